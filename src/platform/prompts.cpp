@@ -1,0 +1,230 @@
+#include "platform/prompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace vb {
+
+namespace {
+std::unique_ptr<Prompts>& current() {
+  static std::unique_ptr<Prompts> p;
+  return p;
+}
+QString& defaultTitle() {
+  static QString t;
+  return t;
+}
+QString TitleOr(const QString& t) { return t.isEmpty() ? defaultTitle() : t; }
+
+QString PlainText(QString s) {
+  // "&&" is a literal ampersand, a single '&' marks a mnemonic.
+  s.replace("&&", QString(QChar(0x1)));
+  s.remove('&');
+  s.replace(QChar(0x1), "&");
+  int tab = s.indexOf('\t');
+  return tab >= 0 ? s.left(tab) : s;
+}
+
+void CollectEntries(QMenu* menu, const QString& prefix, QStringList& out, QList<QAction*>& acts) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || !a->isVisible()) continue;
+    if (a->menu()) {
+      CollectEntries(a->menu(), prefix + PlainText(a->text()) + "/", out, acts);
+      continue;
+    }
+    out << prefix + PlainText(a->text());
+    acts << a;
+  }
+}
+}  // namespace
+
+Prompts& prompts() {
+  if (!current()) current() = std::make_unique<QtPrompts>();
+  return *current();
+}
+void SetPrompts(std::unique_ptr<Prompts> p) { current() = std::move(p); }
+void SetDefaultTitle(const QString& title) { defaultTitle() = title; }
+QString DefaultTitle() { return defaultTitle(); }
+
+int MsgBox(const QString& text, int style, const QString& title) {
+  return prompts().MsgBox(text, style, TitleOr(title));
+}
+QString InputBox(const QString& prompt, const QString& title, const QString& def) {
+  return prompts().InputBox(prompt, TitleOr(title), def);
+}
+
+// ---- Qt implementation ----
+
+int QtPrompts::MsgBox(const QString& text, int style, const QString& title) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(title);
+  box.setText(text);
+  switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  struct B { QMessageBox::StandardButton b; int r; };
+  std::vector<B> buttons;
+  switch (style & 0x7) {
+    case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore:
+      buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+      break;
+    case vbYesNoCancel:
+      buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+      break;
+    case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+  }
+  QMessageBox::StandardButtons all;
+  for (auto& b : buttons) all |= b.b;
+  box.setStandardButtons(all);
+  size_t def = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+  if (def < buttons.size()) box.setDefaultButton(buttons[def].b);
+  int r = box.exec();
+  for (auto& b : buttons)
+    if (b.b == r) return b.r;
+  // Closed with the window's close box: cancel where there is one, else the only button.
+  for (auto& b : buttons)
+    if (b.r == vbCancel) return vbCancel;
+  return buttons.back().r;
+}
+
+QString QtPrompts::InputBox(const QString& prompt, const QString& title, const QString& def) {
+  bool ok = false;
+  QString s = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, def, &ok);
+  return ok ? s : QString();
+}
+
+QString QtPrompts::OpenFile(const QString& title, const QString& dir, const QString& filter) {
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
+}
+
+QString QtPrompts::SaveFile(const QString& title, const QString& dir, const QString& filter) {
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, filter);
+}
+
+QString QtPrompts::BrowseForFolder(const QString& title, const QString& startDir) {
+  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startDir);
+}
+
+QColor QtPrompts::ChooseColor(const QColor& initial, const QString& title) {
+  return QColorDialog::getColor(initial, QApplication::activeWindow(), title);
+}
+
+QAction* QtPrompts::PopupMenu(QMenu* menu, const QPoint& globalPos) { return menu->exec(globalPos); }
+
+int QtPrompts::ShowModal(QDialog* dialog) { return dialog->exec(); }
+
+// ---- Scripted implementation ----
+
+std::vector<ShownPrompt> ScriptedPrompts::Shown(const QString& kind) const {
+  std::vector<ShownPrompt> out;
+  for (auto& s : shown_)
+    if (s.kind == kind) out.push_back(s);
+  return out;
+}
+
+QVariant ScriptedPrompts::Take() {
+  if (queue_.empty()) return {};
+  QVariant v = queue_.front();
+  queue_.pop_front();
+  return v;
+}
+
+int ScriptedPrompts::MsgBox(const QString& text, int style, const QString& title) {
+  QVariant v = Take();
+  int r;
+  if (v.isValid() && v.typeId() == QMetaType::Int) {
+    r = v.toInt();
+  } else {
+    switch (style & 0x7) {
+      case vbAbortRetryIgnore: r = vbAbort; break;
+      case vbYesNoCancel:
+      case vbYesNo: r = vbYes; break;
+      case vbRetryCancel: r = vbRetry; break;
+      default: r = vbOK; break;
+    }
+  }
+  shown_.push_back({"MsgBox", text, title, style, {}, QString::number(r)});
+  return r;
+}
+
+QString ScriptedPrompts::TakeText(const QString& kind, const QString& text, const QString& title) {
+  QVariant v = Take();
+  QString r = v.typeId() == QMetaType::QString ? v.toString() : QString();
+  shown_.push_back({kind, text, title, 0, {}, r});
+  return r;
+}
+
+QString ScriptedPrompts::InputBox(const QString& prompt, const QString& title, const QString&) {
+  return TakeText("InputBox", prompt, title);
+}
+QString ScriptedPrompts::OpenFile(const QString& title, const QString& dir, const QString&) {
+  return TakeText("OpenFile", dir, title);
+}
+QString ScriptedPrompts::SaveFile(const QString& title, const QString& dir, const QString&) {
+  return TakeText("SaveFile", dir, title);
+}
+QString ScriptedPrompts::BrowseForFolder(const QString& title, const QString& startDir) {
+  return TakeText("Folder", startDir, title);
+}
+
+QColor ScriptedPrompts::ChooseColor(const QColor& initial, const QString& title) {
+  QVariant v = Take();
+  QColor c = v.typeId() == QMetaType::QColor ? v.value<QColor>() : QColor();
+  shown_.push_back({"Color", initial.name(), title, 0, {}, c.isValid() ? c.name() : QString()});
+  return c;
+}
+
+QAction* ScriptedPrompts::PopupMenu(QMenu* menu, const QPoint&) {
+  QStringList entries;
+  QList<QAction*> acts;
+  CollectEntries(menu, {}, entries, acts);
+  QVariant v = Take();
+  QString want = v.toString();
+  QAction* chosen = nullptr;
+  if (want.startsWith("popup:")) {
+    want = want.mid(6);
+    for (int i = 0; i < entries.size(); ++i) {
+      if (entries[i] == want || entries[i].endsWith("/" + want)) {
+        if (acts[i]->isEnabled()) chosen = acts[i];
+        break;
+      }
+    }
+  }
+  shown_.push_back({"Popup", menu->title(), {}, 0, entries, chosen ? want : QString()});
+  if (chosen) chosen->trigger();
+  return chosen;
+}
+
+int ScriptedPrompts::ShowModal(QDialog* dialog) {
+  int r = QDialog::Rejected;
+  QString title = dialog ? dialog->windowTitle() : QString();
+  if (!modal_.empty()) {
+    auto f = std::move(modal_.front());
+    modal_.pop_front();
+    r = f(dialog);
+  }
+  shown_.push_back({"Modal", dialog ? dialog->objectName() : QString(), title, 0, {}, QString::number(r)});
+  return r;
+}
+
+ScopedScriptedPrompts::ScopedScriptedPrompts() {
+  auto p = std::make_unique<ScriptedPrompts>();
+  p_ = p.get();
+  SetPrompts(std::move(p));
+}
+ScopedScriptedPrompts::~ScopedScriptedPrompts() { SetPrompts(nullptr); }
+
+}  // namespace vb

@@ -1,0 +1,123 @@
+#include "platform/vb.h"
+
+#include <QLocale>
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+#include "platform/vb_error.h"
+
+namespace vb {
+
+double RoundHalfEven(double v) {
+  // nearbyint follows the current rounding mode, which is round-to-nearest-even by default.
+  return std::nearbyint(v);
+}
+
+int16_t CInt(double v) {
+  if (std::isnan(v)) Raise(ErrOverflow, "Overflow");
+  double r = RoundHalfEven(v);
+  if (r < std::numeric_limits<int16_t>::min() || r > std::numeric_limits<int16_t>::max())
+    Raise(ErrOverflow, "Overflow");
+  return static_cast<int16_t>(r);
+}
+
+int32_t CLng(double v) {
+  if (std::isnan(v)) Raise(ErrOverflow, "Overflow");
+  double r = RoundHalfEven(v);
+  if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
+    Raise(ErrOverflow, "Overflow");
+  return static_cast<int32_t>(r);
+}
+
+int32_t Mod(double a, double b) {
+  int32_t x = CLng(a), y = CLng(b);
+  if (y == 0) Raise(ErrDivByZero, "Division by zero");
+  return x % y;  // C++ remainder takes the dividend's sign
+}
+
+int32_t IntDiv(double a, double b) {
+  int32_t x = CLng(a), y = CLng(b);
+  if (y == 0) Raise(ErrDivByZero, "Division by zero");
+  return x / y;
+}
+
+namespace {
+bool IsHexText(const QString& t) {
+  if (t.size() < 3 || t[0] != '&') return false;
+  QChar k = t[1].toUpper();
+  if (k != 'H' && k != 'O') return false;
+  bool ok = false;
+  t.mid(2).toLongLong(&ok, k == 'H' ? 16 : 8);
+  return ok;
+}
+}  // namespace
+
+bool IsNumeric(const QString& s) {
+  QString t = s.trimmed();
+  if (t.isEmpty()) return false;
+  if (IsHexText(t)) return true;
+  bool ok = false;
+  QLocale().toDouble(t, &ok);
+  if (ok) return true;
+  QLocale::c().toDouble(t, &ok);
+  return ok;
+}
+
+double Val(const QString& s) {
+  // Blanks, tabs and line feeds are skipped anywhere in the text.
+  QString t;
+  for (QChar c : s)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') t += c;
+  if (t.size() >= 2 && t[0] == '&') {
+    QChar k = t[1].toUpper();
+    int base = k == 'H' ? 16 : (k == 'O' ? 8 : 0);
+    if (base) {
+      int i = 2;
+      QString digits;
+      while (i < t.size()) {
+        bool ok = false;
+        QString(t[i]).toInt(&ok, base);
+        if (!ok) break;
+        digits += t[i++];
+      }
+      return digits.isEmpty() ? 0 : static_cast<double>(digits.toLongLong(nullptr, base));
+    }
+  }
+  int i = 0;
+  QString num;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) num += t[i++];
+  bool digits = false, dot = false;
+  while (i < t.size()) {
+    if (t[i].isDigit()) {
+      num += t[i++];
+      digits = true;
+    } else if (t[i] == '.' && !dot) {
+      num += t[i++];
+      dot = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
+    QString exp = "e";
+    int j = i + 1;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) exp += t[j++];
+    bool expDigits = false;
+    while (j < t.size() && t[j].isDigit()) {
+      exp += t[j++];
+      expDigits = true;
+    }
+    if (expDigits) num += exp;
+  }
+  return num.toDouble();
+}
+
+QString Format0_0(double v) {
+  double r = RoundHalfEven(v * 10.0) / 10.0;
+  return QLocale().toString(r, 'f', 1);
+}
+
+}  // namespace vb

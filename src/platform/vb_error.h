@@ -1,0 +1,92 @@
+#pragma once
+// Run-time errors with the classic numbers, and the "report and go on" trap that
+// nearly every procedure uses.
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+namespace vb {
+
+// Classic run-time error numbers.
+enum ErrNo : int {
+  ErrInvalidCall = 5,
+  ErrOverflow = 6,
+  ErrOutOfMemory = 7,
+  ErrSubscript = 9,
+  ErrDivByZero = 11,
+  ErrTypeMismatch = 13,
+  ErrBadFileName = 52,
+  ErrFileNotFound = 53,
+  ErrFileExists = 58,
+  ErrPermission = 70,
+  ErrPathFileAccess = 75,
+  ErrPathNotFound = 76,
+  ErrObjectNotSet = 91,
+  ErrAlreadyLoaded = 360,
+  ErrInvalidProperty = 380,
+  ErrGeneric = 440,
+};
+
+struct VbError : std::exception {
+  int number = 0;
+  QString description;
+  VbError() = default;
+  VbError(int n, QString d = {}) : number(n), description(std::move(d)) {}
+  const char* what() const noexcept override { return "VbError"; }
+};
+
+[[noreturn]] void Raise(int number, const QString& description = {});
+
+// The one error reporter of the program registers itself here; the platform layer
+// cannot call upwards otherwise. Without a reporter, failures are dropped.
+using ErrorReporter = std::function<void(const VbError&, const QString& proc, int line)>;
+void SetErrorReporter(ErrorReporter reporter);
+void ReportError(const VbError& err, const QString& proc, int line);
+
+// Converts whatever a step threw into a VbError.
+VbError ToVbError(std::exception_ptr ep);
+
+// A procedure's error trap: name the procedure once, then wrap each step that may
+// fail. A failing step is reported with its line number and the procedure goes on.
+//
+//   Trap t("frmBrenvix:SaveAlbum");
+//   t(1, [&] { ... });
+//   t(2, [&] { ... });
+class Trap {
+public:
+  explicit Trap(QString proc) : proc_(std::move(proc)) {}
+
+  template <class F>
+  bool operator()(int line, F&& step) {
+    try {
+      step();
+      return true;
+    } catch (...) {
+      failed_ = true;
+      ReportError(ToVbError(std::current_exception()), proc_, line);
+      return false;
+    }
+  }
+
+  // Runs a step whose failures are ignored without a report.
+  template <class F>
+  static bool Quiet(F&& step) {
+    try {
+      step();
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  bool Failed() const { return failed_; }
+  const QString& Proc() const { return proc_; }
+
+private:
+  QString proc_;
+  bool failed_ = false;
+};
+
+}  // namespace vb

@@ -1,0 +1,70 @@
+#include "common/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+#include "platform/program_folder.h"
+
+namespace testenv {
+
+QString& RootRef() {
+  static QString r;
+  return r;
+}
+
+QString Root() { return RootRef(); }
+QString ProgramFolder() { return vb::AppPath(); }
+QString Home() { return Root() + "/home"; }
+
+QString NewDir(const QString& name) {
+  QString p = Root() + "/" + name;
+  QDir().mkpath(p);
+  return p;
+}
+
+bool CopyTree(const QString& from, const QString& to) {
+  QFileInfo fi(from);
+  if (fi.isFile()) {
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::remove(to);
+    return QFile::copy(from, to);
+  }
+  QDir src(from);
+  if (!src.exists()) return false;
+  QDir().mkpath(to);
+  bool ok = true;
+  for (const QFileInfo& e : src.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    ok = CopyTree(e.absoluteFilePath(), to + "/" + e.fileName()) && ok;
+  return ok;
+}
+
+void CopyData(const QString& relative) {
+  QString from = QString(ALBUM_DATA_DIR) + (relative.isEmpty() ? "" : "/" + relative);
+  QString to = ProgramFolder() + (relative.isEmpty() ? "" : "/" + relative);
+  if (!CopyTree(from, to)) throw std::runtime_error(("cannot copy data " + relative).toStdString());
+}
+
+QString Fixture(const QString& relative) { return QString(ALBUM_FIXTURES_DIR) + "/" + relative; }
+
+void CopyFixture(const QString& relative, const QString& destination) {
+  if (!CopyTree(Fixture(relative), destination))
+    throw std::runtime_error(("cannot copy fixture " + relative).toStdString());
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write");
+  f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+}  // namespace testenv

@@ -1,0 +1,29 @@
+#pragma once
+// The test environment: every test process gets its own temporary HOME, XDG
+// folders and program folder, so tests never touch the user's files.
+
+#include <QString>
+
+namespace testenv {
+
+// Root of this process's temporary tree.
+QString Root();
+// The temporary program folder (empty at start).
+QString ProgramFolder();
+// The temporary home folder; its "Documents" folder exists.
+QString Home();
+// A fresh empty folder under Root().
+QString NewDir(const QString& name);
+// Copies a file or folder from data/ (relative path, "" for all of it) into the program folder.
+void CopyData(const QString& relative = {});
+// Copies a file or folder from tests/fixtures/ to a destination path.
+void CopyFixture(const QString& relative, const QString& destination);
+// Path of a fixture in tests/fixtures/.
+QString Fixture(const QString& relative);
+// Copies a folder tree.
+bool CopyTree(const QString& from, const QString& to);
+// Writes a UTF-8 text file (folders made as needed).
+void WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+
+}  // namespace testenv

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+
+using namespace vb;
+
+TEST(Vb, ConversionsRoundHalfToEven) {
+  struct Case { double in; int out; } cases[] = {
+      {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {3001.0, 3001}, {-2.5, -2}};
+  for (auto c : cases) {
+    EXPECT_EQ(CInt(c.in), c.out) << c.in;
+    EXPECT_EQ(CLng(c.in), c.out) << c.in;
+  }
+}
+
+TEST(Vb, OverflowRaisesError6) {
+  for (double v : {32767.5, -32768.6, 40000.0}) {
+    try {
+      CInt(v);
+      FAIL() << v;
+    } catch (const VbError& e) {
+      EXPECT_EQ(e.number, 6);
+    }
+  }
+  EXPECT_EQ(CInt(32766.5), 32766);
+  EXPECT_EQ(CLng(40000.0), 40000);
+  EXPECT_THROW(CLng(3e9), VbError);
+}
+
+TEST(Vb, ModAndIntegerDivision) {
+  EXPECT_EQ(Mod(7, 3), 1);
+  EXPECT_EQ(Mod(-7, 3), -1);
+  EXPECT_EQ(Mod(7, -3), 1);
+  EXPECT_EQ(Mod(7.5, 3), 2);  // 7.5 rounds to 8
+  EXPECT_EQ(IntDiv(-7, 2), -3);
+  EXPECT_THROW(Mod(5, 0.4), VbError);
+}
+
+TEST(Vb, ValAndIsNumeric) {
+  EXPECT_DOUBLE_EQ(Val(" 12 34abc"), 1234);
+  EXPECT_DOUBLE_EQ(Val("-3.5e2x"), -350);
+  EXPECT_DOUBLE_EQ(Val("&HFF"), 255);
+  EXPECT_DOUBLE_EQ(Val("abc"), 0);
+  EXPECT_TRUE(IsNumeric(" 12.5 "));
+  EXPECT_TRUE(IsNumeric("-3"));
+  EXPECT_FALSE(IsNumeric(""));
+  EXPECT_FALSE(IsNumeric("12a"));
+}
+
+TEST(Vb, TrapReportsAndGoesOn) {
+  std::vector<std::pair<QString, int>> seen;
+  SetErrorReporter([&](const VbError& e, const QString& proc, int line) {
+    EXPECT_EQ(e.number, 6);
+    seen.push_back({proc, line});
+  });
+  Trap t("modTest:Proc");
+  int after = 0;
+  t(1, [] { CInt(1e9); });
+  t(2, [&] { after = 1; });
+  EXPECT_EQ(after, 1);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].first, "modTest:Proc");
+  EXPECT_EQ(seen[0].second, 1);
+  SetErrorReporter(nullptr);
+}
