@@ -1,0 +1,165 @@
+#include "platform/imaging/jpeg_codec.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <turbojpeg.h>
+
+#include <cmath>
+
+#include "platform/imaging/exif_orientation.h"
+
+namespace imaging {
+
+namespace {
+
+// One decompressor and one compressor per thread; TurboJPEG handles are not shared.
+struct Handles {
+  tjhandle dec = nullptr;
+  tjhandle enc = nullptr;
+  ~Handles() {
+    if (dec) tjDestroy(dec);
+    if (enc) tjDestroy(enc);
+  }
+};
+Handles& ThreadHandles() {
+  thread_local Handles h;
+  return h;
+}
+tjhandle Decompressor() {
+  auto& h = ThreadHandles();
+  if (!h.dec) h.dec = tjInitDecompress();
+  return h.dec;
+}
+tjhandle Compressor() {
+  auto& h = ThreadHandles();
+  if (!h.enc) h.enc = tjInitCompress();
+  return h.enc;
+}
+
+// The size of a w x h picture fitted into the box (never enlarged).
+QSize Fitted(QSize picture, QSize box) {
+  if (!box.isValid() || (picture.width() <= box.width() && picture.height() <= box.height())) return picture;
+  return picture.scaled(box, Qt::KeepAspectRatio);
+}
+
+QImage OpaqueOnWhite(const QImage& img) {
+  if (!img.hasAlphaChannel()) return img;
+  QImage out(img.size(), QImage::Format_RGB32);
+  out.fill(Qt::white);
+  QPainter p(&out);
+  p.drawImage(0, 0, img);
+  return out;
+}
+
+}  // namespace
+
+bool IsJpeg(const QByteArray& data) {
+  return data.size() > 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 && uchar(data[2]) == 0xFF;
+}
+
+QImage DecodeJpeg(const QByteArray& data, QSize fitBox) {
+  tjhandle tj = Decompressor();
+  if (!tj || data.isEmpty()) return {};
+  auto* src = reinterpret_cast<const unsigned char*>(data.constData());
+  int w = 0, h = 0, subsamp = 0, colorspace = 0;
+  if (tjDecompressHeader3(tj, src, static_cast<unsigned long>(data.size()), &w, &h, &subsamp, &colorspace) != 0)
+    return {};
+  if (w <= 0 || h <= 0) return {};
+  const int orientation = ExifOrientation(data);
+
+  // The size the caller needs, in the stored (not yet turned) orientation.
+  QSize need(w, h);
+  if (fitBox.isValid()) {
+    const QSize box = SwapsSides(orientation) ? fitBox.transposed() : fitBox;
+    need = Fitted(QSize(w, h), box);
+  }
+  int scaledW = w, scaledH = h;
+  int nFactors = 0;
+  if (tjscalingfactor* f = tjGetScalingFactors(&nFactors)) {
+    for (int i = 0; i < nFactors; ++i) {
+      const int sw = TJSCALED(w, f[i]), sh = TJSCALED(h, f[i]);
+      if (sw >= need.width() && sh >= need.height() && sw * int64_t(sh) < scaledW * int64_t(scaledH)) {
+        scaledW = sw;
+        scaledH = sh;
+      }
+    }
+  }
+  const bool grey = colorspace == TJCS_GRAY;
+  QImage img(scaledW, scaledH, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+  if (img.isNull()) return {};
+  const int pf = grey ? TJPF_GRAY : TJPF_BGRX;
+  if (tjDecompress2(tj, src, static_cast<unsigned long>(data.size()), img.bits(), scaledW,
+                    static_cast<int>(img.bytesPerLine()), scaledH, pf, TJFLAG_FASTDCT) != 0) {
+    // A warning (such as a truncated file) still leaves a usable picture.
+    if (tjGetErrorCode(tj) != TJERR_WARNING) return {};
+  }
+  return ApplyOrientation(img, orientation);
+}
+
+QByteArray EncodeJpeg(const QImage& image, int quality) {
+  tjhandle tj = Compressor();
+  if (!tj || image.isNull()) return {};
+  const QImage src = OpaqueOnWhite(image).convertToFormat(QImage::Format_RGB32);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  const int q = std::clamp(quality, 1, 100);
+  if (tjCompress2(tj, src.constBits(), src.width(), static_cast<int>(src.bytesPerLine()), src.height(), TJPF_BGRX,
+                  &out, &size, TJSAMP_420, q, 0) != 0) {
+    if (out) tjFree(out);
+    return {};
+  }
+  QByteArray result(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+  tjFree(out);
+  return result;
+}
+
+bool SaveJpeg(const QImage& image, const QString& path, int quality) {
+  const QByteArray bytes = EncodeJpeg(image, quality);
+  if (bytes.isEmpty()) return false;
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (f.write(bytes) != bytes.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+QImage LoadPicture(const QString& path, QSize fitBox) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (IsJpeg(f.peek(3))) {
+    const QImage img = DecodeJpeg(f.readAll(), fitBox);
+    if (!img.isNull()) return img;
+    f.seek(0);  // a JPEG TurboJPEG refuses may still be read by Qt's reader
+  }
+  QImageReader reader(&f);
+  reader.setAutoTransform(true);
+  if (fitBox.isValid()) {
+    QSize size = reader.size();
+    if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+      size.transpose();
+    const QSize fitted = Fitted(size, fitBox);
+    if (size.isValid() && fitted != size && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+      // The reader scales before it turns the picture.
+      reader.setScaledSize(reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
+                               ? fitted.transposed()
+                               : fitted);
+    }
+  }
+  return reader.read();
+}
+
+QImage MakeThumbnail(const QString& path, int box) {
+  const QSize boxSize(box, box);
+  QImage img = LoadPicture(path, boxSize);
+  if (img.isNull()) return {};
+  if (img.width() > box || img.height() > box)
+    img = img.scaled(boxSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  return OpaqueOnWhite(img);
+}
+
+}  // namespace imaging

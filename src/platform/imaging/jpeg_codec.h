@@ -1,0 +1,35 @@
+#pragma once
+// JPEG decode and encode through TurboJPEG, and the loading of any picture file with
+// an optional reduced size. Every result is shown upright by its EXIF orientation.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace imaging {
+
+// True when the data starts as a JPEG file does.
+bool IsJpeg(const QByteArray& data);
+
+// Decodes JPEG data. With a valid `fitBox`, decodes at the smallest DCT scale (1/8,
+// 1/4, ...) whose result still covers the picture fitted into that box, so the caller
+// only scales down from there. Null image on failure.
+QImage DecodeJpeg(const QByteArray& data, QSize fitBox = QSize());
+
+// Encodes a picture as JPEG at quality 1..100. Empty on failure.
+QByteArray EncodeJpeg(const QImage& image, int quality);
+
+// Writes a JPEG file at the quality; the file is replaced only when the whole new
+// file was written. Returns success.
+bool SaveJpeg(const QImage& image, const QString& path, int quality);
+
+// Loads a picture file of any supported kind, upright. With a valid `fitBox` the
+// result may be reduced, but still covers the picture fitted into the box.
+QImage LoadPicture(const QString& path, QSize fitBox = QSize());
+
+// A thumbnail: the picture fitted into a box of `box` by `box` pixels (never enlarged),
+// upright, opaque (transparent parts on white). Null when the file cannot be read.
+QImage MakeThumbnail(const QString& path, int box);
+
+}  // namespace imaging

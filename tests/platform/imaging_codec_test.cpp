@@ -1,0 +1,133 @@
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "common/test_env.h"
+#include "platform/imaging/exif_orientation.h"
+#include "platform/imaging/jpeg_codec.h"
+
+using namespace imaging;
+
+namespace {
+
+// A picture with a red block in its top-left corner on blue.
+QImage Marked(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  for (int y = 0; y < h / 3; ++y)
+    for (int x = 0; x < w / 3; ++x) img.setPixel(x, y, qRgb(255, 0, 0));
+  return img;
+}
+
+// The JPEG with an Exif block carrying the orientation, inserted after the start marker.
+QByteArray WithOrientation(const QByteArray& jpeg, int orientation, bool littleEndian) {
+  QByteArray tiff = littleEndian ? QByteArray("II\x2A\0\x08\0\0\0", 8) : QByteArray("MM\0\x2A\0\0\0\x08", 8);
+  auto put16 = [&](int v) {
+    if (littleEndian) tiff += char(v & 255), tiff += char(v >> 8);
+    else tiff += char(v >> 8), tiff += char(v & 255);
+  };
+  auto put32 = [&](int v) {
+    if (littleEndian) put16(v & 0xFFFF), put16(v >> 16);
+    else put16(v >> 16), put16(v & 0xFFFF);
+  };
+  put16(2);                                               // two entries
+  put16(0x010F), put16(2), put32(4), tiff += "Cam", tiff += '\0';  // make, ASCII
+  put16(0x0112), put16(3), put32(1), put16(orientation), put16(0);
+  put32(0);
+  const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+  const int len = body.size() + 2;
+  QByteArray seg;
+  seg += char(0xFF), seg += char(0xE1), seg += char(len >> 8), seg += char(len & 255);
+  return jpeg.left(2) + seg + body + jpeg.mid(2);
+}
+
+bool Reddish(QRgb c) { return qRed(c) > 180 && qBlue(c) < 80; }
+
+}  // namespace
+
+TEST(ImagingCodec, ExifOrientationShowsPicturesUpright) {
+  const QByteArray plain = EncodeJpeg(Marked(60, 30), 95);
+  ASSERT_FALSE(plain.isEmpty());
+  // Where the red block ends up, and whether the sides swap.
+  struct Case {
+    int orientation;
+    bool right, bottom, swapped;
+  } cases[] = {{1, false, false, false}, {2, true, false, false}, {3, true, true, false},
+               {4, false, true, false},  {5, false, false, true}, {6, true, false, true},
+               {7, true, true, true},    {8, false, true, true}};
+  for (bool le : {true, false}) {
+    for (auto c : cases) {
+      const QByteArray jpeg = WithOrientation(plain, c.orientation, le);
+      EXPECT_EQ(ExifOrientation(jpeg), c.orientation);
+      const QImage img = DecodeJpeg(jpeg);
+      ASSERT_FALSE(img.isNull()) << c.orientation;
+      EXPECT_EQ(img.size(), c.swapped ? QSize(30, 60) : QSize(60, 30)) << c.orientation;
+      const int x = c.right ? img.width() - 3 : 2, y = c.bottom ? img.height() - 3 : 2;
+      EXPECT_TRUE(Reddish(img.pixel(x, y))) << "orientation " << c.orientation << (le ? " II" : " MM");
+      EXPECT_FALSE(Reddish(img.pixel(img.width() - 1 - x, img.height() - 1 - y))) << c.orientation;
+    }
+  }
+  EXPECT_EQ(ExifOrientation(plain), 1);
+  EXPECT_EQ(ExifOrientation(WithOrientation(plain, 9, true)), 1);  // out of range: as stored
+  EXPECT_EQ(ExifOrientation(QByteArray("not a jpeg")), 1);
+}
+
+TEST(ImagingCodec, ScaledDecodeKeepsAtLeastTheFittedSize) {
+  const QByteArray jpeg = EncodeJpeg(Marked(1600, 1200), 80);
+  struct Case {
+    QSize box;
+    QSize decoded;
+    int orientation;
+  } cases[] = {
+      {QSize(), QSize(1600, 1200), 1},       {QSize(160, 160), QSize(200, 150), 1},
+      {QSize(300, 300), QSize(400, 300), 1}, {QSize(1000, 1000), QSize(1000, 750), 1},
+      {QSize(2000, 2000), QSize(1600, 1200), 1},
+      // Turned a quarter: a tall box of 150 x 200 needs only 1/8 of the stored picture.
+      {QSize(150, 200), QSize(150, 200), 6},  {QSize(400, 300), QSize(300, 400), 6},
+  };
+  for (auto c : cases) {
+    const QByteArray data = c.orientation == 1 ? jpeg : WithOrientation(jpeg, c.orientation, true);
+    const QImage img = DecodeJpeg(data, c.box);
+    EXPECT_EQ(img.size(), c.decoded) << c.box.width() << "x" << c.box.height() << " o" << c.orientation;
+  }
+}
+
+TEST(ImagingCodec, ThumbnailsOfEachFormat) {
+  const QString dir = testenv::NewDir("codec");
+  const QImage src = Marked(400, 200);
+  // Qt writes no GIF: that one is a fixture of 120 x 60 with the same marking.
+  testenv::CopyFixture("browser/marked.gif", dir + "/pic.gif");
+  for (const char* fmt : {"png", "bmp", "gif", "jpg"}) {
+    const QString path = dir + "/pic." + fmt;
+    if (QByteArray(fmt) != "gif") {
+      ASSERT_TRUE(src.save(path, fmt)) << fmt;
+    }
+    const QImage t = MakeThumbnail(path, 100);
+    EXPECT_EQ(t.size(), QSize(100, 50)) << fmt;
+    EXPECT_TRUE(Reddish(t.pixel(3, 3))) << fmt;
+    EXPECT_FALSE(t.hasAlphaChannel()) << fmt;
+  }
+  // Small pictures are not enlarged; a file that is no picture gives nothing.
+  ASSERT_TRUE(Marked(40, 20).save(dir + "/small.png"));
+  EXPECT_EQ(MakeThumbnail(dir + "/small.png", 100).size(), QSize(40, 20));
+  testenv::WriteFile(dir + "/broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 garbage", 12));
+  EXPECT_TRUE(MakeThumbnail(dir + "/broken.jpg", 100).isNull());
+  EXPECT_TRUE(MakeThumbnail(dir + "/missing.jpg", 100).isNull());
+}
+
+TEST(ImagingCodec, JpegSaveHonoursQualityAndReportsFailure) {
+  const QString dir = testenv::NewDir("save");
+  QImage noisy(200, 200, QImage::Format_RGB32);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) noisy.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
+  ASSERT_TRUE(SaveJpeg(noisy, dir + "/q30.jpg", 30));
+  ASSERT_TRUE(SaveJpeg(noisy, dir + "/q95.jpg", 95));
+  EXPECT_LT(QFile(dir + "/q30.jpg").size(), QFile(dir + "/q95.jpg").size());
+  EXPECT_EQ(LoadPicture(dir + "/q95.jpg").size(), QSize(200, 200));
+  // A folder that does not exist: failure, and nothing is written.
+  EXPECT_FALSE(SaveJpeg(noisy, dir + "/nofolder/x.jpg", 80));
+  EXPECT_FALSE(QFile::exists(dir + "/nofolder/x.jpg"));
+  EXPECT_FALSE(SaveJpeg(QImage(), dir + "/null.jpg", 80));
+  EXPECT_FALSE(QFile::exists(dir + "/null.jpg"));
+}
