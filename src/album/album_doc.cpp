@@ -1,0 +1,127 @@
+#include "album/album_doc.h"
+
+#include "album/album_rules.h"
+#include "album/album_state.h"
+#include "platform/fs_util.h"
+#include "platform/prompts.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+
+namespace album {
+
+namespace {
+
+bool LoadWith(vb::XmlDoc& doc, const QString& proc, const std::function<bool()>& parse) {
+  vb::Trap trap(proc);
+  bool ok = false;
+  const bool ran = trap(1, [&] { ok = parse(); });
+  if (ran && ok) return true;
+  trap(2, [&] {
+    vb::MsgBox(ParseErrorText(doc.parseError()), vb::vbCritical, AppNameText());
+  });
+  return false;
+}
+
+}  // namespace
+
+QString ParseErrorText(const vb::XmlParseError& e) {
+  const QString s = QStringLiteral("frmBrenvix");
+  QString t = IniText(s, QStringLiteral("oDOM.parseError")) + QStringLiteral("\n\n");
+  t += IniText(s, QStringLiteral("oDOM.parseError.Line")) + QLatin1Char(' ') + QString::number(e.line) + '\n';
+  t += IniText(s, QStringLiteral("oDOM.parseError.linepos")) + QLatin1Char(' ') + QString::number(e.linepos) + '\n';
+  t += IniText(s, QStringLiteral("oDOM.parseError.srcText")) + QLatin1Char(' ') + e.srcText + '\n';
+  t += IniText(s, QStringLiteral("oDOM.parseError.errorCode")) + QLatin1Char(' ') + QString::number(e.errorCode) +
+       '\n';
+  t += IniText(s, QStringLiteral("oDOM.parseError.reason")) + QLatin1Char(' ') + e.reason;
+  return t;
+}
+
+bool DOMLoad(vb::XmlDoc& doc, const QString& path) {
+  return LoadWith(doc, QStringLiteral("modGlobal:DOMLoad"), [&] { return doc.load(path); });
+}
+
+bool DOMLoadXML(vb::XmlDoc& doc, const QString& xml) {
+  return LoadWith(doc, QStringLiteral("modGlobal:DOMLoadXML"), [&] { return doc.loadXml(xml); });
+}
+
+bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written) {
+  bool ok = false;
+  try {
+    const QByteArray bytes = doc.toBytes();
+    ok = vb::WriteFileAtomic(path, bytes);
+    if (ok && written) *written = bytes;
+  } catch (...) {
+    ok = false;
+  }
+  if (!ok)
+    vb::MsgBox(QStringLiteral("Error saving DOM to '") + path + QStringLiteral("'."), vb::vbCritical, AppNameText());
+  return ok;
+}
+
+bool FigInDOM(const QString& fileName) {
+  const vb::XmlNode root = Album().oDOM.root();
+  if (!root) return false;
+  auto matches = [&](const vb::XmlNode& n, const QString& attr) {
+    const auto v = n.getAttr(attr);
+    return v && v->toLower() == fileName;
+  };
+  if (matches(root, QStringLiteral("BACKGROUND"))) return true;
+  const auto pages = root.children(QStringLiteral("PAGE"));
+  for (const auto& page : pages)
+    if (matches(page, QStringLiteral("BACKGROUND"))) return true;
+  for (const auto& page : pages)
+    for (const auto& e : page.children()) {
+      const QString n = e.name();
+      if ((n == QLatin1String("PICTURE") || n == QLatin1String("FIXED_PICTURE")) &&
+          matches(e, QStringLiteral("FILE")))
+        return true;
+    }
+  return false;
+}
+
+void SetTranslations(vb::XmlNode e) {
+  const auto rotation = e.getAttr(QStringLiteral("ROTATION"));
+  if (!rotation) return;
+  vb::Trap trap(QStringLiteral("modGlobal:SetTranslations"));
+  const bool ok = trap(1, [&] {
+    auto number = [](const QString& s) {
+      if (!vb::IsNumeric(s)) vb::Raise(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+      return vb::Val(s);
+    };
+    const double r = number(*rotation);
+    std::optional<Translation> t;
+    if (r == 0) {
+      t = ComputeTranslations(0, {}, {}, 0, 0);
+    } else {
+      t = ComputeTranslations(r, e.attr(QStringLiteral("WIDTH")), e.attr(QStringLiteral("HEIGHT")),
+                              number(e.attr(QStringLiteral("WIDTH2"))), number(e.attr(QStringLiteral("HEIGHT2"))));
+    }
+    if (!t) return;
+    e.setAttr(QStringLiteral("TRANSLATION_X"), t->x);
+    e.setAttr(QStringLiteral("TRANSLATION_Y"), t->y);
+  });
+  if (!ok) {
+    e.setAttr(QStringLiteral("TRANSLATION_X"), "0");
+    e.setAttr(QStringLiteral("TRANSLATION_Y"), "0");
+  }
+}
+
+QString TextToStored(const QString& text) {
+  QString s = text;
+  s.replace(QStringLiteral("\r\n"), QString::fromLatin1(kReturnMark));
+  s.replace(QLatin1Char('\n'), QString::fromLatin1(kReturnMark));
+  s.replace(QLatin1Char('\r'), QString::fromLatin1(kReturnMark));
+  return s;
+}
+
+QString StoredToText(const QString& stored) {
+  QString s = stored;
+  s.replace(QString::fromLatin1(kReturnMark), QStringLiteral("\n"));
+  return s;
+}
+
+QString ElementText(const vb::XmlNode& e) { return StoredToText(e.text()); }
+
+void SetElementText(vb::XmlNode e, const QString& text) { e.setText(TextToStored(text)); }
+
+}  // namespace album

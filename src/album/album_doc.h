@@ -1,0 +1,38 @@
+#pragma once
+// Shared helpers of every XML document: loading with the one parse-error box,
+// saving with the one failure box, the file-name test of the open album, the
+// offsets of a turned picture box, and the line-break rule of stored texts.
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/xml_doc.h"
+
+namespace album {
+
+// Parses a file / a text into doc. On failure shows the parse-error box (critical,
+// titled AppName) and returns false; doc is then empty.
+bool DOMLoad(vb::XmlDoc& doc, const QString& path);
+bool DOMLoadXML(vb::XmlDoc& doc, const QString& xml);
+// The text of the parse-error box for a parse record.
+QString ParseErrorText(const vb::XmlParseError& e);
+
+// Writes doc to path atomically. On failure shows "Error saving DOM to '<path>'."
+// and returns false; the old file stays as it was. `written` receives the bytes.
+bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written = nullptr);
+
+// True when the open album names the (lower-case) file: the root's or a page's
+// BACKGROUND, or the FILE of a PICTURE or FIXED_PICTURE, compared lower-cased.
+bool FigInDOM(const QString& fileName);
+
+// Writes TRANSLATION_X and TRANSLATION_Y of a turned PICTURE element.
+void SetTranslations(vb::XmlNode e);
+
+// Texts of TEXT and FIXED_TEXT elements: each line break is stored as "<RETURN/>".
+inline const char* kReturnMark = "<RETURN/>";
+QString TextToStored(const QString& text);   // "a\nb" -> "a<RETURN/>b"
+QString StoredToText(const QString& stored);  // "a<RETURN/>b" -> "a\nb"
+QString ElementText(const vb::XmlNode& e);
+void SetElementText(vb::XmlNode e, const QString& text);
+
+}  // namespace album

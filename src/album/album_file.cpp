@@ -1,0 +1,234 @@
+#include "album/album_file.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <vector>
+
+#include "album/album_doc.h"
+#include "album/album_hooks.h"
+#include "album/album_rules.h"
+#include "album/album_state.h"
+#include "album/cls_crc.h"
+#include "album/product_table.h"
+#include "platform/prompts.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+
+namespace album {
+
+namespace {
+
+const QString kPicture = QStringLiteral("PICTURE");
+const QString kFixedPicture = QStringLiteral("FIXED_PICTURE");
+const QString kText = QStringLiteral("TEXT");
+const QString kFixedText = QStringLiteral("FIXED_TEXT");
+
+// Distinct picture-file names, compared exactly.
+class NameList {
+public:
+  void AddIf(const QString& name) {
+    if (!name.isEmpty()) names_.insert(name);
+  }
+  int Count() const { return int(names_.size()); }
+
+private:
+  QSet<QString> names_;
+};
+
+// A background stored in the album folder has a numeric name ("01.jpg").
+void AddBackground(NameList& list, const vb::XmlNode& e) {
+  const QString bg = FileAttr(e, QStringLiteral("BACKGROUND"));
+  if (!bg.isEmpty() && vb::IsNumeric(bg.left(bg.size() - 4))) list.AddIf(bg);
+}
+
+}  // namespace
+
+QString FileAttr(const vb::XmlNode& e, const QString& name) {
+  const QString v = e.attr(name);
+  return IsPlainFileName(v) ? v : QString();
+}
+
+bool KnownPageType(const QString& pageType) {
+  static const QRegularExpression kAlbum(QStringLiteral("^[0-9]{2}(A4P?|A5|LUX)R?$"));
+  static const QStringList kFixed = {QStringLiteral("KAL"),    QStringLiteral("KALP"),    QStringLiteral("CM1"),
+                                     QStringLiteral("CM2"),    QStringLiteral("CRD1"),    QStringLiteral("CRD2"),
+                                     QStringLiteral("CRD3"),   QStringLiteral("K1"),      QStringLiteral("K2"),
+                                     QStringLiteral("POSTER"), QStringLiteral("POSTERP"), QStringLiteral("SAMPLE")};
+  return kFixed.contains(pageType) || kAlbum.match(pageType).hasMatch();
+}
+
+int CntFigsInDom(vb::XmlDoc& doc) {
+  vb::Trap trap(QStringLiteral("frmBrenvix:CntFigsInDom"));
+  NameList list;
+  const vb::XmlNode root = doc.root();
+  if (!root) return 0;
+  trap(1, [&] { AddBackground(list, root); });
+  for (vb::XmlNode page : root.children(QStringLiteral("PAGE"))) {
+    trap(2, [&] {
+      AddBackground(list, page);
+      std::vector<vb::XmlNode> pictures, texts, others;
+      for (const vb::XmlNode& e : page.children()) {
+        const QString n = e.name();
+        if (n == kPicture || n == kFixedPicture)
+          pictures.push_back(e);
+        else if (n == kText || n == kFixedText)
+          texts.push_back(e);
+        else
+          others.push_back(e);
+      }
+      // Pictures first, then texts, each kind keeping its order; moving the nodes
+      // to the end in that order rebuilds the page without copying.
+      for (vb::XmlNode e : pictures) {
+        if (!e.attr(QStringLiteral("SOURCE")).isEmpty()) list.AddIf(FileAttr(e, QStringLiteral("FILE")));
+        while (e.hasChildNodes()) e.raw().remove_child(e.raw().first_child());
+        page.appendMove(e);
+      }
+      for (const vb::XmlNode& e : texts) page.appendMove(e);
+      for (const vb::XmlNode& e : others) page.removeChild(e);
+      // Stray character data directly inside a PAGE goes too: a page holds elements only.
+      for (pugi::xml_node c = page.raw().first_child(); c;) {
+        pugi::xml_node next = c.next_sibling();
+        if (c.type() != pugi::node_element) page.raw().remove_child(c);
+        c = next;
+      }
+    });
+  }
+  return list.Count();
+}
+
+int CntFigsInDom() { return CntFigsInDom(Album().oDOM); }
+
+QString ChangeMark() { return QLatin1Char(' ') + IniText(QStringLiteral("modGlobal"), QStringLiteral("sChanged")); }
+
+void DOMChanged() {
+  AlbumState& st = Album();
+  const QString mark = ChangeMark();
+  if (!st.Caption.endsWith(mark)) SetCaption(st.Caption + mark);
+  st.AlbumSaved = false;
+}
+
+void DOMSaved() {
+  AlbumState& st = Album();
+  const QString mark = ChangeMark();
+  if (st.Caption.endsWith(mark)) SetCaption(st.Caption.left(st.Caption.size() - mark.size()));
+  st.AlbumSaved = true;
+}
+
+bool SaveAlbum(const QString& sDst) {
+  vb::Trap trap(QStringLiteral("frmBrenvix:SaveAlbum"));
+  AlbumState& st = Album();
+  vb::XmlNode root = st.oDOM.root();
+  if (!root) {
+    // Never replace an album file by an empty document.
+    vb::MsgBox(QStringLiteral("Error saving DOM to '") + sDst + QStringLiteral("'."), vb::vbCritical, AppNameText());
+    return false;
+  }
+  trap(1, [&] {
+    const auto version = root.getAttr(QStringLiteral("VERSION"));
+    if (version && VersionNeedsUpdate(*version))
+      root.setAttr(QStringLiteral("VERSION"), QString::fromLatin1(kProgramVersion));
+  });
+  trap(2, [&] { root.setAttr(QStringLiteral("PICCOUNT"), QString::number(CntFigsInDom(st.oDOM))); });
+  trap(3, [&] { root.setAttr(QStringLiteral("LANG"), LanguageCodeText()); });
+  QByteArray written;
+  if (!DOMSave(st.oDOM, sDst, &written)) return false;
+  trap(5, [&] { WriteCrcRecord(sDst, CrcText(written)); });
+  trap(6, [&] { DOMSaved(); });
+  return true;
+}
+
+bool CheckCRC(const QString& sFile) {
+  if (sFile.isEmpty()) return false;
+  const QString record = ReadCrcRecord(sFile);
+  if (record.isEmpty()) return false;
+  if (record == GetFileCRC(sFile)) return false;
+  const QString s = QStringLiteral("frmBrenvix");
+  vb::MsgBox(sFile + QLatin1Char(' ') + IniText(s, QStringLiteral("CheckCRC1")) + QLatin1Char('\n') +
+                 IniText(s, QStringLiteral("CheckCRC2")),
+             vb::vbCritical, AppNameText());
+  return true;
+}
+
+bool CheckOldVersion(const vb::XmlDoc& doc) {
+  const auto version = doc.root().getAttr(QStringLiteral("VERSION"));
+  if (!VersionRefused(version)) return false;
+  const QChar c = version->isEmpty() ? QChar() : version->front();
+  if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+    vb::ReportError(vb::VbError(vb::ErrTypeMismatch, QStringLiteral("Type mismatch")),
+                    QStringLiteral("modGlobal:CheckOldVersion"), 1);
+  const QString s = QStringLiteral("modGlobal");
+  vb::MsgBox(IniText(s, QStringLiteral("CheckVersion1")) + QLatin1Char(' ') + *version + QLatin1Char(' ') +
+                 IniText(s, QStringLiteral("CheckVersion2")) + QString::fromLatin1(kProgramVersion) +
+                 QStringLiteral(")."),
+             vb::vbCritical, AppNameText());
+  return true;
+}
+
+bool CheckOldVersion() { return CheckOldVersion(Album().oDOM); }
+
+void OpenAlbum() {
+  vb::Trap trap(QStringLiteral("frmBrenvix:OpenAlbum"));
+  QString path;
+  trap(1, [&] {
+    path = vb::prompts().OpenFile(IniText(QStringLiteral("frmBrenvix"), QStringLiteral("Open")), Album().AlbumsDir,
+                                  QStringLiteral("Album Markup Files (*.aml)"));
+  });
+  if (path.isEmpty()) return;
+  trap(3, [&] {
+    CallHook(Hooks().SelectFirstTab);
+    CallHook(Hooks().SetPageTabCaption, IniText(QStringLiteral("modGlobal"), QStringLiteral("sPage")));
+  });
+  // The name and albums folder are taken from the path by LoadAlbum, and only once
+  // the album has passed every check.
+  LoadAlbum(path);
+}
+
+bool LoadAlbum(const QString& sSrc) {
+  vb::Trap trap(QStringLiteral("frmBrenvix:LoadAlbum"));
+  AlbumState& st = Album();
+  CallHook(Hooks().Busy);
+  auto refuse = [&] {
+    CallHook(Hooks().NotBusy);
+    return false;
+  };
+  if (CheckCRC(sSrc)) return refuse();
+  vb::XmlDoc fresh;
+  if (!DOMLoad(fresh, sSrc)) return refuse();
+  if (CheckOldVersion(fresh)) return refuse();
+  const vb::XmlNode root = fresh.root();
+  const QString pageType = root.attr(QStringLiteral("PAGETYPE"));
+  if (!KnownPageType(pageType)) {
+    vb::MsgBox(QStringLiteral("Unknown product type '") + pageType + QStringLiteral("' in '") + sSrc +
+                   QStringLiteral("'."),
+               vb::vbCritical, AppNameText());
+    return refuse();
+  }
+
+  // Every check passed: the file becomes the open album.
+  const QFileInfo file(sSrc);
+  st.AlbumName = file.completeBaseName();
+  st.AlbumsDir = QFileInfo(file.absolutePath()).absolutePath();
+  if (!st.AlbumsDir.endsWith(QLatin1Char('/'))) st.AlbumsDir += QLatin1Char('/');
+  st.AlbumSaved = true;
+  st.oDOM = std::move(fresh);
+  st.PageType = pageType;
+  const vb::XmlNode newRoot = st.oDOM.root();
+  trap(7, [&] {
+    if (newRoot.hasAttr(QStringLiteral("LASTMAP")))
+      CallHook(Hooks().SetCurrentFolder, newRoot.attr(QStringLiteral("LASTMAP")));
+  });
+  st.CoverType = newRoot.attr(QStringLiteral("COVER"));
+  trap(9, [&] { SetAlbumSpecs(); });
+  trap(10, [&] { UpdateCaption(sSrc); });
+  trap(11, [&] { CallHook(Hooks().CreatePageThumbs); });
+  trap(12, [&] { CallHook(Hooks().SelectPageSlot, 1); });
+  st.CurPage = 1;
+  trap(14, [&] { CallHook(Hooks().ArrangePages); });
+  trap(15, [&] { CallHook(Hooks().RefreshThumbs); });
+  CallHook(Hooks().NotBusy);
+  return true;
+}
+
+}  // namespace album

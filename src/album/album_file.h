@@ -1,0 +1,49 @@
+#pragma once
+// Saving, opening and loading the album file, its CRC record and version check,
+// and the change mark.
+
+#include <QString>
+
+#include "platform/xml_doc.h"
+
+namespace album {
+
+// Writes the open album to sDst: VERSION brought up to date, PICCOUNT counted (the
+// pages regrouped), LANG set, the file replaced atomically, its CRC recorded and the
+// change mark removed. False when the file could not be written (its box was shown;
+// the album stays marked changed and the old file and record stay valid).
+bool SaveAlbum(const QString& sDst);
+
+// Regroups every page of the document (pictures before texts, each kind in its
+// order, other children dropped) and returns the number of distinct picture files.
+int CntFigsInDom(vb::XmlDoc& doc);
+int CntFigsInDom();
+
+// The change mark: " " + [modGlobal] sChanged at the end of the caption.
+QString ChangeMark();
+void DOMChanged();
+void DOMSaved();
+
+// The open dialog, then LoadAlbum. Cancelling changes nothing.
+void OpenAlbum();
+
+// Loads an album file. The file is parsed into a fresh document; the open album
+// (document, name, folder, flags, product) is replaced only when the CRC record, the
+// parse, the version and the page-type code all pass. The album name and albums
+// folder are taken from the path (…/name/name.aml). True when loaded.
+bool LoadAlbum(const QString& sSrc);
+
+// True = refuse the file: a CRC record exists and differs from the file.
+bool CheckCRC(const QString& sFile);
+// True = refuse the album in doc (VERSION empty, not a digit, or below 2).
+bool CheckOldVersion(const vb::XmlDoc& doc);
+bool CheckOldVersion();
+
+// True when the page-type code is one of the products the program knows.
+bool KnownPageType(const QString& pageType);
+
+// A FILE or BACKGROUND value read from an album, or "" when it is not a plain file
+// name (such a value is treated as missing).
+QString FileAttr(const vb::XmlNode& e, const QString& name);
+
+}  // namespace album
