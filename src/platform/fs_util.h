@@ -1,0 +1,41 @@
+#pragma once
+// File-system helpers in place of the scripting runtime's file system object.
+// The raising helpers throw VbError with the classic numbers (53 file not found,
+// 58 file already exists, 70 permission denied, 75 path/file access error,
+// 76 path not found), so callers can wrap them in a Trap step.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+namespace vb {
+
+bool FileExists(const QString& path);
+bool FolderExists(const QString& path);
+
+// Copies a file. Raises 53 when the source is missing, 76 when the target's folder
+// is missing, 58 when the target exists and overwrite is false, 75 otherwise.
+void CopyFile(const QString& source, const QString& target, bool overwrite = true);
+// Deletes a file. Raises 53 when missing, 70 when it cannot be removed.
+void DeleteFile(const QString& path);
+// Moves or renames a file; never replaces an existing target (58).
+void MoveFile(const QString& source, const QString& target);
+// Creates a folder (and its missing parents). Raises 58 when it exists, 76 on failure.
+void CreateFolder(const QString& path);
+// Deletes a folder with everything in it. Raises 76 when missing, 75 on failure.
+void DeleteFolder(const QString& path);
+
+// Size in bytes and last modification time. Raise 53 when the file is missing.
+qint64 FileLen(const QString& path);
+QDateTime FileDateTime(const QString& path);
+
+// Writes a file atomically: a temporary file in the same folder is written and
+// flushed, then renamed over the target. On failure the old file is untouched,
+// false is returned and *error (if given) says why. An existing target that is not
+// writable is refused.
+bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Reads a whole file; false when it cannot be read.
+bool ReadFileBytes(const QString& path, QByteArray& out);
+
+}  // namespace vb

@@ -1,0 +1,348 @@
+#include "platform/xml_doc.h"
+
+#include "platform/fs_util.h"
+
+namespace vb {
+
+namespace {
+
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_ws_pcdata;
+constexpr unsigned kWriteFlags = pugi::format_raw | pugi::format_no_declaration;
+
+// Error codes of the parse-error record: one fixed negative number per failure kind.
+constexpr int kErrBase = -1072898000;
+constexpr int kErrMultipleRoots = kErrBase - 100;
+
+QByteArray U8(const QString& s) {
+  return s.toUtf8();
+}
+
+bool IsBlank(const char* s) {
+  for (; *s; ++s)
+    if (*s != ' ' && *s != '\t' && *s != '\r' && *s != '\n') return false;
+  return true;
+}
+
+bool KeepsBlankText(pugi::xml_node parent) {
+  if (parent.type() != pugi::node_element) return false;
+  std::string_view n = parent.name();
+  return (n == "TEXT" || n == "FIXED_TEXT") && parent.first_child() == parent.last_child();
+}
+
+// Drops whitespace-only text nodes between elements; a text element whose one
+// child is blank keeps it (a text box holding blanks only).
+void DropWhitespace(pugi::xml_node node) {
+  for (pugi::xml_node c = node.first_child(); c;) {
+    pugi::xml_node next = c.next_sibling();
+    if (c.type() == pugi::node_pcdata && IsBlank(c.value())) {
+      if (!KeepsBlankText(node)) node.remove_child(c);
+    } else if (c.type() == pugi::node_element) {
+      DropWhitespace(c);
+    }
+    c = next;
+  }
+}
+
+struct ByteWriter : pugi::xml_writer {
+  QByteArray out;
+  void write(const void* data, size_t size) override {
+    out.append(static_cast<const char*>(data), qsizetype(size));
+  }
+};
+
+void CollectText(pugi::xml_node n, QByteArray& out) {
+  for (pugi::xml_node c : n.children()) {
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+      out.append(c.value());
+    else if (c.type() == pugi::node_element)
+      CollectText(c, out);
+  }
+}
+
+XmlParseError MakeError(int code, const QString& reason, const QByteArray& bytes, qsizetype offset) {
+  XmlParseError e;
+  e.errorCode = code;
+  e.reason = reason;
+  if (bytes.isEmpty()) return e;
+  if (offset < 0) offset = 0;
+  if (offset > bytes.size()) offset = bytes.size();
+  qsizetype lineStart = 0;
+  int line = 1;
+  for (qsizetype i = 0; i < offset; ++i)
+    if (bytes[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  qsizetype lineEnd = bytes.indexOf('\n', lineStart);
+  if (lineEnd < 0) lineEnd = bytes.size();
+  QByteArray lineBytes = bytes.mid(lineStart, lineEnd - lineStart);
+  if (lineBytes.endsWith('\r')) lineBytes.chop(1);
+  e.line = line;
+  e.linepos = int(QString::fromUtf8(bytes.mid(lineStart, offset - lineStart)).size()) + 1;
+  e.srcText = QString::fromUtf8(lineBytes);
+  return e;
+}
+
+}  // namespace
+
+// ---- XmlNode ----
+
+QString XmlNode::name() const {
+  return QString::fromUtf8(n_.name());
+}
+
+bool XmlNode::hasAttr(const QString& name) const {
+  return bool(n_.attribute(U8(name).constData()));
+}
+
+QString XmlNode::attr(const QString& name) const {
+  return QString::fromUtf8(n_.attribute(U8(name).constData()).value());
+}
+
+std::optional<QString> XmlNode::getAttr(const QString& name) const {
+  pugi::xml_attribute a = n_.attribute(U8(name).constData());
+  if (!a) return std::nullopt;
+  return QString::fromUtf8(a.value());
+}
+
+void XmlNode::setAttr(const QString& name, const QString& value) {
+  QByteArray k = U8(name);
+  pugi::xml_attribute a = n_.attribute(k.constData());
+  if (!a) a = n_.append_attribute(k.constData());
+  a.set_value(U8(value).constData());
+}
+
+bool XmlNode::removeAttr(const QString& name) {
+  return n_.remove_attribute(U8(name).constData());
+}
+
+QStringList XmlNode::attrNames() const {
+  QStringList out;
+  for (pugi::xml_attribute a : n_.attributes()) out << QString::fromUtf8(a.name());
+  return out;
+}
+
+int XmlNode::childCount() const {
+  int n = 0;
+  for (pugi::xml_node c : n_.children())
+    if (c.type() == pugi::node_element) ++n;
+  return n;
+}
+
+XmlNode XmlNode::child(int i) const {
+  if (i < 0) return {};
+  for (pugi::xml_node c : n_.children())
+    if (c.type() == pugi::node_element && i-- == 0) return XmlNode(c);
+  return {};
+}
+
+std::vector<XmlNode> XmlNode::children() const {
+  std::vector<XmlNode> out;
+  for (pugi::xml_node c : n_.children())
+    if (c.type() == pugi::node_element) out.emplace_back(c);
+  return out;
+}
+
+std::vector<XmlNode> XmlNode::children(const QString& name) const {
+  std::vector<XmlNode> out;
+  QByteArray k = U8(name);
+  for (pugi::xml_node c : n_.children(k.constData()))
+    if (c.type() == pugi::node_element) out.emplace_back(c);
+  return out;
+}
+
+XmlNode XmlNode::firstChild(const QString& name) const {
+  return XmlNode(n_.child(U8(name).constData()));
+}
+
+int XmlNode::indexInParent() const {
+  if (!n_ || !n_.parent() || n_.type() != pugi::node_element) return -1;
+  int i = 0;
+  for (pugi::xml_node c : n_.parent().children()) {
+    if (c == n_) return i;
+    if (c.type() == pugi::node_element) ++i;
+  }
+  return -1;
+}
+
+XmlNode XmlNode::parent() const {
+  return XmlNode(n_.parent());
+}
+
+XmlNode XmlNode::appendChild(const QString& name) {
+  return XmlNode(n_.append_child(U8(name).constData()));
+}
+
+XmlNode XmlNode::insertChildBefore(const QString& name, const XmlNode& ref) {
+  if (ref.isNull()) return appendChild(name);
+  return XmlNode(n_.insert_child_before(U8(name).constData(), ref.n_));
+}
+
+namespace {
+pugi::xml_node ShallowCopyInto(pugi::xml_node target, pugi::xml_node src, pugi::xml_node ref) {
+  if (src.type() != pugi::node_element)
+    return ref ? target.insert_copy_before(src, ref) : target.append_copy(src);
+  pugi::xml_node n = ref ? target.insert_child_before(src.name(), ref) : target.append_child(src.name());
+  for (pugi::xml_attribute a : src.attributes()) n.append_copy(a);
+  return n;
+}
+}  // namespace
+
+XmlNode XmlNode::appendCopy(const XmlNode& src, bool deep) {
+  if (src.isNull()) return {};
+  return XmlNode(deep ? n_.append_copy(src.n_) : ShallowCopyInto(n_, src.n_, {}));
+}
+
+XmlNode XmlNode::insertCopyBefore(const XmlNode& src, const XmlNode& ref, bool deep) {
+  if (ref.isNull()) return appendCopy(src, deep);
+  if (src.isNull()) return {};
+  return XmlNode(deep ? n_.insert_copy_before(src.n_, ref.n_) : ShallowCopyInto(n_, src.n_, ref.n_));
+}
+
+XmlNode XmlNode::appendMove(const XmlNode& node) {
+  return XmlNode(n_.append_move(node.n_));
+}
+
+XmlNode XmlNode::insertMoveBefore(const XmlNode& node, const XmlNode& ref) {
+  if (ref.isNull()) return appendMove(node);
+  if (node == ref) return node;
+  return XmlNode(n_.insert_move_before(node.n_, ref.n_));
+}
+
+bool XmlNode::removeChild(const XmlNode& child) {
+  return !child.isNull() && n_.remove_child(child.n_);
+}
+
+void XmlNode::removeAllChildren() {
+  while (n_.first_child()) n_.remove_child(n_.first_child());
+}
+
+QString XmlNode::text() const {
+  if (n_.type() == pugi::node_pcdata || n_.type() == pugi::node_cdata) return QString::fromUtf8(n_.value());
+  QByteArray out;
+  CollectText(n_, out);
+  return QString::fromUtf8(out);
+}
+
+void XmlNode::setText(const QString& text) {
+  if (n_.type() == pugi::node_pcdata || n_.type() == pugi::node_cdata) {
+    n_.set_value(U8(text).constData());
+    return;
+  }
+  removeAllChildren();
+  if (!text.isEmpty()) n_.append_child(pugi::node_pcdata).set_value(U8(text).constData());
+}
+
+QByteArray XmlNode::xml() const {
+  ByteWriter w;
+  n_.print(w, "", kWriteFlags, pugi::encoding_utf8);
+  return w.out;
+}
+
+// ---- XmlDoc ----
+
+XmlDoc::XmlDoc() : doc_(std::make_unique<pugi::xml_document>()) {}
+XmlDoc::~XmlDoc() = default;
+XmlDoc::XmlDoc(XmlDoc&&) noexcept = default;
+XmlDoc& XmlDoc::operator=(XmlDoc&&) noexcept = default;
+
+XmlDoc::XmlDoc(const XmlDoc& other) : doc_(std::make_unique<pugi::xml_document>()), err_(other.err_) {
+  doc_->reset(*other.doc_);
+}
+
+XmlDoc& XmlDoc::operator=(const XmlDoc& other) {
+  if (this != &other) {
+    if (!doc_) doc_ = std::make_unique<pugi::xml_document>();
+    doc_->reset(*other.doc_);
+    err_ = other.err_;
+  }
+  return *this;
+}
+
+XmlDoc XmlDoc::FromNode(const XmlNode& node, bool deep) {
+  XmlDoc d;
+  d.documentNode().appendCopy(node, deep);
+  return d;
+}
+
+bool XmlDoc::load(const QString& path) {
+  QByteArray bytes;
+  if (!ReadFileBytes(path, bytes)) {
+    clear();
+    err_ = MakeError(kErrBase - int(pugi::status_file_not_found),
+                     QStringLiteral("The file could not be found or read."), {}, 0);
+    return false;
+  }
+  return loadBytes(bytes);
+}
+
+bool XmlDoc::loadXml(const QString& text) {
+  return loadBytes(text.toUtf8());
+}
+
+bool XmlDoc::loadBytes(const QByteArray& bytes) {
+  clear();
+  pugi::xml_parse_result r = doc_->load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags);
+  if (!r) {
+    err_ =
+        MakeError(kErrBase - int(r.status), QString::fromUtf8(r.description()), bytes, qsizetype(r.offset));
+    doc_->reset();
+    return false;
+  }
+  DropWhitespace(*doc_);
+  int roots = 0;
+  for (pugi::xml_node c : doc_->children())
+    if (c.type() == pugi::node_element) ++roots;
+  if (roots != 1) {
+    qsizetype offset = bytes.size();
+    if (roots > 1) {
+      // Point at the start of the second top-level element.
+      pugi::xml_node second;
+      int seen = 0;
+      for (pugi::xml_node c : doc_->children())
+        if (c.type() == pugi::node_element && ++seen == 2) second = c;
+      offset = second && second.offset_debug() > 0 ? qsizetype(second.offset_debug()) : offset;
+    }
+    err_ = MakeError(roots ? kErrMultipleRoots : kErrBase - int(pugi::status_no_document_element),
+                     roots ? QStringLiteral("Only one top level element is allowed.")
+                           : QStringLiteral("No document element found"),
+                     bytes, offset);
+    doc_->reset();
+    return false;
+  }
+  return true;
+}
+
+QByteArray XmlDoc::toBytes() const {
+  ByteWriter w;
+  doc_->save(w, "", kWriteFlags, pugi::encoding_utf8);
+  return w.out;
+}
+
+bool XmlDoc::save(const QString& path, QString* error) const {
+  return WriteFileAtomic(path, toBytes(), error);
+}
+
+void XmlDoc::clear() {
+  doc_->reset();
+  err_ = {};
+}
+
+bool XmlDoc::hasChildNodes() const {
+  return bool(doc_->first_child());
+}
+
+XmlNode XmlDoc::root() const {
+  return XmlNode(doc_->document_element());
+}
+
+XmlNode XmlDoc::createRoot(const QString& name) {
+  doc_->reset();
+  return XmlNode(doc_->append_child(U8(name).constData()));
+}
+
+XmlNode XmlDoc::documentNode() const {
+  return XmlNode(*doc_);
+}
+
+}  // namespace vb

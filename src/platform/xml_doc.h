@@ -1,0 +1,130 @@
+#pragma once
+// The XML document used for every XML file of the program (album files, style
+// libraries, web-service replies, the error log). A thin layer over pugixml:
+//  - element children are counted by position among elements only;
+//  - whitespace-only text between elements is dropped on load, except the text of
+//    a TEXT or FIXED_TEXT element that is only blanks;
+//  - attributes keep their order; a new attribute is appended last;
+//  - output is UTF-8 without declaration and without whitespace between elements.
+// XmlNode is a light handle (copy freely); it stays valid while its node lives in
+// its document.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace vb {
+
+// The record of a failed parse, in the form the parse-error box shows it.
+struct XmlParseError {
+  int errorCode = 0;  // 0 = no error; a fixed negative code per failure kind
+  int line = 0;       // 1-based line of the failure (0 when there is no text)
+  int linepos = 0;    // 1-based character position within that line
+  QString srcText;    // the text of the failing line
+  QString reason;     // what went wrong, in words
+};
+
+class XmlNode {
+ public:
+  XmlNode() = default;
+  explicit XmlNode(pugi::xml_node n) : n_(n) {}
+
+  bool isNull() const { return !n_; }
+  explicit operator bool() const { return bool(n_); }
+  bool operator==(const XmlNode& o) const { return n_ == o.n_; }
+  bool operator!=(const XmlNode& o) const { return n_ != o.n_; }
+
+  QString name() const;
+  bool isElement() const { return n_.type() == pugi::node_element; }
+
+  // Attributes. attr() gives "" for an absent attribute; getAttr() tells absent apart.
+  bool hasAttr(const QString& name) const;
+  QString attr(const QString& name) const;
+  std::optional<QString> getAttr(const QString& name) const;
+  // Sets an attribute: an existing one keeps its place, a new one goes last.
+  void setAttr(const QString& name, const QString& value);
+  void setAttr(const QString& name, long long value) { setAttr(name, QString::number(value)); }
+  void setAttr(const QString& name, const char* value) { setAttr(name, QString::fromUtf8(value)); }
+  bool removeAttr(const QString& name);
+  QStringList attrNames() const;
+
+  // Element children (text nodes are not counted).
+  int childCount() const;
+  XmlNode child(int i) const;  // 0-based among the element children; null when out of range
+  std::vector<XmlNode> children() const;
+  std::vector<XmlNode> children(const QString& name) const;
+  XmlNode firstChild(const QString& name) const;  // first element child of that name
+  int indexInParent() const;                      // position among the parent's elements, -1 if none
+  XmlNode parent() const;
+  bool hasChildNodes() const { return bool(n_.first_child()); }
+
+  // Adding, moving and removing children. Each returns the node in its new place.
+  XmlNode appendChild(const QString& name);
+  XmlNode insertChildBefore(const QString& name, const XmlNode& ref);
+  // A copy of src (from any document): deep = with its children and texts,
+  // shallow = the element and its attributes only.
+  XmlNode appendCopy(const XmlNode& src, bool deep = true);
+  XmlNode insertCopyBefore(const XmlNode& src, const XmlNode& ref, bool deep = true);
+  // Moves a node of the same document here (at the end / before ref).
+  XmlNode appendMove(const XmlNode& node);
+  XmlNode insertMoveBefore(const XmlNode& node, const XmlNode& ref);
+  bool removeChild(const XmlNode& child);
+  void removeAllChildren();
+
+  // All character data inside the node, and replacing it by one text.
+  QString text() const;
+  void setText(const QString& text);
+
+  // The node's own markup, written like a saved document.
+  QByteArray xml() const;
+
+  pugi::xml_node raw() const { return n_; }
+
+ private:
+  pugi::xml_node n_;
+};
+
+class XmlDoc {
+ public:
+  XmlDoc();
+  XmlDoc(const XmlDoc& other);  // deep copy
+  XmlDoc& operator=(const XmlDoc& other);
+  XmlDoc(XmlDoc&&) noexcept;
+  XmlDoc& operator=(XmlDoc&&) noexcept;
+  ~XmlDoc();
+
+  // A new document holding a copy of node (deep or only the element and its attributes).
+  static XmlDoc FromNode(const XmlNode& node, bool deep = true);
+
+  // Parsing. On failure the document is empty and parseError() tells why.
+  bool load(const QString& path);
+  bool loadXml(const QString& text);
+  bool loadBytes(const QByteArray& bytes);
+  const XmlParseError& parseError() const { return err_; }
+
+  // The document as UTF-8, exactly as save() writes it.
+  QByteArray toBytes() const;
+  // Writes the document atomically (temporary file in the same folder, then rename).
+  bool save(const QString& path, QString* error = nullptr) const;
+
+  void clear();
+  bool hasChildNodes() const;
+  // The root element (null when the document is empty).
+  XmlNode root() const;
+  // Replaces the document's content by a new root element.
+  XmlNode createRoot(const QString& name);
+  // The document node itself (parent of the root).
+  XmlNode documentNode() const;
+
+ private:
+  std::unique_ptr<pugi::xml_document> doc_;
+  XmlParseError err_;
+};
+
+}  // namespace vb

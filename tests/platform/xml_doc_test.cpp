@@ -1,0 +1,160 @@
+#include <QFile>
+
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "common/test_env.h"
+#include "platform/xml_doc.h"
+
+using vb::XmlDoc;
+using vb::XmlNode;
+
+TEST(XmlDoc, LoadDropsWhitespaceBetweenElementsButKeepsBlankText) {
+  XmlDoc d;
+  ASSERT_TRUE(d.loadXml(
+      "<?xml version=\"1.0\"?>\n<ALBUM A=\"1\">\n  <PAGE NR=\"1\">\n    <PICTURE/>\n"
+      "    <TEXT>   </TEXT>\n    <TEXT>x</TEXT>\n  </PAGE>\n  <!-- c -->\n  <PAGE NR=\"2\"/>\n</ALBUM>\n"));
+  XmlNode root = d.root();
+  EXPECT_EQ(root.name(), "ALBUM");
+  ASSERT_EQ(root.childCount(), 2);
+  XmlNode page = root.child(0);
+  EXPECT_EQ(page.childCount(), 3);
+  EXPECT_EQ(page.child(1).text(), "   ");
+  EXPECT_EQ(root.child(1).attr("NR"), "2");
+  EXPECT_TRUE(root.child(2).isNull());
+  EXPECT_EQ(page.child(2).indexInParent(), 2);
+  // No declaration, no whitespace between elements, blank text kept.
+  EXPECT_EQ(d.toBytes(),
+            "<ALBUM A=\"1\"><PAGE NR=\"1\"><PICTURE/><TEXT>   </TEXT><TEXT>x</TEXT></PAGE><PAGE "
+            "NR=\"2\"/></ALBUM>");
+}
+
+TEST(XmlDoc, SavedBytesReloadToTheSameBytes) {
+  XmlDoc d;
+  XmlNode root = d.createRoot("ALBUM");
+  root.setAttr("BACKGROUND", "");
+  root.setAttr("LASTMAP", QString::fromUtf8("/home/u/Bilder/Ét\u00e9 & \"zon\""));
+  XmlNode t = root.appendChild("PAGE").appendChild("TEXT");
+  t.setText("line 1<RETURN/>line 2 <&> \u00e9");
+  QByteArray bytes = d.toBytes();
+  EXPECT_TRUE(bytes.contains("line 1&lt;RETURN/&gt;line 2 &lt;&amp;&gt; \xc3\xa9")) << bytes.constData();
+  XmlDoc again;
+  ASSERT_TRUE(again.loadBytes(bytes));
+  EXPECT_EQ(again.toBytes(), bytes);
+  EXPECT_EQ(again.root().child(0).child(0).text(), "line 1<RETURN/>line 2 <&> \u00e9");
+  EXPECT_EQ(again.root().attr("LASTMAP"), QString::fromUtf8("/home/u/Bilder/Ét\u00e9 & \"zon\""));
+}
+
+TEST(XmlDoc, AttributesKeepOrderAndTellAbsentFromEmpty) {
+  XmlDoc d;
+  ASSERT_TRUE(d.loadXml("<A X=\"1\" Y=\"\" Z=\"3\"/>"));
+  XmlNode a = d.root();
+  EXPECT_TRUE(a.hasAttr("Y"));
+  EXPECT_EQ(a.getAttr("Y"), std::optional<QString>(""));
+  EXPECT_FALSE(a.getAttr("W").has_value());
+  EXPECT_EQ(a.attr("W"), "");
+  a.setAttr("X", "9");  // keeps its place
+  a.setAttr("W", 4);    // appended last
+  EXPECT_EQ(a.attrNames(), (QStringList{"X", "Y", "Z", "W"}));
+  EXPECT_TRUE(a.removeAttr("Y"));
+  EXPECT_FALSE(a.removeAttr("Y"));
+  EXPECT_EQ(d.toBytes(), "<A X=\"9\" Z=\"3\" W=\"4\"/>");
+}
+
+TEST(XmlDoc, CopiesMovesAndRemovals) {
+  XmlDoc src;
+  ASSERT_TRUE(src.loadXml("<S><P K=\"1\" L=\"2\"><C>t</C></P></S>"));
+  XmlDoc d;
+  XmlNode root = d.createRoot("R");
+  XmlNode last = root.appendChild("LAST");
+  XmlNode deep = root.insertCopyBefore(src.root().child(0), last, true);
+  XmlNode shallow = root.appendCopy(src.root().child(0), false);
+  EXPECT_EQ(d.toBytes(), "<R><P K=\"1\" L=\"2\"><C>t</C></P><LAST/><P K=\"1\" L=\"2\"/></R>");
+  // A copy is independent of its source.
+  deep.setAttr("K", "x");
+  EXPECT_EQ(src.root().child(0).attr("K"), "1");
+
+  root.insertMoveBefore(shallow, deep);
+  root.insertChildBefore("FIRST", root.child(0));
+  EXPECT_EQ(d.toBytes(), "<R><FIRST/><P K=\"1\" L=\"2\"/><P K=\"x\" L=\"2\"><C>t</C></P><LAST/></R>");
+  EXPECT_TRUE(root.removeChild(root.child(2)));
+  EXPECT_EQ(root.childCount(), 3);
+  EXPECT_EQ(root.child(2).name(), "LAST");
+
+  // Whole-document copies and a document made from one node.
+  XmlDoc copy = d;
+  copy.root().child(0).setAttr("Q", "1");
+  EXPECT_FALSE(d.root().child(0).hasAttr("Q"));
+  EXPECT_EQ(XmlDoc::FromNode(src.root().child(0), false).toBytes(), "<P K=\"1\" L=\"2\"/>");
+  EXPECT_EQ(XmlDoc::FromNode(src.root().child(0)).root().child(0).text(), "t");
+
+  XmlNode c = src.root().child(0).child(0);
+  c.setText("");
+  EXPECT_FALSE(c.hasChildNodes());
+  EXPECT_EQ(src.root().child(0).xml(), "<P K=\"1\" L=\"2\"><C/></P>");
+}
+
+TEST(XmlDoc, ParseErrorsGiveTheFailingLine) {
+  struct Case {
+    const char* text;
+    int line, linepos;
+    const char* srcText;
+  };
+  const Case cases[] = {
+      {"<ALBUM>\n<PAGE NR=\"1\">\n</ALBUM>", 3, 3, "</ALBUM>"},        // mismatched end tag
+      {"<ALBUM>\n  <PAGE NR=1/>\n</ALBUM>", 2, 12, "  <PAGE NR=1/>"},  // unquoted attribute
+      {"<A/>\n<B/>", 2, 2, "<B/>"},                                    // two root elements
+      {"<ALBUM><PAGE/>", 1, 14, "<ALBUM><PAGE/>"},                     // root never closed
+  };
+  std::set<int> codes;
+  for (const Case& c : cases) {
+    XmlDoc d;
+    EXPECT_FALSE(d.loadXml(QString::fromUtf8(c.text))) << c.text;
+    const vb::XmlParseError& e = d.parseError();
+    EXPECT_LT(e.errorCode, 0) << c.text;
+    EXPECT_EQ(e.line, c.line) << c.text;
+    EXPECT_EQ(e.linepos, c.linepos) << c.text;
+    EXPECT_EQ(e.srcText, c.srcText) << c.text;
+    EXPECT_FALSE(e.reason.isEmpty());
+    EXPECT_FALSE(d.hasChildNodes());
+    codes.insert(e.errorCode);
+  }
+  EXPECT_GT(codes.size(), 1u);  // different kinds, different codes
+
+  XmlDoc empty;
+  EXPECT_FALSE(empty.loadXml(""));
+  EXPECT_LT(empty.parseError().errorCode, 0);
+
+  XmlDoc missing;
+  EXPECT_FALSE(missing.load(testenv::Root() + "/nothing/here.aml"));
+  EXPECT_LT(missing.parseError().errorCode, 0);
+  EXPECT_FALSE(missing.parseError().reason.isEmpty());
+  // A later good parse clears the record.
+  EXPECT_TRUE(missing.loadXml("<A/>"));
+  EXPECT_EQ(missing.parseError().errorCode, 0);
+}
+
+TEST(XmlDoc, SaveWritesExactBytesAndFailsCleanly) {
+  XmlDoc d;
+  d.createRoot("ALBUM").appendChild("PAGE").setAttr("NR", 1);
+  const QString dir = testenv::NewDir("xmlsave");
+  const QString path = dir + "/a.aml";
+  ASSERT_TRUE(d.save(path));
+  EXPECT_EQ(testenv::ReadFile(path), "<ALBUM><PAGE NR=\"1\"/></ALBUM>");
+
+  XmlDoc loaded;
+  ASSERT_TRUE(loaded.load(path));
+  EXPECT_EQ(loaded.toBytes(), testenv::ReadFile(path));
+
+  QString why;
+  EXPECT_FALSE(d.save(dir + "/missing/a.aml", &why));
+  EXPECT_FALSE(why.isEmpty());
+
+  // A read-only album file is not replaced (even when running as root).
+  d.root().setAttr("X", "1");
+  QFile::setPermissions(path, QFileDevice::ReadOwner);
+  EXPECT_FALSE(d.save(path));
+  EXPECT_EQ(testenv::ReadFile(path), "<ALBUM><PAGE NR=\"1\"/></ALBUM>");
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
