@@ -1,0 +1,417 @@
+#include "platform/imaging/thumb_list.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/thumb_cache.h"
+
+namespace imaging {
+
+namespace {
+
+constexpr int kDefaultCell = 128;
+constexpr int kMinCell = 24;
+constexpr int kCacheQuality = 85;
+
+// Work shared between the list and its worker threads for one MakeThumbs run.
+struct Batch {
+  struct Job {
+    QString path;
+    QByteArray cached;  // JPEG thumbnail from the cache file, or empty
+    QImage thumb;
+    QByteArray jpeg;
+    bool done = false;
+  };
+  std::vector<Job> jobs;
+  std::mutex m;
+  std::condition_variable cv;
+  std::atomic<bool> abort{false};
+};
+
+QColor FromColourNumber(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
+
+}  // namespace
+
+ThumbList::ThumbList(QWidget* parent) : QAbstractScrollArea(parent), pool_(std::make_unique<QThreadPool>()) {
+  fileTypes_ = "JPG JPEG PNG BMP GIF";
+  pool_->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  viewport()->setMouseTracking(true);
+  viewport()->setBackgroundRole(QPalette::Base);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+ThumbList::~ThumbList() {
+  pool_->clear();
+  pool_->waitForDone();
+}
+
+bool ThumbList::IsListed(const QString& fileName) const {
+  if (fileName.size() < 3) return false;
+  return fileTypes_.contains(fileName.right(3).toUpper(), Qt::CaseSensitive);
+}
+
+void ThumbList::ReadFolder() {
+  if (loading_) return;
+  cancel_ = false;
+  items_.clear();
+  currentIndex_ = 0;
+  focus_ = 0;
+  cacheDirty_ = false;
+
+  const QDir dir(folder_);
+  QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+  files.erase(std::remove_if(files.begin(), files.end(), [this](const QFileInfo& f) { return !IsListed(f.fileName()); }),
+              files.end());
+  auto byName = [](const QFileInfo& a, const QFileInfo& b) {
+    const int c = QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a.fileName() < b.fileName();
+  };
+  if (sortMode_ == 2) {
+    std::sort(files.begin(), files.end(), [&](const QFileInfo& a, const QFileInfo& b) {
+      const QDateTime ta = a.lastModified(), tb = b.lastModified();
+      return ta != tb ? ta < tb : byName(a, b);
+    });
+  } else {
+    std::sort(files.begin(), files.end(), byName);
+  }
+
+  ThumbCache cache;
+  if (!cacheFile_.isEmpty()) cache.Read(cacheFile_, kThumbBox);
+  int valid = 0;
+  items_.reserve(files.size());
+  for (const QFileInfo& f : files) {
+    Item item;
+    item.name = f.fileName();
+    item.size = f.size();
+    item.mtimeMs = f.lastModified().toMSecsSinceEpoch();
+    if (const ThumbCacheEntry* e = cache.Find(item.name, item.size, item.mtimeMs)) {
+      item.jpeg = e->jpeg;
+      ++valid;
+    }
+    items_.push_back(std::move(item));
+  }
+  // A file added, changed or removed makes the cache file out of date.
+  cacheDirty_ = valid != cache.Count() || valid != int(items_.size());
+  verticalScrollBar()->setValue(0);
+  UpdateScrollRange();
+  viewport()->update();
+}
+
+void ThumbList::MakeThumbs() {
+  if (loading_) return;
+  loading_ = true;
+  lastDecoded_.clear();
+  auto batch = std::make_shared<Batch>();
+  batch->jobs.resize(items_.size());
+  for (size_t i = 0; i < items_.size(); ++i) {
+    batch->jobs[i].path = QDir(folder_).filePath(items_[i].name);
+    batch->jobs[i].cached = items_[i].jpeg;
+  }
+  for (size_t i = 0; i < items_.size(); ++i) {
+    pool_->start([batch, i] {
+      Batch::Job& job = batch->jobs[i];
+      QImage thumb;
+      QByteArray jpeg;
+      if (!batch->abort) {
+        if (!job.cached.isEmpty()) {
+          thumb = DecodeJpeg(job.cached);
+          jpeg = job.cached;
+        }
+        if (thumb.isNull()) {
+          thumb = MakeThumbnail(job.path, kThumbBox);
+          jpeg = thumb.isNull() ? QByteArray() : EncodeJpeg(thumb, kCacheQuality);
+        }
+      }
+      std::lock_guard<std::mutex> lock(batch->m);
+      job.thumb = std::move(thumb);
+      job.jpeg = std::move(jpeg);
+      job.done = true;
+      batch->cv.notify_all();
+    });
+  }
+
+  const int count = int(items_.size());
+  int done = 0;
+  for (int i = 0; i < count && !cancel_; ++i) {
+    {
+      std::unique_lock<std::mutex> lock(batch->m);
+      batch->cv.wait(lock, [&] { return batch->jobs[i].done; });
+    }
+    Batch::Job& job = batch->jobs[i];
+    Item& item = items_[i];
+    if (job.cached.isEmpty() || job.jpeg != job.cached) {
+      lastDecoded_ << item.name;
+      cacheDirty_ = true;
+    }
+    item.thumb = std::move(job.thumb);
+    item.jpeg = std::move(job.jpeg);
+    item.shown = QPixmap();
+    done = i + 1;
+    RaiseInfo(i + 1);
+    emit Progress(folder_, item.name, done);
+    viewport()->update();
+  }
+  if (done < count) {
+    // Cancelled: the list keeps the thumbnails made so far.
+    batch->abort = true;
+    pool_->clear();
+    pool_->waitForDone();
+    items_.resize(done);
+    cacheDirty_ = true;
+    UpdateScrollRange();
+  }
+  pool_->waitForDone();
+  loading_ = false;
+  viewport()->update();
+}
+
+void ThumbList::RaiseInfo(int index) {
+  describing_ = index;
+  items_[index - 1].mark = 0;
+  emit ThumbInfo(folder_, items_[index - 1].name, index, Count());
+  describing_ = 0;
+}
+
+void ThumbList::Redraw() {
+  if (loading_) return;
+  for (int i = 1; i <= Count(); ++i) RaiseInfo(i);
+  viewport()->update();
+}
+
+void ThumbList::Refresh() {
+  UpdateScrollRange();
+  const int row = std::max(1, viewRow_);
+  verticalScrollBar()->setValue((row - 1) * CellSize().height());
+  viewport()->update();
+}
+
+bool ThumbList::WriteCache() {
+  if (cacheFile_.isEmpty()) return false;
+  if (!cacheDirty_ && QFileInfo::exists(cacheFile_)) return true;
+  ThumbCache cache;
+  for (const Item& item : items_)
+    if (!item.jpeg.isEmpty()) cache.Put(item.name, {item.size, item.mtimeMs, item.jpeg});
+  if (!cache.Write(cacheFile_, kThumbBox)) return false;
+  cacheDirty_ = false;
+  return true;
+}
+
+QString ThumbList::FileAt(int index) const {
+  return index >= 1 && index <= Count() ? items_[index - 1].name : QString();
+}
+
+bool ThumbList::IsSelected(int index) const { return index >= 1 && index <= Count() && items_[index - 1].selected; }
+
+bool ThumbList::HasThumbnail(int index) const {
+  return index >= 1 && index <= Count() && !items_[index - 1].thumb.isNull();
+}
+
+void ThumbList::Select(int index) {
+  for (Item& item : items_) item.selected = false;
+  focus_ = 0;
+  if (index >= 1 && index <= Count()) {
+    items_[index - 1].selected = true;
+    focus_ = index;
+    const QRect r = CellRect(index);
+    QScrollBar* sb = verticalScrollBar();
+    if (r.top() < 0) sb->setValue(sb->value() + r.top());
+    else if (r.bottom() > viewport()->height()) sb->setValue(sb->value() + r.bottom() - viewport()->height() + 1);
+  }
+  viewport()->update();
+}
+
+void ThumbList::SetSelected(int index, bool selected) {
+  if (index < 1 || index > Count()) return;
+  items_[index - 1].selected = selected;
+  if (selected) focus_ = index;
+  viewport()->update();
+}
+
+QString ThumbList::SelectedFile() const {
+  if (IsSelected(focus_)) return items_[focus_ - 1].name;
+  for (const Item& item : items_)
+    if (item.selected) return item.name;
+  return {};
+}
+
+void ThumbList::SetColumns(int n) {
+  columns_ = std::max(0, n);
+  for (Item& item : items_) item.shown = QPixmap();
+  UpdateScrollRange();
+  viewport()->update();
+}
+
+void ThumbList::SetRows(int n) {
+  rows_ = std::max(0, n);
+  for (Item& item : items_) item.shown = QPixmap();
+  UpdateScrollRange();
+  viewport()->update();
+}
+
+int ThumbList::ScrollPixels() const { return verticalScrollBar()->value(); }
+void ThumbList::SetScrollPixels(int pixels) { verticalScrollBar()->setValue(pixels); }
+
+int ThumbList::ViewPosition() const {
+  const int h = CellSize().height();
+  const int topRow = h > 0 ? verticalScrollBar()->value() / h : 0;
+  return (topRow + 1) * ColumnCount();
+}
+
+int ThumbList::MarkColor() const {
+  return describing_ >= 1 && describing_ <= Count() ? items_[describing_ - 1].mark : 0;
+}
+
+void ThumbList::SetMarkColor(int colour) {
+  if (describing_ >= 1 && describing_ <= Count()) items_[describing_ - 1].mark = colour;
+}
+
+int ThumbList::MarkColorAt(int index) const {
+  return index >= 1 && index <= Count() ? items_[index - 1].mark : 0;
+}
+
+int ThumbList::ColumnCount() const {
+  if (columns_ > 0) return columns_;
+  return std::max(1, viewport()->width() / kDefaultCell);
+}
+
+QSize ThumbList::CellSize() const {
+  const int w = columns_ > 0 ? std::max(kMinCell, viewport()->width() / columns_) : kDefaultCell;
+  const int h = rows_ > 0 ? std::max(kMinCell, viewport()->height() / rows_) : w;
+  return {w, h};
+}
+
+QRect ThumbList::CellRect(int index) const {
+  if (index < 1) return {};
+  const QSize cell = CellSize();
+  const int cols = ColumnCount();
+  const int row = (index - 1) / cols, col = (index - 1) % cols;
+  return QRect(col * cell.width(), row * cell.height() - verticalScrollBar()->value(), cell.width(), cell.height());
+}
+
+int ThumbList::IndexAt(const QPoint& pos) const {
+  const QSize cell = CellSize();
+  const int cols = ColumnCount();
+  if (pos.x() < 0 || pos.y() < 0) return 0;
+  const int col = pos.x() / cell.width();
+  if (col >= cols) return 0;
+  const int row = (pos.y() + verticalScrollBar()->value()) / cell.height();
+  const int index = row * cols + col + 1;
+  return index <= Count() ? index : 0;
+}
+
+void ThumbList::UpdateScrollRange() {
+  const QSize cell = CellSize();
+  const int cols = ColumnCount();
+  const int rowsNeeded = (Count() + cols - 1) / cols;
+  QScrollBar* sb = verticalScrollBar();
+  sb->setRange(0, std::max(0, rowsNeeded * cell.height() - viewport()->height()));
+  sb->setSingleStep(std::max(1, cell.height() / 4));
+  sb->setPageStep(std::max(1, viewport()->height()));
+}
+
+void ThumbList::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  for (Item& item : items_) item.shown = QPixmap();
+  UpdateScrollRange();
+}
+
+void ThumbList::paintEvent(QPaintEvent*) {
+  QPainter p(viewport());
+  const QSize cell = CellSize();
+  const int cols = ColumnCount();
+  const int textH = fontMetrics().height() + 2;
+  const int first = verticalScrollBar()->value() / cell.height() * cols + 1;
+  for (int index = first; index <= Count(); ++index) {
+    const QRect r = CellRect(index);
+    if (r.top() >= viewport()->height()) break;
+    Item& item = items_[index - 1];
+    if (item.selected) p.fillRect(r.adjusted(1, 1, -1, -1), palette().color(QPalette::Highlight).lighter(160));
+    const QRect picArea = r.adjusted(4, 4, -4, -4 - textH);
+    if (!item.thumb.isNull() && picArea.width() > 0 && picArea.height() > 0) {
+      QSize target = item.thumb.size();
+      if (target.width() > picArea.width() || target.height() > picArea.height())
+        target.scale(picArea.size(), Qt::KeepAspectRatio);
+      if (item.shown.size() != target)
+        item.shown = QPixmap::fromImage(item.thumb.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      const QRect pic(QPoint(picArea.x() + (picArea.width() - target.width()) / 2,
+                             picArea.y() + (picArea.height() - target.height()) / 2),
+                      target);
+      p.drawPixmap(pic.topLeft(), item.shown);
+      if (item.mark != 0) {
+        p.setPen(QPen(FromColourNumber(item.mark), 2));
+        p.drawRect(pic.adjusted(-1, -1, 1, 1));
+      }
+    } else {
+      p.fillRect(picArea, palette().color(QPalette::Window));
+    }
+    p.setPen(FromColourNumber(item.mark));
+    const QRect text(r.left() + 2, r.bottom() - textH, r.width() - 4, textH);
+    p.drawText(text, Qt::AlignCenter, fontMetrics().elidedText(item.name, Qt::ElideMiddle, text.width()));
+  }
+}
+
+void ThumbList::mousePressEvent(QMouseEvent* e) {
+  const int index = IndexAt(e->position().toPoint());
+  const Qt::KeyboardModifiers mods = e->modifiers();
+  if (index > 0) {
+    if (e->button() == Qt::LeftButton && mods.testFlag(Qt::ControlModifier)) {
+      SetSelected(index, !IsSelected(index));
+    } else if (e->button() == Qt::LeftButton && mods.testFlag(Qt::ShiftModifier) && focus_ > 0) {
+      const int from = std::min(focus_, index), to = std::max(focus_, index);
+      for (int i = 1; i <= Count(); ++i) items_[i - 1].selected = i >= from && i <= to;
+      viewport()->update();
+    } else if (!IsSelected(index)) {
+      Select(index);
+    } else {
+      focus_ = index;  // a press on a selected thumbnail keeps the selection for a drag
+    }
+  }
+  int button = 0;
+  switch (e->button()) {
+    case Qt::LeftButton: button = 1; break;
+    case Qt::RightButton: button = 2; break;
+    case Qt::MiddleButton: button = 4; break;
+    default: break;
+  }
+  const int shift = (mods.testFlag(Qt::ShiftModifier) ? 1 : 0) | (mods.testFlag(Qt::ControlModifier) ? 2 : 0) |
+                    (mods.testFlag(Qt::AltModifier) ? 4 : 0);
+  const QPoint pos = viewport()->mapTo(this, e->position().toPoint());
+  emit MouseDown(button, shift, pos.x(), pos.y());
+}
+
+void ThumbList::mouseMoveEvent(QMouseEvent* e) {
+  const int index = IndexAt(e->position().toPoint());
+  emit ThumbHover(folder_, FileAt(index), index);
+  QAbstractScrollArea::mouseMoveEvent(e);
+}
+
+void ThumbList::keyPressEvent(QKeyEvent* e) {
+  const int cols = ColumnCount();
+  int target = focus_;
+  switch (e->key()) {
+    case Qt::Key_Left: target = focus_ - 1; break;
+    case Qt::Key_Right: target = focus_ + 1; break;
+    case Qt::Key_Up: target = focus_ - cols; break;
+    case Qt::Key_Down: target = focus_ + cols; break;
+    case Qt::Key_Home: target = 1; break;
+    case Qt::Key_End: target = Count(); break;
+    default: QAbstractScrollArea::keyPressEvent(e); return;
+  }
+  if (focus_ == 0) target = 1;
+  if (target >= 1 && target <= Count()) Select(target);
+}
+
+}  // namespace imaging

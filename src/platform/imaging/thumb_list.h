@@ -1,0 +1,154 @@
+#pragma once
+// The thumbnail list: shows the picture files of one folder as thumbnails in a grid
+// of a given number of columns and rows, keeps the folder's thumbnail cache file,
+// and tells its owner about progress, the thumbnail under the pointer, each
+// thumbnail's information (when the owner may give it a marking colour) and mouse
+// presses. Thumbnails are made on worker threads; every event is raised on the
+// user-interface thread in ascending index order. Indexes count from 1.
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QThreadPool;
+
+namespace imaging {
+
+// Thumbnails are made and cached to fit a square of this many pixels.
+constexpr int kThumbBox = 160;
+
+class ThumbList : public QAbstractScrollArea {
+  Q_OBJECT
+
+public:
+  explicit ThumbList(QWidget* parent = nullptr);
+  ~ThumbList() override;
+
+  // The folder shown.
+  QString Folder() const { return folder_; }
+  void SetFolder(const QString& folder) { folder_ = folder; }
+  // Full path of the cache file; "" until one is given.
+  QString CacheFile() const { return cacheFile_; }
+  void SetCacheFile(const QString& path) { cacheFile_ = path; }
+  // Picture kinds shown: a file belongs to the list when the last three characters of
+  // its name, in upper case, occur in this text.
+  QString FileTypes() const { return fileTypes_; }
+  void SetFileTypes(const QString& types) { fileTypes_ = types; }
+  bool IsListed(const QString& fileName) const;
+
+  // The two loading operations, called in this order once folder and cache file are
+  // set. ReadFolder lists the folder's pictures in the sort order and takes every
+  // thumbnail still valid in the cache file; MakeThumbs makes the others, raising
+  // ThumbInfo and Progress per thumbnail, and stops early when Cancel is set.
+  void ReadFolder();
+  void MakeThumbs();
+  // Raises ThumbInfo for every thumbnail again (so that marking colours are given
+  // afresh) and repaints.
+  void Redraw();
+  // Lays the grid out again and applies ViewRow.
+  void Refresh();
+  // Writes the cache file of the folder shown; returns success.
+  bool WriteCache();
+
+  int Count() const { return int(items_.size()); }
+  QString FileAt(int index) const;
+  bool IsSelected(int index) const;
+  // Selects only this thumbnail (0: none) and brings it into view.
+  void Select(int index);
+  // Adds or removes a thumbnail from the selection.
+  void SetSelected(int index, bool selected);
+  // Name (without folder) of the selected file, "" when none.
+  QString SelectedFile() const;
+
+  // Grid: 0 lets the list choose.
+  int Columns() const { return columns_; }
+  void SetColumns(int n);
+  int Rows() const { return rows_; }
+  void SetRows(int n);
+  // The row (from 1) that the next Refresh shows at the top.
+  int ViewRow() const { return viewRow_; }
+  void SetViewRow(int row) { viewRow_ = row; }
+  // Scroll offset in pixels.
+  int ScrollPixels() const;
+  void SetScrollPixels(int pixels);
+  // Position of the view: the index of the last thumbnail of the top visible row,
+  // so that ViewPosition / Columns is the top row counted from 1.
+  int ViewPosition() const;
+
+  // Marking colour (colour number, red in the low byte) of the thumbnail being
+  // described by the ThumbInfo event in progress; 0 is black.
+  int MarkColor() const;
+  void SetMarkColor(int colour);
+  int MarkColorAt(int index) const;
+
+  // 1 by name, 2 by modification date; used by the next ReadFolder.
+  int SortMode() const { return sortMode_; }
+  void SetSortMode(int mode) { sortMode_ = mode; }
+  // Set to stop the thumbnail making in progress; the next ReadFolder clears it.
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool cancel) { cancel_ = cancel; }
+
+  // Current index and the file name at it.
+  int CurrentIndex() const { return currentIndex_; }
+  void SetCurrentIndex(int index) { currentIndex_ = index; }
+  QString CurrentFile() const { return FileAt(currentIndex_); }
+
+  // Index of the thumbnail at a viewport position, 0 for none.
+  int IndexAt(const QPoint& viewportPos) const;
+  // Viewport rectangle of a thumbnail's cell.
+  QRect CellRect(int index) const;
+  bool HasThumbnail(int index) const;
+  // Thumbnails that were decoded (not taken from the cache) by the last MakeThumbs.
+  const QStringList& LastDecoded() const { return lastDecoded_; }
+
+signals:
+  // Thumbnail making: value is the number of thumbnails done.
+  void Progress(const QString& folder, const QString& file, int value);
+  // Pointer moved: the file under it ("" and index 0 over no thumbnail).
+  void ThumbHover(const QString& folder, const QString& file, int index);
+  // One thumbnail's information; the handler may set MarkColor for it.
+  void ThumbInfo(const QString& folder, const QString& file, int index, int count);
+  // Mouse press: button 1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt;
+  // position in pixels of the list. The selection has already followed the press.
+  void MouseDown(int button, int shift, int x, int y);
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+
+private:
+  struct Item {
+    QString name;
+    qint64 size = 0;
+    qint64 mtimeMs = 0;
+    QImage thumb;
+    QByteArray jpeg;  // cache form of the thumbnail
+    bool selected = false;
+    int mark = 0;
+    QPixmap shown;  // thumb scaled for the current cell
+  };
+  QSize CellSize() const;
+  int ColumnCount() const;
+  void UpdateScrollRange();
+  void RaiseInfo(int index);
+
+  QString folder_, cacheFile_, fileTypes_;
+  std::vector<Item> items_;
+  bool cacheDirty_ = false;
+  QStringList lastDecoded_;
+  int columns_ = 0, rows_ = 0, viewRow_ = 1, sortMode_ = 1, currentIndex_ = 0;
+  int focus_ = 0;      // the thumbnail pressed last (the selected file when selected)
+  int describing_ = 0; // index of the ThumbInfo event in progress
+  bool cancel_ = false;
+  bool loading_ = false;
+  std::unique_ptr<QThreadPool> pool_;
+};
+
+}  // namespace imaging

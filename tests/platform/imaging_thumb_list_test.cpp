@@ -1,0 +1,256 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "common/test_env.h"
+#include "platform/imaging/thumb_cache.h"
+#include "platform/imaging/thumb_list.h"
+
+using namespace imaging;
+
+namespace {
+
+void MakePicture(const QString& path, QColor colour, QSize size = QSize(320, 240)) {
+  QImage img(size, QImage::Format_RGB32);
+  img.fill(colour);
+  ASSERT_TRUE(img.save(path)) << path.toStdString();
+}
+
+void SetTime(const QString& path, const QDateTime& t) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+}
+
+// A folder of pictures of every kind, plus files and a folder the list leaves out.
+QString PictureFolder(const QString& name) {
+  const QString dir = testenv::NewDir(name);
+  MakePicture(dir + "/b.jpg", Qt::red);
+  MakePicture(dir + "/A.png", Qt::green);
+  MakePicture(dir + "/c.bmp", Qt::blue);
+  MakePicture(dir + "/d.JPEG", Qt::yellow, QSize(3000, 2000));
+  testenv::CopyFixture("browser/marked.gif", dir + "/e.gif");
+  testenv::WriteFile(dir + "/notes.txt", "text");
+  QDir(dir).mkdir("sub.jpg");
+  MakePicture(dir + "/sub.jpg/inner.jpg", Qt::black);
+  return dir;
+}
+
+struct Recorder {
+  QList<int> info, progress;
+  QStringList names;
+  explicit Recorder(ThumbList& list) {
+    QObject::connect(&list, &ThumbList::ThumbInfo, [this](const QString&, const QString& file, int i, int) {
+      info << i;
+      names << file;
+    });
+    QObject::connect(&list, &ThumbList::Progress, [this](const QString&, const QString&, int v) { progress << v; });
+  }
+};
+
+void Load(ThumbList& list, const QString& dir) {
+  list.SetFolder(dir);
+  list.SetCacheFile(dir + "/thumbnail.dat");
+  list.ReadFolder();
+  list.MakeThumbs();
+}
+
+}  // namespace
+
+TEST(ThumbList, ShowsThePictureFilesWithEventsInOrder) {
+  const QString dir = PictureFolder("show");
+  ThumbList list;
+  Recorder rec(list);
+  int lastCount = 0;
+  QObject::connect(&list, &ThumbList::ThumbInfo, [&](const QString& folder, const QString&, int, int count) {
+    EXPECT_EQ(folder, dir);
+    lastCount = count;
+  });
+  Load(list, dir);
+  const QStringList expected{"A.png", "b.jpg", "c.bmp", "d.JPEG", "e.gif"};
+  EXPECT_EQ(rec.names, expected);
+  EXPECT_EQ(rec.info, (QList<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(rec.progress, (QList<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(lastCount, 5);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_TRUE(list.HasThumbnail(i)) << i;
+    EXPECT_EQ(list.FileAt(i), expected[i - 1]);
+  }
+  EXPECT_EQ(list.FileAt(6), "");
+  list.SetCurrentIndex(4);
+  EXPECT_EQ(list.CurrentFile(), "d.JPEG");
+}
+
+TEST(ThumbList, CacheFileRedecodesOnlyChangedAndAddedPictures) {
+  const QString dir = PictureFolder("cache");
+  {
+    ThumbList list;
+    Load(list, dir);
+    EXPECT_EQ(list.LastDecoded().size(), 5);
+    ASSERT_TRUE(list.WriteCache());
+  }
+  ASSERT_TRUE(QFile::exists(dir + "/thumbnail.dat"));
+  {
+    ThumbList list;
+    Load(list, dir);
+    EXPECT_TRUE(list.LastDecoded().isEmpty());
+    for (int i = 1; i <= 5; ++i) EXPECT_TRUE(list.HasThumbnail(i));
+  }
+  // Touch one picture, rewrite another, add one and remove one.
+  SetTime(dir + "/b.jpg", QDateTime::currentDateTimeUtc().addSecs(60));
+  MakePicture(dir + "/c.bmp", Qt::cyan, QSize(100, 100));
+  MakePicture(dir + "/f.jpg", Qt::magenta);
+  QFile::remove(dir + "/A.png");
+  ThumbList list;
+  Load(list, dir);
+  EXPECT_EQ(list.LastDecoded(), (QStringList{"b.jpg", "c.bmp", "f.jpg"}));
+  ASSERT_TRUE(list.WriteCache());
+  ThumbCache cache;
+  ASSERT_TRUE(cache.Read(dir + "/thumbnail.dat", kThumbBox));
+  EXPECT_EQ(cache.Count(), 5);  // the removed picture is gone from the file
+  const QFileInfo d(dir + "/d.JPEG");
+  EXPECT_NE(cache.Find("d.JPEG", d.size(), d.lastModified().toMSecsSinceEpoch()), nullptr);
+  EXPECT_EQ(cache.Find("A.png", 0, 0), nullptr);
+}
+
+TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {
+  const QString dir = PictureFolder("damaged");
+  {
+    ThumbList list;
+    Load(list, dir);
+    ASSERT_TRUE(list.WriteCache());
+  }
+  const QByteArray good = testenv::ReadFile(dir + "/thumbnail.dat");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {{"truncated", good.left(good.size() - 7)},
+               {"garbage", QByteArray(500, 'x')},
+               {"empty", QByteArray()},
+               {"trailing bytes", good + "zz"},
+               {"other thumbnail size", ThumbCache::Encode({{"b.jpg", {1, 2, "x"}}}, kThumbBox / 2)}};
+  for (const auto& c : cases) {
+    testenv::WriteFile(dir + "/thumbnail.dat", c.bytes);
+    ThumbList list;
+    Load(list, dir);
+    EXPECT_EQ(list.LastDecoded().size(), 5) << c.name;
+    EXPECT_TRUE(list.HasThumbnail(5)) << c.name;
+    ASSERT_TRUE(list.WriteCache());
+    EXPECT_EQ(testenv::ReadFile(dir + "/thumbnail.dat"), good) << c.name;
+  }
+}
+
+TEST(ThumbList, CancelStopsTheLoadingAndTheNextLoadRunsWhole) {
+  const QString dir = PictureFolder("cancel");
+  ThumbList list;
+  Recorder rec(list);
+  QObject::connect(&list, &ThumbList::Progress, [&](const QString&, const QString&, int v) {
+    if (v == 2) list.SetCancel(true);
+  });
+  Load(list, dir);
+  EXPECT_EQ(rec.progress, (QList<int>{1, 2}));
+  EXPECT_EQ(list.Count(), 2);
+  ASSERT_TRUE(list.WriteCache());
+  // The flag is left set by the program; the next folder loads entirely.
+  QObject::disconnect(&list, &ThumbList::Progress, nullptr, nullptr);
+  Load(list, dir);
+  EXPECT_EQ(list.Count(), 5);
+  EXPECT_EQ(list.LastDecoded().size(), 3);  // the two made before the cancel came from the cache
+}
+
+TEST(ThumbList, SortByNameOrDate) {
+  const QString dir = testenv::NewDir("sort");
+  const QDateTime base = QDateTime::currentDateTimeUtc().addDays(-3);
+  const char* names[] = {"b.jpg", "a.jpg", "C.jpg"};
+  const int ageSecs[] = {10, 30, 20};
+  for (int i = 0; i < 3; ++i) {
+    MakePicture(dir + "/" + names[i], Qt::gray, QSize(20, 20));
+    SetTime(dir + "/" + names[i], base.addSecs(ageSecs[i]));
+  }
+  ThumbList list;
+  list.SetSortMode(1);
+  Load(list, dir);
+  EXPECT_EQ(QStringList({list.FileAt(1), list.FileAt(2), list.FileAt(3)}), QStringList({"a.jpg", "b.jpg", "C.jpg"}));
+  list.SetSortMode(2);
+  Load(list, dir);
+  EXPECT_EQ(QStringList({list.FileAt(1), list.FileAt(2), list.FileAt(3)}), QStringList({"b.jpg", "C.jpg", "a.jpg"}));
+}
+
+TEST(ThumbList, MarkingColourIsGivenPerInformationEvent) {
+  const QString dir = PictureFolder("mark");
+  ThumbList list;
+  QString marked = "b.jpg";
+  QObject::connect(&list, &ThumbList::ThumbInfo, [&](const QString&, const QString& file, int, int) {
+    if (file == marked) list.SetMarkColor(200 + 100 * 256 + 100 * 65536);
+  });
+  Load(list, dir);
+  EXPECT_EQ(list.MarkColorAt(2), 200 + 100 * 256 + 100 * 65536);
+  EXPECT_EQ(list.MarkColorAt(1), 0);
+  marked = "c.bmp";
+  list.Redraw();
+  EXPECT_EQ(list.MarkColorAt(2), 0);
+  EXPECT_EQ(list.MarkColorAt(3), 200 + 100 * 256 + 100 * 65536);
+}
+
+TEST(ThumbList, SelectionByIndexAndByMouse) {
+  const QString dir = PictureFolder("select");
+  ThumbList list;
+  list.resize(400, 300);
+  list.SetColumns(2);
+  list.SetRows(2);
+  list.show();
+  Load(list, dir);
+  list.Select(3);
+  EXPECT_TRUE(list.IsSelected(3));
+  EXPECT_EQ(list.SelectedFile(), "c.bmp");
+  list.SetSelected(1, true);
+  EXPECT_TRUE(list.IsSelected(1) && list.IsSelected(3) && !list.IsSelected(2));
+  list.Select(0);
+  EXPECT_EQ(list.SelectedFile(), "");
+
+  QList<std::pair<int, int>> presses;  // button, shift
+  QObject::connect(&list, &ThumbList::MouseDown, [&](int b, int s, int, int) { presses.append({b, s}); });
+  auto centre = [&](int i) { return list.CellRect(i).center(); };
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre(2));
+  EXPECT_EQ(list.SelectedFile(), "b.jpg");
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, centre(1));
+  EXPECT_TRUE(list.IsSelected(1) && list.IsSelected(2));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(4));
+  EXPECT_TRUE(!list.IsSelected(0) && list.IsSelected(1) && list.IsSelected(4) && !list.IsSelected(5));
+  QTest::mouseClick(list.viewport(), Qt::RightButton, {}, centre(3));
+  EXPECT_TRUE(list.IsSelected(3));  // the press keeps the selection it falls in
+  EXPECT_EQ(list.SelectedFile(), "c.bmp");
+  EXPECT_EQ(presses, (QList<std::pair<int, int>>{{1, 0}, {1, 2}, {1, 1}, {2, 0}}));
+
+  // Hover names the thumbnail under the pointer, or none.
+  QList<std::pair<QString, int>> hovers;
+  QObject::connect(&list, &ThumbList::ThumbHover,
+                   [&](const QString&, const QString& f, int i) { hovers.append({f, i}); });
+  QTest::mouseMove(list.viewport(), centre(2));
+  EXPECT_EQ(hovers.last(), std::make_pair(QString("b.jpg"), 2));
+  list.Select(5);  // scrolls the fifth into view; the cell after it is empty
+  QTest::mouseMove(list.viewport(), list.CellRect(5).center() + QPoint(list.CellRect(5).width(), 0));
+  EXPECT_EQ(hovers.last(), std::make_pair(QString(), 0));
+}
+
+TEST(ThumbList, ViewRowAndPosition) {
+  const QString dir = testenv::NewDir("view");
+  for (int i = 0; i < 30; ++i) MakePicture(dir + QString("/p%1.png").arg(i, 2, 10, QChar('0')), Qt::gray, QSize(8, 8));
+  ThumbList list;
+  list.resize(300, 300);
+  list.SetColumns(3);
+  list.SetRows(3);
+  list.show();
+  Load(list, dir);
+  EXPECT_EQ(list.ViewPosition(), 3);  // the top row is row 1
+  list.SetViewRow(4);
+  list.Refresh();
+  EXPECT_EQ(list.ViewPosition() / list.Columns(), 4);
+  EXPECT_EQ(list.IndexAt(list.CellRect(10).center()), 10);
+  list.SetScrollPixels(0);
+  EXPECT_EQ(list.ViewPosition(), 3);
+}
