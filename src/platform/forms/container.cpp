@@ -1,0 +1,255 @@
+#include "platform/forms/container.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace vb {
+
+namespace {
+
+struct MouseArgs {
+  int button;
+  int shift;
+};
+
+MouseArgs ArgsOf(QMouseEvent* e) {
+  const bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick ||
+                     e->type() == QEvent::MouseButtonRelease;
+  return {ButtonFromQt(press ? Qt::MouseButtons(e->button()) : e->buttons()), ShiftFromQt(e->modifiers())};
+}
+
+// Fires the mouse event of one type on an event set; x, y already in its units.
+void FireMouse(ControlEvents* ev, int index, QEvent::Type type, const MouseArgs& a, float x, float y,
+               bool* dblClicked, bool inside) {
+  if (!ev) return;
+  switch (type) {
+    case QEvent::MouseButtonPress: Fire(ev->MouseDown, index, a.button, a.shift, x, y); break;
+    case QEvent::MouseButtonDblClick:
+      *dblClicked = true;
+      Fire(ev->DblClick, index);
+      break;
+    case QEvent::MouseMove: Fire(ev->MouseMove, index, a.button, a.shift, x, y); break;
+    case QEvent::MouseButtonRelease: {
+      const bool wasDbl = *dblClicked;
+      *dblClicked = false;
+      Fire(ev->MouseUp, index, a.button, a.shift, x, y);
+      if (!wasDbl && inside && a.button == vbLeftButton) Fire(ev->Click, index);
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+// ---- ContainerWidget ----
+
+ContainerWidget::ContainerWidget(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent, true);
+  setMouseTracking(true);
+}
+
+ContainerWidget::~ContainerWidget() {
+  // Light-weight controls die with their container (their arrays forget them).
+  while (!lights_.empty()) {
+    LightControl* c = lights_.back();
+    lights_.pop_back();
+    c->container_ = nullptr;
+    delete c;
+  }
+}
+
+void ContainerWidget::ScaleMode(int mode) {
+  if (mode == scaleMode_) return;
+  scaleMode_ = mode;
+  ReapplyChildren();
+}
+
+double ContainerWidget::ScaleWidth() const { return (width() - 2 * BorderPx()) * UnitsPerPixelX(); }
+double ContainerWidget::ScaleHeight() const { return (height() - 2 * BorderPx()) * UnitsPerPixelY(); }
+
+void ContainerWidget::BorderStyle(int s) {
+  if (s == borderStyle_) return;
+  borderStyle_ = s;
+  ReapplyChildren();
+  update();
+}
+
+void ContainerWidget::BackColor(int32_t c) {
+  backColor_ = c;
+  update();
+}
+
+int ContainerWidget::SelfIndex() const { return selfControl_ ? selfControl_->Index() : -1; }
+
+void ContainerWidget::ReapplyChildren() {
+  for (LightControl* l : lights_) l->ApplyGeometry();
+  for (QObject* o : children())
+    if (auto* c = dynamic_cast<Control*>(o)) c->ApplyGeometry();
+}
+
+void ContainerWidget::AddLight(LightControl* c) { lights_.push_back(c); }
+
+void ContainerWidget::RemoveLight(LightControl* c) {
+  if (captured_ == c) captured_ = nullptr;
+  // Unloading goes from the highest index down, so look from the end.
+  auto it = std::find(lights_.rbegin(), lights_.rend(), c);
+  if (it != lights_.rend()) lights_.erase(std::next(it).base());
+}
+
+void ContainerWidget::RaiseLight(LightControl* c, bool front) {
+  RemoveLight(c);
+  if (front)
+    lights_.push_back(c);
+  else
+    lights_.insert(lights_.begin(), c);
+}
+
+LightControl* ContainerWidget::LightAt(const QPointF& px) const {
+  for (auto it = lights_.rbegin(); it != lights_.rend(); ++it) {
+    LightControl* c = *it;
+    if (c->Visible() && c->Enabled() && c->Hit(px)) return c;
+  }
+  return nullptr;
+}
+
+void ContainerWidget::PaintBackground(QPainter& p, const QRect& r) { p.fillRect(r, ToQColor(backColor_)); }
+
+void ContainerWidget::PaintBorder(QPainter& p) {
+  if (!borderStyle_) return;
+  // A sunken single-line border, two pixels wide.
+  const QRect r = rect();
+  p.setPen(QColor(128, 128, 128));
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(QColor(64, 64, 64));
+  p.drawLine(r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1));
+  p.drawLine(r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -1));
+  p.setPen(QColor(255, 255, 255));
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+  p.setPen(QColor(212, 208, 200));
+  p.drawLine(r.bottomLeft() + QPoint(1, -1), r.bottomRight() + QPoint(-1, -1));
+  p.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1));
+}
+
+void ContainerWidget::paintEvent(QPaintEvent* e) {
+  QPainter p(this);
+  const QRect r = e->rect();
+  PaintBackground(p, r);
+  for (LightControl* c : lights_) {
+    if (!c->Visible()) continue;
+    const QRect d = c->DirtyRect();
+    if (!d.intersects(r)) continue;
+    p.save();
+    c->Paint(p);
+    p.restore();
+  }
+  PaintBorder(p);
+}
+
+void ContainerWidget::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (ControlEvents* ev = SelfEvents()) Fire(ev->Resize, SelfIndex());
+}
+
+void ContainerWidget::RouteMouse(QMouseEvent* e) {
+  const QPointF pos = e->position();
+  const MouseArgs a = ArgsOf(e);
+  const QEvent::Type type = e->type();
+  // A press picks the target and keeps it until release.
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+    captured_ = LightAt(pos);
+    capturedSelf_ = captured_ == nullptr;
+  }
+  Control* target = captured_;
+  bool self = capturedSelf_;
+  if (e->buttons() == Qt::NoButton && type == QEvent::MouseMove) {
+    target = LightAt(pos);
+    self = target == nullptr;
+  }
+  QPointer<ContainerWidget> guard(this);
+  if (target) {
+    const QRect r = target->PixelRect();
+    const float x = float((pos.x() - r.x()) * target->EventUnitsX());
+    const float y = float((pos.y() - r.y()) * target->EventUnitsY());
+    FireMouse(target->events_.get(), target->Index(), type, a, x, y, &dblClicked_, target->PixelRect().contains(pos.toPoint()));
+  } else if (self) {
+    const QPoint o = ClientOffset();
+    const float x = float((pos.x() - o.x()) * UnitsPerPixelX());
+    const float y = float((pos.y() - o.y()) * UnitsPerPixelY());
+    FireMouse(SelfEvents(), SelfIndex(), type, a, x, y, &dblClicked_, rect().contains(pos.toPoint()));
+  }
+  if (!guard) return;
+  if (type == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton) {
+    captured_ = nullptr;
+    capturedSelf_ = false;
+  }
+  e->accept();
+}
+
+void RouteWidgetMouse(Control* self, QMouseEvent* e) {
+  static bool dbl = false;
+  const QPointF pos = e->position();
+  const MouseArgs a = ArgsOf(e);
+  const float x = float(pos.x() * self->EventUnitsX());
+  const float y = float(pos.y() * self->EventUnitsY());
+  // Buttons raise Click themselves; the others get it from the release.
+  ControlEvents ev = self->Events();
+  if (e->type() == QEvent::MouseButtonRelease) {
+    Fire(ev.MouseUp, self->Index(), a.button, a.shift, x, y);
+    dbl = false;
+    return;
+  }
+  FireMouse(&ev, self->Index(), e->type(), a, x, y, &dbl, false);
+}
+
+// ---- LightControl ----
+
+LightControl::LightControl(QString name, ContainerWidget* container) : Control(std::move(name), container) {
+  if (container_) container_->AddLight(this);
+}
+
+LightControl::~LightControl() {
+  if (container_) {
+    container_->RemoveLight(this);
+    if (visible_) container_->update(shown_);
+  }
+}
+
+void LightControl::ZOrder(int position) {
+  if (!container_) return;
+  container_->RaiseLight(this, position == 0);
+  if (visible_) container_->update(DirtyRect());
+}
+
+bool LightControl::Hit(const QPointF&) const { return false; }
+
+QRect LightControl::DirtyRect() const { return PixelRect(); }
+
+void LightControl::Repaint(const QRect& old) {
+  if (!container_) return;
+  const QRect now = visible_ ? DirtyRect() : QRect();
+  if (!old.isEmpty()) container_->update(old);
+  if (!now.isEmpty()) container_->update(now);
+  shown_ = now;
+}
+
+void LightControl::ApplyGeometry() { Repaint(shown_); }
+void LightControl::ApplyVisible() { Repaint(shown_); }
+
+void LightControl::ApplyContainer(ContainerWidget* from) {
+  if (from) {
+    from->RemoveLight(this);
+    if (!shown_.isEmpty()) from->update(shown_);
+  }
+  shown_ = QRect();
+  container_->AddLight(this);
+  Repaint(QRect());
+}
+
+}  // namespace vb

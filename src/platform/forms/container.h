@@ -1,0 +1,166 @@
+#pragma once
+// ContainerWidget: a widget that holds controls. It keeps a scale mode (twips or
+// pixels), a back colour and a border, and owns, paints and hit-tests the
+// light-weight controls placed in it (they have no window of their own): they are
+// painted beneath every child widget, in their own z-order.
+//
+// LightControl is the base of the light-weight controls; Windowed<W> turns a Qt
+// widget class into a windowed control.
+
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include <type_traits>
+#include <vector>
+
+#include "platform/forms/control.h"
+
+class QPainter;
+
+namespace vb {
+
+class LightControl;
+
+class ContainerWidget : public QWidget {
+public:
+  explicit ContainerWidget(QWidget* parent = nullptr);
+  ~ContainerWidget() override;
+
+  int ScaleMode() const { return scaleMode_; }
+  void ScaleMode(int mode);
+  // Container units per pixel (15 for twips, 1 for pixels).
+  double UnitsPerPixelX() const { return scaleMode_ == vbPixels ? 1.0 : double(TwipsPerPixelX); }
+  double UnitsPerPixelY() const { return scaleMode_ == vbPixels ? 1.0 : double(TwipsPerPixelY); }
+  // The client area (inside the border) in the container's units.
+  double ScaleWidth() const;
+  double ScaleHeight() const;
+  // Border: 0 none, 1 single line.
+  int BorderStyle() const { return borderStyle_; }
+  void BorderStyle(int s);
+  int BorderPx() const { return borderStyle_ ? 2 : 0; }
+  QPoint ClientOffset() const { return QPoint(BorderPx(), BorderPx()); }
+
+  int32_t BackColor() const { return backColor_; }
+  void BackColor(int32_t c);
+
+  // Light-weight controls in z-order (last painted on top).
+  const std::vector<LightControl*>& Lights() const { return lights_; }
+  // The topmost visible, enabled light-weight control at a widget position that takes mouse input.
+  LightControl* LightAt(const QPointF& px) const;
+
+  // The events of the container itself (its control, or the form it is the client of).
+  ControlEvents* SelfEvents() const { return selfControl_ ? &selfControl_->Events() : selfEvents_; }
+  int SelfIndex() const;
+  Control* SelfControl() const { return selfControl_; }
+  void SetSelf(ControlEvents* ev, Control* control) {
+    selfEvents_ = ev;
+    selfControl_ = control;
+  }
+
+  // Mouse routing shared by every container: light-weight controls first, then itself.
+  void RouteMouse(QMouseEvent* e);
+
+protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override { RouteMouse(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override { RouteMouse(e); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { RouteMouse(e); }
+  void mouseMoveEvent(QMouseEvent* e) override { RouteMouse(e); }
+  // The background: back colour by default; picture boxes add their picture and drawing.
+  virtual void PaintBackground(QPainter& p, const QRect& r);
+  void PaintBorder(QPainter& p);
+  void ReapplyChildren();
+
+private:
+  friend class LightControl;
+  void AddLight(LightControl* c);
+  void RemoveLight(LightControl* c);
+  void RaiseLight(LightControl* c, bool front);
+
+  int scaleMode_ = vbTwips;
+  int borderStyle_ = 0;
+  int32_t backColor_ = vbButtonFace;
+  std::vector<LightControl*> lights_;
+  ControlEvents* selfEvents_ = nullptr;
+  Control* selfControl_ = nullptr;
+  // The target of a pressed button until it is released (mouse capture).
+  Control* captured_ = nullptr;
+  bool capturedSelf_ = false;
+  bool dblClicked_ = false;
+};
+
+// Base of Line, Shape, Image and Label: a plain object painted by its container.
+class LightControl : public Control {
+public:
+  LightControl(QString name, ContainerWidget* container);
+  ~LightControl() override;
+  bool IsWindowed() const override { return false; }
+  void ZOrder(int position = 0) override;
+  // Paints the control (the painter is in container widget pixels).
+  virtual void Paint(QPainter& p) const = 0;
+  // Whether it takes mouse input at a container position (lines and shapes do not).
+  virtual bool Hit(const QPointF& px) const;
+  // The pixels a repaint of the control must cover.
+  virtual QRect DirtyRect() const;
+
+protected:
+  void ApplyGeometry() override;
+  void ApplyVisible() override;
+  void ApplyEnabled() override {}
+  void ApplyContainer(ContainerWidget* from) override;
+  void Repaint(const QRect& old);
+  QRect shown_;  // what was last painted, to clear on a move
+  friend class ContainerWidget;
+};
+
+// Dispatch of widget mouse events to a windowed control's events (non-containers).
+void RouteWidgetMouse(Control* self, QMouseEvent* e);
+
+// A Qt widget class turned into a windowed control.
+template <class W>
+class Windowed : public W, public Control {
+public:
+  Windowed(QString name, ContainerWidget* container) : W(container), Control(std::move(name), container) {
+    if constexpr (std::is_base_of_v<ContainerWidget, W>) this->SetSelf(nullptr, this);
+  }
+  bool IsWindowed() const override { return true; }
+  QWidget* Widget() const override { return const_cast<Windowed*>(this); }
+  void ZOrder(int position = 0) override { position == 0 ? W::raise() : W::lower(); }
+
+protected:
+  bool event(QEvent* e) override {
+    // Containers route their mouse input themselves; disabled widgets pass it on.
+    if constexpr (!std::is_base_of_v<ContainerWidget, W>) {
+      switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+          if (W::isEnabled()) RouteWidgetMouse(this, static_cast<QMouseEvent*>(e));
+          break;
+        default: break;
+      }
+    }
+    return W::event(e);
+  }
+  void ApplyGeometry() override { W::setGeometry(PixelRect()); }
+  void ApplyVisible() override { W::setVisible(visible_); }
+  void ApplyEnabled() override { W::setEnabled(enabled_); }
+  void ApplyToolTip() override { W::setToolTip(toolTip_); }
+  void ApplyContainer(ContainerWidget*) override {
+    const bool v = visible_;
+    W::setParent(container_);
+    ApplyGeometry();
+    W::setVisible(v);
+  }
+  // Called by the constructor of the final class once it is complete.
+  void InitWindowed() {
+    W::setObjectName(name_);
+    ApplyGeometry();
+    W::setVisible(visible_);
+  }
+};
+
+}  // namespace vb

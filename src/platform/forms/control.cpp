@@ -1,0 +1,98 @@
+#include "platform/forms/control.h"
+
+#include <QWidget>
+
+#include "platform/forms/container.h"
+#include "platform/forms/drag.h"
+
+namespace vb {
+
+Control::Control(QString name, ContainerWidget* container)
+    : name_(std::move(name)), container_(container), events_(std::make_shared<ControlEvents>()) {}
+
+Control::~Control() {
+  if (DragSource() == this) CancelDrag();
+  if (array_) array_->Forget(index_);
+}
+
+void Control::Move(double l, double t, double w, double h) {
+  if (w < 0 || h < 0) Raise(ErrInvalidProperty, "Invalid property value");
+  left_ = l;
+  top_ = t;
+  width_ = w;
+  height_ = h;
+  ApplyGeometry();
+}
+
+void Control::Visible(bool v) {
+  if (v == visible_) return;
+  visible_ = v;
+  ApplyVisible();
+}
+
+void Control::Enabled(bool v) {
+  if (v == enabled_) return;
+  enabled_ = v;
+  ApplyEnabled();
+}
+
+void Control::ToolTipText(const QString& t) {
+  toolTip_ = t;
+  ApplyToolTip();
+}
+
+void Control::Container(ContainerWidget* c) {
+  if (!c) Raise(ErrInvalidProperty, "Invalid property value");
+  if (c == container_) return;
+  ContainerWidget* from = container_;
+  container_ = c;
+  ApplyContainer(from);
+}
+
+QRect Control::PixelRect() const {
+  if (!container_) return QRect(RoundPx(left_), RoundPx(top_), RoundPx(width_), RoundPx(height_));
+  const double ux = container_->UnitsPerPixelX(), uy = container_->UnitsPerPixelY();
+  const QPoint o = container_->ClientOffset();
+  return QRect(o.x() + RoundPx(left_ / ux), o.y() + RoundPx(top_ / uy), RoundPx(width_ / ux), RoundPx(height_ / uy));
+}
+
+double Control::EventUnitsX() const {
+  if (auto* c = dynamic_cast<const ContainerWidget*>(Widget())) return c->UnitsPerPixelX();
+  return container_ ? container_->UnitsPerPixelX() : TwipsPerPixelX;
+}
+double Control::EventUnitsY() const {
+  if (auto* c = dynamic_cast<const ContainerWidget*>(Widget())) return c->UnitsPerPixelY();
+  return container_ ? container_->UnitsPerPixelY() : TwipsPerPixelY;
+}
+
+void Control::Drag(int action) {
+  switch (action) {
+    case vbBeginDrag: BeginDrag(this); break;
+    case vbEndDrag:
+      if (DragSource() == this) EndDrag(true);
+      break;
+    default:
+      if (DragSource() == this) CancelDrag();
+      break;
+  }
+}
+
+void Control::DragIcon(const QImage& icon) {
+  dragIcon_ = icon;
+  if (DragSource() == this) DragIconChanged();
+}
+
+void Control::CopyControlState(const Control& t) {
+  left_ = t.left_;
+  top_ = t.top_;
+  width_ = t.width_;
+  height_ = t.height_;
+  visible_ = false;
+  enabled_ = t.enabled_;
+  tag_ = t.tag_;
+  toolTip_ = t.toolTip_;
+  dragIcon_ = t.dragIcon_;
+  events_ = t.events_;
+}
+
+}  // namespace vb

@@ -1,0 +1,226 @@
+#include "platform/forms/picture_box.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace vb {
+
+// ---- PictureBox ----
+
+PictureBox::PictureBox(QString name, ContainerWidget* container) : Windowed(std::move(name), container) {
+  InitWindowed();
+}
+
+QSize PictureBox::ClientPx() const {
+  const QRect r = PixelRect();
+  return QSize(std::max(0, r.width() - 2 * BorderPx()), std::max(0, r.height() - 2 * BorderPx()));
+}
+
+void PictureBox::EnsureLayer() {
+  const QSize s = ClientPx();
+  if (layer_.size() == s) return;
+  QImage n(s, QImage::Format_ARGB32_Premultiplied);
+  n.fill(Qt::transparent);
+  if (!layer_.isNull() && !s.isEmpty()) {
+    QPainter p(&n);
+    p.drawImage(0, 0, layer_);
+  }
+  layer_ = n;
+}
+
+void PictureBox::ApplyGeometry() {
+  if (autoSize_ && !picture_.isNull() && container_) {
+    width_ = (picture_.width() + 2 * BorderPx()) * container_->UnitsPerPixelX();
+    height_ = (picture_.height() + 2 * BorderPx()) * container_->UnitsPerPixelY();
+  }
+  Windowed::ApplyGeometry();
+  EnsureLayer();
+}
+
+void PictureBox::Picture(const QImage& pic) {
+  picture_ = pic;
+  if (autoSize_) ApplyGeometry();
+  update();
+}
+
+void PictureBox::AutoSize(bool a) {
+  autoSize_ = a;
+  ApplyGeometry();
+}
+
+QRectF PictureBox::ToPx(double x, double y, double w, double h) const {
+  const double ux = UnitsPerPixelX(), uy = UnitsPerPixelY();
+  return QRectF(x / ux, y / uy, w / ux, h / uy);
+}
+
+void PictureBox::Cls() {
+  EnsureLayer();
+  layer_.fill(Qt::transparent);
+  currentX_ = currentY_ = 0;
+  update();
+}
+
+void PictureBox::PSet(double x, double y, int32_t colour) {
+  EnsureLayer();
+  const int px = RoundPx(x / UnitsPerPixelX()), py = RoundPx(y / UnitsPerPixelY());
+  if (drawWidth_ <= 1) {
+    if (layer_.rect().contains(px, py)) layer_.setPixelColor(px, py, ToQColor(colour));
+  } else {
+    QPainter p(&layer_);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ToQColor(colour));
+    p.drawEllipse(QPointF(px + 0.5, py + 0.5), drawWidth_ / 2.0, drawWidth_ / 2.0);
+  }
+  currentX_ = x;
+  currentY_ = y;
+  const QPoint o = ClientOffset();
+  update(QRect(o.x() + px - drawWidth_, o.y() + py - drawWidth_, 2 * drawWidth_ + 1, 2 * drawWidth_ + 1));
+}
+
+int32_t PictureBox::Point(double x, double y) const {
+  const int px = RoundPx(x / UnitsPerPixelX()), py = RoundPx(y / UnitsPerPixelY());
+  const QImage img = Image();
+  if (!img.rect().contains(px, py)) return -1;
+  return FromQColor(img.pixelColor(px, py));
+}
+
+void PictureBox::DrawLine(double x1, double y1, double x2, double y2, int32_t colour, bool box, bool fill) {
+  EnsureLayer();
+  QPainter p(&layer_);
+  const QColor c = ToQColor(colour);
+  const QRectF a = ToPx(x1, y1, x2 - x1, y2 - y1);
+  if (box) {
+    const QRect r = a.normalized().toRect();
+    if (fill)
+      p.fillRect(r, c);
+    else {
+      p.setPen(QPen(c, drawWidth_));
+      p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+  } else {
+    p.setPen(QPen(c, drawWidth_));
+    p.drawLine(QPointF(RoundPx(a.left()), RoundPx(a.top())) + QPointF(0.5, 0.5),
+               QPointF(RoundPx(a.right()), RoundPx(a.bottom())) + QPointF(0.5, 0.5));
+  }
+  currentX_ = x2;
+  currentY_ = y2;
+  update();
+}
+
+void PictureBox::PaintPicture(const QImage& pic, double x, double y) {
+  PaintPicture(pic, x, y, pic.width() * UnitsPerPixelX(), pic.height() * UnitsPerPixelY());
+}
+
+void PictureBox::PaintPicture(const QImage& pic, double x, double y, double w, double h) {
+  PaintPicture(pic, x, y, w, h, 0, 0, pic.width() * UnitsPerPixelX(), pic.height() * UnitsPerPixelY());
+}
+
+void PictureBox::PaintPicture(const QImage& pic, double x, double y, double w, double h, double sx, double sy,
+                              double sw, double sh) {
+  if (pic.isNull()) Raise(ErrInvalidProperty, "Invalid picture");
+  EnsureLayer();
+  const QRectF d = ToPx(x, y, w, h);
+  const QRectF s = ToPx(sx, sy, sw, sh);
+  const int dx = RoundPx(d.left()), dy = RoundPx(d.top()), dw = RoundPx(d.width()), dh = RoundPx(d.height());
+  if (dw == 0 || dh == 0) return;
+  const QRect src(RoundPx(s.left()), RoundPx(s.top()), RoundPx(s.width()), RoundPx(s.height()));
+  QImage part = src == pic.rect() ? pic : pic.copy(src);
+  // A negative size mirrors; the rectangle then extends left (up) from x (y).
+  if (dw < 0 || dh < 0) part = part.mirrored(dw < 0, dh < 0);
+  const QRect target(dw < 0 ? dx + dw : dx, dh < 0 ? dy + dh : dy, std::abs(dw), std::abs(dh));
+  QPainter p(&layer_);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  p.drawImage(target, part);
+  update();
+}
+
+void PictureBox::Print(const QString& text) {
+  EnsureLayer();
+  QPainter p(&layer_);
+  const QFont f = font_.ToQFont();
+  p.setFont(f);
+  p.setPen(ToQColor(foreColor_));
+  const QFontMetricsF fm(f);
+  const QPointF at(currentX_ / UnitsPerPixelX(), currentY_ / UnitsPerPixelY() + fm.ascent());
+  p.drawText(at, text);
+  currentX_ = 0;
+  currentY_ += TextHeight(text);
+  update();
+}
+
+double PictureBox::TextWidth(const QString& text) const {
+  const QFontMetricsF fm(font_.ToQFont());
+  double w = 0;
+  for (const QString& line : text.split('\n')) w = std::max(w, fm.horizontalAdvance(QString(line).remove('\r')));
+  return w * UnitsPerPixelX();
+}
+
+double PictureBox::TextHeight(const QString& text) const {
+  const QFontMetricsF fm(font_.ToQFont());
+  return fm.height() * std::max<qsizetype>(1, text.count('\n') + 1) * UnitsPerPixelY();
+}
+
+QImage PictureBox::Image() const {
+  const QSize s = ClientPx();
+  QImage img(s, QImage::Format_RGB32);
+  img.fill(ToQColor(BackColor()));
+  QPainter p(&img);
+  if (!picture_.isNull()) p.drawImage(0, 0, picture_);
+  if (!layer_.isNull()) p.drawImage(0, 0, layer_);
+  return img;
+}
+
+void PictureBox::PaintBackground(QPainter& p, const QRect& r) {
+  p.fillRect(r, ToQColor(BackColor()));
+  const QPoint o = ClientOffset();
+  p.save();
+  p.setClipRect(QRect(o, ClientPx()));
+  if (!picture_.isNull()) p.drawImage(o, picture_);
+  if (!layer_.isNull()) p.drawImage(o, layer_);
+  p.restore();
+}
+
+void PictureBox::CopyFrom(const PictureBox& t) {
+  CopyControlState(t);
+  BorderStyle(t.BorderStyle());
+  ScaleMode(t.ScaleMode());
+  BackColor(t.BackColor());
+  picture_ = t.picture_;
+  autoSize_ = t.autoSize_;
+  autoRedraw_ = t.autoRedraw_;
+  foreColor_ = t.foreColor_;
+  drawWidth_ = t.drawWidth_;
+  font_ = t.font_;
+  setEnabled(enabled_);
+  setToolTip(toolTip_);
+  InitWindowed();
+}
+
+// ---- Frame ----
+
+Frame::Frame(QString name, ContainerWidget* container) : Windowed(std::move(name), container) { InitWindowed(); }
+
+void Frame::Caption(const QString& c) {
+  caption_ = c;
+  update();
+}
+
+void Frame::PaintBackground(QPainter& p, const QRect& r) {
+  p.fillRect(r, ToQColor(BackColor()));
+  if (caption_.isEmpty()) return;
+  p.setPen(ToQColor(vbButtonText));
+  p.drawText(rect().adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString(caption_).remove('&'));
+}
+
+void Frame::CopyFrom(const Frame& t) {
+  CopyControlState(t);
+  BorderStyle(t.BorderStyle());
+  ScaleMode(t.ScaleMode());
+  BackColor(t.BackColor());
+  caption_ = t.caption_;
+  setEnabled(enabled_);
+  setToolTip(toolTip_);
+  InitWindowed();
+}
+
+}  // namespace vb

@@ -1,0 +1,140 @@
+// What a small form of controls shows, offscreen, and where clicks land.
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/forms.h"
+
+using namespace vb;
+
+namespace {
+
+QColor At(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
+
+QImage TwoColours() {
+  QImage src(2, 1, QImage::Format_RGB32);
+  src.setPixelColor(0, 0, Qt::red);
+  src.setPixelColor(1, 0, Qt::blue);
+  return src;
+}
+
+struct TestForm {
+  ContainerWidget top;
+  PictureBox picStretch{"picStretch", &top};
+  PictureBox picMirror{"picMirror", &top};
+  Line linX{"linX", &top};
+  Shape shpX{"shpX", &top};
+  Frame frmChild{"frmChild", &top};
+  Frame frmUnder{"frmUnder", &top};
+  PictureBox picMasked{"picMasked", &top};
+
+  TestForm() {
+    top.resize(200, 120);
+    top.BackColor(vbWhite);
+    const int t = TwipsPerPixelX;
+    picStretch.Move(0, 0, 40 * t, 20 * t);
+    picStretch.PaintPicture(TwoColours(), 0, 0, 40 * t, 20 * t);
+    picMirror.Move(50 * t, 0, 40 * t, 20 * t);
+    picMirror.PaintPicture(TwoColours(), 40 * t, 0, -40 * t, 20 * t);
+    linX.SetEnds(0, 60 * t, 100 * t, 60 * t);
+    linX.BorderColor(vbRed);
+    shpX.Move(100 * t, 40 * t, 40 * t, 40 * t);
+    shpX.FillStyle(0);
+    shpX.FillColor(vbGreen);
+    shpX.BorderColor(vbGreen);
+    frmChild.Move(110 * t, 50 * t, 20 * t, 20 * t);
+    frmChild.BackColor(0x00FFFF);  // yellow
+    frmUnder.Move(150 * t, 40 * t, 40 * t, 40 * t);
+    frmUnder.BackColor(vbBlue);
+    picMasked.Move(150 * t, 40 * t, 40 * t, 40 * t);
+    picMasked.BackColor(vbBlack);
+    // Cut the top left corner away.
+    SetWindowRgn(&picMasked, RegionBuilder().AddPolygon(QPolygon({{20, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 20}})).Build());
+  }
+};
+
+TEST(Paint, ScreenshotOfATestForm) {
+  TestForm f;
+  f.top.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.top));
+  const QImage img = f.top.grab().toImage();
+  // Stretched: red left half, blue right half; mirrored: the other way round.
+  EXPECT_EQ(At(img, 5, 10), QColor(Qt::red));
+  EXPECT_EQ(At(img, 35, 10), QColor(Qt::blue));
+  EXPECT_EQ(At(img, 55, 10), QColor(Qt::blue));
+  EXPECT_EQ(At(img, 85, 10), QColor(Qt::red));
+  // The light-weight line and shape lie beneath the child frame.
+  EXPECT_EQ(At(img, 5, 60), QColor(Qt::red));
+  EXPECT_EQ(At(img, 5, 61), QColor(Qt::white));
+  EXPECT_EQ(At(img, 103, 43), QColor(Qt::green));
+  EXPECT_EQ(At(img, 120, 60), QColor(Qt::yellow));
+  // The cut-away corner of the masked box shows the frame beneath it.
+  EXPECT_EQ(At(img, 152, 42), QColor(Qt::blue));
+  EXPECT_EQ(At(img, 185, 75), QColor(Qt::black));
+}
+
+TEST(Paint, ClicksFallThroughAMaskAndADisabledChild) {
+  TestForm f;
+  std::vector<QString> downs;
+  f.frmUnder.Events().MouseDown = [&](int, int, int, float, float) { downs.push_back("under"); };
+  f.picMasked.Events().MouseDown = [&](int, int, int, float, float) { downs.push_back("masked"); };
+  f.frmChild.Events().MouseDown = [&](int, int, int, float, float) { downs.push_back("child"); };
+  std::vector<std::pair<float, float>> topDowns;
+  f.top.SetSelf(new ControlEvents, nullptr);
+  f.top.SelfEvents()->MouseDown = [&](int, int b, int, float x, float y) {
+    EXPECT_EQ(b, vbLeftButton);
+    topDowns.push_back({x, y});
+  };
+  f.top.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.top));
+  QWindow* w = f.top.windowHandle();
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(152, 42));
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(185, 75));
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(120, 60));
+  f.frmChild.Enabled(false);
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(120, 60));
+  EXPECT_EQ(downs, (std::vector<QString>{"under", "masked", "child"}));
+  ASSERT_EQ(topDowns.size(), 1u);
+  EXPECT_EQ(topDowns[0].first, 120.f * 15);
+  EXPECT_EQ(topDowns[0].second, 60.f * 15);
+  delete f.top.SelfEvents();
+}
+
+TEST(Paint, PictureBoxDrawingLayerAndText) {
+  ContainerWidget top;
+  top.ScaleMode(vbPixels);
+  PictureBox pic("picX", &top);
+  pic.ScaleMode(vbPixels);
+  pic.Move(0, 0, 50, 30);
+  pic.BackColor(vbWhite);
+  pic.PSet(3, 4, vbRed);
+  EXPECT_EQ(pic.Point(3, 4), vbRed);
+  pic.CurrentX(2);
+  pic.CurrentY(2);
+  pic.Print("Ag");
+  EXPECT_EQ(pic.CurrentX(), 0);
+  EXPECT_EQ(pic.CurrentY(), 2 + pic.TextHeight("Ag"));
+  EXPECT_GT(pic.TextWidth("Ag Ag"), pic.TextWidth("Ag"));
+  EXPECT_EQ(pic.TextHeight("a\r\nb"), 2 * pic.TextHeight("a"));
+  pic.Cls();
+  EXPECT_EQ(pic.Point(3, 4), vbWhite);
+  EXPECT_EQ(pic.CurrentY(), 0);
+  // Image is the shown surface: picture under drawing.
+  QImage p(10, 10, QImage::Format_RGB32);
+  p.fill(Qt::green);
+  pic.Picture(p);
+  pic.PSet(1, 1, vbBlue);
+  const QImage img = pic.Image();
+  EXPECT_EQ(img.size(), QSize(50, 30));
+  EXPECT_EQ(img.pixelColor(1, 1), QColor(Qt::blue));
+  EXPECT_EQ(img.pixelColor(5, 5), QColor(Qt::green));
+  EXPECT_EQ(img.pixelColor(20, 20), QColor(Qt::white));
+  // AutoSize takes the picture's size.
+  pic.AutoSize(true);
+  EXPECT_EQ(pic.Width(), 10);
+  EXPECT_EQ(pic.Height(), 10);
+}
+
+}  // namespace
