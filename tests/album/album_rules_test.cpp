@@ -63,7 +63,9 @@ TEST(AlbumRules, VersionRule) {
   for (const auto& c : cases) {
     const QString shown = c.version ? *c.version : QString("<absent>");
     EXPECT_EQ(VersionRefused(c.version), c.refusedOnLoad) << shown.toStdString();
-    if (c.version) EXPECT_EQ(VersionNeedsUpdate(*c.version), c.rewrittenOnSave) << shown.toStdString();
+    if (c.version) {
+      EXPECT_EQ(VersionNeedsUpdate(*c.version), c.rewrittenOnSave) << shown.toStdString();
+    }
   }
 }
 

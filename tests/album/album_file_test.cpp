@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "album/album_create.h"
+#include "album/album_doc.h"
+#include "album/album_file.h"
+#include "album/cls_crc.h"
+#include "album_test_util.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+
+using namespace album;
+using albumtest::MakeAlbum;
+
+namespace {
+
+QString RootStartTag(const QByteArray& bytes) {
+  const int end = bytes.indexOf('>');
+  return QString::fromUtf8(bytes.left(end + 1));
+}
+
+QStringList AttrNames(const QString& tag) {
+  QStringList names;
+  static const QRegularExpression re(" ([A-Z_]+)=\"");
+  for (auto it = re.globalMatch(tag); it.hasNext();) names << it.next().captured(1);
+  return names;
+}
+
+// Copies a fixture album into its own folder of the albums folder.
+QString PlaceFixture(const QString& fixture, const QString& name) {
+  const QString path = AlbumPath(Album().AlbumsDir, name);
+  testenv::CopyFixture("album/" + fixture, path);
+  return path;
+}
+
+}  // namespace
+
+TEST(AlbumFile, NewAlbumFilesByProduct) {
+  struct Case {
+    const char* code;
+    int pages;
+    const char* tail;  // attributes after PARTNER
+  } cases[] = {{"20A4", 40, "COVER"}, {"KALP", 12, "MONTH YEAR"}, {"POSTER", 1, ""},
+               {"KAL", 24, ""},       {"30LUXR", 30, "COVER"},    {"SAMPLE", 10, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    albumtest::FreshAlbumState("new");
+    vb::ScopedScriptedPrompts prompts;
+    const QString path = MakeAlbum("Holiday", c.code);
+    const QByteArray bytes = testenv::ReadFile(path);
+    ASSERT_TRUE(bytes.startsWith("<ALBUM "));
+    EXPECT_FALSE(bytes.contains('\n'));
+    EXPECT_FALSE(bytes.contains("> <"));
+    QString expected = "BACKGROUND PAPERCOLOR BORDERCOLOR BORDERWIDTH PAGETYPE ORDER VERSION PICCOUNT LASTMAP LANG PARTNER";
+    if (*c.tail) expected += QString(" ") + c.tail;
+    const QString tag = RootStartTag(bytes);
+    EXPECT_EQ(AttrNames(tag).join(' '), expected);
+    EXPECT_TRUE(tag.contains("VERSION=\"2.9a\""));
+    EXPECT_TRUE(tag.contains(QString("PAGETYPE=\"%1\"").arg(c.code)));
+    if (QString(c.code) == "KALP") {
+      EXPECT_TRUE(tag.contains("MONTH=\"3\" YEAR=\"2027\""));
+    }
+    const auto pages = Album().oDOM.root().children("PAGE");
+    ASSERT_EQ(int(pages.size()), c.pages);
+    for (int i = 0; i < c.pages; ++i) EXPECT_EQ(pages[i].attr("NR"), QString::number(i + 1));
+    EXPECT_EQ(vb::GetSetting(AppNameText(), "CRC", path), GetFileCRC(path));
+    EXPECT_TRUE(Album().AlbumSaved);
+    EXPECT_EQ(Product().PageCount, c.pages);
+    EXPECT_TRUE(prompts->shown().empty());
+  }
+}
+
+TEST(AlbumFile, NewAlbumPagesAndSettings) {
+  albumtest::FreshAlbumState("newpages");
+  vb::ScopedScriptedPrompts prompts;
+  MakeAlbum("Cal", "KALP");
+  vb::XmlNode root = Album().oDOM.root();
+  EXPECT_EQ(root.attr("BACKGROUND"), "White.jpg");
+  EXPECT_EQ(root.attr("PAPERCOLOR"), "");
+  EXPECT_EQ(root.child(11).attr("BACKGROUND"), "White.jpg");
+  EXPECT_EQ(vb::GetSetting(AppNameText(), "Settings", "KAL"), "1");
+
+  albumtest::FreshAlbumState("newpages");
+  MakeAlbum("Wall", "KAL");
+  root = Album().oDOM.root();
+  EXPECT_EQ(root.child(1).attr("BACKGROUND"), "January.jpg");
+  EXPECT_EQ(root.child(23).attr("BACKGROUND"), "December.jpg");
+  EXPECT_EQ(root.child(0).attr("PAPERCOLOR"), "FFFFFF");
+
+  albumtest::FreshAlbumState("newpages");
+  MakeAlbum("Try", "SAMPLE");
+  EXPECT_EQ(vb::GetSetting(AppNameText(), "Settings", "VB"), "1");
+}
+
+TEST(AlbumFile, NewAlbumAppliesStylesInTurn) {
+  struct Case {
+    const char* code;
+    std::vector<std::pair<int, int>> pageStyle;  // first pages: (page, 0-based style)
+  } cases[] = {{"20A4", {{1, 0}, {2, 1}, {3, 2}, {4, 0}}}, {"KAL", {{1, 0}, {3, 1}, {5, 2}, {7, 0}}}};
+  for (const auto& c : cases) {
+    albumtest::FreshAlbumState("styles");
+    vb::ScopedScriptedPrompts prompts;
+    std::vector<std::pair<int, int>> applied;
+    Hooks().StyleCount = [] { return 3; };
+    Hooks().SetStyleOnPage = [&](int style, int page, bool newAlbum) {
+      EXPECT_TRUE(newAlbum);
+      applied.emplace_back(page, style);
+    };
+    std::vector<QString> dialogs;
+    Hooks().ShowStandardStyle = [&] { dialogs.push_back("standard"); };
+    Hooks().ShowBackground = [&](bool all) { dialogs.push_back(all ? "background all" : "background"); };
+    MakeAlbum("S", c.code);
+    ASSERT_GE(applied.size(), 4u) << c.code;
+    for (size_t i = 0; i < c.pageStyle.size(); ++i) EXPECT_EQ(applied[i], c.pageStyle[i]) << c.code;
+    EXPECT_EQ(dialogs, (std::vector<QString>{"standard", "background all"}));
+  }
+}
+
+TEST(AlbumFile, SaveRegroupsCountsAndClearsTheMark) {
+  const QString dir = albumtest::FreshAlbumState("regroup");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = PlaceFixture("indented.aml", "Trip");
+  ASSERT_TRUE(LoadAlbum(path));
+  EXPECT_EQ(Album().AlbumName, "Trip");
+  EXPECT_EQ(Album().AlbumsDir, dir);
+  const QString caption = Album().Caption;
+  DOMChanged();
+  DOMChanged();
+  EXPECT_EQ(Album().Caption, caption + ChangeMark());
+  EXPECT_FALSE(Album().AlbumSaved);
+
+  ASSERT_TRUE(SaveAlbum(path));
+  EXPECT_EQ(Album().Caption, caption);
+  EXPECT_TRUE(Album().AlbumSaved);
+  const vb::XmlNode root = Album().oDOM.root();
+  EXPECT_EQ(root.attr("PICCOUNT"), "3");  // _1.jpg twice, _2.jpg, 01.jpg on two pages
+  EXPECT_EQ(root.attr("VERSION"), "2.5");
+  QStringList order;
+  for (const auto& e : root.child(0).children()) order << e.name() + (e.hasAttr("TOP") ? e.attr("TOP") : "");
+  EXPECT_EQ(order.join(' '), "PICTURE0 FIXED_PICTURE5 TEXT20 TEXT90");
+  EXPECT_EQ(root.child(2).childCount(), 0);  // only the four kinds of element belong on a page
+  EXPECT_EQ(ElementText(root.child(0).child(2)), "first\nsecond");
+  EXPECT_EQ(root.child(0).child(3).text(), "   ");  // a text of blanks is kept
+  EXPECT_EQ(vb::GetSetting(AppNameText(), "CRC", path), GetFileCRC(path));
+  EXPECT_TRUE(testenv::ReadFile(path).contains("first&lt;RETURN/&gt;second"));
+  EXPECT_TRUE(prompts->shown().empty());
+}
+
+TEST(AlbumFile, HandIndentedFileLoadsWithoutWhitespace) {
+  albumtest::FreshAlbumState("indent");
+  vb::ScopedScriptedPrompts prompts;
+  ASSERT_TRUE(LoadAlbum(PlaceFixture("indented.aml", "Trip")));
+  const vb::XmlNode root = Album().oDOM.root();
+  int textNodes = 0;
+  for (pugi::xml_node n = root.raw().first_child(); n; n = n.next_sibling())
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_pcdata) ++textNodes;
+  EXPECT_EQ(textNodes, 0);
+  EXPECT_EQ(root.childCount(), 3);
+  EXPECT_EQ(root.child(0).childCount(), 4);
+  EXPECT_EQ(Album().PageType, "10A4R");
+  EXPECT_EQ(Album().CoverType, "P");
+  EXPECT_EQ(Album().CurPage, 1);
+  EXPECT_EQ(Product().AlbumFormat, "A4");
+}
+
+TEST(AlbumFile, TwoLineTextRoundTrip) {
+  albumtest::FreshAlbumState("text");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = MakeAlbum("T", "20A4");
+  vb::XmlNode text = Album().oDOM.root().child(0).appendChild("TEXT");
+  SetElementText(text, "line one\nline two");
+  ASSERT_TRUE(SaveAlbum(path));
+  EXPECT_TRUE(testenv::ReadFile(path).contains(">line one&lt;RETURN/&gt;line two</TEXT>"));
+  ASSERT_TRUE(LoadAlbum(path));
+  EXPECT_EQ(ElementText(Album().oDOM.root().child(0).child(0)), "line one\nline two");
+  // A saved file reloads to the same bytes.
+  const QByteArray before = testenv::ReadFile(path);
+  ASSERT_TRUE(SaveAlbum(path));
+  EXPECT_EQ(testenv::ReadFile(path), before);
+}
+
+TEST(AlbumFile, VersionOnSave) {
+  struct Case {
+    std::optional<QString> before;
+    std::optional<QString> after;
+  } cases[] = {{QString("1.2"), QString("2.9a")},
+               {QString(""), QString("2.9a")},
+               {QString("3.0"), QString("3.0")},
+               {std::nullopt, std::nullopt}};
+  albumtest::FreshAlbumState("version");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = MakeAlbum("V", "20A4");
+  for (const auto& c : cases) {
+    vb::XmlNode root = Album().oDOM.root();
+    if (c.before)
+      root.setAttr("VERSION", *c.before);
+    else
+      root.removeAttr("VERSION");
+    ASSERT_TRUE(SaveAlbum(path));
+    EXPECT_EQ(root.getAttr("VERSION"), c.after);
+  }
+}
+
+TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;  // "" = the saved album changed by hand after its save
+    bool reported;
+  } cases[] = {
+      {"changed", "", false},
+      {"old", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"1.9\"><PAGE NR=\"1\"/></ALBUM>", false},
+      {"zero", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"0\"><PAGE NR=\"1\"/></ALBUM>", false},
+      {"empty", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"\"><PAGE NR=\"1\"/></ALBUM>", true},
+      {"letter", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"x2\"><PAGE NR=\"1\"/></ALBUM>", true},
+      {"unknown", "<ALBUM PAGETYPE=\"20A6\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false},
+      {"notype", "<ALBUM VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false},
+      {"broken", "<ALBUM PAGETYPE=\"20A4\"><PAGE NR=\"1\"></ALBUM>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString dir = albumtest::FreshAlbumState("refuse");
+    vb::ScopedScriptedPrompts prompts;
+    QString path;
+    if (c.bytes.isEmpty()) {
+      // Saved by the program, then changed by hand.
+      path = MakeAlbum("Other", "30A4");
+      const QByteArray saved = testenv::ReadFile(path);
+      testenv::WriteFile(path, QByteArray(saved).replace("<PAGE NR=\"1\"", "<PAGE NR=\"1\" X=\"\""));
+    } else {
+      path = AlbumPath(dir, c.name);
+      testenv::WriteFile(path, c.bytes);
+    }
+    MakeAlbum("Open", "20A4");
+    DOMChanged();
+    const QByteArray doc = Album().oDOM.toBytes();
+    prompts->ClearShown();
+    albumtest::Reported().clear();
+    EXPECT_FALSE(LoadAlbum(path));
+    const auto boxes = prompts->Shown("MsgBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].style & vb::vbCritical, vb::vbCritical);
+    if (c.bytes.isEmpty()) {
+      EXPECT_TRUE(boxes[0].text.startsWith(path + " "));
+    }
+    EXPECT_EQ(albumtest::Reported().contains("modGlobal:CheckOldVersion:1"), c.reported);
+    EXPECT_EQ(Album().AlbumName, "Open");
+    EXPECT_EQ(Album().AlbumsDir, dir);
+    EXPECT_EQ(Album().PageType, "20A4");
+    EXPECT_FALSE(Album().AlbumSaved);
+    EXPECT_EQ(Album().oDOM.toBytes(), doc);
+  }
+}
+
+TEST(AlbumFile, AcceptedVersionsAndFilesWithoutRecord) {
+  for (const char* v : std::initializer_list<const char*>{"2", "2.9a", "3.1", "9x", nullptr}) {
+    const QString dir = albumtest::FreshAlbumState("accept");
+    vb::ScopedScriptedPrompts prompts;
+    const QString version = v ? QString(" VERSION=\"%1\"").arg(v) : QString();
+    const QString path = AlbumPath(dir, "A");
+    testenv::WriteFile(path, QString("<ALBUM PAGETYPE=\"KAL\"%1><PAGE NR=\"1\"/></ALBUM>").arg(version).toUtf8());
+    EXPECT_TRUE(LoadAlbum(path)) << (v ? v : "absent");
+    EXPECT_TRUE(prompts->shown().empty());
+  }
+}
+
+TEST(AlbumFile, FailedSaveKeepsMarkRecordAndFile) {
+  albumtest::FreshAlbumState("failsave");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = MakeAlbum("F", "20A4");
+  const QByteArray before = testenv::ReadFile(path);
+  const QString record = vb::GetSetting(AppNameText(), "CRC", path);
+  DOMChanged();
+  const QString caption = Album().Caption;
+  const QString bad = Album().AlbumsDir + "missing/F.aml";
+  EXPECT_FALSE(SaveAlbum(bad));
+  const auto boxes = prompts->Shown("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Error saving DOM to '" + bad + "'.");
+  EXPECT_EQ(vb::GetSetting(AppNameText(), "CRC", bad), "");
+  EXPECT_EQ(Album().Caption, caption);
+  EXPECT_FALSE(Album().AlbumSaved);
+  EXPECT_EQ(testenv::ReadFile(path), before);
+  EXPECT_EQ(vb::GetSetting(AppNameText(), "CRC", path), record);
+
+  // An empty document never replaces an album file.
+  Album().oDOM.clear();
+  EXPECT_FALSE(SaveAlbum(path));
+  EXPECT_EQ(testenv::ReadFile(path), before);
+}
+
+TEST(AlbumFile, OpenDialogTakesNameAndFolder) {
+  const QString dir = albumtest::FreshAlbumState("open");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = PlaceFixture("indented.aml", "Holiday");
+  int tabs = 0;
+  Hooks().SelectFirstTab = [&] { ++tabs; };
+  Album().AlbumsDir = "/elsewhere/";
+  prompts->AnswerText("");
+  OpenAlbum();
+  EXPECT_EQ(tabs, 0);
+  EXPECT_EQ(Album().AlbumName, "");
+  prompts->AnswerText(path);
+  OpenAlbum();
+  EXPECT_EQ(tabs, 1);
+  EXPECT_EQ(Album().AlbumName, "Holiday");
+  EXPECT_EQ(Album().AlbumsDir, dir);
+  EXPECT_EQ(prompts->Shown("OpenFile")[0].text, "/elsewhere/");
+}
+
+TEST(AlbumFile, ParseErrorBoxes) {
+  albumtest::FreshAlbumState("parse");
+  vb::ScopedScriptedPrompts prompts;
+  vb::XmlDoc doc;
+  EXPECT_FALSE(DOMLoadXML(doc, "<ALBUM><PAGE/>"));
+  EXPECT_FALSE(DOMLoad(doc, testenv::Root() + "/no-such.aml"));
+  EXPECT_TRUE(DOMLoad(doc, testenv::Fixture("album/indented.aml")));
+  const auto boxes = prompts->Shown("MsgBox");
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& b : boxes) EXPECT_EQ(b.style, vb::vbCritical);
+  EXPECT_EQ(doc.root().name(), "ALBUM");
+}
+
+TEST(AlbumFile, FileNamesUsedByTheAlbum) {
+  albumtest::FreshAlbumState("fig");
+  vb::ScopedScriptedPrompts prompts;
+  ASSERT_TRUE(LoadAlbum(PlaceFixture("indented.aml", "Trip")));
+  Album().oDOM.root().child(1).child(0).setAttr("FILE", "_9.JPG");
+  struct Case {
+    const char* name;
+    bool used;
+  } cases[] = {{"_9.jpg", true}, {"_9.JPG", false}, {"_2.jpg", true}, {"01.jpg", true},
+               {"white.jpg", true}, {"_7.jpg", false}};
+  for (const auto& c : cases) EXPECT_EQ(FigInDOM(c.name), c.used) << c.name;
+}
+
+TEST(AlbumFile, TurnedBoxOffsetsInTheDocument) {
+  albumtest::FreshAlbumState("turn");
+  vb::XmlDoc doc;
+  ASSERT_TRUE(doc.loadXml("<PAGE><PICTURE WIDTH=\"900\" HEIGHT=\"800\" ROTATION=\"135\" WIDTH2=\"1000\" "
+                          "HEIGHT2=\"500\"/><PICTURE WIDTH=\"9\"/><PICTURE ROTATION=\"abc\"/></PAGE>"));
+  SetTranslations(doc.root().child(0));
+  EXPECT_EQ(doc.root().child(0).attr("TRANSLATION_X"), "707");
+  EXPECT_EQ(doc.root().child(0).attr("TRANSLATION_Y"), "800");
+  SetTranslations(doc.root().child(1));
+  EXPECT_FALSE(doc.root().child(1).hasAttr("TRANSLATION_X"));
+  SetTranslations(doc.root().child(2));
+  EXPECT_EQ(doc.root().child(2).attr("TRANSLATION_X"), "0");
+  EXPECT_EQ(doc.root().child(2).attr("TRANSLATION_Y"), "0");
+  EXPECT_EQ(albumtest::Reported(), QStringList{"modGlobal:SetTranslations:1"});
+}

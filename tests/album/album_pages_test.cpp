@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "album/album_file.h"
+#include "album/album_pages.h"
+#include "album_test_util.h"
+#include "platform/prompts.h"
+
+using namespace album;
+using albumtest::MakeAlbum;
+
+namespace {
+
+// Fills page `nr` (1-based position) with a picture file or a text.
+void Fill(int nr, bool text = false) {
+  vb::XmlNode page = Album().oDOM.root().child(nr - 1);
+  if (text)
+    page.appendChild("TEXT").setText("hello");
+  else
+    page.appendChild("PICTURE").setAttr("FILE", "_1.jpg");
+}
+
+struct SlotLog {
+  std::vector<std::pair<int, QString>> captions;
+  std::vector<int> mirrored;
+  std::vector<std::pair<int, int>> unloaded;
+  std::vector<std::pair<int, int>> styles;
+  int picFilesUpper = -1;
+};
+
+std::shared_ptr<SlotLog> Recorder() {
+  auto log = std::make_shared<SlotLog>();
+  Hooks().LoadPageSlot = [log](int p, const QString& caption, bool mirrored) {
+    log->captions.emplace_back(p, caption.trimmed());
+    if (mirrored) log->mirrored.push_back(p);
+  };
+  Hooks().UnloadPageControls = [log](int first, int last) { log->unloaded.emplace_back(first, last); };
+  Hooks().SetStyleOnPage = [log](int style, int page, bool) { log->styles.emplace_back(page, style); };
+  Hooks().ResizePicFiles = [log](int upper) { log->picFilesUpper = upper; };
+  return log;
+}
+
+}  // namespace
+
+TEST(AlbumPages, AddingPagesGrowsDocumentAndCode) {
+  albumtest::FreshAlbumState("add");
+  vb::ScopedScriptedPrompts prompts;
+  MakeAlbum("A", "20A4");
+  Album().oDOM.root().setAttr("BACKGROUND", "Sand.jpg");
+  Album().oDOM.root().setAttr("PAPERCOLOR", "");
+  auto log = Recorder();
+  Hooks().StyleCount = [] { return 3; };
+  AddPages(20);
+  const auto pages = Album().oDOM.root().children("PAGE");
+  ASSERT_EQ(pages.size(), 60u);
+  EXPECT_EQ(pages[40].attr("NR"), "41");
+  EXPECT_EQ(pages[59].attr("NR"), "60");
+  EXPECT_EQ(pages[40].attrNames().join(' '), "NR BACKGROUND PAPERCOLOR");
+  EXPECT_EQ(pages[40].attr("BACKGROUND"), "Sand.jpg");
+  EXPECT_EQ(Album().oDOM.root().attr("PAGETYPE"), "30A4");
+  EXPECT_EQ(Album().PageType, "30A4");
+  EXPECT_EQ(Product().PageCount, 60);
+  EXPECT_EQ(log->picFilesUpper, 60 * 16);
+  EXPECT_EQ(log->captions.front().second, "41");
+  EXPECT_EQ(log->captions.back().second, "60");
+  EXPECT_EQ(log->mirrored.front(), 42);  // library background: even pages mirrored
+  EXPECT_EQ(log->mirrored.size(), 10u);
+  EXPECT_EQ(log->styles[0], std::make_pair(41, 1));
+  EXPECT_EQ(log->styles[1], std::make_pair(42, 2));
+  EXPECT_FALSE(Album().AlbumSaved);
+  EXPECT_TRUE(Album().Caption.endsWith(ChangeMark()));
+}
+
+TEST(AlbumPages, OneSidedPagesAreCaptionedByRectoNumber) {
+  albumtest::FreshAlbumState("addr");
+  vb::ScopedScriptedPrompts prompts;
+  MakeAlbum("R", "30A4R");
+  Album().oDOM.root().setAttr("BACKGROUND", "05.jpg");  // stored in the album: never mirrored
+  auto log = Recorder();
+  AddPages(10);
+  EXPECT_EQ(Album().PageType, "40A4R");
+  ASSERT_EQ(log->captions.size(), 10u);
+  EXPECT_EQ(log->captions.front().second, "61");
+  EXPECT_EQ(log->captions.back().second, "79");
+  EXPECT_TRUE(log->mirrored.empty());
+}
+
+TEST(AlbumPages, RemovingPagesShrinksDocumentAndCode) {
+  albumtest::FreshAlbumState("del");
+  vb::ScopedScriptedPrompts prompts;
+  MakeAlbum("L", "40LUX");
+  Album().CurPage = 70;
+  auto log = Recorder();
+  DeletePages(20);
+  const auto pages = Album().oDOM.root().children("PAGE");
+  ASSERT_EQ(pages.size(), 60u);
+  EXPECT_EQ(pages.back().attr("NR"), "60");
+  EXPECT_EQ(Album().PageType, "30LUX");
+  EXPECT_EQ(Product().PageCount, 60);
+  EXPECT_EQ(log->unloaded, (std::vector<std::pair<int, int>>{{61, 80}}));
+  EXPECT_EQ(log->picFilesUpper, 60 * 24);
+  EXPECT_EQ(Album().CurPage, 70);
+  EXPECT_FALSE(Album().AlbumSaved);
+}
+
+TEST(AlbumPages, EmptyBlocksAreDroppedBeforeAnOrder) {
+  struct Case {
+    const char* code;
+    const char* cover;
+    std::vector<int> filled;  // pages holding a picture
+    std::vector<int> texts;   // pages holding a text
+    const char* codeAfter;
+    int emptyLeavesAsked;  // 0 = no question
+  } cases[] = {
+      {"30A4", "P", {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, {}, "10A4", 0},
+      {"30A4", "P", {1, 3}, {}, "10A4", 8},
+      {"20A5", "P", {1}, {}, "20A5", 19},
+      {"20A5", "H", {1, 4, 5, 8, 9, 12, 13, 16, 17, 20}, {}, "10A5", 0},
+      {"20A4R", "P", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, "10A4R", 0},
+      {"20A4", "P", {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, {33}, "20A4", 9},
+      // Pages 3 empty and 4 not: no empty leaf there; 5 and 6 both empty: one.
+      {"10A4", "P", {1, 4, 7, 9, 11, 13, 15, 17, 19}, {}, "10A4", 1},
+      {"KALP", "", {}, {}, "KALP", 0},
+      {"KAL", "", {}, {}, "KAL", 0},
+      {"POSTER", "", {}, {}, "POSTER", 0},
+      {"CRD1", "", {1, 2}, {}, "CRD1", 19},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.cover);
+    albumtest::FreshAlbumState("empty");
+    vb::ScopedScriptedPrompts prompts;
+    MakeAlbum("E", c.code, c.cover);
+    for (int p : c.filled) Fill(p);
+    for (int p : c.texts) Fill(p, true);
+    prompts->AnswerMsgBox(vb::vbYes);
+    EXPECT_TRUE(CheckEmptyLeafs());
+    EXPECT_EQ(Album().PageType, c.codeAfter);
+    EXPECT_EQ(int(Album().oDOM.root().childCount()), Product().PageCount);
+    const auto boxes = prompts->Shown("MsgBox");
+    if (c.emptyLeavesAsked == 0) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].style, vb::vbYesNo);
+      EXPECT_TRUE(boxes[0].text.contains(QString(" %1 ").arg(c.emptyLeavesAsked))) << boxes[0].text.toStdString();
+    }
+  }
+}
+
+TEST(AlbumPages, DecliningTheQuestionStopsTheOrder) {
+  albumtest::FreshAlbumState("decline");
+  vb::ScopedScriptedPrompts prompts;
+  MakeAlbum("D", "CRD2");
+  prompts->AnswerMsgBox(vb::vbNo);
+  EXPECT_FALSE(CheckEmptyLeafs());
+}
+
+TEST(AlbumPages, WhatMakesAPageEmpty) {
+  albumtest::FreshAlbumState("page");
+  vb::XmlDoc doc;
+  ASSERT_TRUE(doc.loadXml("<ALBUM>"
+                          "<PAGE BACKGROUND=\"01.jpg\"><FIXED_TEXT>Mo</FIXED_TEXT><TEXT/><PICTURE/></PAGE>"
+                          "<PAGE><PICTURE FILE=\"\"/><FIXED_PICTURE FILE=\"_2.jpg\"/></PAGE>"
+                          "<PAGE><TEXT>x</TEXT></PAGE></ALBUM>"));
+  Album().PageType = "20A4";
+  EXPECT_TRUE(CheckEmptyPage(doc.root().child(0)));
+  EXPECT_FALSE(CheckEmptyPage(doc.root().child(1)));
+  EXPECT_FALSE(CheckEmptyPage(doc.root().child(2)));
+  Album().PageType = "KALP";
+  EXPECT_FALSE(CheckEmptyPage(doc.root().child(0)));
+}

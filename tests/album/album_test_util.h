@@ -1,0 +1,49 @@
+#pragma once
+// A clean album state for each test: a fresh albums folder, stand-in hooks, no
+// open album, and a recorder of reported run-time errors.
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include "album/album_create.h"
+#include "album/album_hooks.h"
+#include "album/album_state.h"
+#include "album/product_table.h"
+#include "common/test_env.h"
+#include "platform/vb_error.h"
+
+namespace albumtest {
+
+inline QStringList& Reported() {
+  static QStringList r;
+  return r;
+}
+
+// Resets the album, its product and hooks; the albums folder is a new empty folder.
+inline QString FreshAlbumState(const QString& name) {
+  album::Album() = album::AlbumState();
+  album::Product() = album::ProductSpecs();
+  album::ResetHooks();
+  Reported().clear();
+  vb::SetErrorReporter([](const vb::VbError&, const QString& proc, int line) {
+    Reported() << proc + ":" + QString::number(line);
+  });
+  static int serial = 0;
+  const QString dir = testenv::NewDir(name + QString::number(++serial)) + "/";
+  album::Album().AlbumsDir = dir;
+  return dir;
+}
+
+// Makes and saves a new album of the product; returns its path.
+inline QString MakeAlbum(const QString& name, const QString& code, const QString& cover = "P") {
+  album::Album().PageType = code;
+  album::Album().CoverType = cover;
+  album::Album().StartMonth = "3";
+  album::Album().StartYear = "2027";
+  if (!album::CreateAlbumFolder(name)) return {};
+  album::CreateAlbum(name);
+  return album::AlbumPath();
+}
+
+}  // namespace albumtest
