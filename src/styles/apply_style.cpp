@@ -2,6 +2,7 @@
 
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/text_table.h"
 #include "platform/settings_store.h"
 #include "platform/vb_error.h"
 #include "styles/style_controls.h"
@@ -109,10 +110,10 @@ void AppendMonthGrid(const vb::XmlNode& fixedStyle, vb::XmlNode page, const Cale
 }
 
 CalendarNames TextTableCalendarNames() {
-  // Read from the language file by the text table's sections (arrDay, arrMonth).
   CalendarNames n;
-  for (int d = 1; d <= 7; ++d) n.dayNames << album::IniText("arrDay", QString::number(d));
-  for (int m = 1; m <= 12; ++m) n.monthNames << album::IniText("arrMonth", QString::number(m));
+  const TextTable& tt = Texts();
+  for (int d = 1; d <= 7; ++d) n.dayNames << tt.DayNames[d];
+  for (int m = 1; m <= 12; ++m) n.monthNames << tt.MonthTable[2][m];
   return n;
 }
 
