@@ -1,0 +1,76 @@
+#include "app/error_reporter.h"
+
+#include "app/text_table.h"
+#include "app/web_requests.h"
+#include "platform/prompts.h"
+
+namespace {
+
+bool Logged(const vb::XmlDoc& log, int number, const QString& procedure, int line) {
+  if (!log.hasChildNodes()) return false;
+  for (const vb::XmlNode& e : log.root().children("ERROR")) {
+    bool okN = false, okL = false;
+    const long long n = e.attr("NUMBER").toLongLong(&okN);
+    const long long l = e.attr("LINE").toLongLong(&okL);
+    if (okN && okL && n == number && e.attr("SUB") == procedure && l == line) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+vb::XmlDoc& oErrorDOM() {
+  static vb::XmlDoc log;
+  return log;
+}
+
+void ReleaseErrorLog() {
+  oErrorDOM().clear();
+}
+
+void InstallErrorReporter() {
+  vb::SetErrorReporter(&HandleError);
+}
+
+void HandleError(const vb::VbError& err, const QString& procedure, int line) {
+  // Take the error as it is now; nothing below may change what is reported.
+  const int number = err.number;
+  const QString description = err.description;
+  vb::XmlDoc& log = oErrorDOM();
+
+  // Steps 1 to 3 work on the log itself. Their failures are not reported through
+  // the log they could not use (that would repeat forever); the report goes on.
+  try {
+    if (Logged(log, number, procedure, line)) return;
+    if (!log.hasChildNodes()) log.createRoot("ERRORS");
+    vb::XmlNode e = log.root().appendChild("ERROR");
+    e.setAttr("NUMBER", number);
+    e.setAttr("SUB", procedure);
+    e.setAttr("LINE", line);
+  } catch (...) {
+  }
+
+  vb::Trap t("modGlobal:HandleError");
+  bool offline = true;
+  t(4, [&] { offline = CheckInternet(); });
+  if (!offline) {
+    t(5, [&] {
+      const TextTable& T = Texts();
+      const QString query = WebServiceQuery("CLIENTERROR", {{"NUMBER", QString::number(number)},
+                                                            {"SUB", procedure},
+                                                            {"LINE", QString::number(line)},
+                                                            {"VERSION", kProgramVersion},
+                                                            {"LANG", T.LanguageCode},
+                                                            {"PARTNER", T.PartnerCode}});
+      InetGetURL(WebServiceURL(query));  // the reply is not examined
+    });
+  } else {
+    t(6, [&] {
+      QString text =
+          "Error " + QString::number(number) + " in " + procedure + " on line " + QString::number(line);
+      if (!description.isEmpty()) text += "\r\n" + description;
+      text += "\r\n\r\nPlease report this error to " + kMakerSupportMail + ".";
+      vb::MsgBox(text, vb::vbOKOnly | vb::vbCritical, Texts().AppName);
+    });
+  }
+}

@@ -1,0 +1,102 @@
+#include "platform/http_client.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace vb {
+
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t Collect(char* data, size_t size, size_t n, void* user) {
+  static_cast<QByteArray*>(user)->append(data, qsizetype(size * n));
+  return size * n;
+}
+
+}  // namespace
+
+HttpResult HttpGet(const QString& url, const HttpOptions& options) {
+  HttpResult r;
+  if (url.isEmpty()) {
+    r.error = "no address";
+    return r;
+  }
+  GlobalInit();
+  CURL* easy = curl_easy_init();
+  CURLM* multi = curl_multi_init();
+  if (!easy || !multi) {
+    if (easy) curl_easy_cleanup(easy);
+    if (multi) curl_multi_cleanup(multi);
+    r.error = "cannot start a transfer";
+    return r;
+  }
+  const QByteArray u = url.toUtf8();
+  curl_easy_setopt(easy, CURLOPT_URL, u.constData());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs));
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r.body);
+  curl_multi_add_handle(multi, easy);
+
+  int running = 1;
+  CURLcode result = CURLE_OK;
+  bool done = false;
+  while (!done) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    int queued = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &queued))
+      if (m->msg == CURLMSG_DONE) {
+        result = m->data.result;
+        done = true;
+      }
+    if (done || running == 0) break;
+    curl_multi_poll(multi, nullptr, 0, 30, nullptr);
+    // Keep the windows painted; user input waits until the transfer is over.
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+  long status = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  r.status = int(status);
+  if (result != CURLE_OK)
+    r.error = QString::fromUtf8(curl_easy_strerror(result));
+  else if (status >= 400)
+    r.error = QStringLiteral("HTTP status %1").arg(status);
+  r.ok = result == CURLE_OK && status > 0 && status < 400;
+  curl_multi_remove_handle(multi, easy);
+  curl_easy_cleanup(easy);
+  curl_multi_cleanup(multi);
+  return r;
+}
+
+QString PercentEncode(const QString& value) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString BuildQuery(const std::vector<std::pair<QString, QString>>& fields) {
+  QString q;
+  for (const auto& [name, value] : fields) {
+    if (!q.isEmpty()) q += '&';
+    q += name + '=' + PercentEncode(value);
+  }
+  return q;
+}
+
+}  // namespace vb

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "platform/http_client.h"
+
+TEST(HttpClient, QueryValuesArePercentEncoded) {
+  struct Case {
+    const char* value;
+    const char* encoded;
+  };
+  const Case cases[] = {
+      {"plain-Text_1.0~", "plain-Text_1.0~"}, {"a&b=c", "a%26b%3Dc"},
+      {"two words#x", "two%20words%23x"},     {"frmBrenvix:Save(1)", "frmBrenvix%3ASave%281%29"},
+      {"\xC3\xA9+/?", "%C3%A9%2B%2F%3F"},     {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vb::PercentEncode(QString::fromUtf8(c.value)), c.encoded) << c.value;
+  EXPECT_EQ(vb::BuildQuery({{"ACTION", "CLIENTERROR"}, {"SUB", "a b"}, {"LINE", ""}}),
+            "ACTION=CLIENTERROR&SUB=a%20b&LINE=");
+}
+
+TEST(HttpClient, RefusedOrUnsupportedAddressesFail) {
+  for (const char* url : {"", "http://127.0.0.1:1/", "file:///etc/hostname", "gopher://127.0.0.1/"}) {
+    vb::HttpResult r = vb::HttpGet(url);
+    EXPECT_FALSE(r.ok) << url;
+    EXPECT_EQ(r.status, 0) << url;
+    EXPECT_TRUE(r.body.isEmpty()) << url;
+  }
+}
