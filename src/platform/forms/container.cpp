@@ -208,6 +208,27 @@ void RouteWidgetMouse(Control* self, QMouseEvent* e) {
   FireMouse(&ev, self->Index(), e->type(), a, x, y, &dbl, false);
 }
 
+bool RouteKey(Control* self, QKeyEvent* e) {
+  ControlEvents& ev = self->Events();
+  int code = KeyCodeFromQt(e->key());
+  const int shift = ShiftFromQt(e->modifiers());
+  if (e->type() == QEvent::KeyRelease) {
+    if (code && ev.KeyUp) ev.KeyUp(self->Index(), code, shift);
+    return ev.KeyUp && code == 0 && KeyCodeFromQt(e->key()) != 0;
+  }
+  if (code && ev.KeyDown) {
+    ev.KeyDown(self->Index(), code, shift);
+    if (code == 0) return true;
+  }
+  const QString t = e->text();
+  if (ev.KeyPress && !t.isEmpty() && t[0].unicode() < 256 && t[0].unicode() >= 8) {
+    int ascii = t[0].unicode();
+    ev.KeyPress(self->Index(), ascii);
+    if (ascii == 0) return true;
+  }
+  return false;
+}
+
 // ---- LightControl ----
 
 LightControl::LightControl(QString name, ContainerWidget* container) : Control(std::move(name), container) {

@@ -7,6 +7,7 @@
 // LightControl is the base of the light-weight controls; Windowed<W> turns a Qt
 // widget class into a windowed control.
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -117,6 +118,8 @@ protected:
 
 // Dispatch of widget mouse events to a windowed control's events (non-containers).
 void RouteWidgetMouse(Control* self, QMouseEvent* e);
+// Key events to KeyDown, KeyPress and KeyUp; true when a handler set the key to 0.
+bool RouteKey(Control* self, QKeyEvent* e);
 
 // A Qt widget class turned into a windowed control.
 template <class W>
@@ -143,6 +146,8 @@ protected:
         default: break;
       }
     }
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && RouteKey(this, static_cast<QKeyEvent*>(e)))
+      return true;
     return W::event(e);
   }
   void ApplyGeometry() override { W::setGeometry(PixelRect()); }

@@ -33,11 +33,15 @@
 // busy.h. Errors are VbError with the classic numbers (360 already loaded, 340 element
 // missing, 380 invalid property value).
 
+#include "platform/forms/busy.h"
+#include "platform/forms/buttons.h"
 #include "platform/forms/container.h"
 #include "platform/forms/control.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/drag.h"
+#include "platform/forms/form.h"
 #include "platform/forms/lightweight.h"
+#include "platform/forms/menu.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/region.h"
 #include "platform/forms/units.h"

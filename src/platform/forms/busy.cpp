@@ -1,0 +1,89 @@
+#include "platform/forms/busy.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace vb {
+
+namespace {
+bool g_busy = false;
+
+std::vector<QPointer<QWidget>>& Allowed() {
+  static std::vector<QPointer<QWidget>> a;
+  return a;
+}
+
+bool IsUserInput(QEvent::Type t) {
+  switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::Close:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Drops user input to every window but the allowed ones while events are pumped.
+class PumpFilter : public QObject {
+public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (!IsUserInput(e->type()) || !o->isWidgetType()) return false;
+    QWidget* w = static_cast<QWidget*>(o)->window();
+    for (const auto& a : Allowed())
+      if (a && a->window() == w) return false;
+    return true;
+  }
+};
+}  // namespace
+
+void Busy() {
+  if (g_busy) return;
+  g_busy = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void NotBusy() {
+  if (!g_busy) return;
+  g_busy = false;
+  QApplication::restoreOverrideCursor();
+}
+
+bool IsBusy() { return g_busy; }
+
+void DoEvents() {
+  static int depth = 0;
+  PumpFilter filter;
+  if (depth == 0) qApp->installEventFilter(&filter);
+  ++depth;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  --depth;
+  if (depth == 0) qApp->removeEventFilter(&filter);
+}
+
+PumpInputWindow::PumpInputWindow(QWidget* w) : w_(w) { Allowed().emplace_back(w); }
+
+PumpInputWindow::~PumpInputWindow() {
+  auto& a = Allowed();
+  for (auto it = a.begin(); it != a.end(); ++it) {
+    if (*it == w_ || !*it) {
+      a.erase(it);
+      break;
+    }
+  }
+}
+
+}  // namespace vb

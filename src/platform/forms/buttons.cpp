@@ -1,0 +1,185 @@
+#include "platform/forms/buttons.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+
+namespace vb {
+
+// ---- CommandButton ----
+
+CommandButton::CommandButton(QString name, ContainerWidget* container) : Windowed(std::move(name), container) {
+  setAutoDefault(false);
+  setFocusPolicy(Qt::StrongFocus);
+  QObject::connect(this, &QPushButton::clicked, this, [this] { Fire(events_->Click, index_); });
+  InitWindowed();
+}
+
+void CommandButton::Refresh() {
+  setText(caption_);
+  if (style_ == vbButtonGraphical && !picture_.isNull()) {
+    setIcon(QIcon(QPixmap::fromImage(picture_)));
+    setIconSize(picture_.size());
+  } else {
+    setIcon(QIcon());
+  }
+}
+
+void CommandButton::Caption(const QString& c) {
+  caption_ = c;
+  Refresh();
+}
+void CommandButton::Picture(const QImage& p) {
+  picture_ = p;
+  Refresh();
+}
+void CommandButton::Style(int s) {
+  style_ = s;
+  Refresh();
+}
+void CommandButton::Value(bool v) {
+  if (v) click();
+}
+
+void CommandButton::CopyFrom(const CommandButton& t) {
+  CopyControlState(t);
+  caption_ = t.caption_;
+  picture_ = t.picture_;
+  style_ = t.style_;
+  Refresh();
+  setEnabled(enabled_);
+  setToolTip(toolTip_);
+  InitWindowed();
+}
+
+// ---- OptionButton ----
+
+OptionButton::OptionButton(QString name, ContainerWidget* container) : Windowed(std::move(name), container) {
+  setCheckable(false);
+  setAutoDefault(false);
+  QObject::connect(this, &QPushButton::clicked, this, [this] { Value(true); });
+  InitWindowed();
+}
+
+void OptionButton::Caption(const QString& c) {
+  caption_ = c;
+  update();
+}
+void OptionButton::Picture(const QImage& p) {
+  picture_ = p;
+  update();
+}
+void OptionButton::Style(int s) {
+  style_ = s;
+  update();
+}
+void OptionButton::BackColor(int32_t c) {
+  backColor_ = c;
+  update();
+}
+
+void OptionButton::Value(bool v) {
+  if (v) {
+    // One exclusive group per container.
+    if (QWidget* p = parentWidget()) {
+      for (QObject* o : p->children()) {
+        auto* other = dynamic_cast<OptionButton*>(o);
+        if (other && other != this && other->value_) {
+          other->value_ = false;
+          other->update();
+        }
+      }
+    }
+  }
+  const bool changed = v != value_;
+  value_ = v;
+  if (changed) update();
+  if (v) Fire(events_->Click, index_);
+}
+
+void OptionButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect r = rect();
+  p.fillRect(r, ToQColor(backColor_));
+  const QString text = QString(caption_).replace("&&", QString(QChar(1))).remove('&').replace(QChar(1), "&");
+  if (style_ == vbButtonGraphical) {
+    // A sunken frame while selected, raised otherwise; picture centred, caption at the bottom.
+    const QColor light(255, 255, 255), dark(128, 128, 128), darker(64, 64, 64);
+    const QColor tl = value_ ? darker : light, br = value_ ? light : darker;
+    p.setPen(tl);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(br);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setPen(dark);
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+    const int textH = text.isEmpty() ? 0 : fontMetrics().height();
+    if (!picture_.isNull()) {
+      const QRect area = r.adjusted(2, 2, -2, -2 - textH);
+      QRect pr(QPoint(0, 0), picture_.size());
+      pr.moveCenter(area.center());
+      if (value_) pr.translate(1, 1);
+      p.drawImage(pr.topLeft(), picture_);
+    }
+    if (textH) {
+      p.setPen(ToQColor(isEnabled() ? vbButtonText : int32_t(0x808080)));
+      p.drawText(r.adjusted(2, 0, -2, -3), Qt::AlignHCenter | Qt::AlignBottom, text);
+    }
+    return;
+  }
+  const int d = 12;
+  const QRect ind(0, (r.height() - d) / 2, d, d);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QColor(128, 128, 128));
+  p.setBrush(Qt::white);
+  p.drawEllipse(ind.adjusted(0, 0, -1, -1));
+  if (value_) {
+    p.setBrush(Qt::black);
+    p.drawEllipse(ind.adjusted(3, 3, -4, -4));
+  }
+  p.setPen(ToQColor(vbButtonText));
+  p.drawText(r.adjusted(d + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+void OptionButton::CopyFrom(const OptionButton& t) {
+  CopyControlState(t);
+  caption_ = t.caption_;
+  picture_ = t.picture_;
+  style_ = t.style_;
+  backColor_ = t.backColor_;
+  setEnabled(enabled_);
+  setToolTip(toolTip_);
+  InitWindowed();
+}
+
+// ---- CheckBox ----
+
+CheckBox::CheckBox(QString name, ContainerWidget* container) : Windowed(std::move(name), container) {
+  QObject::connect(this, &QCheckBox::stateChanged, this, [this](int) { Fire(events_->Click, index_); });
+  InitWindowed();
+}
+
+int CheckBox::Value() const {
+  switch (checkState()) {
+    case Qt::Checked: return vbChecked;
+    case Qt::PartiallyChecked: return vbGrayed;
+    default: return vbUnchecked;
+  }
+}
+
+void CheckBox::Value(int v) {
+  if (v < 0 || v > 2) Raise(ErrInvalidProperty, "Invalid property value");
+  if (v == vbGrayed) setTristate(true);
+  setCheckState(v == vbChecked ? Qt::Checked : v == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+void CheckBox::CopyFrom(const CheckBox& t) {
+  CopyControlState(t);
+  setText(t.text());
+  setEnabled(enabled_);
+  setToolTip(toolTip_);
+  InitWindowed();
+}
+
+}  // namespace vb

@@ -1,0 +1,264 @@
+#include "platform/forms/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "platform/forms/buttons.h"
+#include "platform/forms/menu.h"
+#include "platform/prompts.h"
+#include "platform/program_folder.h"
+
+namespace vb {
+
+namespace {
+std::vector<Form*>& Registry() {
+  static std::vector<Form*> r;
+  return r;
+}
+QPointer<QWidget>& Main() {
+  static QPointer<QWidget> m;
+  return m;
+}
+}  // namespace
+
+void SetMainWindow(QWidget* w) { Main() = w; }
+QWidget* MainWindow() { return Main(); }
+
+Form::Form(QString name, QWidget* parent) : QDialog(parent), name_(std::move(name)) {
+  setObjectName(name_);
+  // A plain window with minimise and maximise boxes until FixedDialog says otherwise.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
+  setSizeGripEnabled(false);
+  client_ = new ContainerWidget(this);
+  client_->setObjectName(name_ + "_client");
+  client_->SetSelf(&events_, nullptr);
+  if (QFile::exists(ProgramFile("icon32.ico"))) Icon("icon32.ico");
+  Registry().push_back(this);
+  Move(0, 0, 4800, 3600);
+}
+
+Form::~Form() {
+  auto& r = Registry();
+  r.erase(std::remove(r.begin(), r.end(), this), r.end());
+  if (keyPreview_) qApp->removeEventFilter(this);
+  // Controls in the client die with it; menus before the menu bar they sit in.
+  menus_.clear();
+}
+
+std::vector<Form*> Form::Loaded() {
+  std::vector<Form*> out;
+  for (Form* f : Registry())
+    if (f->IsLoaded()) out.push_back(f);
+  return out;
+}
+
+void Form::Move(double l, double t, double w, double h) {
+  if (w < 0 || h < 0) Raise(ErrInvalidProperty, "Invalid property value");
+  left_ = l;
+  top_ = t;
+  width_ = w;
+  height_ = h;
+  const QRect r(RoundPx(l / TwipsPerPixelX), RoundPx(t / TwipsPerPixelY), RoundPx(w / TwipsPerPixelX),
+                RoundPx(h / TwipsPerPixelY));
+  if (fixed_) setFixedSize(r.size());
+  setGeometry(r);
+  LayoutClient();
+}
+
+void Form::LayoutClient() {
+  const int mb = menuBar_ && !menuBar_->isHidden() ? menuBar_->sizeHint().height() : 0;
+  if (menuBar_) menuBar_->setGeometry(0, 0, width(), mb);
+  client_->setGeometry(0, mb, width(), std::max(0, height() - mb));
+}
+
+void Form::FixedDialog() {
+  fixed_ = true;
+  QWidget* owner = parentWidget() ? parentWidget() : (MainWindow() != this ? MainWindow() : nullptr);
+  const QRect g = geometry();
+  setParent(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  setFixedSize(g.size());
+  setGeometry(g);
+}
+
+void Form::Icon(const QString& programFile) { setWindowIcon(QIcon(ProgramFile(programFile))); }
+
+void Form::KeyPreview(bool k) {
+  if (k == keyPreview_) return;
+  keyPreview_ = k;
+  if (k)
+    qApp->installEventFilter(this);
+  else
+    qApp->removeEventFilter(this);
+}
+
+void Form::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  Form_Load();
+}
+
+int Form::Show(int style) {
+  Load();
+  if (unloaded_) return QDialog::Rejected;
+  if (style == vbModal) {
+    if (inModal_) return QDialog::Rejected;
+    inModal_ = true;
+    QPointer<Form> self(this);
+    setModal(true);
+    Form_Activate();
+    const int r = prompts().ShowModal(this);
+    if (self) {
+      inModal_ = false;
+      setModal(false);
+    }
+    return r;
+  }
+  const bool wasVisible = isVisible();
+  show();
+  raise();
+  if (!wasVisible) Form_Activate();
+  return QDialog::Accepted;
+}
+
+void Form::Hide() {
+  if (inModal_ && isVisible())
+    done(QDialog::Accepted);
+  else
+    hide();
+}
+
+bool Form::Unload(int mode) {
+  if (unloaded_) return true;
+  int cancel = 0;
+  Form_QueryUnload(cancel, mode);
+  if (cancel) return false;
+  Form_Unload(cancel);
+  if (cancel) return false;
+  unloaded_ = true;
+  if (inModal_ && isVisible()) done(QDialog::Rejected);
+  hide();
+  deleteLater();
+  return true;
+}
+
+Menu& Form::AddMenu(const QString& name, const QString& caption) {
+  if (!menuBar_) {
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setNativeMenuBar(false);
+    menuBar_->show();
+  }
+  menus_.push_back(std::make_unique<Menu>(name, caption, nullptr, this));
+  Menu& m = *menus_.back();
+  menuBar_->addAction(m.Action());
+  LayoutClient();
+  return m;
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+  if (unloaded_) {
+    e->accept();
+    return;
+  }
+  if (Unload(vbFormControlMenu))
+    e->accept();
+  else
+    e->ignore();
+}
+
+void Form::reject() {
+  // Escape and the window manager's close go through the Unload events.
+  close();
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  // A size the user gave the window replaces the one set (an unchanged pixel size keeps the exact value).
+  if (RoundPx(width_ / TwipsPerPixelX) != width()) width_ = width() * TwipsPerPixelX;
+  if (RoundPx(height_ / TwipsPerPixelY) != height()) height_ = height() * TwipsPerPixelY;
+  LayoutClient();
+  Form_Resize();
+}
+
+void Form::moveEvent(QMoveEvent* e) {
+  QDialog::moveEvent(e);
+  if (RoundPx(left_ / TwipsPerPixelX) != x()) left_ = x() * TwipsPerPixelX;
+  if (RoundPx(top_ / TwipsPerPixelY) != y()) top_ = y() * TwipsPerPixelY;
+}
+
+void Form::showEvent(QShowEvent* e) {
+  if (center_) {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QRect area = owner && owner->isVisible() ? owner->geometry()
+                                             : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768));
+    QRect g = geometry();
+    g.moveCenter(area.center());
+    move(g.topLeft());
+  }
+  QDialog::showEvent(e);
+}
+
+bool Form::HandleKey(QKeyEvent* e) {
+  int code = KeyCodeFromQt(e->key());
+  const int shift = ShiftFromQt(e->modifiers());
+  if (e->type() == QEvent::KeyPress) {
+    if (code) {
+      Form_KeyDown(code, shift);
+      if (code == 0) return true;
+    }
+    const QString t = e->text();
+    if (!t.isEmpty() && t[0].unicode() < 256 && t[0].unicode() >= 8) {
+      int ascii = t[0].unicode();
+      Form_KeyPress(ascii);
+      if (ascii == 0) return true;
+    }
+  } else if (code) {
+    Form_KeyUp(code, shift);
+    if (code == 0) return true;
+  }
+  return false;
+}
+
+bool Form::eventFilter(QObject* o, QEvent* e) {
+  if (keyPreview_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType() &&
+      o != this && static_cast<QWidget*>(o)->window() == this) {
+    if (previewed_ == e) return false;
+    previewed_ = e;
+    return HandleKey(static_cast<QKeyEvent*>(e));
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+  if (previewed_ != e && HandleKey(e)) return;
+  previewed_ = nullptr;
+  // Enter presses the default button, Escape the cancel button; nothing else closes the form.
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  const bool esc = e->key() == Qt::Key_Escape;
+  if (enter || esc) {
+    for (CommandButton* b : findChildren<CommandButton*>()) {
+      if (b->isVisible() && b->isEnabled() && ((enter && b->Default()) || (esc && b->Cancel()))) {
+        b->Value(true);
+        return;
+      }
+    }
+    return;
+  }
+  e->ignore();
+}
+
+void Form::keyReleaseEvent(QKeyEvent* e) {
+  if (previewed_ != e) HandleKey(e);
+  previewed_ = nullptr;
+  e->ignore();
+}
+
+}  // namespace vb

@@ -1,0 +1,223 @@
+// Forms: created on first reference, Hide keeps state, Unload (cancellable) destroys,
+// modal shows through the prompts, fixed dialogs, key preview, menus and pop-ups.
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/forms.h"
+#include "platform/prompts.h"
+
+using namespace vb;
+
+namespace {
+
+int g_loads = 0;
+
+class frmTest : public Form {
+public:
+  frmTest() : Form("frmTest") {
+    Move(0, 0, 6000, 4500);
+    cmdOK.Move(150, 150, 1200, 450);
+    cmdOK.Caption("OK");
+  }
+  void Form_Load() override {
+    ++g_loads;
+    keep = "loaded";
+  }
+  void Form_QueryUnload(int& Cancel, int mode) override {
+    modes.push_back(mode);
+    Cancel = refuse ? 1 : 0;
+  }
+  void Form_KeyDown(int& KeyCode, int Shift) override {
+    keys.push_back("form:" + QString::number(KeyCode) + "/" + QString::number(Shift));
+  }
+  CommandButton cmdOK{"cmdOK", Client()};
+  QString keep;
+  bool refuse = false;
+  std::vector<int> modes;
+  std::vector<QString> keys;
+};
+
+void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+TEST(Form, LifeCycleThroughAReference) {
+  g_loads = 0;
+  FormRef<frmTest> ref;
+  EXPECT_FALSE(ref.IsLoaded());
+  ref->keep = "changed";
+  EXPECT_EQ(g_loads, 1);
+  ref->Show();
+  ref->Hide();
+  EXPECT_EQ(ref->keep, "changed");  // hiding keeps state
+  EXPECT_EQ(g_loads, 1);
+
+  ref->refuse = true;
+  EXPECT_FALSE(ref.Unload());
+  EXPECT_TRUE(ref.IsLoaded());
+  EXPECT_EQ(ref->keep, "changed");
+
+  // Closing by the window's close box asks with the control-menu mode.
+  ref->Show();
+  ref->close();
+  EXPECT_TRUE(ref.IsLoaded());
+  EXPECT_EQ(ref->modes, (std::vector<int>{vbFormCode, vbFormControlMenu}));
+
+  ref->refuse = false;
+  QPointer<frmTest> old = ref.IfLoaded();
+  EXPECT_TRUE(ref.Unload());
+  EXPECT_FALSE(ref.IsLoaded());
+  FlushDeletes();
+  EXPECT_TRUE(old.isNull());
+  EXPECT_EQ(ref->keep, "loaded");  // a fresh form
+  EXPECT_EQ(g_loads, 2);
+  ref.Unload();
+  FlushDeletes();
+}
+
+TEST(Form, GeometryInTwipsAndModalShow) {
+  ScopedScriptedPrompts prompts;
+  FormRef<frmTest> ref;
+  ref->Move(3001, 1500, 6001, 4499);
+  EXPECT_EQ(ref->Left(), 3001);
+  EXPECT_EQ(ref->Width(), 6001);
+  EXPECT_EQ(ref->Height(), 4499);
+  EXPECT_EQ(ref->geometry(), QRect(200, 100, 400, 300));
+  EXPECT_EQ(ref->ScaleWidth(), 400 * 15);
+  EXPECT_EQ(ref->ScaleHeight(), 300 * 15);
+  ref->AddMenu("mnuFile", "&File");
+  EXPECT_LT(ref->ScaleHeight(), 300 * 15);  // the menu bar takes its part
+
+  prompts->AnswerModal([&](QDialog* d) {
+    EXPECT_EQ(d, ref.IfLoaded());
+    EXPECT_TRUE(d->isModal());
+    ref->keep = "worked";
+    return 7;
+  });
+  EXPECT_EQ(ref->Show(vbModal), 7);
+  EXPECT_EQ(ref->keep, "worked");
+  ASSERT_EQ(prompts->Shown("Modal").size(), 1u);
+  EXPECT_EQ(prompts->Shown("Modal")[0].text, "frmTest");
+  ref.Unload();
+  FlushDeletes();
+}
+
+TEST(Form, FixedDialogIsCentredOverItsOwner) {
+  Form owner("frmOwner");
+  owner.Move(1500, 1500, 9000, 6000);
+  owner.show();
+  SetMainWindow(&owner);
+  frmTest dlg;
+  dlg.FixedDialog();
+  dlg.CenterOnShow(true);
+  dlg.show();
+  const Qt::WindowFlags f = dlg.windowFlags();
+  EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(dlg.parentWidget(), &owner);  // owned: no taskbar entry
+  EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
+  EXPECT_LE((dlg.geometry().center() - owner.geometry().center()).manhattanLength(), 4);
+  SetMainWindow(nullptr);
+}
+
+TEST(Form, KeyPreviewSeesKeysFirstAndPassesThemOn) {
+  frmTest f;
+  f.KeyPreview(true);
+  f.cmdOK.Events().KeyDown = [&](int, int& KeyCode, int) { f.keys.push_back("button:" + QString::number(KeyCode)); };
+  f.show();
+  f.cmdOK.setFocus();
+  QTest::keyClick(&f.cmdOK, Qt::Key_F5, Qt::ShiftModifier);
+  // The shift key itself comes first, then F5 with the shift state.
+  EXPECT_EQ(f.keys, (std::vector<QString>{"form:16/1", "button:16", "form:116/1", "button:116"}));
+}
+
+TEST(Menus, ShortcutsCaptionsAndDisabledTopMenus) {
+  frmTest f;
+  Menu& mnuFile = f.AddMenu("mnuFile", "&File");
+  Menu& mnuNew = mnuFile.Add("mnuNew", "&New");
+  mnuNew.Shortcut(QKeySequence("Ctrl+N"));
+  Menu& mnuSave = mnuFile.Add("mnuSave", "&Save\tCtrl+S");  // shown only
+  std::vector<QString> clicks;
+  mnuNew.Click = [&](int) { clicks.push_back("new"); };
+  mnuSave.Click = [&](int) { clicks.push_back("save"); };
+  f.show();
+  QApplication::setActiveWindow(&f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+
+  QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+  QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(clicks, (std::vector<QString>{"new"}));
+  EXPECT_TRUE(mnuSave.Shortcut().isEmpty());
+
+  mnuFile.Enabled(false);
+  EXPECT_TRUE(mnuNew.Enabled());  // its own flag stays
+  EXPECT_FALSE(mnuNew.Usable());
+  QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(clicks.size(), 1u);
+  mnuFile.Enabled(true);
+  mnuNew.Visible(false);
+  QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(clicks.size(), 1u);
+  mnuNew.Visible(true);
+  QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST(Menus, PopupRunsTheChosenHandlerBeforeReturning) {
+  ScopedScriptedPrompts prompts;
+  frmTest f;
+  Menu& mnuPop = f.AddMenu("mnuPop", "Pop");
+  mnuPop.Visible(false);  // a menu used only as a pop-up
+  Menu& a = mnuPop.Add("mnuRotate", "&Rotate");
+  Menu& b = mnuPop.Add("mnuDelete", "&Delete");
+  Menu& c = mnuPop.Add("mnuHidden", "Hidden");
+  mnuPop.AddSeparator();
+  c.Visible(false);
+  b.Enabled(false);
+  QString ran;
+  a.Click = [&](int) { ran = "rotate"; };
+  b.Click = [&](int) { ran = "delete"; };
+
+  prompts->AnswerPopup("Rotate");
+  EXPECT_EQ(PopupMenu(mnuPop), &a);
+  EXPECT_EQ(ran, "rotate");
+  ran.clear();
+  prompts->AnswerPopup("Delete");  // disabled: nothing chosen
+  EXPECT_EQ(PopupMenu(mnuPop), nullptr);
+  EXPECT_EQ(ran, "");
+  const auto shown = prompts->Shown("Popup");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].items, (QStringList{"Rotate", "Delete"}));
+}
+
+TEST(Busy, OneLevelAndPumpDropsInputToOtherWindows) {
+  Busy();
+  Busy();
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  NotBusy();
+  EXPECT_FALSE(IsBusy());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  frmTest main, progress;
+  main.show();
+  progress.show();
+  int mainClicks = 0, progressClicks = 0;
+  main.cmdOK.Events().Click = [&](int) { ++mainClicks; };
+  progress.cmdOK.Events().Click = [&](int) { ++progressClicks; };
+  PumpInputWindow allow(&progress);
+  // Input queued for both windows is delivered by the pump only to the progress window.
+  for (frmTest* f : {&main, &progress}) {
+    const QPointF at(5, 5), global = f->cmdOK.mapToGlobal(at);
+    QCoreApplication::postEvent(&f->cmdOK, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
+                                                           Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&f->cmdOK, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
+                                                           Qt::NoButton, Qt::NoModifier));
+  }
+  DoEvents();
+  EXPECT_EQ(mainClicks, 0);
+  EXPECT_EQ(progressClicks, 1);
+}
+
+}  // namespace
