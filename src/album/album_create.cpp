@@ -7,6 +7,7 @@
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/text_table.h"
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -69,7 +70,7 @@ vb::XmlDoc NewAlbumDocument(const QString& lastMap) {
   root.setAttr(QStringLiteral("BORDERWIDTH"), QString());
   root.setAttr(QStringLiteral("PAGETYPE"), st.PageType);
   root.setAttr(QStringLiteral("ORDER"), QString());
-  root.setAttr(QStringLiteral("VERSION"), QString::fromLatin1(kProgramVersion));
+  root.setAttr(QStringLiteral("VERSION"), kProgramVersion);
   root.setAttr(QStringLiteral("PICCOUNT"), QString());
   root.setAttr(QStringLiteral("LASTMAP"), lastMap);
   root.setAttr(QStringLiteral("LANG"), LanguageCodeText());
@@ -114,7 +115,7 @@ void CreateAlbum(const QString& name) {
   });
   trap(6, [&] {
     CallHook(Hooks().SelectFirstTab);
-    CallHook(Hooks().SetPageTabCaption, IniText(QStringLiteral("modGlobal"), QStringLiteral("sPage")));
+    CallHook(Hooks().SetPageTabCaption, Texts().modGlobal_sPage);
   });
   st.AlbumName = name;
   const QString path = AlbumPath();

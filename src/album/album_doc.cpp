@@ -16,9 +16,7 @@ bool LoadWith(vb::XmlDoc& doc, const QString& proc, const std::function<bool()>&
   bool ok = false;
   const bool ran = trap(1, [&] { ok = parse(); });
   if (ran && ok) return true;
-  trap(2, [&] {
-    vb::MsgBox(ParseErrorText(doc.parseError()), vb::vbCritical, AppNameText());
-  });
+  trap(2, [&] { vb::MsgBox(ParseErrorText(doc.parseError()), vb::vbCritical, AppNameText()); });
   return false;
 }
 
@@ -28,10 +26,11 @@ QString ParseErrorText(const vb::XmlParseError& e) {
   const QString s = QStringLiteral("frmBrenvix");
   QString t = IniText(s, QStringLiteral("oDOM.parseError")) + QStringLiteral("\n\n");
   t += IniText(s, QStringLiteral("oDOM.parseError.Line")) + QLatin1Char(' ') + QString::number(e.line) + '\n';
-  t += IniText(s, QStringLiteral("oDOM.parseError.linepos")) + QLatin1Char(' ') + QString::number(e.linepos) + '\n';
-  t += IniText(s, QStringLiteral("oDOM.parseError.srcText")) + QLatin1Char(' ') + e.srcText + '\n';
-  t += IniText(s, QStringLiteral("oDOM.parseError.errorCode")) + QLatin1Char(' ') + QString::number(e.errorCode) +
+  t += IniText(s, QStringLiteral("oDOM.parseError.linepos")) + QLatin1Char(' ') + QString::number(e.linepos) +
        '\n';
+  t += IniText(s, QStringLiteral("oDOM.parseError.srcText")) + QLatin1Char(' ') + e.srcText + '\n';
+  t += IniText(s, QStringLiteral("oDOM.parseError.errorCode")) + QLatin1Char(' ') +
+       QString::number(e.errorCode) + '\n';
   t += IniText(s, QStringLiteral("oDOM.parseError.reason")) + QLatin1Char(' ') + e.reason;
   return t;
 }
@@ -54,7 +53,8 @@ bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written) {
     ok = false;
   }
   if (!ok)
-    vb::MsgBox(QStringLiteral("Error saving DOM to '") + path + QStringLiteral("'."), vb::vbCritical, AppNameText());
+    vb::MsgBox(QStringLiteral("Error saving DOM to '") + path + QStringLiteral("'."), vb::vbCritical,
+               AppNameText());
   return ok;
 }
 
@@ -94,7 +94,8 @@ void SetTranslations(vb::XmlNode e) {
       t = ComputeTranslations(0, {}, {}, 0, 0);
     } else {
       t = ComputeTranslations(r, e.attr(QStringLiteral("WIDTH")), e.attr(QStringLiteral("HEIGHT")),
-                              number(e.attr(QStringLiteral("WIDTH2"))), number(e.attr(QStringLiteral("HEIGHT2"))));
+                              number(e.attr(QStringLiteral("WIDTH2"))),
+                              number(e.attr(QStringLiteral("HEIGHT2"))));
     }
     if (!t) return;
     e.setAttr(QStringLiteral("TRANSLATION_X"), t->x);
@@ -120,8 +121,12 @@ QString StoredToText(const QString& stored) {
   return s;
 }
 
-QString ElementText(const vb::XmlNode& e) { return StoredToText(e.text()); }
+QString ElementText(const vb::XmlNode& e) {
+  return StoredToText(e.text());
+}
 
-void SetElementText(vb::XmlNode e, const QString& text) { e.setText(TextToStored(text)); }
+void SetElementText(vb::XmlNode e, const QString& text) {
+  e.setText(TextToStored(text));
+}
 
 }  // namespace album

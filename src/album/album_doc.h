@@ -30,7 +30,7 @@ void SetTranslations(vb::XmlNode e);
 
 // Texts of TEXT and FIXED_TEXT elements: each line break is stored as "<RETURN/>".
 inline const char* kReturnMark = "<RETURN/>";
-QString TextToStored(const QString& text);   // "a\nb" -> "a<RETURN/>b"
+QString TextToStored(const QString& text);    // "a\nb" -> "a<RETURN/>b"
 QString StoredToText(const QString& stored);  // "a<RETURN/>b" -> "a\nb"
 QString ElementText(const vb::XmlNode& e);
 void SetElementText(vb::XmlNode e, const QString& text);

@@ -12,6 +12,7 @@
 #include "album/album_state.h"
 #include "album/cls_crc.h"
 #include "album/product_table.h"
+#include "app/text_table.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -27,13 +28,13 @@ const QString kFixedText = QStringLiteral("FIXED_TEXT");
 
 // Distinct picture-file names, compared exactly.
 class NameList {
-public:
+ public:
   void AddIf(const QString& name) {
     if (!name.isEmpty()) names_.insert(name);
   }
   int Count() const { return int(names_.size()); }
 
-private:
+ private:
   QSet<QString> names_;
 };
 
@@ -52,10 +53,10 @@ QString FileAttr(const vb::XmlNode& e, const QString& name) {
 
 bool KnownPageType(const QString& pageType) {
   static const QRegularExpression kAlbum(QStringLiteral("^[0-9]{2}(A4P?|A5|LUX)R?$"));
-  static const QStringList kFixed = {QStringLiteral("KAL"),    QStringLiteral("KALP"),    QStringLiteral("CM1"),
-                                     QStringLiteral("CM2"),    QStringLiteral("CRD1"),    QStringLiteral("CRD2"),
-                                     QStringLiteral("CRD3"),   QStringLiteral("K1"),      QStringLiteral("K2"),
-                                     QStringLiteral("POSTER"), QStringLiteral("POSTERP"), QStringLiteral("SAMPLE")};
+  static const QStringList kFixed = {
+      QStringLiteral("KAL"),  QStringLiteral("KALP"),   QStringLiteral("CM1"),     QStringLiteral("CM2"),
+      QStringLiteral("CRD1"), QStringLiteral("CRD2"),   QStringLiteral("CRD3"),    QStringLiteral("K1"),
+      QStringLiteral("K2"),   QStringLiteral("POSTER"), QStringLiteral("POSTERP"), QStringLiteral("SAMPLE")};
   return kFixed.contains(pageType) || kAlbum.match(pageType).hasMatch();
 }
 
@@ -98,9 +99,13 @@ int CntFigsInDom(vb::XmlDoc& doc) {
   return list.Count();
 }
 
-int CntFigsInDom() { return CntFigsInDom(Album().oDOM); }
+int CntFigsInDom() {
+  return CntFigsInDom(Album().oDOM);
+}
 
-QString ChangeMark() { return QLatin1Char(' ') + IniText(QStringLiteral("modGlobal"), QStringLiteral("sChanged")); }
+QString ChangeMark() {
+  return QLatin1Char(' ') + Texts().modGlobal_sChanged;
+}
 
 void DOMChanged() {
   AlbumState& st = Album();
@@ -122,13 +127,13 @@ bool SaveAlbum(const QString& sDst) {
   vb::XmlNode root = st.oDOM.root();
   if (!root) {
     // Never replace an album file by an empty document.
-    vb::MsgBox(QStringLiteral("Error saving DOM to '") + sDst + QStringLiteral("'."), vb::vbCritical, AppNameText());
+    vb::MsgBox(QStringLiteral("Error saving DOM to '") + sDst + QStringLiteral("'."), vb::vbCritical,
+               AppNameText());
     return false;
   }
   trap(1, [&] {
     const auto version = root.getAttr(QStringLiteral("VERSION"));
-    if (version && VersionNeedsUpdate(*version))
-      root.setAttr(QStringLiteral("VERSION"), QString::fromLatin1(kProgramVersion));
+    if (version && VersionNeedsUpdate(*version)) root.setAttr(QStringLiteral("VERSION"), kProgramVersion);
   });
   trap(2, [&] { root.setAttr(QStringLiteral("PICCOUNT"), QString::number(CntFigsInDom(st.oDOM))); });
   trap(3, [&] { root.setAttr(QStringLiteral("LANG"), LanguageCodeText()); });
@@ -160,25 +165,26 @@ bool CheckOldVersion(const vb::XmlDoc& doc) {
                     QStringLiteral("modGlobal:CheckOldVersion"), 1);
   const QString s = QStringLiteral("modGlobal");
   vb::MsgBox(IniText(s, QStringLiteral("CheckVersion1")) + QLatin1Char(' ') + *version + QLatin1Char(' ') +
-                 IniText(s, QStringLiteral("CheckVersion2")) + QString::fromLatin1(kProgramVersion) +
-                 QStringLiteral(")."),
+                 IniText(s, QStringLiteral("CheckVersion2")) + kProgramVersion + QStringLiteral(")."),
              vb::vbCritical, AppNameText());
   return true;
 }
 
-bool CheckOldVersion() { return CheckOldVersion(Album().oDOM); }
+bool CheckOldVersion() {
+  return CheckOldVersion(Album().oDOM);
+}
 
 void OpenAlbum() {
   vb::Trap trap(QStringLiteral("frmBrenvix:OpenAlbum"));
   QString path;
   trap(1, [&] {
-    path = vb::prompts().OpenFile(IniText(QStringLiteral("frmBrenvix"), QStringLiteral("Open")), Album().AlbumsDir,
-                                  QStringLiteral("Album Markup Files (*.aml)"));
+    path = vb::prompts().OpenFile(IniText(QStringLiteral("frmBrenvix"), QStringLiteral("Open")),
+                                  Album().AlbumsDir, QStringLiteral("Album Markup Files (*.aml)"));
   });
   if (path.isEmpty()) return;
   trap(3, [&] {
     CallHook(Hooks().SelectFirstTab);
-    CallHook(Hooks().SetPageTabCaption, IniText(QStringLiteral("modGlobal"), QStringLiteral("sPage")));
+    CallHook(Hooks().SetPageTabCaption, Texts().modGlobal_sPage);
   });
   // The name and albums folder are taken from the path by LoadAlbum, and only once
   // the album has passed every check.

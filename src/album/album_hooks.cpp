@@ -43,6 +43,8 @@ AlbumHooks& Hooks() {
   return hooks;
 }
 
-void ResetHooks() { Hooks() = StandIns(); }
+void ResetHooks() {
+  Hooks() = StandIns();
+}
 
 }  // namespace album

@@ -5,6 +5,7 @@
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/text_table.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -13,8 +14,12 @@ namespace album {
 
 namespace {
 
-int SlotCount() { return Hooks().PageSlotCount ? Hooks().PageSlotCount() : 0; }
-int PicSlots() { return Hooks().PicSlots ? Hooks().PicSlots() : 0; }
+int SlotCount() {
+  return Hooks().PageSlotCount ? Hooks().PageSlotCount() : 0;
+}
+int PicSlots() {
+  return Hooks().PicSlots ? Hooks().PicSlots() : 0;
+}
 
 // Rewrites the leaves count of PAGETYPE and PageType.
 void ChangeLeavesOfAlbum(int pages, int sign) {
@@ -25,7 +30,9 @@ void ChangeLeavesOfAlbum(int pages, int sign) {
   Album().PageType = code;
 }
 
-bool IsEmptyPageOrNull(const vb::XmlNode& page) { return page && CheckEmptyPage(page); }
+bool IsEmptyPageOrNull(const vb::XmlNode& page) {
+  return page && CheckEmptyPage(page);
+}
 
 }  // namespace
 
@@ -39,10 +46,10 @@ void AddPages(int iNumber) {
   const QString rootBg = root.attr(QStringLiteral("BACKGROUND"));
   const QString rootPaper = root.attr(QStringLiteral("PAPERCOLOR"));
   // Library backgrounds (non-numeric names) are shown mirrored on the even pages.
-  const bool mirrorEven = !rootBg.isEmpty() && !st.PageType.contains(QLatin1String("KAL")) && !spec.SingleSided &&
-                          !vb::IsNumeric(rootBg.left(rootBg.size() - 4));
+  const bool mirrorEven = !rootBg.isEmpty() && !st.PageType.contains(QLatin1String("KAL")) &&
+                          !spec.SingleSided && !vb::IsNumeric(rootBg.left(rootBg.size() - 4));
   const int styles = Hooks().StyleCount ? Hooks().StyleCount() : 0;
-  const QString word = IniText(QStringLiteral("modGlobal"), QStringLiteral("sPage"));
+  const QString word = Texts().modGlobal_sPage;
   for (int i = 1; i <= iNumber; ++i) {
     const int p = oldCount + i;
     trap(1, [&] {
@@ -53,7 +60,8 @@ void AddPages(int iNumber) {
     });
     trap(2, [&] {
       const int label = spec.SingleSided ? 2 * p - 1 : p;
-      CallHook(Hooks().LoadPageSlot, p, word + QLatin1Char(' ') + QString::number(label), mirrorEven && p % 2 == 0);
+      CallHook(Hooks().LoadPageSlot, p, word + QLatin1Char(' ') + QString::number(label),
+               mirrorEven && p % 2 == 0);
     });
     trap(3, [&] { CallHook(Hooks().ResizePicFiles, p * PicSlots()); });
     trap(4, [&] {
@@ -150,8 +158,9 @@ bool CheckEmptyLeafs() {
   }
   if (count <= 0) return true;
   const QString g = QStringLiteral("modGlobal");
-  const QString text = IniText(g, QStringLiteral("CheckEmptyLeafs1a")) + QLatin1Char(' ') + QString::number(count) +
-                       QLatin1Char(' ') + IniText(g, QStringLiteral("CheckEmptyLeafs1b")) + QLatin1Char('\n') +
+  const QString text = IniText(g, QStringLiteral("CheckEmptyLeafs1a")) + QLatin1Char(' ') +
+                       QString::number(count) + QLatin1Char(' ') +
+                       IniText(g, QStringLiteral("CheckEmptyLeafs1b")) + QLatin1Char('\n') +
                        IniText(g, QStringLiteral("CheckEmptyLeafs2")) + QLatin1Char('\n') +
                        IniText(g, QStringLiteral("CheckEmptyLeafs3"));
   return vb::MsgBox(text, vb::vbYesNo, IniText(g, QStringLiteral("CheckEmptyLeafsTitle"))) != vb::vbNo;

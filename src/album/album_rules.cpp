@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "album/product_table.h"
+#include "app/text_table.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -16,7 +17,9 @@ bool HasControlChar(const QString& s) {
   return false;
 }
 
-bool IsBlankOrDot(QChar c) { return c == QLatin1Char('.') || c.isSpace(); }
+bool IsBlankOrDot(QChar c) {
+  return c == QLatin1Char('.') || c.isSpace();
+}
 
 }  // namespace
 
@@ -80,7 +83,9 @@ QString EnglishMonth(int m) {
   static const char* kNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
   if (m < 1 || m > 12) return {};
-  return QString::fromLatin1(kNames[m - 1]);
+  // The month table's language-independent column, once the texts are loaded.
+  const QString& loaded = Texts().MonthTable[1][m];
+  return loaded.isEmpty() ? QString::fromLatin1(kNames[m - 1]) : loaded;
 }
 
 PageLook NewPageLook(const QString& pageType, const ProductSpecs& specs, int nr) {

@@ -13,13 +13,13 @@ struct ProductSpecs;
 // Outcome of the album-name checks, in the order they run.
 enum class NameCheck {
   Ok,
-  Empty,         // CheckName box
-  Forbidden,     // Rename1 box: \ / : * ? " < > |, control characters, ".", "..",
-                 // leading or trailing blanks or dots
-  Apostrophe,    // CheckSign box with " ' "
-  Percent,       // " % "
-  OpenParen,     // " ( "
-  CloseParen,    // " ) "
+  Empty,       // CheckName box
+  Forbidden,   // Rename1 box: \ / : * ? " < > |, control characters, ".", "..",
+               // leading or trailing blanks or dots
+  Apostrophe,  // CheckSign box with " ' "
+  Percent,     // " % "
+  OpenParen,   // " ( "
+  CloseParen,  // " ) "
 };
 NameCheck CheckAlbumName(const QString& name);
 // The character a CheckSign box names (' % ( )), or "" for other outcomes.
@@ -38,9 +38,6 @@ QString ChangeLeaves(const QString& pageType, int deltaLeaves);
 bool VersionRefused(const std::optional<QString>& version);
 // Saving rewrites VERSION to "2.9a" when its first character sorts before "2".
 bool VersionNeedsUpdate(const QString& version);
-
-// The program version written into albums.
-inline const char* kProgramVersion = "2.9a";
 
 // BACKGROUND and PAPERCOLOR of page `nr` of a new album.
 struct PageLook {

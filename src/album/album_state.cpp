@@ -1,7 +1,7 @@
 #include "album/album_state.h"
 
 #include "album/album_hooks.h"
-#include "platform/prompts.h"
+#include "app/text_table.h"
 #include "platform/settings_store.h"
 
 namespace album {
@@ -15,20 +15,30 @@ QString AlbumPath(const QString& albumsDir, const QString& name) {
   return albumsDir + name + QLatin1Char('/') + name + QStringLiteral(".aml");
 }
 
-QString AlbumPath() { return AlbumPath(Album().AlbumsDir, Album().AlbumName); }
+QString AlbumPath() {
+  return AlbumPath(Album().AlbumsDir, Album().AlbumName);
+}
 
 void SetCaption(const QString& caption) {
   Album().Caption = caption;
   CallHook(Hooks().CaptionChanged, caption);
 }
 
-QString AppNameText() { return vb::DefaultTitle(); }
+QString AppNameText() {
+  return Texts().AppName;
+}
 
-QString IniText(const QString&, const QString&) { return {}; }
+QString IniText(const QString& section, const QString& key) {
+  return GetFromINI(section, key);
+}
 
-QString LanguageCodeText() { return {}; }
+QString LanguageCodeText() {
+  return Texts().LanguageCode;
+}
 
-QString PartnerCodeText() { return {}; }
+QString PartnerCodeText() {
+  return Texts().PartnerCode;
+}
 
 QString ReadCrcRecord(const QString& path) {
   return vb::GetSetting(AppNameText(), QStringLiteral("CRC"), path, QString());

@@ -8,11 +8,11 @@
 namespace album {
 
 struct AlbumState {
-  vb::XmlDoc oDOM;       // the album document
-  QString PageType;      // page-type code (20A4, KALP, ...)
-  QString CoverType;     // cover letter of albums ("H", "P" or "")
-  QString AlbumName;     // folder and file base name of the open album; "" = none
-  QString AlbumsDir;     // albums folder, trailing "/"
+  vb::XmlDoc oDOM;    // the album document
+  QString PageType;   // page-type code (20A4, KALP, ...)
+  QString CoverType;  // cover letter of albums ("H", "P" or "")
+  QString AlbumName;  // folder and file base name of the open album; "" = none
+  QString AlbumsDir;  // albums folder, trailing "/"
   bool AlbumSaved = true;
   int CurPage = 0;
   QString OrderNumber;

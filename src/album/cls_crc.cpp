@@ -46,7 +46,9 @@ const std::array<uint32_t, 256>& Table16() {
 
 }  // namespace
 
-clsCRC::clsCRC() { setAlgorithm(1); }
+clsCRC::clsCRC() {
+  setAlgorithm(1);
+}
 
 int32_t clsCRC::AddBytes(const QByteArray& bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -65,7 +67,9 @@ int32_t clsCRC::AddBytes(const QByteArray& bytes) {
   return Value();
 }
 
-int32_t clsCRC::AddString(const QString& text) { return AddBytes(text.toLocal8Bit()); }
+int32_t clsCRC::AddString(const QString& text) {
+  return AddBytes(text.toLocal8Bit());
+}
 
 void clsCRC::setAlgorithm(int32_t newValue) {
   crc32_ = newValue != 0;
@@ -84,9 +88,11 @@ int32_t clsCRC::CalculateBytes(const QByteArray& bytes) {
 std::optional<int32_t> clsCRC::CalculateFile(const QString& fileName) {
   QFile f(fileName);
   if (!f.exists()) vb::Raise(vb::ErrFileNotFound, QStringLiteral("File not found"));
-  if (!f.open(QIODevice::ReadOnly)) vb::Raise(vb::ErrPathFileAccess, QStringLiteral("Path/File access error"));
+  if (!f.open(QIODevice::ReadOnly))
+    vb::Raise(vb::ErrPathFileAccess, QStringLiteral("Path/File access error"));
   const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) vb::Raise(vb::ErrPathFileAccess, QStringLiteral("Path/File access error"));
+  if (f.error() != QFileDevice::NoError)
+    vb::Raise(vb::ErrPathFileAccess, QStringLiteral("Path/File access error"));
   if (bytes.isEmpty()) return std::nullopt;
   return CalculateBytes(bytes);
 }

@@ -11,7 +11,7 @@
 namespace album {
 
 class clsCRC {
-public:
+ public:
   clsCRC();
 
   // Runs the selected register over the bytes; returns Value().
@@ -29,7 +29,7 @@ public:
   void setValue(int32_t newValue);
   void Clear();
 
-private:
+ private:
   bool crc32_ = true;
   uint32_t reg32_ = 0xFFFFFFFFu;
   uint32_t reg16_ = 0;

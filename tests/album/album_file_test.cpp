@@ -53,7 +53,8 @@ TEST(AlbumFile, NewAlbumFilesByProduct) {
     ASSERT_TRUE(bytes.startsWith("<ALBUM "));
     EXPECT_FALSE(bytes.contains('\n'));
     EXPECT_FALSE(bytes.contains("> <"));
-    QString expected = "BACKGROUND PAPERCOLOR BORDERCOLOR BORDERWIDTH PAGETYPE ORDER VERSION PICCOUNT LASTMAP LANG PARTNER";
+    QString expected =
+        "BACKGROUND PAPERCOLOR BORDERCOLOR BORDERWIDTH PAGETYPE ORDER VERSION PICCOUNT LASTMAP LANG PARTNER";
     if (*c.tail) expected += QString(" ") + c.tail;
     const QString tag = RootStartTag(bytes);
     EXPECT_EQ(AttrNames(tag).join(' '), expected);
@@ -260,7 +261,8 @@ TEST(AlbumFile, AcceptedVersionsAndFilesWithoutRecord) {
     vb::ScopedScriptedPrompts prompts;
     const QString version = v ? QString(" VERSION=\"%1\"").arg(v) : QString();
     const QString path = AlbumPath(dir, "A");
-    testenv::WriteFile(path, QString("<ALBUM PAGETYPE=\"KAL\"%1><PAGE NR=\"1\"/></ALBUM>").arg(version).toUtf8());
+    testenv::WriteFile(path,
+                       QString("<ALBUM PAGETYPE=\"KAL\"%1><PAGE NR=\"1\"/></ALBUM>").arg(version).toUtf8());
     EXPECT_TRUE(LoadAlbum(path)) << (v ? v : "absent");
     EXPECT_TRUE(prompts->shown().empty());
   }
@@ -331,16 +333,17 @@ TEST(AlbumFile, FileNamesUsedByTheAlbum) {
   struct Case {
     const char* name;
     bool used;
-  } cases[] = {{"_9.jpg", true}, {"_9.JPG", false}, {"_2.jpg", true}, {"01.jpg", true},
-               {"white.jpg", true}, {"_7.jpg", false}};
+  } cases[] = {{"_9.jpg", true}, {"_9.JPG", false},   {"_2.jpg", true},
+               {"01.jpg", true}, {"white.jpg", true}, {"_7.jpg", false}};
   for (const auto& c : cases) EXPECT_EQ(FigInDOM(c.name), c.used) << c.name;
 }
 
 TEST(AlbumFile, TurnedBoxOffsetsInTheDocument) {
   albumtest::FreshAlbumState("turn");
   vb::XmlDoc doc;
-  ASSERT_TRUE(doc.loadXml("<PAGE><PICTURE WIDTH=\"900\" HEIGHT=\"800\" ROTATION=\"135\" WIDTH2=\"1000\" "
-                          "HEIGHT2=\"500\"/><PICTURE WIDTH=\"9\"/><PICTURE ROTATION=\"abc\"/></PAGE>"));
+  ASSERT_TRUE(
+      doc.loadXml("<PAGE><PICTURE WIDTH=\"900\" HEIGHT=\"800\" ROTATION=\"135\" WIDTH2=\"1000\" "
+                  "HEIGHT2=\"500\"/><PICTURE WIDTH=\"9\"/><PICTURE ROTATION=\"abc\"/></PAGE>"));
   SetTranslations(doc.root().child(0));
   EXPECT_EQ(doc.root().child(0).attr("TRANSLATION_X"), "707");
   EXPECT_EQ(doc.root().child(0).attr("TRANSLATION_Y"), "800");

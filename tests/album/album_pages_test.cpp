@@ -30,7 +30,7 @@ struct SlotLog {
 std::shared_ptr<SlotLog> Recorder() {
   auto log = std::make_shared<SlotLog>();
   Hooks().LoadPageSlot = [log](int p, const QString& caption, bool mirrored) {
-    log->captions.emplace_back(p, caption.trimmed());
+    log->captions.emplace_back(p, caption);
     if (mirrored) log->mirrored.push_back(p);
   };
   Hooks().UnloadPageControls = [log](int first, int last) { log->unloaded.emplace_back(first, last); };
@@ -60,8 +60,8 @@ TEST(AlbumPages, AddingPagesGrowsDocumentAndCode) {
   EXPECT_EQ(Album().PageType, "30A4");
   EXPECT_EQ(Product().PageCount, 60);
   EXPECT_EQ(log->picFilesUpper, 60 * 16);
-  EXPECT_EQ(log->captions.front().second, "41");
-  EXPECT_EQ(log->captions.back().second, "60");
+  EXPECT_EQ(log->captions.front().second, "Page 41");
+  EXPECT_EQ(log->captions.back().second, "Page 60");
   EXPECT_EQ(log->mirrored.front(), 42);  // library background: even pages mirrored
   EXPECT_EQ(log->mirrored.size(), 10u);
   EXPECT_EQ(log->styles[0], std::make_pair(41, 1));
@@ -79,8 +79,8 @@ TEST(AlbumPages, OneSidedPagesAreCaptionedByRectoNumber) {
   AddPages(10);
   EXPECT_EQ(Album().PageType, "40A4R");
   ASSERT_EQ(log->captions.size(), 10u);
-  EXPECT_EQ(log->captions.front().second, "61");
-  EXPECT_EQ(log->captions.back().second, "79");
+  EXPECT_EQ(log->captions.front().second, "Page 61");
+  EXPECT_EQ(log->captions.back().second, "Page 79");
   EXPECT_TRUE(log->mirrored.empty());
 }
 
@@ -141,7 +141,8 @@ TEST(AlbumPages, EmptyBlocksAreDroppedBeforeAnOrder) {
     } else {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].style, vb::vbYesNo);
-      EXPECT_TRUE(boxes[0].text.contains(QString(" %1 ").arg(c.emptyLeavesAsked))) << boxes[0].text.toStdString();
+      EXPECT_TRUE(boxes[0].text.contains(QString(" %1 ").arg(c.emptyLeavesAsked)))
+          << boxes[0].text.toStdString();
     }
   }
 }
@@ -157,10 +158,11 @@ TEST(AlbumPages, DecliningTheQuestionStopsTheOrder) {
 TEST(AlbumPages, WhatMakesAPageEmpty) {
   albumtest::FreshAlbumState("page");
   vb::XmlDoc doc;
-  ASSERT_TRUE(doc.loadXml("<ALBUM>"
-                          "<PAGE BACKGROUND=\"01.jpg\"><FIXED_TEXT>Mo</FIXED_TEXT><TEXT/><PICTURE/></PAGE>"
-                          "<PAGE><PICTURE FILE=\"\"/><FIXED_PICTURE FILE=\"_2.jpg\"/></PAGE>"
-                          "<PAGE><TEXT>x</TEXT></PAGE></ALBUM>"));
+  ASSERT_TRUE(
+      doc.loadXml("<ALBUM>"
+                  "<PAGE BACKGROUND=\"01.jpg\"><FIXED_TEXT>Mo</FIXED_TEXT><TEXT/><PICTURE/></PAGE>"
+                  "<PAGE><PICTURE FILE=\"\"/><FIXED_PICTURE FILE=\"_2.jpg\"/></PAGE>"
+                  "<PAGE><TEXT>x</TEXT></PAGE></ALBUM>"));
   Album().PageType = "20A4";
   EXPECT_TRUE(CheckEmptyPage(doc.root().child(0)));
   EXPECT_FALSE(CheckEmptyPage(doc.root().child(1)));

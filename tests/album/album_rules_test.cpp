@@ -76,10 +76,10 @@ TEST(AlbumRules, PagesOfANewAlbum) {
     const char* bg;
     const char* paper;
   } cases[] = {
-      {"20A4", 2, "", "FFFFFF"},       {"KALP", 5, "White.jpg", ""},     {"KAL", 1, "", "FFFFFF"},
-      {"KAL", 2, "January.jpg", ""},   {"KAL", 24, "December.jpg", ""}, {"K1", 2, "Back1.jpg", ""},
-      {"CRD1", 4, "Back1.jpg", ""},    {"K2", 3, "", "FFFFFF"},         {"CRD2", 2, "", "FFFFFF"},
-      {"CM1", 2, "", "FFFFFF"},        {"POSTER", 1, "", "FFFFFF"},     {"SAMPLE", 2, "", "FFFFFF"},
+      {"20A4", 2, "", "FFFFFF"},     {"KALP", 5, "White.jpg", ""},    {"KAL", 1, "", "FFFFFF"},
+      {"KAL", 2, "January.jpg", ""}, {"KAL", 24, "December.jpg", ""}, {"K1", 2, "Back1.jpg", ""},
+      {"CRD1", 4, "Back1.jpg", ""},  {"K2", 3, "", "FFFFFF"},         {"CRD2", 2, "", "FFFFFF"},
+      {"CM1", 2, "", "FFFFFF"},      {"POSTER", 1, "", "FFFFFF"},     {"SAMPLE", 2, "", "FFFFFF"},
   };
   for (const auto& c : cases) {
     ProductSpecs s;
@@ -95,8 +95,8 @@ TEST(AlbumRules, SmallestAlbums) {
     const char* code;
     const char* cover;
     bool smallest;
-  } cases[] = {{"10A4", "P", true},  {"10A4PR", "H", true}, {"10A5", "H", true},  {"10LUXR", "", true},
-               {"20A5", "P", true},  {"20A5", "H", false},  {"20A4", "P", false}, {"30LUX", "P", false}};
+  } cases[] = {{"10A4", "P", true}, {"10A4PR", "H", true}, {"10A5", "H", true},  {"10LUXR", "", true},
+               {"20A5", "P", true}, {"20A5", "H", false},  {"20A4", "P", false}, {"30LUX", "P", false}};
   for (const auto& c : cases) EXPECT_EQ(IsSmallestAlbum(c.code, c.cover), c.smallest) << c.code << c.cover;
 }
 
@@ -105,7 +105,7 @@ TEST(AlbumRules, OffsetsOfATurnedBox) {
     double r;
     const char* x;
     const char* y;
-  } cases[] = {{0, "0", "0"},     {30, "0", "500"},   {90, "0", "H"},   {135, "707", "H"},
+  } cases[] = {{0, "0", "0"},     {30, "0", "500"},  {90, "0", "H"},   {135, "707", "H"},
                {180, "W", "500"}, {270, "500", "0"}, {300, "433", "0"}};
   for (const auto& c : cases) {
     const auto t = ComputeTranslations(c.r, "W", "H", 1000, 500);

@@ -10,7 +10,9 @@
 #include "album/album_hooks.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/text_table.h"
 #include "common/test_env.h"
+#include "platform/prompts.h"
 #include "platform/vb_error.h"
 
 namespace albumtest {
@@ -29,6 +31,14 @@ inline QString FreshAlbumState(const QString& name) {
   vb::SetErrorReporter([](const vb::VbError&, const QString& proc, int line) {
     Reported() << proc + ":" + QString::number(line);
   });
+  // The boxes' texts: a small language file and the few table texts the album uses.
+  testenv::CopyFixture("album/Text.ini", testenv::ProgramFolder() + "/Text.ini");
+  Texts().AppName = "Album Test";
+  Texts().LanguageCode = "en";
+  Texts().PartnerCode = "test";
+  Texts().modGlobal_sChanged = "(changed)";
+  Texts().modGlobal_sPage = "Page";
+  vb::SetDefaultTitle(Texts().AppName);
   static int serial = 0;
   const QString dir = testenv::NewDir(name + QString::number(++serial)) + "/";
   album::Album().AlbumsDir = dir;

@@ -116,7 +116,9 @@ TEST(ProductTable, CaptionNamesTheAlbumAndTheTrimmedSize) {
   struct Case {
     const char* code;
     const char* suffix;
-  } cases[] = {{"20A4", " (A4 - 297x210mm)"}, {"KALP", " (A4P - 210x297mm)"}, {"KAL", " (A5 - 210x148.5mm)"},
+  } cases[] = {{"20A4", " (A4 - 297x210mm)"},
+               {"KALP", " (A4P - 210x297mm)"},
+               {"KAL", " (A5 - 210x148.5mm)"},
                {"K2", " (K2 - 187.5x125mm)"}};
   for (const auto& c : cases) {
     album::Album().PageType = c.code;

@@ -1,0 +1,72 @@
+// Saving and loading a 100-page album (24 picture boxes and 4 texts a page, about
+// 3,000 elements), CRC record included.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "album/album_create.h"
+#include "album/album_file.h"
+#include "album/album_hooks.h"
+#include "album/album_state.h"
+#include "app/text_table.h"
+#include "platform/program_folder.h"
+
+namespace {
+
+QString g_path;
+
+void MakeBigAlbum(const QString& albumsDir) {
+  album::Album().AlbumsDir = albumsDir;
+  album::Album().PageType = "50LUX";
+  album::Album().CoverType = "P";
+  album::CreateAlbumFolder("Big");
+  album::CreateAlbum("Big");
+  vb::XmlNode root = album::Album().oDOM.root();
+  int n = 0;
+  for (vb::XmlNode page : root.children("PAGE")) {
+    for (int t = 0; t < 2; ++t) page.appendChild("TEXT").setText("Greetings from the seaside");
+    for (int k = 0; k < 24; ++k) {
+      vb::XmlNode p = page.appendChild("PICTURE");
+      for (const char* a : {"LEFT", "TOP", "WIDTH", "HEIGHT"}) p.setAttr(a, QString::number(100 * k));
+      p.setAttr("FILE", QString("_%1.jpg").arg(++n));
+      p.setAttr("SOURCE", QString("/home/user/Pictures/Holiday/IMG_%1.jpg").arg(n));
+      p.setAttr("DPI", "300");
+      p.setAttr("JPG", "90");
+      p.setAttr("BORDERCOLOR", "");
+      p.setAttr("BORDERWIDTH", "0.0");
+    }
+    for (int t = 0; t < 2; ++t) page.appendChild("TEXT").setText("Day two<RETURN/>on the beach");
+  }
+  g_path = album::AlbumPath();
+  album::SaveAlbum(g_path);
+}
+
+void BM_SaveAlbum(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(album::SaveAlbum(g_path));
+}
+BENCHMARK(BM_SaveAlbum)->Unit(benchmark::kMillisecond);
+
+void BM_LoadAlbum(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(album::LoadAlbum(g_path));
+}
+BENCHMARK(BM_LoadAlbum)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir tmp;
+  setenv("XDG_CONFIG_HOME", (tmp.path() + "/config").toLocal8Bit().constData(), 1);
+  QCoreApplication app(argc, argv);
+  vb::SetAppPath(tmp.path());
+  Texts().AppName = "Album Bench";
+  QDir().mkpath(tmp.path() + "/albums");
+  MakeBigAlbum(tmp.path() + "/albums/");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
