@@ -28,6 +28,9 @@ void CopyFile(const QString& source, const QString& target, bool overwrite) {
     Raise(ErrPermission, "Permission denied");
   if (QFileInfo::exists(target)) {
     if (!overwrite) Raise(ErrFileExists, "File already exists");
+    // A read-only target is not replaced.
+    if (!(QFileInfo(target).permissions() & QFileDevice::WriteOwner))
+      Raise(ErrPermission, "Permission denied");
   }
   // Copy to a temporary name first, so a failed copy never leaves a half target.
   QFile in(source);

@@ -14,7 +14,8 @@ bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
 
 // Copies a file. Raises 53 when the source is missing, 76 when the target's folder
-// is missing, 58 when the target exists and overwrite is false, 75 otherwise.
+// is missing, 58 when the target exists and overwrite is false, 70 when it is
+// read-only, 75 otherwise.
 void CopyFile(const QString& source, const QString& target, bool overwrite = true);
 // Deletes a file. Raises 53 when missing, 70 when it cannot be removed.
 void DeleteFile(const QString& path);

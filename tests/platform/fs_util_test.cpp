@@ -39,6 +39,18 @@ TEST(FsUtil, FileOperationsRaiseTheClassicNumbers) {
       {"copy into missing folder", [&] { vb::CopyFile(a, d + "/no/b.jpg"); }, 76},
       {"copy", [&] { vb::CopyFile(a, b); }, 0},
       {"copy over without overwrite", [&] { vb::CopyFile(a, b, false); }, 58},
+      {"copy over a read-only file",
+       [&] {
+         QFile::setPermissions(b, QFileDevice::ReadOwner);
+         vb::CopyFile(a, b);
+       },
+       70},
+      {"copy over again once writable",
+       [&] {
+         QFile::setPermissions(b, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+         vb::CopyFile(a, b);
+       },
+       0},
       {"move onto existing", [&] { vb::MoveFile(a, b); }, 58},
       {"move missing", [&] { vb::MoveFile(d + "/none.jpg", d + "/c.jpg"); }, 53},
       {"move", [&] { vb::MoveFile(b, d + "/c.jpg"); }, 0},
