@@ -199,6 +199,15 @@ bool LoadAlbum(const QString& sSrc) {
     CallHook(Hooks().NotBusy);
     return false;
   };
+  // Saving writes to AlbumsDir/name/name.aml: a file in a folder of another name
+  // would be saved over a different album.
+  const QFileInfo file(sSrc);
+  if (QFileInfo(file.absolutePath()).fileName() != file.completeBaseName()) {
+    vb::MsgBox(QStringLiteral("The album file '") + sSrc +
+                   QStringLiteral("' is not in a folder of the same name and cannot be opened."),
+               vb::vbCritical, AppNameText());
+    return refuse();
+  }
   if (CheckCRC(sSrc)) return refuse();
   vb::XmlDoc fresh;
   if (!DOMLoad(fresh, sSrc)) return refuse();
@@ -213,7 +222,6 @@ bool LoadAlbum(const QString& sSrc) {
   }
 
   // Every check passed: the file becomes the open album.
-  const QFileInfo file(sSrc);
   st.AlbumName = file.completeBaseName();
   st.AlbumsDir = QFileInfo(file.absolutePath()).absolutePath();
   if (!st.AlbumsDir.endsWith(QLatin1Char('/'))) st.AlbumsDir += QLatin1Char('/');

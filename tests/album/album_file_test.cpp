@@ -219,6 +219,7 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
       {"unknown", "<ALBUM PAGETYPE=\"20A6\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false},
       {"notype", "<ALBUM VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false},
       {"broken", "<ALBUM PAGETYPE=\"20A4\"><PAGE NR=\"1\"></ALBUM>", false},
+      {"misplaced", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,6 +231,9 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
       path = MakeAlbum("Other", "30A4");
       const QByteArray saved = testenv::ReadFile(path);
       testenv::WriteFile(path, QByteArray(saved).replace("<PAGE NR=\"1\"", "<PAGE NR=\"1\" X=\"\""));
+    } else if (QString(c.name) == "misplaced") {
+      path = dir + "Folder/File.aml";  // would be saved as File/File.aml
+      testenv::WriteFile(path, c.bytes);
     } else {
       path = AlbumPath(dir, c.name);
       testenv::WriteFile(path, c.bytes);
@@ -322,6 +326,15 @@ TEST(AlbumFile, ParseErrorBoxes) {
   const auto boxes = prompts->Shown("MsgBox");
   ASSERT_EQ(boxes.size(), 2u);
   for (const auto& b : boxes) EXPECT_EQ(b.style, vb::vbCritical);
+  const QStringList lines = boxes[0].text.split('\n');
+  ASSERT_EQ(lines.size(), 7);
+  EXPECT_EQ(lines[0], "The file could not be read.");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "Line: 1");
+  EXPECT_TRUE(lines[3].startsWith("Position: "));
+  EXPECT_EQ(lines[4], "Text: <ALBUM><PAGE/>");
+  EXPECT_TRUE(lines[5].startsWith("Code: -"));
+  EXPECT_TRUE(lines[6].startsWith("Reason: "));
   EXPECT_EQ(doc.root().name(), "ALBUM");
 }
 

@@ -3,6 +3,7 @@
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "platform/program_folder.h"
+#include "platform/vb_error.h"
 
 using album::DecodeProduct;
 using album::ProductSpecs;
@@ -90,6 +91,8 @@ TEST(ProductTable, UnknownCodeKeepsThePreviousProduct) {
 }
 
 TEST(ProductTable, LeavesThatAreNotANumberKeepThePageCount) {
+  QStringList reported;
+  vb::SetErrorReporter([&](const vb::VbError&, const QString& proc, int) { reported << proc; });
   ProductSpecs s;
   DecodeProduct("KAL", "", s);
   DecodeProduct("XXA4R", "", s);
@@ -97,6 +100,8 @@ TEST(ProductTable, LeavesThatAreNotANumberKeepThePageCount) {
   EXPECT_EQ(s.PageCount, 24);  // kept from the calendar
   EXPECT_TRUE(s.SingleSided);
   EXPECT_EQ(s.BindMarginUnits, 577);
+  EXPECT_EQ(reported, QStringList{"modGlobal:SetAlbumSpecs"});
+  vb::SetErrorReporter(nullptr);
 }
 
 TEST(ProductTable, BackgroundFolderOfAPage) {
