@@ -1,5 +1,7 @@
 #include "platform/xml_doc.h"
 
+#include <utility>
+
 #include "platform/fs_util.h"
 
 namespace vb {
@@ -243,8 +245,19 @@ QByteArray XmlNode::xml() const {
 
 XmlDoc::XmlDoc() : doc_(std::make_unique<pugi::xml_document>()) {}
 XmlDoc::~XmlDoc() = default;
-XmlDoc::XmlDoc(XmlDoc&&) noexcept = default;
-XmlDoc& XmlDoc::operator=(XmlDoc&&) noexcept = default;
+// A moved-from document is left empty and usable.
+XmlDoc::XmlDoc(XmlDoc&& other) : doc_(std::make_unique<pugi::xml_document>()) {
+  std::swap(doc_, other.doc_);
+  std::swap(err_, other.err_);
+}
+XmlDoc& XmlDoc::operator=(XmlDoc&& other) {
+  if (this != &other) {
+    std::swap(doc_, other.doc_);
+    std::swap(err_, other.err_);
+    other.clear();
+  }
+  return *this;
+}
 
 XmlDoc::XmlDoc(const XmlDoc& other) : doc_(std::make_unique<pugi::xml_document>()), err_(other.err_) {
   doc_->reset(*other.doc_);

@@ -95,8 +95,8 @@ class XmlDoc {
   XmlDoc();
   XmlDoc(const XmlDoc& other);  // deep copy
   XmlDoc& operator=(const XmlDoc& other);
-  XmlDoc(XmlDoc&&) noexcept;
-  XmlDoc& operator=(XmlDoc&&) noexcept;
+  XmlDoc(XmlDoc&&);
+  XmlDoc& operator=(XmlDoc&&);
   ~XmlDoc();
 
   // A new document holding a copy of node (deep or only the element and its attributes).

@@ -89,6 +89,11 @@ TEST(XmlDoc, CopiesMovesAndRemovals) {
   EXPECT_EQ(XmlDoc::FromNode(src.root().child(0), false).toBytes(), "<P K=\"1\" L=\"2\"/>");
   EXPECT_EQ(XmlDoc::FromNode(src.root().child(0)).root().child(0).text(), "t");
 
+  XmlDoc moved = std::move(copy);
+  EXPECT_TRUE(moved.root().child(0).hasAttr("Q"));
+  EXPECT_FALSE(copy.hasChildNodes());  // a moved-from document is empty and usable
+  EXPECT_TRUE(copy.loadXml("<A/>"));
+
   XmlNode c = src.root().child(0).child(0);
   c.setText("");
   EXPECT_FALSE(c.hasChildNodes());
