@@ -23,6 +23,8 @@ constexpr int kThumbBox = 160;
 
 class ThumbList : public QAbstractScrollArea {
   Q_OBJECT
+  Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
+  Q_PROPERTY(int Rows READ Rows WRITE SetRows)
 
 public:
   explicit ThumbList(QWidget* parent = nullptr);

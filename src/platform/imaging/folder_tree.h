@@ -1,0 +1,39 @@
+#pragma once
+// The folder tree: the folders of the file system (no files), with the current
+// folder that the program reads and sets. A click of the user on a folder raises
+// FolderClick; setting the folder from the program raises nothing.
+
+#include <QString>
+#include <QTreeView>
+
+class QFileSystemModel;
+
+namespace imaging {
+
+class FolderTree : public QTreeView {
+  Q_OBJECT
+
+public:
+  explicit FolderTree(QWidget* parent = nullptr);
+
+  // Full path of the current folder without a trailing "/" (the root stays "/").
+  QString SelectedFolder() const { return current_; }
+  // Makes a folder current and shows it; no FolderClick. A folder that does not
+  // exist is still taken as the current folder text.
+  void SetSelectedFolder(const QString& path);
+  // The user's documents folder, without a trailing "/".
+  static QString DocumentsFolder();
+  // Path form used throughout: cleaned, without trailing "/" except for the root.
+  static QString Normalised(const QString& path);
+
+signals:
+  void FolderClick();
+
+private:
+  void UserPicked(const QModelIndex& index);
+
+  QFileSystemModel* model_;
+  QString current_;
+};
+
+}  // namespace imaging

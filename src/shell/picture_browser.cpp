@@ -1,0 +1,274 @@
+#include "shell/picture_browser.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProgressBar>
+
+#include <cmath>
+
+#include "album/album_file.h"
+#include "album/album_state.h"
+#include "app/get_thumbs.h"
+#include "app/text_table.h"
+#include "overview/page_model.h"
+#include "picture/cls_resolution.h"
+#include "picture/frm_progress2.h"
+#include "platform/forms/drag.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "shell/frm_brenvix.h"
+#include "shell/picture_browser_info.h"
+#include "shell/shell_state.h"
+#include "shell/standins.h"
+
+namespace shell {
+
+ThumbListControl::ThumbListControl(QWidget* parent) : vb::Windowed<imaging::ThumbList>("IkThumb1", nullptr) {
+  setParent(parent);
+  InitWindowed();
+}
+
+namespace {
+
+BrowserHooks DefaultHooks() {
+  BrowserHooks h;
+  h.Busy = [] {
+    if (MainWindowLoaded()) MainWindow().Busy();
+  };
+  h.NotBusy = [] {
+    if (MainWindowLoaded()) MainWindow().NotBusy();
+  };
+  h.PicFiles = []() -> std::vector<QString> {
+    return overview::ModelExists() ? overview::Model().PicFiles : std::vector<QString>{};
+  };
+  h.picDynTag = [] { return Hooks().picDynTag ? Hooks().picDynTag() : QString(); };
+  // Stand-in until the edit frame exists: nothing is ever held, so nothing to commit.
+  h.TP_Update = [](const QString&) {};
+  h.PopupThumbMenu = [] {
+    if (!MainWindowLoaded()) return;
+    if (QMenu* m = MainWindow().Menu("mnuPopupThumb")) vb::prompts().PopupMenu(m, QCursor::pos());
+  };
+  // Stand-in until the tooltip wrapper lands: the list's own tooltip. An empty text
+  // shows no tip but leaves the list able to show the next one.
+  h.SetThumbToolTip = [](const QString& text) {
+    if (Browser().IkThumb1) Browser().IkThumb1->setToolTip(text);
+  };
+  h.DoEvents = [] { QApplication::processEvents(); };
+  return h;
+}
+
+}  // namespace
+
+BrowserHooks& BrowserHooksSlot() {
+  static BrowserHooks h = DefaultHooks();
+  return h;
+}
+
+void ResetBrowserHooks() { BrowserHooksSlot() = DefaultHooks(); }
+
+PictureBrowser& Browser() {
+  static PictureBrowser b;
+  return b;
+}
+
+void PictureBrowser::CreatePicThumbs(const QString& sPath) {
+  if (sPath.isEmpty() || !QFileInfo(sPath).isDir()) return;
+  BrowserHooks& h = BrowserHooksSlot();
+  vb::Trap t("frmBrenvix:CreatePicThumbs");
+  t(2, [&] { h.Busy(); });
+  int position = 0;
+  t(3, [&] { position = IkThumb1->ViewPosition(); });
+  // The selection is remembered by its exact file name and found again in the
+  // reloaded list (a file added or removed meanwhile moves it).
+  QString selected;
+  t(4, [&] { selected = IkThumb1->SelectedFile(); });
+  t(5, [&] {
+    ThumbInfoTexts.assign(1, QString());
+    ThumbCount = 0;
+  });
+  t(6, [&] {
+    if (QFileInfo(sPath).isDir()) GetThumbs(*IkThumb1, sPath);
+  });
+  t(7, [&] { IkThumb1->SetScrollPixels(0); });
+  t(8, [&] {
+    const int columns = IkThumb1->Columns();
+    if (columns != 0) IkThumb1->SetViewRow(int(std::nearbyint(double(position) / columns)));
+  });
+  t(9, [&] { IkThumb1->Refresh(); });
+  t(10, [&] {
+    int remembered = 0;
+    for (int i = 1; i <= IkThumb1->Count() && !selected.isEmpty(); ++i) {
+      if (IkThumb1->FileAt(i) == selected) {
+        remembered = i;
+        break;
+      }
+    }
+    IkThumb1->Select(remembered);
+  });
+  t(11, [&] { IkThumb1->SetViewRow(1); });
+  t(12, [&] { h.NotBusy(); });
+}
+
+void PictureBrowser::FT1_FolderClick() {
+  vb::Trap t("frmBrenvix:FT1_FolderClick");
+  QString folder;
+  t(1, [&] { folder = FT1->SelectedFolder(); });
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+  if (Shell().ThumbScale == 0) return;
+  t(3, [&] { CreatePicThumbs(folder); });
+  t(4, [&] { vb::SaveSetting(AppName(), "Settings", "LastMap", folder); });
+  t(5, [&] {
+    const vb::XmlNode root = album::Album().oDOM.root();
+    if (root.isNull() || !root.hasAttr("LASTMAP")) return;
+    if (root.attr("LASTMAP") != folder) {
+      vb::XmlNode r = root;
+      r.setAttr("LASTMAP", folder);
+      album::DOMChanged();
+    }
+  });
+}
+
+void PictureBrowser::IkThumb1_ThumbInfo(const QString& folder, const QString& file, int index, int count) {
+  ThumbCount = count;
+  const QString path = JoinPath(folder, file);
+  if (index >= 1 && int(ThumbInfoTexts.size()) - 1 < index) {
+    ThumbInfoTexts.resize(size_t(index) + 1);
+    vb::Trap::Quiet([&] {
+      clsResolution& res = oResolution();
+      res.ReadImageInfo(path);
+      const QFileInfo info(path);
+      if (!info.exists()) vb::Raise(vb::ErrFileNotFound);
+      ThumbInfoTexts[size_t(index)] =
+          ThumbInfoText(file, res.Width(), res.Height(), info.size(), Texts().frmBrenvix_IkThumb1_ToolTipText2a, index,
+                        Texts().frmBrenvix_IkThumb1_ToolTipText2b, count, info.lastModified());
+    });
+  }
+  vb::Trap::Quiet([&] {
+    const std::vector<QString> picFiles = BrowserHooksSlot().PicFiles();
+    if (picFiles.size() < 2) return;  // no entries: the colour is not written
+    IkThumb1->SetMarkColor(UsedInPicFiles(picFiles, path) ? kUsedPictureColour : 0);
+  });
+}
+
+void PictureBrowser::IkThumb1_ThumbHover(const QString&, const QString& file, int index) {
+  if (index == LastThumbHover) return;
+  LastThumbHover = index;
+  vb::Trap::Quiet([&] {
+    QString text;
+    if (file.isEmpty()) {
+      text = Texts().frmBrenvix_IkThumb1_ToolTipText1;
+    } else {
+      if (index < 0 || size_t(index) >= ThumbInfoTexts.size()) return;  // tooltip unchanged
+      text = ThumbInfoTexts[size_t(index)];
+    }
+    BrowserHooksSlot().SetThumbToolTip(text);
+  });
+}
+
+void PictureBrowser::IkThumb1_Progress(int value) {
+  vb::Trap::Quiet([&] {
+    BrowserHooksSlot().DoEvents();
+    if (!picture::Progress2Loaded()) return;
+    picture::frmProgress2& w = picture::Progress2();
+    w.PB1->setValue(std::min(value, w.PB1->maximum()));
+    w.repaint();
+  });
+}
+
+void PictureBrowser::IkThumb1_MouseDown(int button, int, float, float) {
+  vb::Trap t("frmBrenvix:IkThumb1_MouseDown");
+  BrowserHooks& h = BrowserHooksSlot();
+  if (button == 1) {
+    t(1, [&] {
+      const QString tag = h.picDynTag();
+      if (!tag.isEmpty()) h.TP_Update(tag);
+    });
+    t(2, [&] { IkThumb1->Drag(vb::vbBeginDrag); });
+  } else if (button == 2) {
+    t(3, [&] { h.PopupThumbMenu(); });
+  }
+}
+
+void PictureBrowser::IkThumb1_DragOver(vb::Control* source, float, float, int state) {
+  vb::Trap t("frmBrenvix:IkThumb1_DragOver");
+  t(1, [&] {
+    if (!source || !dynamic_cast<imaging::ThumbList*>(source->Widget())) return;
+    if (state == vb::vbEnter) source->DragIcon(vb::LoadPicture(vb::ProgramFile("rarr.ico")));
+    else if (state == vb::vbLeave) source->DragIcon(vb::LoadPicture(vb::ProgramFile("no.ico")));
+  });
+}
+
+void ConnectPictureBrowser(imaging::FolderTree* tree, ThumbListControl* list) {
+  PictureBrowser& b = Browser();
+  b.FT1 = tree;
+  b.IkThumb1 = list;
+  QObject::connect(tree, &imaging::FolderTree::FolderClick, tree, [] { Browser().FT1_FolderClick(); });
+  QObject::connect(list, &imaging::ThumbList::ThumbInfo, list,
+                   [](const QString& folder, const QString& file, int index, int count) {
+                     Browser().IkThumb1_ThumbInfo(folder, file, index, count);
+                   });
+  QObject::connect(list, &imaging::ThumbList::ThumbHover, list,
+                   [](const QString& folder, const QString& file, int index) {
+                     Browser().IkThumb1_ThumbHover(folder, file, index);
+                   });
+  QObject::connect(list, &imaging::ThumbList::Progress, list,
+                   [](const QString&, const QString&, int value) { Browser().IkThumb1_Progress(value); });
+  QObject::connect(list, &imaging::ThumbList::MouseDown, list, [](int button, int shift, int x, int y) {
+    Browser().IkThumb1_MouseDown(button, shift, float(x), float(y));
+  });
+  list->Events().DragOver = [](int, vb::Control* source, float x, float y, int state) {
+    Browser().IkThumb1_DragOver(source, x, y, state);
+  };
+  // The progress window of the loading, and its Cancel.
+  ThumbProgress().Show = [](int maximum) {
+    picture::frmProgress2& w = picture::Progress2();
+    w.PB1->setMaximum(maximum);
+    w.PB1->setValue(0);
+    w.show();
+    w.raise();
+  };
+  ThumbProgress().Hide = [] {
+    if (picture::Progress2Loaded()) picture::Progress2().hide();
+  };
+  picture::CancelRequests().IkThumb1 = [] {
+    if (Browser().IkThumb1) Browser().IkThumb1->SetCancel(true);
+  };
+}
+
+void InstallPictureBrowser(frmBrenvix& window) {
+  auto* tree = new imaging::FolderTree(window.picResize);
+  tree->setObjectName("FT1");
+  if (window.FT1) tree->setGeometry(window.FT1->geometry());
+  delete window.FT1;
+  window.FT1 = tree;
+  tree->show();
+
+  auto* list = new ThumbListControl(&window);
+  if (window.IkThumb1) {
+    list->setGeometry(window.IkThumb1->geometry());
+    list->setVisible(window.IkThumb1->isVisibleTo(&window));
+  }
+  delete window.IkThumb1;
+  window.IkThumb1 = list;
+
+  ConnectPictureBrowser(tree, list);
+  QObject::connect(list, &QObject::destroyed, [] {
+    Browser().IkThumb1 = nullptr;
+    Browser().FT1 = nullptr;
+  });
+
+  ShellHooks& sh = Hooks();
+  sh.CreatePicThumbs = [](const QString& folder) { Browser().CreatePicThumbs(folder); };
+  sh.SetThumbSortMode = [](int mode) {
+    if (Browser().IkThumb1) Browser().IkThumb1->SetSortMode(mode);
+  };
+  sh.WriteThumbCache = [] {
+    if (Browser().IkThumb1 && !Browser().IkThumb1->CacheFile().isEmpty()) Browser().IkThumb1->WriteCache();
+  };
+  RegisterWindow("frmProgress2", picture::Progress2Loaded, picture::UnloadProgress2);
+}
+
+}  // namespace shell
