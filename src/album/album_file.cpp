@@ -41,7 +41,7 @@ class NameList {
 // A background stored in the album folder has a numeric name ("01.jpg").
 void AddBackground(NameList& list, const vb::XmlNode& e) {
   const QString bg = FileAttr(e, QStringLiteral("BACKGROUND"));
-  if (!bg.isEmpty() && vb::IsNumeric(bg.left(bg.size() - 4))) list.AddIf(bg);
+  if (IsAlbumBackground(bg)) list.AddIf(bg);
 }
 
 }  // namespace
@@ -139,7 +139,13 @@ bool SaveAlbum(const QString& sDst) {
   trap(3, [&] { root.setAttr(QStringLiteral("LANG"), LanguageCodeText()); });
   QByteArray written;
   if (!DOMSave(st.oDOM, sDst, &written)) return false;
-  trap(5, [&] { WriteCrcRecord(sDst, CrcText(written)); });
+  // Without its record the file would be refused at the next load: such a save is
+  // reported and the album stays marked changed.
+  const bool recorded = trap(5, [&] {
+    if (!WriteCrcRecord(sDst, CrcText(written)))
+      vb::Raise(vb::ErrPathFileAccess, QStringLiteral("The CRC record could not be stored"));
+  });
+  if (!recorded) return false;
   trap(6, [&] { DOMSaved(); });
   return true;
 }

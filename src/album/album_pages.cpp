@@ -47,7 +47,7 @@ void AddPages(int iNumber) {
   const QString rootPaper = root.attr(QStringLiteral("PAPERCOLOR"));
   // Library backgrounds (non-numeric names) are shown mirrored on the even pages.
   const bool mirrorEven = !rootBg.isEmpty() && !st.PageType.contains(QLatin1String("KAL")) &&
-                          !spec.SingleSided && !vb::IsNumeric(rootBg.left(rootBg.size() - 4));
+                          !spec.SingleSided && !IsAlbumBackground(rootBg);
   const int styles = Hooks().StyleCount ? Hooks().StyleCount() : 0;
   const QString word = Texts().modGlobal_sPage;
   for (int i = 1; i <= iNumber; ++i) {

@@ -60,6 +60,10 @@ bool IsPlainFileName(const QString& name) {
   return !HasControlChar(name);
 }
 
+bool IsAlbumBackground(const QString& name) {
+  return name.size() > 4 && vb::IsNumeric(name.left(name.size() - 4));
+}
+
 QString ChangeLeaves(const QString& pageType, int deltaLeaves) {
   const QString leaves = pageType.left(2);
   if (!vb::IsNumeric(leaves)) vb::Raise(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));

@@ -29,6 +29,10 @@ QString CheckSignChar(NameCheck c);
 // in a folder: not empty, no separator, not "." or "..", no control characters.
 bool IsPlainFileName(const QString& name);
 
+// A background stored in the album folder: its name less the extension is a number
+// ("01.jpg"); every other name is a library picture.
+bool IsAlbumBackground(const QString& name);
+
 // PAGETYPE with its leaves count changed by `deltaLeaves`: "20A4" + 10 gives "30A4".
 // Raises error 13 when the code does not start with a number.
 QString ChangeLeaves(const QString& pageType, int deltaLeaves);

@@ -44,8 +44,8 @@ QString ReadCrcRecord(const QString& path) {
   return vb::GetSetting(AppNameText(), QStringLiteral("CRC"), path, QString());
 }
 
-void WriteCrcRecord(const QString& path, const QString& crc) {
-  vb::SaveSetting(AppNameText(), QStringLiteral("CRC"), path, crc);
+bool WriteCrcRecord(const QString& path, const QString& crc) {
+  return vb::SaveSetting(AppNameText(), QStringLiteral("CRC"), path, crc);
 }
 
 void SaveSettingsValue(const QString& key, const QString& value) {

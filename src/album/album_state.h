@@ -41,7 +41,7 @@ QString PartnerCodeText();
 
 // The CRC record of an album file (settings section "CRC", keyed by the full path).
 QString ReadCrcRecord(const QString& path);
-void WriteCrcRecord(const QString& path, const QString& crc);
+bool WriteCrcRecord(const QString& path, const QString& crc);
 // A "Settings" value of the application.
 void SaveSettingsValue(const QString& key, const QString& value);
 

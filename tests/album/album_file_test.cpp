@@ -367,3 +367,17 @@ TEST(AlbumFile, TurnedBoxOffsetsInTheDocument) {
   EXPECT_EQ(doc.root().child(2).attr("TRANSLATION_Y"), "0");
   EXPECT_EQ(albumtest::Reported(), QStringList{"modGlobal:SetTranslations:1"});
 }
+
+TEST(AlbumFile, SaveWithoutItsRecordIsNotASuccess) {
+  albumtest::FreshAlbumState("norecord");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = MakeAlbum("N", "20A4");
+  // A settings store that cannot be written: its file's place is taken by a folder.
+  Texts().AppName = "Unwritable Store";
+  QDir().mkpath(vb::SettingsFilePath(Texts().AppName));
+  DOMChanged();
+  EXPECT_FALSE(SaveAlbum(path));
+  EXPECT_FALSE(Album().AlbumSaved);
+  EXPECT_TRUE(Album().Caption.endsWith(ChangeMark()));
+  EXPECT_TRUE(albumtest::Reported().contains("frmBrenvix:SaveAlbum:5"));
+}
