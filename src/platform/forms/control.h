@@ -39,6 +39,7 @@ class ControlArrayBase {
 public:
   virtual ~ControlArrayBase() = default;
   virtual void UnloadIndex(int index) = 0;
+  virtual bool IsLoaded(int index) const = 0;
   virtual void Forget(int index) = 0;  // the element was destroyed by its container
 };
 

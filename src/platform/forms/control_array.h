@@ -46,7 +46,7 @@ public:
   T* Template() const { return slots_[0]; }
   ControlEvents& Events() const { return slots_[0]->Events(); }
 
-  bool IsLoaded(int i) const { return i >= 0 && i < int(slots_.size()) && slots_[size_t(i)] != nullptr; }
+  bool IsLoaded(int i) const override { return i >= 0 && i < int(slots_.size()) && slots_[size_t(i)] != nullptr; }
   // Loaded elements, template included.
   int Count() const { return count_; }
   int UBound() const { return ubound_; }

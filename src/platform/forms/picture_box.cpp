@@ -129,7 +129,6 @@ void PictureBox::PaintPicture(const QImage& pic, double x, double y, double w, d
   if (dw < 0 || dh < 0) part = part.mirrored(dw < 0, dh < 0);
   const QRect target(dw < 0 ? dx + dw : dx, dh < 0 ? dy + dh : dy, std::abs(dw), std::abs(dh));
   QPainter p(&layer_);
-  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
   p.drawImage(target, part);
   update();
 }
