@@ -239,8 +239,12 @@ TEST_F(PictureBrowserTest, FolderClickStoresLastMapAndTheAlbumsFolder) {
     EXPECT_EQ(lastMap(), c.folder) << c.name;
     EXPECT_EQ(album::Album().AlbumSaved, !c.changed) << c.name;
     const vb::XmlNode root = album::Album().oDOM.root();
-    if (c.changed) EXPECT_EQ(root.attr("LASTMAP"), c.folder) << c.name;
-    if (!root.isNull() && *c.lastmapBefore == "-") EXPECT_FALSE(root.hasAttr("LASTMAP")) << c.name;
+    if (c.changed) {
+      EXPECT_EQ(root.attr("LASTMAP"), c.folder) << c.name;
+    }
+    if (!root.isNull() && *c.lastmapBefore == "-") {
+      EXPECT_FALSE(root.hasAttr("LASTMAP")) << c.name;
+    }
   }
 }
 
