@@ -32,8 +32,10 @@ ApplyContext CurrentApplyContext() {
   const QString app = album::AppNameText();
   c.fontSize = vb::GetSetting(app, "Settings", "FontSize", "12pt");
   c.font = vb::GetSetting(app, "Settings", "Font", "Times New Roman");
-  c.picSlots = Styles().PicSlots;
-  c.txtSlots = Styles().TxtSlots;
+  // The product's maxima, also while a new album is made before its thumbnails exist.
+  const SlotMaxima m = SlotsFor(a.PageType, p.AlbumFormat);
+  c.picSlots = m.pic;
+  c.txtSlots = m.txt;
   return c;
 }
 
