@@ -2,7 +2,15 @@
 
 #include <QApplication>
 
+#include "app/error_reporter.h"
+#include "shell/frm_brenvix.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  InstallErrorReporter();
+  shell::frmBrenvix& main = shell::MainWindow();
+  main.Form_Load();
+  // A required update, or an exit from the first dialog, ends the program at once.
+  if (!main.isVisible()) return 0;
+  return app.exec();
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The File menu's pieces that need no window: the save prompt shared by new, open,
+// close and the shut-down, the new-name checks of save as, and the copy of an
+// album's pictures into its new folder.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace shell {
+
+struct SavePromptInput {
+  QString albumName;  // "" when no album is open
+  bool albumSaved = true;
+  QString appName;
+  QString text1, text2;  // "SaveChanges1", "SaveChanges2"
+};
+
+enum class PromptOutcome { GoOn, Cancel };
+
+// Asks only for an open, changed album: Yes saves (save() returns whether it
+// succeeded), No goes on, Cancel stops the command. A save that fails also stops
+// the command, so that nothing goes on as if the changes were safe.
+PromptOutcome SaveChangesPrompt(const SavePromptInput& in, const std::function<bool()>& save);
+
+// The save-as prompt and the refusal of a name with a forbidden character.
+QString SaveAsPromptText(const QString& saveAs1, const QString& saveAs2);
+QString ForbiddenNameText(const QString& saveAs1);
+bool HasForbiddenChar(const QString& name);
+
+// Copies every file directly in fromDir whose lower-cased name ends in "jpg" into
+// toDir, replacing a file of the same name. Returns the names that failed.
+QStringList CopyAlbumPictures(const QString& fromDir, const QString& toDir);
+
+}  // namespace shell

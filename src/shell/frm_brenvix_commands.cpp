@@ -1,0 +1,174 @@
+// Menu and toolbar commands other than the File menu's album commands, and the
+// keyboard.
+
+#include <QAction>
+
+#include "album/album_state.h"
+#include "album/product_table.h"
+#include "platform/vb_error.h"
+#include "shell/frm_about.h"
+#include "shell/frm_brenvix.h"
+#include "shell/frm_quickstart.h"
+#include "shell/frm_settings.h"
+#include "shell/settings_table.h"
+#include "shell/shell_state.h"
+#include "shell/standins.h"
+
+namespace shell {
+
+namespace {
+// Address of the help and price pages of the "product" edition.
+constexpr const char* kProductSite = "http://www.albumstudio.example/";
+
+QString ProductPage(const QString& nl, const QString& fr) {
+  const QString lang = LanguageCode().toLower();
+  if (lang == "nl") return kProductSite + nl;
+  if (lang == "fr") return kProductSite + fr;
+  return {};
+}
+}  // namespace
+
+void frmBrenvix::Toolbar1_ButtonClick(int index) {
+  using F = frmBrenvix;
+  void (F::*cmd)() = nullptr;
+  switch (index) {
+    case 1: cmd = &F::mnuQuickstart_Click; break;
+    case 2: cmd = &F::mnuNew_Click; break;
+    case 3: cmd = &F::mnuOpen_Click; break;
+    case 4: cmd = &F::mnuSave_Click; break;
+    case 6: RunCommand(Hooks().Batch1); return;
+    case 7: RunCommand(Hooks().Batch2); return;
+    case 8: cmd = &F::mnuSettings_Click; break;
+    case 10: cmd = &F::mnuOrderInternet_Click; break;
+    case 11: cmd = &F::mnuOrderCD_Click; break;
+    default: return;
+  }
+  // A disabled button runs nothing, whoever calls.
+  if (QAction* b = ToolButton(index); b && !b->isEnabled()) return;
+  RunCommand([this, cmd] { (this->*cmd)(); });
+}
+
+void frmBrenvix::mnuRefresh_Click() {
+  vb::Trap t("frmBrenvix:mnuRefresh_Click");
+  t(1, [&] { Hooks().CreatePicThumbs(Hooks().CurrentFolder()); });
+}
+
+void frmBrenvix::mnuChangePages_Click() {
+  vb::Trap t("frmBrenvix:mnuChangePages_Click");
+  t(1, [&] {
+    const QString pt = album::Album().PageType;
+    if (pt.contains("A4") || pt.contains("A5") || album::Product().AlbumFormat == "LUX") Hooks().ShowPages();
+  });
+}
+
+void frmBrenvix::mnuChangeBackgrounds_Click() {
+  vb::Trap t("frmBrenvix:mnuChangeBackgrounds_Click");
+  Shell().BGForAll = true;
+  t(2, [&] { Hooks().ShowBackground(true); });
+}
+
+void frmBrenvix::mnuChangeBackground_Click() {
+  vb::Trap t("frmBrenvix:mnuChangeBackground_Click");
+  Shell().BGForAll = false;
+  t(2, [&] { Hooks().ShowBackground(false); });
+}
+
+void frmBrenvix::mnuChangeBorders_Click() {
+  vb::Trap t("frmBrenvix:mnuChangeBorders_Click");
+  Shell().BorderForAll = true;
+  t(2, [&] { Hooks().ShowBorder(true); });
+}
+
+void frmBrenvix::mnuStandardStyle_Click() {
+  vb::Trap t("frmBrenvix:mnuStandardStyle_Click");
+  t(1, [&] { Hooks().ShowStyleStandard(); });
+}
+
+void frmBrenvix::mnuWizard_Click() {
+  vb::Trap t("frmBrenvix:mnuWizard_Click");
+  t(1, [&] { Hooks().ShowWizard(); });
+}
+
+void frmBrenvix::mnuThumbnails_Click() {
+  vb::Trap t("frmBrenvix:mnuThumbnails_Click");
+  Shell().ShowThumbnails = !Shell().ShowThumbnails;
+  t(2, [&] { StoreBool(Settings(), "Thumbnails", Shell().ShowThumbnails); });
+  t(3, [&] { picResize_Resize(); });
+}
+
+void frmBrenvix::mnuStyles_Click() {
+  vb::Trap t("frmBrenvix:mnuStyles_Click");
+  Shell().ShowStyles = !Shell().ShowStyles;
+  t(2, [&] { StoreBool(Settings(), "Styles", Shell().ShowStyles); });
+  // The tab switch decides the strip's visibility; hiding it here keeps the menu's promise.
+  t(3, [&] {
+    if (!Shell().ShowStyles) picStyles->hide();
+    picResize_Resize();
+  });
+}
+
+void frmBrenvix::mnuDwnldBackgrounds_Click() {
+  vb::Trap t("frmBrenvix:mnuDwnldBackgrounds_Click");
+  t(1, [&] { Hooks().OpenBrowser(Txt("modGlobal", "sURLDLBackgrounds")); });
+}
+
+void frmBrenvix::mnuDwnldStyles_Click() {
+  vb::Trap t("frmBrenvix:mnuDwnldStyles_Click");
+  t(1, [&] { Hooks().OpenBrowser(Txt("modGlobal", "sURLDLStyles")); });
+}
+
+void frmBrenvix::mnuSettings_Click() {
+  vb::Trap t("frmBrenvix:mnuSettings_Click");
+  t(1, [&] { ShowSettingsDialog(); });
+}
+
+void frmBrenvix::mnuQuickstart_Click() {
+  vb::Trap t("frmBrenvix:mnuQuickstart_Click");
+  t(1, [&] { ShowQuickstart(); });
+}
+
+void frmBrenvix::mnuSite_Click() {
+  vb::Trap t("frmBrenvix:mnuSite_Click");
+  t(1, [&] {
+    const QString partner = PartnerCode();
+    const QString url = partner == "product" ? ProductPage("help.htm", "aide.htm") : Txt(partner, "sSite");
+    if (!url.isEmpty()) Hooks().OpenBrowser(url);
+  });
+}
+
+void frmBrenvix::mnuPrices_Click() {
+  vb::Trap t("frmBrenvix:mnuPrices_Click");
+  t(1, [&] {
+    if (PartnerCode() != "product") return;
+    const QString url = ProductPage("lang/nl/prijzen.htm", "lang/fr/prijzen.htm");
+    if (!url.isEmpty()) Hooks().OpenBrowser(url);
+  });
+}
+
+void frmBrenvix::mnuAbout_Click() {
+  vb::Trap::Quiet([] { ShowAboutBox(); });
+}
+
+void frmBrenvix::Form_KeyDown(int& KeyCode, int) {
+  vb::Trap t("frmBrenvix:Form_KeyDown");
+  if (busy_ || unloading_) return;  // no command starts while another is under way
+  const ShellHooks& h = Hooks();
+  const int dx = Shell().TwipsPerPixelX, dy = Shell().TwipsPerPixelY;
+  switch (KeyCode) {
+    case 33: t(1, [&] { h.PreviousPage(); }); break;
+    case 34: t(2, [&] { h.NextPage(); }); break;
+    case 35: t(3, [&] { h.LastPage(); }); break;
+    case 36: t(4, [&] { h.FirstPage(); }); break;
+    case 37: case 38: case 39: case 40: {
+      if (h.picDynTag().isEmpty()) break;
+      t(5, [&] {
+        h.NudgeEditFrame(KeyCode == 37 ? -dx : KeyCode == 39 ? dx : 0, KeyCode == 38 ? -dy : KeyCode == 40 ? dy : 0);
+      });
+      t(6, [&] { h.GetWidthHeight(); });
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace shell

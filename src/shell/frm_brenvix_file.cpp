@@ -1,0 +1,142 @@
+// The File menu: new, open, save, save as, close, the two orders and exit, with the
+// save prompt they share.
+
+#include <QScrollBar>
+#include <QTabBar>
+
+#include "album/album_state.h"
+#include "platform/prompts.h"
+#include "platform/vb_error.h"
+#include "shell/file_commands.h"
+#include "shell/frm_brenvix.h"
+#include "shell/shell_state.h"
+#include "shell/standins.h"
+
+namespace shell {
+
+bool frmBrenvix::SaveOpenAlbum() { return Hooks().SaveAlbum(album::AlbumPath()); }
+
+bool frmBrenvix::SavePromptThenGoOn(const QString&) {
+  const album::AlbumState& a = album::Album();
+  const SavePromptInput in{a.AlbumName, a.AlbumSaved, AppName(), Txt("frmBrenvix", "SaveChanges1"),
+                           Txt("frmBrenvix", "SaveChanges2")};
+  return SaveChangesPrompt(in, [this] { return SaveOpenAlbum(); }) == PromptOutcome::GoOn;
+}
+
+void frmBrenvix::mnuNew_Click() {
+  vb::Trap t("frmBrenvix:mnuNew_Click");
+  bool goOn = false;
+  t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
+  if (goOn) t(2, [&] { Hooks().ShowNew1(); });
+}
+
+void frmBrenvix::mnuOpen_Click() {
+  vb::Trap t("frmBrenvix:mnuOpen_Click");
+  bool goOn = false;
+  t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
+  if (goOn) t(2, [&] { Hooks().OpenAlbum(); });
+}
+
+void frmBrenvix::mnuSave_Click() {
+  vb::Trap t("frmBrenvix:mnuSave_Click");
+  t(1, [&] { SaveOpenAlbum(); });
+}
+
+void frmBrenvix::mnuSaveAs_Click() {
+  vb::Trap t("frmBrenvix:mnuSaveAs_Click");
+  album::AlbumState& a = album::Album();
+  const QString t1 = Txt("frmBrenvix", "SaveAs1"), t2 = Txt("frmBrenvix", "SaveAs2");
+  for (;;) {
+    const QString answer = vb::prompts().InputBox(SaveAsPromptText(t1, t2), AppName(), a.AlbumName);
+    if (answer.isEmpty() || answer == a.AlbumName) return;
+    if (HasForbiddenChar(answer)) {
+      vb::prompts().MsgBox(ForbiddenNameText(t1), vb::vbCritical, AppName());
+      continue;
+    }
+    bool created = false;
+    t(4, [&] { created = Hooks().CreateAlbumFolder(answer); });
+    if (!created) continue;
+    t(5, [&] {
+      for (const QString& name : CopyAlbumPictures(a.AlbumsDir + a.AlbumName, a.AlbumsDir + answer))
+        vb::prompts().MsgBox("Error copying file '" + a.AlbumsDir + a.AlbumName + "/" + name + "'.",
+                             vb::vbCritical, AppName());
+    });
+    const QString oldName = a.AlbumName;
+    a.AlbumName = answer;
+    bool saved = false;
+    t(7, [&] { saved = SaveOpenAlbum(); });
+    if (!saved) {
+      // Not saved under the new name: the album stays what it was, still changed.
+      a.AlbumName = oldName;
+      return;
+    }
+    t(8, [&] { Hooks().UpdateCaption(album::AlbumPath()); });
+    return;
+  }
+}
+
+void frmBrenvix::mnuClose_Click() {
+  vb::Trap t("frmBrenvix:mnuClose_Click");
+  bool goOn = false;
+  t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
+  if (!goOn) return;
+  t(2, [&] { Busy(); });
+  t(3, [&] { UnloadPages(); });
+  t(4, [&] { Hooks().UnloadStyles(); });
+  t(5, [&] { album::SetCaption(AppName()); });
+  t(6, [&] {
+    album::Album().CurPage = 0;
+    album::Album().AlbumName.clear();
+  });
+  t(7, [&] { Hooks().SetTab1(0); });
+  t(8, [&] {
+    SelectTab(1);
+    TabStrip1Tabs->setTabText(1, Txt("modGlobal", "sPage"));
+  });
+  t(9, [&] {
+    for (QScrollBar* b : {vsbPage, vsbStyle}) {
+      b->setMaximum(0);
+      b->setEnabled(false);
+      b->setVisible(true);
+    }
+  });
+  t(10, [&] { SetAlbumCommandsEnabled(false); });
+  t(12, [&] { NotBusy(); });
+}
+
+void frmBrenvix::mnuExit_Click() {
+  vb::Trap t("frmBrenvix:mnuExit_Click");
+  t(1, [&] { close(); });
+}
+
+void frmBrenvix::OrderCommand(const QString& proc, const std::function<void()>& dialog) {
+  vb::Trap t(proc);
+  const album::AlbumState& a = album::Album();
+  bool refused = false;
+  t(1, [&] {
+    if (a.PageType == "SAMPLE" && !a.oDOM.root().attr("ORDER").isEmpty()) {
+      vb::prompts().MsgBox(Txt("frmBrenvix", "SampleOrdered"), vb::vbInformation, AppName());
+      refused = true;
+    }
+  });
+  if (refused) return;
+  bool mayGoOn = false;
+  t(2, [&] { mayGoOn = Hooks().CheckEmptyLeafs(); });
+  if (!mayGoOn) return;
+  if (!a.AlbumSaved) {
+    bool saved = false;
+    t(3, [&] { saved = SaveOpenAlbum(); });
+    if (!saved) return;  // never order an album whose changes did not reach the disk
+  }
+  t(4, [&] { dialog(); });
+}
+
+void frmBrenvix::mnuOrderInternet_Click() {
+  OrderCommand("frmBrenvix:mnuOrderInternet_Click", [] { Hooks().ShowOrderInternet(); });
+}
+
+void frmBrenvix::mnuOrderCD_Click() {
+  OrderCommand("frmBrenvix:mnuOrderCD_Click", [] { Hooks().ShowOrderCD(); });
+}
+
+}  // namespace shell

@@ -1,0 +1,210 @@
+// Start-up of the program: the main window's load event and its texts.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolBar>
+
+#include "album/album_hooks.h"
+#include "album/album_state.h"
+#include "app/text_table.h"
+#include "app/text_table_entries.h"
+#include "platform/forms/units.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/vb_error.h"
+#include "shell/frm_about.h"
+#include "shell/frm_brenvix.h"
+#include "shell/settings_table.h"
+#include "shell/shell_state.h"
+#include "shell/standins.h"
+
+namespace shell {
+
+namespace {
+
+// A main-window text of the text table by its key ("mnuSave.Caption").
+QString MainText(const QString& key) {
+  static const std::map<QString, QString TextTable::*> joined = {
+      {"mnuExit.Caption", &TextTable::frmBrenvix_mnuExit_Caption},
+      {"mnuFirst.Caption", &TextTable::frmBrenvix_mnuFirst_Caption},
+      {"mnuPrevious.Caption", &TextTable::frmBrenvix_mnuPrevious_Caption},
+      {"mnuNext.Caption", &TextTable::frmBrenvix_mnuNext_Caption},
+      {"mnuLast.Caption", &TextTable::frmBrenvix_mnuLast_Caption},
+      {"mnuSite.Caption", &TextTable::frmBrenvix_mnuSite_Caption},
+      {"mnuAbout.Caption", &TextTable::frmBrenvix_mnuAbout_Caption}};
+  if (auto it = joined.find(key); it != joined.end()) return Texts().*(it->second);
+  for (const TextEntry& e : Stage2Entries())
+    if (QLatin1String(e.section) == QLatin1String("frmBrenvix") && key.compare(QLatin1String(e.key), Qt::CaseInsensitive) == 0)
+      return Texts().*(e.member);
+  return {};
+}
+
+// The menu items whose captions come from the text table, in the order they are set;
+// a second name gives the key when it differs from the item's own.
+const std::vector<std::pair<const char*, const char*>>& CaptionedItems() {
+  static const std::vector<std::pair<const char*, const char*>> items = {
+      {"mnuSetStandardStyle", ""}, {"mnuSetStandardRStyle", ""}, {"mnuSetStandardVStyle", ""},
+      {"mnuDeleteStyle", ""}, {"mnuMirStyleHor", ""}, {"mnuMirStyleVer", ""}, {"mnuEditPage", ""},
+      {"mnuDelPage", "mnuDeletePage"}, {"mnuDeletePage", ""}, {"mnuMoveFigure", ""}, {"mnuMoveText", ""},
+      {"mnuFixPosition", ""}, {"mnuChangeDimension", ""}, {"mnuChangeWidth", ""}, {"mnuChangeHeight", ""},
+      {"mnuChangePosition", ""}, {"mnuChangeLeft", ""}, {"mnuChangeRight", ""}, {"mnuChangeTop", ""},
+      {"mnuChangeBottom", ""}, {"mnuShowCoords", ""}, {"mnuHideCoords", ""}, {"mnuEdtFigure", ""},
+      {"mnuDelFigure", ""}, {"mnuDelFixedFigure", "mnuDelFigure"}, {"mnuDelPicturebox", "mnuDelPictureBox"},
+      {"mnuCopyPictureBox", ""}, {"mnuRotFig", ""}, {"mnuFig2Front", ""}, {"mnuFig2Back", ""},
+      {"mnuCopyFigure", ""}, {"mnuEditFigure", ""}, {"mnuRenmFig", ""}, {"mnuDelFig", ""}, {"mnuRotate1", ""},
+      {"mnuRotate2", ""}, {"mnuEditText", ""}, {"mnuDeleteText", ""}, {"mnuDeleteTextbox", ""},
+      {"mnuCopyTextBox", "mnuCopyTextbox"}, {"mnuRotTextBox1", "mnuRotTextbox1"},
+      {"mnuRotTextBox2", "mnuRotTextbox2"}, {"mnuImportText", ""}, {"mnuChangeColor", ""}, {"mnuFile", ""},
+      {"mnuNew", ""}, {"mnuOpen", ""}, {"mnuSave", ""}, {"mnuSaveAs", ""}, {"mnuClose", ""}, {"mnuRefresh", ""},
+      {"mnuBatch1", ""}, {"mnuBatch2", ""}, {"mnuOrder", ""}, {"mnuOrderInternet", ""}, {"mnuOrderCD", ""},
+      {"mnuExit", ""}, {"mnuPage", ""}, {"mnuUndo", ""}, {"mnuRedo", ""}, {"mnuFirst", ""},
+      {"mnuPrevious", ""}, {"mnuNext", ""}, {"mnuLast", ""}, {"mnuChangePages", ""},
+      {"mnuChngBackground", "mnuChangeBackground"}, {"mnuChangeBackground", ""}, {"mnuChangeBackgrounds", ""},
+      {"mnuSaveStyle", ""}, {"mnuSveStyle", ""}, {"mnuStartMonth", ""}, {"mnuChangeBorders", ""},
+      {"mnuChangeBorder", ""}, {"mnuStandardStyle", ""}, {"mnuOptions", ""}, {"mnuWizard", ""},
+      {"mnuThumbnails", ""}, {"mnuStyles", ""}, {"mnuDwnldBackgrounds", ""}, {"mnuDwnldStyles", ""},
+      {"mnuSettings", ""}, {"mnuHelp", ""}, {"mnuQuickstart", ""}, {"mnuSite", ""}, {"mnuAbout", ""}};
+  return items;
+}
+
+struct ToolSpec {
+  const char* key;  // text keys "<key>.Caption" / "<key>.ToolTipText"; "" for a separator
+  const char* image;
+  bool enabled;
+};
+const ToolSpec kTools[12] = {{"", "", true},
+                             {"toolQuickstart", "toolQuickstart.png", true},
+                             {"toolNew", "toolNew.png", true},
+                             {"toolOpen", "toolOpen.png", true},
+                             {"toolSave", "toolSave.png", false},
+                             {"", "", true},
+                             {"toolBatch1", "toolBatch1.png", false},
+                             {"toolBatch2", "toolBatch2.png", false},
+                             {"toolSettings", "toolSettings.png", true},
+                             {"", "", true},
+                             {"toolOrder", "toolOrder.png", false},
+                             {"toolOrderCD", "toolOrderCD.png", false}};
+
+}  // namespace
+
+void frmBrenvix::SetTexts() {
+  vb::Trap t("frmBrenvix:Form_Load");
+  t(13, [&] {
+    FT1->setToolTip(MainText("FT1.ToolTipText"));
+    lblResizeH->setToolTip(MainText("lblResizeH.ToolTipText"));
+    lblResizeV->setToolTip(MainText("lblResizeV.ToolTipText"));
+  });
+  for (const auto& [item, key] : CaptionedItems()) {
+    t(13, [&] {
+      const QString k = QString(*key ? key : item) + ".Caption";
+      if (QAction* a = mnu(item)) a->setText(MainText(k));
+    });
+  }
+}
+
+void frmBrenvix::Form_Load() {
+  vb::Trap t("frmBrenvix:Form_Load");
+  ShellState& s = Shell();
+  t(1, [&] {
+    s.StartingUp = true;
+    KeepPageControls = true;
+    s.FTPServer = OrderServerHost();
+  });
+  t(2, [&] {
+    s.TwipsPerPixelX = vb::TwipsPerPixelX;
+    s.TwipsPerPixelY = vb::TwipsPerPixelY;
+  });
+  t(3, [&] { ShowSplash(); });
+  s.StartingUp = false;
+  if (s.QuitRequested) {
+    t(4, [&] { close(); });
+    return;
+  }
+  t(5, [&] {
+    const QString icon = vb::ProgramFile("icon32.ico");
+    if (!QFile::exists(icon)) vb::Raise(vb::ErrFileNotFound, "File not found: icon32.ico");
+    setWindowIcon(QIcon(icon));
+  });
+  t(5, [&] { setWindowTitle(AppName()); });
+  t(6, [&] {
+    const StartupSettings st = ReadStartupSettings(Settings(), PartnerCode());
+    album::Album().AlbumsDir = st.AlbumsDir;
+    s.GridOn = st.GridOn;
+    s.ShowThumbnails = st.ShowThumbnails;
+    s.ShowStyles = st.ShowStyles;
+    s.PrintDPI = st.PrintDPI;
+    s.JPEGQuality = st.JPEGQuality;
+    s.GridSizePx = st.GridSizePx;
+    s.ThumbSort = st.ThumbSort;
+  });
+  t(7, [&] { Hooks().StartKeepRatio(); });
+  t(8, [&] {
+    const QString d = DocumentsDir() + "/" + AlbumsDirName();
+    if (!QDir(d).exists() && !QDir().mkdir(d))
+      vb::prompts().MsgBox("Error creating folder '" + d + "'." + "\r\n" + "Please create it manually.",
+                           vb::vbCritical, AppName());
+  });
+  t(9, [&] {
+    const QString styles2 = vb::ProgramFile("Styles2.xml");
+    if (QFile::exists(styles2)) return;
+    if (!QFile::copy(vb::ProgramFile("Styles.xml"), styles2)) vb::Raise(vb::ErrFileNotFound, "Styles.xml");
+  });
+  t(10, [&] {
+    if (s.ThumbSort == Texts().modGlobal_sFileName) Hooks().SetThumbSortMode(1);
+    else if (s.ThumbSort == Texts().modGlobal_sDate) Hooks().SetThumbSortMode(2);
+  });
+  t(11, [&] {
+    const QString start = TreeStartFolder(ReadText(Settings(), "LastMap"), DocumentsDir());
+    if (!start.isEmpty()) Hooks().SetCurrentFolder(start);
+  });
+  SetTexts();
+  t(14, [&] {
+    mnu("mnuPrices")->setVisible(false);
+    if (PartnerCode() != "product") return;
+    const QString lang = LanguageCode().toLower();
+    if (lang == "nl") mnu("mnuPrices")->setText(AppName() + " prijzen");
+    else if (lang == "fr") mnu("mnuPrices")->setText(AppName() + " prix");
+    else return;
+    mnu("mnuPrices")->setVisible(true);
+  });
+  t(15, [&] {
+    for (int i = 1; i <= 11; ++i) {
+      QAction* b = ToolButton(i);
+      const ToolSpec& spec = kTools[i];
+      if (!*spec.key) continue;
+      b->setText(MainText(QString(spec.key) + ".Caption"));
+      b->setToolTip(MainText(QString(spec.key) + ".ToolTipText"));
+      b->setIcon(QIcon(vb::ProgramFile(QString("Buttons/") + spec.image)));
+      b->setEnabled(spec.enabled);
+    }
+  });
+  t(16, [&] {
+    TabStrip1Tabs->setTabText(0, Texts().frmBrenvix_TabStrip1_Tab1);
+    TabStrip1Tabs->setTabText(1, Texts().modGlobal_sPage);
+    SelectTab(1);
+    Hooks().SetTab1(0);
+  });
+  t(17, [&] { HideSplash(); });
+  t(18, [&] { showMaximized(); });
+  t(19, [&] {
+    for (QWidget* w : {static_cast<QWidget*>(picResize), IkThumb1}) w->setVisible(s.ShowThumbnails);
+    for (QWidget* w : {TabStrip1, static_cast<QWidget*>(picPages), static_cast<QWidget*>(vsbPage)}) w->setVisible(true);
+    picStyles->setVisible(s.ShowStyles);
+    vsbStyle->setVisible(true);
+    picResize_Resize();
+  });
+  t(20, [&] {
+    const QString flag = ReadStartupSettings(Settings(), PartnerCode()).FirstDialogFlag;
+    if (SkipSampleOffer(flag)) Hooks().ShowWizard();
+    else Hooks().ShowSample();
+  });
+}
+
+}  // namespace shell

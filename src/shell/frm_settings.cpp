@@ -1,0 +1,250 @@
+#include "shell/frm_settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "album/album_state.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+#include "shell/frm_brenvix.h"
+#include "shell/settings_table.h"
+#include "shell/shell_state.h"
+#include "shell/standins.h"
+
+namespace shell {
+
+namespace {
+frmSettings* g_settings = nullptr;
+QRect Tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+QString S(const QString& key) { return Txt("frmSettings", key); }
+
+// Preselects a list's entry; a value that is not one of its entries leaves no selection.
+void Preselect(QComboBox* c, const QString& value) { c->setCurrentIndex(c->findText(value)); }
+
+// The number chosen in a list, or `keep` when nothing is chosen.
+int Chosen(const QComboBox* c, int keep) {
+  return c->currentIndex() < 0 ? keep : vb::CInt(vb::Val(c->currentText()));
+}
+}  // namespace
+
+frmSettings::frmSettings() {
+  setObjectName("frmSettings");
+  g_settings = this;
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+  setFixedSize(11535 / 15, 2895 / 15);
+  TabStrip1 = new QTabBar(this);
+  TabStrip1->setGeometry(Tw(120, 120, 5655, 375));
+  for (int i = 1; i <= 5; ++i) {
+    frm[i] = new QFrame(this);
+    frm[i]->setObjectName(QString("frm%1").arg(i));
+    frm[i]->setFrameShape(QFrame::StyledPanel);
+    frm[i]->setGeometry(Tw(240, 600, 5415, 1335));
+    frm[i]->setVisible(i == 1);
+  }
+  lblMyAlbums = new QLabel(frm[1]);
+  lblMyAlbums->setGeometry(Tw(120, 360, 3255, 255));
+  cmdBrowse = new QPushButton(frm[1]);
+  cmdBrowse->setGeometry(Tw(3960, 360, 1335, 300));
+  txtMyAlbums = new QLineEdit(frm[1]);
+  txtMyAlbums->setGeometry(Tw(120, 720, 5175, 285));
+  txtMyAlbums->setEnabled(false);
+  chkSnap2Grid = new QCheckBox(frm[2]);
+  chkSnap2Grid->setGeometry(Tw(360, 600, 1815, 255));
+  lblGridSize = new QLabel(frm[2]);
+  lblGridSize->setGeometry(Tw(2280, 600, 1860, 195));
+  lblGridSize->setAlignment(Qt::AlignRight);
+  lblGridSize->hide();
+  cmbGridSize = new QComboBox(frm[2]);
+  cmbGridSize->setGeometry(Tw(4320, 540, 735, 315));
+  cmbGridSize->hide();
+  lblDPI = new QLabel(frm[3]);
+  lblDPI->setGeometry(Tw(480, 360, 3255, 855));
+  lblDPI->setWordWrap(true);
+  cmbDPI = new QComboBox(frm[3]);
+  cmbDPI->setGeometry(Tw(4200, 540, 855, 315));
+  lblJPG = new QLabel(frm[4]);
+  lblJPG->setGeometry(Tw(480, 360, 3255, 855));
+  lblJPG->setWordWrap(true);
+  cmbJPG = new QComboBox(frm[4]);
+  cmbJPG->setGeometry(Tw(4200, 540, 855, 315));
+  lblSort = new QLabel(frm[5]);
+  lblSort->setGeometry(Tw(1560, 600, 975, 255));
+  cmbSort = new QComboBox(frm[5]);
+  cmbSort->setGeometry(Tw(3120, 540, 1935, 315));
+  cmdOK = new QPushButton(this);
+  cmdOK->setGeometry(Tw(1200, 2400, 1455, 375));
+  cmdOK->setDefault(true);
+  cmdOK->setToolTip("Sla de gewijzigde instellingen op");
+  cmdCancel = new QPushButton(this);
+  cmdCancel->setGeometry(Tw(3240, 2400, 1455, 375));
+
+  QObject::connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
+  QObject::connect(chkSnap2Grid, &QCheckBox::clicked, this, [this] { chkSnap2Grid_Click(); });
+  QObject::connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+  QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  QObject::connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+frmSettings::~frmSettings() {
+  if (g_settings == this) g_settings = nullptr;
+}
+
+void frmSettings::Form_Load() {
+  vb::Trap t("frmSettings:Form_Load");
+  const ShellState& s = Shell();
+  t(1, [&] { setWindowIcon(QIcon(vb::ProgramFile("icon32.ico"))); });
+  t(2, [&] {
+    setWindowTitle(S("Me.Caption"));
+    lblMyAlbums->setText(S("lblMyAlbums.Caption"));
+    cmdBrowse->setText(S("cmdBrowse.Caption"));
+    chkSnap2Grid->setText(S("chkSnap2Grid.Caption"));
+    lblGridSize->setText(S("lblGridSize.Caption"));
+    lblDPI->setText(S("lblDPI.Caption"));
+    lblJPG->setText(S("lblJPG.Caption"));
+    lblSort->setText(S("lblSort.Caption"));
+  });
+  t(3, [&] {
+    cmbDPI->clear();
+    cmbDPI->addItems({"200", "300", "400", "500", "600"});
+    Preselect(cmbDPI, QString::number(s.PrintDPI));
+  });
+  t(4, [&] {
+    cmbJPG->clear();
+    cmbJPG->addItems({"75", "80", "85", "90", "95", "100"});
+    Preselect(cmbJPG, QString::number(s.JPEGQuality));
+  });
+  t(5, [&] {
+    cmbGridSize->clear();
+    cmbGridSize->addItems({"3", "5", "10", "15", "20", "25", "30"});
+    Preselect(cmbGridSize, QString::number(s.GridSizePx));
+  });
+  t(6, [&] {
+    cmbSort->clear();
+    cmbSort->addItems({Txt("modGlobal", "sFileName"), Txt("modGlobal", "sDate")});
+    Preselect(cmbSort, s.ThumbSort);
+  });
+  t(7, [&] {
+    cmdOK->setText(S("cmdOK.Caption"));
+    cmdCancel->setText(S("cmdCancel.Caption"));
+  });
+  t(9, [&] {
+    QSignalBlocker b(TabStrip1);
+    while (TabStrip1->count()) TabStrip1->removeTab(0);
+    TabStrip1->addTab(AlbumsDirName());
+    for (int i = 2; i <= 5; ++i) TabStrip1->addTab(S(QString("TabStrip1.Tab%1").arg(i)));
+    for (int i = 0; i < 5; ++i) TabStrip1->setTabData(i, QString("tab%1").arg(i + 1));
+  });
+  t(10, [&] { TabStrip1->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(int(5655.0 / 6 / 15))); });
+  t(11, [&] { TabStrip1->setCurrentIndex(0); });
+  // The stored albums folder, not the folder of an album opened from elsewhere.
+  t(12, [&] { txtMyAlbums->setText(WithTrailingSlash(ReadText(Settings(), ""))); });
+  t(13, [&] { setFixedWidth((5655 + 315) / 15); });
+  t(14, [&] {
+    chkSnap2Grid->setChecked(s.GridOn);
+    lblGridSize->setVisible(s.GridOn);
+    cmbGridSize->setVisible(s.GridOn);
+  });
+}
+
+void frmSettings::TabStrip1_Click() {
+  vb::Trap t("frmSettings:TabStrip1_Click");
+  t(1, [&] {
+    const QString key = TabStrip1->tabData(TabStrip1->currentIndex()).toString();
+    if (!key.startsWith("tab")) return;
+    const int n = key.mid(3).toInt();
+    if (n < 1 || n > 5) return;
+    for (int i = 1; i <= 5; ++i) frm[i]->setVisible(i == n);
+    frm[n]->raise();
+  });
+}
+
+void frmSettings::chkSnap2Grid_Click() {
+  vb::Trap t("frmSettings:chkSnap2Grid_Click");
+  t(1, [&] {
+    lblGridSize->setVisible(chkSnap2Grid->isChecked());
+    cmbGridSize->setVisible(chkSnap2Grid->isChecked());
+  });
+}
+
+void frmSettings::cmdBrowse_Click() {
+  vb::Trap t("frmSettings:cmdBrowse_Click");
+  t(1, [&] {
+    const QString chosen = vb::prompts().BrowseForFolder(S("cmdBrowse1"), txtMyAlbums->text());
+    if (!chosen.isEmpty()) txtMyAlbums->setText(chosen);
+  });
+}
+
+void frmSettings::cmdCancel_Click() { reject(); }
+
+void frmSettings::cmdOK_Click() {
+  vb::Trap t("frmSettings:cmdOK_Click");
+  ShellState& s = Shell();
+  const SettingsContext ctx = Settings();
+  const QString app = AppName();
+  t(1, [&] {
+    const QString folder = WithTrailingSlash(txtMyAlbums->text());
+    // An open album keeps the folder it lives in; the new folder counts from its close.
+    if (album::Album().AlbumName.isEmpty()) album::Album().AlbumsDir = folder;
+    Store(ctx, "", folder);
+  });
+  t(2, [&] {
+    s.GridOn = chkSnap2Grid->isChecked();
+    StoreBool(ctx, "Snap2Grid", s.GridOn);
+  });
+  t(3, [&] {
+    s.GridSizePx = int16_t(Chosen(cmbGridSize, s.GridSizePx));
+    Store(ctx, "GridSize", QString::number(s.GridOn ? s.GridSizePx : 10));
+  });
+  t(4, [&] {
+    if (cmbSort->currentIndex() >= 0) s.ThumbSort = cmbSort->currentText();
+    Store(ctx, "Sort", s.ThumbSort);
+  });
+  t(5, [&] {
+    if (s.ThumbSort == Txt("modGlobal", "sFileName")) Hooks().SetThumbSortMode(1);
+    else if (s.ThumbSort == Txt("modGlobal", "sDate")) Hooks().SetThumbSortMode(2);
+  });
+  t(6, [&] { Hooks().CreatePicThumbs(Hooks().CurrentFolder()); });
+  t(7, [&] {
+    const int dpi = Chosen(cmbDPI, s.PrintDPI);
+    if (dpi == s.PrintDPI) return;
+    s.PrintDPI = int16_t(dpi);
+    Store(ctx, "DPI", QString::number(dpi));
+    vb::prompts().MsgBox(S("cmdDPI1a") + " " + QString::number(dpi) + " " + S("cmdDPI1b") + "\r\n" + S("cmdDPI2"),
+                         vb::vbInformation, app);
+  });
+  t(8, [&] {
+    const int q = Chosen(cmbJPG, s.JPEGQuality);
+    if (q == s.JPEGQuality) return;
+    s.JPEGQuality = int16_t(q);
+    Store(ctx, "JPG", QString::number(q));
+    vb::prompts().MsgBox(S("cmdJPG1a") + " " + QString::number(q) + S("cmdJPG1b") + "\r\n" + S("cmdJPG2"),
+                         vb::vbInformation, app);
+  });
+  t(9, [&] {
+    Hooks().ClearGrid();
+    if (MainWindowLoaded() && MainWindow().SelectedTabKey() != "tab1" && s.GridOn) Hooks().DrawGrid(s.GridSizePx);
+  });
+  accept();
+}
+
+frmSettings* SettingsWindow() { return g_settings; }
+
+void ShowSettingsDialog() {
+  // Loaded afresh each time; it keeps nothing between showings.
+  frmSettings w;
+  RegisterWindow("frmSettings", [] { return g_settings != nullptr; }, [] {
+    if (g_settings) g_settings->reject();
+  });
+  w.Form_Load();
+  vb::prompts().ShowModal(&w);
+}
+
+}  // namespace shell

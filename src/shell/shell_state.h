@@ -1,0 +1,51 @@
+#pragma once
+// The shell's shared variables: the start-up flags, the upload host and the
+// settings read at start-up (the album's own state lives in album/album_state.h).
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+#include "shell/settings_table.h"
+
+namespace shell {
+
+struct ShellState {
+  bool StartingUp = false;     // True while the main window waits for the splash's start-up service
+  bool QuitRequested = false;  // set by a required update: the program ends
+  QString FTPServer;           // upload host
+  int TwipsPerPixelX = 15, TwipsPerPixelY = 15;
+  // Settings (see settings_table.h); AlbumsDir is album::Album().AlbumsDir.
+  bool GridOn = false;
+  bool ShowThumbnails = true;
+  bool ShowStyles = true;
+  int16_t PrintDPI = 200;
+  int16_t JPEGQuality = 75;
+  int16_t GridSizePx = 10;
+  QString ThumbSort;
+  // Scope of the background and border dialogs, set just before they open.
+  bool BGForAll = false;
+  bool BorderForAll = false;
+  float ThumbScale = 1.0f;
+  QStringList FontCandidates;
+  QStringList FontList;  // the installed candidates, in candidate order
+};
+
+ShellState& Shell();
+void ResetShellState();  // tests
+
+// Identity texts of the language file.
+QString PartnerCode();
+QString LanguageCode();
+QString AppName();
+QString AppMail();
+QString AlbumsDirName();
+// The user's documents folder, without trailing "/".
+QString DocumentsDir();
+// The context of the "Settings" values for the running program.
+SettingsContext Settings();
+// A text of the language file, read now.
+QString Txt(const QString& section, const QString& key);
+
+}  // namespace shell

@@ -1,0 +1,111 @@
+#include "shell/standins.h"
+
+#include <QFileSystemModel>
+#include <QTreeView>
+
+#include "album/album_create.h"
+#include "album/album_file.h"
+#include "album/album_pages.h"
+#include "album/album_state.h"
+#include "album/product_table.h"
+#include "app/error_reporter.h"
+#include "app/text_keys.h"
+#include "app/text_table.h"
+#include "app/value_helpers.h"
+#include "app/web_requests.h"
+#include "platform/prompts.h"
+#include "shell/frm_brenvix.h"
+#include "shell/shell_state.h"
+
+// Stand-ins, until their owners' procedures land (each is listed in the report):
+//   ReleaseDocuments    releases the album document and the error log (not yet the styles')
+//   SetTab1, FirstPage, PreviousPage, NextPage, LastPage, ParkEditFrame: no page
+//                       controls exist yet, so they do nothing
+//   StartKeepRatio, StopKeepRatio, GetWidthHeight, ResizePage, DrawGrid, ClearGrid,
+//   NudgeEditFrame, picDynTag (""): no edit frame or page view yet
+//   UnloadStyles, ArrangeStyles: no style thumbnails yet
+//   ShowNew1, ShowWizard, ShowSample, ShowOrderInternet, ShowOrderCD, ShowPages,
+//   ShowBackground, ShowBorder, ShowStyleStandard, Batch1, Batch2: dialogs not built
+//                       yet; they do nothing and return
+//   CreatePicThumbs, SetThumbSortMode, WriteThumbCache: the picture browser's; they
+//                       do nothing until it lands. CurrentFolder, SetCurrentFolder: the
+//                       plain folder tree's selection
+
+namespace shell {
+
+namespace {
+
+ShellHooks Defaults() {
+  ShellHooks h;
+  h.GetFromINI = [](const QString& s, const QString& k) { return ::GetFromINI(s, k); };
+  h.SaveAlbum = [](const QString& p) { return album::SaveAlbum(p); };
+  h.OpenAlbum = [] { album::OpenAlbum(); };
+  h.CreateAlbumFolder = [](const QString& name) { return album::CreateAlbumFolder(name); };
+  h.CheckEmptyLeafs = [] { return album::CheckEmptyLeafs(); };
+  h.UpdateCaption = [](const QString& p) { album::UpdateCaption(p); };
+  h.ReleaseDocuments = [] {
+    // The style document is the styles' to release.
+    album::Album().oDOM.clear();
+    ReleaseErrorLog();
+  };
+  h.SetTab1 = [](int) {};
+  h.FirstPage = h.PreviousPage = h.NextPage = h.LastPage = [] {};
+  h.ParkEditFrame = [] {};
+  h.MoveSlot = [](int, QPoint, QPoint) {};
+  h.StartKeepRatio = h.StopKeepRatio = h.GetWidthHeight = h.ResizePage = h.ClearGrid = [] {};
+  h.DrawGrid = [](int) {};
+  h.picDynTag = [] { return QString(); };
+  h.NudgeEditFrame = [](int, int) {};
+  h.UnloadStyles = h.ArrangeStyles = [] {};
+  h.ShowNew1 = h.ShowWizard = h.ShowSample = h.ShowOrderInternet = h.ShowOrderCD = h.ShowPages = [] {};
+  h.ShowBackground = h.ShowBorder = [](bool) {};
+  h.ShowStyleStandard = h.Batch1 = h.Batch2 = [] {};
+  h.CreatePicThumbs = [](const QString&) {};
+  h.SetThumbSortMode = [](int) {};
+  h.WriteThumbCache = [] {};
+  h.CurrentFolder = [] {
+    auto* tree = qobject_cast<QTreeView*>(MainWindowLoaded() ? MainWindow().FT1 : nullptr);
+    auto* model = tree ? qobject_cast<QFileSystemModel*>(tree->model()) : nullptr;
+    return model ? model->filePath(tree->currentIndex()) : QString();
+  };
+  h.SetCurrentFolder = [](const QString& folder) {
+    auto* tree = qobject_cast<QTreeView*>(MainWindowLoaded() ? MainWindow().FT1 : nullptr);
+    auto* model = tree ? qobject_cast<QFileSystemModel*>(tree->model()) : nullptr;
+    if (!model) return;
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith('/')) f.chop(1);
+    const QModelIndex i = model->index(f);
+    if (!i.isValid()) return;
+    tree->setCurrentIndex(i);
+    tree->scrollTo(i);
+  };
+  h.LoadTexts1 = [] { LoadTextTableStage1(); };
+  h.LoadTexts2 = [] { LoadTextTableStage2(); };
+  h.FontExists = [](const QString& name) { return ::FontExists(name); };
+  h.CheckInternet = [] { return ::CheckInternet(); };
+  h.InetGetURL = [](const QString& query) {
+    const QString url = WebServiceURL(query);
+    return url.isEmpty() ? QString() : ::InetGetURL(url);
+  };
+  h.OpenBrowser = [](const QString& url) { ::OpenBrowser(url); };
+  return h;
+}
+
+}  // namespace
+
+ShellHooks& Hooks() {
+  static ShellHooks h = Defaults();
+  return h;
+}
+
+void ResetHooks() { Hooks() = Defaults(); }
+
+QString OrderServerHost() { return PartnerSetting(kKeyOrderHost); }
+
+int OrderServerPort() {
+  bool ok = false;
+  const int port = PartnerSetting(kKeyOrderPort).toInt(&ok);
+  return ok ? port : 21;
+}
+
+}  // namespace shell
