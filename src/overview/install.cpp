@@ -1,0 +1,187 @@
+// The overview's procedures handed to the album document, the main window and the styles.
+#include "album/album_hooks.h"
+#include "album/album_state.h"
+#include "album/product_table.h"
+#include "app/text_table.h"
+#include "overview/overview.h"
+#include "overview/overview_elements.h"
+#include "overview/page_model.h"
+#include "overview/page_slots.h"
+#include "overview/standins.h"
+#include "platform/program_folder.h"
+#include "platform/vb_error.h"
+#include "shell/frm_brenvix.h"
+#include "shell/page_arrays.h"
+#include "shell/standins.h"
+#include "styles/style_controls.h"
+#include "styles/style_library.h"
+
+namespace overview {
+namespace {
+
+ElementContext CurrentContext(int page) {
+  const album::AlbumState& st = album::Album();
+  const album::ProductSpecs& pr = album::Product();
+  const styles::StyleState& sty = styles::Styles();
+  ElementContext cx;
+  cx.model = &Model();
+  cx.page = page;
+  cx.scale = sty.ThumbScale;
+  cx.picSlots = sty.PicSlots;
+  cx.txtSlots = sty.TxtSlots;
+  if (!st.AlbumsDir.isEmpty() && !st.AlbumName.isEmpty())
+    cx.albumFolder = st.AlbumsDir + st.AlbumName + QLatin1Char('/');
+  const vb::XmlNode root = st.oDOM.root();
+  if (root) cx.rootBorderColor = root.attr(QStringLiteral("BORDERCOLOR"));
+  cx.printWidthMM = pr.PrintWidthMM;
+  cx.pageWidthUnits = pr.PageWidthUnits;
+  return cx;
+}
+
+// A slot and frame appended to the album (adding pages).
+void LoadPageSlot(int q, const QString& caption, bool mirrored) {
+  vb::Trap t(QStringLiteral("frmBrenvix:AddPages"));
+  PageModel& m = Model();
+  shell::frmBrenvix& w = shell::MainWindow();
+  t(1, [&] {
+    m.optPage.Load(q);
+    m.optPage[q].Container(w.picSlidePage);
+    m.optPage[q].Tag(QString::number(q));
+    m.optPage[q].ToolTipText(Texts().frmBrenvix_optPage_ToolTipText2);
+    m.optPage[q].Picture(QImage(vb::ProgramFile(QStringLiteral("dummy.bmp"))));
+    m.optPage[q].Caption(caption);
+  });
+  t(2, [&] {
+    m.frmPage.Load(q);
+    m.frmPage[q].Container(w.picSlidePage);
+    m.frmPage[q].Tag(QString::number(q));
+    if (mirrored) m.frmPage[q].Picture(m.picThumbBG_Flip);
+  });
+  w.PageSlots = m.optPage.Count();
+}
+
+void ShowPageSlot(int q) {
+  PageModel& m = Model();
+  if (m.frmPage.IsLoaded(q)) m.frmPage[q].Visible(true);
+  if (m.optPage.IsLoaded(q)) m.optPage[q].Visible(true);
+}
+
+// Removing pages at the album's end: element controls first, then from the last page
+// down its slot, holes, hole overlay and frame.
+void UnloadPageControls(int first, int last) {
+  vb::Trap t(QStringLiteral("frmBrenvix:DeletePages"));
+  PageModel& m = Model();
+  const styles::StyleState& sty = styles::Styles();
+  for (int p = last; p >= first; --p) {
+    t(1, [&] { m.UnloadPageElements(p, sty.PicSlots, sty.TxtSlots); });
+    t(2, [&] {
+      for (int s = p * kFixedTextSlots; s > (p - 1) * kFixedTextSlots; --s)
+        if (m.ftxtPage.IsLoaded(s)) m.ftxtPage.Unload(s);
+      for (int s = p * kFixedPictureSlots; s > (p - 1) * kFixedPictureSlots; --s)
+        if (m.fpicPage.IsLoaded(s)) m.fpicPage.Unload(s);
+    });
+  }
+  const album::AlbumState& st = album::Album();
+  const int holes = HolesPerPage({st.PageType, album::Product().AlbumFormat, st.CoverType});
+  for (int p = last; p >= first; --p) {
+    t(3, [&] {
+      if (m.optPage.IsLoaded(p)) m.optPage.Unload(p);
+    });
+    t(4, [&] {
+      for (int i = p * holes; i > (p - 1) * holes; --i)
+        if (m.shpHole.IsLoaded(i)) m.shpHole.Unload(i);
+      if (m.frmHoles.IsLoaded(p)) m.frmHoles.Unload(p);
+    });
+    t(5, [&] {
+      if (m.frmPage.IsLoaded(p)) m.frmPage.Unload(p);
+    });
+  }
+  shell::MainWindow().PageSlots = m.optPage.Count();
+}
+
+template <class T>
+void Register(const QString& name, vb::ControlArray<T> PageModel::*array) {
+  shell::RegisterPageArray({name, [array] { return (Model().*array).UBound(); },
+                            [array](int i) { return (Model().*array).IsLoaded(i); },
+                            [array](int i) { (Model().*array).Unload(i); }});
+}
+
+void RegisterArrays() {
+  Register("optPage", &PageModel::optPage);
+  Register("frmPage", &PageModel::frmPage);
+  Register("frmPicPage", &PageModel::frmPicPage);
+  Register("picPage", &PageModel::picPage);
+  Register("shpPicPage", &PageModel::shpPicPage);
+  Register("frmPicPageRot", &PageModel::frmPicPageRot);
+  Register("picPageRot", &PageModel::picPageRot);
+  Register("linPicPageLeftBorder", &PageModel::linPicPageLeftBorder);
+  Register("linPicPageTopBorder", &PageModel::linPicPageTopBorder);
+  Register("linPicPageRightBorder", &PageModel::linPicPageRightBorder);
+  Register("linPicPageBottomBorder", &PageModel::linPicPageBottomBorder);
+  Register("frmTxtPage", &PageModel::frmTxtPage);
+  Register("linTxtPageLeftBorder", &PageModel::linTxtPageLeftBorder);
+  Register("linTxtPageTopBorder", &PageModel::linTxtPageTopBorder);
+  Register("linTxtPageRightBorder", &PageModel::linTxtPageRightBorder);
+  Register("linTxtPageBottomBorder", &PageModel::linTxtPageBottomBorder);
+  Register("txtPage", &PageModel::txtPage);
+  Register("fpicPage", &PageModel::fpicPage);
+  Register("ftxtPage", &PageModel::ftxtPage);
+  Register("frmHoles", &PageModel::frmHoles);
+  Register("shpHole", &PageModel::shpHole);
+}
+
+int OrdinalIn(int slot, int block) {
+  return OrdinalOfSlot(slot, block);
+}
+
+}  // namespace
+
+void InstallOverview() {
+  album::AlbumHooks& a = album::Hooks();
+  a.CreatePageThumbs = [] { CreatePageThumbs(); };
+  a.LoadHoles = LoadHoles;
+  a.SelectPageSlot = SelectPageSlot;
+  a.PageSlotCount = [] { return Model().optPage.Count() - 1; };
+  a.PicSlots = [] { return styles::Styles().PicSlots; };
+  a.TxtSlots = [] { return styles::Styles().TxtSlots; };
+  a.ResizePicFiles = [](int upper) { Model().ReDimPicFiles(upper); };
+  a.LoadPageSlot = LoadPageSlot;
+  a.ShowPageSlot = ShowPageSlot;
+  a.UnloadPageControls = UnloadPageControls;
+
+  shell::ShellHooks& s = shell::Hooks();
+  s.FirstPage = FirstPage;
+  s.PreviousPage = PreviousPage;
+  s.NextPage = NextPage;
+  s.LastPage = LastPage;
+  s.MoveSlot = [](int page, QPoint slot, QPoint picture) {
+    PageModel& m = Model();
+    if (m.optPage.IsLoaded(page)) m.optPage[page].Move(slot.x(), slot.y());
+    if (m.frmPage.IsLoaded(page)) m.frmPage[page].Move(picture.x(), picture.y());
+  };
+  RegisterArrays();
+
+  OverviewHooks& o = Hooks();
+  if (!o.picDynTag || o.picDynTag().isEmpty())
+    o.picDynTag = [] { return shell::Hooks().picDynTag ? shell::Hooks().picDynTag() : QString(); };
+
+  styles::StyleControls& c = styles::Controls();
+  c.UnloadPageElements = [](int page) {
+    Model().UnloadPageElements(page, styles::Styles().PicSlots, styles::Styles().TxtSlots);
+  };
+  c.BuildPictureBox = [](int i, const vb::XmlNode& picture, int page) {
+    const ElementContext cx = CurrentContext(page);
+    BuildPictureBox(cx, picture, OrdinalIn(i, cx.picSlots));
+  };
+  c.BuildTextBox = [](int j, const vb::XmlNode& text, int page) {
+    const ElementContext cx = CurrentContext(page);
+    BuildTextBox(cx, text, OrdinalIn(j, cx.txtSlots));
+  };
+  c.ClearPicFiles = [](int first, int last) {
+    PageModel& m = Model();
+    if (last >= int(m.PicFiles.size())) m.ReDimPicFiles(last);
+    for (int i = std::max(1, first); i <= last; ++i) m.PicFiles[size_t(i)].clear();
+  };
+}
+
+}  // namespace overview

@@ -1,0 +1,113 @@
+// Page navigation: first, previous, next and last page, in the overview and in the page view.
+#include "album/album_file.h"
+#include "album/album_state.h"
+#include "album/product_table.h"
+#include "overview/overview.h"
+#include "overview/overview_layout.h"
+#include "overview/page_model.h"
+#include "overview/standins.h"
+#include "platform/vb_error.h"
+#include "shell/frm_brenvix.h"
+
+namespace overview {
+namespace {
+
+bool g_changing = false;
+
+void Navigate(NavOp op, const char* proc) {
+  vb::Trap t(QString::fromLatin1(proc));
+  // Nothing navigates while a build or another page change is under way.
+  if (g_changing || Building()) return;
+  album::AlbumState& st = album::Album();
+  t(1, [&] {
+    const QString tag = Hooks().picDynTag ? Hooks().picDynTag() : QString();
+    if (!tag.isEmpty() && Hooks().TP_Update) Hooks().TP_Update(tag);
+  });
+  PageModel& m = Model();
+  const auto target = NavTarget(op, st.CurPage, album::Product().PageCount, m.optPage.Count());
+  if (!target) return;
+  const int p = *target;
+  t(3, [&] { m.optPage[p].Value(true); });
+  t(4, [&] { m.optPage[p].setFocus(); });
+  t(5, [&] {
+    if (shell::MainWindow().SelectedTabKey() == QLatin1String("tab2"))
+      ChangePage(st.CurPage, p);
+    else
+      st.CurPage = p;
+  });
+}
+
+void SaveIfChanged(const char* proc) {
+  vb::Trap t(QString::fromLatin1(proc));
+  t(1, [&] {
+    const album::AlbumState& st = album::Album();
+    if (!st.AlbumSaved) album::SaveAlbum(album::AlbumPath());
+  });
+}
+
+}  // namespace
+
+void FirstPage() {
+  Navigate(NavOp::First, "frmBrenvix:FirstPage");
+}
+void PreviousPage() {
+  Navigate(NavOp::Previous, "frmBrenvix:PreviousPage");
+}
+void NextPage() {
+  Navigate(NavOp::Next, "frmBrenvix:NextPage");
+}
+void LastPage() {
+  Navigate(NavOp::Last, "frmBrenvix:LastPage");
+}
+
+void ChangePage(int oldPage, int newPage) {
+  vb::Trap t(QStringLiteral("frmBrenvix:ChangePage"));
+  g_changing = true;
+  shell::frmBrenvix& w = shell::MainWindow();
+  t(1, [&] { w.Busy(); });
+  t(2, [&] {
+    w.picSlidePage->hide();
+    w.picSlideStyle->hide();
+  });
+  // The old page is back in its slot before the new one is shown.
+  t(3, [&] {
+    if (Hooks().SetTab1) Hooks().SetTab1(oldPage);
+  });
+  t(4, [&] {
+    if (Hooks().SetTab2)
+      Hooks().SetTab2(newPage);
+    else
+      album::Album().CurPage = newPage;
+  });
+  t(5, [&] {
+    w.picSlideStyle->show();
+    w.picSlidePage->show();
+  });
+  t(6, [&] { w.picSlidePage->setFocus(); });
+  t(7, [&] { w.NotBusy(); });
+  g_changing = false;
+}
+
+void cmdFirst_Click() {
+  SaveIfChanged("frmBrenvix:cmdFirst_Click");
+  FirstPage();
+}
+void cmdPrevious_Click() {
+  SaveIfChanged("frmBrenvix:cmdPrevious_Click");
+  PreviousPage();
+}
+void cmdNext_Click() {
+  SaveIfChanged("frmBrenvix:cmdNext_Click");
+  NextPage();
+}
+void cmdLast_Click() {
+  SaveIfChanged("frmBrenvix:cmdLast_Click");
+  LastPage();
+}
+
+void SelectPageSlot(int page) {
+  PageModel& m = Model();
+  if (m.optPage.IsLoaded(page) && page > 0) m.optPage[page].Value(true);
+}
+
+}  // namespace overview

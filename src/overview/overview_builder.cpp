@@ -1,0 +1,371 @@
+// CreatePageThumbs: the album document turned into the page model.
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+#include "album/album_state.h"
+#include "album/product_table.h"
+#include "app/text_table.h"
+#include "app/value_helpers.h"
+#include "overview/frm_progress.h"
+#include "overview/miniatures.h"
+#include "overview/overview.h"
+#include "overview/overview_doc.h"
+#include "overview/overview_elements.h"
+#include "overview/overview_layout.h"
+#include "overview/page_model.h"
+#include "overview/page_slots.h"
+#include "overview/standins.h"
+#include "platform/fs_util.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+#include "shell/frm_brenvix.h"
+#include "shell/standins.h"
+#include "styles/style_library.h"
+
+namespace overview {
+namespace {
+
+const QString kProc = QStringLiteral("frmBrenvix:CreatePageThumbs");
+bool g_building = false;
+
+QString Ini(const char* section, const char* key) {
+  return GetFromINI(QString::fromLatin1(section), QString::fromLatin1(key));
+}
+
+QString DefaultBackgroundFile() {
+  QString base = Texts().DefaultBackground;
+  if (base.isEmpty()) base = QStringLiteral("White");
+  return base + QStringLiteral(".jpg");
+}
+
+QString AlbumFolder() {
+  const album::AlbumState& st = album::Album();
+  if (st.AlbumsDir.isEmpty() || st.AlbumName.isEmpty()) return {};
+  return st.AlbumsDir + st.AlbumName + QLatin1Char('/');
+}
+
+// A picture stretched to the page frame's miniature size.
+QImage Miniature(const QImage& img, QSize px) {
+  if (img.isNull()) return img;
+  return img.size() == px ? img : img.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Closes an album the overview could not show: no half-open album stays behind.
+void CloseAlbum(PageModel& m) {
+  vb::Trap::Quiet([&] { m.UnloadAll(); });
+  m.ReDimPicFiles(0);
+  album::AlbumState& st = album::Album();
+  st.oDOM.clear();
+  st.AlbumName.clear();
+  st.PageType.clear();
+  st.CoverType.clear();
+  st.CurPage = 0;
+  st.AlbumSaved = true;
+  album::Product().PageCount = 0;
+  vb::Trap::Quiet([&] { album::SetCaption(Texts().AppName); });
+  shell::frmBrenvix& w = shell::MainWindow();
+  w.PageSlots = 1;
+  vb::Trap::Quiet([&] { w.SetAlbumCommandsEnabled(false); });
+  if (ProgressWindowLoaded()) ProgressWindow().hide();
+  w.picSlidePage->show();
+  w.NotBusy();
+}
+
+struct PageBackground {
+  QString path;  // the file to show, "" when none could be found
+  QString name;  // BACKGROUND after the look-up
+};
+
+}  // namespace
+
+bool Building() {
+  return g_building;
+}
+
+bool CreatePageThumbs() {
+  // One build at a time: nothing may start another while this one runs.
+  if (g_building) return false;
+  g_building = true;
+  struct Done {
+    ~Done() { g_building = false; }
+  } done;
+
+  vb::Trap t(kProc);
+  shell::frmBrenvix& w = shell::MainWindow();
+  album::AlbumState& st = album::Album();
+  const album::ProductSpecs& pr = album::Product();
+  PageModel& m = Model();
+  styles::StyleState& sty = styles::Styles();
+
+  // Preparation.
+  t(1, [&] { w.Busy(); });
+  t(2, [&] {
+    const SlotButton& o = *m.optPage.Template();
+    w.picSlidePage->setGeometry(0, 0, vb::RoundPx(o.Width()), vb::RoundPx(o.Height()));
+    w.picSlidePage->hide();
+    w.picSlidePage->BackColor(vb::vbButtonFace);
+  });
+  t(3, [&] {
+    w.UnloadPages();
+    m.UnloadAll();
+  });
+  t(5, [&] {
+    vb::PictureBox& f = *m.frmPage.Template();
+    const SlotSize sz =
+        TemplateHeights(f.Width(), f.Height(), pr.PrintWidthMM, pr.PrintHeightMM, vb::TwipsPerPixelY);
+    f.Height(sz.frameHeight);
+    m.optPage.Template()->Height(sz.slotHeight);
+    w.SlotWidth = m.optPage.Template()->Width();
+    w.SlotHeight = sz.slotHeight;
+  });
+  t(6, [&] { Hooks().CreateStyleThumbs(); });
+  const int picSlots = sty.PicSlots, txtSlots = sty.TxtSlots;
+  const float scale = sty.ThumbScale;
+
+  // The page model relies on NR = position and on the per-page maxima.
+  const QString refusal = CheckAlbumShape(ShapeOfDocument(st.oDOM), picSlots, txtSlots);
+  if (!refusal.isEmpty()) {
+    vb::MsgBox(refusal, vb::vbCritical, Texts().AppName);
+    CloseAlbum(m);
+    return false;
+  }
+  vb::XmlNode root = st.oDOM.root();
+
+  t(7, [&] {
+    if (shell::Hooks().ArrangeStyles) shell::Hooks().ArrangeStyles();
+  });
+  frmProgress& prog = ProgressWindow();
+  t(8, [&] { prog.lblProgress->setText(Ini("frmBrenvix", "LoadPages")); });
+  vb::Trap::Quiet([&] {
+    const vb::XmlNode last = root.child(root.childCount() - 1);
+    const QString nr = last.attr(QStringLiteral("NR"));
+    if (!vb::IsNumeric(nr)) vb::Raise(vb::ErrTypeMismatch);
+    prog.PB1->setMaximum(vb::CInt(vb::Val(nr)));
+  });
+  t(8, [&] { prog.show(); });
+  t(10, [&] {
+    if (st.PageType == QLatin1String("KALP")) {
+      st.StartMonth = root.attr(QStringLiteral("MONTH"));
+      st.StartYear = root.attr(QStringLiteral("YEAR"));
+    }
+  });
+
+  const QString albumFolder = AlbumFolder();
+  const QString defaultBG = DefaultBackgroundFile();
+  const QSize framePx(vb::RoundPx(m.frmPage.Template()->Width()),
+                      vb::RoundPx(m.frmPage.Template()->Height()));
+
+  // Album-wide background or paper colour on the page-frame template.
+  const QString rootBG = root.attr(QStringLiteral("BACKGROUND"));
+  t(11, [&] {
+    if (!rootBG.isEmpty()) {
+      const QString path = ResolveBackground(root, vb::ProgramFile(pr.BGFolder), albumFolder, defaultBG);
+      if (!path.isEmpty()) {
+        const QImage img = Miniature(LoadMiniatures({{path, framePx}})[0], framePx);
+        if (!img.isNull()) m.picThumbBG = img;
+      }
+      const QString name = root.attr(QStringLiteral("BACKGROUND"));
+      if (MirrorAlbumBackground(st.PageType, pr.SingleSided, 2, name))
+        m.picThumbBG_Flip = m.picThumbBG.mirrored(true, false);
+      m.frmPage.Template()->Picture(m.picThumbBG);
+    } else if (!root.attr(QStringLiteral("PAPERCOLOR")).isEmpty()) {
+      m.frmPage.Template()->Picture(QImage());
+      m.frmPage.Template()->BackColor(RGB2VB(root.attr(QStringLiteral("PAPERCOLOR"))));
+    } else {
+      // Neither: the plain page, never the previous album's background.
+      m.frmPage.Template()->Picture(QImage());
+      m.frmPage.Template()->BackColor(0xC0C0C0);
+    }
+  });
+  t(12, [&] {
+    const QString bc = root.attr(QStringLiteral("BORDERCOLOR"));
+    if (!bc.isEmpty()) m.shpPicPage.Template()->BorderColor(RGB2VB(bc));
+  });
+  const QString albumBG = root.attr(QStringLiteral("BACKGROUND"));
+
+  // Every picture of the album is decoded up front, at its control's size, on a
+  // few threads; a background used by many pages is decoded once.
+  PictureCache cache;
+  std::vector<PageBackground> pageBG;
+  {
+    std::vector<MiniatureRequest> req;
+    QHash<QString, int> bgIndex;
+    std::vector<MiniatureRequest> bgReq;
+    ElementContext probe;
+    probe.albumFolder = albumFolder;
+    int p = 0;
+    for (vb::XmlNode page : root.children(QStringLiteral("PAGE"))) {
+      ++p;
+      PageBackground bg;
+      t(701, [&] {
+        if (page.attr(QStringLiteral("BACKGROUND")).isEmpty()) return;
+        bg.path = ResolveBackground(page, album::GetBGPath(p), albumFolder, defaultBG);
+        bg.name = page.attr(QStringLiteral("BACKGROUND"));
+        if (!bg.path.isEmpty() && !bgIndex.contains(bg.path)) {
+          bgIndex.insert(bg.path, int(bgReq.size()));
+          bgReq.push_back({bg.path, framePx});
+        }
+      });
+      pageBG.push_back(bg);
+      for (const vb::XmlNode& e : page.children()) {
+        const QString n = e.name();
+        vb::Trap::Quiet([&] {
+          if (n != QLatin1String("PICTURE") && n != QLatin1String("FIXED_PICTURE")) return;
+          const QString path = AlbumFile(probe, e.attr(QStringLiteral("FILE")));
+          if (path.isEmpty() || !vb::FileExists(path)) return;
+          auto v = [&](const char* a) { return vb::Val(e.attr(QString::fromLatin1(a))); };
+          const bool turned = n == QLatin1String("PICTURE") && v("ROTATION") != 0;
+          const TwipRect r = ThumbRect(v("LEFT"), v("TOP"), v("WIDTH"), v("HEIGHT"), scale);
+          const QSize px =
+              turned ? PixelSize(v("WIDTH2") * scale, v("HEIGHT2") * scale) : PixelSize(r.width, r.height);
+          req.push_back({path, px});
+        });
+      }
+    }
+    const size_t pictures = req.size();
+    req.insert(req.end(), bgReq.begin(), bgReq.end());
+    const std::vector<QImage> images = LoadMiniatures(req);
+    for (size_t i = 0; i < req.size(); ++i)
+      cache.Put(req[i].path, req[i].box, i < pictures ? images[i] : Miniature(images[i], framePx));
+  }
+
+  // Texts and fonts the pages need.
+  TextDefaults textDefaults;
+  textDefaults.font = vb::GetSetting(Texts().AppName, QStringLiteral("Settings"), QStringLiteral("Font"),
+                                     QStringLiteral("Times New Roman"));
+  textDefaults.size = vb::GetSetting(Texts().AppName, QStringLiteral("Settings"), QStringLiteral("FontSize"),
+                                     QStringLiteral("12pt"));
+  CaptionTexts captions{
+      Texts().modGlobal_sPage, Texts().modGlobal_sRectoPage, Texts().modGlobal_sVersoPage, {}};
+  for (int i = 1; i <= 12; ++i) captions.monthNames << Texts().MonthTable[2][i];
+  const CaptionProduct captionProduct{st.PageType, pr.SingleSided, !pr.VersoFolder.isEmpty(),
+                                      vb::IsNumeric(st.StartMonth) ? int(vb::Val(st.StartMonth)) : 1,
+                                      vb::IsNumeric(st.StartYear) ? int(vb::Val(st.StartYear)) : 0};
+  const QImage dummy(vb::ProgramFile(QStringLiteral("dummy.bmp")));
+
+  ElementContext cx;
+  cx.model = &m;
+  cx.scale = scale;
+  cx.picSlots = picSlots;
+  cx.txtSlots = txtSlots;
+  cx.albumFolder = albumFolder;
+  cx.rootBorderColor = root.attr(QStringLiteral("BORDERCOLOR"));
+  cx.printWidthMM = pr.PrintWidthMM;
+  cx.pageWidthUnits = pr.PageWidthUnits;
+  cx.pictures = &cache;
+
+  auto loadFailed = [&](const char* what, int p) {
+    vb::MsgBox(QString::fromLatin1(what) + QString::number(p) +
+                   QStringLiteral(" (possible cause: low on memory).") +
+                   QStringLiteral("\r\nPlease free more system resources and retry."),
+               vb::vbCritical, Texts().AppName);
+    CloseAlbum(m);
+    return false;
+  };
+
+  // Page loop.
+  int p = 0;
+  for (vb::XmlNode page : root.children(QStringLiteral("PAGE"))) {
+    ++p;  // NR = position, checked above
+    // Repaint the progress window only: no user input runs while the model is half built.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    vb::Trap::Quiet([&] { prog.PB1->setValue(p); });
+    st.CurPage = p;
+    try {
+      m.optPage.Load(p);
+    } catch (...) {
+      return loadFailed("Error loading option button on page ", p);
+    }
+    t(4, [&] {
+      m.optPage[p].Container(w.picSlidePage);
+      m.optPage[p].Tag(QString::number(p));
+    });
+    try {
+      m.frmPage.Load(p);
+    } catch (...) {
+      return loadFailed("Error loading picture/text box on page ", p);
+    }
+    vb::PictureBox& frame = m.frmPage[p];
+    t(5, [&] {
+      frame.Container(w.picSlidePage);
+      frame.Tag(QString::number(p));
+      frame.Visible(true);
+    });
+    t(6, [&] {
+      if (MirrorAlbumBackground(st.PageType, pr.SingleSided, p, albumBG)) frame.Picture(m.picThumbBG_Flip);
+    });
+    const PageBackground& bg = pageBG[size_t(p - 1)];
+    t(7, [&] {
+      if (!page.attr(QStringLiteral("BACKGROUND")).isEmpty()) {
+        if (!bg.path.isEmpty()) {
+          const QImage img = cache.Get(bg.path, framePx);
+          if (!img.isNull()) m.picThumbTmpBG = img;
+        }
+        frame.BackColor(RGB2VB(QStringLiteral("D6D3CE")));
+        if (MirrorPageBackground(!pr.VersoFolder.isEmpty(), pr.SingleSided, p, bg.name)) {
+          m.picThumbTmpBG_Flip = m.picThumbTmpBG.mirrored(true, false);
+          frame.Picture(m.picThumbTmpBG_Flip);
+        } else {
+          frame.Picture(m.picThumbTmpBG);
+        }
+      } else if (!page.attr(QStringLiteral("PAPERCOLOR")).isEmpty()) {
+        frame.Picture(QImage());
+        frame.BackColor(RGB2VB(page.attr(QStringLiteral("PAPERCOLOR"))));
+      }
+    });
+    t(8, [&] {
+      m.optPage[p].ToolTipText(page.hasChildNodes() ? Texts().frmBrenvix_optPage_ToolTipText2
+                                                    : Texts().frmBrenvix_optPage_ToolTipText1);
+    });
+
+    cx.page = p;
+    int picOrdinal = 0, txtOrdinal = 0, fixedPicOrdinal = 0, fixedTxtOrdinal = 0;
+    for (vb::XmlNode e : page.children()) {
+      const QString n = e.name();
+      if (n == QLatin1String("PICTURE")) {
+        BuildPictureBox(cx, e, ++picOrdinal);
+      } else if (n == QLatin1String("FIXED_PICTURE")) {
+        BuildFixedPicture(cx, e, ++fixedPicOrdinal);
+      } else if (n == QLatin1String("TEXT")) {
+        ApplyTextDefaults(e, textDefaults);
+        if (!BuildTextBox(cx, e, ++txtOrdinal))
+          return loadFailed("Error loading picture/text box on page ", p);
+      } else if (n == QLatin1String("FIXED_TEXT")) {
+        BuildFixedText(cx, e, ++fixedTxtOrdinal);
+      }
+    }
+    ClosePicFiles(cx, picOrdinal);
+    t(11, [&] { m.optPage[p].Picture(dummy); });
+    t(12, [&] { m.optPage[p].Caption(PageCaption(captionProduct, captions, p)); });
+    LoadHoles(p);
+    t(14, [&] { m.optPage[p].Visible(true); });
+  }
+  prog.hide();
+
+  // Final step.
+  album::Product().PageCount = m.PageCount();
+  w.PageSlots = m.optPage.Count();
+  t(21, [&] { w.picSlidePage->show(); });
+  t(22, [&] {
+    for (const char* name :
+         {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangeBackgrounds", "mnuChangeBorders",
+          "mnuStandardStyle", "mnuSave", "mnuSaveAs", "mnuClose", "mnuOrder", "mnuBatch1", "mnuBatch2"})
+      if (QAction* a = w.mnu(QString::fromLatin1(name))) a->setEnabled(true);
+    if (QAction* a = w.mnu(QStringLiteral("mnuChangePages")))
+      a->setEnabled(st.PageType.contains(QLatin1String("A4")) || st.PageType.contains(QLatin1String("A5")) ||
+                    st.PageType.contains(QLatin1String("LUX")));
+  });
+  t(23, [&] {
+    for (int i : {4, 6, 7, 10, 11})
+      if (QAction* b = w.ToolButton(i)) b->setEnabled(true);
+  });
+  t(24, [&] { w.NotBusy(); });
+  return true;
+}
+
+}  // namespace overview

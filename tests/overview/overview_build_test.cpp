@@ -1,0 +1,249 @@
+// The fixture albums opened into the overview and checked through the controls
+// and the document.
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include "overview_test_util.h"
+
+using namespace ovtest;
+
+namespace {
+
+QString Caption(int p) {
+  return M().optPage[p].Caption();
+}
+
+class OverviewBuild : public ::testing::Test {
+ protected:
+  void SetUp() override { FreshOverview(); }
+  bool Open(const QString& name) {
+    path_ = FixtureAlbum(name);
+    return album::LoadAlbum(path_);
+  }
+  vb::XmlNode Page(int p) const { return album::Album().oDOM.root().child(p - 1); }
+  QString path_;
+  vb::ScopedScriptedPrompts prompts_;
+};
+
+}  // namespace
+
+TEST_F(OverviewBuild, CaptionsOfEveryProduct) {
+  struct Case {
+    const char* album;
+    int pages;
+    std::vector<std::pair<int, const char*>> captions;
+  } cases[] = {
+      {"TwoSidedA4", 20, {{1, "Page 1"}, {2, "Page 2"}, {20, "Page 20"}}},
+      {"OneSidedA5H", 10, {{1, "Page 1"}, {3, "Page 5"}, {10, "Page 19"}}},
+      {"Lux", 20, {{7, "Page 7"}}},
+      {"Kal", 24, {{1, "January 1"}, {2, "January 2"}, {24, "December 2"}}},
+      {"Kalp", 12, {{1, "May 2007"}, {8, "December 2007"}, {9, "January 2008"}, {12, "April 2008"}}},
+      {"Card", 4, {{1, "Front 1"}, {2, "Back 1"}, {3, "Front 2"}}},
+      {"Poster", 1, {{1, "Page 1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.album);
+    ASSERT_TRUE(Open(c.album));
+    EXPECT_EQ(M().PageCount(), c.pages);
+    EXPECT_EQ(album::Product().PageCount, c.pages);
+    for (auto [p, caption] : c.captions) EXPECT_EQ(Caption(p), caption) << p;
+    EXPECT_EQ(M().PicFiles.size() - 1, size_t(c.pages * styles::Styles().PicSlots));
+    EXPECT_EQ(album::Album().CurPage, 1);
+    EXPECT_TRUE(M().optPage[1].Value());
+  }
+  EXPECT_TRUE(prompts_->Shown("MsgBox").size() == 1) << "only the damaged picture of the A4 album";
+}
+
+TEST_F(OverviewBuild, PictureBoxesOfTheA4Album) {
+  ASSERT_TRUE(Open("TwoSidedA4"));
+  auto& m = M();
+  const int n = styles::Styles().PicSlots;  // 16
+  // Page 1: filled, empty without border, empty with border, turned.
+  EXPECT_EQ(m.PicFiles[1], "01.jpg|/home/u/a.jpg");
+  EXPECT_EQ(m.PicFiles[2], "");
+  EXPECT_EQ(m.PicFiles[4], "02.jpg|/home/u/b.jpg");
+  for (int s = 5; s <= n; ++s) EXPECT_EQ(m.PicFiles[size_t(s)], "") << s;
+  EXPECT_TRUE(m.picPage.IsLoaded(1));
+  EXPECT_FALSE(m.picPage[1].Picture().isNull());
+  EXPECT_LE(m.picPage[1].Picture().width(), 120) << "decoded at the miniature's size";
+  EXPECT_FALSE(m.shpPicPage[1].Visible()) << "filled, no border";
+  EXPECT_EQ(m.shpPicPage[1].Tag(), "0.0");
+  EXPECT_FALSE(m.picPage.IsLoaded(2));
+  EXPECT_TRUE(m.shpPicPage[2].Visible());
+  EXPECT_EQ(m.shpPicPage[2].BorderColor(), 0) << "no border: black outline";
+  EXPECT_EQ(m.shpPicPage[3].BorderColor(), 0x0000FF) << "root border colour FF0000";
+  EXPECT_EQ(m.shpPicPage[3].Tag(), "2.0");
+  // The turned box: its frame hidden, its turned view shown and tagged.
+  EXPECT_FALSE(m.frmPicPage[4].Visible());
+  ASSERT_TRUE(m.frmPicPageRot.IsLoaded(4));
+  EXPECT_TRUE(m.frmPicPageRot[4].Visible());
+  EXPECT_EQ(m.picPageRot[4].Tag(), "30");
+  EXPECT_FALSE(m.frmPicPageRot.IsLoaded(1));
+  // Geometry: page units times ThumbScale, half to even.
+  const float sc = styles::Styles().ThumbScale;
+  EXPECT_EQ(m.frmPicPage[1].Left(), vb::CLng(800.0 * sc));
+  EXPECT_EQ(m.frmPicPage[1].Width(), vb::CLng(3000.0 * sc));
+  EXPECT_EQ(&*m.frmPicPage[1].Container(), static_cast<vb::ContainerWidget*>(&m.frmPage[1]));
+  // Page 2 with its own border; page 5's damaged picture: reported, box stays empty.
+  EXPECT_EQ(m.shpPicPage[n + 1].BorderColor(), 0xFF0000);
+  EXPECT_TRUE(m.picPage[4 * n + 1].Picture().isNull());
+  auto boxes = prompts_->Shown("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Error loading picture '" + album::Album().AlbumsDir + "TwoSidedA4/bad.jpg'.");
+  EXPECT_EQ(boxes[0].style, vb::vbCritical);
+  // The BORDERWIDTH default is in the document, without the change mark.
+  EXPECT_EQ(Page(1).child(0).attr("BORDERWIDTH"), "0.0");
+  EXPECT_TRUE(album::Album().AlbumSaved);
+}
+
+TEST_F(OverviewBuild, TextDefaultsAreWrittenAndSavedLater) {
+  vb::SaveSetting(Texts().AppName, "Settings", "Font", "Arial");
+  ASSERT_TRUE(Open("TwoSidedA4"));
+  const vb::XmlNode text = Page(1).child(4);
+  EXPECT_EQ(text.attr("FONT"), "Arial");
+  EXPECT_EQ(text.attr("SIZE"), "12pt");
+  EXPECT_EQ(text.attr("HALIGN"), "CENTER");
+  EXPECT_EQ(text.attr("ROTATION"), "0");
+  EXPECT_EQ(text.attr("UNDERLINE"), "0");
+  EXPECT_FALSE(text.hasAttr("COLOR"));
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_FALSE(album::Album().Caption.endsWith("(changed)"));
+  auto& m = M();
+  const int n = styles::Styles().TxtSlots;
+  ASSERT_TRUE(m.txtPage.IsLoaded(1));
+  EXPECT_EQ(m.txtPage[1].Tag(), "CENTER|0#Summer\r\n2007");
+  EXPECT_TRUE(m.txtPage[1].Visible());
+  ASSERT_TRUE(m.frmTxtPage.IsLoaded(2)) << "an empty text becomes a frame";
+  EXPECT_EQ(m.frmTxtPage[2].Tag(), "CENTER|0#");
+  EXPECT_FALSE(m.txtPage.IsLoaded(2));
+  EXPECT_FALSE(m.frmTxtPage.IsLoaded(n + 1));
+  // The next save writes the defaults.
+  ASSERT_TRUE(album::SaveAlbum(path_));
+  const QByteArray saved = testenv::ReadFile(path_);
+  EXPECT_TRUE(
+      saved.contains("FONT=\"Arial\" SIZE=\"12pt\" HALIGN=\"CENTER\" ROTATION=\"0\" UNDERLINE=\"0\""));
+  EXPECT_TRUE(saved.contains("BORDERWIDTH=\"0.0\""));
+}
+
+TEST_F(OverviewBuild, BackgroundsMirroredOnEvenPagesOfTwoSidedAlbumsOnly) {
+  ASSERT_TRUE(Open("TwoSidedA4"));
+  auto& m = M();
+  auto leftDarker = [&](int p) {
+    const QImage img = m.frmPage[p].Picture();
+    if (img.isNull()) return false;
+    return qGray(img.pixel(2, img.height() / 2)) < qGray(img.pixel(img.width() - 3, img.height() / 2));
+  };
+  EXPECT_TRUE(leftDarker(1));
+  EXPECT_FALSE(leftDarker(2)) << "own library background, even page: mirrored";
+  EXPECT_TRUE(m.frmPage[3].Picture().isNull());
+  EXPECT_EQ(m.frmPage[3].BackColor(), 0x80FFFF) << "paper colour FFFF80";
+  EXPECT_FALSE(leftDarker(6)) << "album-wide background mirrored on even pages";
+  EXPECT_TRUE(leftDarker(7));
+  EXPECT_EQ(Page(4).attr("BACKGROUND"), "White.jpg") << "a missing background becomes the default";
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_EQ(m.optPage[1].ToolTipText(), "Page with content");
+  EXPECT_EQ(m.optPage[6].ToolTipText(), "Empty page");
+
+  // An album without background or paper colour shows the plain grey page, not the
+  // previous album's background.
+  ASSERT_TRUE(Open("OneSidedA5H"));
+  for (int p : {1, 2}) {
+    EXPECT_TRUE(M().frmPage[p].Picture().isNull()) << p;
+    EXPECT_EQ(M().frmPage[p].BackColor(), 0xC0C0C0) << p;
+  }
+}
+
+TEST_F(OverviewBuild, HolesAtTheirPlacesAndHidden) {
+  struct Case {
+    const char* album;
+    int perPage;
+    int page;
+    int index;
+    int left, top;
+  } cases[] = {
+      {"TwoSidedA4", 2, 1, 0, -1, -1}, {"OneSidedA5H", 18, 2, 0, -1, -1}, {"Lux", 36, 2, 0, -1, -1},
+      {"Kal", 25, 1, 0, -1, -1},       {"Kalp", 21, 1, 20, -1, -1},       {"Card", 0, 1, 0, -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.album);
+    ASSERT_TRUE(Open(c.album));
+    auto& m = M();
+    EXPECT_EQ(m.shpHole.Count(), 1 + c.perPage * m.PageCount());
+    EXPECT_EQ(m.frmHoles.Count(), 1 + m.PageCount());
+    EXPECT_FALSE(m.frmHoles[1].Visible());
+    if (c.perPage == 0) continue;
+    // Page p's holes are its block, tagged with its number.
+    const int first = (c.page - 1) * c.perPage + 1;
+    for (int i = first; i < first + c.perPage; ++i) EXPECT_EQ(m.shpHole[i].Tag(), QString::number(c.page));
+    EXPECT_EQ(&*m.shpHole[first].Container(), static_cast<vb::ContainerWidget*>(&m.frmHoles[c.page]));
+  }
+  ASSERT_TRUE(Open("Poster"));
+  EXPECT_EQ(M().shpHole.Count(), 1);
+  EXPECT_EQ(M().frmHoles.Count(), 1);
+}
+
+TEST_F(OverviewBuild, TwoSidedA4HolesMirrorBetweenPages) {
+  ASSERT_TRUE(Open("TwoSidedA4"));
+  auto& m = M();
+  const double sw = m.frmPage[1].ScaleWidth();
+  EXPECT_EQ(m.shpHole[1].Width(), static_cast<float>(sw / 50));
+  EXPECT_LT(m.shpHole[1].Left(), sw / 2);  // page 1: left edge
+  EXPECT_GT(m.shpHole[3].Left(), sw / 2);  // page 2: right edge
+  EXPECT_LT(m.shpHole[5].Left(), sw / 2);  // page 3: left again
+  EXPECT_LT(m.shpHole[1].Top(), m.shpHole[2].Top());
+  // DrawHoles clips the overlay to the holes and shows it.
+  overview::DrawHoles(2);
+  EXPECT_TRUE(m.frmHoles[2].Visible());
+  EXPECT_FALSE(m.frmHoles[2].mask().isEmpty());
+  EXPECT_TRUE(m.frmHoles[2].mask().contains(
+      QPoint(int(m.shpHole[3].Left() / 15 + 1), int(m.shpHole[3].Top() / 15 + 1))));
+  EXPECT_FALSE(m.frmHoles[2].mask().contains(QPoint(2, 2)));
+}
+
+TEST_F(OverviewBuild, CalendarGridUnderTheBoxes) {
+  ASSERT_TRUE(Open("Kalp"));
+  auto& m = M();
+  EXPECT_EQ(m.fpicPage.Count(), 1 + 37);
+  EXPECT_EQ(m.ftxtPage.Count(), 1 + 45);
+  EXPECT_TRUE(m.fpicPage[1].Visible());
+  EXPECT_EQ(m.fpicPage[1].BorderStyle(), 1) << "an empty cell is outlined";
+  EXPECT_EQ(m.ftxtPage[1].Caption(), "Mo");
+  EXPECT_TRUE(m.ftxtPage[1].Visible());
+  EXPECT_EQ(m.ftxtPage[1].BackStyle(), 0);
+  EXPECT_FALSE(m.ftxtPage[8].Visible()) << "an empty day cell stays hidden";
+  EXPECT_EQ(m.ftxtPage[10].Caption(), "1");
+  EXPECT_EQ(m.ftxtPage[10].Alignment(), vb::vbRightJustify);
+  EXPECT_EQ(m.ftxtPage[1].Alignment(), vb::vbCenter) << "no HALIGN: centred";
+  EXPECT_EQ(m.ftxtPage[45].Caption(), "May & more");
+  EXPECT_TRUE(m.ftxtPage[45].Font().Bold);
+  EXPECT_EQ(m.ftxtPage[45].ForeColor(), 0x000080);
+  // Light-weight grid elements lie beneath the picture box's frame.
+  EXPECT_TRUE(m.frmPicPage[1].Visible());
+  EXPECT_EQ(album::Album().StartMonth, "5");
+  EXPECT_EQ(album::Album().StartYear, "2007");
+}
+
+TEST_F(OverviewBuild, MenusAndToolbarEnabledAfterTheBuild) {
+  struct Case {
+    const char* album;
+    bool changePages;
+  } cases[] = {{"TwoSidedA4", true}, {"Lux", true},   {"Kalp", false},
+               {"Kal", false},       {"Card", false}, {"Poster", false}};
+  auto& w = shell::MainWindow();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.album);
+    ASSERT_TRUE(Open(c.album));
+    for (const char* name : {"mnuFirst", "mnuSave", "mnuClose", "mnuOrder", "mnuBatch2"}) {
+      ASSERT_TRUE(w.mnu(name)) << name;
+      EXPECT_TRUE(w.mnu(name)->isEnabled()) << name;
+    }
+    ASSERT_TRUE(w.mnu("mnuChangePages"));
+    EXPECT_EQ(w.mnu("mnuChangePages")->isEnabled(), c.changePages);
+    for (int i : {4, 6, 7, 10, 11}) {
+      ASSERT_TRUE(w.ToolButton(i)) << i;
+      EXPECT_TRUE(w.ToolButton(i)->isEnabled()) << i;
+    }
+    EXPECT_TRUE(w.picSlidePage->isVisibleTo(w.picPages));
+  }
+}

@@ -1,0 +1,104 @@
+#pragma once
+// Opening fixture albums into the main window's overview, offscreen.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+
+#include "album/album_file.h"
+#include "album/album_hooks.h"
+#include "album/album_state.h"
+#include "album/product_table.h"
+#include "app/text_table.h"
+#include "common/test_env.h"
+#include "overview/overview.h"
+#include "overview/page_model.h"
+#include "overview/standins.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+#include "shell/frm_brenvix.h"
+#include "styles/style_library.h"
+
+namespace ovtest {
+
+inline QStringList& Reported() {
+  static QStringList r;
+  return r;
+}
+
+// A picture of a colour with a darker left half (so mirroring shows).
+inline QImage Picture(int w, int h, QColor c) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(c);
+  QPainter(&img).fillRect(0, 0, w / 2, h, c.darker(200));
+  return img;
+}
+
+inline void WriteJpeg(const QString& path, int w, int h, QColor c) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  imaging::SaveJpeg(Picture(w, h, c), path, 85);
+}
+
+// A fresh state with the texts, libraries and main window the overview needs.
+inline void FreshOverview() {
+  album::Album() = album::AlbumState();
+  album::Product() = album::ProductSpecs();
+  album::ResetHooks();
+  overview::ResetHooks();
+  Reported().clear();
+  vb::SetErrorReporter([](const vb::VbError& e, const QString& proc, int line) {
+    Reported() << proc + ":" + QString::number(line) + " " + QString::number(e.number);
+  });
+  ResetTextTable();
+  Texts().AppName = "Album Test";
+  Texts().DefaultBackground = "White";
+  Texts().modGlobal_sPage = "Page";
+  Texts().modGlobal_sRectoPage = "Front";
+  Texts().modGlobal_sVersoPage = "Back";
+  Texts().modGlobal_sChanged = "(changed)";
+  Texts().frmBrenvix_optPage_ToolTipText1 = "Empty page";
+  Texts().frmBrenvix_optPage_ToolTipText2 = "Page with content";
+  const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                          "July",    "August",   "September", "October", "November", "December"};
+  for (int m = 1; m <= 12; ++m) Texts().MonthTable[2][m] = months[m - 1];
+  vb::SetDefaultTitle(Texts().AppName);
+  static bool libraries = false;
+  if (!libraries) {
+    libraries = true;
+    const QString pf = testenv::ProgramFolder();
+    for (const char* key : {"A4", "A5H", "LUX", "KAL", "KALP", "CRD1", "POSTER"}) {
+      WriteJpeg(pf + "/Backgrounds/" + key + "/White.jpg", 64, 48, Qt::white);
+      WriteJpeg(pf + "/Backgrounds/" + key + "/Sea.jpg", 300, 200, QColor(40, 120, 220));
+    }
+    WriteJpeg(pf + "/Versos/CRD1/White.jpg", 64, 48, Qt::white);
+    WriteJpeg(pf + "/Versos/KAL/White.jpg", 64, 48, Qt::white);
+    QImage(16, 16, QImage::Format_RGB32).save(pf + "/dummy.bmp");
+  }
+  overview::InstallOverview();
+}
+
+// Copies a fixture album into a new albums folder with its pictures; returns its file.
+inline QString FixtureAlbum(const QString& name) {
+  static int serial = 0;
+  const QString albums = testenv::NewDir("albums" + QString::number(++serial)) + "/";
+  testenv::CopyFixture("overview/" + name, albums + name);
+  const QString dir = albums + name + "/";
+  WriteJpeg(dir + "01.jpg", 600, 400, QColor(200, 60, 40));
+  WriteJpeg(dir + "02.jpg", 500, 300, QColor(60, 160, 60));
+  WriteJpeg(dir + "03.jpg", 600, 400, QColor(230, 200, 40));
+  testenv::WriteFile(dir + "bad.jpg", "this is no picture");
+  return dir + name + ".aml";
+}
+
+inline overview::PageModel& M() {
+  return overview::Model();
+}
+
+}  // namespace ovtest
