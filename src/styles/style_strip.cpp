@@ -6,6 +6,7 @@
 
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/control_helpers.h"
 #include "app/text_table.h"
 #include "platform/forms/busy.h"
 #include "platform/program_folder.h"
@@ -24,19 +25,9 @@ namespace {
 using vb::TwipsPerPixelX;
 using vb::TwipsPerPixelY;
 
-// Moves a control (hidden meanwhile when visible); with width and height both 0 it
-// keeps its size. A failure is reported under the control's name and passed over.
-void MoveObject(vb::Control& c, double left, double top, double width = 0, double height = 0) {
-  vb::Trap t("modGlobal:MoveObject(" + c.Name() + ")");
-  t(1, [&] {
-    const bool shown = c.Visible();
-    if (shown) c.Visible(false);
-    if (width != 0 || height != 0)
-      c.Move(vb::CLng(left), vb::CLng(top), vb::CLng(width), vb::CLng(height));
-    else
-      c.Move(vb::CLng(left), vb::CLng(top));
-    if (shown) c.Visible(true);
-  });
+// MoveObject with real values rounded half to even.
+void MoveTo(vb::Control& c, double left, double top, double width = 0, double height = 0) {
+  ::MoveObject(c, vb::CLng(left), vb::CLng(top), vb::CLng(width), vb::CLng(height));
 }
 
 // Places the sheet inside the pane (pane pixels).
@@ -56,7 +47,7 @@ void Outline(vb::Line& l, vb::Line& t, vb::Line& r, vb::Line& b, const vb::Contr
 template <class T>
 void UnloadAll(vb::ControlArray<T>& a) {
   for (int i = a.UBound(); i >= 1; --i)
-    if (a.IsLoaded(i)) vb::Trap::Quiet([&] { a.Unload(i); });
+    if (a.IsLoaded(i)) UnloadObject(a[i]);
 }
 
 void ClickThrough(vb::Control& c) {
@@ -85,7 +76,7 @@ void PictureThumb(StyleStrip& h, vb::Trap& t, const vb::XmlNode& e, int n, doubl
   const BoxAttrs a = Attrs(e);
   t(21, [&] {
     const QRect r = ThumbPlacement(NumAttr(a.left), NumAttr(a.top), NumAttr(a.width), NumAttr(a.height), s, ts);
-    MoveObject(box, r.x(), r.y(), r.width(), r.height());
+    MoveTo(box, r.x(), r.y(), r.width(), r.height());
   });
   bool rotated = false;
   t(22, [&] { rotated = IsRotated(e.attr("ROTATION")); });
@@ -102,7 +93,7 @@ void PictureThumb(StyleStrip& h, vb::Trap& t, const vb::XmlNode& e, int n, doubl
     b.height2IsHeight = e.attr("HEIGHT2") == a.height;
     const TurnedThumb g = TurnedThumbGeometry(b, s, ts, TwipsPerPixelX, TwipsPerPixelY);
     if (g.placement) {
-      MoveObject(box, g.placement->x(), g.placement->y(), g.placement->width(), g.placement->height());
+      MoveTo(box, g.placement->x(), g.placement->y(), g.placement->width(), g.placement->height());
       Outline(ll, lt, lr, lb, box);
       return;
     }
@@ -139,7 +130,7 @@ void TextThumb(StyleStrip& h, vb::Trap& t, const vb::XmlNode& e, int n, double s
   const BoxAttrs a = Attrs(e);
   t(31, [&] {
     const QRect r = ThumbPlacement(NumAttr(a.left), NumAttr(a.top), NumAttr(a.width), NumAttr(a.height), s, ts);
-    MoveObject(box, r.x(), r.y(), r.width(), r.height());
+    MoveTo(box, r.x(), r.y(), r.width(), r.height());
   });
   t(32, [&] { Outline(ll, lt, lr, lb, box); });
   t(33, [&] {
@@ -301,9 +292,9 @@ void ArrangeStyles(StyleStrip& h) {
   for (int i = 1; i <= h.optStyle.UBound() && cell < l.cells.size(); ++i) {
     if (!h.optStyle.IsLoaded(i)) continue;
     const QPoint p = l.cells[cell++];
-    t(4, [&] { MoveObject(h.optStyle[i], p.x(), p.y()); });
+    t(4, [&] { MoveTo(h.optStyle[i], p.x(), p.y()); });
     if (h.frmStyle.IsLoaded(i))
-      t(4, [&] { MoveObject(h.frmStyle[i], p.x() + kMiniatureDx, p.y() + kMiniatureDy); });
+      t(4, [&] { MoveTo(h.frmStyle[i], p.x() + kMiniatureDx, p.y() + kMiniatureDy); });
   }
   t(5, [&] {
     h.picSlideStyle->hide();
