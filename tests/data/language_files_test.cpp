@@ -250,6 +250,7 @@ TEST(LanguageFiles, SingleTextsHaveNoStrayBlanksAndMenusOneMnemonic) {
         EXPECT_EQ(value, value.trimmed()) << where;
       }
       EXPECT_FALSE(value.contains("  ")) << where;
+      EXPECT_LT(value.size(), 510) << where << ": the reader cuts longer texts";
       if (k.key.startsWith("mnu") && k.key.endsWith(".Caption")) {
         EXPECT_EQ(value.count('&'), 1) << where << " needs exactly one access key: " << value.toStdString();
         EXPECT_FALSE(value.endsWith('&')) << where;
