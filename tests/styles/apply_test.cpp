@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include "album/album_hooks.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
+#include "common/test_env.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "styles/apply_style.h"
 #include "styles/page_content.h"
 #include "styles/style_controls.h"
 #include "styles/style_library.h"
 #include "styles/style_rules.h"
+#include "styles/styles.h"
 
 using namespace styles;
 
@@ -268,4 +273,21 @@ TEST(PageContent, UnreadablePageCountsAsChanged) {
   ASSERT_TRUE(d.loadXml("<ALBUM><PAGE/></ALBUM>"));
   EXPECT_TRUE(PageChanged(d, 2));
   vb::SetErrorReporter(nullptr);
+}
+
+TEST_F(ApplyStyle, AlbumCreationAppliesLibraryStyles) {
+  // The album document's slots reach the library: styles are numbered from 0 there.
+  vb::ScopedScriptedPrompts prompts;
+  InstallStyles();
+  testenv::WriteFile(vb::ProgramFile("Styles2.xml"),
+                     "<STYLES><STYLE TYPE=\"CRD1\"><PICTURE LEFT=\"1\"/></STYLE>"
+                     "<STYLE TYPE=\"CRD1\"><PICTURE LEFT=\"2\"/><PICTURE LEFT=\"3\"/></STYLE></STYLES>");
+  testenv::WriteFile(vb::ProgramFile("Styles.xml"), "<STYLES/>");
+  Open("CRD1", "CRD1", false, 3);
+  album::AlbumHooks& h = album::Hooks();
+  h.GetStyles();
+  ASSERT_EQ(h.StyleCount(), 2);
+  h.SetStyleOnPage(1, 3, true);
+  EXPECT_EQ(Lefts(3), QStringList({"2", "3"}));
+  album::ResetHooks();
 }

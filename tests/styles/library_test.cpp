@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_env.h"
+#include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "styles/style_library.h"
 
@@ -227,4 +228,28 @@ TEST(StyleLibrary, Comparisons) {
     EXPECT_EQ(CompareStyles(a.root(), b.root()), c.styles) << c.what;
     EXPECT_EQ(CompareElements(a.root().child(0), b.root().child(0)), c.elements) << c.what;
   }
+}
+
+TEST(StyleLibrary, FirstStartWithTheSuppliedLibrary) {
+  // At the first start Styles2.xml is a copy of Styles.xml: every product finds its
+  // styles, nothing is taken twice, and the supplied entries of the product leave Styles.xml.
+  vb::ScopedScriptedPrompts prompts;
+  testenv::CopyData("Styles.xml");
+  const QString dir = vb::AppPath();
+  QFile::remove(dir + "/Styles2.xml");
+  ASSERT_TRUE(QFile::copy(dir + "/Styles.xml", dir + "/Styles2.xml"));
+  const ProductFilter products[] = {{"KALP", "A4P", ""}, {"KAL", "A5", ""},     {"20A4", "A4", "P"},
+                                    {"20A4P", "A4P", ""}, {"20A5", "A5", "H"},  {"20A5", "A5", "P"},
+                                    {"40LUX", "LUX", ""}, {"POSTERP", "POSTERP", ""}, {"CRD2", "CRD2", ""}};
+  for (const ProductFilter& f : products) {
+    const int before = Doc(testenv::ReadFile(dir + "/Styles2.xml")).root().childCount();
+    StyleState st;
+    LoadStyles(dir, f, st, DefaultIo());
+    EXPECT_GT(st.StyleCount, 0) << f.pageType.toStdString();
+    EXPECT_EQ(Doc(testenv::ReadFile(dir + "/Styles2.xml")).root().childCount(), before) << f.pageType.toStdString();
+    if (f.pageType == "KALP") {
+      EXPECT_EQ(st.oStylesDOM.root().firstChild("FIXED_STYLE").children("FIXED_TEXT").size(), 45u);
+    }
+  }
+  EXPECT_TRUE(prompts->shown().empty());
 }
