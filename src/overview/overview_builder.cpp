@@ -26,6 +26,7 @@
 #include "shell/frm_brenvix.h"
 #include "shell/standins.h"
 #include "styles/style_library.h"
+#include "styles/style_strip.h"
 
 namespace overview {
 namespace {
@@ -137,7 +138,7 @@ bool CreatePageThumbs() {
   vb::XmlNode root = st.oDOM.root();
 
   t(7, [&] {
-    if (shell::Hooks().ArrangeStyles) shell::Hooks().ArrangeStyles();
+    if (styles::MainStripExists()) styles::ArrangeStyles(styles::MainStrip());
   });
   frmProgress& prog = ProgressWindow();
   t(8, [&] { prog.lblProgress->setText(Ini("frmBrenvix", "LoadPages")); });
@@ -148,6 +149,13 @@ bool CreatePageThumbs() {
     prog.PB1->setMaximum(vb::CInt(vb::Val(nr)));
   });
   t(8, [&] { prog.show(); });
+  t(9, [&] {
+    if (!styles::MainStripExists()) return;
+    styles::StyleStrip& strip = styles::MainStrip();
+    const QString tip = Ini("frmBrenvix", "optStyle.ToolTipText");
+    for (int i = 1; i <= sty.StyleCount; ++i)
+      if (strip.optStyle.IsLoaded(i)) strip.optStyle[i].ToolTipText(tip);
+  });
   t(10, [&] {
     if (st.PageType == QLatin1String("KALP")) {
       st.StartMonth = root.attr(QStringLiteral("MONTH"));

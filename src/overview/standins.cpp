@@ -13,6 +13,7 @@
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 #include "styles/style_library.h"
+#include "styles/style_strip.h"
 
 namespace overview {
 
@@ -22,7 +23,10 @@ OverviewHooks StandIns() {
   OverviewHooks h;
   h.DrawRotatedPicture = StandInDrawRotatedPicture;
   h.DrawRotatedText = StandInDrawRotatedText;
-  h.CreateStyleThumbs = StandInCreateStyleThumbs;
+  h.CreateStyleThumbs = [] {
+    styles::StyleStrip& strip = styles::MainStrip();
+    styles::CreateStyleThumbs(strip);
+  };
   h.picDynTag = [] { return QString(); };
   return h;
 }

@@ -3,7 +3,6 @@
 // as a stand-in that does what the overview needs until its owner's procedure lands:
 //   DrawRotatedPicture  draws a picture box turned by any angle (picture fitting)
 //   DrawRotatedText     draws a text box's text at a quarter turn (text boxes)
-//   CreateStyleThumbs   sets ThumbScale, PicSlots and TxtSlots (page styles)
 //   SetTab1, SetTab2    return a page to its slot / show a page large (page view)
 //   TP_Update           commits the element held in the edit frame (placement)
 // MoveObject below mirrors the application layer's helper of that name.
@@ -35,7 +34,8 @@ struct OverviewHooks {
 OverviewHooks& Hooks();
 void ResetHooks();
 
-// The stand-ins themselves (also usable by tests).
+// CreateStyleThumbs defaults to the style strip's; the stand-in below only sets
+// ThumbScale, PicSlots and TxtSlots. The stand-ins themselves (also usable by tests).
 void StandInDrawRotatedPicture(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb::PictureBox& picRot,
                                vb::Line& left, vb::Line& top, vb::Line& right, vb::Line& bottom, int angle,
                                bool keep, vb::Image* source);

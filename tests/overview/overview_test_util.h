@@ -80,6 +80,8 @@ inline void FreshOverview() {
     WriteJpeg(pf + "/Versos/CRD1/White.jpg", 64, 48, Qt::white);
     WriteJpeg(pf + "/Versos/KAL/White.jpg", 64, 48, Qt::white);
     QImage(16, 16, QImage::Format_RGB32).save(pf + "/dummy.bmp");
+    testenv::CopyData("Styles.xml");
+    QFile::copy(pf + "/Styles.xml", pf + "/Styles2.xml");  // the user's library, made at start-up
   }
   overview::InstallOverview();
 }

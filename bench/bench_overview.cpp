@@ -1,0 +1,97 @@
+// Opening a 100-page A4 album whose 16 picture boxes per page are all filled (1,600
+// album pictures of 3 megapixels each) until its overview stands.
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "album/album_file.h"
+#include "album/album_state.h"
+#include "app/text_table.h"
+#include "overview/overview.h"
+#include "overview/page_model.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "shell/frm_brenvix.h"
+
+namespace {
+
+QString g_path;
+
+// A 2048 x 1536 picture with some detail, so it compresses like a photograph.
+QByteArray CameraPicture() {
+  QImage img(2048, 1536, QImage::Format_RGB32);
+  for (int y = 0; y < img.height(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      row[x] = qRgb((x * 7 + y * 3) & 255, (x ^ y) & 255, ((x * y) >> 6) & 255);
+  }
+  return imaging::EncodeJpeg(img, 85);
+}
+
+void MakeAlbum(const QString& albums) {
+  const QString name = "Big";
+  const QString dir = albums + name + "/";
+  QDir().mkpath(dir);
+  const QByteArray jpeg = CameraPicture();
+  QString xml =
+      "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"50A4\" "
+      "ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
+  int n = 0;
+  for (int p = 1; p <= 100; ++p) {
+    xml += QString("<PAGE NR=\"%1\">").arg(p);
+    for (int k = 0; k < 16; ++k) {
+      const QString file = QString("%1.jpg").arg(++n, 4, 10, QChar('0'));
+      QFile f(dir + file);
+      if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
+      xml += QString(
+                 "<PICTURE LEFT=\"%1\" TOP=\"%2\" WIDTH=\"1800\" HEIGHT=\"1350\" FILE=\"%3\" "
+                 "SOURCE=\"/home/user/Pictures/IMG_%4.jpg\" BORDERWIDTH=\"0.0\" BORDERCOLOR=\"\"/>")
+                 .arg(100 + (k % 4) * 1900)
+                 .arg(100 + (k / 4) * 1400)
+                 .arg(file)
+                 .arg(n);
+    }
+    xml += "</PAGE>";
+  }
+  xml += "</ALBUM>";
+  g_path = dir + name + ".aml";
+  QFile f(g_path);
+  if (f.open(QIODevice::WriteOnly)) f.write(xml.toUtf8());
+}
+
+void BM_OpenAlbumOverview(benchmark::State& state) {
+  for (auto _ : state) {
+    if (!album::LoadAlbum(g_path)) state.SkipWithError("the album did not open");
+    benchmark::DoNotOptimize(overview::Model().PageCount());
+  }
+  state.counters["pages"] = overview::Model().PageCount();
+}
+BENCHMARK(BM_OpenAlbumOverview)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QTemporaryDir tmp;
+  setenv("XDG_CONFIG_HOME", (tmp.path() + "/config").toLocal8Bit().constData(), 1);
+  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  // The program folder is the build's, with its data beside the executable.
+  LoadTextTableStage1();
+  LoadTextTableStage2();
+  vb::SetPrompts(std::make_unique<vb::ScriptedPrompts>());
+  overview::InstallOverview();
+  shell::MainWindow().resize(1200, 800);
+  MakeAlbum(tmp.path() + "/albums/");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

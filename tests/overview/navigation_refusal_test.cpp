@@ -1,0 +1,160 @@
+// Page navigation in the overview and the page view, and documents the page model
+// cannot hold.
+#include <gtest/gtest.h>
+
+#include "overview_test_util.h"
+
+using namespace ovtest;
+
+namespace {
+
+class Navigation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshOverview();
+    ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("OneSidedA5H")));  // 10 pages
+    shell::MainWindow().SelectTab(1);
+  }
+  void TearDown() override { shell::MainWindow().SelectTab(1); }
+  void Key(int code) {
+    int k = code;
+    shell::MainWindow().Form_KeyDown(k, 0);
+  }
+  int Cur() const { return album::Album().CurPage; }
+  vb::ScopedScriptedPrompts prompts_;
+};
+
+}  // namespace
+
+TEST_F(Navigation, KeysMoveTheCurrentPageInTheOverview) {
+  struct Step {
+    int from;
+    int key;
+    int to;
+  } steps[] = {
+      {2, 34, 3},                  // Page Down
+      {3, 33, 2},                  // Page Up
+      {4, 36, 1},                  // Home
+      {4, 35, 10},                 // End
+      {1, 33, 1},   {1, 36, 1},    // nothing before the first page
+      {10, 34, 10}, {10, 35, 10},  // nothing after the last
+  };
+  for (auto s : steps) {
+    album::Album().CurPage = s.from;
+    Key(s.key);
+    EXPECT_EQ(Cur(), s.to) << s.from << " key " << s.key;
+    if (s.to != s.from) {
+      EXPECT_TRUE(M().optPage[s.to].Value()) << s.to;
+    }
+  }
+  album::Album().CurPage = 2;
+  for (int i = 0; i < 3; ++i) Key(34);
+  EXPECT_EQ(Cur(), 5);
+  EXPECT_TRUE(M().optPage[5].Value());
+  EXPECT_FALSE(M().optPage[2].Value());
+}
+
+TEST_F(Navigation, HeldElementIsCommittedFirstEvenWithoutMove) {
+  QStringList commits;
+  overview::Hooks().picDynTag = [] { return QString("PI3"); };
+  overview::Hooks().TP_Update = [&](const QString& tag) { commits << tag; };
+  album::Album().CurPage = 1;
+  overview::PreviousPage();
+  album::Album().CurPage = 0;  // no album page: nothing but the commit
+  overview::NextPage();
+  EXPECT_EQ(commits, QStringList({"PI3", "PI3"}));
+  EXPECT_EQ(Cur(), 0);
+}
+
+TEST_F(Navigation, PageViewReturnsTheOldPageBeforeShowingTheNew) {
+  QStringList calls;
+  overview::Hooks().SetTab1 = [&](int p) {
+    calls << "SetTab1 " + QString::number(p);
+    overview::NextPage();  // input arriving in the middle of a page change is not run
+  };
+  overview::Hooks().SetTab2 = [&](int p) {
+    calls << "SetTab2 " + QString::number(p);
+    album::Album().CurPage = p;
+  };
+  shell::MainWindow().SelectTab(2);
+  album::Album().CurPage = 4;
+  overview::PreviousPage();
+  EXPECT_EQ(calls, QStringList({"SetTab1 4", "SetTab2 3"}));
+  EXPECT_EQ(Cur(), 3);
+  EXPECT_TRUE(M().optPage[3].Value());
+  EXPECT_FALSE(shell::MainWindow().IsBusy());
+}
+
+TEST_F(Navigation, PageViewButtonsSaveAChangedAlbumOnly) {
+  const QString file = album::AlbumPath();
+  const QByteArray before = testenv::ReadFile(file);
+  album::Album().CurPage = 1;
+  overview::cmdPrevious_Click();  // saved album, first page: nothing happens
+  EXPECT_EQ(testenv::ReadFile(file), before);
+  album::DOMChanged();
+  overview::cmdFirst_Click();  // first page: saves, stays
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_NE(testenv::ReadFile(file), before);
+  EXPECT_EQ(Cur(), 1);
+}
+
+namespace {
+
+class Refusal : public ::testing::Test {
+ protected:
+  void SetUp() override { FreshOverview(); }
+  // Writes an album file of an A5 album with the given pages and opens it.
+  bool OpenDoc(const QString& name, const QString& root, const QString& pages) {
+    const QString dir = testenv::NewDir("refused_" + name) + "/";
+    const QString file = dir + name + "/" + name + ".aml";
+    testenv::WriteFile(file, QString("<%1 BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" PAGETYPE=\"10A5\" "
+                                     "VERSION=\"2.9a\">%2</%1>")
+                                 .arg(root, pages)
+                                 .toUtf8());
+    return album::LoadAlbum(file);
+  }
+  vb::ScopedScriptedPrompts prompts_;
+};
+
+QString Pictures(int n) {
+  QString s;
+  for (int i = 0; i < n; ++i)
+    s += "<PICTURE LEFT=\"0\" TOP=\"0\" WIDTH=\"10\" HEIGHT=\"10\" FILE=\"\" SOURCE=\"\"/>";
+  return s;
+}
+
+}  // namespace
+
+TEST_F(Refusal, DocumentsThatBreakThePageModelAreNotOpened) {
+  struct Case {
+    const char* name;
+    const char* root;
+    QString pages;
+    const char* message;
+  } cases[] = {
+      {"Renumbered", "ALBUM", "<PAGE NR=\"1\"/><PAGE NR=\"3\"/>", "page 2 carries the number '3'"},
+      {"Crowded", "ALBUM", "<PAGE NR=\"1\"/><PAGE NR=\"2\">" + Pictures(9) + "</PAGE>",
+       "page 2 holds 9 picture boxes, a page holds at most 8"},
+      {"NotAnAlbum", "STYLES", "<PAGE NR=\"1\"/>", "root element is 'STYLES'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // An album is open before.
+    ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("Card")));
+    ASSERT_EQ(M().PageCount(), 4);
+    prompts_->ClearShown();
+    OpenDoc(c.name, c.root, c.pages);
+    const auto boxes = prompts_->Shown("MsgBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(c.message)) << boxes[0].text.toStdString();
+    EXPECT_EQ(boxes[0].style, vb::vbCritical);
+    // Nothing of a half-built overview and no half-open album.
+    EXPECT_EQ(M().optPage.Count(), 1);
+    EXPECT_EQ(M().frmPage.Count(), 1);
+    EXPECT_EQ(M().frmPicPage.Count(), 1);
+    EXPECT_EQ(album::Album().AlbumName, "");
+    EXPECT_TRUE(album::Album().oDOM.root().isNull());
+    EXPECT_EQ(album::Product().PageCount, 0);
+    EXPECT_FALSE(shell::MainWindow().mnu("mnuSave")->isEnabled());
+  }
+}
