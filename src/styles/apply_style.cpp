@@ -14,7 +14,9 @@ namespace styles {
 
 namespace {
 
-QString NumberText(double v) { return QString::number(v, 'g', 15); }
+QString NumberText(double v) {
+  return QString::number(v, 'g', 15);
+}
 
 }  // namespace
 
@@ -39,7 +41,9 @@ ApplyContext CurrentApplyContext() {
   return c;
 }
 
-bool IsTurnedBox(const vb::XmlNode& box) { return IsRotated(box.attr("ROTATION")); }
+bool IsTurnedBox(const vb::XmlNode& box) {
+  return IsRotated(box.attr("ROTATION"));
+}
 
 bool HasNegativeLeft(const vb::XmlNode& style) {
   for (const vb::XmlNode& c : style.children()) {
@@ -49,8 +53,8 @@ bool HasNegativeLeft(const vb::XmlNode& style) {
   return false;
 }
 
-AppliedBoxes ApplyStyleToPageDoc(const vb::XmlNode& style, vb::XmlNode page, int pageNr, const ApplyContext& ctx,
-                                 const std::function<void()>& addGrid, vb::Trap& t) {
+AppliedBoxes ApplyStyleToPageDoc(const vb::XmlNode& style, vb::XmlNode page, int pageNr,
+                                 const ApplyContext& ctx, const std::function<void()>& addGrid, vb::Trap& t) {
   AppliedBoxes out;
   t(1, [&] { page.removeAllChildren(); });
 
@@ -125,7 +129,8 @@ void AddMonthGrid(int page) {
   const album::AlbumState& a = album::Album();
   vb::XmlNode pageElem = a.oDOM.root().child(page - 1);
   if (pageElem.isNull()) vb::Raise(vb::ErrObjectNotSet, "Object variable or With block variable not set");
-  AppendMonthGrid(fixedStyle, pageElem, GetCalendarMonth(page, a.StartMonth, a.StartYear), TextTableCalendarNames());
+  AppendMonthGrid(fixedStyle, pageElem, GetCalendarMonth(page, a.StartMonth, a.StartYear),
+                  TextTableCalendarNames());
 }
 
 void SetStyleOnPage(const vb::XmlNode& style, int page, bool newAlbum) {

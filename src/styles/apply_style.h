@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/xml_doc.h"
 #include "platform/vb_error.h"
+#include "platform/xml_doc.h"
 #include "styles/month_grid.h"
 
 namespace styles {
@@ -42,8 +42,9 @@ struct AppliedBoxes {
   std::vector<vb::XmlNode> pictures;
   std::vector<vb::XmlNode> texts;
 };
-AppliedBoxes ApplyStyleToPageDoc(const vb::XmlNode& style, vb::XmlNode page, int pageNr, const ApplyContext& ctx,
-                                 const std::function<void()>& addGrid, vb::Trap& trap);
+AppliedBoxes ApplyStyleToPageDoc(const vb::XmlNode& style, vb::XmlNode page, int pageNr,
+                                 const ApplyContext& ctx, const std::function<void()>& addGrid,
+                                 vb::Trap& trap);
 
 // Appends the month grid of the `fixedStyle` template for the given month to `page`.
 void AppendMonthGrid(const vb::XmlNode& fixedStyle, vb::XmlNode page, const CalendarMonth& cm,

@@ -66,7 +66,8 @@ void frmStyleStandard::Form_Load() {
   t(5, [&] { ArrangeStyles(*strip); });
   t(6, [&] {
     for (int i = 1; i <= Styles().StyleCount; ++i)
-      if (strip->optStyle.IsLoaded(i)) strip->optStyle[i].ToolTipText(tt.frmStyleStandard_optStyle_ToolTipText);
+      if (strip->optStyle.IsLoaded(i))
+        strip->optStyle[i].ToolTipText(tt.frmStyleStandard_optStyle_ToolTipText);
   });
 }
 

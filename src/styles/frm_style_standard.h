@@ -15,7 +15,7 @@
 namespace styles {
 
 class frmStyleStandard : public vb::Form {
-public:
+ public:
   frmStyleStandard();
   ~frmStyleStandard() override;
 

@@ -16,7 +16,9 @@ void InstallStyles() {
   album::AlbumHooks& a = album::Hooks();
   a.GetStyles = [] { GetStyles(); };
   a.StyleCount = [] { return Styles().StyleCount; };
-  a.SetStyleOnPage = [](int style, int page, bool newAlbum) { SetStyleOnPage(StyleByNumber(style + 1), page, newAlbum); };
+  a.SetStyleOnPage = [](int style, int page, bool newAlbum) {
+    SetStyleOnPage(StyleByNumber(style + 1), page, newAlbum);
+  };
   a.ShowStandardStyle = [] { ShowStyleStandard(); };
 
   shell::ShellHooks& s = shell::Hooks();

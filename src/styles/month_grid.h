@@ -8,7 +8,7 @@
 namespace styles {
 
 struct CalendarMonth {
-  int month = 1;     // 1..12
+  int month = 1;  // 1..12
   int year = 0;
   QString yearText;  // the title's year: StartYear as stored, or the next year's number
 };

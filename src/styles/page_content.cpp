@@ -25,6 +25,8 @@ bool PageChanged(const vb::XmlDoc& doc, int iPage) {
   return changed;
 }
 
-bool PageChanged(int iPage) { return PageChanged(album::Album().oDOM, iPage); }
+bool PageChanged(int iPage) {
+  return PageChanged(album::Album().oDOM, iPage);
+}
 
 }  // namespace styles

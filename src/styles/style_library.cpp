@@ -156,7 +156,9 @@ void LoadStyles(const QString& folder, const ProductFilter& f, StyleState& state
   t(10, [&] { state.StyleCount = int(state.oStylesDOM.root().children("STYLE").size()); });
 }
 
-void GetStyles() { LoadStyles(vb::AppPath(), CurrentFilter(), Styles(), DefaultIo()); }
+void GetStyles() {
+  LoadStyles(vb::AppPath(), CurrentFilter(), Styles(), DefaultIo());
+}
 
 vb::XmlNode StyleByNumber(int n) {
   if (n < 1) return {};

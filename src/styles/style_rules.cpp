@@ -24,7 +24,8 @@ SlotMaxima SlotsFor(const QString& pageType, const QString& albumFormat) {
 }
 
 bool BindingFormat(const QString& albumFormat, const QString& pageType) {
-  return (albumFormat.contains("A4") || albumFormat == "A5" || albumFormat == "LUX") && !pageType.contains("KAL");
+  return (albumFormat.contains("A4") || albumFormat == "A5" || albumFormat == "LUX") &&
+         !pageType.contains("KAL");
 }
 
 bool TakesBindingMargin(const QString& albumFormat, const QString& pageType, int page, bool singleSided,
@@ -34,12 +35,14 @@ bool TakesBindingMargin(const QString& albumFormat, const QString& pageType, int
   return negativeLeft;
 }
 
-double ThumbShift(const QString& versoFolder, const QString& pageType, int bindMarginUnits, bool negativeLeft) {
+double ThumbShift(const QString& versoFolder, const QString& pageType, int bindMarginUnits,
+                  bool negativeLeft) {
   if (!versoFolder.isEmpty() || pageType == "KALP") return 0;
   return negativeLeft ? bindMarginUnits : bindMarginUnits / 2.0;
 }
 
-StripLayout ArrangeStylesLayout(int paneW, int paneH, int vsbWidth, int buttonW, int buttonH, int buttonCount) {
+StripLayout ArrangeStylesLayout(int paneW, int paneH, int vsbWidth, int buttonW, int buttonH,
+                                int buttonCount) {
   StripLayout l;
   l.columns = buttonW == 0 ? 0 : (paneW - vsbWidth) / buttonW;
   if (l.columns < 1) {
@@ -47,7 +50,8 @@ StripLayout ArrangeStylesLayout(int paneW, int paneH, int vsbWidth, int buttonW,
     return l;
   }
   const int c = l.columns;
-  for (int i = 1; i < buttonCount; ++i) l.cells.push_back(QPoint((i - 1) % c * buttonW, (i - 1) / c * buttonH));
+  for (int i = 1; i < buttonCount; ++i)
+    l.cells.push_back(QPoint((i - 1) % c * buttonW, (i - 1) / c * buttonH));
   l.sheetWidth = buttonW * c;
   l.sheetHeight = buttonH * (1 + (buttonCount - 2) / c);  // C++ division truncates toward zero
   l.vsbMax = l.sheetHeight - paneH;

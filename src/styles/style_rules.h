@@ -35,7 +35,7 @@ double ThumbShift(const QString& versoFolder, const QString& pageType, int bindM
 
 // Layout of the style strip's grid (all values in pixels of picSlideStyle).
 struct StripLayout {
-  int columns = 0;           // 0: nothing is laid out and the scroll bar is left alone
+  int columns = 0;            // 0: nothing is laid out and the scroll bar is left alone
   std::vector<QPoint> cells;  // top left corner of button i at cells[i - 1]
   int sheetWidth = 0;
   int sheetHeight = 0;
@@ -46,7 +46,8 @@ struct StripLayout {
 };
 // paneW/paneH: picStyles.ScaleWidth/ScaleHeight; vsbWidth: vsbStyle.Width; buttonW/H: the
 // template button's size; buttonCount: optStyle.Count (template included).
-StripLayout ArrangeStylesLayout(int paneW, int paneH, int vsbWidth, int buttonW, int buttonH, int buttonCount);
+StripLayout ArrangeStylesLayout(int paneW, int paneH, int vsbWidth, int buttonW, int buttonH,
+                                int buttonCount);
 
 // Offset of a miniature frame inside its button.
 constexpr int kMiniatureDx = 6;

@@ -58,7 +58,9 @@ void ClickThrough(vb::Control& c) {
 struct BoxAttrs {
   QString left, top, width, height;
 };
-BoxAttrs Attrs(const vb::XmlNode& e) { return {e.attr("LEFT"), e.attr("TOP"), e.attr("WIDTH"), e.attr("HEIGHT")}; }
+BoxAttrs Attrs(const vb::XmlNode& e) {
+  return {e.attr("LEFT"), e.attr("TOP"), e.attr("WIDTH"), e.attr("HEIGHT")};
+}
 
 void PictureThumb(StyleStrip& h, vb::Trap& t, const vb::XmlNode& e, int n, double s, float ts) {
   const int k = h.frmPicStyle.Count();
@@ -71,41 +73,43 @@ void PictureThumb(StyleStrip& h, vb::Trap& t, const vb::XmlNode& e, int n, doubl
   });
   if (!h.frmPicStyle.IsLoaded(k)) return;
   vb::Frame& box = h.frmPicStyle[k];
-  vb::Line &ll = h.linPicStyleLeftBorder[k], &lt = h.linPicStyleTopBorder[k], &lr = h.linPicStyleRightBorder[k],
-           &lb = h.linPicStyleBottomBorder[k];
+  vb::Line &ll = h.linPicStyleLeftBorder[k], &lt = h.linPicStyleTopBorder[k],
+           &lr = h.linPicStyleRightBorder[k], &lb = h.linPicStyleBottomBorder[k];
   const BoxAttrs a = Attrs(e);
   t(21, [&] {
-    const QRect r = ThumbPlacement(NumAttr(a.left), NumAttr(a.top), NumAttr(a.width), NumAttr(a.height), s, ts);
+    const QRect r =
+        ThumbPlacement(NumAttr(a.left), NumAttr(a.top), NumAttr(a.width), NumAttr(a.height), s, ts);
     MoveTo(box, r.x(), r.y(), r.width(), r.height());
   });
   bool rotated = false;
   t(22, [&] { rotated = IsRotated(e.attr("ROTATION")); });
-  const bool turnedDone = rotated && t(23, [&] {
-    TurnedBox b;
-    b.left = NumAttr(a.left);
-    b.top = NumAttr(a.top);
-    b.width = NumAttr(a.width);
-    b.height = NumAttr(a.height);
-    b.rotation = NumAttr(e.attr("ROTATION"));
-    b.width2 = NumAttr(e.attr("WIDTH2"));
-    b.height2 = NumAttr(e.attr("HEIGHT2"));
-    b.width2IsWidth = e.attr("WIDTH2") == a.width;
-    b.height2IsHeight = e.attr("HEIGHT2") == a.height;
-    const TurnedThumb g = TurnedThumbGeometry(b, s, ts, TwipsPerPixelX, TwipsPerPixelY);
-    if (g.placement) {
-      MoveTo(box, g.placement->x(), g.placement->y(), g.placement->width(), g.placement->height());
-      Outline(ll, lt, lr, lb, box);
-      return;
-    }
-    QPolygon poly;
-    for (const QPoint& p : g.polygon) poly << p;
-    vb::SetWindowRgn(box.Widget(), vb::RegionBuilder().AddPolygon(poly).Build());
-    vb::Line* lines[] = {&ll, &lt, &lr, &lb};
-    for (int i = 0; i < 4; ++i) {
-      lines[i]->SetEnds(g.lines[i].x1(), g.lines[i].y1(), g.lines[i].x2(), g.lines[i].y2());
-      lines[i]->BorderWidth(g.lineWidth);
-    }
-  });
+  const bool turnedDone =
+      rotated && t(23, [&] {
+        TurnedBox b;
+        b.left = NumAttr(a.left);
+        b.top = NumAttr(a.top);
+        b.width = NumAttr(a.width);
+        b.height = NumAttr(a.height);
+        b.rotation = NumAttr(e.attr("ROTATION"));
+        b.width2 = NumAttr(e.attr("WIDTH2"));
+        b.height2 = NumAttr(e.attr("HEIGHT2"));
+        b.width2IsWidth = e.attr("WIDTH2") == a.width;
+        b.height2IsHeight = e.attr("HEIGHT2") == a.height;
+        const TurnedThumb g = TurnedThumbGeometry(b, s, ts, TwipsPerPixelX, TwipsPerPixelY);
+        if (g.placement) {
+          MoveTo(box, g.placement->x(), g.placement->y(), g.placement->width(), g.placement->height());
+          Outline(ll, lt, lr, lb, box);
+          return;
+        }
+        QPolygon poly;
+        for (const QPoint& p : g.polygon) poly << p;
+        vb::SetWindowRgn(box.Widget(), vb::RegionBuilder().AddPolygon(poly).Build());
+        vb::Line* lines[] = {&ll, &lt, &lr, &lb};
+        for (int i = 0; i < 4; ++i) {
+          lines[i]->SetEnds(g.lines[i].x1(), g.lines[i].y1(), g.lines[i].x2(), g.lines[i].y2());
+          lines[i]->BorderWidth(g.lineWidth);
+        }
+      });
   if (!turnedDone) t(24, [&] { Outline(ll, lt, lr, lb, box); });
   t(25, [&] {
     for (vb::Line* l : {&ll, &lt, &lr, &lb}) l->Visible(true);
@@ -125,11 +129,12 @@ void TextThumb(StyleStrip& h, vb::Trap& t, const vb::XmlNode& e, int n, double s
   });
   if (!h.frmTxtStyle.IsLoaded(j)) return;
   vb::Frame& box = h.frmTxtStyle[j];
-  vb::Line &ll = h.linTxtStyleLeftBorder[j], &lt = h.linTxtStyleTopBorder[j], &lr = h.linTxtStyleRightBorder[j],
-           &lb = h.linTxtStyleBottomBorder[j];
+  vb::Line &ll = h.linTxtStyleLeftBorder[j], &lt = h.linTxtStyleTopBorder[j],
+           &lr = h.linTxtStyleRightBorder[j], &lb = h.linTxtStyleBottomBorder[j];
   const BoxAttrs a = Attrs(e);
   t(31, [&] {
-    const QRect r = ThumbPlacement(NumAttr(a.left), NumAttr(a.top), NumAttr(a.width), NumAttr(a.height), s, ts);
+    const QRect r =
+        ThumbPlacement(NumAttr(a.left), NumAttr(a.top), NumAttr(a.width), NumAttr(a.height), s, ts);
     MoveTo(box, r.x(), r.y(), r.width(), r.height());
   });
   t(32, [&] { Outline(ll, lt, lr, lb, box); });
@@ -361,6 +366,8 @@ StyleStrip& MainStrip() {
   return *s;
 }
 
-bool MainStripExists() { return Holder() && BoundTo(); }
+bool MainStripExists() {
+  return Holder() && BoundTo();
+}
 
 }  // namespace styles

@@ -22,7 +22,8 @@ double NumAttr(const QString& text) {
 
 QRect ThumbPlacement(double left, double top, double width, double height, double shift, float thumbScale) {
   const double ts = thumbScale;
-  return QRect(vb::CLng((left + shift) * ts), vb::CLng(top * ts), vb::CLng(width * ts), vb::CLng(height * ts));
+  return QRect(vb::CLng((left + shift) * ts), vb::CLng(top * ts), vb::CLng(width * ts),
+               vb::CLng(height * ts));
 }
 
 std::array<QLine, 4> RectOutline(int w, int h, int p, int q) {
@@ -58,8 +59,8 @@ TurnedThumb TurnedThumbGeometry(const TurnedBox& b, double shift, float thumbSca
       t.placement = QRect(vb::CLng((b.left + shift) * ts + dx * p), vb::CLng(b.top * ts),
                           vb::CLng(b.width * ts - 2.0 * dx * p), vb::CLng(b.height * ts));
     else
-      t.placement = QRect(vb::CLng((b.left + shift) * ts), vb::CLng(b.top * ts + dy * q), vb::CLng(b.width * ts),
-                          vb::CLng(b.height * ts - 2.0 * dy * q));
+      t.placement = QRect(vb::CLng((b.left + shift) * ts), vb::CLng(b.top * ts + dy * q),
+                          vb::CLng(b.width * ts), vb::CLng(b.height * ts - 2.0 * dy * q));
     return t;
   }
 

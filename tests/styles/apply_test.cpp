@@ -31,9 +31,11 @@ struct Reported {
 
 // An open album of `pages` empty pages for the product, with binding margin kMargin.
 class ApplyStyle : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
-    vb::SetErrorReporter([this](const vb::VbError&, const QString& proc, int line) { reported.push_back({proc, line}); });
+    vb::SetErrorReporter([this](const vb::VbError&, const QString& proc, int line) {
+      reported.push_back({proc, line});
+    });
     Controls() = StyleControls();
   }
   void TearDown() override {
@@ -52,8 +54,10 @@ protected:
     p.BindMarginUnits = kMargin;
     QString xml = "<ALBUM " + rootAttrs + ">";
     for (int i = 1; i <= pages; ++i)
-      xml += QString("<PAGE NR=\"%1\" BACKGROUND=\"White.jpg\" PAPERCOLOR=\"\"><PICTURE FILE=\"a.jpg\"/>"
-                     "<TEXT LEFT=\"1\">hello</TEXT></PAGE>").arg(i);
+      xml += QString(
+                 "<PAGE NR=\"%1\" BACKGROUND=\"White.jpg\" PAPERCOLOR=\"\"><PICTURE FILE=\"a.jpg\"/>"
+                 "<TEXT LEFT=\"1\">hello</TEXT></PAGE>")
+                 .arg(i);
     xml += "</ALBUM>";
     ASSERT_TRUE(a.oDOM.loadXml(xml));
     const SlotMaxima m = SlotsFor(pageType, format);
@@ -119,8 +123,10 @@ TEST_F(ApplyStyle, BindingMargin) {
 TEST_F(ApplyStyle, NewBoxesAndTheirAttributes) {
   Open("20A4", "A4", false, 2, "BORDERCOLOR=\"FF0000\" BORDERWIDTH=\"1.0\"");
   vb::XmlDoc style = StyleDoc(
-      "<STYLE TYPE=\"A4\"><PICTURE LEFT=\"0\" TOP=\"1\" WIDTH=\"2\" HEIGHT=\"3\" ROTATION=\"30\" WIDTH2=\"4\" "
-      "HEIGHT2=\"5\" TRANSLATION_X=\"6\"/><TEXT LEFT=\"0\" TOP=\"1\" WIDTH=\"2\" HEIGHT=\"3\" ROTATION=\"90\"/>"
+      "<STYLE TYPE=\"A4\"><PICTURE LEFT=\"0\" TOP=\"1\" WIDTH=\"2\" HEIGHT=\"3\" ROTATION=\"30\" "
+      "WIDTH2=\"4\" "
+      "HEIGHT2=\"5\" TRANSLATION_X=\"6\"/><TEXT LEFT=\"0\" TOP=\"1\" WIDTH=\"2\" HEIGHT=\"3\" "
+      "ROTATION=\"90\"/>"
       "<TEXT LEFT=\"0\" TOP=\"1\" WIDTH=\"2\" HEIGHT=\"3\"/><OTHER LEFT=\"0\"/></STYLE>");
   SetStyleOnPage(style.root(), 2, true);
 
@@ -128,16 +134,16 @@ TEST_F(ApplyStyle, NewBoxesAndTheirAttributes) {
   EXPECT_EQ(page.attrNames(), QStringList({"NR", "BACKGROUND", "PAPERCOLOR"}));
   ASSERT_EQ(page.childCount(), 3);  // the old boxes are gone, the unknown child is not copied
   const vb::XmlNode pic = page.child(0), rotText = page.child(1), text = page.child(2);
-  EXPECT_EQ(pic.attrNames(), QStringList({"LEFT", "TOP", "WIDTH", "HEIGHT", "ROTATION", "WIDTH2", "HEIGHT2",
-                                          "TRANSLATION_X", "FILE", "SOURCE", "DPI", "JPG", "BORDERCOLOR",
-                                          "BORDERWIDTH"}));
+  EXPECT_EQ(pic.attrNames(),
+            QStringList({"LEFT", "TOP", "WIDTH", "HEIGHT", "ROTATION", "WIDTH2", "HEIGHT2", "TRANSLATION_X",
+                         "FILE", "SOURCE", "DPI", "JPG", "BORDERCOLOR", "BORDERWIDTH"}));
   EXPECT_EQ(pic.attr("BORDERCOLOR"), "FF0000");
   EXPECT_EQ(pic.attr("BORDERWIDTH"), "1.0");
   EXPECT_EQ(pic.attr("FILE"), "");
   EXPECT_EQ(pic.attr("ROTATION"), "30");
 
-  EXPECT_EQ(rotText.attrNames(), QStringList({"LEFT", "TOP", "WIDTH", "HEIGHT", "ROTATION", "SIZE", "FONT", "COLOR",
-                                              "EMPH", "HALIGN", "UNDERLINE"}));
+  EXPECT_EQ(rotText.attrNames(), QStringList({"LEFT", "TOP", "WIDTH", "HEIGHT", "ROTATION", "SIZE", "FONT",
+                                              "COLOR", "EMPH", "HALIGN", "UNDERLINE"}));
   EXPECT_EQ(rotText.attr("ROTATION"), "90");
   EXPECT_EQ(text.attrNames(), QStringList({"LEFT", "TOP", "WIDTH", "HEIGHT", "SIZE", "FONT", "COLOR", "EMPH",
                                            "HALIGN", "UNDERLINE", "ROTATION"}));
@@ -153,7 +159,8 @@ TEST_F(ApplyStyle, NewBoxesAndTheirAttributes) {
 TEST_F(ApplyStyle, BoxesBeyondThePageMaximaAreLeftOut) {
   Open("20A5", "A5", false, 2);  // 8 pictures and 8 texts a page
   QString xml = "<STYLE TYPE=\"A5\">";
-  for (int i = 0; i < 10; ++i) xml += "<PICTURE LEFT=\"0\" TOP=\"0\" WIDTH=\"1\" HEIGHT=\"1\"/><TEXT LEFT=\"0\"/>";
+  for (int i = 0; i < 10; ++i)
+    xml += "<PICTURE LEFT=\"0\" TOP=\"0\" WIDTH=\"1\" HEIGHT=\"1\"/><TEXT LEFT=\"0\"/>";
   vb::XmlDoc style = StyleDoc(xml + "</STYLE>");
 
   std::vector<int> pics, texts;
@@ -176,7 +183,9 @@ TEST_F(ApplyStyle, ControlsFollowTheDocument) {
   c.BuildPictureBox = [&](int i, const vb::XmlNode& e, int p) {
     calls << QString("pic %1 %2 page %3").arg(i).arg(e.attr("LEFT")).arg(p);
   };
-  c.BuildTextBox = [&](int j, const vb::XmlNode&, int p) { calls << QString("txt %1 page %2").arg(j).arg(p); };
+  c.BuildTextBox = [&](int j, const vb::XmlNode&, int p) {
+    calls << QString("txt %1 page %2").arg(j).arg(p);
+  };
   c.ClearPicFiles = [&](int a, int b) { calls << QString("clear %1-%2").arg(a).arg(b); };
   c.PutHolesLinesOnTop = [&] { calls << "holes"; };
 

@@ -94,7 +94,8 @@ TEST(StyleLibrary, MergeTakesNewSuppliedStylesOnce) {
 TEST(StyleLibrary, TwoEqualNewSuppliedStylesAreBothTaken) {
   vb::ScopedScriptedPrompts prompts;
   const QString dir = testenv::NewDir("twins");
-  const QByteArray style = "<STYLE TYPE=\"LUX\"><PICTURE LEFT=\"1\" TOP=\"2\" WIDTH=\"3\" HEIGHT=\"4\"/></STYLE>";
+  const QByteArray style =
+      "<STYLE TYPE=\"LUX\"><PICTURE LEFT=\"1\" TOP=\"2\" WIDTH=\"3\" HEIGHT=\"4\"/></STYLE>";
   testenv::WriteFile(dir + "/Styles2.xml", "<STYLES/>");
   testenv::WriteFile(dir + "/Styles.xml", "<STYLES>" + style + style + "</STYLES>");
   StyleState st;
@@ -110,7 +111,9 @@ TEST(StyleLibrary, FailedSaveOfUserLibraryKeepsTheSupply) {
   const QByteArray supplyBytes = testenv::ReadFile(dir + "/Styles.xml");
   LibraryIo io = DefaultIo();
   auto save = io.save;
-  io.save = [save](const vb::XmlDoc& d, const QString& p) { return p.endsWith("Styles2.xml") ? false : save(d, p); };
+  io.save = [save](const vb::XmlDoc& d, const QString& p) {
+    return p.endsWith("Styles2.xml") ? false : save(d, p);
+  };
   StyleState st;
   LoadStyles(dir, kA4, st, io);
 
@@ -178,7 +181,8 @@ TEST(StyleLibrary, ProductFilters) {
   };
   for (const auto& c : cases) {
     vb::XmlDoc d = Doc(c.entry);
-    EXPECT_EQ(KeepsEntry(d.root(), c.f), c.kept) << c.f.pageType.toStdString() << " " << c.entry.toStdString();
+    EXPECT_EQ(KeepsEntry(d.root(), c.f), c.kept)
+        << c.f.pageType.toStdString() << " " << c.entry.toStdString();
   }
 }
 
@@ -238,15 +242,16 @@ TEST(StyleLibrary, FirstStartWithTheSuppliedLibrary) {
   const QString dir = vb::AppPath();
   QFile::remove(dir + "/Styles2.xml");
   ASSERT_TRUE(QFile::copy(dir + "/Styles.xml", dir + "/Styles2.xml"));
-  const ProductFilter products[] = {{"KALP", "A4P", ""}, {"KAL", "A5", ""},     {"20A4", "A4", "P"},
-                                    {"20A4P", "A4P", ""}, {"20A5", "A5", "H"},  {"20A5", "A5", "P"},
+  const ProductFilter products[] = {{"KALP", "A4P", ""},  {"KAL", "A5", ""},          {"20A4", "A4", "P"},
+                                    {"20A4P", "A4P", ""}, {"20A5", "A5", "H"},        {"20A5", "A5", "P"},
                                     {"40LUX", "LUX", ""}, {"POSTERP", "POSTERP", ""}, {"CRD2", "CRD2", ""}};
   for (const ProductFilter& f : products) {
     const int before = Doc(testenv::ReadFile(dir + "/Styles2.xml")).root().childCount();
     StyleState st;
     LoadStyles(dir, f, st, DefaultIo());
     EXPECT_GT(st.StyleCount, 0) << f.pageType.toStdString();
-    EXPECT_EQ(Doc(testenv::ReadFile(dir + "/Styles2.xml")).root().childCount(), before) << f.pageType.toStdString();
+    EXPECT_EQ(Doc(testenv::ReadFile(dir + "/Styles2.xml")).root().childCount(), before)
+        << f.pageType.toStdString();
     if (f.pageType == "KALP") {
       EXPECT_EQ(st.oStylesDOM.root().firstChild("FIXED_STYLE").children("FIXED_TEXT").size(), 45u);
     }

@@ -21,9 +21,12 @@ TEST(MonthGrid, MonthOfPage) {
     int page, month, year;
     const char* yearText;
   } cases[] = {
-      {"1", "2008", 2, 2, 2008, "2008"},  {"1", "2008", 12, 12, 2008, "2008"},  // December stays in the first year
-      {"12", "2008", 1, 12, 2008, "2008"}, {"12", "2008", 2, 1, 2009, "2009"},
-      {"12", "2008", 12, 11, 2009, "2009"}, {"7", "2010", 7, 1, 2011, "2011"},
+      {"1", "2008", 2, 2, 2008, "2008"},
+      {"1", "2008", 12, 12, 2008, "2008"},  // December stays in the first year
+      {"12", "2008", 1, 12, 2008, "2008"},
+      {"12", "2008", 2, 1, 2009, "2009"},
+      {"12", "2008", 12, 11, 2009, "2009"},
+      {"7", "2010", 7, 1, 2011, "2011"},
   };
   for (const auto& c : cases) {
     CalendarMonth cm = GetCalendarMonth(c.page, c.startMonth, c.startYear);
@@ -83,9 +86,12 @@ TEST(MonthGrid, Cells) {
       {"1", "2008", 2, 46, "", K::None},
   };
   for (const auto& c : cases) {
-    MonthGridCell cell = GetMonthGridCell(c.cell, GetCalendarMonth(c.page, c.startMonth, c.startYear), Names());
-    EXPECT_EQ(cell.text, c.text) << c.startMonth << "/" << c.startYear << " page " << c.page << " cell " << c.cell;
-    EXPECT_EQ(cell.kind, c.kind) << c.startMonth << "/" << c.startYear << " page " << c.page << " cell " << c.cell;
+    MonthGridCell cell =
+        GetMonthGridCell(c.cell, GetCalendarMonth(c.page, c.startMonth, c.startYear), Names());
+    EXPECT_EQ(cell.text, c.text) << c.startMonth << "/" << c.startYear << " page " << c.page << " cell "
+                                 << c.cell;
+    EXPECT_EQ(cell.kind, c.kind) << c.startMonth << "/" << c.startYear << " page " << c.page << " cell "
+                                 << c.cell;
   }
 }
 

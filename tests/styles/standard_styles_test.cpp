@@ -17,7 +17,7 @@ namespace {
 // An album of `pages` pages, each with one old empty box; pages in `withPicture` and
 // `withText` hold content. Returns the pages that now carry the style's box.
 std::vector<int> Restyle(void (*command)(int), int styleNo, const QString& versoFolder, int pages,
-                     std::vector<int> withPicture, std::vector<int> withText) {
+                         std::vector<int> withPicture, std::vector<int> withText) {
   album::AlbumState& a = album::Album();
   a.PageType = "CRD1";
   a.AlbumSaved = true;
@@ -37,7 +37,8 @@ std::vector<int> Restyle(void (*command)(int), int styleNo, const QString& verso
   Styles().PicSlots = Styles().TxtSlots = 8;
   Styles().oStylesDOM.loadXml(
       "<STYLES><FIXED_STYLE TYPE=\"CRD1\"><FIXED_PICTURE/></FIXED_STYLE>"
-      "<STYLE TYPE=\"CRD1\"><PICTURE LEFT=\"111\"/></STYLE><STYLE TYPE=\"CRD1\"><PICTURE LEFT=\"222\"/></STYLE>"
+      "<STYLE TYPE=\"CRD1\"><PICTURE LEFT=\"111\"/></STYLE><STYLE TYPE=\"CRD1\"><PICTURE "
+      "LEFT=\"222\"/></STYLE>"
       "</STYLES>");
   command(styleNo);
   std::vector<int> styled;

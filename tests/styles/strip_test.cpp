@@ -73,7 +73,8 @@ const char* kLibrary =
     "<TEXT LEFT=\"100\" TOP=\"100\" WIDTH=\"200\" HEIGHT=\"200\" ROTATION=\"90\"/></STYLE>"
     "<STYLE TYPE=\"A4\"><PICTURE LEFT=\"-400\" TOP=\"0\" WIDTH=\"1000\" HEIGHT=\"1000\"/></STYLE>"
     "<STYLE TYPE=\"A4\"><PICTURE LEFT=\"0\" TOP=\"0\" WIDTH=\"2232\" HEIGHT=\"1866\" ROTATION=\"30\" "
-    "WIDTH2=\"2000\" HEIGHT2=\"1000\"/><PICTURE LEFT=\"0\" TOP=\"0\" WIDTH=\"30\" HEIGHT=\"30\" ROTATION=\"abc\"/>"
+    "WIDTH2=\"2000\" HEIGHT2=\"1000\"/><PICTURE LEFT=\"0\" TOP=\"0\" WIDTH=\"30\" HEIGHT=\"30\" "
+    "ROTATION=\"abc\"/>"
     "</STYLE></STYLES>";
 
 }  // namespace
@@ -83,8 +84,9 @@ TEST(StyleStrip, SlotMaximaAfterOpeningEachProduct) {
   struct Case {
     const char* pageType;
     int pic, txt;
-  } cases[] = {{"KALP", 45, 93},    {"KAL", 8, 93},    {"POSTER", 64, 64}, {"POSTERP", 64, 64}, {"20A4", 16, 16},
-               {"20A4P", 16, 16},   {"40LUX", 24, 24}, {"20A5", 8, 8},     {"CRD1", 8, 8}};
+  } cases[] = {{"KALP", 45, 93},    {"KAL", 8, 93},   {"POSTER", 64, 64},
+               {"POSTERP", 64, 64}, {"20A4", 16, 16}, {"20A4P", 16, 16},
+               {"40LUX", 24, 24},   {"20A5", 8, 8},   {"CRD1", 8, 8}};
   TestPane p(240, 300);
   WriteLibrary("<STYLES/>");
   for (const auto& c : cases) {
@@ -243,4 +245,19 @@ TEST(StyleStrip, StandardStyleDialog) {
     EXPECT_FALSE(dlg.IsLoaded());
     EXPECT_EQ(styled(), "1,0,1,1");
   }
+}
+
+TEST(StyleStrip, MainWindowStrip) {
+  vb::ScopedScriptedPrompts prompts;
+  OpenProduct("20A4", "P");
+  WriteLibrary(kLibrary);
+  StyleStrip& s = MainStrip();
+  EXPECT_EQ(&MainStrip(), &s);
+  CreateStyleThumbs(s);
+  ArrangeStyles(s);
+  ASSERT_EQ(s.optStyle.Count(), 4);
+  EXPECT_EQ(s.optStyle[1].Widget()->parentWidget(), s.picSlideStyle.data());
+  EXPECT_EQ(s.picSlideStyle->parentWidget(), s.picStyles.data());
+  UnloadStyles(s);
+  EXPECT_EQ(s.optStyle.Count(), 1);
 }
