@@ -102,10 +102,23 @@ void frmStyleStandard::optStyle_DblClick(int Index) {
   t(2, [&] { Unload(); });
 }
 
-void ShowStyleStandard() {
+namespace {
+vb::FormRef<frmStyleStandard>& Ref() {
   static vb::FormRef<frmStyleStandard> ref;
-  ref.Unload();
-  ref->Show(vb::vbModal);
+  return ref;
+}
+}  // namespace
+
+void ShowStyleStandard() {
+  Ref().Unload();
+  Ref()->Show(vb::vbModal);
+}
+
+bool StyleStandardLoaded() {
+  return Ref().IsLoaded();
+}
+void UnloadStyleStandard() {
+  Ref().Unload();
 }
 
 }  // namespace styles

@@ -36,5 +36,7 @@ class frmStyleStandard : public vb::Form {
 
 // Shows the dialog modally (a fresh instance each time).
 void ShowStyleStandard();
+bool StyleStandardLoaded();
+void UnloadStyleStandard();
 
 }  // namespace styles

@@ -2,6 +2,7 @@
 #include "album/album_hooks.h"
 #include "overview/page_model.h"
 #include "overview/standins.h"
+#include "shell/frm_brenvix.h"
 #include "shell/standins.h"
 #include "styles/apply_style.h"
 #include "styles/frm_style_standard.h"
@@ -27,6 +28,7 @@ void InstallStyles() {
     if (MainStripExists()) UnloadStyles(MainStrip());
   };
   s.ShowStyleStandard = [] { ShowStyleStandard(); };
+  shell::RegisterWindow("frmStyleStandard", StyleStandardLoaded, UnloadStyleStandard);
 
   overview::Hooks().CreateStyleThumbs = [] { CreateStyleThumbs(MainStrip()); };
 
