@@ -3,18 +3,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolBar>
-#include <QTreeView>
 
 #include <algorithm>
 
 #include "album/album_hooks.h"
 #include "platform/vb_error.h"
+#include "shell/picture_browser.h"
 #include "shell/shell_state.h"
 #include "shell/standins.h"
 
@@ -57,16 +56,7 @@ frmBrenvix::frmBrenvix() {
   picResize = new vb::ContainerWidget(this);
   picResize->setObjectName("picResize");
   picResize->hide();
-  // A plain folder tree until the picture browser puts its own into picResize.
-  auto* tree = new QTreeView(picResize);
-  auto* model = new QFileSystemModel(tree);
-  model->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
-  model->setRootPath(QDir::rootPath());
-  tree->setModel(model);
-  for (int c = 1; c < model->columnCount(); ++c) tree->hideColumn(c);
-  tree->setHeaderHidden(true);
-  tree->setObjectName("FT1");
-  FT1 = tree;
+  FT1 = new QWidget(picResize);  // placeholder: the picture browser puts its folder tree here
 
   lblResizeH = new QLabel(this);
   lblResizeH->setObjectName("lblResizeH");
@@ -108,6 +98,7 @@ frmBrenvix::frmBrenvix() {
 
   BuildToolbar();
   BuildTabs();
+  InstallPictureBrowser(*this);
   qApp->installEventFilter(this);
 
   // What the album document asks of the main window.

@@ -1,8 +1,7 @@
 #include "shell/shell_state.h"
 
-#include <QStandardPaths>
-
 #include "app/text_table.h"
+#include "platform/imaging/folder_tree.h"
 #include "shell/standins.h"
 
 namespace shell {
@@ -24,11 +23,7 @@ QString AppName() { return Texts().AppName; }
 QString AppMail() { return Texts().AppMail; }
 QString AlbumsDirName() { return Texts().AlbumsDirName; }
 
-QString DocumentsDir() {
-  QString d = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  while (d.size() > 1 && d.endsWith('/')) d.chop(1);
-  return d;
-}
+QString DocumentsDir() { return imaging::FolderTree::DocumentsFolder(); }
 
 SettingsContext Settings() { return {AppName(), AlbumsDirName(), DocumentsDir(), Texts().modGlobal_sFileName}; }
 

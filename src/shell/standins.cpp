@@ -1,7 +1,5 @@
 #include "shell/standins.h"
 
-#include <QFileSystemModel>
-#include <QTreeView>
 
 #include "album/album_create.h"
 #include "album/album_file.h"
@@ -13,6 +11,7 @@
 #include "app/text_table.h"
 #include "app/value_helpers.h"
 #include "app/web_requests.h"
+#include "platform/imaging/folder_tree.h"
 #include "platform/prompts.h"
 #include "shell/frm_brenvix.h"
 #include "shell/shell_state.h"
@@ -27,9 +26,8 @@
 //   ShowNew1, ShowWizard, ShowSample, ShowOrderInternet, ShowOrderCD, ShowPages,
 //   ShowBackground, ShowBorder, ShowStyleStandard, Batch1, Batch2: dialogs not built
 //                       yet; they do nothing and return
-//   CreatePicThumbs, SetThumbSortMode, WriteThumbCache: the picture browser's; they
-//                       do nothing until it lands. CurrentFolder, SetCurrentFolder: the
-//                       plain folder tree's selection
+//   CreatePicThumbs, SetThumbSortMode, WriteThumbCache: set by the picture browser
+//                       when it is installed in the main window
 
 namespace shell {
 
@@ -64,20 +62,12 @@ ShellHooks Defaults() {
   h.SetThumbSortMode = [](int) {};
   h.WriteThumbCache = [] {};
   h.CurrentFolder = [] {
-    auto* tree = qobject_cast<QTreeView*>(MainWindowLoaded() ? MainWindow().FT1 : nullptr);
-    auto* model = tree ? qobject_cast<QFileSystemModel*>(tree->model()) : nullptr;
-    return model ? model->filePath(tree->currentIndex()) : QString();
+    auto* tree = MainWindowLoaded() ? qobject_cast<imaging::FolderTree*>(MainWindow().FT1) : nullptr;
+    return tree ? tree->SelectedFolder() : QString();
   };
   h.SetCurrentFolder = [](const QString& folder) {
-    auto* tree = qobject_cast<QTreeView*>(MainWindowLoaded() ? MainWindow().FT1 : nullptr);
-    auto* model = tree ? qobject_cast<QFileSystemModel*>(tree->model()) : nullptr;
-    if (!model) return;
-    QString f = folder;
-    while (f.size() > 1 && f.endsWith('/')) f.chop(1);
-    const QModelIndex i = model->index(f);
-    if (!i.isValid()) return;
-    tree->setCurrentIndex(i);
-    tree->scrollTo(i);
+    if (auto* tree = MainWindowLoaded() ? qobject_cast<imaging::FolderTree*>(MainWindow().FT1) : nullptr)
+      tree->SetSelectedFolder(folder);
   };
   h.LoadTexts1 = [] { LoadTextTableStage1(); };
   h.LoadTexts2 = [] { LoadTextTableStage2(); };

@@ -1,0 +1,381 @@
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolBar>
+
+#include "common/local_webservice.h"
+#include "platform/prompts.h"
+#include "shell/settings_table.h"
+#include "shell_fixture.h"
+
+using namespace shell;
+
+namespace {
+QString Stored(const QString& key) { return vb::GetSetting("Album Studio", "Settings", key, "<none>"); }
+}  // namespace
+
+TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.windowTitle(), "Album Studio");
+  EXPECT_EQ(w.mnu("mnuFile")->text(), "&File");
+  EXPECT_EQ(w.mnu("mnuNew")->text(), "&New...");
+  EXPECT_TRUE(w.mnu("mnuExit")->text().endsWith("\tAlt+F4"));
+  EXPECT_EQ(w.mnu("mnuDelPage")->text(), w.mnu("mnuDeletePage")->text());
+  EXPECT_EQ(w.ToolButton(2)->text(), "New");
+  EXPECT_FALSE(w.ToolButton(2)->icon().isNull());
+  EXPECT_EQ(w.TabStrip1Tabs->tabText(0), "All pages");
+  EXPECT_EQ(w.TabStrip1Tabs->tabText(1), "Page");
+  EXPECT_EQ(w.SelectedTabKey(), "tab1");
+  for (int i : {4, 6, 7, 10, 11}) EXPECT_FALSE(w.ToolButton(i)->isEnabled()) << i;
+  for (int i : {1, 2, 3, 8}) EXPECT_TRUE(w.ToolButton(i)->isEnabled()) << i;
+  for (const char* n : {"mnuSave", "mnuSaveAs", "mnuClose", "mnuOrder", "mnuBatch1", "mnuFirst", "mnuChangePages",
+                        "mnuStandardStyle"})
+    EXPECT_FALSE(w.mnu(n)->isEnabled()) << n;
+  for (const char* n : {"mnuUndo", "mnuRedo", "mnuPrices", "mnuDwnldStyles"}) EXPECT_FALSE(w.mnu(n)->isVisible()) << n;
+  // Empty settings store: the defaults, the albums folder made, the style library copied.
+  const ShellState& s = Shell();
+  EXPECT_EQ(album::Album().AlbumsDir, testenv::Home() + "/Documents/My Albums/");
+  EXPECT_TRUE(QDir(testenv::Home() + "/Documents/My Albums").exists());
+  EXPECT_FALSE(s.GridOn);
+  EXPECT_EQ(s.GridSizePx, 10);
+  EXPECT_EQ(s.PrintDPI, 200);
+  EXPECT_EQ(s.JPEGQuality, 75);
+  EXPECT_TRUE(s.ShowThumbnails);
+  EXPECT_TRUE(s.ShowStyles);
+  EXPECT_TRUE(w.IkThumb1->isVisible());
+  EXPECT_TRUE(w.picStyles->isVisible());
+  EXPECT_TRUE(QFile::exists(vb::ProgramFile("Styles2.xml")));
+  EXPECT_EQ(calls, QStringList{"ShowSample"});
+  EXPECT_TRUE(p->Shown("MsgBox").empty());
+  // The font list holds installed candidates only, in candidate order.
+  int at = 0;
+  for (const QString& f : s.FontList) {
+    const int i = FontCandidateNames().indexOf(f, at);
+    EXPECT_GE(i, at) << f.toStdString();
+    at = i + 1;
+  }
+  if (qEnvironmentVariableIsSet("ALBUM_SCREENSHOT")) w.grab().save(qEnvironmentVariable("ALBUM_SCREENSHOT"));
+}
+
+TEST_F(ShellTest, ExistingStyleLibraryAndStoredDpiAreKept) {
+  testenv::WriteFile(vb::ProgramFile("Styles2.xml"), "<STYLES/>");
+  vb::SaveSetting("Album Studio", "Settings", "DPI", "250");
+  vb::ScopedScriptedPrompts p;
+  Start();
+  EXPECT_EQ(testenv::ReadFile(vb::ProgramFile("Styles2.xml")), "<STYLES/>");
+  EXPECT_EQ(Shell().PrintDPI, 300);
+}
+
+TEST_F(ShellTest, FirstDialogFollowsPartnerAndFlag) {
+  struct Case {
+    const char* partner;
+    const char* kal;
+    const char* vbFlag;
+    const char* dialog;
+  } cases[] = {{"studio", "0", "1", "ShowWizard"},    {"studio", "1", "0", "ShowSample"},
+               {"studio", "", "True", "ShowSample"},  {"studio", "", "01", "ShowSample"},
+               {"quend", "1", "0", "ShowWizard"},     {"quend", "0", "1", "ShowSample"}};
+  for (const auto& c : cases) {
+    SetUp();
+    WriteLanguageFile(c.partner, "");
+    const QString app = QString(c.partner) == "quend" ? "Album Studio Home" : "Album Studio";
+    if (*c.kal) vb::SaveSetting(app, "Settings", "KAL", c.kal);
+    vb::SaveSetting(app, "Settings", "VB", c.vbFlag);
+    vb::ScopedScriptedPrompts p;
+    Start();
+    EXPECT_EQ(calls, QStringList{c.dialog}) << c.partner << " KAL=" << c.kal << " VB=" << c.vbFlag;
+    TearDown();
+  }
+}
+
+TEST_F(ShellTest, UpdateCheckAgainstTheWebService) {
+  struct Case {
+    const char* reply;
+    int boxStyle;  // -1: no box
+    bool quits;
+  } cases[] = {{"<UPDATE TYPE=\"REQUIRED\">Please install 3.0</UPDATE>", vb::vbCritical, true},
+               {"<UPDATE TYPE=\"NOTREQUIRED\">Version 3.0 is out</UPDATE>", vb::vbExclamation, false},
+               {"<UPDATE TYPE=\"OK\"></UPDATE>", -1, false},
+               {"<UPDATE TYPE=\"REQUIRED\">cut off", -1, false},
+               {"Service unavailable", -1, false}};
+  for (const auto& c : cases) {
+    SetUp();
+    testenv::LocalWebService ws({"--update-reply", c.reply});
+    ASSERT_TRUE(ws.running());
+    WriteLanguageFile("studio", ws.endpoint());
+    ResetHooks();
+    Hooks().OpenBrowser = [this](const QString& u) { calls << "OpenBrowser " + u; };
+    Hooks().ShowSample = [this] { calls << "ShowSample"; };
+    Hooks().ShowWizard = [this] { calls << "ShowWizard"; };
+    vb::ScopedScriptedPrompts p;
+    frmBrenvix& w = Start();
+    const auto boxes = p->Shown("MsgBox");
+    if (c.boxStyle < 0) {
+      EXPECT_TRUE(boxes.empty()) << c.reply;
+    } else {
+      ASSERT_EQ(boxes.size(), 1u) << c.reply;
+      EXPECT_EQ(boxes[0].style, c.boxStyle);
+      EXPECT_EQ(boxes[0].title, "Album Studio");
+    }
+    EXPECT_EQ(Shell().QuitRequested, c.quits);
+    EXPECT_EQ(w.isVisible(), !c.quits) << c.reply;
+    if (c.quits) {
+      EXPECT_EQ(calls, QStringList{"OpenBrowser https://www.albumstudio.example/"});
+      EXPECT_TRUE(Shell().FontList.isEmpty());
+    } else {
+      EXPECT_EQ(calls, QStringList{"ShowSample"}) << c.reply;
+    }
+    bool asked = false;
+    for (const auto& r : ws.Requests())
+      if (r.value("action").toString() == "UPDATECHECK2") asked = true;
+    EXPECT_TRUE(asked);
+    TearDown();
+  }
+}
+
+TEST_F(ShellTest, SavePromptMatrixForNewOpenCloseAndExit) {
+  struct Command {
+    const char* name;
+    void (frmBrenvix::*run)();
+    const char* goesOn;  // the call or state that shows the command went on
+  } commands[] = {{"new", &frmBrenvix::mnuNew_Click, "ShowNew1"},
+                  {"open", &frmBrenvix::mnuOpen_Click, "OpenAlbum"},
+                  {"close", &frmBrenvix::mnuClose_Click, "closed"},
+                  {"exit", &frmBrenvix::mnuExit_Click, "exited"}};
+  struct Answer {
+    int answer;
+    bool saveOk;
+    bool saves, goesOn;
+  } answers[] = {{vb::vbYes, true, true, true},
+                 {vb::vbYes, false, true, false},  // a failed save stops the command
+                 {vb::vbNo, true, false, true},
+                 {vb::vbCancel, true, false, false}};
+  for (const auto& cmd : commands) {
+    for (const auto& a : answers) {
+      SetUp();
+      vb::ScopedScriptedPrompts p;
+      frmBrenvix& w = Start();
+      calls.clear();
+      OpenChangedAlbum();
+      saveSucceeds = a.saveOk;
+      p->AnswerMsgBox(a.answer);
+      (w.*cmd.run)();
+      const auto boxes = p->Shown("MsgBox");
+      ASSERT_EQ(boxes.size(), 1u) << cmd.name;
+      EXPECT_EQ(boxes[0].text, "The album Holiday has been changed. Do you want to save the changes?");
+      EXPECT_EQ(boxes[0].style, vb::vbYesNoCancel);
+      const QString path = testenv::Home() + "/Documents/My Albums/Holiday/Holiday.aml";
+      EXPECT_EQ(calls.contains("SaveAlbum " + path), a.saves) << cmd.name << " " << a.answer;
+      bool wentOn = calls.contains(cmd.goesOn);
+      if (QString(cmd.goesOn) == "closed") wentOn = album::Album().AlbumName.isEmpty();
+      if (QString(cmd.goesOn) == "exited") wentOn = !w.isVisible();
+      EXPECT_EQ(wentOn, a.goesOn) << cmd.name << " answer " << a.answer << " save " << a.saveOk;
+      if (!a.goesOn) {
+        EXPECT_EQ(album::Album().AlbumName, "Holiday");
+      }
+      TearDown();
+    }
+  }
+}
+
+TEST_F(ShellTest, NoPromptWithoutAChangedAlbum) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  w.mnuNew_Click();
+  album::Album().AlbumName = "Saved";
+  album::Album().AlbumSaved = true;
+  w.mnuOpen_Click();
+  EXPECT_TRUE(p->Shown("MsgBox").empty());
+  EXPECT_TRUE(w.Form_Unload());
+}
+
+TEST_F(ShellTest, CloseDisablesTheAlbumCommands) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  album::Album().AlbumName = "Holiday";
+  album::Album().CurPage = 3;
+  w.SetAlbumCommandsEnabled(true);
+  w.SelectTab(2);
+  w.mnuClose_Click();
+  for (const char* n : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangePages", "mnuChangeBackgrounds",
+                        "mnuChangeBorders", "mnuStandardStyle", "mnuSave", "mnuSaveAs", "mnuClose", "mnuOrder",
+                        "mnuBatch1", "mnuBatch2"})
+    EXPECT_FALSE(w.mnu(n)->isEnabled()) << n;
+  for (const char* n : {"mnuNew", "mnuOpen", "mnuRefresh", "mnuExit", "mnuWizard", "mnuThumbnails", "mnuSettings",
+                        "mnuAbout", "mnuFile", "mnuHelp"})
+    EXPECT_TRUE(w.mnu(n)->isEnabled()) << n;
+  for (int i : {4, 6, 7, 10, 11}) EXPECT_FALSE(w.ToolButton(i)->isEnabled()) << i;
+  for (int i : {1, 2, 3, 8}) EXPECT_TRUE(w.ToolButton(i)->isEnabled()) << i;
+  EXPECT_EQ(w.SelectedTabKey(), "tab1");
+  EXPECT_EQ(album::Album().CurPage, 0);
+  EXPECT_EQ(w.windowTitle(), "Album Studio");
+  for (QScrollBar* b : {w.vsbPage, w.vsbStyle}) {
+    EXPECT_EQ(b->maximum(), 0);
+    EXPECT_FALSE(b->isEnabled());
+  }
+  EXPECT_FALSE(w.IsBusy());
+}
+
+TEST_F(ShellTest, SaveAsRefusesForbiddenNamesAndCopiesOnlyJpgFiles) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  OpenChangedAlbum("Old");
+  const QString dir = album::Album().AlbumsDir;
+  for (const char* n : {"_1.jpg", "PHOTO.JPG", "b.jpeg", "notes.txt", "Old.aml"})
+    testenv::WriteFile(dir + "Old/" + n, "x");
+  p->AnswerText("a:b");
+  p->AnswerMsgBox(vb::vbOK);
+  p->AnswerText("New");
+  w.mnuSaveAs_Click();
+  const auto inputs = p->Shown("InputBox");
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_EQ(inputs[1].answer, "New");
+  const auto boxes = p->Shown("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].style, vb::vbCritical);
+  QStringList copied = QDir(dir + "New").entryList(QDir::Files);
+  copied.sort();
+  EXPECT_EQ(copied, (QStringList{"PHOTO.JPG", "_1.jpg"}));
+  EXPECT_EQ(album::Album().AlbumName, "New");
+  EXPECT_TRUE(calls.contains("SaveAlbum " + dir + "New/New.aml"));
+
+  // The unchanged name, or an empty answer, ends it with nothing done.
+  p->ClearShown();
+  calls.clear();
+  p->AnswerText("New");
+  w.mnuSaveAs_Click();
+  p->AnswerText("");
+  w.mnuSaveAs_Click();
+  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_TRUE(p->Shown("MsgBox").empty());
+}
+
+TEST_F(ShellTest, SaveAsThatCannotSaveKeepsTheOldName) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  OpenChangedAlbum("Old");
+  saveSucceeds = false;
+  p->AnswerText("Other");
+  w.mnuSaveAs_Click();
+  EXPECT_EQ(album::Album().AlbumName, "Old");
+  EXPECT_FALSE(album::Album().AlbumSaved);
+}
+
+TEST_F(ShellTest, OrdersSaveFirstAndStopOnFailureOrRefusal) {
+  struct Case {
+    const char* pageType;
+    const char* order;
+    bool saved, saveOk, leafsOk;
+    bool dialog, saves;
+  } cases[] = {{"20A4", "", false, true, true, true, true},
+               {"20A4", "", true, true, true, true, false},
+               {"20A4", "", false, false, true, false, true},  // failed save: no order dialog
+               {"20A4", "", false, true, false, false, false},
+               {"SAMPLE", "123", false, true, true, false, false},
+               {"SAMPLE", "", false, true, true, true, true}};
+  for (const auto& c : cases) {
+    SetUp();
+    vb::ScopedScriptedPrompts p;
+    frmBrenvix& w = Start();
+    calls.clear();
+    OpenChangedAlbum();
+    album::Album().PageType = c.pageType;
+    album::Album().AlbumSaved = c.saved;
+    album::Album().oDOM.createRoot("ALBUM").setAttr("ORDER", QString(c.order));
+    saveSucceeds = c.saveOk;
+    checkEmptyLeafs = c.leafsOk;
+    w.mnuOrderCD_Click();
+    EXPECT_EQ(calls.contains("ShowOrderCD"), c.dialog) << c.pageType << " " << c.order;
+    EXPECT_EQ(calls.filter("SaveAlbum").size() == 1, c.saves) << c.pageType;
+    EXPECT_EQ(p->Shown("MsgBox").size(), QString(c.order).isEmpty() ? 0u : 1u);
+    TearDown();
+  }
+}
+
+TEST_F(ShellTest, BusyStateBlocksEveryCommand) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  calls.clear();
+  w.Busy();
+  w.Busy();
+  EXPECT_TRUE(QApplication::overrideCursor());
+  for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"})
+    EXPECT_FALSE(w.mnu(n)->isEnabled()) << n;
+  EXPECT_FALSE(w.FT1->isEnabled());
+  // Toolbar, shortcuts and menu items start nothing while busy.
+  w.Toolbar1_ButtonClick(2);
+  w.mnu("mnuNew")->trigger();
+  w.mnu("mnuWizard")->trigger();
+  int pageDown = 34;
+  w.Form_KeyDown(pageDown, 0);
+  EXPECT_TRUE(calls.isEmpty());
+  w.NotBusy();
+  EXPECT_FALSE(QApplication::overrideCursor());
+  for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"})
+    EXPECT_TRUE(w.mnu(n)->isEnabled()) << n;
+  EXPECT_TRUE(w.FT1->isEnabled());
+  w.Toolbar1_ButtonClick(2);
+  w.mnu("mnuWizard")->trigger();
+  EXPECT_EQ(calls, (QStringList{"ShowNew1", "ShowWizard"}));
+}
+
+TEST_F(ShellTest, ToolbarDispatchesByIndex) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  calls.clear();
+  w.SetAlbumCommandsEnabled(true);
+  OpenChangedAlbum();
+  album::Album().AlbumSaved = true;
+  for (int i = 1; i <= 11; ++i)
+    if (i != 1 && i != 8) w.Toolbar1_ButtonClick(i);
+  EXPECT_EQ(calls, (QStringList{"ShowNew1", "OpenAlbum",
+                                "SaveAlbum " + testenv::Home() + "/Documents/My Albums/Holiday/Holiday.aml",
+                                "ShowOrderInternet", "ShowOrderCD"}));
+  // Disabled buttons run nothing.
+  calls.clear();
+  w.SetAlbumCommandsEnabled(false);
+  w.Toolbar1_ButtonClick(4);
+  w.Toolbar1_ButtonClick(10);
+  EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(ShellTest, KeysNavigateAndNudgeTheEditFrame) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  calls.clear();
+  QString tag;
+  Hooks().FirstPage = [this] { calls << "First"; };
+  Hooks().PreviousPage = [this] { calls << "Previous"; };
+  Hooks().NextPage = [this] { calls << "Next"; };
+  Hooks().LastPage = [this] { calls << "Last"; };
+  Hooks().picDynTag = [&] { return tag; };
+  Hooks().NudgeEditFrame = [this](int dx, int dy) { calls << QString("Nudge %1 %2").arg(dx).arg(dy); };
+  Hooks().GetWidthHeight = [this] { calls << "Coords"; };
+  for (int key : {33, 34, 35, 36, 37, 13}) w.Form_KeyDown(key, vb::vbShiftMask);
+  EXPECT_EQ(calls, (QStringList{"Previous", "Next", "Last", "First"}));
+  calls.clear();
+  tag = "picPage12";
+  for (int key : {37, 38, 39, 40}) w.Form_KeyDown(key, 0);
+  EXPECT_EQ(calls, (QStringList{"Nudge -15 0", "Coords", "Nudge 0 -15", "Coords", "Nudge 15 0", "Coords",
+                                "Nudge 0 15", "Coords"}));
+}
+
+TEST_F(ShellTest, ThumbnailsToggleStoresAndRelaysThePanes) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  w.mnuThumbnails_Click();
+  EXPECT_EQ(Stored("Thumbnails"), "False");
+  EXPECT_FALSE(w.IkThumb1->isVisible());
+  EXPECT_FALSE(w.picResize->isVisible());
+  EXPECT_EQ(w.TabStrip1->x(), 0);
+  EXPECT_EQ(w.TabStrip1->width(), w.width());
+  w.mnuThumbnails_Click();
+  EXPECT_EQ(Stored("Thumbnails"), "True");
+  EXPECT_TRUE(w.IkThumb1->isVisible());
+  EXPECT_GT(w.TabStrip1->x(), 0);
+}
