@@ -259,6 +259,59 @@ TEST(LanguageFiles, SingleTextsHaveNoStrayBlanksAndMenusOneMnemonic) {
   }
 }
 
+TEST(LanguageFiles, AccessKeysDifferWithinEachMenu) {
+  // The items of one menu, by caption key; two items with one access key cannot both be reached.
+  struct Menu {
+    const char* section;
+    QStringList items;
+  };
+  const std::vector<Menu> menus = {
+      {"frmBrenvix", {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp"}},
+      {"frmBrenvix", {"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "mnuClose", "mnuRefresh", "mnuBatch1", "mnuBatch2",
+                      "mnuOrder", "mnuExit"}},
+      {"frmBrenvix", {"mnuOrderInternet", "mnuOrderCD"}},
+      {"frmBrenvix", {"mnuUndo", "mnuRedo", "mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangePages",
+                      "mnuChangeBackgrounds", "mnuChangeBorders", "mnuStandardStyle"}},
+      {"frmBrenvix", {"mnuWizard", "mnuThumbnails", "mnuStyles", "mnuDwnldBackgrounds", "mnuDwnldStyles", "mnuSettings"}},
+      {"frmBrenvix", {"mnuQuickstart", "mnuSite", "mnuAbout"}},
+      {"frmBrenvix", {"mnuChangeBackground", "mnuDeletePage", "mnuSaveStyle"}},
+      {"frmBrenvix", {"mnuSetStandardStyle", "mnuSetStandardRStyle", "mnuSetStandardVStyle", "mnuDeleteStyle",
+                      "mnuMirStyleHor", "mnuMirStyleVer"}},
+      {"frmBrenvix", {"mnuChangeBackground", "mnuEditPage", "mnuDeletePage", "mnuCopyPage", "mnuSveStyle",
+                      "mnuStartMonth"}},
+      {"frmBrenvix", {"mnuCopyPage1", "mnuCopyPage10", "mnuCopyPageAll"}},
+      {"frmBrenvix", {"mnuCopyRectoPage1", "mnuCopyRectoPage10", "mnuCopyRectoPageAll"}},
+      {"frmBrenvix", {"mnuCopyVersoPage1", "mnuCopyVersoPage10", "mnuCopyVersoPageAll"}},
+      {"frmBrenvix", {"mnuMoveFigure", "mnuEdtFigure", "mnuDelFigure", "mnuDelPictureBox", "mnuCopyPictureBox",
+                      "mnuRotFig", "mnuFig2Front", "mnuFig2Back", "mnuChangeBorder"}},
+      {"frmBrenvix", {"mnuMoveText", "mnuEditText", "mnuDeleteText", "mnuDeleteTextbox", "mnuCopyTextbox",
+                      "mnuRotTextbox1", "mnuRotTextbox2", "mnuImportText"}},
+      {"frmBrenvix", {"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "mnuRotate1", "mnuRotate2"}},
+      {"frmBrenvix", {"mnuFixPosition", "mnuChangeDimension", "mnuChangePosition", "mnuShowCoords", "mnuHideCoords"}},
+      {"frmBrenvix", {"mnuChangeWidth", "mnuChangeHeight"}},
+      {"frmBrenvix", {"mnuChangeLeft", "mnuChangeRight", "mnuChangeTop", "mnuChangeBottom"}},
+      {"frmWizard", {"mnuOrderAlbum", "mnuDelAlbum"}},
+      {"frmWizard", {"mnuOrderInternet", "mnuOrderCD"}},
+      {"frmWizard", {"mnuJoinAlbums", "mnuDeleteAlbums"}},
+  };
+  for (const QString& lang : kLanguages) {
+    Install(lang);
+    for (const Menu& m : menus) {
+      QMap<QChar, QString> taken;
+      for (const QString& item : m.items) {
+        const QString caption = GetFromINI(m.section, item + ".Caption");
+        const int amp = caption.indexOf('&');
+        if (amp < 0 || amp + 1 >= caption.size()) continue;  // reported by the single-text check
+        const QChar key = caption.at(amp + 1).toLower();
+        EXPECT_FALSE(taken.contains(key)) << lang.toStdString() << ": " << item.toStdString() << " and "
+                                          << taken.value(key).toStdString() << " share the access key '"
+                                          << QString(key).toStdString() << "'";
+        taken.insert(key, item);
+      }
+    }
+  }
+}
+
 TEST(LanguageFiles, JoinedTextsReadWell) {
   const QMap<QString, QString> samples = {
       {"Dpi", "300"},       {"Cm1", "30,1"},    {"Cm2", "21,4"},    {"Need", "3555x2528"},
