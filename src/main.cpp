@@ -4,10 +4,12 @@
 
 #include "app/error_reporter.h"
 #include "shell/frm_brenvix.h"
+#include "styles/styles.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallErrorReporter();
+  styles::InstallStyles();
   shell::frmBrenvix& main = shell::MainWindow();
   main.Form_Load();
   // A required update, or an exit from the first dialog, ends the program at once.
