@@ -170,10 +170,10 @@ QImage Preview(const QString& name) {
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor blue(0x2f, 0x5f, 0x8f), red(0x9e, 0x3b, 0x3b), green(0x3f, 0x7a, 0x5a);
-  if (name == "A5P") OpenAlbum(p, 64, 46, false, blue);
-  else if (name == "A5H") OpenAlbum(p, 64, 46, true, red);
-  else if (name == "A4P") OpenAlbum(p, 86, 62, false, blue);
-  else if (name == "A4H") OpenAlbum(p, 86, 62, true, red);
+  if (name == "A5P") OpenAlbum(p, 76, 54, false, blue);
+  else if (name == "A5H") OpenAlbum(p, 76, 54, true, red);
+  else if (name == "A4P") OpenAlbum(p, 93, 66, false, blue);
+  else if (name == "A4H") OpenAlbum(p, 93, 66, true, red);
   else if (name == "A4S") ClosedBook(p, 118, 164, green);
   else if (name == "LUX") ClosedBook(p, 150, 150, QColor(0x4a, 0x44, 0x5a));
   else if (name == "KALA4" || name == "KALA5") {
