@@ -293,16 +293,11 @@ void Lines(QPainter& p, int align) {
   }
 }
 
-// A wedge (right triangle) used by the turn and mirror buttons.
-void Wedge(QPainter& p, const QTransform& t, QColor fill) {
-  QPainterPath w;
-  w.moveTo(0, 0);
-  w.lineTo(0, 22);
-  w.lineTo(16, 22);
-  w.closeSubpath();
-  p.setPen(Stroke(kInk, 2.5));
+// A filled polygon with the house outline (or none), used by the turn and mirror buttons.
+void Poly(QPainter& p, std::initializer_list<QPointF> points, QColor fill, bool outline = true) {
+  p.setPen(outline ? Stroke(kInk, 3.5) : QPen(Qt::NoPen));
   p.setBrush(fill);
-  p.drawPath(t.map(w));
+  p.drawPolygon(QPolygonF(QList<QPointF>(points)));
 }
 
 const std::vector<std::pair<QString, Glyph>>& EditorGlyphs() {
@@ -315,37 +310,35 @@ const std::vector<std::pair<QString, Glyph>>& EditorGlyphs() {
       {"optRight", [](QPainter& p) { Lines(p, 1); }},
       {"cmdRotate1",
        [](QPainter& p) {
-         Wedge(p, QTransform::fromTranslate(8, 34), QColor(0xb0, 0xbe, 0xc5));
-         Wedge(p, QTransform(0, 1, -1, 0, 56, 38), kAccent);
-         p.setPen(Stroke(kWarm, 4));
+         // A wedge, an arrow over the top from left to right, and the wedge turned clockwise.
+         Poly(p, {{4, 60}, {4, 34}, {24, 60}}, QColor(0xb0, 0xbe, 0xc5));
+         Poly(p, {{60, 60}, {34, 60}, {60, 40}}, kAccent);
+         p.setPen(Stroke(kWarm, 7));
          p.setBrush(Qt::NoBrush);
-         p.drawArc(QRectF(12, 6, 40, 36), 160 * 16, -140 * 16);
-         p.drawLine(QPointF(50, 14), QPointF(51, 24));
-         p.drawLine(QPointF(50, 14), QPointF(41, 17));
+         p.drawArc(QRectF(12, 6, 40, 40), 170 * 16, -150 * 16);
+         Poly(p, {{58, 18}, {42, 20}, {54, 32}}, kWarm, false);
        }},
       {"cmdRotate2",
        [](QPainter& p) {
-         Wedge(p, QTransform(-1, 0, 0, 1, 56, 34), QColor(0xb0, 0xbe, 0xc5));
-         Wedge(p, QTransform(0, 1, 1, 0, 8, 38), kAccent);
-         p.setPen(Stroke(kWarm, 4));
+         // The same turned anticlockwise: the arrow runs from right to left.
+         Poly(p, {{60, 60}, {60, 34}, {40, 60}}, QColor(0xb0, 0xbe, 0xc5));
+         Poly(p, {{4, 60}, {30, 60}, {4, 40}}, kAccent);
+         p.setPen(Stroke(kWarm, 7));
          p.setBrush(Qt::NoBrush);
-         p.drawArc(QRectF(12, 6, 40, 36), 20 * 16, 140 * 16);
-         p.drawLine(QPointF(14, 14), QPointF(13, 24));
-         p.drawLine(QPointF(14, 14), QPointF(23, 17));
+         p.drawArc(QRectF(12, 6, 40, 40), 10 * 16, 150 * 16);
+         Poly(p, {{6, 18}, {22, 20}, {10, 32}}, kWarm, false);
        }},
       {"cmdMirror1",
        [](QPainter& p) {
-         Wedge(p, QTransform(-1, 0, 0, 1, 28, 20), QColor(0xb0, 0xbe, 0xc5));
-         Wedge(p, QTransform::fromTranslate(36, 20), kAccent);
-         p.setPen(QPen(kWarm, 3, Qt::DashLine));
-         p.drawLine(QPointF(32, 8), QPointF(32, 56));
+         // Two wedges side by side, mirrored left to right.
+         Poly(p, {{28, 6}, {28, 58}, {4, 58}}, QColor(0xb0, 0xbe, 0xc5));
+         Poly(p, {{36, 6}, {36, 58}, {60, 58}}, kAccent);
        }},
       {"cmdMirror2",
        [](QPainter& p) {
-         Wedge(p, QTransform(1, 0, 0, -1, 22, 28), QColor(0xb0, 0xbe, 0xc5));
-         Wedge(p, QTransform::fromTranslate(22, 36), kAccent);
-         p.setPen(QPen(kWarm, 3, Qt::DashLine));
-         p.drawLine(QPointF(8, 32), QPointF(56, 32));
+         // Two wedges one above the other, mirrored top to bottom.
+         Poly(p, {{6, 28}, {58, 28}, {58, 4}}, QColor(0xb0, 0xbe, 0xc5));
+         Poly(p, {{6, 36}, {58, 36}, {58, 60}}, kAccent);
        }},
   };
   return glyphs;
