@@ -50,7 +50,7 @@ inline void WriteJpeg(const QString& path, int w, int h, QColor c) {
 inline void FreshOverview() {
   album::Album() = album::AlbumState();
   album::Product() = album::ProductSpecs();
-  album::ResetHooks();
+  shell::MainWindow();  // the window hands its busy state and layout to the album
   overview::ResetHooks();
   Reported().clear();
   vb::SetErrorReporter([](const vb::VbError& e, const QString& proc, int line) {

@@ -1,0 +1,29 @@
+// Pictures of the fixture albums' overviews for the documentation. Runs only when
+// OVERVIEW_SCREENSHOTS names the folder to write them to.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "overview_test_util.h"
+
+using namespace ovtest;
+
+TEST(OverviewScreenshots, FixtureAlbums) {
+  const QString out = qEnvironmentVariable("OVERVIEW_SCREENSHOTS");
+  if (out.isEmpty()) GTEST_SKIP() << "set OVERVIEW_SCREENSHOTS to a folder";
+  QDir().mkpath(out);
+  FreshOverview();
+  vb::ScopedScriptedPrompts prompts;
+  shell::frmBrenvix& w = shell::MainWindow();
+  w.resize(1280, 800);
+  w.show();
+  w.Form_Resize();
+  for (const char* name : {"TwoSidedA4", "OneSidedA5H", "Lux", "Kal", "Kalp", "Card", "Poster"}) {
+    ASSERT_TRUE(album::LoadAlbum(FixtureAlbum(name)));
+    w.ArrangePages();
+    QCoreApplication::processEvents();
+    const QImage shot = w.picPages->grab().toImage();
+    EXPECT_TRUE(shot.save(out + "/overview_" + QString(name).toLower() + ".png")) << name;
+  }
+}
