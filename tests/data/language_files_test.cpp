@@ -90,31 +90,112 @@ const std::vector<Recipe>& Recipes() {
       {"@frmAbout/lblVersion.Caption", " ", "2.9a"},
       {"$AppName", " ", "@frmBrenvix/mnuSite.Caption"},
       {"@frmBrenvix/mnuAbout.Caption", " ", "$AppName"},
-      {"@frmOrderCD/lblInfo.Caption1", " ", "@frmOrderCD/lblInfo.Caption2a", " '", "@modGlobal/sOrderCDDir", " ",
-       "$AppName", "' ", "@frmOrderCD/lblInfo.Caption2b", " ", "@frmOrderCD/lblInfo.Caption3", " ",
+      {"@frmOrderCD/lblInfo.Caption1", " ", "@frmOrderCD/lblInfo.Caption2a", " '", "@modGlobal/sOrderCDDir",
+       " ", "$AppName", "' ", "@frmOrderCD/lblInfo.Caption2b", " ", "@frmOrderCD/lblInfo.Caption3", " ",
        "@frmOrderCD/lblInfo.Caption4", " ", "@frmOrderCD/lblInfo.Caption5"},
       {"@frmOrderInternet/lblInfo.Caption1", " ", "@frmOrderInternet/lblInfo.Caption2", " ",
        "@frmOrderInternet/lblInfo.Caption3", " ", "@frmOrderInternet/lblInfo.Caption4"},
-      {"@frmSample/lblInfo.Caption1a", " ", "@frmSample/lblInfo.Caption1b", " ", "@frmSample/lblInfo.Caption1c", " ",
-       "@frmSample/lblInfo.Caption1d"},
-      {"@frmSample/lblInfo.Caption2a", " ", "@frmSample/lblInfo.Caption2b", " ", "@frmSample/lblInfo.Caption2c", " ",
-       "@frmSample/lblInfo.Caption2d"},
+      {"@frmSample/lblInfo.Caption1a", " ", "@frmSample/lblInfo.Caption1b", " ",
+       "@frmSample/lblInfo.Caption1c", " ", "@frmSample/lblInfo.Caption1d"},
+      {"@frmSample/lblInfo.Caption2a", " ", "@frmSample/lblInfo.Caption2b", " ",
+       "@frmSample/lblInfo.Caption2c", " ", "@frmSample/lblInfo.Caption2d"},
       {"$AppName", " - ", "@frmWizard/Me.Caption"},
       {"@frmWizard/lblInfo.Caption1", " ", "@frmWizard/lblInfo.Caption2"},
       // Background too small for the page.
-      {"@frmBackground/Res1a", " ", "$Dpi", " ", "@frmBackground/Res1b", "\r\n", "@frmBackground/Res2a", " ", "$Cm1",
-       " ", "@frmBackground/Res2b", " ", "$Cm2", " ", "@frmBackground/Res2c", " ", "@frmBackground/Res3a", " ", "$Dpi",
-       " ", "@frmBackground/Res3b", " ", "$Need", " ", "@frmBackground/Res3c", " (", "$Cm1", "x", "$Dpi",
-       "/2,54 = ", "$N1", " ", "@frmBackground/Res3d", " ", "$Cm2", "x", "$Dpi", "/2,54 = ", "$N2",
-       "; 1 inch = 2,54 cm), ", "@frmBackground/Res3e", " ", "$Have", " ", "@frmBackground/Res3f", "\r\n",
+      {"@frmBackground/Res1a",
+       " ",
+       "$Dpi",
+       " ",
+       "@frmBackground/Res1b",
+       "\r\n",
+       "@frmBackground/Res2a",
+       " ",
+       "$Cm1",
+       " ",
+       "@frmBackground/Res2b",
+       " ",
+       "$Cm2",
+       " ",
+       "@frmBackground/Res2c",
+       " ",
+       "@frmBackground/Res3a",
+       " ",
+       "$Dpi",
+       " ",
+       "@frmBackground/Res3b",
+       " ",
+       "$Need",
+       " ",
+       "@frmBackground/Res3c",
+       " (",
+       "$Cm1",
+       "x",
+       "$Dpi",
+       "/2,54 = ",
+       "$N1",
+       " ",
+       "@frmBackground/Res3d",
+       " ",
+       "$Cm2",
+       "x",
+       "$Dpi",
+       "/2,54 = ",
+       "$N2",
+       "; 1 inch = 2,54 cm), ",
+       "@frmBackground/Res3e",
+       " ",
+       "$Have",
+       " ",
+       "@frmBackground/Res3f",
+       "\r\n",
        "@frmBackground/Res4"},
       // Picture with too few pixels for its box.
-      {"@frmPictureProcessor/Fit1a", " ", "$Dpi", " ", "@frmPictureProcessor/Fit1b", "\r\n",
-       "@frmPictureProcessor/Fit2a", " ", "$Cm1", " ", "@frmPictureProcessor/Fit2b", " ", "$Cm2", " ",
-       "@frmPictureProcessor/Fit2c", " ", "@frmPictureProcessor/Fit3a", " ", "$Dpi", " ", "@frmPictureProcessor/Fit3b",
-       " ", "$Need", " ", "@frmPictureProcessor/Fit3c", " (", "$Cm1", "x", "$Dpi", "/2,54 = ", "$N1", " ",
-       "@frmPictureProcessor/Fit3d", " ", "$Cm2", "x", "$Dpi", "/2,54 = ", "$N2", "; 1 inch = 2,54 cm), ",
-       "@frmPictureProcessor/Fit3e", " ", "$Have", " ", "@frmPictureProcessor/Fit3f", " ",
+      {"@frmPictureProcessor/Fit1a",
+       " ",
+       "$Dpi",
+       " ",
+       "@frmPictureProcessor/Fit1b",
+       "\r\n",
+       "@frmPictureProcessor/Fit2a",
+       " ",
+       "$Cm1",
+       " ",
+       "@frmPictureProcessor/Fit2b",
+       " ",
+       "$Cm2",
+       " ",
+       "@frmPictureProcessor/Fit2c",
+       " ",
+       "@frmPictureProcessor/Fit3a",
+       " ",
+       "$Dpi",
+       " ",
+       "@frmPictureProcessor/Fit3b",
+       " ",
+       "$Need",
+       " ",
+       "@frmPictureProcessor/Fit3c",
+       " (",
+       "$Cm1",
+       "x",
+       "$Dpi",
+       "/2,54 = ",
+       "$N1",
+       " ",
+       "@frmPictureProcessor/Fit3d",
+       " ",
+       "$Cm2",
+       "x",
+       "$Dpi",
+       "/2,54 = ",
+       "$N2",
+       "; 1 inch = 2,54 cm), ",
+       "@frmPictureProcessor/Fit3e",
+       " ",
+       "$Have",
+       " ",
+       "@frmPictureProcessor/Fit3f",
+       " ",
        "@frmPictureProcessor/Fit4"},
       {"@frmPictureProcessor/lblInfo.Caption1a", " ", "@frmPictureProcessor/lblInfo.Caption1b", " ",
        "@frmPictureProcessor/lblInfo.Caption1c", " ", "@frmPictureProcessor/lblInfo.Caption1d", " ",
@@ -131,10 +212,27 @@ const std::vector<Recipe>& Recipes() {
       // Messages of the main window.
       {"$Path", " ", "@frmBrenvix/CheckCRC1", "\r\n", "@frmBrenvix/CheckCRC2"},
       {"@modGlobal/CheckVersion1", " ", "$Version", " ", "@modGlobal/CheckVersion2", "2.9a", ")."},
-      {"@frmBrenvix/oDOM.parseError", "\r\n\r\n", "@frmBrenvix/oDOM.parseError.Line", " ", "$N1", "\r\n",
-       "@frmBrenvix/oDOM.parseError.linepos", " ", "$N2", "\r\n", "@frmBrenvix/oDOM.parseError.srcText", " ",
-       "$Src", "\r\n", "@frmBrenvix/oDOM.parseError.errorCode", " ", "$Code", "\r\n",
-       "@frmBrenvix/oDOM.parseError.reason", " ", "$Reason"},
+      {"@frmBrenvix/oDOM.parseError",
+       "\r\n\r\n",
+       "@frmBrenvix/oDOM.parseError.Line",
+       " ",
+       "$N1",
+       "\r\n",
+       "@frmBrenvix/oDOM.parseError.linepos",
+       " ",
+       "$N2",
+       "\r\n",
+       "@frmBrenvix/oDOM.parseError.srcText",
+       " ",
+       "$Src",
+       "\r\n",
+       "@frmBrenvix/oDOM.parseError.errorCode",
+       " ",
+       "$Code",
+       "\r\n",
+       "@frmBrenvix/oDOM.parseError.reason",
+       " ",
+       "$Reason"},
       {"@frmBrenvix/SaveChanges1", " ", "$Name", " ", "@frmBrenvix/SaveChanges2"},
       {"\r\n", "@frmBrenvix/SaveAs1", "\r\n", kForbidden, "\r\n\r\n", "@frmBrenvix/SaveAs2"},
       {"\r\n", "@frmBrenvix/Rename1", "\r\n", kForbidden, "\r\n\r\n", "@frmBrenvix/Rename2"},
@@ -230,7 +328,8 @@ TEST(LanguageFiles, NoKeyIsWrittenTwiceAndAllFilesHoldTheSameKeys) {
     keysOf[lang] = seen;
   }
   for (const QString& lang : kLanguages) {
-    EXPECT_EQ(keysOf[lang] - keysOf["en"], QSet<QString>()) << lang.toStdString() << " has keys English lacks";
+    EXPECT_EQ(keysOf[lang] - keysOf["en"], QSet<QString>())
+        << lang.toStdString() << " has keys English lacks";
     EXPECT_EQ(keysOf["en"] - keysOf[lang], QSet<QString>()) << lang.toStdString() << " lacks keys";
   }
   // The program folder always has a Text.ini: the English file.
@@ -245,7 +344,8 @@ TEST(LanguageFiles, SingleTextsHaveNoStrayBlanksAndMenusOneMnemonic) {
     for (const TextKey& k : AllLanguageKeys()) {
       const QString section = k.partnerSection ? kPartners.first() : k.section;
       const QString value = GetFromINI(section, k.key);
-      const std::string where = lang.toStdString() + ": [" + section.toStdString() + "] " + k.key.toStdString();
+      const std::string where =
+          lang.toStdString() + ": [" + section.toStdString() + "] " + k.key.toStdString();
       if (!quotedOnPurpose.contains(k.key)) {
         EXPECT_EQ(value, value.trimmed()) << where;
       }
@@ -267,27 +367,36 @@ TEST(LanguageFiles, AccessKeysDifferWithinEachMenu) {
   };
   const std::vector<Menu> menus = {
       {"frmBrenvix", {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp"}},
-      {"frmBrenvix", {"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "mnuClose", "mnuRefresh", "mnuBatch1", "mnuBatch2",
-                      "mnuOrder", "mnuExit"}},
+      {"frmBrenvix",
+       {"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "mnuClose", "mnuRefresh", "mnuBatch1", "mnuBatch2",
+        "mnuOrder", "mnuExit"}},
       {"frmBrenvix", {"mnuOrderInternet", "mnuOrderCD"}},
-      {"frmBrenvix", {"mnuUndo", "mnuRedo", "mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangePages",
-                      "mnuChangeBackgrounds", "mnuChangeBorders", "mnuStandardStyle"}},
-      {"frmBrenvix", {"mnuWizard", "mnuThumbnails", "mnuStyles", "mnuDwnldBackgrounds", "mnuDwnldStyles", "mnuSettings"}},
+      {"frmBrenvix",
+       {"mnuUndo", "mnuRedo", "mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangePages",
+        "mnuChangeBackgrounds", "mnuChangeBorders", "mnuStandardStyle"}},
+      {"frmBrenvix",
+       {"mnuWizard", "mnuThumbnails", "mnuStyles", "mnuDwnldBackgrounds", "mnuDwnldStyles", "mnuSettings"}},
       {"frmBrenvix", {"mnuQuickstart", "mnuSite", "mnuAbout"}},
       {"frmBrenvix", {"mnuChangeBackground", "mnuDeletePage", "mnuSaveStyle"}},
-      {"frmBrenvix", {"mnuSetStandardStyle", "mnuSetStandardRStyle", "mnuSetStandardVStyle", "mnuDeleteStyle",
-                      "mnuMirStyleHor", "mnuMirStyleVer"}},
-      {"frmBrenvix", {"mnuChangeBackground", "mnuEditPage", "mnuDeletePage", "mnuCopyPage", "mnuSveStyle",
-                      "mnuStartMonth"}},
+      {"frmBrenvix",
+       {"mnuSetStandardStyle", "mnuSetStandardRStyle", "mnuSetStandardVStyle", "mnuDeleteStyle",
+        "mnuMirStyleHor", "mnuMirStyleVer"}},
+      {"frmBrenvix",
+       {"mnuChangeBackground", "mnuEditPage", "mnuDeletePage", "mnuCopyPage", "mnuSveStyle",
+        "mnuStartMonth"}},
       {"frmBrenvix", {"mnuCopyPage1", "mnuCopyPage10", "mnuCopyPageAll"}},
       {"frmBrenvix", {"mnuCopyRectoPage1", "mnuCopyRectoPage10", "mnuCopyRectoPageAll"}},
       {"frmBrenvix", {"mnuCopyVersoPage1", "mnuCopyVersoPage10", "mnuCopyVersoPageAll"}},
-      {"frmBrenvix", {"mnuMoveFigure", "mnuEdtFigure", "mnuDelFigure", "mnuDelPictureBox", "mnuCopyPictureBox",
-                      "mnuRotFig", "mnuFig2Front", "mnuFig2Back", "mnuChangeBorder"}},
-      {"frmBrenvix", {"mnuMoveText", "mnuEditText", "mnuDeleteText", "mnuDeleteTextbox", "mnuCopyTextbox",
-                      "mnuRotTextbox1", "mnuRotTextbox2", "mnuImportText"}},
-      {"frmBrenvix", {"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "mnuRotate1", "mnuRotate2"}},
-      {"frmBrenvix", {"mnuFixPosition", "mnuChangeDimension", "mnuChangePosition", "mnuShowCoords", "mnuHideCoords"}},
+      {"frmBrenvix",
+       {"mnuMoveFigure", "mnuEdtFigure", "mnuDelFigure", "mnuDelPictureBox", "mnuCopyPictureBox", "mnuRotFig",
+        "mnuFig2Front", "mnuFig2Back", "mnuChangeBorder"}},
+      {"frmBrenvix",
+       {"mnuMoveText", "mnuEditText", "mnuDeleteText", "mnuDeleteTextbox", "mnuCopyTextbox", "mnuRotTextbox1",
+        "mnuRotTextbox2", "mnuImportText"}},
+      {"frmBrenvix",
+       {"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "mnuRotate1", "mnuRotate2"}},
+      {"frmBrenvix",
+       {"mnuFixPosition", "mnuChangeDimension", "mnuChangePosition", "mnuShowCoords", "mnuHideCoords"}},
       {"frmBrenvix", {"mnuChangeWidth", "mnuChangeHeight"}},
       {"frmBrenvix", {"mnuChangeLeft", "mnuChangeRight", "mnuChangeTop", "mnuChangeBottom"}},
       {"frmWizard", {"mnuOrderAlbum", "mnuDelAlbum"}},
@@ -303,9 +412,9 @@ TEST(LanguageFiles, AccessKeysDifferWithinEachMenu) {
         const int amp = caption.indexOf('&');
         if (amp < 0 || amp + 1 >= caption.size()) continue;  // reported by the single-text check
         const QChar key = caption.at(amp + 1).toLower();
-        EXPECT_FALSE(taken.contains(key)) << lang.toStdString() << ": " << item.toStdString() << " and "
-                                          << taken.value(key).toStdString() << " share the access key '"
-                                          << QString(key).toStdString() << "'";
+        EXPECT_FALSE(taken.contains(key))
+            << lang.toStdString() << ": " << item.toStdString() << " and " << taken.value(key).toStdString()
+            << " share the access key '" << QString(key).toStdString() << "'";
         taken.insert(key, item);
       }
     }
@@ -314,12 +423,16 @@ TEST(LanguageFiles, AccessKeysDifferWithinEachMenu) {
 
 TEST(LanguageFiles, JoinedTextsReadWell) {
   const QMap<QString, QString> samples = {
-      {"Dpi", "300"},       {"Cm1", "30,1"},    {"Cm2", "21,4"},    {"Need", "3555x2528"},
-      {"N1", "3555"},       {"N2", "2528"},     {"Have", "800x600"}, {"W", "1600"},
-      {"H", "1200"},        {"Path", "/home/ann/My Albums/Holiday/Holiday.aml"},
-      {"Version", "1.5"},   {"Src", "<ALBUM"},  {"Code", "-1072896760"},
-      {"Reason", "missing end tag"},            {"Name", "Holiday"}, {"Page", "3"},
-      {"Max", "16"},        {"Count", "25"},    {"Month", "March 2009"}, {"Percent", "45"},
+      {"Dpi", "300"},          {"Cm1", "30,1"},
+      {"Cm2", "21,4"},         {"Need", "3555x2528"},
+      {"N1", "3555"},          {"N2", "2528"},
+      {"Have", "800x600"},     {"W", "1600"},
+      {"H", "1200"},           {"Path", "/home/ann/My Albums/Holiday/Holiday.aml"},
+      {"Version", "1.5"},      {"Src", "<ALBUM"},
+      {"Code", "-1072896760"}, {"Reason", "missing end tag"},
+      {"Name", "Holiday"},     {"Page", "3"},
+      {"Max", "16"},           {"Count", "25"},
+      {"Month", "March 2009"}, {"Percent", "45"},
   };
   for (const QString& lang : kLanguages) {
     Install(lang);
@@ -329,11 +442,13 @@ TEST(LanguageFiles, JoinedTextsReadWell) {
       values["AppMail"] = GetFromINI(partner, "sAppMail");
       for (const Recipe& recipe : Recipes()) {
         const Joined j = Join(recipe, partner, values);
-        const std::string where = lang.toStdString() + "/" + partner.toStdString() + ": " + recipe.join("").toStdString();
+        const std::string where =
+            lang.toStdString() + "/" + partner.toStdString() + ": " + recipe.join("").toStdString();
         for (const QString& line : j.text.split("\r\n")) {
           if (line.isEmpty() || line == kForbidden) continue;
           const QString fault = LineFault(line, lang);
-          EXPECT_TRUE(fault.isEmpty()) << where << "\n  \"" << line.toStdString() << "\": " << fault.toStdString();
+          EXPECT_TRUE(fault.isEmpty())
+              << where << "\n  \"" << line.toStdString() << "\": " << fault.toStdString();
         }
         EXPECT_TRUE(j.glued.isEmpty()) << where << "\n  \"" << j.text.toStdString() << "\": no blank around "
                                        << j.glued.join(", ").toStdString();

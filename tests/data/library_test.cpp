@@ -29,11 +29,11 @@ struct StyleKey {
 
 const std::vector<StyleKey>& StyleKeys() {
   static const std::vector<StyleKey> keys = {
-      {"A4", "20A4", "P", 16, 16},     {"A4P", "20A4P", "H", 16, 16},  {"A5", "20A5", "P", 8, 8},
-      {"A5H", "20A5", "H", 8, 8},      {"LUX", "20LUX", "H", 24, 24},  {"KAL", "KAL", "", 8, 93},
-      {"KALP", "KALP", "", 36, 93},    {"CRD1", "CRD1", "", 8, 8},     {"CRD2", "CRD2", "", 8, 8},
-      {"CRD3", "CRD3", "", 8, 8},      {"K1", "K1", "", 8, 8},         {"K2", "K2", "", 8, 8},
-      {"CM1", "CM1", "", 8, 8},        {"CM2", "CM2", "", 8, 8},       {"POSTER", "POSTER", "", 64, 64},
+      {"A4", "20A4", "P", 16, 16},        {"A4P", "20A4P", "H", 16, 16}, {"A5", "20A5", "P", 8, 8},
+      {"A5H", "20A5", "H", 8, 8},         {"LUX", "20LUX", "H", 24, 24}, {"KAL", "KAL", "", 8, 93},
+      {"KALP", "KALP", "", 36, 93},       {"CRD1", "CRD1", "", 8, 8},    {"CRD2", "CRD2", "", 8, 8},
+      {"CRD3", "CRD3", "", 8, 8},         {"K1", "K1", "", 8, 8},        {"K2", "K2", "", 8, 8},
+      {"CM1", "CM1", "", 8, 8},           {"CM2", "CM2", "", 8, 8},      {"POSTER", "POSTER", "", 64, 64},
       {"POSTERP", "POSTERP", "", 64, 64},
   };
   return keys;
@@ -91,7 +91,8 @@ TEST(StyleLibrary, EveryStyleFitsItsProductsPagesAndMaxima) {
     const QString type = entry.attribute("TYPE").value();
     ASSERT_TRUE(keys.contains(type)) << Describe(entry).toStdString();
     if (QString(entry.name()) != "STYLE") continue;
-    const StyleKey& k = *std::find_if(StyleKeys().begin(), StyleKeys().end(), [&](auto& s) { return s.key == type; });
+    const StyleKey& k =
+        *std::find_if(StyleKeys().begin(), StyleKeys().end(), [&](auto& s) { return s.key == type; });
     const album::ProductSpecs spec = Decode(k);
     ASSERT_GT(spec.PageWidthUnits, 0) << type.toStdString();
     const bool margin = TakesMargin(k, spec);
@@ -101,8 +102,8 @@ TEST(StyleLibrary, EveryStyleFitsItsProductsPagesAndMaxima) {
     for (const pugi::xml_node& box : entry.children())
       if (QString(box.attribute("LEFT").value()).toInt() < 0) negativeLeft = true;
     for (const pugi::xml_node& box : entry.children()) {
-      const std::string where = type.toStdString() + " style " + std::to_string(stylesOf[type].size() + 1) + ": " +
-                                Describe(box).toStdString();
+      const std::string where = type.toStdString() + " style " + std::to_string(stylesOf[type].size() + 1) +
+                                ": " + Describe(box).toStdString();
       const QString name = box.name();
       ASSERT_TRUE(name == "PICTURE" || name == "TEXT") << where;
       (name == "PICTURE" ? pictures : texts)++;
@@ -111,7 +112,8 @@ TEST(StyleLibrary, EveryStyleFitsItsProductsPagesAndMaxima) {
       for (const pugi::xml_attribute& a : box.attributes())
         EXPECT_TRUE(geometry.contains(a.name()) || (turn.contains(a.name()))) << where;
       bool ok = true;
-      const Rect r{Int(box, "LEFT", &ok), Int(box, "TOP", &ok), Int(box, "WIDTH", &ok), Int(box, "HEIGHT", &ok)};
+      const Rect r{Int(box, "LEFT", &ok), Int(box, "TOP", &ok), Int(box, "WIDTH", &ok),
+                   Int(box, "HEIGHT", &ok)};
       ASSERT_TRUE(ok) << where;
       EXPECT_GT(r.width, 0) << where;
       EXPECT_GT(r.height, 0) << where;
@@ -176,7 +178,8 @@ TEST(StyleLibrary, CalendarGridHasTheNumberedShape) {
       pictures.push_back(r);
     } else {
       ASSERT_STREQ(c.name(), "FIXED_TEXT");
-      EXPECT_TRUE(QRegularExpression("^[1-9][0-9]*pt$").match(c.attribute("SIZE").value()).hasMatch()) << where;
+      EXPECT_TRUE(QRegularExpression("^[1-9][0-9]*pt$").match(c.attribute("SIZE").value()).hasMatch())
+          << where;
       const QString color = c.attribute("COLOR").value();
       EXPECT_TRUE(color.isEmpty() || QRegularExpression("^[0-9A-F]{6}$").match(color).hasMatch()) << where;
       cells.push_back(r);
@@ -214,7 +217,8 @@ TEST(StyleLibrary, CalendarGridHasTheNumberedShape) {
   for (const pugi::xml_node& style : root.children("STYLE")) {
     if (QString(style.attribute("TYPE").value()) != "KALP") continue;
     for (const pugi::xml_node& box : style.children())
-      EXPECT_LE(box.attribute("TOP").as_int() + box.attribute("HEIGHT").as_int(), gridTop) << Describe(box).toStdString();
+      EXPECT_LE(box.attribute("TOP").as_int() + box.attribute("HEIGHT").as_int(), gridTop)
+          << Describe(box).toStdString();
   }
 }
 
@@ -237,7 +241,8 @@ TEST(PictureLibrary, EveryProductFolderHoldsItsPicturesAtPrintSize) {
         QImageReader reader(dir.filePath(name));
         const QSize size = reader.size();
         // 200 dots per inch over the printed page, bleed included.
-        const int w = std::lround(spec.PrintWidthMM / 25.4 * 200), h = std::lround(spec.PrintHeightMM / 25.4 * 200);
+        const int w = std::lround(spec.PrintWidthMM / 25.4 * 200),
+                  h = std::lround(spec.PrintHeightMM / 25.4 * 200);
         EXPECT_TRUE(reader.canRead()) << (folder + name).toStdString();
         EXPECT_LE(std::abs(size.width() - w), 1) << (folder + name).toStdString();
         EXPECT_LE(std::abs(size.height() - h), 1) << (folder + name).toStdString();
@@ -262,14 +267,17 @@ TEST(PictureLibrary, PreviewsIconsButtonsAndGuideArePresentAndReadable) {
     const QImage img = reader.read();
     EXPECT_FALSE(img.isNull()) << rel.toStdString() << ": " << reader.errorString().toStdString();
   };
-  for (const char* p : {"A4S", "A5P", "A5H", "A4P", "A4H", "LUX", "KALA4", "KALA5", "CRD1", "CRD2", "CRD3", "POSTER"})
+  for (const char* p :
+       {"A4S", "A5P", "A5H", "A4P", "A4H", "LUX", "KALA4", "KALA5", "CRD1", "CRD2", "CRD3", "POSTER"})
     readable(QString("Images/%1.jpg").arg(p), "jpeg");
   for (const char* i : {"icon32.ico", "yes.ico", "no.ico", "rarr.ico", "larr.ico"}) readable(i, "ico");
   for (const char* b : {"Logo.bmp", "dummy.bmp"}) readable(b, "bmp");
-  for (const char* b : {"toolNew", "toolOpen", "toolSave", "toolQuickstart", "toolBatch1", "toolBatch2", "toolSettings",
-                        "toolOrder", "toolOrderCD", "cmdFirst", "cmdPrevious", "cmdNext", "cmdLast", "cmdText",
-                        "cmdPicture", "cmdGrid", "cmdZoomIn", "cmdZoomOut", "chkBold", "chkItalic", "chkUnderline",
-                        "optLeft", "optCenter", "optRight", "cmdRotate1", "cmdRotate2", "cmdMirror1", "cmdMirror2"})
+  for (const char* b :
+       {"toolNew",      "toolOpen",   "toolSave",     "toolQuickstart", "toolBatch1",  "toolBatch2",
+        "toolSettings", "toolOrder",  "toolOrderCD",  "cmdFirst",       "cmdPrevious", "cmdNext",
+        "cmdLast",      "cmdText",    "cmdPicture",   "cmdGrid",        "cmdZoomIn",   "cmdZoomOut",
+        "chkBold",      "chkItalic",  "chkUnderline", "optLeft",        "optCenter",   "optRight",
+        "cmdRotate1",   "cmdRotate2", "cmdMirror1",   "cmdMirror2"})
     readable(QString("Buttons/%1.png").arg(b), "png");
 
   // The guide: every page and picture linked from the first page is there.
@@ -294,6 +302,7 @@ TEST(PictureLibrary, PreviewsIconsButtonsAndGuideArePresentAndReadable) {
 
 TEST(PictureLibrary, DataFolderStaysSmall) {
   qint64 total = 0;
-  for (QDirIterator it(kData, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) total += QFileInfo(it.next()).size();
+  for (QDirIterator it(kData, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    total += QFileInfo(it.next()).size();
   EXPECT_LT(total, 15 * 1024 * 1024);
 }

@@ -32,7 +32,9 @@ bool Write(const QImage& img, const QString& path, const char* format, int quali
 bool SaveJpeg(const QImage& img, const QString& path, int quality) {
   return Write(img.convertToFormat(QImage::Format_RGB32), path, "jpg", quality);
 }
-bool SavePng(const QImage& img, const QString& path) { return Write(img, path, "png", -1); }
+bool SavePng(const QImage& img, const QString& path) {
+  return Write(img, path, "png", -1);
+}
 bool SaveBmp(const QImage& img, const QString& path) {
   return Write(img.convertToFormat(QImage::Format_RGB888), path, "bmp", -1);
 }

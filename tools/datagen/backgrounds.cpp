@@ -51,9 +51,10 @@ QImage Background(const QString& name, int w, int h, double pxPerMm) {
 QImage MonthVerso(int month, int w, int h, double pxPerMm) {
   static const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
                                 "July",    "August",   "September", "October", "November", "December"};
-  static const QColor hues[] = {{0x3f, 0x6f, 0xb5}, {0x55, 0x7f, 0xc4}, {0x3f, 0x9a, 0x6e}, {0x5a, 0xa8, 0x4f},
-                                {0x8c, 0xb0, 0x3a}, {0xd9, 0xa4, 0x1c}, {0xe0, 0x83, 0x1e}, {0xd8, 0x63, 0x2b},
-                                {0xb8, 0x5a, 0x2e}, {0xa0, 0x4a, 0x3c}, {0x6f, 0x5a, 0x8e}, {0x2f, 0x5f, 0x8f}};
+  static const QColor hues[] = {{0x3f, 0x6f, 0xb5}, {0x55, 0x7f, 0xc4}, {0x3f, 0x9a, 0x6e},
+                                {0x5a, 0xa8, 0x4f}, {0x8c, 0xb0, 0x3a}, {0xd9, 0xa4, 0x1c},
+                                {0xe0, 0x83, 0x1e}, {0xd8, 0x63, 0x2b}, {0xb8, 0x5a, 0x2e},
+                                {0xa0, 0x4a, 0x3c}, {0x6f, 0x5a, 0x8e}, {0x2f, 0x5f, 0x8f}};
   const QColor hue = hues[month - 1];
   QImage img = Canvas(w, h, kPaper);
   QPainter p(&img);
@@ -65,7 +66,8 @@ QImage MonthVerso(int month, int w, int h, double pxPerMm) {
   p.fillRect(band, hue);
   p.setPen(hue);
   p.setFont(HouseFont(16 * mm, true));
-  p.drawText(QRectF(16 * mm, 14 * mm, w - 32 * mm, 20 * mm), Qt::AlignLeft | Qt::AlignVCenter, names[month - 1]);
+  p.drawText(QRectF(16 * mm, 14 * mm, w - 32 * mm, 20 * mm), Qt::AlignLeft | Qt::AlignVCenter,
+             names[month - 1]);
   const QRectF grid(16 * mm, 40 * mm, w - 28 * mm, h - 50 * mm);
   const int cols = 8, rows = 4;
   const double cw = grid.width() / cols, ch = grid.height() / rows;
@@ -141,7 +143,8 @@ void OpenAlbum(QPainter& p, double pageW, double pageH, bool hard, QColor cover)
       const QRectF a = page.adjusted(m, m, -pageW / 2 - m / 4, -pageH / 2 - m / 4);
       PhotoOn(p, a, 1);
       PhotoOn(p, a.translated(pageW / 2 - m / 2, 0), 2);
-      PhotoOn(p, QRectF(page.left() + m, page.top() + pageH / 2 + m / 4, pageW - 2 * m, pageH / 2 - 1.25 * m), 3);
+      PhotoOn(p, QRectF(page.left() + m, page.top() + pageH / 2 + m / 4, pageW - 2 * m, pageH / 2 - 1.25 * m),
+              3);
     }
   }
   p.setPen(QPen(QColor(0, 0, 0, 60), 1));
@@ -170,12 +173,18 @@ QImage Preview(const QString& name) {
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   const QColor blue(0x2f, 0x5f, 0x8f), red(0x9e, 0x3b, 0x3b), green(0x3f, 0x7a, 0x5a);
-  if (name == "A5P") OpenAlbum(p, 76, 54, false, blue);
-  else if (name == "A5H") OpenAlbum(p, 76, 54, true, red);
-  else if (name == "A4P") OpenAlbum(p, 93, 66, false, blue);
-  else if (name == "A4H") OpenAlbum(p, 93, 66, true, red);
-  else if (name == "A4S") ClosedBook(p, 118, 164, green);
-  else if (name == "LUX") ClosedBook(p, 150, 150, QColor(0x4a, 0x44, 0x5a));
+  if (name == "A5P")
+    OpenAlbum(p, 76, 54, false, blue);
+  else if (name == "A5H")
+    OpenAlbum(p, 76, 54, true, red);
+  else if (name == "A4P")
+    OpenAlbum(p, 93, 66, false, blue);
+  else if (name == "A4H")
+    OpenAlbum(p, 93, 66, true, red);
+  else if (name == "A4S")
+    ClosedBook(p, 118, 164, green);
+  else if (name == "LUX")
+    ClosedBook(p, 150, 150, QColor(0x4a, 0x44, 0x5a));
   else if (name == "KALA4" || name == "KALA5") {
     const bool portrait = name == "KALA4";
     const double w = portrait ? 120 : 170, h = portrait ? 170 : 120;
@@ -221,7 +230,9 @@ QImage Preview(const QString& name) {
 
 }  // namespace
 
-QStringList BackgroundNames() { return {"White", "Ivory", "Sky", "Sunset", "Dots", "Stripes"}; }
+QStringList BackgroundNames() {
+  return {"White", "Ivory", "Sky", "Sunset", "Dots", "Stripes"};
+}
 
 bool MakeLibraryPictures(const QString& dataDir) {
   bool ok = true;
@@ -231,8 +242,8 @@ bool MakeLibraryPictures(const QString& dataDir) {
     const int w = PixelsAt200(prod.printWmm), h = PixelsAt200(prod.printHmm);
     const double pxPerMm = 200.0 / 25.4;
     for (const QString& name : BackgroundNames())
-      ok &= SaveJpeg(Background(name, w, h, pxPerMm), dataDir + "/Backgrounds/" + prod.key + "/" + name + ".jpg",
-                     kQuality);
+      ok &= SaveJpeg(Background(name, w, h, pxPerMm),
+                     dataDir + "/Backgrounds/" + prod.key + "/" + name + ".jpg", kQuality);
     if (!prod.hasVersos) continue;
     const QString versos = dataDir + "/Versos/" + prod.key + "/";
     for (const QString& name : {QString("White"), QString("Ivory"), QString("Sky")})

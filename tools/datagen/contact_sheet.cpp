@@ -120,13 +120,16 @@ std::vector<Item> StyleItems(const QString& dataDir) {
   for (const StyleEntry& s : ReadStyles(dataDir + "/Styles.xml")) {
     const Product* p = FindProduct(s.key);
     if (!p) continue;
-    const QString label = s.grid ? s.key + " month grid" : QString("%1 style %2").arg(s.key).arg(++count[s.key]);
+    const QString label =
+        s.grid ? s.key + " month grid" : QString("%1 style %2").arg(s.key).arg(++count[s.key]);
     out.push_back({label, [s, p] { return StyleMiniature(s, *p); }});
   }
   return out;
 }
 
-int Rows(const Section& s) { return (static_cast<int>(s.items.size()) + kCols - 1) / kCols; }
+int Rows(const Section& s) {
+  return (static_cast<int>(s.items.size()) + kCols - 1) / kCols;
+}
 
 }  // namespace
 

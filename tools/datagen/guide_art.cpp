@@ -138,10 +138,12 @@ QImage Step3() {
       p.drawRect(QRectF(mini.left() + 37, mini.top() + 6, 28, 38));
     }
     if (i == 2)
-      for (int k = 0; k < 4; ++k) p.drawRect(QRectF(mini.left() + 6 + (k % 2) * 30, mini.top() + 5 + (k / 2) * 21, 27, 18));
+      for (int k = 0; k < 4; ++k)
+        p.drawRect(QRectF(mini.left() + 6 + (k % 2) * 30, mini.top() + 5 + (k / 2) * 21, 27, 18));
   }
   Callout(p, QPointF(page.left() + 125, page.top() + 72), 1);
-  const QColor swatches[] = {Qt::white, QColor(0xfb, 0xf6, 0xe9), QColor(0xc9, 0xe2, 0xf6), QColor(0xfc, 0xe6, 0xcf)};
+  const QColor swatches[] = {Qt::white, QColor(0xfb, 0xf6, 0xe9), QColor(0xc9, 0xe2, 0xf6),
+                             QColor(0xfc, 0xe6, 0xcf)};
   for (int i = 0; i < 4; ++i) {
     p.setPen(QPen(QColor(0x9a, 0xa5, 0xb0), 1));
     p.setBrush(swatches[i]);

@@ -21,7 +21,9 @@ QImage Render(int size, const Glyph& glyph) {
   return img;
 }
 
-QPen Stroke(QColor c, double w) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen Stroke(QColor c, double w) {
+  return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 void Sheet(QPainter& p, const QRectF& r, QColor fill = Qt::white) {
   p.setPen(Stroke(kInk, 3));
@@ -36,12 +38,14 @@ void MiniPhoto(QPainter& p, const QRectF& r) {
   QPainterPath hill;
   hill.moveTo(r.bottomLeft());
   hill.lineTo(r.left(), r.top() + r.height() * 0.7);
-  hill.quadTo(QPointF(r.center().x(), r.top() + r.height() * 0.2), QPointF(r.right(), r.top() + r.height() * 0.75));
+  hill.quadTo(QPointF(r.center().x(), r.top() + r.height() * 0.2),
+              QPointF(r.right(), r.top() + r.height() * 0.75));
   hill.lineTo(r.bottomRight());
   p.setBrush(kGood);
   p.drawPath(hill);
   p.setBrush(kWarm);
-  p.drawEllipse(QPointF(r.left() + r.width() * 0.28, r.top() + r.height() * 0.3), r.width() * 0.1, r.width() * 0.1);
+  p.drawEllipse(QPointF(r.left() + r.width() * 0.28, r.top() + r.height() * 0.3), r.width() * 0.1,
+                r.width() * 0.1);
 }
 
 void Arrow(QPainter& p, QPointF from, QPointF to, QColor c, double w) {
@@ -156,8 +160,10 @@ const std::vector<std::pair<QString, Glyph>>& ToolbarGlyphs() {
          for (int i = 0; i < 16; ++i) {
            const double a = i * M_PI / 8, r = (i % 2 == 0) ? 26 : 19;
            const QPointF pt(32 + r * std::cos(a), 32 + r * std::sin(a));
-           if (i == 0) gear.moveTo(pt);
-           else gear.lineTo(pt);
+           if (i == 0)
+             gear.moveTo(pt);
+           else
+             gear.lineTo(pt);
          }
          gear.closeSubpath();
          p.drawPath(gear);
@@ -399,9 +405,12 @@ bool MakeIcons(const QString& dataDir) {
   }
   ok &= SaveBmp(Logo(), dataDir + "/Logo.bmp");
   ok &= SaveBmp(Canvas(16, 16, QColor(0xe4, 0xe7, 0xea)), dataDir + "/dummy.bmp");
-  for (const auto& g : ToolbarGlyphs()) ok &= SavePng(Render(32, g.second), dataDir + "/Buttons/" + g.first + ".png");
-  for (const auto& g : PageViewGlyphs()) ok &= SavePng(Render(24, g.second), dataDir + "/Buttons/" + g.first + ".png");
-  for (const auto& g : EditorGlyphs()) ok &= SavePng(Render(16, g.second), dataDir + "/Buttons/" + g.first + ".png");
+  for (const auto& g : ToolbarGlyphs())
+    ok &= SavePng(Render(32, g.second), dataDir + "/Buttons/" + g.first + ".png");
+  for (const auto& g : PageViewGlyphs())
+    ok &= SavePng(Render(24, g.second), dataDir + "/Buttons/" + g.first + ".png");
+  for (const auto& g : EditorGlyphs())
+    ok &= SavePng(Render(16, g.second), dataDir + "/Buttons/" + g.first + ".png");
   return ok;
 }
 

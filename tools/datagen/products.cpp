@@ -34,6 +34,8 @@ const Product* FindProduct(const QString& key) {
   return nullptr;
 }
 
-int PixelsAt200(int mm) { return static_cast<int>(std::lround(mm / 25.4 * 200.0)); }
+int PixelsAt200(int mm) {
+  return static_cast<int>(std::lround(mm / 25.4 * 200.0));
+}
 
 }  // namespace datagen

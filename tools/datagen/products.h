@@ -8,17 +8,17 @@
 namespace datagen {
 
 struct Product {
-  QString key;        // style key and library folder name
-  int printWmm;       // printed size in mm, bleed included
+  QString key;   // style key and library folder name
+  int printWmm;  // printed size in mm, bleed included
   int printHmm;
-  int unitsW;         // page size in page units
+  int unitsW;  // page size in page units
   int unitsH;
-  int marginUnits;    // binding margin that a style's LEFT leaves out (0: none shifted)
-  bool hasVersos;     // a Versos/<key> folder exists
-  int maxPictures;    // PICTURE boxes a style may hold
-  int maxTexts;       // TEXT boxes a style may hold
-  QString bindEdge;   // "left" (albums), "bottom" (KAL fronts), "top" (KALP), "" (none)
-  int bindUnits;      // width of the band the holes use, in page units
+  int marginUnits;   // binding margin that a style's LEFT leaves out (0: none shifted)
+  bool hasVersos;    // a Versos/<key> folder exists
+  int maxPictures;   // PICTURE boxes a style may hold
+  int maxTexts;      // TEXT boxes a style may hold
+  QString bindEdge;  // "left" (albums), "bottom" (KAL fronts), "top" (KALP), "" (none)
+  int bindUnits;     // width of the band the holes use, in page units
 };
 
 // Every key of the style library, in a fixed order.

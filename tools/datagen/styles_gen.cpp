@@ -58,21 +58,30 @@ std::vector<Layout> Layouts(const Product& p, double aspect) {
   const bool album = p.bindEdge == "left";
   std::vector<Layout> out;
   out.push_back({{{'P', 0, 0, 1, 1}}});
-  if (wide) out.push_back({Grid(2, 1)});
-  else out.push_back({Grid(1, 2)});
-  if (wide) out.push_back({{{'P', 0, 0, 0.62, 1}, {'P', 0.65, 0, 0.35, 0.485}, {'P', 0.65, 0.515, 0.35, 0.485}}});
-  else out.push_back({{{'P', 0, 0, 1, 0.62}, {'P', 0, 0.65, 0.485, 0.35}, {'P', 0.515, 0.65, 0.485, 0.35}}});
+  if (wide)
+    out.push_back({Grid(2, 1)});
+  else
+    out.push_back({Grid(1, 2)});
+  if (wide)
+    out.push_back({{{'P', 0, 0, 0.62, 1}, {'P', 0.65, 0, 0.35, 0.485}, {'P', 0.65, 0.515, 0.35, 0.485}}});
+  else
+    out.push_back({{{'P', 0, 0, 1, 0.62}, {'P', 0, 0.65, 0.485, 0.35}, {'P', 0.515, 0.65, 0.485, 0.35}}});
   out.push_back({{{'P', 0, 0, 1, 0.8}, {'T', 0.1, 0.84, 0.8, 0.16}}});
   if (p.maxPictures >= 4 && !p.bindEdge.isEmpty()) out.push_back({Grid(2, 2)});
   // Two pictures laid down at a slant, with a title line.
   if (wide) {
-    out.push_back({{{'P', 0.02, 0.02, 0.47, 0.76, 6}, {'P', 0.51, 0.02, 0.47, 0.76, 354}, {'T', 0.15, 0.84, 0.7, 0.16}}});
+    out.push_back({{{'P', 0.02, 0.02, 0.47, 0.76, 6},
+                    {'P', 0.51, 0.02, 0.47, 0.76, 354},
+                    {'T', 0.15, 0.84, 0.7, 0.16}}});
   } else {
-    out.push_back({{{'P', 0.04, 0.0, 0.92, 0.4, 5}, {'P', 0.04, 0.42, 0.92, 0.4, 355}, {'T', 0.1, 0.86, 0.8, 0.14}}});
+    out.push_back(
+        {{{'P', 0.04, 0.0, 0.92, 0.4, 5}, {'P', 0.04, 0.42, 0.92, 0.4, 355}, {'T', 0.1, 0.86, 0.8, 0.14}}});
   }
   if (album || p.key.startsWith("POSTER")) {
-    if (wide) out.push_back({Grid(3, 2)});
-    else out.push_back({Grid(2, 3)});
+    if (wide)
+      out.push_back({Grid(3, 2)});
+    else
+      out.push_back({Grid(2, 3)});
   }
   if (p.key == "LUX") out.push_back({Grid(3, 3)});
   if (p.key.startsWith("POSTER")) {
@@ -84,14 +93,21 @@ std::vector<Layout> Layouts(const Product& p, double aspect) {
   if (p.key != "KAL" && p.key != "KALP") out.push_back({{}, true});
   if (p.bindEdge.isEmpty()) {
     // Cards: a framed picture with a line of text beside or below it.
-    if (wide) out.push_back({{{'P', 0, 0, 0.58, 1}, {'T', 0.62, 0.3, 0.38, 0.4}}});
-    else out.push_back({{{'P', 0, 0, 1, 0.6}, {'T', 0, 0.66, 1, 0.2}}});
+    if (wide)
+      out.push_back({{{'P', 0, 0, 0.58, 1}, {'T', 0.62, 0.3, 0.38, 0.4}}});
+    else
+      out.push_back({{{'P', 0, 0, 1, 0.6}, {'T', 0, 0.66, 1, 0.2}}});
   }
   return out;
 }
 
 QString Box(const char* name, long l, long t, long w, long h) {
-  return QString("<%1 LEFT=\"%2\" TOP=\"%3\" WIDTH=\"%4\" HEIGHT=\"%5\"").arg(name).arg(l).arg(t).arg(w).arg(h);
+  return QString("<%1 LEFT=\"%2\" TOP=\"%3\" WIDTH=\"%4\" HEIGHT=\"%5\"")
+      .arg(name)
+      .arg(l)
+      .arg(t)
+      .arg(w)
+      .arg(h);
 }
 
 // One style entry in page units of the product.
@@ -116,7 +132,8 @@ QString StyleXml(const Product& p, const Layout& lay) {
     const double th = f.rot * M_PI / 180.0, c = std::fabs(std::cos(th)), s = std::fabs(std::sin(th));
     const double k = std::min(rw / (4 * c + 3 * s), rh / (4 * s + 3 * c));
     const long w2 = std::lround(4 * k), h2 = std::lround(3 * k);
-    const long bw = static_cast<long>(std::ceil(w2 * c + h2 * s)), bh = static_cast<long>(std::ceil(w2 * s + h2 * c));
+    const long bw = static_cast<long>(std::ceil(w2 * c + h2 * s)),
+               bh = static_cast<long>(std::ceil(w2 * s + h2 * c));
     const long left = std::lround(rx + (rw - bw) / 2), top = std::lround(ry + (rh - bh) / 2);
     xml += "    " + Box("PICTURE", left, top, bw, bh) +
            QString(" ROTATION=\"%1\" WIDTH2=\"%2\" HEIGHT2=\"%3\"/>\n").arg(f.rot).arg(w2).arg(h2);
@@ -132,14 +149,16 @@ QString MonthGridXml() {
   QString xml = "  <FIXED_STYLE TYPE=\"KALP\">\n";
   for (int k = 0; k < 37; ++k) {
     const int r = k / 7, c = k % 7;
-    xml += "    " + Box("FIXED_PICTURE", left + c * cellW + 8, dayTop + r * rowH + 8, cellW - 16, rowH - 16) + "/>\n";
+    xml += "    " + Box("FIXED_PICTURE", left + c * cellW + 8, dayTop + r * rowH + 8, cellW - 16, rowH - 16) +
+           "/>\n";
   }
   auto text = [&](int l, int t, int w, int h, const char* size, const QString& color) {
     QString s = "    " + Box("FIXED_TEXT", l, t, w, h) + QString(" SIZE=\"%1\"").arg(size);
     if (!color.isEmpty()) s += QString(" COLOR=\"%1\"").arg(color);
     return s + "/>\n";
   };
-  for (int c = 0; c < 7; ++c) xml += text(left + c * cellW, headTop, cellW, 300, "11pt", c == 6 ? sunday : "55606A");
+  for (int c = 0; c < 7; ++c)
+    xml += text(left + c * cellW, headTop, cellW, 300, "11pt", c == 6 ? sunday : "55606A");
   for (int k = 0; k < 37; ++k) {
     const int r = k / 7, c = k % 7;
     xml += text(left + c * cellW, dayTop + r * rowH, cellW, rowH, "14pt", c == 6 ? sunday : "");
@@ -154,7 +173,8 @@ bool MakeStyles(const QString& dataDir) {
   QString xml = "<STYLES>\n";
   for (const Product& p : Products()) {
     const Area a = ContentArea(p);
-    const double mmW = static_cast<double>(p.printWmm) / p.unitsW, mmH = static_cast<double>(p.printHmm) / p.unitsH;
+    const double mmW = static_cast<double>(p.printWmm) / p.unitsW,
+                 mmH = static_cast<double>(p.printHmm) / p.unitsH;
     const double aspect = ((a.x1 - a.x0) * mmW) / ((a.y1 - a.y0) * mmH);
     for (const Layout& lay : Layouts(p, aspect)) xml += StyleXml(p, lay);
     if (p.key == "KALP") xml += MonthGridXml();
