@@ -1,0 +1,45 @@
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "common/test_env.h"
+#include "platform/imaging/folder_tree.h"
+
+using imaging::FolderTree;
+
+TEST(FolderTree, PathsAndDocumentsFolder) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"/", "/"}, {"/a/b/", "/a/b"}, {"/a//b", "/a/b"}, {"/a/./b/../c", "/a/c"}, {"", ""}};
+  for (auto c : cases) EXPECT_EQ(FolderTree::Normalised(c.in), c.out) << c.in;
+  EXPECT_EQ(FolderTree::DocumentsFolder(), testenv::Home() + "/Documents");
+}
+
+TEST(FolderTree, ProgramSetsTheFolderSilentlyAndUserClicksRaiseFolderClick) {
+  const QString root = testenv::NewDir("tree");
+  QDir(root).mkpath("Holiday/Day1");
+  QDir(root).mkpath("Party");
+  FolderTree tree;
+  tree.resize(300, 400);
+  tree.show();
+  QSignalSpy clicks(&tree, &FolderTree::FolderClick);
+  tree.SetSelectedFolder(root + "/Holiday/Day1/");
+  EXPECT_EQ(tree.SelectedFolder(), root + "/Holiday/Day1");
+  EXPECT_EQ(clicks.count(), 0);
+
+  // The user clicks the Party folder, once the tree has listed it.
+  tree.SetSelectedFolder(root + "/Party");
+  const QModelIndex party = tree.currentIndex();
+  ASSERT_TRUE(party.isValid());
+  tree.scrollTo(party);
+  QRect r;
+  for (int i = 0; i < 100 && (r = tree.visualRect(party)).isEmpty(); ++i) QTest::qWait(20);
+  ASSERT_FALSE(r.isEmpty());
+  tree.SetSelectedFolder(root + "/Holiday");
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_EQ(tree.SelectedFolder(), root + "/Party");
+}
