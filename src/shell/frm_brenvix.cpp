@@ -79,6 +79,11 @@ frmBrenvix::frmBrenvix() {
   TabStrip1->hide();
   TabStrip1Tabs = new QTabBar(TabStrip1);
   TabStrip1Tabs->setObjectName("TabStrip1Tabs");
+  TabStrip1Tabs->setExpanding(false);
+  TabStrip1Tabs->setDrawBase(true);
+  QObject::connect(TabStrip1Tabs, &QTabBar::currentChanged, this, [this] {
+    if (Hooks().TabStrip1_Click) Hooks().TabStrip1_Click();
+  });
 
   picPages = PixelBox(this, "picPages");
   picPages->BackColor(vb::vbWindowBackground);

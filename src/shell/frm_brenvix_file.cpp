@@ -87,6 +87,8 @@ void frmBrenvix::mnuClose_Click() {
   t(6, [&] {
     album::Album().CurPage = 0;
     album::Album().AlbumName.clear();
+    if (!Shell().PendingAlbumsDir.isEmpty()) album::Album().AlbumsDir = Shell().PendingAlbumsDir;
+    Shell().PendingAlbumsDir.clear();
   });
   t(7, [&] { Hooks().SetTab1(0); });
   t(8, [&] {

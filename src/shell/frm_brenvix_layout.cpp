@@ -92,6 +92,9 @@ void frmBrenvix::picResize_Resize() {
       tabH_ = l.TabStrip1.Height;
       Place(TabStrip1, l.TabStrip1);
       TabStrip1Tabs->setGeometry(0, 0, TabStrip1->width(), Px(kTabRow));
+      // Each tab is the strip's width / (number of tabs + 1) wide.
+      const int tabWidth = TabStrip1->width() / (TabStrip1Tabs->count() + 1);
+      TabStrip1Tabs->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(tabWidth));
     });
     t(8, [&] {
       if (SelectedTabKey() == "tab1" && s.ShowStyles) picStyles->show();

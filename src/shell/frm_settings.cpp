@@ -193,6 +193,7 @@ void frmSettings::cmdOK_Click() {
     const QString folder = WithTrailingSlash(txtMyAlbums->text());
     // An open album keeps the folder it lives in; the new folder counts from its close.
     if (album::Album().AlbumName.isEmpty()) album::Album().AlbumsDir = folder;
+    else s.PendingAlbumsDir = folder;
     Store(ctx, "", folder);
   });
   t(2, [&] {

@@ -24,6 +24,9 @@ struct ShellState {
   int16_t JPEGQuality = 75;
   int16_t GridSizePx = 10;
   QString ThumbSort;
+  // An albums folder chosen in the settings while an album was open: it becomes
+  // AlbumsDir when that album is closed.
+  QString PendingAlbumsDir;
   // Scope of the background and border dialogs, set just before they open.
   bool BGForAll = false;
   bool BorderForAll = false;

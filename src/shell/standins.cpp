@@ -18,7 +18,7 @@
 
 // Stand-ins, until their owners' procedures land (each is listed in the report):
 //   ReleaseDocuments    releases the album document and the error log (not yet the styles')
-//   SetTab1, FirstPage, PreviousPage, NextPage, LastPage, ParkEditFrame: no page
+//   SetTab1, TabStrip1_Click, FirstPage, PreviousPage, NextPage, LastPage, ParkEditFrame: no page
 //                       controls exist yet, so they do nothing
 //   StartKeepRatio, StopKeepRatio, GetWidthHeight, ResizePage, DrawGrid, ClearGrid,
 //   NudgeEditFrame, picDynTag (""): no edit frame or page view yet
@@ -47,6 +47,7 @@ ShellHooks Defaults() {
     ReleaseErrorLog();
   };
   h.SetTab1 = [](int) {};
+  h.TabStrip1_Click = [] {};
   h.FirstPage = h.PreviousPage = h.NextPage = h.LastPage = [] {};
   h.ParkEditFrame = [] {};
   h.MoveSlot = [](int, QPoint, QPoint) {};

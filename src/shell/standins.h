@@ -25,6 +25,7 @@ struct ShellHooks {
 
   // --- Overview and navigation ---
   std::function<void(int page)> SetTab1;
+  std::function<void()> TabStrip1_Click;                    // the tab switch (overview <-> page view)
   std::function<void()> FirstPage, PreviousPage, NextPage, LastPage;
   std::function<void()> ParkEditFrame;                      // picDyn and frmLines back into picPages
   // Places page i's slot optPage(i) and its picture frmPage(i) on the slot sheet (pixels).

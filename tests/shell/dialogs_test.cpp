@@ -1,0 +1,222 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTextBrowser>
+
+#include "platform/prompts.h"
+#include "shell/frm_quickstart.h"
+#include "shell/frm_settings.h"
+#include "shell/settings_table.h"
+#include "shell_fixture.h"
+
+using namespace shell;
+
+namespace {
+QString Stored(const QString& key) { return vb::GetSetting("Album Studio", "Settings", key, "<none>"); }
+QString AlbumsFolder() { return testenv::Home() + "/Documents/My Albums/"; }
+}  // namespace
+
+class SettingsDialogTest : public ShellTest {
+protected:
+  // Opens the settings dialog, lets `work` change it, and answers with OK or Cancel.
+  void Run(const std::function<void(frmSettings&)>& work, bool ok = true) {
+    p->AnswerModal([&](QDialog* d) {
+      auto& s = *static_cast<frmSettings*>(d);
+      shownFolder = s.txtMyAlbums->text();
+      work(s);
+      (ok ? s.cmdOK : s.cmdCancel)->click();
+      return d->result();
+    });
+    MainWindow().mnuSettings_Click();
+  }
+  void SetUp() override {
+    ShellTest::SetUp();
+    Start();
+    Hooks().CreatePicThumbs = [this](const QString& f) { calls << "CreatePicThumbs " + f; };
+    calls.clear();
+  }
+  vb::ScopedScriptedPrompts p;
+  QString shownFolder;
+};
+
+TEST_F(SettingsDialogTest, OkWithoutChangesStoresOnlyWhatItAlwaysStores) {
+  const QString settingsFile = vb::SettingsFilePath("Album Studio");
+  QFile::remove(settingsFile);
+  Run([](frmSettings&) {});
+  EXPECT_EQ(shownFolder, AlbumsFolder());
+  EXPECT_EQ(Stored("My Albums"), AlbumsFolder());
+  EXPECT_EQ(Stored("Snap2Grid"), "False");
+  EXPECT_EQ(Stored("GridSize"), "10");
+  EXPECT_EQ(Stored("Sort"), "File name");
+  EXPECT_EQ(Stored("DPI"), "<none>");
+  EXPECT_EQ(Stored("JPG"), "<none>");
+  EXPECT_TRUE(p->Shown("MsgBox").empty());
+  EXPECT_EQ(calls.filter("CreatePicThumbs").size(), 1);
+}
+
+TEST_F(SettingsDialogTest, ChangedValuesAreStoredWithTheirBoxes) {
+  Run([](frmSettings& s) {
+    s.chkSnap2Grid->click();
+    EXPECT_FALSE(s.cmbGridSize->isHidden());
+    s.cmbGridSize->setCurrentText("20");
+    s.cmbDPI->setCurrentText("300");
+    s.cmbJPG->setCurrentText("90");
+    s.cmbSort->setCurrentText("Date");
+  });
+  EXPECT_EQ(Stored("Snap2Grid"), "True");
+  EXPECT_EQ(Stored("GridSize"), "20");
+  EXPECT_EQ(Stored("DPI"), "300");
+  EXPECT_EQ(Stored("JPG"), "90");
+  EXPECT_EQ(Stored("Sort"), "Date");
+  EXPECT_EQ(Shell().PrintDPI, 300);
+  EXPECT_EQ(Shell().JPEGQuality, 90);
+  const auto boxes = p->Shown("MsgBox");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Pictures you place from now on are prepared for 300 dpi.\r\n"
+                           "Pictures already placed keep their resolution.");
+  EXPECT_EQ(boxes[1].text, "Pictures you place from now on are saved at a quality of 90%.\r\n"
+                           "Pictures already placed keep their quality.");
+  EXPECT_EQ(boxes[0].style, vb::vbInformation);
+  EXPECT_EQ(boxes[1].title, "Album Studio");
+}
+
+TEST_F(SettingsDialogTest, GridOffStoresTenButKeepsTheChosenPitch) {
+  Shell().GridOn = true;
+  Run([](frmSettings& s) {
+    s.cmbGridSize->setCurrentText("20");
+    s.chkSnap2Grid->click();
+    EXPECT_TRUE(s.cmbGridSize->isHidden());
+  });
+  EXPECT_EQ(Stored("Snap2Grid"), "False");
+  EXPECT_EQ(Stored("GridSize"), "10");
+  EXPECT_EQ(Shell().GridSizePx, 20);
+}
+
+TEST_F(SettingsDialogTest, BrowseAndCancel) {
+  const QString chosen = testenv::NewDir("albums elsewhere");
+  // Cancel after choosing a folder stores nothing.
+  QFile::remove(vb::SettingsFilePath("Album Studio"));
+  p->AnswerText(chosen);
+  Run([&](frmSettings& s) {
+    s.cmdBrowse->click();
+    EXPECT_EQ(s.txtMyAlbums->text(), chosen);
+    s.cmbDPI->setCurrentText("600");
+  }, false);
+  EXPECT_FALSE(QFile::exists(vb::SettingsFilePath("Album Studio")));
+  EXPECT_EQ(Shell().PrintDPI, 200);
+  // A cancelled picker leaves the folder; OK stores a chosen one with its separator.
+  p->AnswerText("");
+  p->AnswerText(chosen);
+  Run([&](frmSettings& s) {
+    s.cmdBrowse->click();
+    EXPECT_EQ(s.txtMyAlbums->text(), AlbumsFolder());
+    s.cmdBrowse->click();
+  });
+  EXPECT_EQ(Stored("My Albums"), chosen + "/");
+  EXPECT_EQ(album::Album().AlbumsDir, chosen + "/");
+}
+
+TEST_F(SettingsDialogTest, AnAlbumOpenedElsewhereDoesNotBecomeTheAlbumsFolder) {
+  album::Album().AlbumName = "Trip";
+  album::Album().AlbumsDir = "/media/stick/";
+  Run([](frmSettings&) {});
+  EXPECT_EQ(shownFolder, AlbumsFolder());
+  EXPECT_EQ(Stored("My Albums"), AlbumsFolder());
+  EXPECT_EQ(album::Album().AlbumsDir, "/media/stick/");  // the open album stays where it is
+  // Closing the album makes the stored folder current again.
+  MainWindow().mnuClose_Click();
+  EXPECT_EQ(album::Album().AlbumsDir, AlbumsFolder());
+}
+
+TEST_F(SettingsDialogTest, AValueOutsideTheListIsKept) {
+  Shell().PrintDPI = 350;
+  Run([](frmSettings& s) { EXPECT_EQ(s.cmbDPI->currentIndex(), -1); });
+  EXPECT_EQ(Shell().PrintDPI, 350);
+  EXPECT_EQ(Stored("DPI"), "<none>");
+}
+
+TEST_F(ShellTest, AboutBoxAndQuickstart) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  QString title, version, page, quickTitle;
+  bool waitCursor = true;
+  p->AnswerModal([&](QDialog* d) {
+    auto* a = static_cast<frmAbout*>(d);
+    title = a->windowTitle();
+    version = a->lblVersion->text();
+    waitCursor = a->cursor().shape() == Qt::WaitCursor;
+    return 0;
+  });
+  w.mnuAbout_Click();
+  EXPECT_EQ(title, Txt("frmAbout", "Me.Caption2") + " Album Studio");
+  EXPECT_TRUE(version.endsWith(" 2.9a"));
+  EXPECT_FALSE(waitCursor);
+  EXPECT_EQ(AboutWindow(), nullptr);  // closing the box unloads it
+
+  for (int i = 0; i < 2; ++i) {
+    p->AnswerModal([&](QDialog* d) {
+      auto* q = static_cast<frmQuickstart*>(d);
+      page = q->WebBrowser1->source().toLocalFile();
+      quickTitle = q->windowTitle();
+      return 0;
+    });
+    w.Toolbar1_ButtonClick(1);
+    EXPECT_EQ(page, vb::ProgramFile("Quickstart/step1.html"));
+    EXPECT_EQ(quickTitle, Txt("frmQuickstart", "Me.Caption"));
+  }
+}
+
+TEST_F(ShellTest, OrderServerProbeTakesOnlyA220Greeting) {
+  for (const char* greeting : {"220 Service ready\r\n", "421 Too many users\r\n"}) {
+    SetUp();
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+      QTcpSocket* s = server.nextPendingConnection();
+      s->write(greeting);
+      s->flush();
+    });
+    QByteArray ini = testenv::ReadFile(vb::ProgramFile("Text.ini"));
+    ini.replace("sOrderPort=2121", "sOrderPort=" + QByteArray::number(server.serverPort()));
+    testenv::WriteFile(vb::ProgramFile("Text.ini"), ini);
+    vb::ClearIniCache();
+    Hooks().CheckInternet = [] { return false; };
+    Hooks().InetGetURL = [](const QString&) { return QString(); };
+    vb::ScopedScriptedPrompts p;
+    Start();
+    Shell().FTPServer = "unconfirmed";
+    const bool accepted = QString(greeting).startsWith("220");
+    if (accepted) {
+      QTRY_COMPARE_WITH_TIMEOUT(Shell().FTPServer, QString("127.0.0.1"), 10000);
+    } else {
+      QTest::qWait(300);
+      EXPECT_EQ(Shell().FTPServer, "unconfirmed");
+    }
+    TearDown();
+  }
+}
+
+TEST_F(ShellTest, CloseBoxRunsTheShutDownWhoseCancelKeepsEverything) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  std::vector<QString> unloaded;
+  for (const char* n : {"frmWizard", "frmBorder", "frmAbout"})
+    RegisterWindow(n, [] { return true; }, [&unloaded, n] { unloaded.push_back(n); });
+  OpenChangedAlbum();
+  p->AnswerMsgBox(vb::vbCancel);
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(unloaded.empty());
+  EXPECT_EQ(album::Album().AlbumName, "Holiday");
+  p->AnswerMsgBox(vb::vbNo);
+  EXPECT_TRUE(w.close());
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(unloaded, (std::vector<QString>{"frmAbout", "frmBorder", "frmWizard"}));
+  EXPECT_TRUE(calls.filter("SaveAlbum").isEmpty());
+  for (const char* n : {"frmWizard", "frmBorder", "frmAbout"}) RegisterWindow(n, [] { return false; }, {});
+}
