@@ -10,6 +10,7 @@
 
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "app/cls_tooltip.h"
 #include "app/get_thumbs.h"
 #include "app/text_table.h"
 #include "overview/page_model.h"
@@ -51,10 +52,21 @@ BrowserHooks DefaultHooks() {
     if (!MainWindowLoaded()) return;
     if (QMenu* m = MainWindow().Menu("mnuPopupThumb")) vb::prompts().PopupMenu(m, QCursor::pos());
   };
-  // Stand-in until the tooltip wrapper lands: the list's own tooltip. An empty text
-  // shows no tip but leaves the list able to show the next one.
+  // The list's tool of the tooltip object. An empty text would remove the tool and
+  // end the list's tips for the rest of the run; the list keeps a tool without text
+  // instead, which the next thumbnail's text fills again.
   h.SetThumbToolTip = [](const QString& text) {
-    if (Browser().IkThumb1) Browser().IkThumb1->setToolTip(text);
+    ThumbListControl* list = Browser().IkThumb1;
+    if (!list) return;
+    clsToolTip& tip = oToolTip();
+    if (text.isEmpty()) {
+      if (tip.HasToolTip(*list)) {
+        tip.RemoveTool(*list);
+        tip.AddTool(*list, QString());
+      }
+      return;
+    }
+    tip.ToolText(*list, text);
   };
   h.DoEvents = [] { QApplication::processEvents(); };
   return h;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "album/album_state.h"
+#include "app/cls_tooltip.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
 #include "picture/frm_progress2.h"
@@ -259,6 +260,25 @@ TEST_F(PictureBrowserTest, HoverSetsTheTooltipOncePerThumbnail) {
   b.IkThumb1_ThumbHover("/p", "z.jpg", 9);                  // beyond the texts: unchanged
   EXPECT_EQ(calls, QStringList({"Tip one", "Tip Drag a picture", "Tip ", "Tip three"}));
   EXPECT_EQ(b.LastThumbHover, 9);
+}
+
+TEST_F(PictureBrowserTest, ThumbnailWithoutTextKeepsTheListsTooltips) {
+  ResetBrowserHooks();  // the real tooltip object
+  QWidget window;
+  list.setParent(&window);
+  clsToolTip& tip = oToolTip();
+  ASSERT_TRUE(tip.Create(&window));
+  tip.AddTool(list, QString());
+  Browser().ThumbInfoTexts = {"", "one", "", "three"};
+  Browser().IkThumb1_ThumbHover("/p", "a.jpg", 1);
+  EXPECT_EQ(tip.ToolText(list), "one");
+  Browser().IkThumb1_ThumbHover("/p", "b.jpg", 2);  // its text was never built
+  EXPECT_TRUE(tip.HasToolTip(list));
+  EXPECT_EQ(tip.ToolText(list), "");
+  Browser().IkThumb1_ThumbHover("/p", "c.jpg", 3);
+  EXPECT_EQ(tip.ToolText(list), "three");
+  tip.RemoveTool(list);
+  list.setParent(nullptr);
 }
 
 TEST_F(PictureBrowserTest, PressesCommitTheEditFrameAndDragOrOpenTheMenu) {
