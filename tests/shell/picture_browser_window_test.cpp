@@ -1,0 +1,51 @@
+#include <QImage>
+
+#include "platform/imaging/folder_tree.h"
+#include "shell/picture_browser.h"
+#include "shell_fixture.h"
+
+using namespace shell;
+
+namespace {
+
+class PictureBrowserWindowTest : public ShellTest {};
+
+void MakePictures(const QString& dir, int n) {
+  QImage img(64, 48, QImage::Format_RGB32);
+  img.fill(Qt::darkBlue);
+  for (int i = 1; i <= n; ++i) ASSERT_TRUE(img.save(dir + QString("/p%1.jpg").arg(i)));
+}
+
+}  // namespace
+
+TEST_F(PictureBrowserWindowTest, FolderClickInTheMainWindowShowsThePictures) {
+  const QString dir = testenv::NewDir("window_click");
+  MakePictures(dir, 3);
+  frmBrenvix& w = MainWindow();
+  auto* tree = qobject_cast<imaging::FolderTree*>(w.FT1);
+  auto* list = dynamic_cast<ThumbListControl*>(w.IkThumb1);
+  ASSERT_TRUE(tree && list);
+  EXPECT_EQ(tree->parentWidget(), w.picResize);
+  EXPECT_EQ(Browser().IkThumb1, list);
+
+  bool busyWhileLoading = false;
+  QObject::connect(list, &imaging::ThumbList::Progress, [&](const QString&, const QString&, int) {
+    busyWhileLoading = w.IsBusy() && !w.FT1->isEnabled();
+  });
+  tree->SetSelectedFolder(dir);
+  Browser().FT1_FolderClick();
+  EXPECT_TRUE(busyWhileLoading);
+  EXPECT_FALSE(w.IsBusy());
+  EXPECT_EQ(list->Count(), 3);
+  EXPECT_EQ(Browser().ThumbCount, 3);
+  EXPECT_EQ(vb::GetSetting(AppName(), "Settings", "LastMap"), dir);
+
+  // Refresh (F5) reloads the tree's folder: a new picture appears.
+  MakePictures(dir, 4);
+  w.mnuRefresh_Click();
+  EXPECT_EQ(list->Count(), 4);
+
+  // Shut-down writes the cache file of the folder shown.
+  Hooks().WriteThumbCache();
+  EXPECT_TRUE(QFile::exists(dir + "/thumbnail.dat"));
+}
