@@ -147,7 +147,8 @@ void frmBrenvix::Form_Load() {
   t(7, [&] { Hooks().StartKeepRatio(); });
   t(8, [&] {
     const QString d = DocumentsDir() + "/" + AlbumsDirName();
-    if (!QDir(d).exists() && !QDir().mkdir(d))
+    // The documents folder itself may be missing on a fresh desktop: make both.
+    if (!QDir(d).exists() && !QDir().mkpath(d))
       vb::prompts().MsgBox("Error creating folder '" + d + "'." + "\r\n" + "Please create it manually.",
                            vb::vbCritical, AppName());
   });
