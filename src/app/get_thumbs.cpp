@@ -18,7 +18,7 @@ QString ThumbCacheFileOf(const QString& folder) {
 int CountListedFiles(const imaging::ThumbList& list, const QString& folder) {
   // A 32-bit count: folders of more than 32,767 pictures are counted whole.
   int count = 0;
-  const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+  const QStringList names = QDir(folder).entryList(QDir::Files, QDir::NoSort);  // as the list shows them
   for (const QString& name : names)
     if (list.IsListed(name)) ++count;
   return count;

@@ -35,6 +35,7 @@ QString PictureFolder(const QString& name) {
   MakePicture(dir + "/d.JPEG", Qt::yellow, QSize(3000, 2000));
   testenv::CopyFixture("browser/marked.gif", dir + "/e.gif");
   testenv::WriteFile(dir + "/notes.txt", "text");
+  MakePicture(dir + "/.hidden.jpg", Qt::white);
   QDir(dir).mkdir("sub.jpg");
   MakePicture(dir + "/sub.jpg/inner.jpg", Qt::black);
   return dir;
@@ -115,6 +116,21 @@ TEST(ThumbList, CacheFileRedecodesOnlyChangedAndAddedPictures) {
   const QFileInfo d(dir + "/d.JPEG");
   EXPECT_NE(cache.Find("d.JPEG", d.size(), d.lastModified().toMSecsSinceEpoch()), nullptr);
   EXPECT_EQ(cache.Find("A.png", 0, 0), nullptr);
+}
+
+TEST(ThumbList, UnreadablePictureIsListedWithoutThumbnailAndTriedAgain) {
+  const QString dir = testenv::NewDir("unreadable");
+  testenv::WriteFile(dir + "/a.jpg", QByteArray("\xFF\xD8\xFF\xE0 not really", 16));
+  MakePicture(dir + "/b.png", Qt::red);
+  ThumbList list;
+  Load(list, dir);
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_FALSE(list.HasThumbnail(1));
+  EXPECT_TRUE(list.HasThumbnail(2));
+  ASSERT_TRUE(list.WriteCache());
+  ThumbList again;
+  Load(again, dir);
+  EXPECT_EQ(again.LastDecoded(), QStringList({"a.jpg"}));
 }
 
 TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {

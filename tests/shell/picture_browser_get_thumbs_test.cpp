@@ -35,7 +35,7 @@ TEST(GetThumbs, CacheFileName) {
 
 TEST(GetThumbs, CountsByTheLastThreeLetters) {
   const QString dir = testenv::NewDir("count");
-  for (const char* n : {"a.jpg", "b.JPEG", "c.png", "d.txt", "e.tiff", "f.peg", "noext"})
+  for (const char* n : {"a.jpg", "b.JPEG", "c.png", "d.txt", "e.tiff", "f.peg", "noext", ".hidden.jpg"})
     testenv::WriteFile(dir + "/" + n, "x");
   QDir(dir).mkdir("g.jpg");
   imaging::ThumbList list;

@@ -92,7 +92,8 @@ QImage DecodeJpeg(const QByteArray& data, QSize fitBox) {
   if (img.isNull()) return {};
   const int pf = grey ? TJPF_GRAY : TJPF_BGRX;
   if (tjDecompress2(tj, src, static_cast<unsigned long>(data.size()), img.bits(), scaledW,
-                    static_cast<int>(img.bytesPerLine()), scaledH, pf, TJFLAG_FASTDCT) != 0) {
+                    static_cast<int>(img.bytesPerLine()), scaledH, pf,
+                    scaledW < w ? TJFLAG_FASTDCT : 0) != 0) {
     // A warning (such as a truncated file) still leaves a usable picture.
     if (tjGetErrorCode(tj) != TJERR_WARNING) return {};
   }

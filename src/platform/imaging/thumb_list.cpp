@@ -72,7 +72,7 @@ void ThumbList::ReadFolder() {
   cacheDirty_ = false;
 
   const QDir dir(folder_);
-  QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+  QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::NoSort);  // hidden files are not shown
   files.erase(std::remove_if(files.begin(), files.end(), [this](const QFileInfo& f) { return !IsListed(f.fileName()); }),
               files.end());
   auto byName = [](const QFileInfo& a, const QFileInfo& b) {
