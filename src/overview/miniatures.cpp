@@ -25,7 +25,7 @@ std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests
   std::vector<QImage> out(requests.size());
   if (requests.empty()) return out;
   const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-  const size_t workers = std::min<size_t>({static_cast<size_t>(hw), size_t(6), requests.size()});
+  const size_t workers = std::min<size_t>({static_cast<size_t>(hw), size_t(8), requests.size()});
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < requests.size(); i = next++) out[i] = LoadOne(requests[i]);

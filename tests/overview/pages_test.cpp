@@ -1,0 +1,49 @@
+// Pages added and removed at the album's end keep the page model's blocks.
+#include <gtest/gtest.h>
+
+#include "album/album_pages.h"
+#include "overview_test_util.h"
+
+using namespace ovtest;
+
+TEST(OverviewPages, AddingAndRemovingKeepsSlotsHolesAndTable) {
+  FreshOverview();
+  vb::ScopedScriptedPrompts prompts;
+  struct Case { const char* album; int add; int holes; const char* firstNewCaption; } cases[] = {
+      {"TwoSidedA4", 20, 2, "Page 21"},
+      {"OneSidedA5H", 10, 18, "Page 21"},  // page 11 of a one-sided album is sheet side 21
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.album);
+    ASSERT_TRUE(album::LoadAlbum(FixtureAlbum(c.album)));
+    auto& m = M();
+    const int before = m.PageCount();
+    const int n = styles::Styles().PicSlots;
+    album::AddPages(c.add);
+    const int after = before + c.add;
+    EXPECT_EQ(m.PageCount(), after);
+    EXPECT_EQ(album::Product().PageCount, after);
+    EXPECT_EQ(m.optPage[before + 1].Caption(), c.firstNewCaption);
+    EXPECT_TRUE(m.optPage[after].Visible());
+    EXPECT_TRUE(m.frmPage[after].Visible());
+    EXPECT_EQ(m.shpHole.Count(), 1 + c.holes * after);
+    EXPECT_EQ(m.shpHole[c.holes * after].Tag(), QString::number(after));
+    EXPECT_EQ(m.PicFiles.size() - 1, size_t(after * n));
+    // Any box a style gave a new page lies in that page's block.
+    for (vb::Frame& f : m.frmPicPage)
+      if (f.Index() > before * n) {
+        EXPECT_EQ(&*f.Container(), static_cast<vb::ContainerWidget*>(&m.frmPage[(f.Index() - 1) / n + 1]));
+      }
+
+    album::DeletePages(c.add);
+    EXPECT_EQ(m.PageCount(), before);
+    EXPECT_EQ(m.frmPage.Count(), before + 1);
+    EXPECT_EQ(m.frmHoles.Count(), before + 1);
+    EXPECT_EQ(m.shpHole.Count(), 1 + c.holes * before);
+    EXPECT_EQ(m.PicFiles.size() - 1, size_t(before * n));
+    EXPECT_LE(m.frmPicPage.UBound(), before * n);
+    EXPECT_LE(m.frmTxtPage.UBound() + m.txtPage.UBound(), 2 * before * styles::Styles().TxtSlots);
+    EXPECT_TRUE(Reported().filter("AddPages").isEmpty() && Reported().filter("DeletePages").isEmpty())
+        << Reported().join("; ").toStdString();
+  }
+}
