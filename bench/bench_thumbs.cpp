@@ -27,12 +27,13 @@ QString g_folder;
 int ShowFolder() {
   imaging::ThumbList list;
   int described = 0;
-  QObject::connect(&list, &imaging::ThumbList::ThumbInfo, [&](const QString& folder, const QString& file, int, int) {
-    const QString path = folder + "/" + file;
-    oResolution().ReadImageInfo(path);
-    const QFileInfo info(path);
-    described += oResolution().Width() > 0 && info.size() > 0 && info.lastModified().isValid();
-  });
+  QObject::connect(
+      &list, &imaging::ThumbList::ThumbInfo, [&](const QString& folder, const QString& file, int, int) {
+        const QString path = folder + "/" + file;
+        oResolution().ReadImageInfo(path);
+        const QFileInfo info(path);
+        described += oResolution().Width() > 0 && info.size() > 0 && info.lastModified().isValid();
+      });
   list.SetFolder(g_folder);
   list.SetCacheFile(g_folder + "/thumbnail.dat");
   list.ReadFolder();
@@ -68,8 +69,10 @@ BENCHMARK(BM_SecondVisit)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--folder=", 9) == 0) g_folder = QString::fromLocal8Bit(argv[i] + 9);
-    else args.push_back(argv[i]);
+    if (std::strncmp(argv[i], "--folder=", 9) == 0)
+      g_folder = QString::fromLocal8Bit(argv[i] + 9);
+    else
+      args.push_back(argv[i]);
   }
   if (g_folder.isEmpty() || !QFileInfo(g_folder).isDir()) {
     std::fprintf(stderr, "usage: %s --folder=<picture folder> [benchmark flags]\n", argv[0]);

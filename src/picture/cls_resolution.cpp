@@ -10,7 +10,7 @@ namespace {
 // Byte access over the header window. Bytes past the data read so far are fetched
 // once from `more`; bytes past the file's end are 0.
 class HeaderBytes {
-public:
+ public:
   HeaderBytes(const QByteArray& head, const std::function<QByteArray()>& more) : data_(head), more_(more) {
     if (data_.size() > kHeaderWindow) data_.truncate(kHeaderWindow);
     complete_ = !more_ || data_.size() == kHeaderWindow;
@@ -24,19 +24,27 @@ public:
     return i < data_.size() ? static_cast<uint8_t>(data_[i]) : 0u;
   }
 
-private:
+ private:
   QByteArray data_;
   std::function<QByteArray()> more_;
   bool complete_;
 };
 
-uint32_t BigEndian32(HeaderBytes& b, int i) { return b(i) << 24 | b(i + 1) << 16 | b(i + 2) << 8 | b(i + 3); }
-uint32_t LittleEndian32(HeaderBytes& b, int i) { return b(i + 3) << 24 | b(i + 2) << 16 | b(i + 1) << 8 | b(i); }
+uint32_t BigEndian32(HeaderBytes& b, int i) {
+  return b(i) << 24 | b(i + 1) << 16 | b(i + 2) << 8 | b(i + 3);
+}
+uint32_t LittleEndian32(HeaderBytes& b, int i) {
+  return b(i + 3) << 24 | b(i + 2) << 16 | b(i + 1) << 8 | b(i);
+}
 
 // A size field of 32 bits that does not fit a signed 32-bit size counts as none.
-int32_t Size32(uint32_t v) { return v > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ? 0 : int32_t(v); }
+int32_t Size32(uint32_t v) {
+  return v > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()) ? 0 : int32_t(v);
+}
 
-uint8_t Depth8(uint32_t v) { return v > 255 ? 0 : uint8_t(v); }
+uint8_t Depth8(uint32_t v) {
+  return v > 255 ? 0 : uint8_t(v);
+}
 
 bool IsStartOfFrame(uint32_t m) {
   return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
@@ -52,12 +60,23 @@ ImageHeaderInfo ParseImageHeader(const QByteArray& head, const std::function<QBy
     r.ImageType = ImagePNG;
     const uint32_t bits = b(24);
     switch (b(25)) {
-      case 0: r.Depth = Depth8(bits); break;
-      case 2: r.Depth = Depth8(bits * 3); break;
-      case 3: r.Depth = 8; break;
-      case 4: r.Depth = Depth8(bits * 2); break;
-      case 6: r.Depth = Depth8(bits * 4); break;
-      default: r.ImageType = ImageUnknown;
+      case 0:
+        r.Depth = Depth8(bits);
+        break;
+      case 2:
+        r.Depth = Depth8(bits * 3);
+        break;
+      case 3:
+        r.Depth = 8;
+        break;
+      case 4:
+        r.Depth = Depth8(bits * 2);
+        break;
+      case 6:
+        r.Depth = Depth8(bits * 4);
+        break;
+      default:
+        r.ImageType = ImageUnknown;
     }
     if (r.ImageType == ImagePNG) {
       r.Width = Size32(BigEndian32(b, 16));

@@ -30,7 +30,7 @@ ImageHeaderInfo ParseImageHeader(const QByteArray& head, const std::function<QBy
 ImageHeaderInfo ReadImageHeader(const QString& fileName);
 
 class clsResolution {
-public:
+ public:
   int32_t Width() const { return info_.Width; }
   int32_t Height() const { return info_.Height; }
   uint8_t Depth() const { return info_.Depth; }
@@ -38,7 +38,7 @@ public:
   // Never fails towards the caller; the four fields hold the result afterwards.
   void ReadImageInfo(const QString& sFileName) { info_ = ReadImageHeader(sFileName); }
 
-private:
+ private:
   ImageHeaderInfo info_;
 };
 

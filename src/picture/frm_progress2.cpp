@@ -17,7 +17,9 @@ namespace picture {
 namespace {
 std::unique_ptr<frmProgress2> g_window;
 constexpr double kTwipsPerPixel = 15.0;
-int Px(double twips) { return int(std::nearbyint(twips / kTwipsPerPixel)); }
+int Px(double twips) {
+  return int(std::nearbyint(twips / kTwipsPerPixel));
+}
 }  // namespace
 
 frmProgress2::frmProgress2() {
@@ -78,8 +80,12 @@ frmProgress2& Progress2() {
   return *g_window;
 }
 
-bool Progress2Loaded() { return bool(g_window); }
+bool Progress2Loaded() {
+  return bool(g_window);
+}
 
-void UnloadProgress2() { g_window.reset(); }
+void UnloadProgress2() {
+  g_window.reset();
+}
 
 }  // namespace picture

@@ -13,7 +13,7 @@ class QPushButton;
 namespace picture {
 
 class frmProgress2 : public QDialog {
-public:
+ public:
   frmProgress2();
 
   QProgressBar* PB1;

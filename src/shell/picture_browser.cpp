@@ -79,7 +79,9 @@ BrowserHooks& BrowserHooksSlot() {
   return h;
 }
 
-void ResetBrowserHooks() { BrowserHooksSlot() = DefaultHooks(); }
+void ResetBrowserHooks() {
+  BrowserHooksSlot() = DefaultHooks();
+}
 
 PictureBrowser& Browser() {
   static PictureBrowser b;
@@ -153,9 +155,9 @@ void PictureBrowser::IkThumb1_ThumbInfo(const QString& folder, const QString& fi
       res.ReadImageInfo(path);
       const QFileInfo info(path);
       if (!info.exists()) vb::Raise(vb::ErrFileNotFound);
-      ThumbInfoTexts[size_t(index)] =
-          ThumbInfoText(file, res.Width(), res.Height(), info.size(), Texts().frmBrenvix_IkThumb1_ToolTipText2a, index,
-                        Texts().frmBrenvix_IkThumb1_ToolTipText2b, count, info.lastModified());
+      ThumbInfoTexts[size_t(index)] = ThumbInfoText(
+          file, res.Width(), res.Height(), info.size(), Texts().frmBrenvix_IkThumb1_ToolTipText2a, index,
+          Texts().frmBrenvix_IkThumb1_ToolTipText2b, count, info.lastModified());
     });
   }
   vb::Trap::Quiet([&] {
@@ -208,8 +210,10 @@ void PictureBrowser::IkThumb1_DragOver(vb::Control* source, float, float, int st
   vb::Trap t("frmBrenvix:IkThumb1_DragOver");
   t(1, [&] {
     if (!source || !dynamic_cast<imaging::ThumbList*>(source->Widget())) return;
-    if (state == vb::vbEnter) source->DragIcon(vb::LoadPicture(vb::ProgramFile("rarr.ico")));
-    else if (state == vb::vbLeave) source->DragIcon(vb::LoadPicture(vb::ProgramFile("no.ico")));
+    if (state == vb::vbEnter)
+      source->DragIcon(vb::LoadPicture(vb::ProgramFile("rarr.ico")));
+    else if (state == vb::vbLeave)
+      source->DragIcon(vb::LoadPicture(vb::ProgramFile("no.ico")));
   });
 }
 

@@ -22,7 +22,7 @@ class frmBrenvix;
 // The thumbnail list as a windowed control: a drag source and drop target of the
 // program's manual drag.
 class ThumbListControl : public vb::Windowed<imaging::ThumbList> {
-public:
+ public:
   explicit ThumbListControl(QWidget* parent);
 };
 
@@ -33,7 +33,7 @@ struct BrowserHooks {
   std::function<std::vector<QString>()> PicFiles;  // the picture-box table
   std::function<QString()> picDynTag;              // "" while the edit frame holds nothing
   std::function<void(const QString& tag)> TP_Update;
-  std::function<void()> PopupThumbMenu;            // mnuPopupThumb at the pointer
+  std::function<void()> PopupThumbMenu;  // mnuPopupThumb at the pointer
   std::function<void(const QString& text)> SetThumbToolTip;
   std::function<void()> DoEvents;
 };

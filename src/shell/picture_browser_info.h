@@ -13,8 +13,8 @@ constexpr int kUsedPictureColour = 200 + 100 * 256 + 100 * 65536;
 
 // Four lines joined by CR LF: the file name; "W x H pixels (K kB)"; the position
 // line; the modification date and time.
-QString ThumbInfoText(const QString& file, int width, int height, qint64 bytes, const QString& textA, int index,
-                      const QString& textB, int count, const QDateTime& modified);
+QString ThumbInfoText(const QString& file, int width, int height, qint64 bytes, const QString& textA,
+                      int index, const QString& textB, int count, const QDateTime& modified);
 
 // The system's general date: short date, a blank, long time; no time at midnight.
 QString GeneralDate(const QDateTime& t);

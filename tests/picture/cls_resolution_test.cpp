@@ -15,8 +15,12 @@ QByteArray Bytes(std::initializer_list<int> v) {
   return a;
 }
 
-QByteArray Be32(uint32_t v) { return Bytes({int(v >> 24), int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)}); }
-QByteArray Le32(uint32_t v) { return Bytes({int(v & 255), int(v >> 8 & 255), int(v >> 16 & 255), int(v >> 24)}); }
+QByteArray Be32(uint32_t v) {
+  return Bytes({int(v >> 24), int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)});
+}
+QByteArray Le32(uint32_t v) {
+  return Bytes({int(v & 255), int(v >> 8 & 255), int(v >> 16 & 255), int(v >> 24)});
+}
 
 QByteArray Png(uint32_t w, uint32_t h, int bits, int colourType) {
   QByteArray a = Bytes({0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}) + "IHDR" + Be32(w) + Be32(h);
@@ -38,7 +42,8 @@ QByteArray Segment(int marker, const QByteArray& body) {
 }
 
 QByteArray Frame(int marker, int w, int h, int components) {
-  return Segment(marker, Bytes({8, h >> 8, h & 255, w >> 8, w & 255, components}) + QByteArray(3 * components, 1));
+  return Segment(marker,
+                 Bytes({8, h >> 8, h & 255, w >> 8, w & 255, components}) + QByteArray(3 * components, 1));
 }
 
 const QByteArray kSOI = Bytes({0xFF, 0xD8});
@@ -68,16 +73,19 @@ TEST(ImageHeader, TableOfHeaders) {
       {"bmp bottom-up", Bmp(800, 600, 24), ImageBMP, 800, 600, 24},
       {"bmp top-down", Bmp(800, -600, 32), ImageBMP, 800, 600, 32},
       {"bmp large", Bmp(70000, -70001, 8), ImageBMP, 70000, 70001, 8},
-      {"jpeg baseline after jfif exif dht", kSOI + kJFIF + kExif + kDHT + Frame(0xC0, 1600, 1200, 3), ImageJPEG,
-       1600, 1200, 24},
+      {"jpeg baseline after jfif exif dht", kSOI + kJFIF + kExif + kDHT + Frame(0xC0, 1600, 1200, 3),
+       ImageJPEG, 1600, 1200, 24},
       {"jpeg progressive", kSOI + kJFIF + kDHT + Frame(0xC2, 4000, 3000, 3), ImageJPEG, 4000, 3000, 24},
       {"jpeg grey", kSOI + Frame(0xC1, 17, 9, 1), ImageJPEG, 17, 9, 8},
       {"jpeg cmyk", kSOI + Frame(0xC0, 17, 9, 4), ImageJPEG, 17, 9, 32},
-      {"jpeg start marker at byte 100", QByteArray(100, 'x') + kSOI + kJFIF + Frame(0xC0, 64, 48, 3), ImageJPEG, 64,
-       48, 24},
-      {"jpeg fill bytes before marker", kSOI + Bytes({0xFF, 0xFF}) + Frame(0xC0, 5, 6, 3), ImageJPEG, 5, 6, 24},
-      {"jpeg zero segment length", kSOI + Bytes({0xFF, 0xE2, 0, 0}) + Frame(0xC0, 7, 8, 3), ImageJPEG, 7, 8, 24},
-      {"jpeg segment length one", kSOI + Bytes({0xFF, 0xE2, 0, 1}) + Frame(0xC0, 7, 8, 3), ImageJPEG, 7, 8, 24},
+      {"jpeg start marker at byte 100", QByteArray(100, 'x') + kSOI + kJFIF + Frame(0xC0, 64, 48, 3),
+       ImageJPEG, 64, 48, 24},
+      {"jpeg fill bytes before marker", kSOI + Bytes({0xFF, 0xFF}) + Frame(0xC0, 5, 6, 3), ImageJPEG, 5, 6,
+       24},
+      {"jpeg zero segment length", kSOI + Bytes({0xFF, 0xE2, 0, 0}) + Frame(0xC0, 7, 8, 3), ImageJPEG, 7, 8,
+       24},
+      {"jpeg segment length one", kSOI + Bytes({0xFF, 0xE2, 0, 1}) + Frame(0xC0, 7, 8, 3), ImageJPEG, 7, 8,
+       24},
       {"jpeg without frame", kSOI + kJFIF + kDHT, ImageUnknown, 0, 0, 0},
       {"text", QByteArray("just some text, not a picture"), ImageUnknown, 0, 0, 0},
       {"empty", QByteArray(), ImageUnknown, 0, 0, 0},

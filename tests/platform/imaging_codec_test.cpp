@@ -24,14 +24,18 @@ QImage Marked(int w, int h) {
 QByteArray WithOrientation(const QByteArray& jpeg, int orientation, bool littleEndian) {
   QByteArray tiff = littleEndian ? QByteArray("II\x2A\0\x08\0\0\0", 8) : QByteArray("MM\0\x2A\0\0\0\x08", 8);
   auto put16 = [&](int v) {
-    if (littleEndian) tiff += char(v & 255), tiff += char(v >> 8);
-    else tiff += char(v >> 8), tiff += char(v & 255);
+    if (littleEndian)
+      tiff += char(v & 255), tiff += char(v >> 8);
+    else
+      tiff += char(v >> 8), tiff += char(v & 255);
   };
   auto put32 = [&](int v) {
-    if (littleEndian) put16(v & 0xFFFF), put16(v >> 16);
-    else put16(v >> 16), put16(v & 0xFFFF);
+    if (littleEndian)
+      put16(v & 0xFFFF), put16(v >> 16);
+    else
+      put16(v >> 16), put16(v & 0xFFFF);
   };
-  put16(2);                                               // two entries
+  put16(2);                                                        // two entries
   put16(0x010F), put16(2), put32(4), tiff += "Cam", tiff += '\0';  // make, ASCII
   put16(0x0112), put16(3), put32(1), put16(orientation), put16(0);
   put32(0);
@@ -42,7 +46,9 @@ QByteArray WithOrientation(const QByteArray& jpeg, int orientation, bool littleE
   return jpeg.left(2) + seg + body + jpeg.mid(2);
 }
 
-bool Reddish(QRgb c) { return qRed(c) > 180 && qBlue(c) < 80; }
+bool Reddish(QRgb c) {
+  return qRed(c) > 180 && qBlue(c) < 80;
+}
 
 }  // namespace
 
@@ -80,11 +86,14 @@ TEST(ImagingCodec, ScaledDecodeKeepsAtLeastTheFittedSize) {
     QSize decoded;
     int orientation;
   } cases[] = {
-      {QSize(), QSize(1600, 1200), 1},       {QSize(160, 160), QSize(200, 150), 1},
-      {QSize(300, 300), QSize(400, 300), 1}, {QSize(1000, 1000), QSize(1000, 750), 1},
+      {QSize(), QSize(1600, 1200), 1},
+      {QSize(160, 160), QSize(200, 150), 1},
+      {QSize(300, 300), QSize(400, 300), 1},
+      {QSize(1000, 1000), QSize(1000, 750), 1},
       {QSize(2000, 2000), QSize(1600, 1200), 1},
       // Turned a quarter: a tall box of 150 x 200 needs only 1/8 of the stored picture.
-      {QSize(150, 200), QSize(150, 200), 6},  {QSize(400, 300), QSize(300, 400), 6},
+      {QSize(150, 200), QSize(150, 200), 6},
+      {QSize(400, 300), QSize(300, 400), 6},
   };
   for (auto c : cases) {
     const QByteArray data = c.orientation == 1 ? jpeg : WithOrientation(jpeg, c.orientation, true);
@@ -120,7 +129,8 @@ TEST(ImagingCodec, JpegSaveHonoursQualityAndReportsFailure) {
   const QString dir = testenv::NewDir("save");
   QImage noisy(200, 200, QImage::Format_RGB32);
   for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 200; ++x) noisy.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
+    for (int x = 0; x < 200; ++x)
+      noisy.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
   ASSERT_TRUE(SaveJpeg(noisy, dir + "/q30.jpg", 30));
   ASSERT_TRUE(SaveJpeg(noisy, dir + "/q95.jpg", 95));
   EXPECT_LT(QFile(dir + "/q30.jpg").size(), QFile(dir + "/q95.jpg").size());

@@ -49,7 +49,8 @@ struct Recorder {
       info << i;
       names << file;
     });
-    QObject::connect(&list, &ThumbList::Progress, [this](const QString&, const QString&, int v) { progress << v; });
+    QObject::connect(&list, &ThumbList::Progress,
+                     [this](const QString&, const QString&, int v) { progress << v; });
   }
 };
 
@@ -190,10 +191,12 @@ TEST(ThumbList, SortByNameOrDate) {
   ThumbList list;
   list.SetSortMode(1);
   Load(list, dir);
-  EXPECT_EQ(QStringList({list.FileAt(1), list.FileAt(2), list.FileAt(3)}), QStringList({"a.jpg", "b.jpg", "C.jpg"}));
+  EXPECT_EQ(QStringList({list.FileAt(1), list.FileAt(2), list.FileAt(3)}),
+            QStringList({"a.jpg", "b.jpg", "C.jpg"}));
   list.SetSortMode(2);
   Load(list, dir);
-  EXPECT_EQ(QStringList({list.FileAt(1), list.FileAt(2), list.FileAt(3)}), QStringList({"b.jpg", "C.jpg", "a.jpg"}));
+  EXPECT_EQ(QStringList({list.FileAt(1), list.FileAt(2), list.FileAt(3)}),
+            QStringList({"b.jpg", "C.jpg", "a.jpg"}));
 }
 
 TEST(ThumbList, MarkingColourIsGivenPerInformationEvent) {
@@ -244,8 +247,9 @@ TEST(ThumbList, SelectionByIndexAndByMouse) {
 
   // Hover names the thumbnail under the pointer, or none.
   QList<std::pair<QString, int>> hovers;
-  QObject::connect(&list, &ThumbList::ThumbHover,
-                   [&](const QString&, const QString& f, int i) { hovers.append({f, i}); });
+  QObject::connect(&list, &ThumbList::ThumbHover, [&](const QString&, const QString& f, int i) {
+    hovers.append({f, i});
+  });
   QTest::mouseMove(list.viewport(), centre(2));
   EXPECT_EQ(hovers.last(), std::make_pair(QString("b.jpg"), 2));
   list.Select(5);  // scrolls the fifth into view; the cell after it is empty
@@ -255,7 +259,8 @@ TEST(ThumbList, SelectionByIndexAndByMouse) {
 
 TEST(ThumbList, ViewRowAndPosition) {
   const QString dir = testenv::NewDir("view");
-  for (int i = 0; i < 30; ++i) MakePicture(dir + QString("/p%1.png").arg(i, 2, 10, QChar('0')), Qt::gray, QSize(8, 8));
+  for (int i = 0; i < 30; ++i)
+    MakePicture(dir + QString("/p%1.png").arg(i, 2, 10, QChar('0')), Qt::gray, QSize(8, 8));
   ThumbList list;
   list.resize(300, 300);
   list.SetColumns(3);

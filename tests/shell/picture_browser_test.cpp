@@ -87,21 +87,25 @@ TEST(PictureBrowserInfo, InformationText) {
     QDateTime when;
     const char* expected;
   } cases[] = {
-      {1600, 1200, 523000, 3, 25, afternoon, "a.jpg\r\n1600x1200 pixels (510kB)\r\nPicture 3 of 25\r\n3/4/26 1:05:09 PM"},
+      {1600, 1200, 523000, 3, 25, afternoon,
+       "a.jpg\r\n1600x1200 pixels (510kB)\r\nPicture 3 of 25\r\n3/4/26 1:05:09 PM"},
       {0, 0, 1023, 1, 1, midnight, "a.jpg\r\n0x0 pixels (0kB)\r\nPicture 1 of 1\r\n3/4/26"},
-      {70000, 5, 1024, 12, 300, afternoon, "a.jpg\r\n70000x5 pixels (1kB)\r\nPicture 12 of 300\r\n3/4/26 1:05:09 PM"},
+      {70000, 5, 1024, 12, 300, afternoon,
+       "a.jpg\r\n70000x5 pixels (1kB)\r\nPicture 12 of 300\r\n3/4/26 1:05:09 PM"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ThumbInfoText("a.jpg", c.w, c.h, c.bytes, "Picture", c.index, "of", c.count, c.when), c.expected);
+    EXPECT_EQ(ThumbInfoText("a.jpg", c.w, c.h, c.bytes, "Picture", c.index, "of", c.count, c.when),
+              c.expected);
 }
 
 TEST(PictureBrowserInfo, UsedPictureMatchesTheSourceExactly) {
-  const std::vector<QString> table{"x|/p/zero.jpg", "_1.jpg|/p/a.jpg", "", "_2.jpg|/P/B.jpg", "_3.jpg|/p/c|d.jpg"};
+  const std::vector<QString> table{"x|/p/zero.jpg", "_1.jpg|/p/a.jpg", "", "_2.jpg|/P/B.jpg",
+                                   "_3.jpg|/p/c|d.jpg"};
   struct Case {
     const char* path;
     bool used;
-  } cases[] = {{"/p/a.jpg", true},   {"/p/A.jpg", false}, {"/p/b.jpg", false},    {"/P/B.jpg", true},
-               {"/p/zero.jpg", false}, {"/p/c|d.jpg", true}, {"_1.jpg", false}, {"", false}};
+  } cases[] = {{"/p/a.jpg", true},     {"/p/A.jpg", false},  {"/p/b.jpg", false}, {"/P/B.jpg", true},
+               {"/p/zero.jpg", false}, {"/p/c|d.jpg", true}, {"_1.jpg", false},   {"", false}};
   for (auto c : cases) EXPECT_EQ(UsedInPicFiles(table, c.path), c.used) << c.path;
   EXPECT_EQ(JoinPath("/", "a.jpg"), "/a.jpg");
   EXPECT_EQ(JoinPath("/p", "a.jpg"), "/p/a.jpg");
@@ -123,8 +127,10 @@ TEST_F(PictureBrowserTest, ReloadShowsInformationWithProgressWindow) {
   EXPECT_EQ(picture::Progress2().PB1->value(), 2);
   EXPECT_EQ(Browser().ThumbCount, 2);
   ASSERT_EQ(Browser().ThumbInfoTexts.size(), 3u);
-  EXPECT_TRUE(Browser().ThumbInfoTexts[1].startsWith("big.jpg\r\n1600x1200 pixels (510kB)\r\nPicture 1 of 2\r\n"));
-  EXPECT_TRUE(Browser().ThumbInfoTexts[2].startsWith("small.jpg\r\n40x30 pixels (0kB)\r\nPicture 2 of 2\r\n"));
+  EXPECT_TRUE(
+      Browser().ThumbInfoTexts[1].startsWith("big.jpg\r\n1600x1200 pixels (510kB)\r\nPicture 1 of 2\r\n"));
+  EXPECT_TRUE(
+      Browser().ThumbInfoTexts[2].startsWith("small.jpg\r\n40x30 pixels (0kB)\r\nPicture 2 of 2\r\n"));
   EXPECT_EQ(list.CacheFile(), dir + "/thumbnail.dat");
 
   // "" and a missing folder change nothing and are not busy.
@@ -253,11 +259,11 @@ TEST_F(PictureBrowserTest, HoverSetsTheTooltipOncePerThumbnail) {
   Browser().ThumbInfoTexts = {"", "one", "", "three"};
   PictureBrowser& b = Browser();
   b.IkThumb1_ThumbHover("/p", "a.jpg", 1);
-  b.IkThumb1_ThumbHover("/p", "a.jpg", 1);                  // same index: nothing
-  b.IkThumb1_ThumbHover("/p", "", 0);                       // over no thumbnail
-  b.IkThumb1_ThumbHover("/p", "b.jpg", 2);                  // a text never built
-  b.IkThumb1_ThumbHover("/p", "c.jpg", 3);                  // tips still work after it
-  b.IkThumb1_ThumbHover("/p", "z.jpg", 9);                  // beyond the texts: unchanged
+  b.IkThumb1_ThumbHover("/p", "a.jpg", 1);  // same index: nothing
+  b.IkThumb1_ThumbHover("/p", "", 0);       // over no thumbnail
+  b.IkThumb1_ThumbHover("/p", "b.jpg", 2);  // a text never built
+  b.IkThumb1_ThumbHover("/p", "c.jpg", 3);  // tips still work after it
+  b.IkThumb1_ThumbHover("/p", "z.jpg", 9);  // beyond the texts: unchanged
   EXPECT_EQ(calls, QStringList({"Tip one", "Tip Drag a picture", "Tip ", "Tip three"}));
   EXPECT_EQ(b.LastThumbHover, 9);
 }

@@ -6,18 +6,24 @@ namespace imaging {
 
 namespace {
 
-uint32_t Read16(const uchar* p, bool le) { return le ? (p[0] | p[1] << 8) : (p[0] << 8 | p[1]); }
+uint32_t Read16(const uchar* p, bool le) {
+  return le ? (p[0] | p[1] << 8) : (p[0] << 8 | p[1]);
+}
 uint32_t Read32(const uchar* p, bool le) {
-  return le ? (p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24) : (uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+  return le ? (p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24)
+            : (uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
 }
 
 // Orientation from a TIFF block (the Exif segment after "Exif\0\0").
 int TiffOrientation(const uchar* t, size_t n) {
   if (n < 8) return 1;
   bool le;
-  if (t[0] == 'I' && t[1] == 'I') le = true;
-  else if (t[0] == 'M' && t[1] == 'M') le = false;
-  else return 1;
+  if (t[0] == 'I' && t[1] == 'I')
+    le = true;
+  else if (t[0] == 'M' && t[1] == 'M')
+    le = false;
+  else
+    return 1;
   if (Read16(t + 2, le) != 42) return 1;
   const uint32_t ifd = Read32(t + 4, le);
   if (ifd > n - 2 || ifd < 8) return 1;
@@ -51,7 +57,8 @@ int ExifOrientation(const QByteArray& jpeg) {
     if (m == 0xDA || m == 0xD9) return 1;  // picture data begins: no Exif before it
     const size_t len = size_t(d[p + 2]) << 8 | d[p + 3];
     if (len < 2 || p + 2 + len > n) return 1;
-    if (m == 0xE1 && len >= 8 && memcmp(d + p + 4, "Exif\0\0", 6) == 0) return TiffOrientation(d + p + 10, len - 8);
+    if (m == 0xE1 && len >= 8 && memcmp(d + p + 4, "Exif\0\0", 6) == 0)
+      return TiffOrientation(d + p + 10, len - 8);
     p += 2 + len;
   }
   return 1;
@@ -59,14 +66,22 @@ int ExifOrientation(const QByteArray& jpeg) {
 
 QImage ApplyOrientation(const QImage& stored, int orientation) {
   switch (orientation) {
-    case 2: return stored.mirrored(true, false);
-    case 3: return stored.mirrored(true, true);
-    case 4: return stored.mirrored(false, true);
-    case 5: return stored.transformed(QTransform().rotate(90)).mirrored(true, false);
-    case 6: return stored.transformed(QTransform().rotate(90));
-    case 7: return stored.transformed(QTransform().rotate(90)).mirrored(false, true);
-    case 8: return stored.transformed(QTransform().rotate(270));
-    default: return stored;
+    case 2:
+      return stored.mirrored(true, false);
+    case 3:
+      return stored.mirrored(true, true);
+    case 4:
+      return stored.mirrored(false, true);
+    case 5:
+      return stored.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case 6:
+      return stored.transformed(QTransform().rotate(90));
+    case 7:
+      return stored.transformed(QTransform().rotate(90)).mirrored(false, true);
+    case 8:
+      return stored.transformed(QTransform().rotate(270));
+    default:
+      return stored;
   }
 }
 

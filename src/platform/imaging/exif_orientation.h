@@ -11,7 +11,9 @@ namespace imaging {
 int ExifOrientation(const QByteArray& jpeg);
 
 // True for the orientations that turn the picture a quarter (width and height swap).
-inline bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
+inline bool SwapsSides(int orientation) {
+  return orientation >= 5 && orientation <= 8;
+}
 
 // The stored picture turned and mirrored as the orientation says.
 QImage ApplyOrientation(const QImage& stored, int orientation);

@@ -13,7 +13,7 @@ namespace imaging {
 class FolderTree : public QTreeView {
   Q_OBJECT
 
-public:
+ public:
   explicit FolderTree(QWidget* parent = nullptr);
 
   // Full path of the current folder without a trailing "/" (the root stays "/").
@@ -26,10 +26,10 @@ public:
   // Path form used throughout: cleaned, without trailing "/" except for the root.
   static QString Normalised(const QString& path);
 
-signals:
+ signals:
   void FolderClick();
 
-private:
+ private:
   void UserPicked(const QModelIndex& index);
 
   QFileSystemModel* model_;

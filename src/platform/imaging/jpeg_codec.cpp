@@ -65,7 +65,8 @@ QImage DecodeJpeg(const QByteArray& data, QSize fitBox) {
   if (!tj || data.isEmpty()) return {};
   auto* src = reinterpret_cast<const unsigned char*>(data.constData());
   int w = 0, h = 0, subsamp = 0, colorspace = 0;
-  if (tjDecompressHeader3(tj, src, static_cast<unsigned long>(data.size()), &w, &h, &subsamp, &colorspace) != 0)
+  if (tjDecompressHeader3(tj, src, static_cast<unsigned long>(data.size()), &w, &h, &subsamp, &colorspace) !=
+      0)
     return {};
   if (w <= 0 || h <= 0) return {};
   const int orientation = ExifOrientation(data);
@@ -107,8 +108,8 @@ QByteArray EncodeJpeg(const QImage& image, int quality) {
   unsigned char* out = nullptr;
   unsigned long size = 0;
   const int q = std::clamp(quality, 1, 100);
-  if (tjCompress2(tj, src.constBits(), src.width(), static_cast<int>(src.bytesPerLine()), src.height(), TJPF_BGRX,
-                  &out, &size, TJSAMP_420, q, 0) != 0) {
+  if (tjCompress2(tj, src.constBits(), src.width(), static_cast<int>(src.bytesPerLine()), src.height(),
+                  TJPF_BGRX, &out, &size, TJSAMP_420, q, 0) != 0) {
     if (out) tjFree(out);
     return {};
   }

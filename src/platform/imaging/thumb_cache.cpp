@@ -115,7 +115,8 @@ bool ThumbCache::Write(const QString& path, int box) const {
 
 const ThumbCacheEntry* ThumbCache::Find(const QString& name, qint64 size, qint64 mtimeMs) const {
   auto it = entries_.constFind(name);
-  if (it == entries_.constEnd() || it->size != size || it->mtimeMs != mtimeMs || it->jpeg.isEmpty()) return nullptr;
+  if (it == entries_.constEnd() || it->size != size || it->mtimeMs != mtimeMs || it->jpeg.isEmpty())
+    return nullptr;
   return &*it;
 }
 

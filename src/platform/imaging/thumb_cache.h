@@ -24,7 +24,7 @@ struct ThumbCacheEntry {
 };
 
 class ThumbCache {
-public:
+ public:
   // Reads a cache file made for thumbnails of `box` pixels. A missing, damaged or
   // foreign file, or one of another box size, gives an empty cache; returns whether
   // the file was read.
@@ -41,7 +41,7 @@ public:
   static QByteArray Encode(const QHash<QString, ThumbCacheEntry>& entries, int box);
   static bool Decode(const QByteArray& bytes, int box, QHash<QString, ThumbCacheEntry>* entries);
 
-private:
+ private:
   QHash<QString, ThumbCacheEntry> entries_;
 };
 

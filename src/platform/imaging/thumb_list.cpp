@@ -39,7 +39,9 @@ struct Batch {
   std::atomic<bool> abort{false};
 };
 
-QColor FromColourNumber(int c) { return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255); }
+QColor FromColourNumber(int c) {
+  return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255);
+}
 
 }  // namespace
 
@@ -73,7 +75,8 @@ void ThumbList::ReadFolder() {
 
   const QDir dir(folder_);
   QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::NoSort);  // hidden files are not shown
-  files.erase(std::remove_if(files.begin(), files.end(), [this](const QFileInfo& f) { return !IsListed(f.fileName()); }),
+  files.erase(std::remove_if(files.begin(), files.end(),
+                             [this](const QFileInfo& f) { return !IsListed(f.fileName()); }),
               files.end());
   auto byName = [](const QFileInfo& a, const QFileInfo& b) {
     const int c = QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive);
@@ -213,7 +216,9 @@ QString ThumbList::FileAt(int index) const {
   return index >= 1 && index <= Count() ? items_[index - 1].name : QString();
 }
 
-bool ThumbList::IsSelected(int index) const { return index >= 1 && index <= Count() && items_[index - 1].selected; }
+bool ThumbList::IsSelected(int index) const {
+  return index >= 1 && index <= Count() && items_[index - 1].selected;
+}
 
 bool ThumbList::HasThumbnail(int index) const {
   return index >= 1 && index <= Count() && !items_[index - 1].thumb.isNull();
@@ -227,8 +232,10 @@ void ThumbList::Select(int index) {
     focus_ = index;
     const QRect r = CellRect(index);
     QScrollBar* sb = verticalScrollBar();
-    if (r.top() < 0) sb->setValue(sb->value() + r.top());
-    else if (r.bottom() > viewport()->height()) sb->setValue(sb->value() + r.bottom() - viewport()->height() + 1);
+    if (r.top() < 0)
+      sb->setValue(sb->value() + r.top());
+    else if (r.bottom() > viewport()->height())
+      sb->setValue(sb->value() + r.bottom() - viewport()->height() + 1);
   }
   viewport()->update();
 }
@@ -261,8 +268,12 @@ void ThumbList::SetRows(int n) {
   viewport()->update();
 }
 
-int ThumbList::ScrollPixels() const { return verticalScrollBar()->value(); }
-void ThumbList::SetScrollPixels(int pixels) { verticalScrollBar()->setValue(pixels); }
+int ThumbList::ScrollPixels() const {
+  return verticalScrollBar()->value();
+}
+void ThumbList::SetScrollPixels(int pixels) {
+  verticalScrollBar()->setValue(pixels);
+}
 
 int ThumbList::ViewPosition() const {
   const int h = CellSize().height();
@@ -298,7 +309,8 @@ QRect ThumbList::CellRect(int index) const {
   const QSize cell = CellSize();
   const int cols = ColumnCount();
   const int row = (index - 1) / cols, col = (index - 1) % cols;
-  return QRect(col * cell.width(), row * cell.height() - verticalScrollBar()->value(), cell.width(), cell.height());
+  return QRect(col * cell.width(), row * cell.height() - verticalScrollBar()->value(), cell.width(),
+               cell.height());
 }
 
 int ThumbList::IndexAt(const QPoint& pos) const {
@@ -338,14 +350,16 @@ void ThumbList::paintEvent(QPaintEvent*) {
     const QRect r = CellRect(index);
     if (r.top() >= viewport()->height()) break;
     Item& item = items_[index - 1];
-    if (item.selected) p.fillRect(r.adjusted(1, 1, -1, -1), palette().color(QPalette::Highlight).lighter(160));
+    if (item.selected)
+      p.fillRect(r.adjusted(1, 1, -1, -1), palette().color(QPalette::Highlight).lighter(160));
     const QRect picArea = r.adjusted(4, 4, -4, -4 - textH);
     if (!item.thumb.isNull() && picArea.width() > 0 && picArea.height() > 0) {
       QSize target = item.thumb.size();
       if (target.width() > picArea.width() || target.height() > picArea.height())
         target.scale(picArea.size(), Qt::KeepAspectRatio);
       if (item.shown.size() != target)
-        item.shown = QPixmap::fromImage(item.thumb.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        item.shown =
+            QPixmap::fromImage(item.thumb.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
       const QRect pic(QPoint(picArea.x() + (picArea.width() - target.width()) / 2,
                              picArea.y() + (picArea.height() - target.height()) / 2),
                       target);
@@ -381,13 +395,20 @@ void ThumbList::mousePressEvent(QMouseEvent* e) {
   }
   int button = 0;
   switch (e->button()) {
-    case Qt::LeftButton: button = 1; break;
-    case Qt::RightButton: button = 2; break;
-    case Qt::MiddleButton: button = 4; break;
-    default: break;
+    case Qt::LeftButton:
+      button = 1;
+      break;
+    case Qt::RightButton:
+      button = 2;
+      break;
+    case Qt::MiddleButton:
+      button = 4;
+      break;
+    default:
+      break;
   }
-  const int shift = (mods.testFlag(Qt::ShiftModifier) ? 1 : 0) | (mods.testFlag(Qt::ControlModifier) ? 2 : 0) |
-                    (mods.testFlag(Qt::AltModifier) ? 4 : 0);
+  const int shift = (mods.testFlag(Qt::ShiftModifier) ? 1 : 0) |
+                    (mods.testFlag(Qt::ControlModifier) ? 2 : 0) | (mods.testFlag(Qt::AltModifier) ? 4 : 0);
   const QPoint pos = viewport()->mapTo(this, e->position().toPoint());
   emit MouseDown(button, shift, pos.x(), pos.y());
 }
@@ -402,13 +423,27 @@ void ThumbList::keyPressEvent(QKeyEvent* e) {
   const int cols = ColumnCount();
   int target = focus_;
   switch (e->key()) {
-    case Qt::Key_Left: target = focus_ - 1; break;
-    case Qt::Key_Right: target = focus_ + 1; break;
-    case Qt::Key_Up: target = focus_ - cols; break;
-    case Qt::Key_Down: target = focus_ + cols; break;
-    case Qt::Key_Home: target = 1; break;
-    case Qt::Key_End: target = Count(); break;
-    default: QAbstractScrollArea::keyPressEvent(e); return;
+    case Qt::Key_Left:
+      target = focus_ - 1;
+      break;
+    case Qt::Key_Right:
+      target = focus_ + 1;
+      break;
+    case Qt::Key_Up:
+      target = focus_ - cols;
+      break;
+    case Qt::Key_Down:
+      target = focus_ + cols;
+      break;
+    case Qt::Key_Home:
+      target = 1;
+      break;
+    case Qt::Key_End:
+      target = Count();
+      break;
+    default:
+      QAbstractScrollArea::keyPressEvent(e);
+      return;
   }
   if (focus_ == 0) target = 1;
   if (target >= 1 && target <= Count()) Select(target);

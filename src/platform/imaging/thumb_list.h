@@ -26,7 +26,7 @@ class ThumbList : public QAbstractScrollArea {
   Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
   Q_PROPERTY(int Rows READ Rows WRITE SetRows)
 
-public:
+ public:
   explicit ThumbList(QWidget* parent = nullptr);
   ~ThumbList() override;
 
@@ -107,7 +107,7 @@ public:
   // Thumbnails that were decoded (not taken from the cache) by the last MakeThumbs.
   const QStringList& LastDecoded() const { return lastDecoded_; }
 
-signals:
+ signals:
   // Thumbnail making: value is the number of thumbnails done.
   void Progress(const QString& folder, const QString& file, int value);
   // Pointer moved: the file under it ("" and index 0 over no thumbnail).
@@ -118,14 +118,14 @@ signals:
   // position in pixels of the list. The selection has already followed the press.
   void MouseDown(int button, int shift, int x, int y);
 
-protected:
+ protected:
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
 
-private:
+ private:
   struct Item {
     QString name;
     qint64 size = 0;
@@ -146,8 +146,8 @@ private:
   bool cacheDirty_ = false;
   QStringList lastDecoded_;
   int columns_ = 0, rows_ = 0, viewRow_ = 1, sortMode_ = 1, currentIndex_ = 0;
-  int focus_ = 0;      // the thumbnail pressed last (the selected file when selected)
-  int describing_ = 0; // index of the ThumbInfo event in progress
+  int focus_ = 0;       // the thumbnail pressed last (the selected file when selected)
+  int describing_ = 0;  // index of the ThumbInfo event in progress
   bool cancel_ = false;
   bool loading_ = false;
   std::unique_ptr<QThreadPool> pool_;
