@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 
 #include "album/album_state.h"
+#include "app/text_table.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -21,8 +22,6 @@ namespace shell {
 
 namespace {
 frmAbout* g_about = nullptr;
-
-QString AboutText(const QString& key) { return Txt("frmAbout", key); }
 
 // Loads a picture of the program folder; a missing file is a run-time error.
 QPixmap ProgramPicture(const QString& name) {
@@ -145,20 +144,18 @@ void frmAbout::BuildFontList() {
 
 void frmAbout::Form_Activate() {
   vb::Trap t("frmAbout:Form_Activate");
-  const QString app = AppName();
+  const TextTable& tx = Texts();
   t(1, [&] {
-    QString caption3 = AboutText("lblInfo.Caption3");
-    lblInfo->setText(Txt(PartnerCode(), "frmAbout.lblInfo.Caption1") + "\r\n" + AboutText("lblInfo.Caption2") + " " +
-                     AppMail() + "." + "\r\n" + caption3);
-    lblVersion->setText(AboutText("lblVersion.Caption") + " " + kProgramVersion);
+    lblInfo->setText(tx.frmAbout_lblInfo_Caption);
+    lblVersion->setText(tx.frmAbout_lblVersion_Caption);
   });
   t(2, [&] {
     if (Shell().StartingUp) {
       setCursor(Qt::WaitCursor);
-      setWindowTitle(AboutText("Me.Caption1a") + " " + app + " - " + AboutText("Me.Caption1b"));
+      setWindowTitle(tx.frmAbout_Me_Caption1);
     } else {
       unsetCursor();
-      setWindowTitle(AboutText("Me.Caption2") + " " + app);
+      setWindowTitle(tx.frmAbout_Me_Caption2);
     }
   });
 }

@@ -231,14 +231,20 @@ void frmBrenvix::BuildMenus() {
   // that open them, except the background and move commands wired here.
   m = AddMenu(this, "mnuPopuppicDyn");
   AddItem(m, "mnuFixPosition");
+  QObject::connect(mnu("mnuFixPosition"), &QAction::triggered, this, [] { Hooks().picDyn_DblClick(); });
   AddItem(m, "mnuPopuppicDynSep1");
   QMenu* sub = AddMenu(m, "mnuChangeDimension");
   for (const char* n : {"mnuChangeWidth", "mnuChangeHeight"}) AddItem(sub, n);
   sub = AddMenu(m, "mnuChangePosition");
   for (const char* n : {"mnuChangeLeft", "mnuChangeRight", "mnuChangeTop", "mnuChangeBottom"}) AddItem(sub, n);
+  for (const char* n : {"mnuChangeWidth", "mnuChangeHeight", "mnuChangeLeft", "mnuChangeRight", "mnuChangeTop",
+                        "mnuChangeBottom"}) {
+    const QString field = "txt" + QString(n).mid(9);
+    QObject::connect(mnu(n), &QAction::triggered, this, [this, field] { mnuChangeCoord_Click(field); });
+  }
   AddItem(m, "mnuPopuppicDynSep2");
-  AddItem(m, "mnuShowCoords");
-  AddItem(m, "mnuHideCoords");
+  AddItem(m, "mnuShowCoords", &F::mnuShowCoords_Click);
+  AddItem(m, "mnuHideCoords", &F::mnuHideCoords_Click);
 
   m = AddMenu(this, "mnuPopupBackground");
   AddItem(m, "mnuChangeBackground", &F::mnuChangeBackground_Click);
@@ -257,13 +263,15 @@ void frmBrenvix::BuildMenus() {
   AddItem(m, "mnuSveStyle");
   AddItem(m, "mnuStartMonth");
   m = AddMenu(this, "mnuPopupFigure");
-  for (const char* n : {"mnuMoveFigure", "mnuEdtFigure", "mnuDelFigure", "mnuDelPicturebox", "mnuCopyPictureBox",
+  AddItem(m, "mnuMoveFigure", &F::mnuMoveFigure_Click);
+  for (const char* n : {"mnuEdtFigure", "mnuDelFigure", "mnuDelPicturebox", "mnuCopyPictureBox",
                         "mnuRotFig", "mnuFig2Front", "mnuFig2Back", "mnuChangeBorder"})
     AddItem(m, n);
   m = AddMenu(this, "mnuPopupFixedFigure");
   AddItem(m, "mnuDelFixedFigure");
   m = AddMenu(this, "mnuPopupText");
-  for (const char* n : {"mnuMoveText", "mnuEditText", "mnuDeleteText", "mnuDeleteTextbox", "mnuCopyTextBox",
+  AddItem(m, "mnuMoveText", &F::mnuMoveText_Click);
+  for (const char* n : {"mnuEditText", "mnuDeleteText", "mnuDeleteTextbox", "mnuCopyTextBox",
                         "mnuRotTextBox1", "mnuRotTextBox2", "mnuImportText"})
     AddItem(m, n);
   m = AddMenu(this, "mnuPopupfText");

@@ -122,6 +122,12 @@ public:
   void mnuSite_Click();
   void mnuPrices_Click();
   void mnuAbout_Click();
+  void mnuChangeCoord_Click(const QString& field);  // mnuChangeWidth ... mnuChangeBottom
+  void ChangeCoord(const QString& field);
+  void mnuShowCoords_Click();
+  void mnuHideCoords_Click();
+  void mnuMoveFigure_Click();
+  void mnuMoveText_Click();
 
   // Runs a command unless another one is under way (busy state).
   void RunCommand(const std::function<void()>& command);

@@ -5,6 +5,8 @@
 
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/control_helpers.h"
+#include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/frm_about.h"
 #include "shell/frm_brenvix.h"
@@ -147,6 +149,46 @@ void frmBrenvix::mnuPrices_Click() {
 
 void frmBrenvix::mnuAbout_Click() {
   vb::Trap::Quiet([] { ShowAboutBox(); });
+}
+
+void frmBrenvix::mnuChangeCoord_Click(const QString& field) { ChangeCoord(field); }
+
+void frmBrenvix::ChangeCoord(const QString& field) {
+  vb::Trap t("frmBrenvix:ChangeCoord");
+  QString answer;
+  t(2, [&] {
+    answer = vb::prompts().InputBox(Txt("frmBrenvix", "Change" + field), AppName(), Hooks().CoordText(field));
+  });
+  if (!answer.isEmpty()) t(3, [&] { Hooks().SetCoordText(field, answer); });
+}
+
+void frmBrenvix::mnuShowCoords_Click() {
+  Hooks().SetHeldTextVisible(false);
+  Hooks().SetRatioRowVisible(false);
+  Hooks().ShowCoordPanel();
+}
+
+void frmBrenvix::mnuHideCoords_Click() {
+  Hooks().HideCoordPanel();
+  Hooks().SetHeldTextVisible(true);
+}
+
+void frmBrenvix::mnuMoveFigure_Click() {
+  vb::Trap t("frmBrenvix:mnuMoveFigure_Click");
+  t(1, [&] {
+    const int i = Shell().CurPicIndex;
+    if (IndexInArrayPicRot(int16_t(i))) Hooks().picPageRot_DblClick(i);
+    else Hooks().frmPicPage_DblClick(i);
+  });
+}
+
+void frmBrenvix::mnuMoveText_Click() {
+  vb::Trap t("frmBrenvix:mnuMoveText_Click");
+  t(1, [&] {
+    const int i = Shell().CurTxtIndex;
+    if (IndexInArrayTxt(int16_t(i))) Hooks().txtPage_DblClick(i);
+    else Hooks().frmTxtPage_DblClick(i);
+  });
 }
 
 void frmBrenvix::Form_KeyDown(int& KeyCode, int) {

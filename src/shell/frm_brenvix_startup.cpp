@@ -13,6 +13,7 @@
 
 #include "album/album_hooks.h"
 #include "album/album_state.h"
+#include "app/cls_tooltip.h"
 #include "app/text_table.h"
 #include "app/text_table_entries.h"
 #include "platform/forms/units.h"
@@ -164,6 +165,15 @@ void frmBrenvix::Form_Load() {
   t(11, [&] {
     const QString start = TreeStartFolder(ReadText(Settings(), "LastMap"), DocumentsDir());
     if (!start.isEmpty()) Hooks().SetCurrentFolder(start);
+  });
+  t(12, [&] {
+    clsToolTip& tip = oToolTip();
+    tip.Create(this);
+    tip.MaxTipWidth(240);
+    tip.DelayTime(3, 250);
+    tip.DelayTime(2, 10000);
+    tip.ToolTipHeaderShow(false);
+    tip.AddTool(IkThumb1, "");
   });
   SetTexts();
   t(14, [&] {

@@ -31,6 +31,9 @@ struct ShellState {
   bool BGForAll = false;
   bool BorderForAll = false;
   float ThumbScale = 1.0f;
+  // Global slot index of the picture box and of the text box last pressed.
+  int CurPicIndex = 0;
+  int CurTxtIndex = 0;
   QStringList FontCandidates;
   QStringList FontList;  // the installed candidates, in candidate order
 };

@@ -22,6 +22,10 @@
 //                       controls exist yet, so they do nothing
 //   StartKeepRatio, StopKeepRatio, GetWidthHeight, ResizePage, DrawGrid, ClearGrid,
 //   NudgeEditFrame, picDynTag (""): no edit frame or page view yet
+//   picDyn_DblClick, picPageRot_DblClick, frmPicPage_DblClick, txtPage_DblClick,
+//   frmTxtPage_DblClick, CoordText (""), SetCoordText, SetHeldTextVisible,
+//   SetRatioRowVisible, ShowCoordPanel, HideCoordPanel: no edit frame or element
+//                       handlers yet; they do nothing
 //   UnloadStyles, ArrangeStyles: no style thumbnails yet
 //   ShowNew1, ShowWizard, ShowSample, ShowOrderInternet, ShowOrderCD, ShowPages,
 //   ShowBackground, ShowBorder, ShowStyleStandard, Batch1, Batch2: dialogs not built
@@ -55,6 +59,11 @@ ShellHooks Defaults() {
   h.DrawGrid = [](int) {};
   h.picDynTag = [] { return QString(); };
   h.NudgeEditFrame = [](int, int) {};
+  h.picDyn_DblClick = h.ShowCoordPanel = h.HideCoordPanel = [] {};
+  h.picPageRot_DblClick = h.frmPicPage_DblClick = h.txtPage_DblClick = h.frmTxtPage_DblClick = [](int) {};
+  h.CoordText = [](const QString&) { return QString(); };
+  h.SetCoordText = [](const QString&, const QString&) {};
+  h.SetHeldTextVisible = h.SetRatioRowVisible = [](bool) {};
   h.UnloadStyles = h.ArrangeStyles = [] {};
   h.ShowNew1 = h.ShowWizard = h.ShowSample = h.ShowOrderInternet = h.ShowOrderCD = h.ShowPages = [] {};
   h.ShowBackground = h.ShowBorder = [](bool) {};

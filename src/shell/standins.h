@@ -40,6 +40,16 @@ struct ShellHooks {
   std::function<QString()> picDynTag;                       // "" while no element is held
   std::function<void(int dxTwips, int dyTwips)> NudgeEditFrame;
 
+  // --- Element events and the edit frame's coordinate panel ---
+  std::function<void()> picDyn_DblClick;                    // ends the move or resize of the held element
+  std::function<void(int index)> picPageRot_DblClick, frmPicPage_DblClick;
+  std::function<void(int index)> txtPage_DblClick, frmTxtPage_DblClick;
+  std::function<QString(const QString& field)> CoordText;  // txtWidth ... txtBottom of frmCoord
+  std::function<void(const QString& field, const QString& text)> SetCoordText;  // raises its change handler
+  std::function<void(bool visible)> SetHeldTextVisible;    // txtPage or frmTxtPage of CurTxtIndex
+  std::function<void(bool visible)> SetRatioRowVisible;    // lblRatio and txtRatio
+  std::function<void()> ShowCoordPanel, HideCoordPanel;
+
   // --- Styles ---
   std::function<void()> UnloadStyles;
   std::function<void()> ArrangeStyles;

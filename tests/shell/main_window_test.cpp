@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QToolBar>
 
+#include "album/product_table.h"
 #include "common/local_webservice.h"
 #include "platform/prompts.h"
 #include "shell/settings_table.h"
@@ -378,4 +379,41 @@ TEST_F(ShellTest, ThumbnailsToggleStoresAndRelaysThePanes) {
   EXPECT_EQ(Stored("Thumbnails"), "True");
   EXPECT_TRUE(w.IkThumb1->isVisible());
   EXPECT_GT(w.TabStrip1->x(), 0);
+}
+
+TEST_F(ShellTest, CoordinateCommandsWriteTheAnswerAsTyped) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  Hooks().CoordText = [](const QString& f) { return f == "txtWidth" ? QString("40,0") : QString("7,5"); };
+  Hooks().SetCoordText = [this](const QString& f, const QString& t) { calls << f + "=" + t; };
+  calls.clear();
+  p->AnswerText("12,5mm");
+  w.mnu("mnuChangeWidth")->trigger();
+  p->AnswerText("");
+  w.mnu("mnuChangeBottom")->trigger();
+  EXPECT_EQ(calls, QStringList{"txtWidth=12,5mm"});
+  const auto inputs = p->Shown("InputBox");
+  ASSERT_EQ(inputs.size(), 2u);
+  EXPECT_EQ(inputs[0].text, Txt("frmBrenvix", "ChangetxtWidth"));
+  EXPECT_EQ(inputs[1].text, Txt("frmBrenvix", "ChangetxtBottom"));
+  EXPECT_EQ(inputs[0].title, "Album Studio");
+}
+
+TEST_F(ShellTest, PagesCommandOnlyForAlbumsThatCanGrow) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  Hooks().ShowPages = [this] { calls << "ShowPages"; };
+  struct Case {
+    const char* pageType;
+    bool opens;
+  } cases[] = {{"20A4P", true}, {"30A5R", true}, {"40LUX", true}, {"KAL", false}, {"KALP", false},
+               {"CRD1", false}, {"POSTER", false}};
+  for (const auto& c : cases) {
+    calls.clear();
+    album::Album().PageType = c.pageType;
+    album::SetAlbumSpecs();
+    w.mnuChangePages_Click();
+    EXPECT_EQ(calls.contains("ShowPages"), c.opens) << c.pageType;
+  }
+  EXPECT_TRUE(p->Shown("MsgBox").empty());
 }
