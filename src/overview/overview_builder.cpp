@@ -125,6 +125,7 @@ bool CreatePageThumbs() {
     w.SlotHeight = sz.slotHeight;
   });
   t(6, [&] { Hooks().CreateStyleThumbs(); });
+  t(6, [&] { w.Busy(); });  // the style strip ends the busy state it shares with us
   const int picSlots = sty.PicSlots, txtSlots = sty.TxtSlots;
   const float scale = sty.ThumbScale;
 

@@ -247,3 +247,27 @@ TEST_F(OverviewBuild, MenusAndToolbarEnabledAfterTheBuild) {
     EXPECT_TRUE(w.picSlidePage->isVisibleTo(w.picPages));
   }
 }
+
+TEST_F(OverviewBuild, DrawHolesShowsOnlyOverlaysWithHoles) {
+  struct Case { const char* album; int page; bool shown; } cases[] = {
+      {"Lux", 3, true}, {"Card", 2, false}, {"Kalp", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.album);
+    ASSERT_TRUE(Open(c.album));
+    Reported().clear();
+    overview::DrawHoles(c.page);
+    if (c.page > 0) {
+      EXPECT_EQ(M().frmHoles[c.page].Visible(), c.shown);
+    }
+    for (int p = 1; p <= M().PageCount(); ++p) {
+      if (p != c.page) {
+        EXPECT_FALSE(M().frmHoles[p].Visible()) << p;
+      }
+    }
+    EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+  }
+  ASSERT_TRUE(Open("Poster"));  // no overlay at all: nothing to do, nothing reported
+  Reported().clear();
+  overview::DrawHoles(1);
+  EXPECT_TRUE(Reported().isEmpty());
+}
