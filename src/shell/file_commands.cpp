@@ -9,20 +9,24 @@ namespace shell {
 
 PromptOutcome SaveChangesPrompt(const SavePromptInput& in, const std::function<bool()>& save) {
   if (in.albumName.isEmpty() || in.albumSaved) return PromptOutcome::GoOn;
-  const int answer = vb::prompts().MsgBox(in.text1 + " " + in.albumName + " " + in.text2, vb::vbYesNoCancel,
-                                          in.appName);
+  const int answer =
+      vb::prompts().MsgBox(in.text1 + " " + in.albumName + " " + in.text2, vb::vbYesNoCancel, in.appName);
   if (answer == vb::vbNo) return PromptOutcome::GoOn;
   if (answer == vb::vbYes) return save() ? PromptOutcome::GoOn : PromptOutcome::Cancel;
   return PromptOutcome::Cancel;
 }
 
-static QString ForbiddenList() { return QStringLiteral("\\ / : * ? ") + '"' + QStringLiteral(" < > |"); }
+static QString ForbiddenList() {
+  return QStringLiteral("\\ / : * ? ") + '"' + QStringLiteral(" < > |");
+}
 
 QString SaveAsPromptText(const QString& saveAs1, const QString& saveAs2) {
   return "\r\n" + saveAs1 + "\r\n" + ForbiddenList() + "\r\n\r\n" + saveAs2;
 }
 
-QString ForbiddenNameText(const QString& saveAs1) { return saveAs1 + "\r\n" + ForbiddenList(); }
+QString ForbiddenNameText(const QString& saveAs1) {
+  return saveAs1 + "\r\n" + ForbiddenList();
+}
 
 bool HasForbiddenChar(const QString& name) {
   for (QChar c : name)

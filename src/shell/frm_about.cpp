@@ -34,19 +34,76 @@ QPixmap ProgramPicture(const QString& name) {
 }  // namespace
 
 const QStringList& FontCandidateNames() {
-  static const QStringList names = {
-      "Aldine401 BT", "Aldine721 BT", "AmeriGarmnd BT", "Amerigo BT", "Arial", "Arial Narrow", "Arrus BT",
-      "BauerBodni BT", "BernhardMod BT", "Bodoni BT", "Bodoni MT", "Bodoni MT Condensed", "Book Antiqua",
-      "Bookman Old Style", "Calisto MT", "CentSchbook BT", "Century Gothic", "Century Schoolbook",
-      "Century731 BT", "CenturyExpd BT", "Cheltenhm BT", "ClassGarmnd BT", "Compacta BT", "Courier New",
-      "Courier10 BT", "Dutch811 BT", "Dutch823 BT", "Euclid", "Freefrm721 BT", "Galliard BT", "Georgia",
-      "Gill Sans MT", "Gothic720 BT", "GoudyOlSt BT", "Helvetica", "Humanst521 BT", "Humnst777 BT",
-      "IowanOldSt BT", "Kuenst480 BT", "Lapidary333 BT", "Latin725 BT", "LettrGoth12 BT", "Life BT",
-      "Lydian BT", "Monospac821 BT", "NewBskvll BT", "News702 BT", "News705 BT", "NewsGoth BT", "NimbusRomDGR",
-      "Oranda BT", "OrigGarmnd BT", "Palatino Linotype", "Perpetua", "Prestige12 BT", "Ransom",
-      "Revival565 BT", "Rockwell", "Schneidler BT", "Swis721 BT", "SymbolItcT", "Times New Roman",
-      "Transit511 BT", "Trebuchet MS", "Tw Cen MT", "Verdana", "ZapfCalligr BT", "ZapfEllipt BT",
-      "ZapfHumnst BT", "Zurich BT"};
+  static const QStringList names = {"Aldine401 BT",
+                                    "Aldine721 BT",
+                                    "AmeriGarmnd BT",
+                                    "Amerigo BT",
+                                    "Arial",
+                                    "Arial Narrow",
+                                    "Arrus BT",
+                                    "BauerBodni BT",
+                                    "BernhardMod BT",
+                                    "Bodoni BT",
+                                    "Bodoni MT",
+                                    "Bodoni MT Condensed",
+                                    "Book Antiqua",
+                                    "Bookman Old Style",
+                                    "Calisto MT",
+                                    "CentSchbook BT",
+                                    "Century Gothic",
+                                    "Century Schoolbook",
+                                    "Century731 BT",
+                                    "CenturyExpd BT",
+                                    "Cheltenhm BT",
+                                    "ClassGarmnd BT",
+                                    "Compacta BT",
+                                    "Courier New",
+                                    "Courier10 BT",
+                                    "Dutch811 BT",
+                                    "Dutch823 BT",
+                                    "Euclid",
+                                    "Freefrm721 BT",
+                                    "Galliard BT",
+                                    "Georgia",
+                                    "Gill Sans MT",
+                                    "Gothic720 BT",
+                                    "GoudyOlSt BT",
+                                    "Helvetica",
+                                    "Humanst521 BT",
+                                    "Humnst777 BT",
+                                    "IowanOldSt BT",
+                                    "Kuenst480 BT",
+                                    "Lapidary333 BT",
+                                    "Latin725 BT",
+                                    "LettrGoth12 BT",
+                                    "Life BT",
+                                    "Lydian BT",
+                                    "Monospac821 BT",
+                                    "NewBskvll BT",
+                                    "News702 BT",
+                                    "News705 BT",
+                                    "NewsGoth BT",
+                                    "NimbusRomDGR",
+                                    "Oranda BT",
+                                    "OrigGarmnd BT",
+                                    "Palatino Linotype",
+                                    "Perpetua",
+                                    "Prestige12 BT",
+                                    "Ransom",
+                                    "Revival565 BT",
+                                    "Rockwell",
+                                    "Schneidler BT",
+                                    "Swis721 BT",
+                                    "SymbolItcT",
+                                    "Times New Roman",
+                                    "Transit511 BT",
+                                    "Trebuchet MS",
+                                    "Tw Cen MT",
+                                    "Verdana",
+                                    "ZapfCalligr BT",
+                                    "ZapfEllipt BT",
+                                    "ZapfHumnst BT",
+                                    "Zurich BT"};
   return names;
 }
 
@@ -172,12 +229,15 @@ void frmAbout::closeEvent(QCloseEvent* e) {
   g_about = nullptr;
 }
 
-frmAbout* AboutWindow() { return g_about; }
+frmAbout* AboutWindow() {
+  return g_about;
+}
 
 static frmAbout* LoadAbout() {
   if (!g_about) {
     auto* w = new frmAbout();
-    RegisterWindow("frmAbout", [] { return g_about != nullptr; }, [] { UnloadAbout(); });
+    RegisterWindow(
+        "frmAbout", [] { return g_about != nullptr; }, [] { UnloadAbout(); });
     w->Form_Load();
   }
   return g_about;

@@ -11,7 +11,7 @@ class QTcpSocket;
 namespace shell {
 
 class frmAbout : public QDialog {
-public:
+ public:
   frmAbout();
   ~frmAbout() override;
 
@@ -24,11 +24,11 @@ public:
   void Form_Activate();
   void Winsock1_DataArrival();
 
-protected:
+ protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
-private:
+ private:
   bool UpdateCheck();  // false when the program must end
   void Probe();
   void BuildFontList();

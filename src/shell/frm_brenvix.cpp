@@ -130,8 +130,10 @@ QMenu* frmBrenvix::AddMenu(QWidget* parent, const QString& name) {
   m->setObjectName(name);
   menus_[name] = m;
   items_[name] = m->menuAction();
-  if (auto* bar = qobject_cast<QMenuBar*>(parent)) bar->addMenu(m);
-  else if (auto* up = qobject_cast<QMenu*>(parent)) up->addMenu(m);
+  if (auto* bar = qobject_cast<QMenuBar*>(parent))
+    bar->addMenu(m);
+  else if (auto* up = qobject_cast<QMenu*>(parent))
+    up->addMenu(m);
   return m;
 }
 
@@ -144,7 +146,9 @@ QAction* frmBrenvix::AddItem(QMenu* menu, const QString& name, void (frmBrenvix:
     a->setShortcutContext(Qt::WindowShortcut);
     addAction(a);
   }
-  if (handler) QObject::connect(a, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+  if (handler)
+    QObject::connect(a, &QAction::triggered, this,
+                     [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
   items_[name] = a;
   return a;
 }
@@ -187,9 +191,10 @@ void frmBrenvix::BuildMenus() {
 
   m = AddMenu(MenuBar, "mnuPage");
   for (const char* n : {"mnuUndo", "mnuRedo", "mnuPageSep1"}) {
-    QAction* a = AddItem(m, n, nullptr, QString(n) == "mnuUndo"   ? QKeySequence("Ctrl+Z")
-                                        : QString(n) == "mnuRedo" ? QKeySequence("Ctrl+Y")
-                                                                  : QKeySequence());
+    QAction* a = AddItem(m, n, nullptr,
+                         QString(n) == "mnuUndo"   ? QKeySequence("Ctrl+Z")
+                         : QString(n) == "mnuRedo" ? QKeySequence("Ctrl+Y")
+                                                   : QKeySequence());
     a->setVisible(false);
     a->setEnabled(false);
   }
@@ -198,7 +203,8 @@ void frmBrenvix::BuildMenus() {
   AddItem(m, "mnuNext")->setEnabled(false);
   AddItem(m, "mnuLast")->setEnabled(false);
   QObject::connect(mnu("mnuFirst"), &QAction::triggered, this, [this] { RunCommand(Hooks().FirstPage); });
-  QObject::connect(mnu("mnuPrevious"), &QAction::triggered, this, [this] { RunCommand(Hooks().PreviousPage); });
+  QObject::connect(mnu("mnuPrevious"), &QAction::triggered, this,
+                   [this] { RunCommand(Hooks().PreviousPage); });
   QObject::connect(mnu("mnuNext"), &QAction::triggered, this, [this] { RunCommand(Hooks().NextPage); });
   QObject::connect(mnu("mnuLast"), &QAction::triggered, this, [this] { RunCommand(Hooks().LastPage); });
   AddItem(m, "mnuPageSep2");
@@ -236,9 +242,10 @@ void frmBrenvix::BuildMenus() {
   QMenu* sub = AddMenu(m, "mnuChangeDimension");
   for (const char* n : {"mnuChangeWidth", "mnuChangeHeight"}) AddItem(sub, n);
   sub = AddMenu(m, "mnuChangePosition");
-  for (const char* n : {"mnuChangeLeft", "mnuChangeRight", "mnuChangeTop", "mnuChangeBottom"}) AddItem(sub, n);
-  for (const char* n : {"mnuChangeWidth", "mnuChangeHeight", "mnuChangeLeft", "mnuChangeRight", "mnuChangeTop",
-                        "mnuChangeBottom"}) {
+  for (const char* n : {"mnuChangeLeft", "mnuChangeRight", "mnuChangeTop", "mnuChangeBottom"})
+    AddItem(sub, n);
+  for (const char* n : {"mnuChangeWidth", "mnuChangeHeight", "mnuChangeLeft", "mnuChangeRight",
+                        "mnuChangeTop", "mnuChangeBottom"}) {
     const QString field = "txt" + QString(n).mid(9);
     QObject::connect(mnu(n), &QAction::triggered, this, [this, field] { mnuChangeCoord_Click(field); });
   }
@@ -251,8 +258,8 @@ void frmBrenvix::BuildMenus() {
   AddItem(m, "mnuDeletePage");
   AddItem(m, "mnuSaveStyle");
   m = AddMenu(this, "mnuPopupStyle");
-  for (const char* n : {"mnuSetStandardStyle", "mnuSetStandardRStyle", "mnuSetStandardVStyle", "mnuDeleteStyle",
-                        "mnuMirStyleHor", "mnuMirStyleVer"})
+  for (const char* n : {"mnuSetStandardStyle", "mnuSetStandardRStyle", "mnuSetStandardVStyle",
+                        "mnuDeleteStyle", "mnuMirStyleHor", "mnuMirStyleVer"})
     AddItem(m, n);
   m = AddMenu(this, "mnuPopupPage");
   AddItem(m, "mnuChngBackground", &F::mnuChangeBackground_Click);
@@ -264,8 +271,8 @@ void frmBrenvix::BuildMenus() {
   AddItem(m, "mnuStartMonth");
   m = AddMenu(this, "mnuPopupFigure");
   AddItem(m, "mnuMoveFigure", &F::mnuMoveFigure_Click);
-  for (const char* n : {"mnuEdtFigure", "mnuDelFigure", "mnuDelPicturebox", "mnuCopyPictureBox",
-                        "mnuRotFig", "mnuFig2Front", "mnuFig2Back", "mnuChangeBorder"})
+  for (const char* n : {"mnuEdtFigure", "mnuDelFigure", "mnuDelPicturebox", "mnuCopyPictureBox", "mnuRotFig",
+                        "mnuFig2Front", "mnuFig2Back", "mnuChangeBorder"})
     AddItem(m, n);
   m = AddMenu(this, "mnuPopupFixedFigure");
   AddItem(m, "mnuDelFixedFigure");
@@ -277,7 +284,8 @@ void frmBrenvix::BuildMenus() {
   m = AddMenu(this, "mnuPopupfText");
   AddItem(m, "mnuChangeColor");
   m = AddMenu(this, "mnuPopupThumb");
-  for (const char* n : {"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "mnuRotate1", "mnuRotate2"})
+  for (const char* n :
+       {"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "mnuRotate1", "mnuRotate2"})
     AddItem(m, n);
 }
 
@@ -286,7 +294,8 @@ void frmBrenvix::BuildToolbar() {
   for (int i = 1; i <= 11; ++i) {
     QAction* a = (i == 5 || i == 9) ? Toolbar1->addSeparator() : Toolbar1->addAction(QString());
     a->setObjectName(QString("tool%1").arg(i));
-    if (!a->isSeparator()) QObject::connect(a, &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i); });
+    if (!a->isSeparator())
+      QObject::connect(a, &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i); });
     toolButtons_[i] = a;
   }
 }
@@ -304,7 +313,9 @@ QString frmBrenvix::SelectedTabKey() const {
   return i < 0 ? QString() : TabStrip1Tabs->tabData(i).toString();
 }
 
-void frmBrenvix::SelectTab(int index) { TabStrip1Tabs->setCurrentIndex(index - 1); }
+void frmBrenvix::SelectTab(int index) {
+  TabStrip1Tabs->setCurrentIndex(index - 1);
+}
 
 void frmBrenvix::RunCommand(const std::function<void()>& command) {
   // A command that arrives while another one lets events run waits its turn: it
@@ -334,7 +345,8 @@ void frmBrenvix::Busy() {
 void frmBrenvix::NotBusy() {
   vb::Trap t("frmBrenvix:NotBusy");
   t(1, [&] {
-    for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"}) mnu(n)->setEnabled(true);
+    for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"})
+      mnu(n)->setEnabled(true);
   });
   t(2, [&] { FT1->setEnabled(true); });
   t(3, [&] {
@@ -348,17 +360,19 @@ void frmBrenvix::NotBusy() {
 }
 
 void frmBrenvix::SetAlbumCommandsEnabled(bool enabled) {
-  for (const char* n : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangePages", "mnuChangeBackgrounds",
-                        "mnuChangeBorders", "mnuStandardStyle", "mnuSave", "mnuSaveAs", "mnuClose", "mnuOrder",
-                        "mnuBatch1", "mnuBatch2"})
+  for (const char* n : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangePages",
+                        "mnuChangeBackgrounds", "mnuChangeBorders", "mnuStandardStyle", "mnuSave",
+                        "mnuSaveAs", "mnuClose", "mnuOrder", "mnuBatch1", "mnuBatch2"})
     mnu(n)->setEnabled(enabled);
   for (int i : {4, 6, 7, 10, 11}) ToolButton(i)->setEnabled(enabled);
 }
 
 void frmBrenvix::closeEvent(QCloseEvent* e) {
   // The close box and Alt+F4 reach the one shut-down; only its save prompt can cancel.
-  if (unloaded_ || Form_Unload()) e->accept();
-  else e->ignore();
+  if (unloaded_ || Form_Unload())
+    e->accept();
+  else
+    e->ignore();
 }
 
 frmBrenvix& MainWindow() {
@@ -366,22 +380,46 @@ frmBrenvix& MainWindow() {
   return *g_main;
 }
 
-bool MainWindowLoaded() { return g_main != nullptr; }
+bool MainWindowLoaded() {
+  return g_main != nullptr;
+}
 
-void DestroyMainWindow() { delete g_main; }
+void DestroyMainWindow() {
+  delete g_main;
+}
 
 void RegisterWindow(const QString& name, std::function<bool()> isLoaded, std::function<void()> unload) {
   Windows()[name] = {std::move(isLoaded), std::move(unload)};
 }
 
 const std::vector<QString>& ShutDownWindowOrder() {
-  static const std::vector<QString> order = {
-      "frmAbout",      "frmBackground",    "frmBorder",       "frmColor",          "frmNew1",
-      "frmNew2A",      "frmNew2K",         "frmNew2KAL",      "frmNew2POSTER",     "frmNew3A",
-      "frmNew3KAL",    "frmNewSample",     "frmNewSampleKal", "frmOrderCD",        "frmOrderInternet",
-      "frmPages",      "frmPictureProcessor", "frmProgress",  "frmProgress2",      "frmProgressBatch",
-      "frmProgressFTP", "frmQuickstart",   "frmSample",       "frmSettings",       "frmStyleStandard",
-      "frmTextProcessor", "frmWizard"};
+  static const std::vector<QString> order = {"frmAbout",
+                                             "frmBackground",
+                                             "frmBorder",
+                                             "frmColor",
+                                             "frmNew1",
+                                             "frmNew2A",
+                                             "frmNew2K",
+                                             "frmNew2KAL",
+                                             "frmNew2POSTER",
+                                             "frmNew3A",
+                                             "frmNew3KAL",
+                                             "frmNewSample",
+                                             "frmNewSampleKal",
+                                             "frmOrderCD",
+                                             "frmOrderInternet",
+                                             "frmPages",
+                                             "frmPictureProcessor",
+                                             "frmProgress",
+                                             "frmProgress2",
+                                             "frmProgressBatch",
+                                             "frmProgressFTP",
+                                             "frmQuickstart",
+                                             "frmSample",
+                                             "frmSettings",
+                                             "frmStyleStandard",
+                                             "frmTextProcessor",
+                                             "frmWizard"};
   return order;
 }
 

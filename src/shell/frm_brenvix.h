@@ -33,7 +33,7 @@ class QToolBar;
 namespace shell {
 
 class frmBrenvix : public QWidget {
-public:
+ public:
   frmBrenvix();
   ~frmBrenvix() override;
 
@@ -45,14 +45,14 @@ public:
   QLabel* lblResizeH = nullptr;              // horizontal splitter
   QWidget* IkThumb1 = nullptr;               // thumbnail list (the picture browser puts its own)
   QLabel* lblResizeV = nullptr;              // vertical splitter
-  QWidget* TabStrip1 = nullptr;              // frame of the tab strip; its client area holds picPages, picStyles
-  QTabBar* TabStrip1Tabs = nullptr;          // the tabs: "tab1" album overview, "tab2" page view
-  vb::ContainerWidget* picPages = nullptr;      // page area of both tabs (pixel scale)
-  vb::ContainerWidget* picSlidePage = nullptr;  // sheet of page slots inside picPages (pixel scale)
-  QScrollBar* vsbPage = nullptr;                // scrolls picSlidePage
-  vb::ContainerWidget* picStyles = nullptr;     // style strip (pixel scale, fixed width 1920 twips)
-  vb::ContainerWidget* picSlideStyle = nullptr; // sheet of style buttons inside picStyles
-  QScrollBar* vsbStyle = nullptr;               // scrolls the style strip
+  QWidget* TabStrip1 = nullptr;      // frame of the tab strip; its client area holds picPages, picStyles
+  QTabBar* TabStrip1Tabs = nullptr;  // the tabs: "tab1" album overview, "tab2" page view
+  vb::ContainerWidget* picPages = nullptr;       // page area of both tabs (pixel scale)
+  vb::ContainerWidget* picSlidePage = nullptr;   // sheet of page slots inside picPages (pixel scale)
+  QScrollBar* vsbPage = nullptr;                 // scrolls picSlidePage
+  vb::ContainerWidget* picStyles = nullptr;      // style strip (pixel scale, fixed width 1920 twips)
+  vb::ContainerWidget* picSlideStyle = nullptr;  // sheet of style buttons inside picStyles
+  QScrollBar* vsbStyle = nullptr;                // scrolls the style strip
 
   // Slot size (optPage(0)) in pixels; the overview sets it when it builds the template.
   double SlotWidth = 0, SlotHeight = 0;
@@ -75,8 +75,8 @@ public:
   bool IsBusy() const { return busy_; }
 
   // ---- Procedures ----
-  void Form_Load();           // start-up; returns when the first dialog has closed
-  bool Form_Unload();         // shut-down; false when the save prompt was cancelled
+  void Form_Load();    // start-up; returns when the first dialog has closed
+  bool Form_Unload();  // shut-down; false when the save prompt was cancelled
   void Form_Resize();
   void picResize_Resize();
   void ArrangeThumbs();
@@ -134,12 +134,12 @@ public:
   // The album items and buttons that exist only with an album: enable or disable.
   void SetAlbumCommandsEnabled(bool enabled);
 
-protected:
+ protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
-private:
+ private:
   void BuildMenus();
   QMenu* AddMenu(QWidget* parent, const QString& name);
   QAction* AddItem(QMenu* menu, const QString& name, void (frmBrenvix::*handler)() = nullptr,
@@ -154,9 +154,9 @@ private:
 
   // Places of the panes in twips, exactly as set.
   void Place(QWidget* w, const Box& b);
-  double paneW_ = 4935, paneH_ = 2055;  // picResize
-  double thumbL_ = 0, thumbT_ = 2880, thumbW_ = 4935, thumbH_ = 3615;  // IkThumb1
-  double tabL_ = 5160, tabT_ = 600, tabW_ = 5895, tabH_ = 5895;        // TabStrip1
+  double paneW_ = 4935, paneH_ = 2055;                                    // picResize
+  double thumbL_ = 0, thumbT_ = 2880, thumbW_ = 4935, thumbH_ = 3615;     // IkThumb1
+  double tabL_ = 5160, tabT_ = 600, tabW_ = 5895, tabH_ = 5895;           // TabStrip1
   double pagesL_ = 5280, pagesT_ = 1080, pagesW_ = 3615, pagesH_ = 5340;  // picPages
   double stylesW_ = 1920;                                                 // picStyles keeps its width
   int dragFrom_ = 0;

@@ -34,16 +34,35 @@ void frmBrenvix::Toolbar1_ButtonClick(int index) {
   using F = frmBrenvix;
   void (F::*cmd)() = nullptr;
   switch (index) {
-    case 1: cmd = &F::mnuQuickstart_Click; break;
-    case 2: cmd = &F::mnuNew_Click; break;
-    case 3: cmd = &F::mnuOpen_Click; break;
-    case 4: cmd = &F::mnuSave_Click; break;
-    case 6: RunCommand(Hooks().Batch1); return;
-    case 7: RunCommand(Hooks().Batch2); return;
-    case 8: cmd = &F::mnuSettings_Click; break;
-    case 10: cmd = &F::mnuOrderInternet_Click; break;
-    case 11: cmd = &F::mnuOrderCD_Click; break;
-    default: return;
+    case 1:
+      cmd = &F::mnuQuickstart_Click;
+      break;
+    case 2:
+      cmd = &F::mnuNew_Click;
+      break;
+    case 3:
+      cmd = &F::mnuOpen_Click;
+      break;
+    case 4:
+      cmd = &F::mnuSave_Click;
+      break;
+    case 6:
+      RunCommand(Hooks().Batch1);
+      return;
+    case 7:
+      RunCommand(Hooks().Batch2);
+      return;
+    case 8:
+      cmd = &F::mnuSettings_Click;
+      break;
+    case 10:
+      cmd = &F::mnuOrderInternet_Click;
+      break;
+    case 11:
+      cmd = &F::mnuOrderCD_Click;
+      break;
+    default:
+      return;
   }
   // A disabled button runs nothing, whoever calls.
   if (QAction* b = ToolButton(index); b && !b->isEnabled()) return;
@@ -151,7 +170,9 @@ void frmBrenvix::mnuAbout_Click() {
   vb::Trap::Quiet([] { ShowAboutBox(); });
 }
 
-void frmBrenvix::mnuChangeCoord_Click(const QString& field) { ChangeCoord(field); }
+void frmBrenvix::mnuChangeCoord_Click(const QString& field) {
+  ChangeCoord(field);
+}
 
 void frmBrenvix::ChangeCoord(const QString& field) {
   vb::Trap t("frmBrenvix:ChangeCoord");
@@ -177,8 +198,10 @@ void frmBrenvix::mnuMoveFigure_Click() {
   vb::Trap t("frmBrenvix:mnuMoveFigure_Click");
   t(1, [&] {
     const int i = Shell().CurPicIndex;
-    if (IndexInArrayPicRot(int16_t(i))) Hooks().picPageRot_DblClick(i);
-    else Hooks().frmPicPage_DblClick(i);
+    if (IndexInArrayPicRot(int16_t(i)))
+      Hooks().picPageRot_DblClick(i);
+    else
+      Hooks().frmPicPage_DblClick(i);
   });
 }
 
@@ -186,8 +209,10 @@ void frmBrenvix::mnuMoveText_Click() {
   vb::Trap t("frmBrenvix:mnuMoveText_Click");
   t(1, [&] {
     const int i = Shell().CurTxtIndex;
-    if (IndexInArrayTxt(int16_t(i))) Hooks().txtPage_DblClick(i);
-    else Hooks().frmTxtPage_DblClick(i);
+    if (IndexInArrayTxt(int16_t(i)))
+      Hooks().txtPage_DblClick(i);
+    else
+      Hooks().frmTxtPage_DblClick(i);
   });
 }
 
@@ -197,19 +222,36 @@ void frmBrenvix::Form_KeyDown(int& KeyCode, int) {
   const ShellHooks& h = Hooks();
   const int dx = Shell().TwipsPerPixelX, dy = Shell().TwipsPerPixelY;
   switch (KeyCode) {
-    case 33: t(1, [&] { h.PreviousPage(); }); break;
-    case 34: t(2, [&] { h.NextPage(); }); break;
-    case 35: t(3, [&] { h.LastPage(); }); break;
-    case 36: t(4, [&] { h.FirstPage(); }); break;
-    case 37: case 38: case 39: case 40: {
+    case 33:
+      t(1, [&] { h.PreviousPage(); });
+      break;
+    case 34:
+      t(2, [&] { h.NextPage(); });
+      break;
+    case 35:
+      t(3, [&] { h.LastPage(); });
+      break;
+    case 36:
+      t(4, [&] { h.FirstPage(); });
+      break;
+    case 37:
+    case 38:
+    case 39:
+    case 40: {
       if (h.picDynTag().isEmpty()) break;
       t(5, [&] {
-        h.NudgeEditFrame(KeyCode == 37 ? -dx : KeyCode == 39 ? dx : 0, KeyCode == 38 ? -dy : KeyCode == 40 ? dy : 0);
+        h.NudgeEditFrame(KeyCode == 37   ? -dx
+                         : KeyCode == 39 ? dx
+                                         : 0,
+                         KeyCode == 38   ? -dy
+                         : KeyCode == 40 ? dy
+                                         : 0);
       });
       t(6, [&] { h.GetWidthHeight(); });
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

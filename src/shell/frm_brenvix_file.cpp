@@ -14,7 +14,9 @@
 
 namespace shell {
 
-bool frmBrenvix::SaveOpenAlbum() { return Hooks().SaveAlbum(album::AlbumPath()); }
+bool frmBrenvix::SaveOpenAlbum() {
+  return Hooks().SaveAlbum(album::AlbumPath());
+}
 
 bool frmBrenvix::SavePromptThenGoOn(const QString&) {
   const album::AlbumState& a = album::Album();

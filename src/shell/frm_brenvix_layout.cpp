@@ -22,12 +22,20 @@ namespace shell {
 
 namespace {
 constexpr double kTw = 15;  // twips per pixel
-int Px(double twips) { return vb::RoundPx(twips / kTw); }
+int Px(double twips) {
+  return vb::RoundPx(twips / kTw);
+}
 }  // namespace
 
-double frmBrenvix::ScaleWidth() const { return width() * kTw; }
-double frmBrenvix::ScaleHeight() const { return (height() - MenuBar->height()) * kTw; }
-double frmBrenvix::ToolbarHeight() const { return Toolbar1->height() * kTw; }
+double frmBrenvix::ScaleWidth() const {
+  return width() * kTw;
+}
+double frmBrenvix::ScaleHeight() const {
+  return (height() - MenuBar->height()) * kTw;
+}
+double frmBrenvix::ToolbarHeight() const {
+  return Toolbar1->height() * kTw;
+}
 
 void frmBrenvix::Place(QWidget* w, const Box& b) {
   const int y0 = MenuBar->height();
@@ -109,7 +117,8 @@ void frmBrenvix::picResize_Resize() {
     });
     t(11, [&] {
       Box bar;
-      if (StyleScrollBar(styles, pages, vsbStyle->sizeHint().width(), s.TwipsPerPixelX, s.TwipsPerPixelY, &bar))
+      if (StyleScrollBar(styles, pages, vsbStyle->sizeHint().width(), s.TwipsPerPixelX, s.TwipsPerPixelY,
+                         &bar))
         vsbStyle->setGeometry(vb::RoundPx(bar.Left), 0, vb::RoundPx(bar.Width), vb::RoundPx(bar.Height));
     });
     t(12, [&] {
@@ -163,8 +172,7 @@ void frmBrenvix::ArrangePages() {
                            vb::RoundPx(o.vsbPage.Height));
   });
   if (o.columns == 0) return;
-  for (int i = 1; i < PageSlots; ++i)
-    t(4, [&] { Hooks().MoveSlot(i, o.optPage[i - 1], o.frmPage[i - 1]); });
+  for (int i = 1; i < PageSlots; ++i) t(4, [&] { Hooks().MoveSlot(i, o.optPage[i - 1], o.frmPage[i - 1]); });
   t(5, [&] { picSlidePage->resize(o.sheetWidth, o.sheetHeight); });
   t(6, [&] {
     vsbPage->setValue(0);
@@ -217,7 +225,8 @@ bool frmBrenvix::eventFilter(QObject* o, QEvent* e) {
   // Key preview: every key pressed in this window reaches Form_KeyDown first.
   if (e->type() == QEvent::KeyPress && o->isWidgetType()) {
     auto* w = static_cast<QWidget*>(o);
-    if (w->window() == this && (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this))) {
+    if (w->window() == this &&
+        (w == QApplication::focusWidget() || (!QApplication::focusWidget() && w == this))) {
       auto* ke = static_cast<QKeyEvent*>(e);
       int code = vb::KeyCodeFromQt(ke->key());
       if (code) Form_KeyDown(code, vb::ShiftFromQt(ke->modifiers()));

@@ -42,7 +42,8 @@ QString MainText(const QString& key) {
       {"mnuAbout.Caption", &TextTable::frmBrenvix_mnuAbout_Caption}};
   if (auto it = joined.find(key); it != joined.end()) return Texts().*(it->second);
   for (const TextEntry& e : Stage2Entries())
-    if (QLatin1String(e.section) == QLatin1String("frmBrenvix") && key.compare(QLatin1String(e.key), Qt::CaseInsensitive) == 0)
+    if (QLatin1String(e.section) == QLatin1String("frmBrenvix") &&
+        key.compare(QLatin1String(e.key), Qt::CaseInsensitive) == 0)
       return Texts().*(e.member);
   return {};
 }
@@ -51,27 +52,91 @@ QString MainText(const QString& key) {
 // a second name gives the key when it differs from the item's own.
 const std::vector<std::pair<const char*, const char*>>& CaptionedItems() {
   static const std::vector<std::pair<const char*, const char*>> items = {
-      {"mnuSetStandardStyle", ""}, {"mnuSetStandardRStyle", ""}, {"mnuSetStandardVStyle", ""},
-      {"mnuDeleteStyle", ""}, {"mnuMirStyleHor", ""}, {"mnuMirStyleVer", ""}, {"mnuEditPage", ""},
-      {"mnuDelPage", "mnuDeletePage"}, {"mnuDeletePage", ""}, {"mnuMoveFigure", ""}, {"mnuMoveText", ""},
-      {"mnuFixPosition", ""}, {"mnuChangeDimension", ""}, {"mnuChangeWidth", ""}, {"mnuChangeHeight", ""},
-      {"mnuChangePosition", ""}, {"mnuChangeLeft", ""}, {"mnuChangeRight", ""}, {"mnuChangeTop", ""},
-      {"mnuChangeBottom", ""}, {"mnuShowCoords", ""}, {"mnuHideCoords", ""}, {"mnuEdtFigure", ""},
-      {"mnuDelFigure", ""}, {"mnuDelFixedFigure", "mnuDelFigure"}, {"mnuDelPicturebox", "mnuDelPictureBox"},
-      {"mnuCopyPictureBox", ""}, {"mnuRotFig", ""}, {"mnuFig2Front", ""}, {"mnuFig2Back", ""},
-      {"mnuCopyFigure", ""}, {"mnuEditFigure", ""}, {"mnuRenmFig", ""}, {"mnuDelFig", ""}, {"mnuRotate1", ""},
-      {"mnuRotate2", ""}, {"mnuEditText", ""}, {"mnuDeleteText", ""}, {"mnuDeleteTextbox", ""},
-      {"mnuCopyTextBox", "mnuCopyTextbox"}, {"mnuRotTextBox1", "mnuRotTextbox1"},
-      {"mnuRotTextBox2", "mnuRotTextbox2"}, {"mnuImportText", ""}, {"mnuChangeColor", ""}, {"mnuFile", ""},
-      {"mnuNew", ""}, {"mnuOpen", ""}, {"mnuSave", ""}, {"mnuSaveAs", ""}, {"mnuClose", ""}, {"mnuRefresh", ""},
-      {"mnuBatch1", ""}, {"mnuBatch2", ""}, {"mnuOrder", ""}, {"mnuOrderInternet", ""}, {"mnuOrderCD", ""},
-      {"mnuExit", ""}, {"mnuPage", ""}, {"mnuUndo", ""}, {"mnuRedo", ""}, {"mnuFirst", ""},
-      {"mnuPrevious", ""}, {"mnuNext", ""}, {"mnuLast", ""}, {"mnuChangePages", ""},
-      {"mnuChngBackground", "mnuChangeBackground"}, {"mnuChangeBackground", ""}, {"mnuChangeBackgrounds", ""},
-      {"mnuSaveStyle", ""}, {"mnuSveStyle", ""}, {"mnuStartMonth", ""}, {"mnuChangeBorders", ""},
-      {"mnuChangeBorder", ""}, {"mnuStandardStyle", ""}, {"mnuOptions", ""}, {"mnuWizard", ""},
-      {"mnuThumbnails", ""}, {"mnuStyles", ""}, {"mnuDwnldBackgrounds", ""}, {"mnuDwnldStyles", ""},
-      {"mnuSettings", ""}, {"mnuHelp", ""}, {"mnuQuickstart", ""}, {"mnuSite", ""}, {"mnuAbout", ""}};
+      {"mnuSetStandardStyle", ""},
+      {"mnuSetStandardRStyle", ""},
+      {"mnuSetStandardVStyle", ""},
+      {"mnuDeleteStyle", ""},
+      {"mnuMirStyleHor", ""},
+      {"mnuMirStyleVer", ""},
+      {"mnuEditPage", ""},
+      {"mnuDelPage", "mnuDeletePage"},
+      {"mnuDeletePage", ""},
+      {"mnuMoveFigure", ""},
+      {"mnuMoveText", ""},
+      {"mnuFixPosition", ""},
+      {"mnuChangeDimension", ""},
+      {"mnuChangeWidth", ""},
+      {"mnuChangeHeight", ""},
+      {"mnuChangePosition", ""},
+      {"mnuChangeLeft", ""},
+      {"mnuChangeRight", ""},
+      {"mnuChangeTop", ""},
+      {"mnuChangeBottom", ""},
+      {"mnuShowCoords", ""},
+      {"mnuHideCoords", ""},
+      {"mnuEdtFigure", ""},
+      {"mnuDelFigure", ""},
+      {"mnuDelFixedFigure", "mnuDelFigure"},
+      {"mnuDelPicturebox", "mnuDelPictureBox"},
+      {"mnuCopyPictureBox", ""},
+      {"mnuRotFig", ""},
+      {"mnuFig2Front", ""},
+      {"mnuFig2Back", ""},
+      {"mnuCopyFigure", ""},
+      {"mnuEditFigure", ""},
+      {"mnuRenmFig", ""},
+      {"mnuDelFig", ""},
+      {"mnuRotate1", ""},
+      {"mnuRotate2", ""},
+      {"mnuEditText", ""},
+      {"mnuDeleteText", ""},
+      {"mnuDeleteTextbox", ""},
+      {"mnuCopyTextBox", "mnuCopyTextbox"},
+      {"mnuRotTextBox1", "mnuRotTextbox1"},
+      {"mnuRotTextBox2", "mnuRotTextbox2"},
+      {"mnuImportText", ""},
+      {"mnuChangeColor", ""},
+      {"mnuFile", ""},
+      {"mnuNew", ""},
+      {"mnuOpen", ""},
+      {"mnuSave", ""},
+      {"mnuSaveAs", ""},
+      {"mnuClose", ""},
+      {"mnuRefresh", ""},
+      {"mnuBatch1", ""},
+      {"mnuBatch2", ""},
+      {"mnuOrder", ""},
+      {"mnuOrderInternet", ""},
+      {"mnuOrderCD", ""},
+      {"mnuExit", ""},
+      {"mnuPage", ""},
+      {"mnuUndo", ""},
+      {"mnuRedo", ""},
+      {"mnuFirst", ""},
+      {"mnuPrevious", ""},
+      {"mnuNext", ""},
+      {"mnuLast", ""},
+      {"mnuChangePages", ""},
+      {"mnuChngBackground", "mnuChangeBackground"},
+      {"mnuChangeBackground", ""},
+      {"mnuChangeBackgrounds", ""},
+      {"mnuSaveStyle", ""},
+      {"mnuSveStyle", ""},
+      {"mnuStartMonth", ""},
+      {"mnuChangeBorders", ""},
+      {"mnuChangeBorder", ""},
+      {"mnuStandardStyle", ""},
+      {"mnuOptions", ""},
+      {"mnuWizard", ""},
+      {"mnuThumbnails", ""},
+      {"mnuStyles", ""},
+      {"mnuDwnldBackgrounds", ""},
+      {"mnuDwnldStyles", ""},
+      {"mnuSettings", ""},
+      {"mnuHelp", ""},
+      {"mnuQuickstart", ""},
+      {"mnuSite", ""},
+      {"mnuAbout", ""}};
   return items;
 }
 
@@ -159,8 +224,10 @@ void frmBrenvix::Form_Load() {
     if (!QFile::copy(vb::ProgramFile("Styles.xml"), styles2)) vb::Raise(vb::ErrFileNotFound, "Styles.xml");
   });
   t(10, [&] {
-    if (s.ThumbSort == Texts().modGlobal_sFileName) Hooks().SetThumbSortMode(1);
-    else if (s.ThumbSort == Texts().modGlobal_sDate) Hooks().SetThumbSortMode(2);
+    if (s.ThumbSort == Texts().modGlobal_sFileName)
+      Hooks().SetThumbSortMode(1);
+    else if (s.ThumbSort == Texts().modGlobal_sDate)
+      Hooks().SetThumbSortMode(2);
   });
   t(11, [&] {
     const QString start = TreeStartFolder(ReadText(Settings(), "LastMap"), DocumentsDir());
@@ -180,9 +247,12 @@ void frmBrenvix::Form_Load() {
     mnu("mnuPrices")->setVisible(false);
     if (PartnerCode() != "product") return;
     const QString lang = LanguageCode().toLower();
-    if (lang == "nl") mnu("mnuPrices")->setText(AppName() + " prijzen");
-    else if (lang == "fr") mnu("mnuPrices")->setText(AppName() + " prix");
-    else return;
+    if (lang == "nl")
+      mnu("mnuPrices")->setText(AppName() + " prijzen");
+    else if (lang == "fr")
+      mnu("mnuPrices")->setText(AppName() + " prix");
+    else
+      return;
     mnu("mnuPrices")->setVisible(true);
   });
   t(15, [&] {
@@ -206,15 +276,18 @@ void frmBrenvix::Form_Load() {
   t(18, [&] { showMaximized(); });
   t(19, [&] {
     for (QWidget* w : {static_cast<QWidget*>(picResize), IkThumb1}) w->setVisible(s.ShowThumbnails);
-    for (QWidget* w : {TabStrip1, static_cast<QWidget*>(picPages), static_cast<QWidget*>(vsbPage)}) w->setVisible(true);
+    for (QWidget* w : {TabStrip1, static_cast<QWidget*>(picPages), static_cast<QWidget*>(vsbPage)})
+      w->setVisible(true);
     picStyles->setVisible(s.ShowStyles);
     vsbStyle->setVisible(true);
     picResize_Resize();
   });
   t(20, [&] {
     const QString flag = ReadStartupSettings(Settings(), PartnerCode()).FirstDialogFlag;
-    if (SkipSampleOffer(flag)) Hooks().ShowWizard();
-    else Hooks().ShowSample();
+    if (SkipSampleOffer(flag))
+      Hooks().ShowWizard();
+    else
+      Hooks().ShowSample();
   });
 }
 

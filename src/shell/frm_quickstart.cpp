@@ -44,13 +44,17 @@ void frmQuickstart::Form_Load() {
   t(4, [&] { WebBrowser1->setSource(QUrl::fromLocalFile(vb::ProgramFile("Quickstart/step1.html"))); });
 }
 
-frmQuickstart* QuickstartWindow() { return g_quick; }
+frmQuickstart* QuickstartWindow() {
+  return g_quick;
+}
 
 void ShowQuickstart() {
   frmQuickstart w;
-  RegisterWindow("frmQuickstart", [] { return g_quick != nullptr; }, [] {
-    if (g_quick) g_quick->reject();
-  });
+  RegisterWindow(
+      "frmQuickstart", [] { return g_quick != nullptr; },
+      [] {
+        if (g_quick) g_quick->reject();
+      });
   w.Form_Load();
   vb::prompts().ShowModal(&w);
 }

@@ -8,7 +8,7 @@ class QTextBrowser;
 namespace shell {
 
 class frmQuickstart : public QDialog {
-public:
+ public:
   frmQuickstart();
   ~frmQuickstart() override;
   QTextBrowser* WebBrowser1 = nullptr;

@@ -23,11 +23,17 @@ namespace shell {
 
 namespace {
 frmSettings* g_settings = nullptr;
-QRect Tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
-QString S(const QString& key) { return Txt("frmSettings", key); }
+QRect Tw(int l, int t, int w, int h) {
+  return QRect(l / 15, t / 15, w / 15, h / 15);
+}
+QString S(const QString& key) {
+  return Txt("frmSettings", key);
+}
 
 // Preselects a list's entry; a value that is not one of its entries leaves no selection.
-void Preselect(QComboBox* c, const QString& value) { c->setCurrentIndex(c->findText(value)); }
+void Preselect(QComboBox* c, const QString& value) {
+  c->setCurrentIndex(c->findText(value));
+}
 
 // The number chosen in a list, or `keep` when nothing is chosen.
 int Chosen(const QComboBox* c, int keep) {
@@ -142,7 +148,8 @@ void frmSettings::Form_Load() {
     for (int i = 2; i <= 5; ++i) TabStrip1->addTab(S(QString("TabStrip1.Tab%1").arg(i)));
     for (int i = 0; i < 5; ++i) TabStrip1->setTabData(i, QString("tab%1").arg(i + 1));
   });
-  t(10, [&] { TabStrip1->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(int(5655.0 / 6 / 15))); });
+  t(10,
+    [&] { TabStrip1->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(int(5655.0 / 6 / 15))); });
   t(11, [&] { TabStrip1->setCurrentIndex(0); });
   // The stored albums folder, not the folder of an album opened from elsewhere.
   t(12, [&] { txtMyAlbums->setText(WithTrailingSlash(ReadText(Settings(), ""))); });
@@ -182,7 +189,9 @@ void frmSettings::cmdBrowse_Click() {
   });
 }
 
-void frmSettings::cmdCancel_Click() { reject(); }
+void frmSettings::cmdCancel_Click() {
+  reject();
+}
 
 void frmSettings::cmdOK_Click() {
   vb::Trap t("frmSettings:cmdOK_Click");
@@ -192,8 +201,10 @@ void frmSettings::cmdOK_Click() {
   t(1, [&] {
     const QString folder = WithTrailingSlash(txtMyAlbums->text());
     // An open album keeps the folder it lives in; the new folder counts from its close.
-    if (album::Album().AlbumName.isEmpty()) album::Album().AlbumsDir = folder;
-    else s.PendingAlbumsDir = folder;
+    if (album::Album().AlbumName.isEmpty())
+      album::Album().AlbumsDir = folder;
+    else
+      s.PendingAlbumsDir = folder;
     Store(ctx, "", folder);
   });
   t(2, [&] {
@@ -209,8 +220,10 @@ void frmSettings::cmdOK_Click() {
     Store(ctx, "Sort", s.ThumbSort);
   });
   t(5, [&] {
-    if (s.ThumbSort == Txt("modGlobal", "sFileName")) Hooks().SetThumbSortMode(1);
-    else if (s.ThumbSort == Txt("modGlobal", "sDate")) Hooks().SetThumbSortMode(2);
+    if (s.ThumbSort == Txt("modGlobal", "sFileName"))
+      Hooks().SetThumbSortMode(1);
+    else if (s.ThumbSort == Txt("modGlobal", "sDate"))
+      Hooks().SetThumbSortMode(2);
   });
   t(6, [&] { Hooks().CreatePicThumbs(Hooks().CurrentFolder()); });
   t(7, [&] {
@@ -218,8 +231,9 @@ void frmSettings::cmdOK_Click() {
     if (dpi == s.PrintDPI) return;
     s.PrintDPI = int16_t(dpi);
     Store(ctx, "DPI", QString::number(dpi));
-    vb::prompts().MsgBox(S("cmdDPI1a") + " " + QString::number(dpi) + " " + S("cmdDPI1b") + "\r\n" + S("cmdDPI2"),
-                         vb::vbInformation, app);
+    vb::prompts().MsgBox(
+        S("cmdDPI1a") + " " + QString::number(dpi) + " " + S("cmdDPI1b") + "\r\n" + S("cmdDPI2"),
+        vb::vbInformation, app);
   });
   t(8, [&] {
     const int q = Chosen(cmbJPG, s.JPEGQuality);
@@ -231,19 +245,24 @@ void frmSettings::cmdOK_Click() {
   });
   t(9, [&] {
     Hooks().ClearGrid();
-    if (MainWindowLoaded() && MainWindow().SelectedTabKey() != "tab1" && s.GridOn) Hooks().DrawGrid(s.GridSizePx);
+    if (MainWindowLoaded() && MainWindow().SelectedTabKey() != "tab1" && s.GridOn)
+      Hooks().DrawGrid(s.GridSizePx);
   });
   accept();
 }
 
-frmSettings* SettingsWindow() { return g_settings; }
+frmSettings* SettingsWindow() {
+  return g_settings;
+}
 
 void ShowSettingsDialog() {
   // Loaded afresh each time; it keeps nothing between showings.
   frmSettings w;
-  RegisterWindow("frmSettings", [] { return g_settings != nullptr; }, [] {
-    if (g_settings) g_settings->reject();
-  });
+  RegisterWindow(
+      "frmSettings", [] { return g_settings != nullptr; },
+      [] {
+        if (g_settings) g_settings->reject();
+      });
   w.Form_Load();
   vb::prompts().ShowModal(&w);
 }

@@ -15,7 +15,7 @@ class QTabBar;
 namespace shell {
 
 class frmSettings : public QDialog {
-public:
+ public:
   frmSettings();
   ~frmSettings() override;
 

@@ -17,10 +17,10 @@ struct Box {
 
 constexpr double kMinPaneWidth = 1500;  // twips
 constexpr double kMinPaneHeight = 500;
-constexpr double kSplitter = 100;       // thickness of both splitters
-constexpr double kTabRow = 360;         // height of the tab strip's row of tabs
-constexpr double kTabBorder = 30;       // the tab strip's frame around its client area
-constexpr int kSlotPicX = 6;            // a page picture's offset inside its slot, pixels
+constexpr double kSplitter = 100;  // thickness of both splitters
+constexpr double kTabRow = 360;    // height of the tab strip's row of tabs
+constexpr double kTabBorder = 30;  // the tab strip's frame around its client area
+constexpr int kSlotPicX = 6;       // a page picture's offset inside its slot, pixels
 constexpr int kSlotPicY = 7;
 
 // picResize's new size from the stored ratios; both 0 (a minimised window) means
@@ -35,7 +35,7 @@ struct PaneInput {
   double W = 0, H = 0;            // size of picResize
   bool ShowThumbnails = true;
   bool ResizingH = false;
-  Box IkThumb1;                   // current place of the thumbnail list
+  Box IkThumb1;  // current place of the thumbnail list
 };
 
 struct PaneLayout {
@@ -53,22 +53,22 @@ PaneLayout LayoutPanes(const PaneInput& in);
 Box TabClient(const Box& tabStrip);
 
 struct PagesInput {
-  Box client;              // TabStrip1's client rectangle, twips
+  Box client;  // TabStrip1's client rectangle, twips
   bool ShowStyles = true;
   double picStylesWidth = 1920;  // twips
-  Box picPages;            // current page area, twips
+  Box picPages;                  // current page area, twips
   double vsbPageWidth = 17;      // pixels
-  double W0 = 0, H0 = 0;   // slot size, pixels
-  int N = 1;               // optPage elements, template included
+  double W0 = 0, H0 = 0;         // slot size, pixels
+  int N = 1;                     // optPage elements, template included
   int TwipsPerPixelX = 15, TwipsPerPixelY = 15;
 };
 
 struct PagesLayout {
-  Box picPages;                     // twips
+  Box picPages;  // twips
   bool vsbPlaced = false;
-  Box vsbPage;                      // pixels inside picPages
-  int columns = 0;                  // 0: slots not arranged
-  std::vector<QPoint> optPage;      // index i-1 holds page i's slot
+  Box vsbPage;                  // pixels inside picPages
+  int columns = 0;              // 0: slots not arranged
+  std::vector<QPoint> optPage;  // index i-1 holds page i's slot
   std::vector<QPoint> frmPage;
   int sheetWidth = 0, sheetHeight = 0;
   int vsbMax = 0;

@@ -12,18 +12,36 @@ std::map<QString, PageArrayRef>& Registry() {
 }  // namespace
 
 const std::vector<QString>& PageArrayOrder() {
-  static const std::vector<QString> order = {
-      "shpHole",          "frmHoles",           "optPage",              "txtPage",
-      "linTxtPageLeftBorder", "linTxtPageTopBorder", "linTxtPageRightBorder", "linTxtPageBottomBorder",
-      "frmTxtPage",       "ftxtPage",           "picPage",              "shpPicPage",
-      "frmPicPage",       "picPageRot",         "linPicPageLeftBorder", "linPicPageTopBorder",
-      "linPicPageRightBorder", "linPicPageBottomBorder", "frmPicPageRot", "fpicPage",
-      "frmPage"};
+  static const std::vector<QString> order = {"shpHole",
+                                             "frmHoles",
+                                             "optPage",
+                                             "txtPage",
+                                             "linTxtPageLeftBorder",
+                                             "linTxtPageTopBorder",
+                                             "linTxtPageRightBorder",
+                                             "linTxtPageBottomBorder",
+                                             "frmTxtPage",
+                                             "ftxtPage",
+                                             "picPage",
+                                             "shpPicPage",
+                                             "frmPicPage",
+                                             "picPageRot",
+                                             "linPicPageLeftBorder",
+                                             "linPicPageTopBorder",
+                                             "linPicPageRightBorder",
+                                             "linPicPageBottomBorder",
+                                             "frmPicPageRot",
+                                             "fpicPage",
+                                             "frmPage"};
   return order;
 }
 
-void RegisterPageArray(PageArrayRef ref) { Registry()[ref.name] = std::move(ref); }
-void ClearPageArrays() { Registry().clear(); }
+void RegisterPageArray(PageArrayRef ref) {
+  Registry()[ref.name] = std::move(ref);
+}
+void ClearPageArrays() {
+  Registry().clear();
+}
 
 const PageArrayRef* FindPageArray(const QString& name) {
   auto it = Registry().find(name);

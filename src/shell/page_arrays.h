@@ -13,9 +13,9 @@ namespace shell {
 
 struct PageArrayRef {
   QString name;
-  std::function<int()> UBound;           // highest index in use (0: only the template)
+  std::function<int()> UBound;  // highest index in use (0: only the template)
   std::function<bool(int)> IsLoaded;
-  std::function<void(int)> Unload;       // may throw or leave the element in place
+  std::function<void(int)> Unload;  // may throw or leave the element in place
 };
 
 // Contents before their containers, page frames last.

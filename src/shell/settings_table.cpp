@@ -2,9 +2,9 @@
 
 #include <QLocale>
 
+#include "platform/settings_store.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
-#include "platform/settings_store.h"
 
 namespace shell {
 
@@ -49,8 +49,7 @@ QString WithTrailingSlash(const QString& folder) {
 }
 
 QString DefaultFor(const SettingsContext& ctx, const QString& name) {
-  if (name.isEmpty() || name == ctx.albumsDirName)
-    return ctx.documentsDir + '/' + ctx.albumsDirName + '/';
+  if (name.isEmpty() || name == ctx.albumsDirName) return ctx.documentsDir + '/' + ctx.albumsDirName + '/';
   if (name == "Sort") return ctx.sortByName;
   if (name == "LastMap") return ctx.documentsDir;
   if (name == "WidthRatio" || name == "HeightRatio") return RatioText(1.0 / 3.0);
@@ -58,9 +57,13 @@ QString DefaultFor(const SettingsContext& ctx, const QString& name) {
   return s ? s->defaultText : QString();
 }
 
-QString BoolText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+QString BoolText(bool v) {
+  return v ? QStringLiteral("True") : QStringLiteral("False");
+}
 
-QString RatioText(double v) { return QLocale().toString(static_cast<float>(v), 'g', 7); }
+QString RatioText(double v) {
+  return QLocale().toString(static_cast<float>(v), 'g', 7);
+}
 
 static QString ValueName(const SettingsContext& ctx, const QString& name) {
   return name.isEmpty() ? ctx.albumsDirName : name;
@@ -138,6 +141,8 @@ QString TreeStartFolder(const QString& lastMap, const QString& documentsDir) {
   return l;
 }
 
-bool SkipSampleOffer(const QString& flag) { return flag == "1"; }
+bool SkipSampleOffer(const QString& flag) {
+  return flag == "1";
+}
 
 }  // namespace shell

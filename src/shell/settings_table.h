@@ -49,7 +49,9 @@ bool ReadBool(const SettingsContext& ctx, const QString& name);
 int16_t ReadInt16(const SettingsContext& ctx, const QString& name);
 double ReadRatio(const SettingsContext& ctx, const QString& name);
 void Store(const SettingsContext& ctx, const QString& name, const QString& text);
-inline void StoreBool(const SettingsContext& ctx, const QString& name, bool v) { Store(ctx, name, BoolText(v)); }
+inline void StoreBool(const SettingsContext& ctx, const QString& name, bool v) {
+  Store(ctx, name, BoolText(v));
+}
 
 // The values the main window reads at start-up, in the order it reads them.
 struct StartupSettings {

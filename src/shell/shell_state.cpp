@@ -11,20 +11,36 @@ ShellState& Shell() {
   return s;
 }
 
-void ResetShellState() { Shell() = ShellState{}; }
+void ResetShellState() {
+  Shell() = ShellState{};
+}
 
 QString Txt(const QString& section, const QString& key) {
   return Hooks().GetFromINI ? Hooks().GetFromINI(section, key) : QString();
 }
 
-QString PartnerCode() { return Texts().PartnerCode; }
-QString LanguageCode() { return Texts().LanguageCode; }
-QString AppName() { return Texts().AppName; }
-QString AppMail() { return Texts().AppMail; }
-QString AlbumsDirName() { return Texts().AlbumsDirName; }
+QString PartnerCode() {
+  return Texts().PartnerCode;
+}
+QString LanguageCode() {
+  return Texts().LanguageCode;
+}
+QString AppName() {
+  return Texts().AppName;
+}
+QString AppMail() {
+  return Texts().AppMail;
+}
+QString AlbumsDirName() {
+  return Texts().AlbumsDirName;
+}
 
-QString DocumentsDir() { return imaging::FolderTree::DocumentsFolder(); }
+QString DocumentsDir() {
+  return imaging::FolderTree::DocumentsFolder();
+}
 
-SettingsContext Settings() { return {AppName(), AlbumsDirName(), DocumentsDir(), Texts().modGlobal_sFileName}; }
+SettingsContext Settings() {
+  return {AppName(), AlbumsDirName(), DocumentsDir(), Texts().modGlobal_sFileName};
+}
 
 }  // namespace shell

@@ -1,6 +1,5 @@
 #include "shell/standins.h"
 
-
 #include "album/album_create.h"
 #include "album/album_file.h"
 #include "album/album_pages.h"
@@ -98,9 +97,13 @@ ShellHooks& Hooks() {
   return h;
 }
 
-void ResetHooks() { Hooks() = Defaults(); }
+void ResetHooks() {
+  Hooks() = Defaults();
+}
 
-QString OrderServerHost() { return PartnerSetting(kKeyOrderHost); }
+QString OrderServerHost() {
+  return PartnerSetting(kKeyOrderHost);
+}
 
 int OrderServerPort() {
   bool ok = false;

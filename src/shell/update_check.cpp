@@ -5,7 +5,9 @@
 
 namespace shell {
 
-static QString Enc(const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); }
+static QString Enc(const QString& v) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(v));
+}
 
 QString UpdateCheckQuery(const QString& languageCode, const QString& partnerCode) {
   return "ACTION=UPDATECHECK2&VERSION=" + Enc(kProgramVersion) + "&LANG=" + Enc(languageCode) +
@@ -41,8 +43,10 @@ UpdateReply ParseUpdateReply(const QString& reply) {
   }
   if (x.hasError() || !sawRoot || !hasType) return r;
   r.message = text;
-  if (type == "REQUIRED") r.verdict = UpdateVerdict::Required;
-  else if (type == "NOTREQUIRED") r.verdict = UpdateVerdict::NotRequired;
+  if (type == "REQUIRED")
+    r.verdict = UpdateVerdict::Required;
+  else if (type == "NOTREQUIRED")
+    r.verdict = UpdateVerdict::NotRequired;
   return r;
 }
 

@@ -17,12 +17,16 @@
 using namespace shell;
 
 namespace {
-QString Stored(const QString& key) { return vb::GetSetting("Album Studio", "Settings", key, "<none>"); }
-QString AlbumsFolder() { return testenv::Home() + "/Documents/My Albums/"; }
+QString Stored(const QString& key) {
+  return vb::GetSetting("Album Studio", "Settings", key, "<none>");
+}
+QString AlbumsFolder() {
+  return testenv::Home() + "/Documents/My Albums/";
+}
 }  // namespace
 
 class SettingsDialogTest : public ShellTest {
-protected:
+ protected:
   // Opens the settings dialog, lets `work` change it, and answers with OK or Cancel.
   void Run(const std::function<void(frmSettings&)>& work, bool ok = true) {
     p->AnswerModal([&](QDialog* d) {
@@ -77,10 +81,12 @@ TEST_F(SettingsDialogTest, ChangedValuesAreStoredWithTheirBoxes) {
   EXPECT_EQ(Shell().JPEGQuality, 90);
   const auto boxes = p->Shown("MsgBox");
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "Pictures you place from now on are prepared for 300 dpi.\r\n"
-                           "Pictures already placed keep their resolution.");
-  EXPECT_EQ(boxes[1].text, "Pictures you place from now on are saved at a quality of 90%.\r\n"
-                           "Pictures already placed keep their quality.");
+  EXPECT_EQ(boxes[0].text,
+            "Pictures you place from now on are prepared for 300 dpi.\r\n"
+            "Pictures already placed keep their resolution.");
+  EXPECT_EQ(boxes[1].text,
+            "Pictures you place from now on are saved at a quality of 90%.\r\n"
+            "Pictures already placed keep their quality.");
   EXPECT_EQ(boxes[0].style, vb::vbInformation);
   EXPECT_EQ(boxes[1].title, "Album Studio");
 }
@@ -102,11 +108,13 @@ TEST_F(SettingsDialogTest, BrowseAndCancel) {
   // Cancel after choosing a folder stores nothing.
   QFile::remove(vb::SettingsFilePath("Album Studio"));
   p->AnswerText(chosen);
-  Run([&](frmSettings& s) {
-    s.cmdBrowse->click();
-    EXPECT_EQ(s.txtMyAlbums->text(), chosen);
-    s.cmbDPI->setCurrentText("600");
-  }, false);
+  Run(
+      [&](frmSettings& s) {
+        s.cmdBrowse->click();
+        EXPECT_EQ(s.txtMyAlbums->text(), chosen);
+        s.cmbDPI->setCurrentText("600");
+      },
+      false);
   EXPECT_FALSE(QFile::exists(vb::SettingsFilePath("Album Studio")));
   EXPECT_EQ(Shell().PrintDPI, 200);
   // A cancelled picker leaves the folder; OK stores a chosen one with its separator.
@@ -206,7 +214,8 @@ TEST_F(ShellTest, CloseBoxRunsTheShutDownWhoseCancelKeepsEverything) {
   frmBrenvix& w = Start();
   std::vector<QString> unloaded;
   for (const char* n : {"frmWizard", "frmBorder", "frmAbout"})
-    RegisterWindow(n, [] { return true; }, [&unloaded, n] { unloaded.push_back(n); });
+    RegisterWindow(
+        n, [] { return true; }, [&unloaded, n] { unloaded.push_back(n); });
   OpenChangedAlbum();
   p->AnswerMsgBox(vb::vbCancel);
   EXPECT_FALSE(w.close());

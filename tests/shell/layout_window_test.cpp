@@ -1,6 +1,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QTest>
 
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -10,7 +11,9 @@
 using namespace shell;
 
 namespace {
-QString Stored(const QString& key) { return vb::GetSetting("Album Studio", "Settings", key, "<none>"); }
+QString Stored(const QString& key) {
+  return vb::GetSetting("Album Studio", "Settings", key, "<none>");
+}
 }  // namespace
 
 TEST_F(ShellTest, ResizingAndSplittersLayOutThePanesAndStoreTheRatios) {
@@ -43,6 +46,14 @@ TEST_F(ShellTest, ResizingAndSplittersLayOutThePanesAndStoreTheRatios) {
   EXPECT_EQ(w.TabStrip1->geometry(), tabNow);
   EXPECT_EQ(w.IkThumb1->y(), thumbsBefore.y() + 50);
   EXPECT_EQ(Stored("HeightRatio"), RatioText(w.PaneHeight() / SH));
+
+  // The same with the mouse on the splitter.
+  const double paneBefore = w.PaneWidth();
+  QTest::mousePress(w.lblResizeV, Qt::LeftButton, {}, QPoint(3, 50));
+  QTest::mouseMove(w.lblResizeV, QPoint(63, 50));
+  QTest::mouseRelease(w.lblResizeV, Qt::LeftButton, {}, QPoint(63, 50));
+  EXPECT_EQ(w.PaneWidth(), paneBefore + 900);
+  EXPECT_EQ(Stored("WidthRatio"), RatioText(w.PaneWidth() / SW));
 
   // The stored ratios hold when the window is laid out again.
   w.resize(1000, 650);

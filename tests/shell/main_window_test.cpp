@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 
 #include "album/product_table.h"
@@ -15,7 +16,9 @@
 using namespace shell;
 
 namespace {
-QString Stored(const QString& key) { return vb::GetSetting("Album Studio", "Settings", key, "<none>"); }
+QString Stored(const QString& key) {
+  return vb::GetSetting("Album Studio", "Settings", key, "<none>");
+}
 }  // namespace
 
 TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
@@ -34,10 +37,11 @@ TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
   EXPECT_EQ(w.SelectedTabKey(), "tab1");
   for (int i : {4, 6, 7, 10, 11}) EXPECT_FALSE(w.ToolButton(i)->isEnabled()) << i;
   for (int i : {1, 2, 3, 8}) EXPECT_TRUE(w.ToolButton(i)->isEnabled()) << i;
-  for (const char* n : {"mnuSave", "mnuSaveAs", "mnuClose", "mnuOrder", "mnuBatch1", "mnuFirst", "mnuChangePages",
-                        "mnuStandardStyle"})
+  for (const char* n : {"mnuSave", "mnuSaveAs", "mnuClose", "mnuOrder", "mnuBatch1", "mnuFirst",
+                        "mnuChangePages", "mnuStandardStyle"})
     EXPECT_FALSE(w.mnu(n)->isEnabled()) << n;
-  for (const char* n : {"mnuUndo", "mnuRedo", "mnuPrices", "mnuDwnldStyles"}) EXPECT_FALSE(w.mnu(n)->isVisible()) << n;
+  for (const char* n : {"mnuUndo", "mnuRedo", "mnuPrices", "mnuDwnldStyles"})
+    EXPECT_FALSE(w.mnu(n)->isVisible()) << n;
   // Empty settings store: the defaults, the albums folder made, the style library copied.
   const ShellState& s = Shell();
   EXPECT_EQ(album::Album().AlbumsDir, testenv::Home() + "/Documents/My Albums/");
@@ -78,9 +82,9 @@ TEST_F(ShellTest, FirstDialogFollowsPartnerAndFlag) {
     const char* kal;
     const char* vbFlag;
     const char* dialog;
-  } cases[] = {{"studio", "0", "1", "ShowWizard"},    {"studio", "1", "0", "ShowSample"},
-               {"studio", "", "True", "ShowSample"},  {"studio", "", "01", "ShowSample"},
-               {"quend", "1", "0", "ShowWizard"},     {"quend", "0", "1", "ShowSample"}};
+  } cases[] = {{"studio", "0", "1", "ShowWizard"},   {"studio", "1", "0", "ShowSample"},
+               {"studio", "", "True", "ShowSample"}, {"studio", "", "01", "ShowSample"},
+               {"quend", "1", "0", "ShowWizard"},    {"quend", "0", "1", "ShowSample"}};
   for (const auto& c : cases) {
     SetUp();
     WriteLanguageFile(c.partner, "");
@@ -203,12 +207,12 @@ TEST_F(ShellTest, CloseDisablesTheAlbumCommands) {
   w.SetAlbumCommandsEnabled(true);
   w.SelectTab(2);
   w.mnuClose_Click();
-  for (const char* n : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangePages", "mnuChangeBackgrounds",
-                        "mnuChangeBorders", "mnuStandardStyle", "mnuSave", "mnuSaveAs", "mnuClose", "mnuOrder",
-                        "mnuBatch1", "mnuBatch2"})
+  for (const char* n : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangePages",
+                        "mnuChangeBackgrounds", "mnuChangeBorders", "mnuStandardStyle", "mnuSave",
+                        "mnuSaveAs", "mnuClose", "mnuOrder", "mnuBatch1", "mnuBatch2"})
     EXPECT_FALSE(w.mnu(n)->isEnabled()) << n;
-  for (const char* n : {"mnuNew", "mnuOpen", "mnuRefresh", "mnuExit", "mnuWizard", "mnuThumbnails", "mnuSettings",
-                        "mnuAbout", "mnuFile", "mnuHelp"})
+  for (const char* n : {"mnuNew", "mnuOpen", "mnuRefresh", "mnuExit", "mnuWizard", "mnuThumbnails",
+                        "mnuSettings", "mnuAbout", "mnuFile", "mnuHelp"})
     EXPECT_TRUE(w.mnu(n)->isEnabled()) << n;
   for (int i : {4, 6, 7, 10, 11}) EXPECT_FALSE(w.ToolButton(i)->isEnabled()) << i;
   for (int i : {1, 2, 3, 8}) EXPECT_TRUE(w.ToolButton(i)->isEnabled()) << i;
@@ -273,12 +277,11 @@ TEST_F(ShellTest, OrdersSaveFirstAndStopOnFailureOrRefusal) {
     const char* order;
     bool saved, saveOk, leafsOk;
     bool dialog, saves;
-  } cases[] = {{"20A4", "", false, true, true, true, true},
-               {"20A4", "", true, true, true, true, false},
-               {"20A4", "", false, false, true, false, true},  // failed save: no order dialog
-               {"20A4", "", false, true, false, false, false},
-               {"SAMPLE", "123", false, true, true, false, false},
-               {"SAMPLE", "", false, true, true, true, true}};
+  } cases[] = {
+      {"20A4", "", false, true, true, true, true},    {"20A4", "", true, true, true, true, false},
+      {"20A4", "", false, false, true, false, true},  // failed save: no order dialog
+      {"20A4", "", false, true, false, false, false}, {"SAMPLE", "123", false, true, true, false, false},
+      {"SAMPLE", "", false, true, true, true, true}};
   for (const auto& c : cases) {
     SetUp();
     vb::ScopedScriptedPrompts p;
@@ -364,6 +367,15 @@ TEST_F(ShellTest, KeysNavigateAndNudgeTheEditFrame) {
   for (int key : {37, 38, 39, 40}) w.Form_KeyDown(key, 0);
   EXPECT_EQ(calls, (QStringList{"Nudge -15 0", "Coords", "Nudge 0 -15", "Coords", "Nudge 15 0", "Coords",
                                 "Nudge 0 15", "Coords"}));
+
+  // Key preview: a key pressed in a control of the window reaches the window first.
+  calls.clear();
+  tag.clear();
+  QApplication::setActiveWindow(&w);
+  w.FT1->setFocus();
+  QTest::keyClick(w.FT1, Qt::Key_PageDown, Qt::ControlModifier);
+  QTest::keyClick(w.FT1, Qt::Key_Home);
+  EXPECT_EQ(calls, (QStringList{"Next", "First"}));
 }
 
 TEST_F(ShellTest, ThumbnailsToggleStoresAndRelaysThePanes) {
@@ -406,8 +418,8 @@ TEST_F(ShellTest, PagesCommandOnlyForAlbumsThatCanGrow) {
   struct Case {
     const char* pageType;
     bool opens;
-  } cases[] = {{"20A4P", true}, {"30A5R", true}, {"40LUX", true}, {"KAL", false}, {"KALP", false},
-               {"CRD1", false}, {"POSTER", false}};
+  } cases[] = {{"20A4P", true}, {"30A5R", true}, {"40LUX", true},  {"KAL", false},
+               {"KALP", false}, {"CRD1", false}, {"POSTER", false}};
   for (const auto& c : cases) {
     calls.clear();
     album::Album().PageType = c.pageType;

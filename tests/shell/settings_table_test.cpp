@@ -39,8 +39,8 @@ TEST(SettingsTable, StoredValuesAndTheirForms) {
     const char* name;
     const char* stored;
     int dpi;  // expected PrintDPI, or -1 when the case is about another value
-  } dpiCases[] = {{"DPI", "250", 300}, {"DPI", "300", 300}, {"DPI", "200", 200}, {"DPI", "600", 600},
-                  {"DPI", "abc", 200}, {"DPI", "99999", 200}};
+  } dpiCases[] = {{"DPI", "250", 300}, {"DPI", "300", 300}, {"DPI", "200", 200},
+                  {"DPI", "600", 600}, {"DPI", "abc", 200}, {"DPI", "99999", 200}};
   int n = 0;
   for (const auto& c : dpiCases) {
     const auto ctx = Ctx(QString("DpiApp%1").arg(n++));
@@ -51,7 +51,7 @@ TEST(SettingsTable, StoredValuesAndTheirForms) {
   const auto ctx = Ctx("FormsApp");
   Store(ctx, "Snap2Grid", "True");
   Store(ctx, "Thumbnails", "False");
-  Store(ctx, "Styles", "maybe");  // not a truth value: the default
+  Store(ctx, "Styles", "maybe");   // not a truth value: the default
   Store(ctx, "", "/data/albums");  // a folder without its trailing separator
   Store(ctx, "VB", "1");
   Store(ctx, "KAL", "True");

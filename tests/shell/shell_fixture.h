@@ -22,16 +22,21 @@
 #include "shell/standins.h"
 
 // Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << "{" << l.join(", ").toStdString() << "}"; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+  *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << "{" << l.join(", ").toStdString() << "}";
+}
 
 class ShellTest : public ::testing::Test {
-protected:
+ protected:
   QStringList calls;  // slots called, in order
 
   void SetUp() override {
     calls.clear();
-    for (const char* f : {"icon32.ico", "Logo.bmp", "Styles.xml", "Buttons", "Quickstart"}) testenv::CopyData(f);
+    for (const char* f : {"icon32.ico", "Logo.bmp", "Styles.xml", "Buttons", "Quickstart"})
+      testenv::CopyData(f);
     QFile::remove(vb::ProgramFile("Styles2.xml"));
     WriteLanguageFile("studio", "");
     QFile::remove(vb::SettingsFilePath("Album Studio"));

@@ -34,5 +34,6 @@ TEST(UpdateCheck, ReplyVerdicts) {
 
 TEST(UpdateCheck, QueryEncodesItsValues) {
   EXPECT_EQ(UpdateCheckQuery("en", "quend"), "ACTION=UPDATECHECK2&VERSION=2.9a&LANG=en&PARTNER=quend");
-  EXPECT_EQ(UpdateCheckQuery("nl", "a&b=c d"), "ACTION=UPDATECHECK2&VERSION=2.9a&LANG=nl&PARTNER=a%26b%3Dc%20d");
+  EXPECT_EQ(UpdateCheckQuery("nl", "a&b=c d"),
+            "ACTION=UPDATECHECK2&VERSION=2.9a&LANG=nl&PARTNER=a%26b%3Dc%20d");
 }
