@@ -249,8 +249,11 @@ TEST_F(OverviewBuild, MenusAndToolbarEnabledAfterTheBuild) {
 }
 
 TEST_F(OverviewBuild, DrawHolesShowsOnlyOverlaysWithHoles) {
-  struct Case { const char* album; int page; bool shown; } cases[] = {
-      {"Lux", 3, true}, {"Card", 2, false}, {"Kalp", 0, false}};
+  struct Case {
+    const char* album;
+    int page;
+    bool shown;
+  } cases[] = {{"Lux", 3, true}, {"Card", 2, false}, {"Kalp", 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.album);
     ASSERT_TRUE(Open(c.album));
@@ -270,4 +273,20 @@ TEST_F(OverviewBuild, DrawHolesShowsOnlyOverlaysWithHoles) {
   Reported().clear();
   overview::DrawHoles(1);
   EXPECT_TRUE(Reported().isEmpty());
+}
+
+TEST_F(OverviewBuild, DrawnTextBoxTakesItsFontColoursAndShape) {
+  ASSERT_TRUE(Open("OneSidedA5H"));  // page 3: white, right-aligned text
+  const int s = 2 * styles::Styles().TxtSlots + 1;
+  ASSERT_TRUE(M().txtPage.IsLoaded(s));
+  vb::PictureBox& b = M().txtPage[s];
+  EXPECT_EQ(b.Tag(), "RIGHT|0#Page three");
+  EXPECT_EQ(b.ForeColor(), 0xFFFFFF);
+  EXPECT_EQ(b.BackColor(), vb::vbBlack) << "white text on black, so its pixels can be told apart";
+  // 12 points keep the share of the box they have in print.
+  const double expected = 12.0 * b.Width() / (5000.0 * float(214 * 56.7f) / 7886);
+  EXPECT_NEAR(b.Font().Size, expected, 1e-3);
+  EXPECT_EQ(b.Font().Name, "Times New Roman");
+  EXPECT_FALSE(b.mask().isEmpty()) << "clipped to its text";
+  EXPECT_LT(b.mask().boundingRect().width() * b.mask().boundingRect().height(), b.width() * b.height());
 }

@@ -25,6 +25,7 @@
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
 #include "styles/style_library.h"
+#include "styles/styles.h"
 
 namespace ovtest {
 
@@ -69,6 +70,7 @@ inline void FreshOverview() {
                           "July",    "August",   "September", "October", "November", "December"};
   for (int m = 1; m <= 12; ++m) Texts().MonthTable[2][m] = months[m - 1];
   vb::SetDefaultTitle(Texts().AppName);
+  QFile::remove(vb::SettingsFilePath(Texts().AppName));  // no settings left from an earlier test
   static bool libraries = false;
   if (!libraries) {
     libraries = true;
@@ -83,6 +85,7 @@ inline void FreshOverview() {
     testenv::CopyData("Styles.xml");
     QFile::copy(pf + "/Styles.xml", pf + "/Styles2.xml");  // the user's library, made at start-up
   }
+  styles::InstallStyles();  // as the start-up does
   overview::InstallOverview();
 }
 

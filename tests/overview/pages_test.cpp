@@ -1,6 +1,7 @@
 // Pages added and removed at the album's end keep the page model's blocks.
 #include <gtest/gtest.h>
 
+#include "album/album_create.h"
 #include "album/album_pages.h"
 #include "overview_test_util.h"
 
@@ -9,7 +10,12 @@ using namespace ovtest;
 TEST(OverviewPages, AddingAndRemovingKeepsSlotsHolesAndTable) {
   FreshOverview();
   vb::ScopedScriptedPrompts prompts;
-  struct Case { const char* album; int add; int holes; const char* firstNewCaption; } cases[] = {
+  struct Case {
+    const char* album;
+    int add;
+    int holes;
+    const char* firstNewCaption;
+  } cases[] = {
       {"TwoSidedA4", 20, 2, "Page 21"},
       {"OneSidedA5H", 10, 18, "Page 21"},  // page 11 of a one-sided album is sheet side 21
   };
@@ -46,4 +52,44 @@ TEST(OverviewPages, AddingAndRemovingKeepsSlotsHolesAndTable) {
     EXPECT_TRUE(Reported().filter("AddPages").isEmpty() && Reported().filter("DeletePages").isEmpty())
         << Reported().join("; ").toStdString();
   }
+}
+
+TEST(OverviewPages, NewAlbumsAreBuiltWithTheirBlocks) {
+  FreshOverview();
+  vb::ScopedScriptedPrompts prompts;
+  struct Case {
+    const char* code;
+    const char* cover;
+    int pages;
+    int holes;
+    int grid;
+  } cases[] = {{"10A4", "P", 20, 2, 0}, {"KALP", "", 12, 21, 12}, {"CRD1", "", 40, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    album::AlbumState& st = album::Album();
+    st.AlbumsDir = testenv::NewDir(QString("new_") + c.code) + "/";
+    st.PageType = c.code;
+    st.CoverType = c.cover;
+    st.StartMonth = "11";
+    st.StartYear = "2026";
+    const QString name = QString("New") + c.code;
+    ASSERT_TRUE(album::CreateAlbumFolder(name));
+    album::CreateAlbum(name);
+    auto& m = M();
+    EXPECT_EQ(m.PageCount(), c.pages);
+    EXPECT_EQ(m.shpHole.Count(), 1 + c.holes * c.pages);
+    EXPECT_EQ(m.PicFiles.size() - 1, size_t(c.pages * styles::Styles().PicSlots));
+    EXPECT_EQ(m.fpicPage.Count(), 1 + 37 * c.grid);
+    EXPECT_EQ(m.ftxtPage.Count(), 1 + 45 * c.grid);
+    // A calendar's grid elements fill exactly their blocks, page by page.
+    for (vb::Image& f : m.fpicPage)
+      if (f.Index() > 0) {
+        EXPECT_EQ(&*f.Container(), static_cast<vb::ContainerWidget*>(&m.frmPage[(f.Index() - 1) / 37 + 1]));
+      }
+    for (vb::Label& l : m.ftxtPage)
+      if (l.Index() > 0) {
+        EXPECT_EQ(&*l.Container(), static_cast<vb::ContainerWidget*>(&m.frmPage[(l.Index() - 1) / 45 + 1]));
+      }
+  }
+  EXPECT_EQ(M().optPage[2].Caption(), "Back 1");
 }
