@@ -2,7 +2,7 @@
 //   make_picture_folder <folder> [count=200] [width=4000] [height=3000]
 // Each picture has its own smooth scene with fine grain (so that its JPEG size is
 // that of a camera picture, a few megabytes) and a camera's Exif block; every fifth
-// picture is stored turned, with orientation 6.
+// picture is one taken upright, stored on its side with orientation 6.
 
 #include <QByteArray>
 #include <QDir>
@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
   auto work = [&] {
     for (int n = next++; n < count; n = next++) {
       const bool turned = n % 5 == 4;
-      // A turned picture is stored on its side, as a camera held upright stores it.
-      const QImage img = turned ? Scene(n, height, width) : Scene(n, width, height);
+      // A camera held upright stores its picture on its side, with orientation 6.
+      const QImage img = Scene(n, width, height);
       QByteArray jpeg = imaging::EncodeJpeg(img, 92);
       jpeg.insert(2, ExifBlock(turned ? 6 : 1));
       QFile f(QDir(folder).filePath(QString("IMG_%1.JPG").arg(n + 1, 4, 10, QChar('0'))));
