@@ -108,6 +108,7 @@ frmBrenvix::frmBrenvix() {
 
   // What the album document asks of the main window.
   album::AlbumHooks& h = album::Hooks();
+  albumHooksBefore_ = std::make_shared<album::AlbumHooks>(h);
   h.Busy = [this] { Busy(); };
   h.NotBusy = [this] { NotBusy(); };
   h.CaptionChanged = [this](const QString& c) { setWindowTitle(c); };
@@ -121,7 +122,20 @@ frmBrenvix::frmBrenvix() {
 
 frmBrenvix::~frmBrenvix() {
   qApp->removeEventFilter(this);
-  album::ResetHooks();
+  // The album's slots that pointed at this window go back to what they were.
+  if (albumHooksBefore_) {
+    album::AlbumHooks& h = album::Hooks();
+    const album::AlbumHooks& b = *albumHooksBefore_;
+    h.Busy = b.Busy;
+    h.NotBusy = b.NotBusy;
+    h.CaptionChanged = b.CaptionChanged;
+    h.SetChangePagesEnabled = b.SetChangePagesEnabled;
+    h.ArrangePages = b.ArrangePages;
+    h.SelectFirstTab = b.SelectFirstTab;
+    h.SetPageTabCaption = b.SetPageTabCaption;
+    h.CurrentFolder = b.CurrentFolder;
+    h.SetCurrentFolder = b.SetCurrentFolder;
+  }
   if (g_main == this) g_main = nullptr;
 }
 

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/forms/container.h"
@@ -29,6 +30,10 @@ class QMenuBar;
 class QScrollBar;
 class QTabBar;
 class QToolBar;
+
+namespace album {
+struct AlbumHooks;
+}
 
 namespace shell {
 
@@ -140,6 +145,7 @@ class frmBrenvix : public QWidget {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  std::shared_ptr<album::AlbumHooks> albumHooksBefore_;  // restored when the window goes
   void BuildMenus();
   QMenu* AddMenu(QWidget* parent, const QString& name);
   QAction* AddItem(QMenu* menu, const QString& name, void (frmBrenvix::*handler)() = nullptr,
