@@ -1,6 +1,7 @@
 // LoadHoles and DrawHoles: the binding holes of a page and the clipping of its overlay.
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/control_helpers.h"
 #include "overview/hole_geometry.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
@@ -36,7 +37,7 @@ void LoadHoles(int page) {
     const vb::PictureBox& f = m.frmPage[page];
     sw = static_cast<float>(f.ScaleWidth());
     sh = static_cast<float>(f.ScaleHeight());
-    MoveObject(overlay, 0, 0, vb::RoundHalfEven(sw), vb::RoundHalfEven(sh));
+    ::MoveObject(overlay, 0, 0, vb::RoundHalfEven(sw), vb::RoundHalfEven(sh));
   });
   for (const HolePlace& h : HoleLayout(product, page, sw, sh)) {
     int i = 0;
@@ -50,7 +51,7 @@ void LoadHoles(int page) {
     t(12, [&] { hole.Container(&overlay); });
     t(13, [&] { hole.Tag(QString::number(page)); });
     t(14, [&] { hole.Move(hole.Left(), hole.Top(), h.width, h.width); });
-    t(16, [&] { MoveObject(hole, h.left, h.top, 0, 0); });
+    t(16, [&] { ::MoveObject(hole, h.left, h.top, 0, 0); });
     t(17, [&] { hole.Visible(true); });
   }
 }
@@ -62,7 +63,8 @@ void DrawHoles(int page) {
   t(2, [&] { m.frmHoles[page].Visible(false); });
   t(3, [&] {
     const vb::PictureBox& f = m.frmPage[page];
-    MoveObject(m.frmHoles[page], 0, 0, vb::RoundHalfEven(f.ScaleWidth()), vb::RoundHalfEven(f.ScaleHeight()));
+    ::MoveObject(m.frmHoles[page], 0, 0, vb::RoundHalfEven(f.ScaleWidth()),
+                 vb::RoundHalfEven(f.ScaleHeight()));
   });
   vb::RegionBuilder region;
   bool any = false;

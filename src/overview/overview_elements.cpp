@@ -1,6 +1,7 @@
 #include "overview/overview_elements.h"
 
 #include "album/album_state.h"
+#include "app/control_helpers.h"
 #include "app/value_helpers.h"
 #include "overview/overview_layout.h"
 #include "overview/page_slots.h"
@@ -31,7 +32,7 @@ TwipRect RectOf(const ElementContext& cx, const vb::XmlNode& e) {
 }
 
 void Place(vb::Control& c, const TwipRect& r) {
-  MoveObject(c, r.left, r.top, r.width, r.height);
+  ::MoveObject(c, r.left, r.top, r.width, r.height);
 }
 
 // Bold and italic of an EMPH value (exact comparison).
@@ -179,10 +180,10 @@ void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int k) {
   });
   t(204, [&] {
     const vb::Frame& f = m.frmPicPage[s];
-    MoveObject(m.frmPicPageRot[s], vb::RoundHalfEven(f.Left()), vb::RoundHalfEven(f.Top()),
-               vb::RoundHalfEven(f.Width()), vb::RoundHalfEven(f.Height()));
+    ::MoveObject(m.frmPicPageRot[s], vb::RoundHalfEven(f.Left()), vb::RoundHalfEven(f.Top()),
+                 vb::RoundHalfEven(f.Width()), vb::RoundHalfEven(f.Height()));
   });
-  t(205, [&] { MoveObject(m.picPageRot[s], 0, 0, m.frmPicPage[s].Width(), m.frmPicPage[s].Height()); });
+  t(205, [&] { ::MoveObject(m.picPageRot[s], 0, 0, m.frmPicPage[s].Width(), m.frmPicPage[s].Height()); });
   t(206, [&] {
     vb::Frame& f = m.frmPicPage[s];
     const float w2 = static_cast<float>(Num(e, "WIDTH2") * cx.scale);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/control_helpers.h"
 #include "shell/frm_brenvix.h"
 
 namespace overview {
@@ -209,6 +210,12 @@ PageModel& Model() {
     m.reset();
     m = std::make_unique<PageModel>(w.picPages, w.picSlidePage);
     BoundTo() = w.picPages;
+    // The slot tests of the application layer look into these arrays.
+    RegisterSlotArray(SlotArray::FrmPag, &m->frmPage);
+    RegisterSlotArray(SlotArray::FrmPic, &m->frmPicPage);
+    RegisterSlotArray(SlotArray::PicRot, &m->picPageRot);
+    RegisterSlotArray(SlotArray::FrmTxt, &m->frmTxtPage);
+    RegisterSlotArray(SlotArray::Txt, &m->txtPage);
   }
   return *m;
 }

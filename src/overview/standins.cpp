@@ -44,19 +44,6 @@ void ResetHooks() {
   Hooks() = StandIns();
 }
 
-void MoveObject(vb::Control& c, double left, double top, double width, double height) {
-  const QString name = c.Name() + QLatin1Char(')');
-  bool wasVisible = false;
-  vb::Trap(QStringLiteral("modGlobal:MoveObject1(") + name)(1, [&] { wasVisible = c.Visible(); });
-  vb::Trap t(QStringLiteral("modGlobal:MoveObject(") + name);
-  if (wasVisible) t(2, [&] { c.Visible(false); });
-  if (width != 0 || height != 0)
-    vb::Trap(QStringLiteral("modGlobal:MoveObject2(") + name)(3, [&] { c.Move(left, top, width, height); });
-  else
-    t(4, [&] { c.Move(left, top); });
-  if (wasVisible) t(5, [&] { c.Visible(true); });
-}
-
 void StandInCreateStyleThumbs() {
   styles::StyleState& st = styles::Styles();
   const album::ProductSpecs& pr = album::Product();

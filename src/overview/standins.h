@@ -5,7 +5,6 @@
 //   DrawRotatedText     draws a text box's text at a quarter turn (text boxes)
 //   SetTab1, SetTab2    return a page to its slot / show a page large (page view)
 //   TP_Update           commits the element held in the edit frame (placement)
-// MoveObject below mirrors the application layer's helper of that name.
 
 #include <QImage>
 #include <QString>
@@ -41,10 +40,5 @@ void StandInDrawRotatedPicture(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frm
                                bool keep, vb::Image* source);
 void StandInDrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const QString& align);
 void StandInCreateStyleThumbs();
-
-// Moves a control: hidden during the move when visible; with width and height both 0
-// it is only moved and keeps its size. Failures are reported under
-// "modGlobal:MoveObject(<name>)" and passed over.
-void MoveObject(vb::Control& c, double left, double top, double width, double height);
 
 }  // namespace overview
