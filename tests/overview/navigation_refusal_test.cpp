@@ -158,3 +158,25 @@ TEST_F(Refusal, DocumentsThatBreakThePageModelAreNotOpened) {
     EXPECT_FALSE(shell::MainWindow().mnu("mnuSave")->isEnabled());
   }
 }
+
+TEST(BuildInput, NavigationDuringABuildMovesNothing) {
+  FreshOverview();
+  vb::ScopedScriptedPrompts prompts;
+  // Drawing a text box is where a build used to let waiting key presses run.
+  std::vector<int> seen;  // CurPage after two Page Downs
+  overview::Hooks().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle,
+                                          const QString& align) {
+    overview::NextPage();
+    overview::NextPage();
+    seen.push_back(album::Album().CurPage);
+    overview::StandInDrawRotatedText(box, text, angle, align);
+  };
+  ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("Card")));  // texts on pages 1 and 3 of 4
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], 3) << "the page under construction stays current";
+  auto& m = M();
+  const int n = styles::Styles().TxtSlots;
+  ASSERT_TRUE(m.txtPage.IsLoaded(2 * n + 1));
+  EXPECT_EQ(&*m.txtPage[2 * n + 1].Container(), static_cast<vb::ContainerWidget*>(&m.frmPage[3]));
+  EXPECT_EQ(m.PageCount(), 4);
+}
