@@ -180,3 +180,28 @@ TEST(BuildInput, NavigationDuringABuildMovesNothing) {
   EXPECT_EQ(&*m.txtPage[2 * n + 1].Container(), static_cast<vb::ContainerWidget*>(&m.frmPage[3]));
   EXPECT_EQ(m.PageCount(), 4);
 }
+
+TEST(BuildInput, ABuildThatCannotGoOnClosesTheAlbum) {
+  FreshOverview();
+  vb::ScopedScriptedPrompts prompts;
+  // While page 3 is built, page 4's slot index gets taken: its slot cannot be made.
+  overview::Hooks().DrawRotatedText = [](vb::PictureBox& box, const QString& text, int angle,
+                                         const QString& align) {
+    M().optPage.Load(4);
+    overview::StandInDrawRotatedText(box, text, angle, align);
+  };
+  album::LoadAlbum(FixtureAlbum("Card"));
+  const auto boxes = prompts->Shown("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "Error loading option button on page 4 (possible cause: low on memory).\r\n"
+            "Please free more system resources and retry.");
+  EXPECT_EQ(boxes[0].style, vb::vbCritical);
+  EXPECT_EQ(M().optPage.Count(), 1);
+  EXPECT_EQ(M().frmPage.Count(), 1);
+  EXPECT_EQ(album::Album().AlbumName, "");
+  EXPECT_TRUE(album::Album().oDOM.root().isNull());
+  EXPECT_FALSE(shell::MainWindow().mnu("mnuClose")->isEnabled());
+  EXPECT_FALSE(shell::MainWindow().IsBusy());
+  EXPECT_TRUE(shell::MainWindow().picSlidePage->isVisibleTo(shell::MainWindow().picPages));
+}
