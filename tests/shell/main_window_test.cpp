@@ -429,3 +429,43 @@ TEST_F(ShellTest, PagesCommandOnlyForAlbumsThatCanGrow) {
   }
   EXPECT_TRUE(p->Shown("MsgBox").empty());
 }
+
+TEST_F(ShellTest, HelpAndPricePagesFollowPartnerAndLanguage) {
+  struct Case {
+    const char* partner;
+    const char* language;
+    const char* pricesCaption;  // "" = hidden
+    const char* help;           // page opened by F1, "" = none
+    const char* prices;
+  } cases[] = {
+      {"product", "NL", "Album Studio Plus prijzen", "help.htm", "lang/nl/prijzen.htm"},
+      {"product", "fr", "Album Studio Plus prix", "aide.htm", "lang/fr/prijzen.htm"},
+      {"product", "de", "", "", ""},
+      {"studio", "nl", "", "https://www.albumstudio.example/", ""},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    WriteLanguageFile(c.partner, "");
+    QByteArray ini = testenv::ReadFile(vb::ProgramFile("Text.ini"));
+    ini.replace("sLanguage=en", QByteArray("sLanguage=") + c.language);
+    testenv::WriteFile(vb::ProgramFile("Text.ini"), ini);
+    vb::ClearIniCache();
+    vb::ScopedScriptedPrompts p;
+    frmBrenvix& w = Start();
+    EXPECT_EQ(w.mnu("mnuPrices")->isVisible(), *c.pricesCaption != 0) << c.partner << c.language;
+    if (*c.pricesCaption) {
+      EXPECT_EQ(w.mnu("mnuPrices")->text(), c.pricesCaption);
+    }
+    calls.clear();
+    w.mnu("mnuSite")->trigger();
+    w.mnuPrices_Click();
+    ASSERT_EQ(calls.size(), (*c.help ? 1 : 0) + (*c.prices ? 1 : 0)) << c.partner << c.language;
+    if (*c.help) {
+      EXPECT_TRUE(calls[0].endsWith(c.help)) << calls[0].toStdString();
+    }
+    if (*c.prices) {
+      EXPECT_TRUE(calls[1].endsWith(c.prices)) << calls[1].toStdString();
+    }
+    TearDown();
+  }
+}
