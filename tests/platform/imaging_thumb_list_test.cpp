@@ -177,6 +177,19 @@ TEST(ThumbList, CancelStopsTheLoadingAndTheNextLoadRunsWhole) {
   Load(list, dir);
   EXPECT_EQ(list.Count(), 5);
   EXPECT_EQ(list.LastDecoded().size(), 3);  // the two made before the cancel came from the cache
+  ASSERT_TRUE(list.WriteCache());
+
+  // A cancel while loading from the cache loses none of its thumbnails.
+  QObject::connect(&list, &ThumbList::Progress, [&](const QString&, const QString&, int v) {
+    if (v == 1) list.SetCancel(true);
+  });
+  Load(list, dir);
+  EXPECT_EQ(list.Count(), 1);
+  ASSERT_TRUE(list.WriteCache());
+  QObject::disconnect(&list, &ThumbList::Progress, nullptr, nullptr);
+  Load(list, dir);
+  EXPECT_EQ(list.Count(), 5);
+  EXPECT_TRUE(list.LastDecoded().isEmpty());
 }
 
 TEST(ThumbList, SortByNameOrDate) {

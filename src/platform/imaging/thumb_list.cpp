@@ -69,6 +69,7 @@ void ThumbList::ReadFolder() {
   if (loading_) return;
   cancel_ = false;
   items_.clear();
+  spare_.clear();
   currentIndex_ = 0;
   focus_ = 0;
   cacheDirty_ = false;
@@ -168,10 +169,13 @@ void ThumbList::MakeThumbs() {
     viewport()->update();
   }
   if (done < count) {
-    // Cancelled: the list keeps the thumbnails made so far.
+    // Cancelled: the list keeps the thumbnails made so far. Those it drops keep
+    // their valid cache entries for the next visit.
     batch->abort = true;
     pool_->clear();
     pool_->waitForDone();
+    for (int i = done; i < count; ++i)
+      if (!batch->jobs[i].cached.isEmpty()) spare_.push_back(std::move(items_[i]));
     items_.resize(done);
     cacheDirty_ = true;
     UpdateScrollRange();
@@ -205,8 +209,9 @@ bool ThumbList::WriteCache() {
   if (cacheFile_.isEmpty()) return false;
   if (!cacheDirty_ && QFileInfo::exists(cacheFile_)) return true;
   ThumbCache cache;
-  for (const Item& item : items_)
-    if (!item.jpeg.isEmpty()) cache.Put(item.name, {item.size, item.mtimeMs, item.jpeg});
+  for (const std::vector<Item>* list : {&spare_, &items_})
+    for (const Item& item : *list)
+      if (!item.jpeg.isEmpty()) cache.Put(item.name, {item.size, item.mtimeMs, item.jpeg});
   if (!cache.Write(cacheFile_, kThumbBox)) return false;
   cacheDirty_ = false;
   return true;

@@ -143,6 +143,7 @@ class ThumbList : public QAbstractScrollArea {
 
   QString folder_, cacheFile_, fileTypes_;
   std::vector<Item> items_;
+  std::vector<Item> spare_;  // valid cached thumbnails left out by a cancelled loading
   bool cacheDirty_ = false;
   QStringList lastDecoded_;
   int columns_ = 0, rows_ = 0, viewRow_ = 1, sortMode_ = 1, currentIndex_ = 0;
