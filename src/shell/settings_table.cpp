@@ -114,6 +114,7 @@ double ReadRatio(const SettingsContext& ctx, const QString& name) {
 }
 
 void Store(const SettingsContext& ctx, const QString& name, const QString& text) {
+  if (ctx.appName.isEmpty()) return;  // before the language file is read there is no application
   vb::SaveSetting(ctx.appName, kSection, ValueName(ctx, name), text);
 }
 
