@@ -7,12 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "album/album_state.h"
-#include "album/product_table.h"
-#include "overview/page_slots.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
-#include "styles/style_library.h"
 #include "styles/style_strip.h"
 
 namespace overview {
@@ -42,16 +38,6 @@ OverviewHooks& Hooks() {
 
 void ResetHooks() {
   Hooks() = StandIns();
-}
-
-void StandInCreateStyleThumbs() {
-  styles::StyleState& st = styles::Styles();
-  const album::ProductSpecs& pr = album::Product();
-  // The style miniature template is as wide as a page frame: 1440 twips.
-  if (pr.PageWidthUnits != 0) st.ThumbScale = static_cast<float>(1440.0 / pr.PageWidthUnits);
-  const SlotMaxima m = SlotMaximaFor(album::Album().PageType, pr.AlbumFormat);
-  st.PicSlots = m.picSlots;
-  st.TxtSlots = m.txtSlots;
 }
 
 void StandInDrawRotatedPicture(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb::PictureBox& picRot,

@@ -33,12 +33,10 @@ struct OverviewHooks {
 OverviewHooks& Hooks();
 void ResetHooks();
 
-// CreateStyleThumbs defaults to the style strip's; the stand-in below only sets
-// ThumbScale, PicSlots and TxtSlots. The stand-ins themselves (also usable by tests).
+// CreateStyleThumbs is the style strip's. The stand-ins themselves (also usable by tests):
 void StandInDrawRotatedPicture(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb::PictureBox& picRot,
                                vb::Line& left, vb::Line& top, vb::Line& right, vb::Line& bottom, int angle,
                                bool keep, vb::Image* source);
 void StandInDrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const QString& align);
-void StandInCreateStyleThumbs();
 
 }  // namespace overview
