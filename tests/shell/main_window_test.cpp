@@ -315,6 +315,8 @@ TEST_F(ShellTest, BusyStateBlocksEveryCommand) {
   w.Toolbar1_ButtonClick(2);
   w.mnu("mnuNew")->trigger();
   w.mnu("mnuWizard")->trigger();
+  QApplication::setActiveWindow(&w);
+  QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
   int pageDown = 34;
   w.Form_KeyDown(pageDown, 0);
   EXPECT_TRUE(calls.isEmpty());
@@ -325,7 +327,8 @@ TEST_F(ShellTest, BusyStateBlocksEveryCommand) {
   EXPECT_TRUE(w.FT1->isEnabled());
   w.Toolbar1_ButtonClick(2);
   w.mnu("mnuWizard")->trigger();
-  EXPECT_EQ(calls, (QStringList{"ShowNew1", "ShowWizard"}));
+  QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(calls, (QStringList{"ShowNew1", "ShowWizard", "ShowNew1"}));
 }
 
 TEST_F(ShellTest, ToolbarDispatchesByIndex) {
