@@ -89,7 +89,7 @@ PictureBrowser& Browser() {
 }
 
 void PictureBrowser::CreatePicThumbs(const QString& sPath) {
-  if (sPath.isEmpty() || !QFileInfo(sPath).isDir()) return;
+  if (!IkThumb1 || sPath.isEmpty() || !QFileInfo(sPath).isDir()) return;
   BrowserHooks& h = BrowserHooksSlot();
   vb::Trap t("frmBrenvix:CreatePicThumbs");
   t(2, [&] { h.Busy(); });
@@ -127,6 +127,7 @@ void PictureBrowser::CreatePicThumbs(const QString& sPath) {
 }
 
 void PictureBrowser::FT1_FolderClick() {
+  if (!FT1) return;
   vb::Trap t("frmBrenvix:FT1_FolderClick");
   QString folder;
   t(1, [&] { folder = FT1->SelectedFolder(); });
@@ -162,7 +163,7 @@ void PictureBrowser::IkThumb1_ThumbInfo(const QString& folder, const QString& fi
   }
   vb::Trap::Quiet([&] {
     const std::vector<QString> picFiles = BrowserHooksSlot().PicFiles();
-    if (picFiles.size() < 2) return;  // no entries: the colour is not written
+    if (picFiles.size() < 2 || !IkThumb1) return;  // no entries: the colour is not written
     IkThumb1->SetMarkColor(UsedInPicFiles(picFiles, path) ? kUsedPictureColour : 0);
   });
 }
@@ -200,7 +201,9 @@ void PictureBrowser::IkThumb1_MouseDown(int button, int, float, float) {
       const QString tag = h.picDynTag();
       if (!tag.isEmpty()) h.TP_Update(tag);
     });
-    t(2, [&] { IkThumb1->Drag(vb::vbBeginDrag); });
+    t(2, [&] {
+      if (IkThumb1) IkThumb1->Drag(vb::vbBeginDrag);
+    });
   } else if (button == 2) {
     t(3, [&] { h.PopupThumbMenu(); });
   }
