@@ -383,6 +383,11 @@ void frmBrenvix::SetAlbumCommandsEnabled(bool enabled) {
 
 void frmBrenvix::closeEvent(QCloseEvent* e) {
   // The close box and Alt+F4 reach the one shut-down; only its save prompt can cancel.
+  // While another command is under way the window waits for it to end.
+  if (!unloaded_ && busy_) {
+    e->ignore();
+    return;
+  }
   if (unloaded_ || Form_Unload())
     e->accept();
   else

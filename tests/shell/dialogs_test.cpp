@@ -217,6 +217,10 @@ TEST_F(ShellTest, CloseBoxRunsTheShutDownWhoseCancelKeepsEverything) {
     RegisterWindow(
         n, [] { return true; }, [&unloaded, n] { unloaded.push_back(n); });
   OpenChangedAlbum();
+  w.Busy();  // a close during another command waits: no prompt, nothing closes
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(p->Shown("MsgBox").empty());
+  w.NotBusy();
   p->AnswerMsgBox(vb::vbCancel);
   EXPECT_FALSE(w.close());
   EXPECT_TRUE(w.isVisible());
