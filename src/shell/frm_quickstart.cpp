@@ -5,6 +5,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "app/text_table.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -40,7 +41,7 @@ void frmQuickstart::Form_Load() {
     if (!QFile::exists(icon)) vb::Raise(vb::ErrFileNotFound, "File not found: icon32.ico");
     setWindowIcon(QIcon(icon));
   });
-  t(3, [&] { setWindowTitle(Txt("frmQuickstart", "Me.Caption")); });
+  t(3, [&] { setWindowTitle(Texts().frmQuickstart_Me_Caption); });
   t(4, [&] { WebBrowser1->setSource(QUrl::fromLocalFile(vb::ProgramFile("Quickstart/step1.html"))); });
 }
 

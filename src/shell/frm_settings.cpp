@@ -10,6 +10,7 @@
 #include <QTabBar>
 
 #include "album/album_state.h"
+#include "app/text_table.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -106,16 +107,17 @@ frmSettings::~frmSettings() {
 void frmSettings::Form_Load() {
   vb::Trap t("frmSettings:Form_Load");
   const ShellState& s = Shell();
+  const TextTable& tx = Texts();
   t(1, [&] { setWindowIcon(QIcon(vb::ProgramFile("icon32.ico"))); });
   t(2, [&] {
-    setWindowTitle(S("Me.Caption"));
-    lblMyAlbums->setText(S("lblMyAlbums.Caption"));
-    cmdBrowse->setText(S("cmdBrowse.Caption"));
-    chkSnap2Grid->setText(S("chkSnap2Grid.Caption"));
-    lblGridSize->setText(S("lblGridSize.Caption"));
-    lblDPI->setText(S("lblDPI.Caption"));
-    lblJPG->setText(S("lblJPG.Caption"));
-    lblSort->setText(S("lblSort.Caption"));
+    setWindowTitle(tx.frmSettings_Me_Caption);
+    lblMyAlbums->setText(tx.frmSettings_lblMyAlbums_Caption);
+    cmdBrowse->setText(tx.frmSettings_cmdBrowse_Caption);
+    chkSnap2Grid->setText(tx.frmSettings_chkSnap2Grid_Caption);
+    lblGridSize->setText(tx.frmSettings_lblGridSize_Caption);
+    lblDPI->setText(tx.frmSettings_lblDPI_Caption);
+    lblJPG->setText(tx.frmSettings_lblJPG_Caption);
+    lblSort->setText(tx.frmSettings_lblSort_Caption);
   });
   t(3, [&] {
     cmbDPI->clear();
@@ -134,18 +136,20 @@ void frmSettings::Form_Load() {
   });
   t(6, [&] {
     cmbSort->clear();
-    cmbSort->addItems({Txt("modGlobal", "sFileName"), Txt("modGlobal", "sDate")});
+    cmbSort->addItems({tx.modGlobal_sFileName, tx.modGlobal_sDate});
     Preselect(cmbSort, s.ThumbSort);
   });
   t(7, [&] {
-    cmdOK->setText(S("cmdOK.Caption"));
-    cmdCancel->setText(S("cmdCancel.Caption"));
+    cmdOK->setText(tx.frmSettings_cmdOK_Caption);
+    cmdCancel->setText(tx.frmSettings_cmdCancel_Caption);
   });
   t(9, [&] {
     QSignalBlocker b(TabStrip1);
     while (TabStrip1->count()) TabStrip1->removeTab(0);
     TabStrip1->addTab(AlbumsDirName());
-    for (int i = 2; i <= 5; ++i) TabStrip1->addTab(S(QString("TabStrip1.Tab%1").arg(i)));
+    for (const QString* c : {&tx.frmSettings_TabStrip1_Tab2, &tx.frmSettings_TabStrip1_Tab3,
+                             &tx.frmSettings_TabStrip1_Tab4, &tx.frmSettings_TabStrip1_Tab5})
+      TabStrip1->addTab(*c);
     for (int i = 0; i < 5; ++i) TabStrip1->setTabData(i, QString("tab%1").arg(i + 1));
   });
   t(10,
