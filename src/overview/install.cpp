@@ -161,10 +161,6 @@ void InstallOverview() {
   };
   RegisterArrays();
 
-  OverviewHooks& o = Hooks();
-  if (!o.picDynTag || o.picDynTag().isEmpty())
-    o.picDynTag = [] { return shell::Hooks().picDynTag ? shell::Hooks().picDynTag() : QString(); };
-
   styles::StyleControls& c = styles::Controls();
   c.UnloadPageElements = [](int page) {
     Model().UnloadPageElements(page, styles::Styles().PicSlots, styles::Styles().TxtSlots);

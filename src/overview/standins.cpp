@@ -9,6 +9,7 @@
 
 #include "platform/vb.h"
 #include "platform/vb_error.h"
+#include "shell/standins.h"
 #include "styles/style_strip.h"
 
 namespace overview {
@@ -23,7 +24,8 @@ OverviewHooks StandIns() {
     styles::StyleStrip& strip = styles::MainStrip();
     styles::CreateStyleThumbs(strip);
   };
-  h.picDynTag = [] { return QString(); };
+  // The edit frame's tag as the main window knows it.
+  h.picDynTag = [] { return shell::Hooks().picDynTag ? shell::Hooks().picDynTag() : QString(); };
   return h;
 }
 
