@@ -1,4 +1,7 @@
 #include <QImage>
+#include <QTest>
+
+#include "platform/forms/drag.h"
 
 #include "platform/imaging/folder_tree.h"
 #include "shell/picture_browser.h"
@@ -44,6 +47,15 @@ TEST_F(PictureBrowserWindowTest, FolderClickInTheMainWindowShowsThePictures) {
   MakePictures(dir, 4);
   w.mnuRefresh_Click();
   EXPECT_EQ(list->Count(), 4);
+
+  // A left press on a thumbnail selects it and starts the drag of the list.
+  w.show();
+  list->show();
+  list->resize(300, 300);
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->CellRect(2).center());
+  EXPECT_EQ(list->SelectedFile(), "p2.jpg");
+  EXPECT_EQ(vb::DragSource(), static_cast<vb::Control*>(list));
+  vb::CancelDrag();
 
   // Shut-down writes the cache file of the folder shown.
   Hooks().WriteThumbCache();
