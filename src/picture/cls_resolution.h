@@ -23,7 +23,7 @@ constexpr int kHeaderWindow = 262144;
 
 // Reads the header from `head`, the file's first bytes (bytes missing after its end
 // count as 0). `more` is asked for the whole window when the reading needs a byte
-// beyond `head` (so a caller may start with a shorter piece); it may be empty.
+// beyond `head` (so a caller may start with fewer bytes); it may be empty.
 ImageHeaderInfo ParseImageHeader(const QByteArray& head, const std::function<QByteArray()>& more = {});
 
 // Reads a file's header; a missing or unreadable file gives all zeros.

@@ -119,7 +119,7 @@ TEST(ImageHeader, OnlyTheFirst262144BytesCount) {
     const QByteArray bytes = jpegWithFrameAt(c.offset);
     ASSERT_TRUE(bytes.indexOf(char(0xC0), c.offset - 10) >= 0);
     EXPECT_EQ(ParseImageHeader(bytes).Width, c.width) << c.offset;
-    // Through a file the reader starts with a shorter piece and must get the same.
+    // Through a file the reader starts with fewer bytes and must get the same.
     const QString path = dir + QString("/f%1.jpg").arg(c.offset);
     testenv::WriteFile(path, bytes);
     clsResolution& res = oResolution();
