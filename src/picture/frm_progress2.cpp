@@ -1,5 +1,6 @@
 #include "picture/frm_progress2.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -76,7 +77,12 @@ ThumbCancelRequests& CancelRequests() {
 }
 
 frmProgress2& Progress2() {
-  if (!g_window) g_window = std::make_unique<frmProgress2>();
+  if (!g_window) {
+    g_window = std::make_unique<frmProgress2>();
+    // A window still loaded when the application object goes is left to the end of
+    // the process: it cannot be destroyed without the application.
+    QObject::connect(qApp, &QObject::destroyed, [] { (void)g_window.release(); });
+  }
   return *g_window;
 }
 

@@ -70,6 +70,7 @@ struct PictureBrowserTest : ::testing::Test {
     list.resize(300, 300);
   }
   void TearDown() override {
+    picture::UnloadProgress2();
     Browser() = PictureBrowser();
     ResetBrowserHooks();
   }
