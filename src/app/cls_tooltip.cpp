@@ -39,7 +39,9 @@ bool clsToolTip::Create(QWidget* window) {
   return tip_ != nullptr;
 }
 
-quintptr clsToolTip::hWnd() const { return tip_ ? reinterpret_cast<quintptr>(tip_) : 0; }
+quintptr clsToolTip::hWnd() const {
+  return tip_ ? reinterpret_cast<quintptr>(tip_) : 0;
+}
 
 clsToolTip::Tool* clsToolTip::Find(QWidget* w) const {
   if (!w) return nullptr;
@@ -53,7 +55,9 @@ QString clsToolTip::WithHeader(const QString& text) const {
   return text;
 }
 
-bool clsToolTip::fIsWindow(vb::Control& ctl) const { return ctl.IsWindowed() && ctl.Widget(); }
+bool clsToolTip::fIsWindow(vb::Control& ctl) const {
+  return ctl.IsWindowed() && ctl.Widget();
+}
 
 bool clsToolTip::AddTool(vb::Control& ctl, const QString& text) {
   if (!fIsWindow(ctl)) {
@@ -83,7 +87,9 @@ bool clsToolTip::AddTool(QWidget* w, const QString& text) {
   return true;
 }
 
-bool clsToolTip::RemoveTool(vb::Control& ctl) { return RemoveTool(ctl.Widget()); }
+bool clsToolTip::RemoveTool(vb::Control& ctl) {
+  return RemoveTool(ctl.Widget());
+}
 
 bool clsToolTip::RemoveTool(QWidget* w) {
   if (!tip_) return false;
@@ -98,10 +104,16 @@ bool clsToolTip::RemoveTool(QWidget* w) {
   return false;
 }
 
-bool clsToolTip::HasToolTip(vb::Control& ctl) const { return HasToolTip(ctl.Widget()); }
-bool clsToolTip::HasToolTip(QWidget* w) const { return tip_ && Find(w); }
+bool clsToolTip::HasToolTip(vb::Control& ctl) const {
+  return HasToolTip(ctl.Widget());
+}
+bool clsToolTip::HasToolTip(QWidget* w) const {
+  return tip_ && Find(w);
+}
 
-QString clsToolTip::ToolText(vb::Control& ctl) const { return ToolText(ctl.Widget()); }
+QString clsToolTip::ToolText(vb::Control& ctl) const {
+  return ToolText(ctl.Widget());
+}
 QString clsToolTip::ToolText(QWidget* w) const {
   if (!tip_) return {};
   const Tool* t = Find(w);
@@ -110,7 +122,9 @@ QString clsToolTip::ToolText(QWidget* w) const {
   return t->text.left(std::max(0, bufferLen_ - 1));
 }
 
-void clsToolTip::ToolText(vb::Control& ctl, const QString& text) { ToolText(ctl.Widget(), text); }
+void clsToolTip::ToolText(vb::Control& ctl, const QString& text) {
+  ToolText(ctl.Widget(), text);
+}
 void clsToolTip::ToolText(QWidget* w, const QString& text) {
   if (!tip_) return;
   if (text.isEmpty()) {
@@ -137,13 +151,17 @@ int32_t clsToolTip::ToolCount() const {
   return n;
 }
 
-int32_t clsToolTip::BackColor() const { return tip_ ? vb::FromQColor(back_) : 0; }
+int32_t clsToolTip::BackColor() const {
+  return tip_ ? vb::FromQColor(back_) : 0;
+}
 void clsToolTip::BackColor(int32_t c) {
   if (!tip_) return;
   back_ = vb::ToQColor(c);
   ApplyLook();
 }
-int32_t clsToolTip::ForeColor() const { return tip_ ? vb::FromQColor(fore_) : 0; }
+int32_t clsToolTip::ForeColor() const {
+  return tip_ ? vb::FromQColor(fore_) : 0;
+}
 void clsToolTip::ForeColor(int32_t c) {
   if (!tip_) return;
   fore_ = vb::ToQColor(c);
@@ -208,7 +226,9 @@ void clsToolTip::ApplyLook() {
   tip_->setMaximumWidth(maxWidth_ > 0 ? maxWidth_ : QWIDGETSIZE_MAX);
 }
 
-bool clsToolTip::TipVisible() const { return tip_ && tip_->isVisible(); }
+bool clsToolTip::TipVisible() const {
+  return tip_ && tip_->isVisible();
+}
 
 void clsToolTip::ShowTipNow(QWidget* w) {
   const Tool* t = Find(w);
@@ -243,7 +263,8 @@ bool clsToolTip::eventFilter(QObject* o, QEvent* e) {
       break;
     case QEvent::ToolTip:
       return true;  // our tip, not the widget's own
-    default: break;
+    default:
+      break;
   }
   return false;
 }

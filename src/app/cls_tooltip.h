@@ -22,7 +22,7 @@ class QWidget;
 enum TipDelayConst : int { TTDT_AUTOMATIC = 0, TTDT_RESHOW = 1, TTDT_AUTOPOP = 2, TTDT_INITIAL = 3 };
 
 class clsToolTip : public QObject {
-public:
+ public:
   clsToolTip();
   ~clsToolTip() override;
 
@@ -65,10 +65,10 @@ public:
   // Shows the tip of a tool at once, as when the initial delay has passed.
   void ShowTipNow(QWidget* w);
 
-protected:
+ protected:
   bool eventFilter(QObject* o, QEvent* e) override;
 
-private:
+ private:
   struct Tool {
     QPointer<QWidget> widget;
     QString text;

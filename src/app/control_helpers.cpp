@@ -82,10 +82,22 @@ bool SlotTest(SlotArray which, const char* name, int16_t slot) {
 
 }  // namespace
 
-void RegisterSlotArray(SlotArray which, const vb::ControlArrayBase* array) { SlotArrays()[size_t(which)] = array; }
+void RegisterSlotArray(SlotArray which, const vb::ControlArrayBase* array) {
+  SlotArrays()[size_t(which)] = array;
+}
 
-bool IndexInArrayFrmPag(int16_t slot) { return SlotTest(SlotArray::FrmPag, "IndexInArrayFrmPag", slot); }
-bool IndexInArrayFrmPic(int16_t slot) { return SlotTest(SlotArray::FrmPic, "IndexInArrayFrmPic", slot); }
-bool IndexInArrayPicRot(int16_t slot) { return SlotTest(SlotArray::PicRot, "IndexInArrayPicRot", slot); }
-bool IndexInArrayFrmTxt(int16_t slot) { return SlotTest(SlotArray::FrmTxt, "IndexInArrayFrmTxt", slot); }
-bool IndexInArrayTxt(int16_t slot) { return SlotTest(SlotArray::Txt, "IndexInArrayTxt", slot); }
+bool IndexInArrayFrmPag(int16_t slot) {
+  return SlotTest(SlotArray::FrmPag, "IndexInArrayFrmPag", slot);
+}
+bool IndexInArrayFrmPic(int16_t slot) {
+  return SlotTest(SlotArray::FrmPic, "IndexInArrayFrmPic", slot);
+}
+bool IndexInArrayPicRot(int16_t slot) {
+  return SlotTest(SlotArray::PicRot, "IndexInArrayPicRot", slot);
+}
+bool IndexInArrayFrmTxt(int16_t slot) {
+  return SlotTest(SlotArray::FrmTxt, "IndexInArrayFrmTxt", slot);
+}
+bool IndexInArrayTxt(int16_t slot) {
+  return SlotTest(SlotArray::Txt, "IndexInArrayTxt", slot);
+}

@@ -13,7 +13,9 @@ namespace {
 struct Reported {
   std::vector<std::pair<QString, int>> calls;  // procedure, error number
   Reported() {
-    SetErrorReporter([this](const VbError& e, const QString& proc, int) { calls.push_back({proc, e.number}); });
+    SetErrorReporter([this](const VbError& e, const QString& proc, int) {
+      calls.push_back({proc, e.number});
+    });
   }
   ~Reported() { SetErrorReporter(nullptr); }
 };
@@ -45,8 +47,8 @@ TEST_P(MoveObjectTest, SizeAndVisibility) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoveObjectTest,
-                         ::testing::Values(MoveCase{true, 0, 0, 900, 600},    // both 0 keep the size
-                                           MoveCase{true, 0, 200, 0, 200},    // one 0 is taken as it is
+                         ::testing::Values(MoveCase{true, 0, 0, 900, 600},     // both 0 keep the size
+                                           MoveCase{true, 0, 200, 0, 200},     // one 0 is taken as it is
                                            MoveCase{false, 120, 90, 120, 90},  // a hidden one stays hidden
                                            MoveCase{true, 1500, 750, 1500, 750}));
 

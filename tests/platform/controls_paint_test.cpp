@@ -11,7 +11,9 @@ using namespace vb;
 
 namespace {
 
-QColor At(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
+QColor At(const QImage& img, int x, int y) {
+  return img.pixelColor(x, y);
+}
 
 QImage TwoColours() {
   QImage src(2, 1, QImage::Format_RGB32);
@@ -51,7 +53,9 @@ struct TestForm {
     picMasked.Move(150 * t, 40 * t, 40 * t, 40 * t);
     picMasked.BackColor(vbBlack);
     // Cut the top left corner away.
-    SetWindowRgn(&picMasked, RegionBuilder().AddPolygon(QPolygon({{20, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 20}})).Build());
+    SetWindowRgn(
+        &picMasked,
+        RegionBuilder().AddPolygon(QPolygon({{20, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 20}})).Build());
   }
 };
 

@@ -74,7 +74,7 @@ TEST(Widgets, ScrollBarChangeAndScrollAndProgressRange) {
   vsb.Max(100);
   vsb.SmallChange(5);
   vsb.LargeChange(20);
-  vsb.Value(10);  // by code
+  vsb.Value(10);            // by code
   vsb.setSliderDown(true);  // the user drags the thumb
   vsb.setSliderPosition(30);
   vsb.setSliderDown(false);

@@ -44,7 +44,9 @@ struct DragForm {
     }
     imgT.Stretch(true);
     imgT.Move(150 * 15, 100 * 15, 50 * 15, 50 * 15);
-    lblSrc.Events().MouseDown = [this](int Index, int, int, float, float) { lblSrc[Index].Drag(vbBeginDrag); };
+    lblSrc.Events().MouseDown = [this](int Index, int, int, float, float) {
+      lblSrc[Index].Drag(vbBeginDrag);
+    };
     lblSrc.Events().DblClick = [this](int Index) { log.push_back("dbl lblSrc " + std::to_string(Index)); };
     auto over = [this](const QString& who, bool ok) {
       return [this, who, ok](int Index, Control* Source, float X, float Y, int State) {
@@ -59,8 +61,13 @@ struct DragForm {
     };
     auto drop = [this](const QString& who) {
       return [this, who](int Index, Control* Source, float X, float Y) {
-        log.push_back(
-            QString("drop %1 %2 from %3 at %4,%5").arg(who).arg(Index).arg(Source->Name()).arg(X).arg(Y).toStdString());
+        log.push_back(QString("drop %1 %2 from %3 at %4,%5")
+                          .arg(who)
+                          .arg(Index)
+                          .arg(Source->Name())
+                          .arg(X)
+                          .arg(Y)
+                          .toStdString());
       };
     };
     picT.Events().DragOver = over("picT", true);
@@ -88,9 +95,9 @@ TEST(Drag, EnterOverLeaveAndDropWithIconsPerTarget) {
   EXPECT_EQ(DragSource(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   // The release away from the last move position comes with a move there first.
-  const std::vector<std::string> want{"over picT 1 0",  "over picT 1 2", "over picT 1 1",
-                                      "over imgT -1 0", "over imgT -1 1", "over picT 2 0",
-                                      "over picT 2 2",  "drop picT 2 from lblSrc at 225,300"};
+  const std::vector<std::string> want{
+      "over picT 1 0",  "over picT 1 2", "over picT 1 1", "over imgT -1 0",
+      "over imgT -1 1", "over picT 2 0", "over picT 2 2", "drop picT 2 from lblSrc at 225,300"};
   EXPECT_EQ(f.log, want);
 }
 

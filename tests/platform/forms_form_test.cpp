@@ -17,7 +17,7 @@ namespace {
 int g_loads = 0;
 
 class frmTest : public Form {
-public:
+ public:
   frmTest() : Form("frmTest") {
     Move(0, 0, 6000, 4500);
     cmdOK.Move(150, 150, 1200, 450);
@@ -41,7 +41,9 @@ public:
   std::vector<QString> keys;
 };
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void FlushDeletes() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 TEST(Form, LifeCycleThroughAReference) {
   g_loads = 0;
@@ -125,7 +127,9 @@ TEST(Form, FixedDialogIsCentredOverItsOwner) {
 TEST(Form, KeyPreviewSeesKeysFirstAndPassesThemOn) {
   frmTest f;
   f.KeyPreview(true);
-  f.cmdOK.Events().KeyDown = [&](int, int& KeyCode, int) { f.keys.push_back("button:" + QString::number(KeyCode)); };
+  f.cmdOK.Events().KeyDown = [&](int, int& KeyCode, int) {
+    f.keys.push_back("button:" + QString::number(KeyCode));
+  };
   f.show();
   f.cmdOK.setFocus();
   QTest::keyClick(&f.cmdOK, Qt::Key_F5, Qt::ShiftModifier);
@@ -210,10 +214,10 @@ TEST(Busy, OneLevelAndPumpDropsInputToOtherWindows) {
   // Input queued for both windows is delivered by the pump only to the progress window.
   for (frmTest* f : {&main, &progress}) {
     const QPointF at(5, 5), global = f->cmdOK.mapToGlobal(at);
-    QCoreApplication::postEvent(&f->cmdOK, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                           Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(&f->cmdOK, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                           Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&f->cmdOK, new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&f->cmdOK, new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
   }
   DoEvents();
   EXPECT_EQ(mainClicks, 0);

@@ -39,7 +39,7 @@ bool IsUserInput(QEvent::Type t) {
 
 // Drops user input to every window but the allowed ones while events are pumped.
 class PumpFilter : public QObject {
-public:
+ public:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (!IsUserInput(e->type()) || !o->isWidgetType()) return false;
     QWidget* w = static_cast<QWidget*>(o)->window();
@@ -62,7 +62,9 @@ void NotBusy() {
   QApplication::restoreOverrideCursor();
 }
 
-bool IsBusy() { return g_busy; }
+bool IsBusy() {
+  return g_busy;
+}
 
 void DoEvents() {
   static int depth = 0;
@@ -74,7 +76,9 @@ void DoEvents() {
   if (depth == 0) qApp->removeEventFilter(&filter);
 }
 
-PumpInputWindow::PumpInputWindow(QWidget* w) : w_(w) { Allowed().emplace_back(w); }
+PumpInputWindow::PumpInputWindow(QWidget* w) : w_(w) {
+  Allowed().emplace_back(w);
+}
 
 PumpInputWindow::~PumpInputWindow() {
   auto& a = Allowed();

@@ -21,13 +21,13 @@ void DoEvents();
 
 // Registers a window that takes input during DoEvents, for the object's lifetime.
 class PumpInputWindow {
-public:
+ public:
   explicit PumpInputWindow(QWidget* w);
   ~PumpInputWindow();
   PumpInputWindow(const PumpInputWindow&) = delete;
   PumpInputWindow& operator=(const PumpInputWindow&) = delete;
 
-private:
+ private:
   QWidget* w_;
 };
 

@@ -8,7 +8,8 @@ namespace vb {
 
 // ---- CommandButton ----
 
-CommandButton::CommandButton(QString name, ContainerWidget* container) : Windowed(std::move(name), container) {
+CommandButton::CommandButton(QString name, ContainerWidget* container)
+    : Windowed(std::move(name), container) {
   setAutoDefault(false);
   setFocusPolicy(Qt::StrongFocus);
   QObject::connect(this, &QPushButton::clicked, this, [this] { Fire(events_->Click, index_); });
@@ -162,9 +163,12 @@ CheckBox::CheckBox(QString name, ContainerWidget* container) : Windowed(std::mov
 
 int CheckBox::Value() const {
   switch (checkState()) {
-    case Qt::Checked: return vbChecked;
-    case Qt::PartiallyChecked: return vbGrayed;
-    default: return vbUnchecked;
+    case Qt::Checked:
+      return vbChecked;
+    case Qt::PartiallyChecked:
+      return vbGrayed;
+    default:
+      return vbUnchecked;
   }
 }
 

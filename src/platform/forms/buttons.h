@@ -13,7 +13,7 @@ namespace vb {
 enum ButtonStyleConst : int { vbButtonStandard = 0, vbButtonGraphical = 1 };
 
 class CommandButton : public Windowed<QPushButton> {
-public:
+ public:
   CommandButton(QString name, ContainerWidget* container);
   QString Caption() const { return caption_; }
   void Caption(const QString& c);
@@ -30,7 +30,7 @@ public:
   void Value(bool v);
   void CopyFrom(const CommandButton& t);
 
-private:
+ private:
   void Refresh();
   QString caption_;
   QImage picture_;
@@ -40,7 +40,7 @@ private:
 };
 
 class OptionButton : public Windowed<QPushButton> {
-public:
+ public:
   OptionButton(QString name, ContainerWidget* container);
   QString Caption() const { return caption_; }
   void Caption(const QString& c);
@@ -56,11 +56,11 @@ public:
   void Value(bool v);
   void CopyFrom(const OptionButton& t);
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* e) override;
   void nextCheckState() override {}
 
-private:
+ private:
   QString caption_;
   QImage picture_;
   int style_ = vbButtonStandard;
@@ -71,7 +71,7 @@ private:
 enum CheckValueConst : int { vbUnchecked = 0, vbChecked = 1, vbGrayed = 2 };
 
 class CheckBox : public Windowed<QCheckBox> {
-public:
+ public:
   CheckBox(QString name, ContainerWidget* container);
   QString Caption() const { return text(); }
   void Caption(const QString& c) { setText(c); }

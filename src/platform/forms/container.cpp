@@ -27,12 +27,16 @@ void FireMouse(ControlEvents* ev, int index, QEvent::Type type, const MouseArgs&
                bool* dblClicked, bool inside) {
   if (!ev) return;
   switch (type) {
-    case QEvent::MouseButtonPress: Fire(ev->MouseDown, index, a.button, a.shift, x, y); break;
+    case QEvent::MouseButtonPress:
+      Fire(ev->MouseDown, index, a.button, a.shift, x, y);
+      break;
     case QEvent::MouseButtonDblClick:
       *dblClicked = true;
       Fire(ev->DblClick, index);
       break;
-    case QEvent::MouseMove: Fire(ev->MouseMove, index, a.button, a.shift, x, y); break;
+    case QEvent::MouseMove:
+      Fire(ev->MouseMove, index, a.button, a.shift, x, y);
+      break;
     case QEvent::MouseButtonRelease: {
       const bool wasDbl = *dblClicked;
       *dblClicked = false;
@@ -40,11 +44,26 @@ void FireMouse(ControlEvents* ev, int index, QEvent::Type type, const MouseArgs&
       if (!wasDbl && inside && a.button == vbLeftButton) Fire(ev->Click, index);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
 }  // namespace
+
+namespace {
+bool g_showsPending = false;
+}
+
+void NoteWidgetShown() {
+  g_showsPending = true;
+}
+
+void DeliverShowRequests() {
+  if (!g_showsPending) return;
+  g_showsPending = false;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
 
 // ---- ContainerWidget ----
 
@@ -69,8 +88,12 @@ void ContainerWidget::ScaleMode(int mode) {
   ReapplyChildren();
 }
 
-double ContainerWidget::ScaleWidth() const { return (width() - 2 * BorderPx()) * UnitsPerPixelX(); }
-double ContainerWidget::ScaleHeight() const { return (height() - 2 * BorderPx()) * UnitsPerPixelY(); }
+double ContainerWidget::ScaleWidth() const {
+  return (width() - 2 * BorderPx()) * UnitsPerPixelX();
+}
+double ContainerWidget::ScaleHeight() const {
+  return (height() - 2 * BorderPx()) * UnitsPerPixelY();
+}
 
 void ContainerWidget::BorderStyle(int s) {
   if (s == borderStyle_) return;
@@ -84,7 +107,9 @@ void ContainerWidget::BackColor(int32_t c) {
   update();
 }
 
-int ContainerWidget::SelfIndex() const { return selfControl_ ? selfControl_->Index() : -1; }
+int ContainerWidget::SelfIndex() const {
+  return selfControl_ ? selfControl_->Index() : -1;
+}
 
 void ContainerWidget::ReapplyChildren() {
   for (LightControl* l : lights_) l->ApplyGeometry();
@@ -92,7 +117,9 @@ void ContainerWidget::ReapplyChildren() {
     if (auto* c = dynamic_cast<Control*>(o)) c->ApplyGeometry();
 }
 
-void ContainerWidget::AddLight(LightControl* c) { lights_.push_back(c); }
+void ContainerWidget::AddLight(LightControl* c) {
+  lights_.push_back(c);
+}
 
 void ContainerWidget::RemoveLight(LightControl* c) {
   if (captured_ == c) captured_ = nullptr;
@@ -117,7 +144,9 @@ LightControl* ContainerWidget::LightAt(const QPointF& px) const {
   return nullptr;
 }
 
-void ContainerWidget::PaintBackground(QPainter& p, const QRect& r) { p.fillRect(r, ToQColor(backColor_)); }
+void ContainerWidget::PaintBackground(QPainter& p, const QRect& r) {
+  p.fillRect(r, ToQColor(backColor_));
+}
 
 void ContainerWidget::PaintBorder(QPainter& p) {
   if (!borderStyle_) return;
@@ -137,7 +166,18 @@ void ContainerWidget::PaintBorder(QPainter& p) {
   p.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() + QPoint(-1, -1));
 }
 
+void ContainerWidget::Invalidate(const QRect& r) {
+  if (r.isEmpty() || !isVisible()) return;
+  constexpr int kSeparate = 48;
+  if (pendingUpdates_ < kSeparate)
+    update(r);
+  else if (pendingUpdates_ == kSeparate)
+    update();
+  ++pendingUpdates_;
+}
+
 void ContainerWidget::paintEvent(QPaintEvent* e) {
+  pendingUpdates_ = 0;
   QPainter p(this);
   const QRect r = e->rect();
   PaintBackground(p, r);
@@ -177,7 +217,8 @@ void ContainerWidget::RouteMouse(QMouseEvent* e) {
     const QRect r = target->PixelRect();
     const float x = float((pos.x() - r.x()) * target->EventUnitsX());
     const float y = float((pos.y() - r.y()) * target->EventUnitsY());
-    FireMouse(target->events_.get(), target->Index(), type, a, x, y, &dblClicked_, target->PixelRect().contains(pos.toPoint()));
+    FireMouse(target->events_.get(), target->Index(), type, a, x, y, &dblClicked_,
+              target->PixelRect().contains(pos.toPoint()));
   } else if (self) {
     const QPoint o = ClientOffset();
     const float x = float((pos.x() - o.x()) * UnitsPerPixelX());
@@ -238,35 +279,43 @@ LightControl::LightControl(QString name, ContainerWidget* container) : Control(s
 LightControl::~LightControl() {
   if (container_) {
     container_->RemoveLight(this);
-    if (visible_) container_->update(shown_);
+    if (visible_) container_->Invalidate(shown_);
   }
 }
 
 void LightControl::ZOrder(int position) {
   if (!container_) return;
   container_->RaiseLight(this, position == 0);
-  if (visible_) container_->update(DirtyRect());
+  if (visible_) container_->Invalidate(DirtyRect());
 }
 
-bool LightControl::Hit(const QPointF&) const { return false; }
+bool LightControl::Hit(const QPointF&) const {
+  return false;
+}
 
-QRect LightControl::DirtyRect() const { return PixelRect(); }
+QRect LightControl::DirtyRect() const {
+  return PixelRect();
+}
 
 void LightControl::Repaint(const QRect& old) {
   if (!container_) return;
   const QRect now = visible_ ? DirtyRect() : QRect();
-  if (!old.isEmpty()) container_->update(old);
-  if (!now.isEmpty()) container_->update(now);
+  container_->Invalidate(old);
+  container_->Invalidate(now);
   shown_ = now;
 }
 
-void LightControl::ApplyGeometry() { Repaint(shown_); }
-void LightControl::ApplyVisible() { Repaint(shown_); }
+void LightControl::ApplyGeometry() {
+  Repaint(shown_);
+}
+void LightControl::ApplyVisible() {
+  Repaint(shown_);
+}
 
 void LightControl::ApplyContainer(ContainerWidget* from) {
   if (from) {
     from->RemoveLight(this);
-    if (!shown_.isEmpty()) from->update(shown_);
+    from->Invalidate(shown_);
   }
   shown_ = QRect();
   container_->AddLight(this);

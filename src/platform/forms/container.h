@@ -7,6 +7,7 @@
 // LightControl is the base of the light-weight controls; Windowed<W> turns a Qt
 // widget class into a windowed control.
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -24,7 +25,7 @@ namespace vb {
 class LightControl;
 
 class ContainerWidget : public QWidget {
-public:
+ public:
   explicit ContainerWidget(QWidget* parent = nullptr);
   ~ContainerWidget() override;
 
@@ -61,8 +62,11 @@ public:
 
   // Mouse routing shared by every container: light-weight controls first, then itself.
   void RouteMouse(QMouseEvent* e);
+  // Marks a rectangle for repainting. A few changes repaint just their rectangles;
+  // a mass change (hundreds of elements loaded or moved) repaints the container once.
+  void Invalidate(const QRect& r);
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override { RouteMouse(e); }
@@ -74,7 +78,7 @@ protected:
   void PaintBorder(QPainter& p);
   void ReapplyChildren();
 
-private:
+ private:
   friend class LightControl;
   void AddLight(LightControl* c);
   void RemoveLight(LightControl* c);
@@ -90,11 +94,12 @@ private:
   Control* captured_ = nullptr;
   bool capturedSelf_ = false;
   bool dblClicked_ = false;
+  int pendingUpdates_ = 0;
 };
 
 // Base of Line, Shape, Image and Label: a plain object painted by its container.
 class LightControl : public Control {
-public:
+ public:
   LightControl(QString name, ContainerWidget* container);
   ~LightControl() override;
   bool IsWindowed() const override { return false; }
@@ -106,7 +111,7 @@ public:
   // The pixels a repaint of the control must cover.
   virtual QRect DirtyRect() const;
 
-protected:
+ protected:
   void ApplyGeometry() override;
   void ApplyVisible() override;
   void ApplyEnabled() override {}
@@ -116,6 +121,12 @@ protected:
   friend class ContainerWidget;
 };
 
+// Showing a widget posts it a repaint request that Qt searches for when the widget is
+// deleted; with thousands of elements shown and unloaded in one go that search adds
+// up. Shows are noted, and the first deletion afterwards delivers those requests.
+void NoteWidgetShown();
+void DeliverShowRequests();
+
 // Dispatch of widget mouse events to a windowed control's events (non-containers).
 void RouteWidgetMouse(Control* self, QMouseEvent* e);
 // Key events to KeyDown, KeyPress and KeyUp; true when a handler set the key to 0.
@@ -124,7 +135,7 @@ bool RouteKey(Control* self, QKeyEvent* e);
 // A Qt widget class turned into a windowed control.
 template <class W>
 class Windowed : public W, public Control {
-public:
+ public:
   Windowed(QString name, ContainerWidget* container) : W(container), Control(std::move(name), container) {
     if constexpr (std::is_base_of_v<ContainerWidget, W>) this->SetSelf(nullptr, this);
   }
@@ -132,7 +143,7 @@ public:
   QWidget* Widget() const override { return const_cast<Windowed*>(this); }
   void ZOrder(int position = 0) override { position == 0 ? W::raise() : W::lower(); }
 
-protected:
+ protected:
   bool event(QEvent* e) override {
     // Containers route their mouse input themselves; disabled widgets pass it on.
     if constexpr (!std::is_base_of_v<ContainerWidget, W>) {
@@ -143,15 +154,35 @@ protected:
         case QEvent::MouseMove:
           if (W::isEnabled()) RouteWidgetMouse(this, static_cast<QMouseEvent*>(e));
           break;
-        default: break;
+        default:
+          break;
       }
     }
-    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && RouteKey(this, static_cast<QKeyEvent*>(e)))
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
+        RouteKey(this, static_cast<QKeyEvent*>(e)))
       return true;
     return W::event(e);
   }
-  void ApplyGeometry() override { W::setGeometry(PixelRect()); }
-  void ApplyVisible() override { W::setVisible(visible_); }
+  void ApplyGeometry() override {
+    const QRect r = PixelRect();
+    if (r == W::geometry()) return;
+    // Moving a shown widget makes Qt look at every sibling above it; among hundreds of
+    // page elements that is slow, so it is hidden for the move (unless it has the
+    // focus or a mouse button is down, which a hide would take from it).
+    const bool cycle = W::isVisible() && !W::isWindow() && !W::hasFocus() &&
+                       QGuiApplication::mouseButtons() == Qt::NoButton &&
+                       !(QApplication::focusWidget() && W::isAncestorOf(QApplication::focusWidget()));
+    if (cycle) W::setVisible(false);
+    W::setGeometry(r);
+    if (cycle) {
+      W::setVisible(true);
+      NoteWidgetShown();
+    }
+  }
+  void ApplyVisible() override {
+    W::setVisible(visible_);
+    if (visible_) NoteWidgetShown();
+  }
   void ApplyEnabled() override { W::setEnabled(enabled_); }
   void ApplyToolTip() override { W::setToolTip(toolTip_); }
   void ApplyContainer(ContainerWidget*) override {
@@ -162,9 +193,13 @@ protected:
   }
   // Called by the constructor of the final class once it is complete.
   void InitWindowed() {
+    // Qt posts a polish request to every new widget; with thousands of elements
+    // pending, each deletion would search them all. Showing polishes anyway.
+    QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
     W::setObjectName(name_);
     ApplyGeometry();
     W::setVisible(visible_);
+    if (visible_) NoteWidgetShown();
   }
 };
 

@@ -8,7 +8,15 @@
 namespace vb {
 
 Control::Control(QString name, ContainerWidget* container)
-    : name_(std::move(name)), container_(container), events_(std::make_shared<ControlEvents>()) {}
+    : name_(std::move(name)),
+      visible_(!ConstructHidden()),
+      container_(container),
+      events_(std::make_shared<ControlEvents>()) {}
+
+bool& Control::ConstructHidden() {
+  static bool hidden = false;
+  return hidden;
+}
 
 Control::~Control() {
   if (DragSource() == this) CancelDrag();
@@ -53,7 +61,8 @@ QRect Control::PixelRect() const {
   if (!container_) return QRect(RoundPx(left_), RoundPx(top_), RoundPx(width_), RoundPx(height_));
   const double ux = container_->UnitsPerPixelX(), uy = container_->UnitsPerPixelY();
   const QPoint o = container_->ClientOffset();
-  return QRect(o.x() + RoundPx(left_ / ux), o.y() + RoundPx(top_ / uy), RoundPx(width_ / ux), RoundPx(height_ / uy));
+  return QRect(o.x() + RoundPx(left_ / ux), o.y() + RoundPx(top_ / uy), RoundPx(width_ / ux),
+               RoundPx(height_ / uy));
 }
 
 double Control::EventUnitsX() const {
@@ -67,7 +76,9 @@ double Control::EventUnitsY() const {
 
 void Control::Drag(int action) {
   switch (action) {
-    case vbBeginDrag: BeginDrag(this); break;
+    case vbBeginDrag:
+      BeginDrag(this);
+      break;
     case vbEndDrag:
       if (DragSource() == this) EndDrag(true);
       break;

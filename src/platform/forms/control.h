@@ -30,13 +30,13 @@ struct ControlEvents {
   std::function<void(int Index, int Button, int Shift, float X, float Y)> MouseDown, MouseUp, MouseMove;
   std::function<void(int Index, Control* Source, float X, float Y, int State)> DragOver;
   std::function<void(int Index, Control* Source, float X, float Y)> DragDrop;
-  std::function<void(int Index, int& KeyCode, int Shift)> KeyDown, KeyUp;
+  std::function<void(int Index, int&KeyCode, int Shift)> KeyDown, KeyUp;
   std::function<void(int Index, int& KeyAscii)> KeyPress;
 };
 
 // What a control array tells its elements.
 class ControlArrayBase {
-public:
+ public:
   virtual ~ControlArrayBase() = default;
   virtual void UnloadIndex(int index) = 0;
   virtual bool IsLoaded(int index) const = 0;
@@ -44,7 +44,7 @@ public:
 };
 
 class Control {
-public:
+ public:
   Control(QString name, ContainerWidget* container);
   virtual ~Control();
   Control(const Control&) = delete;
@@ -97,7 +97,7 @@ public:
   const QImage& DragIcon() const { return dragIcon_; }
   void DragIcon(const QImage& icon);
 
-protected:
+ protected:
   virtual void ApplyGeometry() = 0;
   virtual void ApplyVisible() = 0;
   virtual void ApplyEnabled() {}
@@ -105,6 +105,8 @@ protected:
   virtual void ApplyContainer(ContainerWidget* from) = 0;
   // Copies the state a new array element takes from its template (hidden).
   void CopyControlState(const Control& from);
+  // Array elements are made hidden (no show before the template's state is copied).
+  static bool& ConstructHidden();
 
   QString name_;
   int index_ = -1;

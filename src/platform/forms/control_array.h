@@ -23,12 +23,13 @@
 namespace vb {
 
 class ContainerWidget;
+void DeliverShowRequests();
 
 enum : int { ErrElementMissing = 340, ErrCannotUnloadDesign = 362 };
 
 template <class T>
 class ControlArray : public ControlArrayBase {
-public:
+ public:
   ControlArray(const QString& name, ContainerWidget* container) : name_(name) {
     T* t = new T(name, container);
     Attach(t, 0);
@@ -46,7 +47,9 @@ public:
   T* Template() const { return slots_[0]; }
   ControlEvents& Events() const { return slots_[0]->Events(); }
 
-  bool IsLoaded(int i) const override { return i >= 0 && i < int(slots_.size()) && slots_[size_t(i)] != nullptr; }
+  bool IsLoaded(int i) const override {
+    return i >= 0 && i < int(slots_.size()) && slots_[size_t(i)] != nullptr;
+  }
   // Loaded elements, template included.
   int Count() const { return count_; }
   int UBound() const { return ubound_; }
@@ -56,7 +59,15 @@ public:
     if (i < 0 || i > 32767) Raise(ErrSubscript, "Subscript out of range");
     if (IsLoaded(i)) Raise(ErrAlreadyLoaded, "Object already loaded");
     T* tmpl = slots_[0];
-    T* e = new T(name_, tmpl->Container());
+    Control::ConstructHidden() = true;
+    T* e;
+    try {
+      e = new T(name_, tmpl->Container());
+    } catch (...) {
+      Control::ConstructHidden() = false;
+      throw;
+    }
+    Control::ConstructHidden() = false;
     e->CopyFrom(*tmpl);
     Attach(e, i);
     return *e;
@@ -69,7 +80,7 @@ public:
   void UnloadIndex(int index) override { Unload(index); }
 
   class iterator {
-  public:
+   public:
     iterator(const ControlArray* a, int i) : a_(a), i_(i) { Skip(); }
     T& operator*() const { return *a_->slots_[size_t(i_)]; }
     T* operator->() const { return a_->slots_[size_t(i_)]; }
@@ -81,7 +92,7 @@ public:
     bool operator!=(const iterator& o) const { return i_ != o.i_; }
     bool operator==(const iterator& o) const { return i_ == o.i_; }
 
-  private:
+   private:
     void Skip() {
       while (i_ <= a_->ubound_ && !a_->slots_[size_t(i_)]) ++i_;
     }
@@ -91,7 +102,7 @@ public:
   iterator begin() const { return iterator(this, 0); }
   iterator end() const { return iterator(this, ubound_ + 1); }
 
-private:
+ private:
   T* Get(int i) const {
     if (!IsLoaded(i)) Raise(ErrElementMissing, "Control array element doesn't exist");
     return slots_[size_t(i)];
@@ -109,6 +120,7 @@ private:
     if (!e) return;
     Forget(i);
     static_cast<Control*>(e)->array_ = nullptr;
+    if (static_cast<Control*>(e)->IsWindowed()) DeliverShowRequests();
     delete e;
   }
   void Forget(int i) override {

@@ -35,7 +35,7 @@ struct Target {
 };
 
 QWidget* TopLevelAt(const QPoint& global, Control* source) {
-  QWidget* pref = source && source->Widget() ? source->Widget()->window()
+  QWidget* pref = source && source->Widget()      ? source->Widget()->window()
                   : source && source->Container() ? source->Container()->window()
                                                   : nullptr;
   if (pref && pref->isVisible() && pref->geometry().contains(global)) return pref;
@@ -114,7 +114,8 @@ DragState& S() {
 void SetCursorFor(Control* source) {
   DragState& s = S();
   s.cursorImage = source ? source->DragIcon() : QImage();
-  const QCursor c = s.cursorImage.isNull() ? QCursor(Qt::DragMoveCursor) : QCursor(QPixmap::fromImage(s.cursorImage));
+  const QCursor c =
+      s.cursorImage.isNull() ? QCursor(Qt::DragMoveCursor) : QCursor(QPixmap::fromImage(s.cursorImage));
   if (QApplication::overrideCursor())
     QApplication::changeOverrideCursor(c);
   else
@@ -146,7 +147,7 @@ void MoveTo(const QPoint& global) {
 void Finish(bool drop, const QPoint& global);
 
 class DragFilter : public QObject {
-public:
+ public:
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type type = e->type();
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
@@ -173,13 +174,13 @@ public:
     return true;
   }
 
-private:
+ private:
   bool handled_ = false;
 };
 
 // Swallows the release that ended a drag when it reaches the widget after the window.
 class ReleaseSwallower : public QObject {
-public:
+ public:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::MouseButtonRelease && o->isWidgetType() && S().swallowWidgetRelease) {
       S().swallowWidgetRelease = false;
@@ -236,13 +237,21 @@ void BeginDrag(Control* source) {
   SetCursorFor(source);
 }
 
-void EndDrag(bool drop) { Finish(drop, S().moved ? S().lastGlobal : QCursor::pos()); }
-void CancelDrag() { Finish(false, QPoint()); }
-Control* DragSource() { return S().source; }
+void EndDrag(bool drop) {
+  Finish(drop, S().moved ? S().lastGlobal : QCursor::pos());
+}
+void CancelDrag() {
+  Finish(false, QPoint());
+}
+Control* DragSource() {
+  return S().source;
+}
 void DragIconChanged() {
   if (S().source) SetCursorFor(S().source);
 }
-QImage DragCursorImage() { return S().cursorImage; }
+QImage DragCursorImage() {
+  return S().cursorImage;
+}
 
 QImage LoadPicture(const QString& path) {
   QImageReader r(path);

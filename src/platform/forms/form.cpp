@@ -12,8 +12,8 @@
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/menu.h"
-#include "platform/prompts.h"
 #include "platform/program_folder.h"
+#include "platform/prompts.h"
 
 namespace vb {
 
@@ -28,8 +28,12 @@ QPointer<QWidget>& Main() {
 }
 }  // namespace
 
-void SetMainWindow(QWidget* w) { Main() = w; }
-QWidget* MainWindow() { return Main(); }
+void SetMainWindow(QWidget* w) {
+  Main() = w;
+}
+QWidget* MainWindow() {
+  return Main();
+}
 
 Form::Form(QString name, QWidget* parent) : QDialog(parent), name_(std::move(name)) {
   setObjectName(name_);
@@ -83,13 +87,15 @@ void Form::FixedDialog() {
   fixed_ = true;
   QWidget* owner = parentWidget() ? parentWidget() : (MainWindow() != this ? MainWindow() : nullptr);
   const QRect g = geometry();
-  setParent(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  setParent(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   setFixedSize(g.size());
   setGeometry(g);
 }
 
-void Form::Icon(const QString& programFile) { setWindowIcon(QIcon(ProgramFile(programFile))); }
+void Form::Icon(const QString& programFile) {
+  setWindowIcon(QIcon(ProgramFile(programFile)));
+}
 
 void Form::KeyPreview(bool k) {
   if (k == keyPreview_) return;
@@ -197,8 +203,9 @@ void Form::moveEvent(QMoveEvent* e) {
 void Form::showEvent(QShowEvent* e) {
   if (center_) {
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect area = owner && owner->isVisible() ? owner->geometry()
-                                             : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768));
+    QRect area = owner && owner->isVisible()
+                     ? owner->geometry()
+                     : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768));
     QRect g = geometry();
     g.moveCenter(area.center());
     move(g.topLeft());
@@ -228,8 +235,8 @@ bool Form::HandleKey(QKeyEvent* e) {
 }
 
 bool Form::eventFilter(QObject* o, QEvent* e) {
-  if (keyPreview_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType() &&
-      o != this && static_cast<QWidget*>(o)->window() == this) {
+  if (keyPreview_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
+      o->isWidgetType() && o != this && static_cast<QWidget*>(o)->window() == this) {
     if (previewed_ == e) return false;
     previewed_ = e;
     return HandleKey(static_cast<QKeyEvent*>(e));

@@ -32,7 +32,7 @@ class Menu;
 enum UnloadModeConst : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2 };
 
 class Form : public QDialog {
-public:
+ public:
   explicit Form(QString name, QWidget* parent = nullptr);
   ~Form() override;
 
@@ -106,7 +106,7 @@ public:
     (void)Shift;
   }
 
-protected:
+ protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
@@ -116,7 +116,7 @@ protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void reject() override;
 
-private:
+ private:
   friend class Menu;
   void LayoutClient();
   // Key handling shared by the preview and the form's own keys; true when consumed.
@@ -141,7 +141,7 @@ private:
 // afresh after it was unloaded.
 template <class T>
 class FormRef {
-public:
+ public:
   T& Get() {
     if (!p_ || p_->Unloaded()) {
       p_ = new T;
@@ -156,7 +156,7 @@ public:
   T* IfLoaded() const { return IsLoaded() ? p_.data() : nullptr; }
   bool Unload() { return !IsLoaded() || p_->Unload(); }
 
-private:
+ private:
   QPointer<T> p_;
 };
 

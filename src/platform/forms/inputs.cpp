@@ -14,7 +14,9 @@ TextBox::TextBox(QString name, ContainerWidget* container) : Windowed(std::move(
   InitWindowed();
 }
 
-QWidget* TextBox::Editor() const { return multiLine_ ? static_cast<QWidget*>(multi_) : line_; }
+QWidget* TextBox::Editor() const {
+  return multiLine_ ? static_cast<QWidget*>(multi_) : line_;
+}
 
 void TextBox::Build() {
   const QString text = line_ || multi_ ? Text() : QString();
@@ -48,8 +50,9 @@ void TextBox::ApplyLook() {
   pal.setColor(QPalette::Text, ToQColor(foreColor_));
   ed->setPalette(pal);
   ed->setFont(font_.ToQFont());
-  const Qt::Alignment a = alignment_ == vbCenter ? Qt::AlignHCenter : alignment_ == vbRightJustify ? Qt::AlignRight
-                                                                                                   : Qt::AlignLeft;
+  const Qt::Alignment a = alignment_ == vbCenter         ? Qt::AlignHCenter
+                          : alignment_ == vbRightJustify ? Qt::AlignRight
+                                                         : Qt::AlignLeft;
   if (line_) {
     line_->setAlignment(a | Qt::AlignVCenter);
     line_->setReadOnly(locked_);
@@ -64,7 +67,9 @@ void TextBox::ApplyLook() {
   }
 }
 
-QString TextBox::Text() const { return line_ ? line_->text() : multi_->toPlainText(); }
+QString TextBox::Text() const {
+  return line_ ? line_->text() : multi_->toPlainText();
+}
 
 void TextBox::Text(const QString& t) {
   if (line_)
@@ -108,7 +113,9 @@ void TextBox::SetFont(const FontSpec& f) {
   font_ = f;
   ApplyLook();
 }
-void TextBox::SetFocus() { Editor()->setFocus(); }
+void TextBox::SetFocus() {
+  Editor()->setFocus();
+}
 
 int TextBox::SelStart() const {
   if (line_) return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
@@ -170,9 +177,14 @@ bool TextBox::eventFilter(QObject* o, QEvent* e) {
       case QEvent::MouseButtonDblClick:
         RouteWidgetMouse(this, static_cast<QMouseEvent*>(e));
         break;
-      case QEvent::FocusIn: Fire(events_->GotFocus, index_); break;
-      case QEvent::FocusOut: Fire(events_->LostFocus, index_); break;
-      default: break;
+      case QEvent::FocusIn:
+        Fire(events_->GotFocus, index_);
+        break;
+      case QEvent::FocusOut:
+        Fire(events_->LostFocus, index_);
+        break;
+      default:
+        break;
     }
   }
   return QWidget::eventFilter(o, e);
@@ -236,7 +248,9 @@ void ComboBox::Clear() {
   blockSignals(false);
 }
 
-QString ComboBox::List(int index) const { return index >= 0 && index < count() ? itemText(index) : QString(); }
+QString ComboBox::List(int index) const {
+  return index >= 0 && index < count() ? itemText(index) : QString();
+}
 
 void ComboBox::ListIndex(int i) {
   if (i < -1 || i >= count()) Raise(ErrInvalidProperty, "Invalid property value");
@@ -262,7 +276,8 @@ void ComboBox::CopyFrom(const ComboBox& t) {
 
 // ---- ScrollBar ----
 
-ScrollBar::ScrollBar(QString name, ContainerWidget* container, Qt::Orientation o) : Windowed(std::move(name), container) {
+ScrollBar::ScrollBar(QString name, ContainerWidget* container, Qt::Orientation o)
+    : Windowed(std::move(name), container) {
   setOrientation(o);
   setRange(0, 32767);
   setSingleStep(1);

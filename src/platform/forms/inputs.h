@@ -15,7 +15,7 @@ namespace vb {
 // A text field, single-line or multi-line. Change fires on every change of Text,
 // also when set by code.
 class TextBox : public Windowed<QWidget> {
-public:
+ public:
   TextBox(QString name, ContainerWidget* container);
   QString Text() const;
   void Text(const QString& t);
@@ -47,11 +47,11 @@ public:
   QWidget* Editor() const;
   void CopyFrom(const TextBox& t);
 
-protected:
+ protected:
   bool eventFilter(QObject* o, QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
-private:
+ private:
   void Build();
   void ApplyLook();
   bool multiLine_ = false;
@@ -71,7 +71,7 @@ enum : int { ErrTextReadOnly = 383 };
 // A drop-down list: the text can only be one of the items. Click fires when the
 // selected item changes, also by code.
 class ComboBox : public Windowed<QComboBox> {
-public:
+ public:
   ComboBox(QString name, ContainerWidget* container);
   void AddItem(const QString& item, int index = -1);
   void RemoveItem(int index);
@@ -89,7 +89,7 @@ public:
 // Scroll bar: Change fires when Value changes (also by code) and when a drag of the
 // thumb ends; Scroll fires while the thumb is dragged.
 class ScrollBar : public Windowed<QScrollBar> {
-public:
+ public:
   ScrollBar(QString name, ContainerWidget* container, Qt::Orientation o);
   int Value() const { return value(); }
   void Value(int v);
@@ -104,17 +104,19 @@ public:
   void CopyFrom(const ScrollBar& t);
 };
 class HScrollBar : public ScrollBar {
-public:
-  HScrollBar(QString name, ContainerWidget* container) : ScrollBar(std::move(name), container, Qt::Horizontal) {}
+ public:
+  HScrollBar(QString name, ContainerWidget* container)
+      : ScrollBar(std::move(name), container, Qt::Horizontal) {}
 };
 class VScrollBar : public ScrollBar {
-public:
-  VScrollBar(QString name, ContainerWidget* container) : ScrollBar(std::move(name), container, Qt::Vertical) {}
+ public:
+  VScrollBar(QString name, ContainerWidget* container)
+      : ScrollBar(std::move(name), container, Qt::Vertical) {}
 };
 
 // Progress bar; a Value outside Min..Max raises error 380.
 class ProgressBar : public Windowed<QProgressBar> {
-public:
+ public:
   ProgressBar(QString name, ContainerWidget* container);
   int Value() const { return value(); }
   void Value(int v);

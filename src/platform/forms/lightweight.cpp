@@ -11,11 +11,16 @@ namespace vb {
 namespace {
 Qt::PenStyle PenStyleOf(int s) {
   switch (s) {
-    case vbTransparent: return Qt::NoPen;
-    case vbBSDash: return Qt::DashLine;
-    case vbBSDot: return Qt::DotLine;
-    case vbBSDashDot: return Qt::DashDotLine;
-    default: return Qt::SolidLine;
+    case vbTransparent:
+      return Qt::NoPen;
+    case vbBSDash:
+      return Qt::DashLine;
+    case vbBSDot:
+      return Qt::DotLine;
+    case vbBSDashDot:
+      return Qt::DashDotLine;
+    default:
+      return Qt::SolidLine;
   }
 }
 }  // namespace
@@ -25,7 +30,8 @@ Qt::PenStyle PenStyleOf(int s) {
 Line::Line(QString name, ContainerWidget* container) : LightControl(std::move(name), container) {}
 
 QPointF Line::End(double x, double y) const {
-  const double ux = container_ ? container_->UnitsPerPixelX() : 1, uy = container_ ? container_->UnitsPerPixelY() : 1;
+  const double ux = container_ ? container_->UnitsPerPixelX() : 1,
+               uy = container_ ? container_->UnitsPerPixelY() : 1;
   const QPoint o = container_ ? container_->ClientOffset() : QPoint();
   return QPointF(o.x() + RoundPx(x / ux), o.y() + RoundPx(y / uy));
 }
@@ -125,7 +131,9 @@ void Shape::BackColor(int32_t c) {
   ApplyGeometry();
 }
 
-QRect Shape::DirtyRect() const { return PixelRect().adjusted(-1, -1, 1, 1); }
+QRect Shape::DirtyRect() const {
+  return PixelRect().adjusted(-1, -1, 1, 1);
+}
 
 void Shape::Paint(QPainter& p) const {
   QRect r = PixelRect();
@@ -214,7 +222,9 @@ void Image::Paint(QPainter& p) const {
   }
 }
 
-bool Image::Hit(const QPointF& px) const { return PixelRect().contains(px.toPoint()); }
+bool Image::Hit(const QPointF& px) const {
+  return PixelRect().contains(px.toPoint());
+}
 
 void Image::CopyFrom(const Image& t) {
   CopyControlState(t);
@@ -285,13 +295,17 @@ void Label::Paint(QPainter& p) const {
   p.setClipRect(r);
   p.setFont(font_.ToQFont());
   p.setPen(ToQColor(foreColor_));
-  int flags = alignment_ == vbCenter ? Qt::AlignHCenter : alignment_ == vbRightJustify ? Qt::AlignRight : Qt::AlignLeft;
+  int flags = alignment_ == vbCenter         ? Qt::AlignHCenter
+              : alignment_ == vbRightJustify ? Qt::AlignRight
+                                             : Qt::AlignLeft;
   flags |= Qt::AlignTop;
   if (wordWrap_) flags |= Qt::TextWordWrap;
   p.drawText(tr, flags, ShownText());
 }
 
-bool Label::Hit(const QPointF& px) const { return PixelRect().contains(px.toPoint()); }
+bool Label::Hit(const QPointF& px) const {
+  return PixelRect().contains(px.toPoint());
+}
 
 void Label::CopyFrom(const Label& t) {
   CopyControlState(t);

@@ -13,7 +13,7 @@ namespace vb {
 enum LineStyleConst : int { vbTransparent = 0, vbBSSolid = 1, vbBSDash = 2, vbBSDot = 3, vbBSDashDot = 4 };
 
 class Line : public LightControl {
-public:
+ public:
   Line(QString name, ContainerWidget* container);
   double X1() const { return x1_; }
   double Y1() const { return y1_; }
@@ -36,7 +36,7 @@ public:
   QRect PixelRect() const override;
   void CopyFrom(const Line& t);
 
-private:
+ private:
   QPointF End(double x, double y) const;
   double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
   int borderWidth_ = 1;
@@ -47,7 +47,7 @@ private:
 enum ShapeConst : int { vbShapeRectangle = 0, vbShapeSquare = 1, vbShapeOval = 2, vbShapeCircle = 3 };
 
 class Shape : public LightControl {
-public:
+ public:
   Shape(QString name, ContainerWidget* container);
   int ShapeKind() const { return shape_; }
   void ShapeKind(int s);
@@ -72,7 +72,7 @@ public:
   QRect DirtyRect() const override;
   void CopyFrom(const Shape& t);
 
-private:
+ private:
   int shape_ = vbShapeRectangle;
   int borderWidth_ = 1;
   int borderStyle_ = vbBSSolid;
@@ -84,7 +84,7 @@ private:
 };
 
 class Image : public LightControl {
-public:
+ public:
   Image(QString name, ContainerWidget* container);
   const QImage& Picture() const { return picture_; }
   // Without Stretch the control takes the picture's size.
@@ -98,7 +98,7 @@ public:
   bool Hit(const QPointF& px) const override;
   void CopyFrom(const Image& t);
 
-private:
+ private:
   void FitToPicture();
   QImage picture_;
   bool stretch_ = false;
@@ -106,7 +106,7 @@ private:
 };
 
 class Label : public LightControl {
-public:
+ public:
   Label(QString name, ContainerWidget* container);
   const QString& Caption() const { return caption_; }
   void Caption(const QString& c);
@@ -136,7 +136,7 @@ public:
   // The text as painted (mnemonic markers resolved).
   QString ShownText() const;
 
-private:
+ private:
   void Changed() { Repaint(shown_); }
   QString caption_;
   int alignment_ = vbLeftJustify;

@@ -10,7 +10,7 @@ constexpr int kKeyRole = Qt::UserRole + 1;
 
 // Rows compare their texts without regard to letter case.
 class Row : public QTreeWidgetItem {
-public:
+ public:
   using QTreeWidgetItem::QTreeWidgetItem;
   bool operator<(const QTreeWidgetItem& other) const override {
     const int col = treeWidget() ? treeWidget()->sortColumn() : 0;
@@ -21,19 +21,27 @@ public:
 
 // ---- ListItem ----
 
-int ListItem::Index() const { return view_->indexOfTopLevelItem(item_) + 1; }
-QString ListItem::Text() const { return item_->text(0); }
+int ListItem::Index() const {
+  return view_->indexOfTopLevelItem(item_) + 1;
+}
+QString ListItem::Text() const {
+  return item_->text(0);
+}
 void ListItem::Text(const QString& t) {
   item_->setText(0, t);
   view_->ApplySort();
 }
-QString ListItem::SubItems(int i) const { return item_->text(i); }
+QString ListItem::SubItems(int i) const {
+  return item_->text(i);
+}
 void ListItem::SubItems(int i, const QString& t) {
   if (i < 1 || i >= view_->columnCount()) Raise(ErrInvalidProperty, "Invalid property value");
   item_->setText(i, t);
   view_->ApplySort();
 }
-bool ListItem::Selected() const { return item_->isSelected(); }
+bool ListItem::Selected() const {
+  return item_->isSelected();
+}
 void ListItem::Selected(bool s) {
   if (s && !view_->MultiSelect()) view_->clearSelection();
   item_->setSelected(s);
@@ -43,7 +51,9 @@ void ListItem::ForeColor(int32_t c) {
   foreColor_ = c;
   for (int i = 0; i < view_->columnCount(); ++i) item_->setForeground(i, ToQColor(c));
 }
-QString ListItem::ToolTipText() const { return item_->toolTip(0); }
+QString ListItem::ToolTipText() const {
+  return item_->toolTip(0);
+}
 void ListItem::ToolTipText(const QString& t) {
   for (int i = 0; i < std::max(1, view_->columnCount()); ++i) item_->setToolTip(i, t);
 }
@@ -64,7 +74,9 @@ ListView::ListView(QString name, ContainerWidget* container) : Windowed(std::mov
   InitWindowed();
 }
 
-ListView::~ListView() { items_.clear(); }
+ListView::~ListView() {
+  items_.clear();
+}
 
 int ListView::AddColumn(const QString& key, const QString& text, double width, int alignment) {
   // A new tree widget starts with one untitled column; the headers added count.
@@ -73,8 +85,9 @@ int ListView::AddColumn(const QString& key, const QString& text, double width, i
   QTreeWidgetItem* h = headerItem();
   h->setText(n, text);
   h->setData(n, kKeyRole, key);
-  h->setTextAlignment(n, alignment == vbRightJustify ? Qt::AlignRight : alignment == vbCenter ? Qt::AlignHCenter
-                                                                                              : Qt::AlignLeft);
+  h->setTextAlignment(n, alignment == vbRightJustify ? Qt::AlignRight
+                         : alignment == vbCenter     ? Qt::AlignHCenter
+                                                     : Qt::AlignLeft);
   widths_.push_back(width);
   ColumnWidth(n + 1, width);
   return n + 1;
@@ -176,8 +189,8 @@ bool ListView::viewportEvent(QEvent* e) {
       auto* me = static_cast<QMouseEvent*>(e);
       const bool r = QTreeWidget::viewportEvent(e);
       const QPointF p = me->position();
-      Fire(events_->MouseUp, index_, ButtonFromQt(Qt::MouseButtons(me->button())), ShiftFromQt(me->modifiers()),
-           float(p.x() * EventUnitsX()), float(p.y() * EventUnitsY()));
+      Fire(events_->MouseUp, index_, ButtonFromQt(Qt::MouseButtons(me->button())),
+           ShiftFromQt(me->modifiers()), float(p.x() * EventUnitsX()), float(p.y() * EventUnitsY()));
       if (me->button() == Qt::LeftButton && itemAt(p.toPoint())) Fire(events_->Click, index_);
       return r;
     }
@@ -186,7 +199,8 @@ bool ListView::viewportEvent(QEvent* e) {
       Fire(events_->DblClick, index_);
       return r;
     }
-    default: return QTreeWidget::viewportEvent(e);
+    default:
+      return QTreeWidget::viewportEvent(e);
   }
 }
 

@@ -15,7 +15,7 @@ enum ListSortOrder : int { lvwAscending = 0, lvwDescending = 1 };
 class ListView;
 
 class ListItem {
-public:
+ public:
   const QString& Key() const { return key_; }
   int Index() const;  // from 1, in the shown order
   QString Text() const;
@@ -32,7 +32,7 @@ public:
   QString Tag;
   QTreeWidgetItem* Item() const { return item_; }
 
-private:
+ private:
   friend class ListView;
   QString key_;
   int32_t foreColor_ = vbWindowText;
@@ -41,7 +41,7 @@ private:
 };
 
 class ListView : public Windowed<QTreeWidget> {
-public:
+ public:
   ListView(QString name, ContainerWidget* container);
   ~ListView() override;
 
@@ -76,10 +76,10 @@ public:
   void ApplySort();
   void CopyFrom(const ListView&) {}
 
-protected:
+ protected:
   bool viewportEvent(QEvent* e) override;
 
-private:
+ private:
   std::vector<std::unique_ptr<ListItem>> items_;
   std::vector<double> widths_;
   bool sorted_ = false;

@@ -46,7 +46,9 @@ Menu& Menu::Add(const QString& name, const QString& caption) {
   return item;
 }
 
-Menu& Menu::AddSeparator(const QString& name) { return Add(name, QStringLiteral("-")); }
+Menu& Menu::AddSeparator(const QString& name) {
+  return Add(name, QStringLiteral("-"));
+}
 
 void Menu::Remove(Menu& child) {
   auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &child; });
@@ -82,8 +84,12 @@ void Menu::Checked(bool c) {
   action_->setChecked(c);
 }
 
-QKeySequence Menu::Shortcut() const { return action_->shortcut(); }
-void Menu::Shortcut(const QKeySequence& k) { action_->setShortcut(k); }
+QKeySequence Menu::Shortcut() const {
+  return action_->shortcut();
+}
+void Menu::Shortcut(const QKeySequence& k) {
+  action_->setShortcut(k);
+}
 
 bool Menu::Usable() const {
   for (const Menu* m = this; m && m != g_popupRoot; m = m->parent_)

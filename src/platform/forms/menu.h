@@ -26,7 +26,7 @@ namespace vb {
 class Form;
 
 class Menu {
-public:
+ public:
   Menu(QString name, QString caption, Menu* parent, QWidget* owner);
   ~Menu();
   Menu(const Menu&) = delete;
@@ -67,7 +67,7 @@ public:
   // Re-applies the enabled and visible states to the actions.
   void Refresh();
 
-private:
+ private:
   QString name_;
   QString caption_;
   int index_ = -1;

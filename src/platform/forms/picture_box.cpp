@@ -150,7 +150,8 @@ void PictureBox::Print(const QString& text) {
 double PictureBox::TextWidth(const QString& text) const {
   const QFontMetricsF fm(font_.ToQFont());
   double w = 0;
-  for (const QString& line : text.split('\n')) w = std::max(w, fm.horizontalAdvance(QString(line).remove('\r')));
+  for (const QString& line : text.split('\n'))
+    w = std::max(w, fm.horizontalAdvance(QString(line).remove('\r')));
   return w * UnitsPerPixelX();
 }
 
@@ -197,7 +198,9 @@ void PictureBox::CopyFrom(const PictureBox& t) {
 
 // ---- Frame ----
 
-Frame::Frame(QString name, ContainerWidget* container) : Windowed(std::move(name), container) { InitWindowed(); }
+Frame::Frame(QString name, ContainerWidget* container) : Windowed(std::move(name), container) {
+  InitWindowed();
+}
 
 void Frame::Caption(const QString& c) {
   caption_ = c;

@@ -13,7 +13,7 @@
 namespace vb {
 
 class PictureBox : public Windowed<ContainerWidget> {
-public:
+ public:
   PictureBox(QString name, ContainerWidget* container);
 
   const QImage& Picture() const { return picture_; }
@@ -47,13 +47,14 @@ public:
   // The colour number of a shown pixel, -1 outside the box.
   int32_t Point(double x, double y) const;
   // A line, or with box a rectangle (filled with fill) from (x1, y1) to (x2, y2).
-  void DrawLine(double x1, double y1, double x2, double y2, int32_t colour, bool box = false, bool fill = false);
+  void DrawLine(double x1, double y1, double x2, double y2, int32_t colour, bool box = false,
+                bool fill = false);
   // Paints a picture at (x, y); with w and h it is stretched to that size, a negative
   // width mirrors it left to right (and a negative height top to bottom).
   void PaintPicture(const QImage& pic, double x, double y);
   void PaintPicture(const QImage& pic, double x, double y, double w, double h);
-  void PaintPicture(const QImage& pic, double x, double y, double w, double h, double sx, double sy, double sw,
-                    double sh);
+  void PaintPicture(const QImage& pic, double x, double y, double w, double h, double sx, double sy,
+                    double sw, double sh);
   // Prints a text at CurrentX/CurrentY; then CurrentX is 0 and CurrentY one line lower.
   void Print(const QString& text);
   double TextWidth(const QString& text) const;
@@ -66,11 +67,11 @@ public:
 
   void CopyFrom(const PictureBox& t);
 
-protected:
+ protected:
   void PaintBackground(QPainter& p, const QRect& r) override;
   void ApplyGeometry() override;
 
-private:
+ private:
   QSize ClientPx() const;
   void EnsureLayer();
   QRectF ToPx(double x, double y, double w, double h) const;
@@ -85,16 +86,16 @@ private:
 };
 
 class Frame : public Windowed<ContainerWidget> {
-public:
+ public:
   Frame(QString name, ContainerWidget* container);
   const QString& Caption() const { return caption_; }
   void Caption(const QString& c);
   void CopyFrom(const Frame& t);
 
-protected:
+ protected:
   void PaintBackground(QPainter& p, const QRect& r) override;
 
-private:
+ private:
   QString caption_;
 };
 

@@ -32,9 +32,8 @@ QRegion RegionBuilder::Build() const {
   // rectangles only when they are banded, so pass them through a union of bands).
   if (!rects_.empty()) {
     std::vector<QRect> sorted(rects_);
-    std::sort(sorted.begin(), sorted.end(), [](const QRect& a, const QRect& b) {
-      return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QRect& a, const QRect& b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
     bool banded = true;
     for (size_t i = 1; i < sorted.size() && banded; ++i) {
       const QRect& a = sorted[i - 1];

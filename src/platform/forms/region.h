@@ -14,7 +14,7 @@ class QWidget;
 namespace vb {
 
 class RegionBuilder {
-public:
+ public:
   // All coordinates in pixels of the widget the region is for.
   RegionBuilder& AddRect(const QRect& r);
   RegionBuilder& AddRects(const std::vector<QRect>& rs);
@@ -22,7 +22,7 @@ public:
   RegionBuilder& AddEllipse(const QRect& bounds);
   QRegion Build() const;
 
-private:
+ private:
   std::vector<QRect> rects_;
   std::vector<QRegion> shapes_;
 };

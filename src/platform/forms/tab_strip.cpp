@@ -7,11 +7,11 @@ namespace vb {
 namespace {
 // A tab bar whose tabs may all have one fixed width.
 class FixedTabBar : public QTabBar {
-public:
+ public:
   using QTabBar::QTabBar;
   int fixedPx = 0;
 
-protected:
+ protected:
   QSize tabSizeHint(int index) const override {
     QSize s = QTabBar::tabSizeHint(index);
     if (fixedPx > 0) s.setWidth(fixedPx);
@@ -94,7 +94,9 @@ void TabStrip::Select(int index) {
   Fire(events_->Click, index_);
 }
 
-void TabStrip::Select(const QString& key) { Select(Tabs(key).Index); }
+void TabStrip::Select(const QString& key) {
+  Select(Tabs(key).Index);
+}
 
 void TabStrip::SetCaption(int index, const QString& caption) {
   Tabs(index).Caption = caption;
@@ -111,9 +113,15 @@ void TabStrip::TabFixedWidth(double w) {
   bar_->setGeometry(0, 0, width(), bar_->sizeHint().height());
 }
 
-double TabStrip::ClientLeft() const { return left_ + 2 * EventUnitsX(); }
-double TabStrip::ClientTop() const { return top_ + (bar_->sizeHint().height() + 2) * EventUnitsY(); }
-double TabStrip::ClientWidth() const { return std::max(0.0, width_ - 4 * EventUnitsX()); }
+double TabStrip::ClientLeft() const {
+  return left_ + 2 * EventUnitsX();
+}
+double TabStrip::ClientTop() const {
+  return top_ + (bar_->sizeHint().height() + 2) * EventUnitsY();
+}
+double TabStrip::ClientWidth() const {
+  return std::max(0.0, width_ - 4 * EventUnitsX());
+}
 double TabStrip::ClientHeight() const {
   return std::max(0.0, height_ - (bar_->sizeHint().height() + 4) * EventUnitsY());
 }

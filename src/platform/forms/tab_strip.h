@@ -10,7 +10,7 @@
 namespace vb {
 
 class TabStrip : public Windowed<QWidget> {
-public:
+ public:
   struct Tab {
     QString Key;
     QString Caption;
@@ -23,11 +23,11 @@ public:
   void Remove(int index);
   void Clear();
   int TabCount() const { return int(tabs_.size()); }
-  Tab& Tabs(int index);                // from 1
+  Tab& Tabs(int index);  // from 1
   Tab& Tabs(const QString& key);
   // The selected tab (nullptr when there is none).
   const Tab* SelectedItem() const;
-  void Select(int index);              // raises Click
+  void Select(int index);  // raises Click
   void Select(const QString& key);
   // Fixed tab width in the container's units (0: each tab as wide as its caption).
   double TabFixedWidth() const { return fixedWidth_; }
@@ -42,11 +42,11 @@ public:
   QTabBar* Bar() const { return bar_; }
   void CopyFrom(const TabStrip& t);
 
-protected:
+ protected:
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
-private:
+ private:
   void Renumber();
   QTabBar* bar_;
   std::vector<std::unique_ptr<Tab>> tabs_;

@@ -63,14 +63,24 @@ Toolbar::Button& Toolbar::Buttons(const QString& key) {
   Raise(35601, "Element not found");
 }
 
-void Toolbar::ButtonEnabled(int index, bool e) { Buttons(index).action->setEnabled(e); }
+void Toolbar::ButtonEnabled(int index, bool e) {
+  Buttons(index).action->setEnabled(e);
+}
 bool Toolbar::ButtonEnabled(int index) const {
   return const_cast<Toolbar*>(this)->Buttons(index).action->isEnabled();
 }
-void Toolbar::ButtonVisible(int index, bool v) { Buttons(index).action->setVisible(v); }
-void Toolbar::ButtonToolTip(int index, const QString& t) { Buttons(index).action->setToolTip(t); }
-bool Toolbar::ButtonValue(int index) const { return const_cast<Toolbar*>(this)->Buttons(index).action->isChecked(); }
-void Toolbar::ButtonValue(int index, bool pressed) { Buttons(index).action->setChecked(pressed); }
+void Toolbar::ButtonVisible(int index, bool v) {
+  Buttons(index).action->setVisible(v);
+}
+void Toolbar::ButtonToolTip(int index, const QString& t) {
+  Buttons(index).action->setToolTip(t);
+}
+bool Toolbar::ButtonValue(int index) const {
+  return const_cast<Toolbar*>(this)->Buttons(index).action->isChecked();
+}
+void Toolbar::ButtonValue(int index, bool pressed) {
+  Buttons(index).action->setChecked(pressed);
+}
 
 void Toolbar::ButtonImage(int index, int image) {
   Button& b = Buttons(index);

@@ -12,7 +12,7 @@ class QAction;
 namespace vb {
 
 class ImageList {
-public:
+ public:
   // Adds a picture; index from 1.
   int Add(const QImage& picture, const QString& key = {});
   const QImage& Picture(int index) const;
@@ -20,14 +20,14 @@ public:
   int Count() const { return int(items_.size()); }
   void Clear() { items_.clear(); }
 
-private:
+ private:
   std::vector<std::pair<QString, QImage>> items_;
 };
 
 enum ToolbarButtonStyle : int { tbrDefault = 0, tbrCheck = 1, tbrSeparator = 3 };
 
 class Toolbar : public Windowed<QToolBar> {
-public:
+ public:
   struct Button {
     QString Key;
     int Index = 0;  // from 1
@@ -54,7 +54,7 @@ public:
   std::function<void(int ButtonIndex, const QString& Key)> ButtonClick;
   void CopyFrom(const Toolbar&) {}
 
-private:
+ private:
   const ImageList* images_ = nullptr;
   std::vector<std::unique_ptr<Button>> buttons_;
 };

@@ -51,10 +51,28 @@ int32_t FromQColor(const QColor& c);
 
 // Key codes handed to key events (letters and digits are their upper-case codes).
 enum KeyCodeConst : int {
-  vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyShift = 16, vbKeyControl = 17, vbKeyMenu = 18,
-  vbKeyEscape = 27, vbKeySpace = 32, vbKeyPageUp = 33, vbKeyPageDown = 34, vbKeyEnd = 35, vbKeyHome = 36,
-  vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyInsert = 45, vbKeyDelete = 46,
-  vbKeyAdd = 107, vbKeySubtract = 109, vbKeyF1 = 112, vbKeyF12 = 123
+  vbKeyBack = 8,
+  vbKeyTab = 9,
+  vbKeyReturn = 13,
+  vbKeyShift = 16,
+  vbKeyControl = 17,
+  vbKeyMenu = 18,
+  vbKeyEscape = 27,
+  vbKeySpace = 32,
+  vbKeyPageUp = 33,
+  vbKeyPageDown = 34,
+  vbKeyEnd = 35,
+  vbKeyHome = 36,
+  vbKeyLeft = 37,
+  vbKeyUp = 38,
+  vbKeyRight = 39,
+  vbKeyDown = 40,
+  vbKeyInsert = 45,
+  vbKeyDelete = 46,
+  vbKeyAdd = 107,
+  vbKeySubtract = 109,
+  vbKeyF1 = 112,
+  vbKeyF12 = 123
 };
 // Maps a Qt key to a key code (0 when it has none).
 int KeyCodeFromQt(int qtKey);
