@@ -141,4 +141,30 @@ TEST(Paint, PictureBoxDrawingLayerAndText) {
   EXPECT_EQ(pic.Height(), 10);
 }
 
+TEST(Paint, LabelCaptionsAndMnemonics) {
+  struct Case {
+    const char* caption;
+    bool mnemonic;
+    const char* shown;
+  };
+  ContainerWidget top;
+  Label lbl("lblX", &top);
+  for (Case c : {Case{"&Save", true, "Save"}, Case{"Tom && Jerry", true, "Tom & Jerry"},
+                 Case{"Tom & Jerry", false, "Tom & Jerry"}, Case{"A&&B", false, "A&&B"}}) {
+    lbl.UseMnemonic(c.mnemonic);
+    lbl.Caption(c.caption);
+    EXPECT_EQ(lbl.ShownText(), c.shown) << c.caption;
+  }
+  // A transparent label shows what lies beneath it; an opaque one its back colour.
+  top.resize(60, 20);
+  top.BackColor(vbWhite);
+  lbl.Caption("");
+  lbl.Move(0, 0, 300, 300);
+  lbl.BackColor(vbRed);
+  top.show();
+  EXPECT_EQ(top.grab().toImage().pixelColor(5, 5), QColor(Qt::red));
+  lbl.BackStyle(0);
+  EXPECT_EQ(top.grab().toImage().pixelColor(5, 5), QColor(Qt::white));
+}
+
 }  // namespace

@@ -115,6 +115,8 @@ void Form::Load() {
 int Form::Show(int style) {
   Load();
   if (unloaded_) return QDialog::Rejected;
+  // A fixed dialog made before the main window existed gets it as owner now.
+  if (fixed_ && !parentWidget() && MainWindow() && MainWindow() != this) FixedDialog();
   if (style == vbModal) {
     if (inModal_) return QDialog::Rejected;
     inModal_ = true;

@@ -32,6 +32,13 @@
 // the manual drag of drag.h; masks come from region.h; Busy/NotBusy and DoEvents from
 // busy.h. Errors are VbError with the classic numbers (360 already loaded, 340 element
 // missing, 380 invalid property value).
+//
+// Other widgets (thumbnail list, folder tree...) become controls as Windowed<TheirWidget>
+// when their constructor takes the parent widget; they then move in twips like the rest.
+// Defaults: controls are made visible and enabled, containers have no border and
+// measure in twips; a PictureBox's single border is 2 pixels wide each side.
+// Windowed elements of an array are best loaded into a hidden container and shown
+// after (the overview builder hides its page sheet while it builds).
 
 #include "platform/forms/busy.h"
 #include "platform/forms/buttons.h"
