@@ -26,6 +26,10 @@ struct MoveCase {
   double wantW, wantH;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.visible << "," << c.w << "," << c.h;
+}
+
 class MoveObjectTest : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MoveObjectTest, SizeAndVisibility) {

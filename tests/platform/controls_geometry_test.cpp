@@ -17,6 +17,10 @@ struct GeoCase {
   QRect px;
 };
 
+void PrintTo(const GeoCase& c, std::ostream* os) {
+  *os << c.l << "," << c.t << "," << c.w << "," << c.h;
+}
+
 class GeometryTest : public ::testing::TestWithParam<GeoCase> {};
 
 TEST_P(GeometryTest, ReadsBackExactlyAndRoundsToPixels) {

@@ -1,9 +1,11 @@
 #include "platform/forms/container.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -190,6 +192,22 @@ void ContainerWidget::paintEvent(QPaintEvent* e) {
     p.restore();
   }
   PaintBorder(p);
+}
+
+bool ContainerWidget::event(QEvent* e) {
+  // Light-weight controls show their tool tips through their container.
+  if (e->type() == QEvent::ToolTip) {
+    auto* he = static_cast<QHelpEvent*>(e);
+    for (auto it = lights_.rbegin(); it != lights_.rend(); ++it) {
+      LightControl* c = *it;
+      if (c->Visible() && c->PixelRect().contains(he->pos())) {
+        if (c->ToolTipText().isEmpty()) break;
+        QToolTip::showText(he->globalPos(), c->ToolTipText(), this, c->PixelRect());
+        return true;
+      }
+    }
+  }
+  return QWidget::event(e);
 }
 
 void ContainerWidget::resizeEvent(QResizeEvent* e) {

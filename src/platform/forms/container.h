@@ -69,6 +69,7 @@ class ContainerWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool event(QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override { RouteMouse(e); }
   void mouseReleaseEvent(QMouseEvent* e) override { RouteMouse(e); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { RouteMouse(e); }

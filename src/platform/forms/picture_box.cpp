@@ -79,9 +79,31 @@ void PictureBox::PSet(double x, double y, int32_t colour) {
 
 int32_t PictureBox::Point(double x, double y) const {
   const int px = RoundPx(x / UnitsPerPixelX()), py = RoundPx(y / UnitsPerPixelY());
-  const QImage img = Image();
-  if (!img.rect().contains(px, py)) return -1;
-  return FromQColor(img.pixelColor(px, py));
+  if (!QRect(QPoint(0, 0), ClientPx()).contains(px, py)) return -1;
+  // The drawing over the picture over the back colour, without composing the whole image.
+  QColor c = ToQColor(BackColor());
+  if (picture_.rect().contains(px, py)) c = picture_.pixelColor(px, py);
+  if (layer_.rect().contains(px, py)) {
+    const QColor d = layer_.pixelColor(px, py);
+    if (d.alpha() == 255) {
+      c = d;
+    } else if (d.alpha() > 0) {
+      const double a = d.alphaF();
+      c = QColor::fromRgbF(float(d.redF() * a + c.redF() * (1 - a)),
+                           float(d.greenF() * a + c.greenF() * (1 - a)),
+                           float(d.blueF() * a + c.blueF() * (1 - a)));
+    }
+  }
+  return FromQColor(c);
+}
+
+void PictureBox::Draw(const std::function<void(QPainter&)>& paint) {
+  EnsureLayer();
+  {
+    QPainter p(&layer_);
+    paint(p);
+  }
+  update();
 }
 
 void PictureBox::DrawLine(double x1, double y1, double x2, double y2, int32_t colour, bool box, bool fill) {

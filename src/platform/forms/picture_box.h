@@ -7,6 +7,9 @@
 // Image() is a snapshot of what the box shows inside its border.
 
 #include <QImage>
+#include <QPainter>
+
+#include <functional>
 
 #include "platform/forms/container.h"
 
@@ -59,6 +62,9 @@ class PictureBox : public Windowed<ContainerWidget> {
   void Print(const QString& text);
   double TextWidth(const QString& text) const;
   double TextHeight(const QString& text) const;
+  // Paints on the drawing layer with a painter in pixels of the client area (rotated
+  // text, polygon copies and other drawing the methods above do not cover).
+  void Draw(const std::function<void(QPainter&)>& paint);
   // What the box shows inside its border: back colour, picture and drawing.
   QImage Image() const;
   // The drawing layer (transparent where nothing was drawn).
