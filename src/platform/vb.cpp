@@ -116,8 +116,13 @@ double Val(const QString& s) {
 }
 
 QString Format0_0(double v) {
-  double r = RoundHalfEven(v * 10.0) / 10.0;
-  return QLocale().toString(r, 'f', 1);
+  // Format works on the number's 15 significant decimal digits and rounds half away
+  // from zero (unlike CInt); "#0.0" writes no thousands separator.
+  const double tenths = QString::number(v * 10.0, 'g', 15).toDouble();
+  const double r = std::round(tenths) / 10.0 + 0.0;  // + 0.0: no "-0.0"
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return locale.toString(r == 0 ? 0.0 : r, 'f', 1);
 }
 
 }  // namespace vb

@@ -16,7 +16,9 @@ int16_t CInt(double v);
 // CLng: 32-bit, half to even, error 6 out of range.
 int32_t CLng(double v);
 // Integer conversion used for sizes, twips and pixel counts (32-bit, see CLng).
-inline int32_t ToInt(double v) { return CLng(v); }
+inline int32_t ToInt(double v) {
+  return CLng(v);
+}
 
 // a Mod b: operands rounded half to even, result takes the sign of the dividend;
 // error 11 when b rounds to 0.
@@ -31,9 +33,12 @@ bool IsNumeric(const QString& s);
 // &H and &O prefixes); 0 when there is none.
 double Val(const QString& s);
 
-// Format(v, "#0.0"): one decimal, half to even, with the user's decimal separator.
+// Format(v, "#0.0"): one decimal, half away from zero, with the user's decimal
+// separator and no thousands separator.
 QString Format0_0(double v);
 // Str-like plain decimal text of an integer ("-5", "12").
-inline QString Str(long long v) { return QString::number(v); }
+inline QString Str(long long v) {
+  return QString::number(v);
+}
 
 }  // namespace vb

@@ -1,3 +1,5 @@
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include "platform/vb.h"
@@ -6,8 +8,10 @@
 using namespace vb;
 
 TEST(Vb, ConversionsRoundHalfToEven) {
-  struct Case { double in; int out; } cases[] = {
-      {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {3001.0, 3001}, {-2.5, -2}};
+  struct Case {
+    double in;
+    int out;
+  } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {2.4999, 2}, {3001.0, 3001}, {-2.5, -2}};
   for (auto c : cases) {
     EXPECT_EQ(CInt(c.in), c.out) << c.in;
     EXPECT_EQ(CLng(c.in), c.out) << c.in;
@@ -63,4 +67,17 @@ TEST(Vb, TrapReportsAndGoesOn) {
   EXPECT_EQ(seen[0].first, "modTest:Proc");
   EXPECT_EQ(seen[0].second, 1);
   SetErrorReporter(nullptr);
+}
+
+TEST(Vb, FormatOneDecimal) {
+  struct Case {
+    double in;
+    const char* out;
+  } cases[] = {{0, "0.0"},     {2.25, "2.3"}, {1.15, "1.2"},       {2.35, "2.4"}, {-2.25, "-2.3"},
+               {-0.04, "0.0"}, {7.04, "7.0"}, {1234.56, "1234.6"}, {297, "297.0"}};
+  for (const Case& c : cases) EXPECT_EQ(Format0_0(c.in), c.out) << c.in;
+  // The user's decimal separator, still without grouping.
+  QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+  EXPECT_EQ(Format0_0(1234.56), "1234,6");
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
