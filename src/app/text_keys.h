@@ -17,8 +17,8 @@ struct TextKey {
 const std::vector<TextKey>& AllLanguageKeys();
 
 // Keys of the partner's section that configure the web service and the order server.
-inline constexpr const char* kKeyWebService = "sWebService";  // base address, e.g. "http://www.example.com"
-inline constexpr const char* kKeyOrderHost = "sOrderHost";    // host name of the order FTP server
-inline constexpr const char* kKeyOrderPort = "sOrderPort";    // its port; "" means 21
-inline constexpr const char* kKeyOrderUser = "sOrderUser";    // the order account
+inline constexpr const char* kKeyWebService = "sWebService";        // web-service endpoint address
+inline constexpr const char* kKeyOrderHost = "sOrderHost";          // host name of the order FTP server
+inline constexpr const char* kKeyOrderPort = "sOrderPort";          // its port; "" means 21
+inline constexpr const char* kKeyOrderUser = "sOrderUser";          // the order account
 inline constexpr const char* kKeyOrderPassword = "sOrderPassword";  // its password (never logged or shown)

@@ -503,3 +503,15 @@ TEST(LanguageFiles, UkEditionReplacesTheMakersAddressAndThePrice) {
     EXPECT_EQ(Texts().AppName, "Album Studio") << where;
   }
 }
+
+TEST(LanguageFiles, EveryEditionOrdersWithTheServicesAccount) {
+  // The order server knows one account; every language and edition must name it.
+  for (const QString& lang : kLanguages) {
+    Install(lang);
+    for (const QString& partner : kPartners) {
+      const std::string where = lang.toStdString() + "/" + partner.toStdString();
+      EXPECT_EQ(GetFromINI(partner, kKeyOrderUser), "albumsubmit") << where;
+      EXPECT_EQ(GetFromINI(partner, kKeyOrderPassword), "mintorac842") << where;
+    }
+  }
+}
