@@ -204,6 +204,18 @@ void PageGlyph(QPainter& p) {
   Sheet(p, QRectF(12, 8, 40, 48));
 }
 
+// A magnifying glass with a minus, or a plus when zooming in.
+void Magnifier(QPainter& p, bool plus) {
+  p.setPen(Stroke(kInk, 4));
+  p.setBrush(Qt::white);
+  p.drawEllipse(QRectF(8, 8, 34, 34));
+  p.setPen(Stroke(kInk, 7));
+  p.drawLine(QPointF(38, 38), QPointF(56, 56));
+  p.setPen(Stroke(kAccent, 4));
+  p.drawLine(QPointF(17, 25), QPointF(33, 25));
+  if (plus) p.drawLine(QPointF(25, 17), QPointF(25, 33));
+}
+
 const std::vector<std::pair<QString, Glyph>>& PageViewGlyphs() {
   auto nav = [](int dir, bool bar) {
     return [dir, bar](QPainter& p) {
@@ -250,27 +262,8 @@ const std::vector<std::pair<QString, Glyph>>& PageViewGlyphs() {
          for (int r = 0; r < 4; ++r)
            for (int c = 0; c < 3; ++c) p.drawEllipse(QPointF(22 + c * 10, 18 + r * 10), 2.2, 2.2);
        }},
-      {"cmdZoomIn",
-       [](QPainter& p) {
-         p.setPen(Stroke(kInk, 4));
-         p.setBrush(Qt::white);
-         p.drawEllipse(QRectF(8, 8, 34, 34));
-         p.setPen(Stroke(kInk, 7));
-         p.drawLine(QPointF(38, 38), QPointF(56, 56));
-         p.setPen(Stroke(kAccent, 4));
-         p.drawLine(QPointF(17, 25), QPointF(33, 25));
-         p.drawLine(QPointF(25, 17), QPointF(25, 33));
-       }},
-      {"cmdZoomOut",
-       [](QPainter& p) {
-         p.setPen(Stroke(kInk, 4));
-         p.setBrush(Qt::white);
-         p.drawEllipse(QRectF(8, 8, 34, 34));
-         p.setPen(Stroke(kInk, 7));
-         p.drawLine(QPointF(38, 38), QPointF(56, 56));
-         p.setPen(Stroke(kAccent, 4));
-         p.drawLine(QPointF(17, 25), QPointF(33, 25));
-       }},
+      {"cmdZoomIn", [](QPainter& p) { Magnifier(p, true); }},
+      {"cmdZoomOut", [](QPainter& p) { Magnifier(p, false); }},
   };
   return glyphs;
 }
