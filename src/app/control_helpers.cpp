@@ -83,6 +83,11 @@ bool SlotTest(SlotArray which, const char* name, int16_t slot) {
 }  // namespace
 
 void RegisterSlotArray(SlotArray which, const vb::ControlArrayBase* array) {
+  // An array that goes away is forgotten, so that a slot test never looks into it.
+  vb::ControlArrayBase::SetDestroyedHook([](const vb::ControlArrayBase* gone) {
+    for (auto& a : SlotArrays())
+      if (a == gone) a = nullptr;
+  });
   SlotArrays()[size_t(which)] = array;
 }
 

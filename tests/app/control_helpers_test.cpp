@@ -168,4 +168,18 @@ TEST(SlotTests, LookIntoTheRegisteredArrays) {
   RegisterSlotArray(SlotArray::Txt, nullptr);
 }
 
+TEST(SlotTests, AnArrayThatWentAwayIsForgotten) {
+  Reported rep;
+  ContainerWidget top;
+  {
+    ControlArray<Frame> frmPage("frmPage", &top);
+    RegisterSlotArray(SlotArray::FrmPag, &frmPage);
+    frmPage.Load(2);
+    EXPECT_TRUE(IndexInArrayFrmPag(2));
+  }
+  EXPECT_FALSE(IndexInArrayFrmPag(2));
+  ASSERT_EQ(rep.calls.size(), 1u);
+  EXPECT_EQ(rep.calls[0].second, ErrObjectNotSet);
+}
+
 }  // namespace

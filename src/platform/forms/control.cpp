@@ -7,6 +7,18 @@
 
 namespace vb {
 
+namespace {
+void (*g_arrayDestroyed)(const ControlArrayBase*) = nullptr;
+}
+
+ControlArrayBase::~ControlArrayBase() {
+  if (g_arrayDestroyed) g_arrayDestroyed(this);
+}
+
+void ControlArrayBase::SetDestroyedHook(void (*hook)(const ControlArrayBase*)) {
+  g_arrayDestroyed = hook;
+}
+
 Control::Control(QString name, ContainerWidget* container)
     : name_(std::move(name)),
       visible_(!ConstructHidden()),

@@ -37,7 +37,9 @@ struct ControlEvents {
 // What a control array tells its elements.
 class ControlArrayBase {
  public:
-  virtual ~ControlArrayBase() = default;
+  virtual ~ControlArrayBase();
+  // Told about every array that goes away (registries of arrays forget it).
+  static void SetDestroyedHook(void (*hook)(const ControlArrayBase*));
   virtual void UnloadIndex(int index) = 0;
   virtual bool IsLoaded(int index) const = 0;
   virtual void Forget(int index) = 0;  // the element was destroyed by its container

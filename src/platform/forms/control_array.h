@@ -44,8 +44,12 @@ class ControlArray : public ControlArrayBase {
   const QString& Name() const { return name_; }
   T& operator[](int i) const { return *Get(i); }
   T& operator()(int i) const { return *Get(i); }
-  T* Template() const { return slots_[0]; }
-  ControlEvents& Events() const { return slots_[0]->Events(); }
+  // The template; error 91 once it died with its container.
+  T* Template() const {
+    if (!slots_[0]) Raise(ErrObjectNotSet, "Object variable not set");
+    return slots_[0];
+  }
+  ControlEvents& Events() const { return Template()->Events(); }
 
   bool IsLoaded(int i) const override {
     return i >= 0 && i < int(slots_.size()) && slots_[size_t(i)] != nullptr;
@@ -58,7 +62,7 @@ class ControlArray : public ControlArrayBase {
   T& Load(int i) {
     if (i < 0 || i > 32767) Raise(ErrSubscript, "Subscript out of range");
     if (IsLoaded(i)) Raise(ErrAlreadyLoaded, "Object already loaded");
-    T* tmpl = slots_[0];
+    T* tmpl = Template();
     Control::ConstructHidden() = true;
     T* e;
     try {
