@@ -42,7 +42,7 @@ QImage Step1() {
   QImage img = Canvas(kW, kH, Qt::white);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF c = Window(p, QRectF(60, 10, 300, 230), "New album");
+  const QRectF c = Window(p, QRectF(60, 10, 300, 230), "New - step 1");
   p.setPen(kInk);
   p.setFont(HouseFont(10));
   p.drawText(QRectF(c.left() + 6, c.top(), 200, 16), Qt::AlignLeft | Qt::AlignVCenter, "Name:");
@@ -68,9 +68,9 @@ QImage Step1() {
   DrawScene(p, QRectF(c.right() - 110, c.top() + 40, 100, 90), 0);
   Button(p, QRectF(c.right() - 150, c.bottom() - 24, 70, 22), "Back");
   Button(p, QRectF(c.right() - 74, c.bottom() - 24, 70, 22), "Next", true);
-  Callout(p, QPointF(c.left() + 184, c.top() + 27), 1);
-  Callout(p, QPointF(c.left() + 130, c.top() + 56), 2);
-  Callout(p, QPointF(c.right() - 12, c.bottom() - 36), 3);
+  Callout(p, QPointF(c.left() + 184, c.top() + 27), 2);
+  Callout(p, QPointF(c.left() + 130, c.top() + 56), 3);
+  Callout(p, QPointF(c.right() - 12, c.bottom() - 36), 4);
   return img;
 }
 
@@ -114,7 +114,7 @@ QImage Step2() {
   p.setPen(kInk);
   p.setFont(HouseFont(13, true));
   p.drawText(QRectF(page.left() + 14, page.top() + 118, 212, 34), Qt::AlignCenter, "Our summer");
-  Callout(p, QPointF(page.right() - 4, page.top() + 135), 3);
+  Callout(p, QPointF(page.right() - 4, page.top() + 135), 4);
   return img;
 }
 
@@ -157,9 +157,9 @@ QImage Step4() {
   QImage img = Canvas(kW, kH, Qt::white);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF c = Window(p, QRectF(60, 10, 300, 230), "Order");
+  const QRectF c = Window(p, QRectF(60, 10, 300, 230), "Order over the internet");
   p.setFont(HouseFont(10));
-  const char* labels[] = {"First name", "Last name", "E-mail address"};
+  const char* labels[] = {"First name:", "Last name:", "E-mail address:"};
   for (int i = 0; i < 3; ++i) {
     p.setPen(kInk);
     p.drawText(QRectF(c.left() + 8, c.top() + 70 + i * 30, 90, 20), Qt::AlignVCenter, labels[i]);
@@ -171,9 +171,9 @@ QImage Step4() {
   p.drawText(QRectF(c.left() + 8, c.top() + 4, c.width() - 16, 56), Qt::AlignLeft | Qt::TextWordWrap,
              "Your album and its pictures are sent to the print service. You receive an order number.");
   Button(p, QRectF(c.right() - 150, c.bottom() - 24, 70, 22), "Cancel");
-  Button(p, QRectF(c.right() - 74, c.bottom() - 24, 70, 22), "Order", true);
-  Callout(p, QPointF(c.left() + 290, c.top() + 110), 1);
-  Callout(p, QPointF(c.right() - 12, c.bottom() - 36), 2);
+  Button(p, QRectF(c.right() - 74, c.bottom() - 24, 70, 22), "Send", true);
+  Callout(p, QPointF(c.left() + 290, c.top() + 110), 2);
+  Callout(p, QPointF(c.right() - 12, c.bottom() - 36), 3);
   return img;
 }
 
