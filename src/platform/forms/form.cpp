@@ -132,7 +132,7 @@ int Form::Show(int style) {
   }
   const bool wasVisible = isVisible();
   show();
-  raise();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
   if (!wasVisible) Form_Activate();
   return QDialog::Accepted;
 }
