@@ -160,11 +160,11 @@ class frmBrenvix : public QWidget {
 
   // Places of the panes in twips, exactly as set.
   void Place(QWidget* w, const Box& b);
-  double paneW_ = 4935, paneH_ = 2055;                                    // picResize
-  double thumbL_ = 0, thumbT_ = 2880, thumbW_ = 4935, thumbH_ = 3615;     // IkThumb1
-  double tabL_ = 5160, tabT_ = 600, tabW_ = 5895, tabH_ = 5895;           // TabStrip1
-  double pagesL_ = 5280, pagesT_ = 1080, pagesW_ = 3615, pagesH_ = 5340;  // picPages
-  double stylesW_ = 1920;                                                 // picStyles keeps its width
+  double paneW_ = 4935, paneH_ = 2055;  // picResize
+  Box thumb_{0, 2880, 4935, 3615};      // IkThumb1
+  Box tab_{5160, 600, 5895, 5895};      // TabStrip1
+  Box pages_{5280, 1080, 3615, 5340};   // picPages
+  double stylesW_ = 1920;               // picStyles keeps its width
   int dragFrom_ = 0;
   double dragPane_ = 0;
 

@@ -74,7 +74,7 @@ void frmBrenvix::picResize_Resize() {
   in.H = paneH_;
   in.ShowThumbnails = s.ShowThumbnails;
   in.ResizingH = ResizingH;
-  in.IkThumb1 = {thumbL_, thumbT_, thumbW_, thumbH_};
+  in.IkThumb1 = thumb_;
   const PaneLayout l = LayoutPanes(in);
   paneW_ = l.W;
   paneH_ = l.H;
@@ -82,10 +82,7 @@ void frmBrenvix::picResize_Resize() {
   t(2, [&] { FT1->setGeometry(0, 0, Px(l.W), Px(l.H)); });
   t(3, [&] { Place(lblResizeH, l.lblResizeH); });
   t(4, [&] {
-    thumbL_ = l.IkThumb1.Left;
-    thumbT_ = l.IkThumb1.Top;
-    thumbW_ = l.IkThumb1.Width;
-    thumbH_ = l.IkThumb1.Height;
+    thumb_ = l.IkThumb1;
     Place(IkThumb1, l.IkThumb1);
   });
   t(5, [&] { Place(lblResizeV, l.lblResizeV); });
@@ -94,10 +91,7 @@ void frmBrenvix::picResize_Resize() {
       for (QWidget* w : {FT1, IkThumb1, static_cast<QWidget*>(lblResizeH), static_cast<QWidget*>(lblResizeV),
                          static_cast<QWidget*>(picResize)})
         w->setVisible(s.ShowThumbnails);
-      tabL_ = l.TabStrip1.Left;
-      tabT_ = l.TabStrip1.Top;
-      tabW_ = l.TabStrip1.Width;
-      tabH_ = l.TabStrip1.Height;
+      tab_ = l.TabStrip1;
       Place(TabStrip1, l.TabStrip1);
       TabStrip1Tabs->setGeometry(0, 0, TabStrip1->width(), Px(kTabRow));
       // Each tab is the strip's width / (number of tabs + 1) wide.
@@ -108,8 +102,8 @@ void frmBrenvix::picResize_Resize() {
       if (SelectedTabKey() == "tab1" && s.ShowStyles) picStyles->show();
     });
     t(9, [&] { ArrangePages(); });
-    const Box client = TabClient({tabL_, tabT_, tabW_, tabH_});
-    const Box pages{pagesL_, pagesT_, pagesW_, pagesH_};
+    const Box client = TabClient(tab_);
+    const Box pages = pages_;
     const Box styles = StylesStrip(client, pages, stylesW_);
     t(10, [&] {
       Place(picStyles, styles);
@@ -137,8 +131,8 @@ void frmBrenvix::picResize_Resize() {
 void frmBrenvix::ArrangeThumbs() {
   vb::Trap t("frmBrenvix:ArrangeThumbs");
   t(1, [&] {
-    const ThumbGrid g = ArrangeThumbGrid(thumbW_, thumbH_, SlotWidth, SlotHeight, Shell().TwipsPerPixelX,
-                                         Shell().TwipsPerPixelY);
+    const ThumbGrid g = ArrangeThumbGrid(thumb_.Width, thumb_.Height, SlotWidth, SlotHeight,
+                                         Shell().TwipsPerPixelX, Shell().TwipsPerPixelY);
     if (g.columns) IkThumb1->setProperty("Columns", g.columns);
     if (g.rows) IkThumb1->setProperty("Rows", g.rows);
   });
@@ -147,10 +141,10 @@ void frmBrenvix::ArrangeThumbs() {
 void frmBrenvix::ArrangePages() {
   vb::Trap t("frmBrenvix:ArrangePages");
   PagesInput in;
-  in.client = TabClient({tabL_, tabT_, tabW_, tabH_});
+  in.client = TabClient(tab_);
   in.ShowStyles = Shell().ShowStyles;
   in.picStylesWidth = stylesW_;
-  in.picPages = {pagesL_, pagesT_, pagesW_, pagesH_};
+  in.picPages = pages_;
   in.vsbPageWidth = vsbPage->sizeHint().width();
   in.W0 = SlotWidth;
   in.H0 = SlotHeight;
@@ -159,10 +153,7 @@ void frmBrenvix::ArrangePages() {
   in.TwipsPerPixelY = Shell().TwipsPerPixelY;
   const PagesLayout o = LayoutPages(in);
   t(1, [&] {
-    pagesL_ = o.picPages.Left;
-    pagesT_ = o.picPages.Top;
-    pagesW_ = o.picPages.Width;
-    pagesH_ = o.picPages.Height;
+    pages_ = o.picPages;
     Place(picPages, o.picPages);
     picPages->raise();
   });

@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <turbojpeg.h>
 
 #include <cmath>
 
+#include "platform/fs_util.h"
 #include "platform/imaging/exif_orientation.h"
 
 namespace imaging {
@@ -120,14 +120,7 @@ QByteArray EncodeJpeg(const QImage& image, int quality) {
 
 bool SaveJpeg(const QImage& image, const QString& path, int quality) {
   const QByteArray bytes = EncodeJpeg(image, quality);
-  if (bytes.isEmpty()) return false;
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return !bytes.isEmpty() && vb::WriteFileAtomic(path, bytes);
 }
 
 QImage LoadPicture(const QString& path, QSize fitBox) {

@@ -1,10 +1,11 @@
 #include "platform/imaging/thumb_cache.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
+
+#include "platform/fs_util.h"
 
 namespace imaging {
 
@@ -103,14 +104,7 @@ bool ThumbCache::Read(const QString& path, int box) {
 }
 
 bool ThumbCache::Write(const QString& path, int box) const {
-  const QByteArray bytes = Encode(entries_, box);
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return vb::WriteFileAtomic(path, Encode(entries_, box));
 }
 
 const ThumbCacheEntry* ThumbCache::Find(const QString& name, qint64 size, qint64 mtimeMs) const {
