@@ -141,6 +141,38 @@ TEST(Paint, PictureBoxDrawingLayerAndText) {
   EXPECT_EQ(pic.Height(), 10);
 }
 
+TEST(Paint, RegionsFromRectanglesPolygonsAndEllipses) {
+  struct Case {
+    const char* what;
+    QRegion region;
+    std::vector<QPoint> in, out;
+  };
+  // A pentagram: its centre is inside with winding fill (outside with odd-even).
+  const QPolygon star({{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}});
+  const std::vector<Case> cases{
+      {"banded rectangles",
+       RegionBuilder().AddRects({{0, 0, 10, 2}, {20, 0, 5, 2}, {0, 2, 3, 3}}).Build(),
+       {{1, 1}, {21, 1}, {1, 3}},
+       {{12, 1}, {5, 3}, {21, 3}}},
+      {"overlapping rectangles",
+       RegionBuilder().AddRects({{0, 0, 10, 10}, {5, 5, 10, 10}, {2, 1, 1, 30}}).Build(),
+       {{1, 1}, {14, 14}, {2, 25}},
+       {{14, 1}, {1, 14}}},
+      {"winding polygon",
+       RegionBuilder().AddPolygon(star).Build(),
+       {{50, 50}, {50, 10}},
+       {{5, 80}, {95, 80}}},
+      {"ellipse and rectangle",
+       RegionBuilder().AddEllipse({0, 0, 40, 20}).AddRect({100, 0, 5, 5}).Build(),
+       {{20, 10}, {102, 2}},
+       {{1, 1}, {39, 19}, {60, 10}}},
+  };
+  for (const Case& c : cases) {
+    for (QPoint p : c.in) EXPECT_TRUE(c.region.contains(p)) << c.what << " " << p.x() << "," << p.y();
+    for (QPoint p : c.out) EXPECT_FALSE(c.region.contains(p)) << c.what << " " << p.x() << "," << p.y();
+  }
+}
+
 TEST(Paint, LabelCaptionsAndMnemonics) {
   struct Case {
     const char* caption;
