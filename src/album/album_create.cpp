@@ -124,7 +124,10 @@ void CreateAlbum(const QString& name) {
   trap(9, [&] { UpdateCaption(path); });
   // A new album that could not be written must not look saved.
   if (!saved) DOMChanged();
-  trap(10, [&] { CallHook(Hooks().CreatePageThumbs); });
+  bool built = true;
+  trap(10, [&] { built = BuildPageThumbs(); });
+  // A build that could not be completed has closed the album and said why.
+  if (!built) return;
   trap(11, [&] {
     CallHook(Hooks().SelectPageSlot, 1);
     st.CurPage = 1;

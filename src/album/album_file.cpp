@@ -226,6 +226,18 @@ bool LoadAlbum(const QString& sSrc) {
                vb::vbCritical, AppNameText());
     return refuse();
   }
+  // The page model must be able to hold the file before it replaces the open album.
+  QString shapeRefusal;
+  trap(5, [&] {
+    if (!Hooks().CheckAlbumShape) return;
+    ProductSpecs next = Product();
+    DecodeProduct(pageType, root.attr(QStringLiteral("COVER")), next);
+    shapeRefusal = Hooks().CheckAlbumShape(fresh, pageType, next.AlbumFormat);
+  });
+  if (!shapeRefusal.isEmpty()) {
+    vb::MsgBox(shapeRefusal, vb::vbCritical, AppNameText());
+    return refuse();
+  }
 
   // Every check passed: the file becomes the open album.
   st.AlbumName = file.completeBaseName();
@@ -242,7 +254,10 @@ bool LoadAlbum(const QString& sSrc) {
   st.CoverType = newRoot.attr(QStringLiteral("COVER"));
   trap(9, [&] { SetAlbumSpecs(); });
   trap(10, [&] { UpdateCaption(sSrc); });
-  trap(11, [&] { CallHook(Hooks().CreatePageThumbs); });
+  bool built = true;
+  trap(11, [&] { built = BuildPageThumbs(); });
+  // A build that could not be completed has closed the album and said why.
+  if (!built) return refuse();
   trap(12, [&] { CallHook(Hooks().SelectPageSlot, 1); });
   st.CurPage = 1;
   trap(14, [&] { CallHook(Hooks().ArrangePages); });

@@ -27,7 +27,10 @@ AlbumHooks StandIns() {
   AlbumHooks h;
   // Without the overview the page slots are the document's pages.
   h.PageSlotCount = [] { return PageElements(); };
-  h.CreatePageThumbs = [] { Product().PageCount = PageElements(); };
+  h.CreatePageThumbs = [] {
+    Product().PageCount = PageElements();
+    return true;
+  };
   h.PicSlots = [] { return StandInPicSlots(); };
   h.TxtSlots = [] { return Album().PageType.contains(QLatin1String("KAL")) ? 93 : StandInPicSlots(); };
   // No style library yet: no styles, new pages stay without boxes.
@@ -41,6 +44,10 @@ AlbumHooks StandIns() {
 AlbumHooks& Hooks() {
   static AlbumHooks hooks = StandIns();
   return hooks;
+}
+
+bool BuildPageThumbs() {
+  return !Hooks().CreatePageThumbs || Hooks().CreatePageThumbs();
 }
 
 void ResetHooks() {

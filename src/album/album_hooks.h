@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "platform/xml_doc.h"
+
 namespace album {
 
 struct AlbumHooks {
@@ -20,7 +22,13 @@ struct AlbumHooks {
   std::function<void(bool)> SetChangePagesEnabled;
 
   // Overview: rebuild every page control from oDOM; sets PageCount from the slots.
-  std::function<void()> CreatePageThumbs;
+  // False when the build could not be completed and the overview closed the album.
+  std::function<bool()> CreatePageThumbs;
+  // Overview: "" when its page model can hold `doc` as a product of this code and
+  // format, else the message that refuses the file. A load asks it before the file
+  // replaces the open album.
+  std::function<QString(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat)>
+      CheckAlbumShape;
   // Overview layout of the page slots.
   std::function<void()> ArrangePages;
   // TabStrip1: select the first tab (album overview).
@@ -69,6 +77,9 @@ struct AlbumHooks {
 AlbumHooks& Hooks();
 // Puts every slot back to its stand-in (tests).
 void ResetHooks();
+
+// Runs CreatePageThumbs; false when the overview closed the album instead.
+bool BuildPageThumbs();
 
 // Calls a slot that may be empty.
 template <class F, class... A>

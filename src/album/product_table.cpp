@@ -92,13 +92,15 @@ ProductSpecs& Product() {
   return specs;
 }
 
-void DecodeProduct(const QString& pageType, const QString& coverType, ProductSpecs& specs) {
+bool DecodeProduct(const QString& pageType, const QString& coverType, ProductSpecs& specs) {
   vb::Trap trap(QStringLiteral("modGlobal:SetAlbumSpecs"));
   const bool coverH = coverType == QLatin1String("H");
 
   // Product step.
+  bool matched = false;
   for (const auto& r : kRows) {
     if (!RowMatches(r, pageType)) continue;
+    matched = true;
     specs.mnuChangePagesEnabled = r.changePages;
     specs.AlbumFormat = r.format ? QString::fromLatin1(r.format) : pageType.mid(2, 2);
     if (r.bgFolder)
@@ -140,6 +142,7 @@ void DecodeProduct(const QString& pageType, const QString& coverType, ProductSpe
       }
     }
   }
+  return matched;
 }
 
 QString CaptionSuffix(const QString& albumFormat) {
@@ -155,8 +158,8 @@ bool IsAlbumCode(const QString& pageType, const QString& albumFormat) {
 void SetAlbumSpecs() {
   const AlbumState& st = Album();
   ProductSpecs& p = Product();
-  DecodeProduct(st.PageType, st.CoverType, p);
-  CallHook(Hooks().SetChangePagesEnabled, p.mnuChangePagesEnabled);
+  if (DecodeProduct(st.PageType, st.CoverType, p))
+    CallHook(Hooks().SetChangePagesEnabled, p.mnuChangePagesEnabled);
 }
 
 void UpdateCaption(const QString& albumPath) {

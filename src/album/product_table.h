@@ -28,8 +28,8 @@ ProductSpecs& Product();
 // Pure decoding: applies the table to `specs` in place. An unknown code leaves the
 // product step's values as they were and recomputes the sizes from the format left
 // in `specs`. A leaves count that is not a number is reported as
-// "modGlobal:SetAlbumSpecs" and leaves PageCount unchanged.
-void DecodeProduct(const QString& pageType, const QString& coverType, ProductSpecs& specs);
+// "modGlobal:SetAlbumSpecs" and leaves PageCount unchanged. True when a row matched.
+bool DecodeProduct(const QString& pageType, const QString& coverType, ProductSpecs& specs);
 
 // Caption suffix of a format (" (A4 - 297x210mm)"), "" for an unknown format.
 QString CaptionSuffix(const QString& albumFormat);
@@ -38,7 +38,8 @@ QString CaptionSuffix(const QString& albumFormat);
 bool IsAlbumCode(const QString& pageType, const QString& albumFormat);
 
 // Decodes PageType and CoverType of the album state into Product() and tells the
-// main window the new state of the change-pages menu item.
+// main window the new state of the change-pages menu item (left alone for a code
+// that matches no row).
 void SetAlbumSpecs();
 
 // Sets the main window's caption: AppName - album name + format suffix. The path is

@@ -4,6 +4,7 @@
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "overview/overview.h"
+#include "overview/overview_doc.h"
 #include "overview/overview_elements.h"
 #include "overview/page_model.h"
 #include "overview/page_slots.h"
@@ -15,6 +16,7 @@
 #include "shell/standins.h"
 #include "styles/style_controls.h"
 #include "styles/style_library.h"
+#include "styles/style_rules.h"
 
 namespace overview {
 namespace {
@@ -138,7 +140,11 @@ int OrdinalIn(int slot, int block) {
 
 void InstallOverview() {
   album::AlbumHooks& a = album::Hooks();
-  a.CreatePageThumbs = [] { CreatePageThumbs(); };
+  a.CreatePageThumbs = [] { return CreatePageThumbs(); };
+  a.CheckAlbumShape = [](const vb::XmlDoc& doc, const QString& pageType, const QString& format) {
+    const styles::SlotMaxima m = styles::SlotsFor(pageType, format);
+    return CheckAlbumShape(ShapeOfDocument(doc), m.pic, m.txt);
+  };
   a.LoadHoles = LoadHoles;
   a.SelectPageSlot = SelectPageSlot;
   a.PageSlotCount = [] { return Model().optPage.Count() - 1; };

@@ -220,6 +220,8 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
       {"notype", "<ALBUM VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false},
       {"broken", "<ALBUM PAGETYPE=\"20A4\"><PAGE NR=\"1\"></ALBUM>", false},
       {"misplaced", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false},
+      // Sound as a file, but more than the page model can hold.
+      {"shape", "<ALBUM PAGETYPE=\"KAL\" VERSION=\"2.9a\"><PAGE NR=\"2\"/></ALBUM>", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,9 +240,17 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
       path = AlbumPath(dir, c.name);
       testenv::WriteFile(path, c.bytes);
     }
+    QStringList shapeAsked;
+    Hooks().CheckAlbumShape = [&](const vb::XmlDoc& d, const QString& type, const QString& format) {
+      shapeAsked << type + " " + format;
+      return d.root().child(0).attr("NR") == "1" ? QString() : QString("Page 1 carries another number.");
+    };
     MakeAlbum("Open", "20A4");
+    shapeAsked.clear();
     DOMChanged();
+    Album().CurPage = 7;
     const QByteArray doc = Album().oDOM.toBytes();
+    const QString caption = Album().Caption;
     prompts->ClearShown();
     albumtest::Reported().clear();
     EXPECT_FALSE(LoadAlbum(path));
@@ -256,7 +266,37 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
     EXPECT_EQ(Album().PageType, "20A4");
     EXPECT_FALSE(Album().AlbumSaved);
     EXPECT_EQ(Album().oDOM.toBytes(), doc);
+    EXPECT_EQ(Album().CurPage, 7);
+    EXPECT_EQ(Album().Caption, caption);
+    EXPECT_EQ(Product().AlbumFormat, "A4");
+    EXPECT_EQ(Product().PageCount, 40);
+    if (QString(c.name) == "shape") {
+      EXPECT_EQ(shapeAsked, QStringList{"KAL A5"});  // asked of the product the file names
+      EXPECT_EQ(boxes[0].text, "Page 1 carries another number.");
+    }
   }
+}
+
+TEST(AlbumFile, ABuildThatClosedTheAlbumEndsTheLoad) {
+  albumtest::FreshAlbumState("buildfail");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = PlaceFixture("indented.aml", "Trip");
+  std::vector<QString> calls;
+  Hooks().CreatePageThumbs = [&] {
+    calls.push_back("build");
+    Album().oDOM.clear();  // the overview closes what it could not show
+    Album().CurPage = 0;
+    return false;
+  };
+  Hooks().SelectPageSlot = [&](int) { calls.push_back("select"); };
+  Hooks().ArrangePages = [&] { calls.push_back("arrange"); };
+  int busy = 0;
+  Hooks().Busy = [&] { ++busy; };
+  Hooks().NotBusy = [&] { --busy; };
+  EXPECT_FALSE(LoadAlbum(path));
+  EXPECT_EQ(calls, std::vector<QString>{"build"});
+  EXPECT_EQ(Album().CurPage, 0);
+  EXPECT_EQ(busy, 0);
 }
 
 TEST(AlbumFile, AcceptedVersionsAndFilesWithoutRecord) {
@@ -290,6 +330,14 @@ TEST(AlbumFile, FailedSaveKeepsMarkRecordAndFile) {
   EXPECT_FALSE(Album().AlbumSaved);
   EXPECT_EQ(testenv::ReadFile(path), before);
   EXPECT_EQ(vb::GetSetting(AppNameText(), "CRC", path), record);
+
+  // A file that cannot be replaced keeps its bytes and its record: it still opens.
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  EXPECT_FALSE(SaveAlbum(path));
+  EXPECT_EQ(testenv::ReadFile(path), before);
+  EXPECT_FALSE(CheckCRC(path));
+  EXPECT_FALSE(Album().AlbumSaved);
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
   // An empty document never replaces an album file.
   Album().oDOM.clear();

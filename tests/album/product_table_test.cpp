@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "album/album_hooks.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "platform/program_folder.h"
@@ -83,6 +84,15 @@ TEST(ProductTable, UnknownCodeKeepsThePreviousProduct) {
     EXPECT_EQ(s.BindMarginUnits, 369);
     EXPECT_TRUE(s.mnuChangePagesEnabled);
   }
+  // The change-pages menu item is set by a matching row only.
+  std::vector<bool> menu;
+  album::Hooks().SetChangePagesEnabled = [&](bool on) { menu.push_back(on); };
+  album::Album().PageType = "KAL";
+  album::SetAlbumSpecs();
+  album::Album().PageType = "XYZ";
+  album::SetAlbumSpecs();
+  EXPECT_EQ(menu, std::vector<bool>{false});
+  album::ResetHooks();
   // Before any product nothing is set.
   ProductSpecs fresh;
   DecodeProduct("XYZ", "", fresh);

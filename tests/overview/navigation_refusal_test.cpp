@@ -148,14 +148,12 @@ TEST_F(Refusal, DocumentsThatBreakThePageModelAreNotOpened) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.contains(c.message)) << boxes[0].text.toStdString();
     EXPECT_EQ(boxes[0].style, vb::vbCritical);
-    // Nothing of a half-built overview and no half-open album.
-    EXPECT_EQ(M().optPage.Count(), 1);
-    EXPECT_EQ(M().frmPage.Count(), 1);
-    EXPECT_EQ(M().frmPicPage.Count(), 1);
-    EXPECT_EQ(album::Album().AlbumName, "");
-    EXPECT_TRUE(album::Album().oDOM.root().isNull());
-    EXPECT_EQ(album::Product().PageCount, 0);
-    EXPECT_FALSE(shell::MainWindow().mnu("mnuSave")->isEnabled());
+    // Refused before it replaced anything: the open album stays as it was.
+    EXPECT_EQ(M().PageCount(), 4);
+    EXPECT_EQ(album::Album().AlbumName, "Card");
+    EXPECT_EQ(album::Album().PageType, "CRD1");
+    EXPECT_EQ(album::Product().PageCount, 4);
+    EXPECT_TRUE(shell::MainWindow().mnu("mnuSave")->isEnabled());
   }
 }
 
