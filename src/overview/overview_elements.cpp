@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
+#include "styles/thumb_geometry.h"
 
 namespace overview {
 namespace {
@@ -277,7 +278,7 @@ bool BuildTextBox(const ElementContext& cx, vb::XmlNode e, int k) {
   t(315, [&] {
     const vb::Frame& f = m.frmTxtPage[s];
     const auto ends =
-        TextFrameLines(vb::CLng(f.Width()), vb::CLng(f.Height()), vb::TwipsPerPixelX, vb::TwipsPerPixelY);
+        styles::RectOutline(vb::CLng(f.Width()), vb::CLng(f.Height()), vb::TwipsPerPixelX, vb::TwipsPerPixelY);
     for (int i = 0; i < 4; ++i)
       (*lines[i])[s].SetEnds(ends[i].x1(), ends[i].y1(), ends[i].x2(), ends[i].y2());
   });
@@ -367,11 +368,8 @@ void BuildFixedText(const ElementContext& cx, vb::XmlNode e, int k) {
     l.Alignment(vb::vbRightJustify);
   else if (align == QLatin1String("CENTER"))
     l.Alignment(vb::vbCenter);
-  t(508, [&] {
-    if (!e.hasAttr(QStringLiteral("COLOR")))
-      vb::Raise(vb::ErrTypeMismatch, QStringLiteral("Invalid use of Null"));
-    l.ForeColor(RGB2VB(A(e, "COLOR")));
-  });
+  // A cell without COLOR is black, as the style library writes the month's own days.
+  t(508, [&] { l.ForeColor(RGB2VB(A(e, "COLOR"))); });
 }
 
 }  // namespace overview

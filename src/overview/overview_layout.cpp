@@ -19,11 +19,6 @@ std::optional<float> FontSizeAt(const QString& sizeText, double wc, double w, in
   return static_cast<float>((s * wc) / ((w * f) / pageWidthUnits));
 }
 
-std::array<QLine, 4> TextFrameLines(int w, int h, int px, int py) {
-  return {QLine(0, h - py, 0, 0), QLine(0, 0, w - px, 0), QLine(w - px, 0, w - px, h - py),
-          QLine(w - px, h - py, 0, h - py)};
-}
-
 SlotSize TemplateHeights(float frameWidthPx, float frameHeightPx, int printWidthMM, int printHeightMM,
                          int tppY) {
   SlotSize s;

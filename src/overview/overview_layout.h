@@ -26,9 +26,6 @@ TwipRect ThumbRect(double left, double top, double width, double height, float s
 std::optional<float> FontSizeAt(const QString& sizeText, double controlWidthTwips, double elementWidth,
                                 int printWidthMM, int pageWidthUnits);
 
-// The four border lines of an empty text frame W x H twips (left, top, right, bottom).
-std::array<QLine, 4> TextFrameLines(int width, int height, int twipsPerPixelX, int twipsPerPixelY);
-
 // Heights of the page-frame and page-slot templates (pixels of the page sheet) for
 // a frame width in pixels and the print size.
 struct SlotSize {

@@ -18,21 +18,6 @@ int OrdinalOfSlot(int slot, int blockSize) {
   return vb::Mod(slot - 1, blockSize) + 1;
 }
 
-SlotMaxima SlotMaximaFor(const QString& pageType, const QString& albumFormat) {
-  SlotMaxima m;
-  if (pageType.contains(QLatin1String("POSTER")))
-    m.picSlots = 64;
-  else if (albumFormat == QLatin1String("LUX"))
-    m.picSlots = 24;
-  else if (albumFormat.contains(QLatin1String("A4")))
-    m.picSlots = 16;
-  else
-    m.picSlots = 8;
-  m.txtSlots = pageType.contains(QLatin1String("KAL")) ? 93 : m.picSlots;
-  if (pageType == QLatin1String("KALP")) m.picSlots = 45;
-  return m;
-}
-
 int HolesPerPage(const ProductKey& p) {
   if (p.albumFormat.contains(QLatin1String("POSTER"))) return 0;
   if (p.pageType == QLatin1String("KALP")) return 21;

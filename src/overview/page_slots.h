@@ -25,13 +25,6 @@ struct ProductKey {
   QString coverType;    // "P", "H" or ""
 };
 
-// Per-page maxima of picture and text boxes (set with the style thumbnails).
-struct SlotMaxima {
-  int picSlots = 0;
-  int txtSlots = 0;
-};
-SlotMaxima SlotMaximaFor(const QString& pageType, const QString& albumFormat);
-
 // Binding holes per page: 21 KALP, 25 KAL, 36 LUX and A4P, 18 A5 with cover H,
 // 2 other A4 and A5 albums, 0 for cards and posters.
 int HolesPerPage(const ProductKey& product);

@@ -22,14 +22,6 @@ TEST(OverviewLayout, FontSizeAtScale) {
   EXPECT_FALSE(FontSizeAt("12pt", 400, 2000, 214, 0));
 }
 
-TEST(OverviewLayout, EmptyTextFrameLines) {
-  auto l = TextFrameLines(400, 200, 15, 15);
-  EXPECT_EQ(l[0], QLine(0, 185, 0, 0));
-  EXPECT_EQ(l[1], QLine(0, 0, 385, 0));
-  EXPECT_EQ(l[2], QLine(385, 0, 385, 185));
-  EXPECT_EQ(l[3], QLine(385, 185, 0, 185));
-}
-
 TEST(OverviewLayout, TemplateHeightsFollowThePrintSize) {
   auto s = TemplateHeights(96, 68, 301, 214, 15);
   EXPECT_FLOAT_EQ(s.frameHeight, 96.0f * 214 / 301);

@@ -4,6 +4,7 @@
 #include "overview/hole_geometry.h"
 #include "overview/page_slots.h"
 #include "platform/vb_error.h"
+#include "styles/style_rules.h"
 
 using namespace overview;
 
@@ -43,9 +44,9 @@ TEST(PageSlots, MaximaAndHolesPerProduct) {
       {"CRD1", "CRD1", "", 8, 8, 0},       {"K2", "K2", "", 8, 8, 0},
   };
   for (auto c : cases) {
-    SlotMaxima m = SlotMaximaFor(c.type, c.format);
-    EXPECT_EQ(m.picSlots, c.pic) << c.type;
-    EXPECT_EQ(m.txtSlots, c.txt) << c.type;
+    const styles::SlotMaxima m = styles::SlotsFor(c.type, c.format);
+    EXPECT_EQ(m.pic, c.pic) << c.type;
+    EXPECT_EQ(m.txt, c.txt) << c.type;
     EXPECT_EQ(HolesPerPage({c.type, c.format, c.cover}), c.holes) << c.type << c.cover;
   }
 }

@@ -13,12 +13,18 @@ TEST(ThumbGeometry, PlacementRoundsHalfToEven) {
   EXPECT_EQ(ThumbPlacement(-400, 0, 100, 100, 400, 0.25f), QRect(0, 0, 25, 25));
 }
 
+// The outline of a style box and of an empty text frame in the overview.
 TEST(ThumbGeometry, RectangleOutline) {
-  auto l = RectOutline(300, 150, 15, 15);
-  EXPECT_EQ(l[0], QLine(0, 135, 0, 0));
-  EXPECT_EQ(l[1], QLine(0, 0, 285, 0));
-  EXPECT_EQ(l[2], QLine(285, 0, 285, 135));
-  EXPECT_EQ(l[3], QLine(285, 135, 0, 135));
+  struct Case {
+    int w, h, right, bottom;
+  } cases[] = {{300, 150, 285, 135}, {400, 200, 385, 185}};
+  for (auto c : cases) {
+    auto l = RectOutline(c.w, c.h, 15, 15);
+    EXPECT_EQ(l[0], QLine(0, c.bottom, 0, 0));
+    EXPECT_EQ(l[1], QLine(0, 0, c.right, 0));
+    EXPECT_EQ(l[2], QLine(c.right, 0, c.right, c.bottom));
+    EXPECT_EQ(l[3], QLine(c.right, c.bottom, 0, c.bottom));
+  }
 }
 
 TEST(ThumbGeometry, RotationTest) {

@@ -1,0 +1,123 @@
+// New albums of every product made from the supplied program data (styles, backgrounds,
+// versos), shown in the overview: every product has styles, its pages get them, the
+// backgrounds and holes are there, and calendar pages carry their month grids.
+// With OVERVIEW_SCREENSHOTS set, the main window of each is saved there as well
+// (overview_new_*.png).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "album/album_create.h"
+#include "overview/page_slots.h"
+#include "overview_test_util.h"
+#include "styles/style_strip.h"
+
+using namespace ovtest;
+
+namespace {
+
+// Switches the program folder to a full copy of the supplied data for one test.
+struct SuppliedProgramFolder {
+  SuppliedProgramFolder() : previous(vb::AppPath()) {
+    const QString pf = testenv::NewDir("supplied");
+    EXPECT_TRUE(testenv::CopyTree(testenv::Fixture("../../data"), pf));
+    QFile::copy(pf + "/Styles.xml", pf + "/Styles2.xml");  // the start-up's copy
+    vb::SetAppPath(pf);
+    ResetTextTable();  // the supplied language file's texts
+    LoadTextTableStage1();
+    LoadTextTableStage2();
+  }
+  ~SuppliedProgramFolder() { vb::SetAppPath(previous); }
+  QString previous;
+};
+
+// Element controls of one kind loaded and visible in page p's block.
+template <class T>
+int VisibleInBlock(vb::ControlArray<T>& a, int p, int block) {
+  int n = 0;
+  for (int s = (p - 1) * block + 1; s <= p * block; ++s)
+    if (a.IsLoaded(s) && a[s].Visible()) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(OverviewSuppliedData, NewAlbumOfEveryProduct) {
+  FreshOverview();
+  SuppliedProgramFolder folder;
+  vb::ScopedScriptedPrompts prompts;
+  const QString shots = qEnvironmentVariable("OVERVIEW_SCREENSHOTS");
+  shell::frmBrenvix& w = shell::MainWindow();
+  if (!shots.isEmpty()) {
+    QDir().mkpath(shots);
+    w.resize(1280, 800);
+    w.show();
+    // The panes the start-up shows.
+    for (QWidget* pane : {w.TabStrip1, static_cast<QWidget*>(w.picPages), static_cast<QWidget*>(w.picStyles)})
+      pane->setVisible(true);
+    w.TabStrip1Tabs->setTabText(0, Texts().frmBrenvix_TabStrip1_Tab1);
+    w.TabStrip1Tabs->setTabText(1, Texts().modGlobal_sPage);
+    w.Form_Resize();
+  }
+  struct Case {
+    const char* code;
+    const char* cover;
+    const char* shot;
+    int pages, holes;
+    bool versos;  // the backs get no style
+  } cases[] = {
+      {"20A4", "P", "a4", 40, 2, false},   {"10A5R", "H", "a5h", 10, 18, false},
+      {"10LUX", "P", "lux", 20, 36, false}, {"KAL", "", "kal", 24, 25, true},
+      {"KALP", "", "kalp", 12, 21, false},  {"CRD1", "", "card", 40, 0, true},
+      {"POSTER", "", "poster", 1, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    album::AlbumState& st = album::Album();
+    st.AlbumsDir = testenv::NewDir(QString("supplied_") + c.code) + "/";
+    st.PageType = c.code;
+    st.CoverType = c.cover;
+    st.StartMonth = "11";
+    st.StartYear = "2026";
+    const QString name = QString("New") + c.code;
+    ASSERT_TRUE(album::CreateAlbumFolder(name));
+    album::CreateAlbum(name);
+    auto& m = M();
+    const auto& sty = styles::Styles();
+    ASSERT_EQ(m.PageCount(), c.pages);
+    ASSERT_GT(sty.StyleCount, 0) << "the supplied library has styles for the product";
+    EXPECT_EQ(styles::MainStrip().optStyle.Count() - 1, sty.StyleCount);
+    for (int p = 1; p <= c.pages; ++p) {
+      SCOPED_TRACE(p);
+      const vb::XmlNode root = st.oDOM.root();
+      if (!root.attr("BACKGROUND").isEmpty() || !root.child(p - 1).attr("BACKGROUND").isEmpty()) {
+        EXPECT_FALSE(m.frmPage[p].Picture().isNull()) << "the supplied background";
+      }
+      const int boxes = VisibleInBlock(m.frmPicPage, p, sty.PicSlots) +
+                        VisibleInBlock(m.frmPicPageRot, p, sty.PicSlots) +
+                        VisibleInBlock(m.frmTxtPage, p, sty.TxtSlots) + VisibleInBlock(m.txtPage, p, sty.TxtSlots);
+      if (!(c.versos && p % 2 == 0)) {
+        EXPECT_GT(boxes, 0) << "a style on every page";
+      }
+      int holes = 0;
+      for (int s = (p - 1) * c.holes + 1; s <= p * c.holes; ++s) holes += m.shpHole.IsLoaded(s);
+      EXPECT_EQ(holes, c.holes);
+      if (QString(c.code) == "KALP") {
+        EXPECT_EQ(VisibleInBlock(m.ftxtPage, p, overview::kFixedTextSlots), overview::kFixedTextSlots);
+        EXPECT_GT(VisibleInBlock(m.fpicPage, p, overview::kFixedPictureSlots), 0);
+      }
+    }
+    if (QString(c.code) == "KALP") {
+      // November 2026 starts on a Sunday: the title in cell 45, day 1 in a Sunday cell.
+      EXPECT_EQ(m.ftxtPage[45].Caption(), "November 2026");
+      EXPECT_EQ(m.optPage[3].Caption(), "January 2027");
+    }
+    EXPECT_TRUE(Reported().isEmpty()) << Reported().size() << " reports, first: " << Reported().value(0).toStdString();
+    if (!shots.isEmpty()) {
+      w.ArrangePages();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(w.grab().toImage().save(shots + "/overview_new_" + c.shot + ".png"));
+    }
+  }
+}
