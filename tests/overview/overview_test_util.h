@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "album/album_create.h"
 #include "album/album_file.h"
 #include "album/album_hooks.h"
 #include "album/album_state.h"
@@ -100,6 +101,21 @@ inline QString FixtureAlbum(const QString& name) {
   WriteJpeg(dir + "03.jpg", 600, 400, QColor(230, 200, 40));
   testenv::WriteFile(dir + "bad.jpg", "this is no picture");
   return dir + name + ".aml";
+}
+
+// Creates and shows a new album of the product (calendars start in November 2026).
+inline bool CreateNewAlbum(const QString& code, const QString& cover) {
+  static int serial = 0;
+  album::AlbumState& st = album::Album();
+  st.AlbumsDir = testenv::NewDir("new_" + code + QString::number(++serial)) + "/";
+  st.PageType = code;
+  st.CoverType = cover;
+  st.StartMonth = "11";
+  st.StartYear = "2026";
+  const QString name = "New" + code;
+  if (!album::CreateAlbumFolder(name)) return false;
+  album::CreateAlbum(name);
+  return true;
 }
 
 inline overview::PageModel& M() {

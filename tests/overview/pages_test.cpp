@@ -1,7 +1,6 @@
 // Pages added and removed at the album's end keep the page model's blocks.
 #include <gtest/gtest.h>
 
-#include "album/album_create.h"
 #include "album/album_pages.h"
 #include "overview_test_util.h"
 
@@ -66,15 +65,7 @@ TEST(OverviewPages, NewAlbumsAreBuiltWithTheirBlocks) {
   } cases[] = {{"10A4", "P", 20, 2, 0}, {"KALP", "", 12, 21, 12}, {"CRD1", "", 40, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    album::AlbumState& st = album::Album();
-    st.AlbumsDir = testenv::NewDir(QString("new_") + c.code) + "/";
-    st.PageType = c.code;
-    st.CoverType = c.cover;
-    st.StartMonth = "11";
-    st.StartYear = "2026";
-    const QString name = QString("New") + c.code;
-    ASSERT_TRUE(album::CreateAlbumFolder(name));
-    album::CreateAlbum(name);
+    ASSERT_TRUE(CreateNewAlbum(c.code, c.cover));
     auto& m = M();
     EXPECT_EQ(m.PageCount(), c.pages);
     EXPECT_EQ(m.shpHole.Count(), 1 + c.holes * c.pages);

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "album/album_create.h"
 #include "overview/page_slots.h"
 #include "overview_test_util.h"
 #include "styles/style_strip.h"
@@ -74,15 +73,7 @@ TEST(OverviewSuppliedData, NewAlbumOfEveryProduct) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    album::AlbumState& st = album::Album();
-    st.AlbumsDir = testenv::NewDir(QString("supplied_") + c.code) + "/";
-    st.PageType = c.code;
-    st.CoverType = c.cover;
-    st.StartMonth = "11";
-    st.StartYear = "2026";
-    const QString name = QString("New") + c.code;
-    ASSERT_TRUE(album::CreateAlbumFolder(name));
-    album::CreateAlbum(name);
+    ASSERT_TRUE(CreateNewAlbum(c.code, c.cover));
     auto& m = M();
     const auto& sty = styles::Styles();
     ASSERT_EQ(m.PageCount(), c.pages);
@@ -90,7 +81,7 @@ TEST(OverviewSuppliedData, NewAlbumOfEveryProduct) {
     EXPECT_EQ(styles::MainStrip().optStyle.Count() - 1, sty.StyleCount);
     for (int p = 1; p <= c.pages; ++p) {
       SCOPED_TRACE(p);
-      const vb::XmlNode root = st.oDOM.root();
+      const vb::XmlNode root = album::Album().oDOM.root();
       if (!root.attr("BACKGROUND").isEmpty() || !root.child(p - 1).attr("BACKGROUND").isEmpty()) {
         EXPECT_FALSE(m.frmPage[p].Picture().isNull()) << "the supplied background";
       }
