@@ -1,3 +1,6 @@
+#include <QHostAddress>
+#include <QTcpServer>
+
 #include <gtest/gtest.h>
 
 #include "platform/http_client.h"
@@ -24,4 +27,14 @@ TEST(HttpClient, RefusedOrUnsupportedAddressesFail) {
     EXPECT_EQ(r.status, 0) << url;
     EXPECT_TRUE(r.body.isEmpty()) << url;
   }
+}
+
+TEST(HttpClient, AServerThatNeverAnswersEndsAtTheOverallTimeout) {
+  QTcpServer silent;  // accepts the connection and sends nothing
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  const vb::HttpResult r =
+      vb::HttpGet(QStringLiteral("http://127.0.0.1:%1/").arg(silent.serverPort()), {1000, 1500});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(r.error.isEmpty());
 }
