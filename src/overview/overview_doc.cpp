@@ -1,5 +1,6 @@
 #include "overview/overview_doc.h"
 
+#include "album/album_rules.h"
 #include "platform/fs_util.h"
 
 namespace overview {
@@ -49,20 +50,11 @@ void ApplyPictureDefaults(vb::XmlNode picture) {
   Default(picture, "BORDERWIDTH", QStringLiteral("0.0"));
 }
 
-bool IsPlainFileName(const QString& name) {
-  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
-  for (QChar c : name) {
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32 || c.unicode() == 127)
-      return false;
-  }
-  return true;
-}
-
 QString ResolveBackground(vb::XmlNode element, const QString& libraryFolder, const QString& albumFolder,
                           const QString& defaultName) {
   const QString attr = QStringLiteral("BACKGROUND");
   auto find = [&](const QString& name) -> QString {
-    if (!IsPlainFileName(name)) return {};
+    if (!album::IsPlainFileName(name)) return {};
     if (!albumFolder.isEmpty() && vb::FileExists(albumFolder + name)) return albumFolder + name;
     if (vb::FileExists(libraryFolder + name)) return libraryFolder + name;
     return {};

@@ -32,7 +32,4 @@ void ApplyPictureDefaults(vb::XmlNode picture);
 QString ResolveBackground(vb::XmlNode element, const QString& libraryFolder, const QString& albumFolder,
                           const QString& defaultName);
 
-// True for a plain file name: no separator, not "." or "..", no control character.
-bool IsPlainFileName(const QString& name);
-
 }  // namespace overview

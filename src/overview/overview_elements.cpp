@@ -1,5 +1,6 @@
 #include "overview/overview_elements.h"
 
+#include "album/album_rules.h"
 #include "album/album_state.h"
 #include "app/control_helpers.h"
 #include "app/value_helpers.h"
@@ -69,7 +70,7 @@ void ElementContext::PictureLoadFailed(const QString& file) const {
 }
 
 QString AlbumFile(const ElementContext& cx, const QString& file) {
-  if (cx.albumFolder.isEmpty() || !IsPlainFileName(file)) return {};
+  if (cx.albumFolder.isEmpty() || !album::IsPlainFileName(file)) return {};
   return cx.albumFolder + file;
 }
 
