@@ -64,6 +64,8 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 int QtPrompts::MsgBox(const QString& text, int style, const QString& title) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(title);
+  // Message texts carry file names and other outside text: never read them as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(text);
   switch (style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
