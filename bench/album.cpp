@@ -15,6 +15,7 @@
 #include "album/album_state.h"
 #include "app/text_table.h"
 #include "platform/program_folder.h"
+#include "platform/prompts.h"
 
 namespace {
 
@@ -46,13 +47,18 @@ void MakeBigAlbum(const QString& albumsDir) {
   album::SaveAlbum(g_path);
 }
 
+// A save or load that fails would time the refusal, not the work.
+void Check(benchmark::State& state, bool ok, const char* what) {
+  if (!ok || album::Album().oDOM.root().childCount() != 100) state.SkipWithError(what);
+}
+
 void BM_SaveAlbum(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(album::SaveAlbum(g_path));
+  for (auto _ : state) Check(state, album::SaveAlbum(g_path), "save failed");
 }
 BENCHMARK(BM_SaveAlbum)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAlbum(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(album::LoadAlbum(g_path));
+  for (auto _ : state) Check(state, album::LoadAlbum(g_path), "load refused");
 }
 BENCHMARK(BM_LoadAlbum)->Unit(benchmark::kMillisecond);
 
@@ -62,6 +68,7 @@ int main(int argc, char** argv) {
   QTemporaryDir tmp;
   setenv("XDG_CONFIG_HOME", (tmp.path() + "/config").toLocal8Bit().constData(), 1);
   QCoreApplication app(argc, argv);
+  vb::ScopedScriptedPrompts prompts;  // a box would mean a failure: never wait for a person
   vb::SetAppPath(tmp.path());
   Texts().AppName = "Album Bench";
   QDir().mkpath(tmp.path() + "/albums");

@@ -210,18 +210,24 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
     const char* name;
     QByteArray bytes;  // "" = the saved album changed by hand after its save
     bool reported;
+    const char* box;  // the box's text, %1 = the file's path; "" = not compared
   } cases[] = {
-      {"changed", "", false},
-      {"old", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"1.9\"><PAGE NR=\"1\"/></ALBUM>", false},
-      {"zero", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"0\"><PAGE NR=\"1\"/></ALBUM>", false},
-      {"empty", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"\"><PAGE NR=\"1\"/></ALBUM>", true},
-      {"letter", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"x2\"><PAGE NR=\"1\"/></ALBUM>", true},
-      {"unknown", "<ALBUM PAGETYPE=\"20A6\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false},
-      {"notype", "<ALBUM VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false},
-      {"broken", "<ALBUM PAGETYPE=\"20A4\"><PAGE NR=\"1\"></ALBUM>", false},
-      {"misplaced", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false},
+      {"changed", "", false, "%1 was changed outside the program.\nIt cannot be opened."},
+      {"old", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"1.9\"><PAGE NR=\"1\"/></ALBUM>", false,
+       "This album was made with version 1.9 and cannot be opened (needs2.9a)."},
+      {"zero", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"0\"><PAGE NR=\"1\"/></ALBUM>", false,
+       "This album was made with version 0 and cannot be opened (needs2.9a)."},
+      {"empty", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"\"><PAGE NR=\"1\"/></ALBUM>", true,
+       "This album was made with version  and cannot be opened (needs2.9a)."},
+      {"letter", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"x2\"><PAGE NR=\"1\"/></ALBUM>", true,
+       "This album was made with version x2 and cannot be opened (needs2.9a)."},
+      {"unknown", "<ALBUM PAGETYPE=\"20A6\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
+      {"notype", "<ALBUM VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
+      {"broken", "<ALBUM PAGETYPE=\"20A4\"><PAGE NR=\"1\"></ALBUM>", false, ""},
+      {"misplaced", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
       // Sound as a file, but more than the page model can hold.
-      {"shape", "<ALBUM PAGETYPE=\"KAL\" VERSION=\"2.9a\"><PAGE NR=\"2\"/></ALBUM>", false},
+      {"shape", "<ALBUM PAGETYPE=\"KAL\" VERSION=\"2.9a\"><PAGE NR=\"2\"/></ALBUM>", false,
+       "Page 1 carries another number."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,8 +263,8 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
     const auto boxes = prompts->Shown("MsgBox");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style & vb::vbCritical, vb::vbCritical);
-    if (c.bytes.isEmpty()) {
-      EXPECT_TRUE(boxes[0].text.startsWith(path + " "));
+    if (*c.box) {
+      EXPECT_EQ(boxes[0].text, QString(c.box).replace("%1", path));
     }
     EXPECT_EQ(albumtest::Reported().contains("modGlobal:CheckOldVersion:1"), c.reported);
     EXPECT_EQ(Album().AlbumName, "Open");
@@ -272,7 +278,6 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
     EXPECT_EQ(Product().PageCount, 40);
     if (QString(c.name) == "shape") {
       EXPECT_EQ(shapeAsked, QStringList{"KAL A5"});  // asked of the product the file names
-      EXPECT_EQ(boxes[0].text, "Page 1 carries another number.");
     }
   }
 }
