@@ -15,20 +15,25 @@ double RoundHalfEven(double v) {
   return std::nearbyint(v);
 }
 
-int16_t CInt(double v) {
-  if (std::isnan(v)) Raise(ErrOverflow, "Overflow");
-  double r = RoundHalfEven(v);
-  if (r < std::numeric_limits<int16_t>::min() || r > std::numeric_limits<int16_t>::max())
+namespace {
+
+// Rounds half to even into T; error 6 (overflow) outside T's range or for NaN.
+template <typename T>
+T RoundInto(double v) {
+  const double r = RoundHalfEven(v);
+  if (std::isnan(r) || r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max())
     Raise(ErrOverflow, "Overflow");
-  return static_cast<int16_t>(r);
+  return static_cast<T>(r);
+}
+
+}  // namespace
+
+int16_t CInt(double v) {
+  return RoundInto<int16_t>(v);
 }
 
 int32_t CLng(double v) {
-  if (std::isnan(v)) Raise(ErrOverflow, "Overflow");
-  double r = RoundHalfEven(v);
-  if (r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
-    Raise(ErrOverflow, "Overflow");
-  return static_cast<int32_t>(r);
+  return RoundInto<int32_t>(v);
 }
 
 int32_t Mod(double a, double b) {
