@@ -118,6 +118,9 @@ frmBrenvix::frmBrenvix() {
   h.SetPageTabCaption = [this](const QString& c) { TabStrip1Tabs->setTabText(1, c); };
   h.CurrentFolder = [] { return Hooks().CurrentFolder(); };
   h.SetCurrentFolder = [](const QString& f) { Hooks().SetCurrentFolder(f); };
+  h.RefreshThumbs = [] {
+    if (Browser().IkThumb1) Browser().IkThumb1->Redraw();
+  };
 }
 
 frmBrenvix::~frmBrenvix() {
@@ -135,6 +138,7 @@ frmBrenvix::~frmBrenvix() {
     h.SetPageTabCaption = b.SetPageTabCaption;
     h.CurrentFolder = b.CurrentFolder;
     h.SetCurrentFolder = b.SetCurrentFolder;
+    h.RefreshThumbs = b.RefreshThumbs;
   }
   if (g_main == this) g_main = nullptr;
 }

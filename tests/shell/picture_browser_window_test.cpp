@@ -1,10 +1,11 @@
 #include <QImage>
 #include <QTest>
 
+#include "album/album_hooks.h"
 #include "platform/forms/drag.h"
-
 #include "platform/imaging/folder_tree.h"
 #include "shell/picture_browser.h"
+#include "shell/picture_browser_info.h"
 #include "shell_fixture.h"
 
 using namespace shell;
@@ -47,6 +48,13 @@ TEST_F(PictureBrowserWindowTest, FolderClickInTheMainWindowShowsThePictures) {
   MakePictures(dir, 4);
   w.mnuRefresh_Click();
   EXPECT_EQ(list->Count(), 4);
+
+  // An album opened or made afterwards redraws the list: its pictures are marked.
+  BrowserHooksSlot().PicFiles = [&] { return std::vector<QString>{"", "_1.jpg|" + dir + "/p3.jpg"}; };
+  album::Hooks().RefreshThumbs();
+  ResetBrowserHooks();
+  EXPECT_EQ(list->MarkColorAt(3), kUsedPictureColour);
+  EXPECT_EQ(list->MarkColorAt(1), 0);
 
   // A left press on a thumbnail selects it and starts the drag of the list.
   w.show();

@@ -17,6 +17,12 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new QFileSys
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   connect(this, &QTreeView::clicked, this, &FolderTree::UserPicked);
   connect(this, &QTreeView::activated, this, &FolderTree::UserPicked);
+  // The model reads folders in the background: a folder set before its parents were
+  // read is shown again once they are.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+    if (pending_ && (current_ == loaded || current_.startsWith(loaded.endsWith('/') ? loaded : loaded + '/')))
+      ShowCurrent();
+  });
 }
 
 QString FolderTree::Normalised(const QString& path) {
@@ -28,15 +34,21 @@ QString FolderTree::Normalised(const QString& path) {
 
 void FolderTree::SetSelectedFolder(const QString& path) {
   current_ = Normalised(path);
+  pending_ = true;
+  ShowCurrent();
+}
+
+void FolderTree::ShowCurrent() {
   const QModelIndex index = model_->index(current_);
   if (!index.isValid()) return;
   QSignalBlocker block(this);
   setCurrentIndex(index);
-  scrollTo(index);
+  scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void FolderTree::UserPicked(const QModelIndex& index) {
   if (!index.isValid()) return;
+  pending_ = false;
   current_ = Normalised(model_->filePath(index));
   emit FolderClick();
 }

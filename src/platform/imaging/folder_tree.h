@@ -31,9 +31,11 @@ class FolderTree : public QTreeView {
 
  private:
   void UserPicked(const QModelIndex& index);
+  void ShowCurrent();  // selects and scrolls to current_ as far as the model has read
 
   QFileSystemModel* model_;
   QString current_;
+  bool pending_ = false;  // set from code: shown again as the model reads its parents
 };
 
 }  // namespace imaging
