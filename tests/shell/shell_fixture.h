@@ -72,7 +72,7 @@ class ShellTest : public ::testing::Test {
   void WriteLanguageFile(const QString& partner, const QString& webService) {
     QByteArray text = testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini");
     text.replace("sPartner=studio", "sPartner=" + partner.toUtf8());
-    text.replace("sWebService=http://127.0.0.1:8765/", "sWebService=" + webService.toUtf8());
+    text.replace("sWebService=http://127.0.0.1:8765/php/brenvix.php", "sWebService=" + webService.toUtf8());
     testenv::WriteFile(vb::ProgramFile("Text.ini"), text);
     vb::ClearIniCache();
   }
