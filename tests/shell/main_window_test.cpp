@@ -129,6 +129,9 @@ TEST_F(ShellTest, UpdateCheckAgainstTheWebService) {
     }
     EXPECT_EQ(Shell().QuitRequested, c.quits);
     EXPECT_EQ(w.isVisible(), !c.quits) << c.reply;
+    // A required update ends the start before the second stage of the texts.
+    EXPECT_EQ(Texts().frmBrenvix_mnuSave_Caption.isEmpty(), c.quits) << c.reply;
+    EXPECT_EQ(Texts().AppName, "Album Studio");
     if (c.quits) {
       EXPECT_EQ(calls, QStringList{"OpenBrowser https://www.albumstudio.example/"});
       EXPECT_TRUE(Shell().FontList.isEmpty());
