@@ -47,10 +47,23 @@ QImage Background(const QString& name, int w, int h, double pxPerMm) {
   return img;
 }
 
-// A perpetual month page (no weekdays, days 1 to 31) for the back of an A5 calendar leaf.
+// A perpetual month page (no weekdays; the month's days, 29 for February) for the back
+// of an A5 calendar leaf. The pictures serve every language: the month's number is the
+// title, with its name in the three interface languages beside it.
 QImage MonthVerso(int month, int w, int h, double pxPerMm) {
-  static const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                "July",    "August",   "September", "October", "November", "December"};
+  static const char* names[] = {"January \u00b7 januari \u00b7 janvier",
+                                "February \u00b7 februari \u00b7 f\u00e9vrier",
+                                "March \u00b7 maart \u00b7 mars",
+                                "April \u00b7 april \u00b7 avril",
+                                "May \u00b7 mei \u00b7 mai",
+                                "June \u00b7 juni \u00b7 juin",
+                                "July \u00b7 juli \u00b7 juillet",
+                                "August \u00b7 augustus \u00b7 ao\u00fbt",
+                                "September \u00b7 september \u00b7 septembre",
+                                "October \u00b7 oktober \u00b7 octobre",
+                                "November \u00b7 november \u00b7 novembre",
+                                "December \u00b7 december \u00b7 d\u00e9cembre"};
+  static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   static const QColor hues[] = {{0x3f, 0x6f, 0xb5}, {0x55, 0x7f, 0xc4}, {0x3f, 0x9a, 0x6e},
                                 {0x5a, 0xa8, 0x4f}, {0x8c, 0xb0, 0x3a}, {0xd9, 0xa4, 0x1c},
                                 {0xe0, 0x83, 0x1e}, {0xd8, 0x63, 0x2b}, {0xb8, 0x5a, 0x2e},
@@ -66,13 +79,18 @@ QImage MonthVerso(int month, int w, int h, double pxPerMm) {
   p.fillRect(band, hue);
   p.setPen(hue);
   p.setFont(HouseFont(16 * mm, true));
-  p.drawText(QRectF(16 * mm, 14 * mm, w - 32 * mm, 20 * mm), Qt::AlignLeft | Qt::AlignVCenter,
-             names[month - 1]);
+  const QRectF title(16 * mm, 14 * mm, w - 32 * mm, 20 * mm);
+  QRectF number;
+  p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, QString("%1").arg(month, 2, 10, QChar('0')), &number);
+  p.setPen(hue.darker(115));
+  p.setFont(HouseFont(5 * mm, false));
+  p.drawText(title.adjusted(number.width() + 6 * mm, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+             QString::fromUtf8(names[month - 1]));
   const QRectF grid(16 * mm, 40 * mm, w - 28 * mm, h - 50 * mm);
   const int cols = 8, rows = 4;
   const double cw = grid.width() / cols, ch = grid.height() / rows;
   p.setFont(HouseFont(4.2 * mm, true));
-  for (int d = 1; d <= 31; ++d) {
+  for (int d = 1; d <= days[month - 1]; ++d) {
     const int c = (d - 1) % cols, r = (d - 1) / cols;
     const QRectF cell(grid.left() + c * cw, grid.top() + r * ch, cw, ch);
     p.setPen(QPen(hue.lighter(150), 0.35 * mm));
