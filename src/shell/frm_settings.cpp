@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include <algorithm>
+#include <cmath>
+
 #include "album/album_state.h"
 #include "app/text_table.h"
 #include "platform/program_folder.h"
@@ -152,12 +155,22 @@ void frmSettings::Form_Load() {
       TabStrip1->addTab(*c);
     for (int i = 0; i < 5; ++i) TabStrip1->setTabData(i, QString("tab%1").arg(i + 1));
   });
-  t(10,
-    [&] { TabStrip1->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(int(5655.0 / 6 / 15))); });
+  // Tabs of a sixth of the strip each, wider where a caption needs more room (the
+  // screen font is wider than the one the sizes were made for).
+  t(10, [&] {
+    TabStrip1->setStyleSheet(QString("QTabBar::tab { min-width: %1px; }").arg(int(std::nearbyint(5655.0 / 6 / 15))));
+    TabStrip1->setExpanding(false);
+  });
   t(11, [&] { TabStrip1->setCurrentIndex(0); });
   // The stored albums folder, not the folder of an album opened from elsewhere.
   t(12, [&] { txtMyAlbums->setText(WithTrailingSlash(ReadText(Settings(), ""))); });
-  t(13, [&] { setFixedWidth((5655 + 315) / 15); });
+  t(13, [&] {
+    const int strip = std::max(5655 / 15, TabStrip1->sizeHint().width());
+    const int extra = strip - TabStrip1->width();
+    TabStrip1->resize(strip, TabStrip1->height());
+    for (int i = 1; i <= 5; ++i) frm[i]->resize(frm[i]->width() + extra, frm[i]->height());
+    setFixedWidth(strip + 315 / 15);
+  });
   t(14, [&] {
     chkSnap2Grid->setChecked(s.GridOn);
     lblGridSize->setVisible(s.GridOn);

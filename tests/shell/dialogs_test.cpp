@@ -63,6 +63,21 @@ TEST_F(SettingsDialogTest, OkWithoutChangesStoresOnlyWhatItAlwaysStores) {
   EXPECT_EQ(calls.filter("CreatePicThumbs").size(), 1);
 }
 
+TEST_F(SettingsDialogTest, EveryTabCaptionFitsItsTabInsideTheWindow) {
+  Run([](frmSettings& s) {
+    s.show();
+    const QFontMetrics fm(s.TabStrip1->font());
+    for (int i = 0; i < s.TabStrip1->count(); ++i) {
+      const QRect r = s.TabStrip1->tabRect(i);
+      EXPECT_GE(r.width(), fm.horizontalAdvance(s.TabStrip1->tabText(i)))
+          << s.TabStrip1->tabText(i).toStdString();
+      EXPECT_GE(r.width() * 15, 942) << i;
+      EXPECT_LE(s.TabStrip1->mapTo(&s, r.topRight()).x(), s.width());
+    }
+    EXPECT_GE(s.width() * 15, 5970 - 15);
+  });
+}
+
 TEST_F(SettingsDialogTest, ChangedValuesAreStoredWithTheirBoxes) {
   Run([](frmSettings& s) {
     s.chkSnap2Grid->click();
