@@ -205,12 +205,12 @@ bool LoadAlbum(const QString& sSrc) {
     CallHook(Hooks().NotBusy);
     return false;
   };
-  // Saving writes to AlbumsDir/name/name.aml: a file in a folder of another name
-  // would be saved over a different album.
+  // Saving writes to AlbumsDir/name/name.aml: a file in a folder of another name, or
+  // with another extension (X.AML), would be saved over a different file.
   const QFileInfo file(sSrc);
-  if (QFileInfo(file.absolutePath()).fileName() != file.completeBaseName()) {
+  if (file.fileName() != QFileInfo(file.absolutePath()).fileName() + QStringLiteral(".aml")) {
     vb::MsgBox(QStringLiteral("The album file '") + sSrc +
-                   QStringLiteral("' is not in a folder of the same name and cannot be opened."),
+                   QStringLiteral("' is not named like its folder (name/name.aml) and cannot be opened."),
                vb::vbCritical, AppNameText());
     return refuse();
   }

@@ -138,6 +138,7 @@ TEST(AlbumFile, SaveRegroupsCountsAndClearsTheMark) {
   const vb::XmlNode root = Album().oDOM.root();
   EXPECT_EQ(root.attr("PICCOUNT"), "3");  // _1.jpg twice, _2.jpg, 01.jpg on two pages
   EXPECT_EQ(root.attr("VERSION"), "2.5");
+  EXPECT_EQ(root.attr("LANG"), "en");  // the installation that saved it last
   QStringList order;
   for (const auto& e : root.child(0).children()) order << e.name() + (e.hasAttr("TOP") ? e.attr("TOP") : "");
   EXPECT_EQ(order.join(' '), "PICTURE0 FIXED_PICTURE5 TEXT20 TEXT90");
@@ -225,6 +226,7 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
       {"notype", "<ALBUM VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
       {"broken", "<ALBUM PAGETYPE=\"20A4\"><PAGE NR=\"1\"></ALBUM>", false, ""},
       {"misplaced", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
+      {"suffix", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
       // Sound as a file, but more than the page model can hold.
       {"shape", "<ALBUM PAGETYPE=\"KAL\" VERSION=\"2.9a\"><PAGE NR=\"2\"/></ALBUM>", false,
        "Page 1 carries another number."},
@@ -241,6 +243,9 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
       testenv::WriteFile(path, QByteArray(saved).replace("<PAGE NR=\"1\"", "<PAGE NR=\"1\" X=\"\""));
     } else if (QString(c.name) == "misplaced") {
       path = dir + "Folder/File.aml";  // would be saved as File/File.aml
+      testenv::WriteFile(path, c.bytes);
+    } else if (QString(c.name) == "suffix") {
+      path = dir + "Up/Up.AML";  // would be saved as Up/Up.aml
       testenv::WriteFile(path, c.bytes);
     } else {
       path = AlbumPath(dir, c.name);
