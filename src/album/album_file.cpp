@@ -1,5 +1,6 @@
 #include "album/album_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -207,21 +208,27 @@ bool LoadAlbum(const QString& sSrc) {
   };
   // Saving writes to AlbumsDir/name/name.aml: a file in a folder of another name, or
   // with another extension (X.AML), would be saved over a different file.
-  const QFileInfo file(sSrc);
+  const QFileInfo file(QDir::cleanPath(QFileInfo(sSrc).absoluteFilePath()));
   if (file.fileName() != QFileInfo(file.absolutePath()).fileName() + QStringLiteral(".aml")) {
     vb::MsgBox(QStringLiteral("The album file '") + sSrc +
                    QStringLiteral("' is not named like its folder (name/name.aml) and cannot be opened."),
                vb::vbCritical, AppNameText());
     return refuse();
   }
-  if (CheckCRC(sSrc)) return refuse();
+  const QString name = file.completeBaseName();
+  QString albumsDir = QFileInfo(file.absolutePath()).absolutePath();
+  if (!albumsDir.endsWith(QLatin1Char('/'))) albumsDir += QLatin1Char('/');
+  // The path as saving spells it, which keys the CRC record: another spelling of the
+  // same file ("a//b", "./") must not escape the check.
+  const QString path = AlbumPath(albumsDir, name);
+  if (CheckCRC(path)) return refuse();
   vb::XmlDoc fresh;
-  if (!DOMLoad(fresh, sSrc)) return refuse();
+  if (!DOMLoad(fresh, path)) return refuse();
   if (CheckOldVersion(fresh)) return refuse();
   const vb::XmlNode root = fresh.root();
   const QString pageType = root.attr(QStringLiteral("PAGETYPE"));
   if (!KnownPageType(pageType)) {
-    vb::MsgBox(QStringLiteral("Unknown product type '") + pageType + QStringLiteral("' in '") + sSrc +
+    vb::MsgBox(QStringLiteral("Unknown product type '") + pageType + QStringLiteral("' in '") + path +
                    QStringLiteral("'."),
                vb::vbCritical, AppNameText());
     return refuse();
@@ -240,9 +247,8 @@ bool LoadAlbum(const QString& sSrc) {
   }
 
   // Every check passed: the file becomes the open album.
-  st.AlbumName = file.completeBaseName();
-  st.AlbumsDir = QFileInfo(file.absolutePath()).absolutePath();
-  if (!st.AlbumsDir.endsWith(QLatin1Char('/'))) st.AlbumsDir += QLatin1Char('/');
+  st.AlbumName = name;
+  st.AlbumsDir = albumsDir;
   st.AlbumSaved = true;
   st.oDOM = std::move(fresh);
   st.PageType = pageType;
@@ -253,7 +259,7 @@ bool LoadAlbum(const QString& sSrc) {
   });
   st.CoverType = newRoot.attr(QStringLiteral("COVER"));
   trap(9, [&] { SetAlbumSpecs(); });
-  trap(10, [&] { UpdateCaption(sSrc); });
+  trap(10, [&] { UpdateCaption(path); });
   bool built = true;
   trap(11, [&] { built = BuildPageThumbs(); });
   // A build that could not be completed has closed the album and said why.

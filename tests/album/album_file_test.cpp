@@ -264,7 +264,8 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
     const QString caption = Album().Caption;
     prompts->ClearShown();
     albumtest::Reported().clear();
-    EXPECT_FALSE(LoadAlbum(path));
+    // The hand-changed file is opened by another spelling of its path.
+    EXPECT_FALSE(LoadAlbum(c.bytes.isEmpty() ? dir + "./Other//Other.aml" : path));
     const auto boxes = prompts->Shown("MsgBox");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style & vb::vbCritical, vb::vbCritical);
