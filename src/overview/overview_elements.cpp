@@ -278,8 +278,8 @@ bool BuildTextBox(const ElementContext& cx, vb::XmlNode e, int k) {
   t(314, [&] { m.frmTxtPage[s].Tag(tag); });
   t(315, [&] {
     const vb::Frame& f = m.frmTxtPage[s];
-    const auto ends =
-        styles::RectOutline(vb::CLng(f.Width()), vb::CLng(f.Height()), vb::TwipsPerPixelX, vb::TwipsPerPixelY);
+    const auto ends = styles::RectOutline(vb::CLng(f.Width()), vb::CLng(f.Height()), vb::TwipsPerPixelX,
+                                          vb::TwipsPerPixelY);
     for (int i = 0; i < 4; ++i)
       (*lines[i])[s].SetEnds(ends[i].x1(), ends[i].y1(), ends[i].x2(), ends[i].y2());
   });

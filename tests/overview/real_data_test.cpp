@@ -66,10 +66,14 @@ TEST(OverviewSuppliedData, NewAlbumOfEveryProduct) {
     int pages, holes;
     bool versos;  // the backs get no style
   } cases[] = {
-      {"20A4", "P", "a4", 40, 2, false},   {"10A5R", "H", "a5h", 10, 18, false},
-      {"10LUX", "P", "lux", 20, 36, false}, {"KAL", "", "kal", 24, 25, true},
-      {"KALP", "", "kalp", 12, 21, false},  {"CRD1", "", "card", 40, 0, true},
-      {"POSTER", "", "poster", 1, 0, false},
+      {"20A4", "P", "a4", 40, 2, false},     {"10A5R", "H", "a5h", 10, 18, false},
+      {"10LUX", "P", "lux", 20, 36, false},  {"KAL", "", "kal", 24, 25, true},
+      {"KALP", "", "kalp", 12, 21, false},   {"CRD1", "", "card", 40, 0, true},
+      {"POSTER", "", "poster", 1, 0, false}, {"20A4PR", "P", nullptr, 20, 36, false},
+      {"POSTERP", "", nullptr, 1, 0, false}, {"CRD2", "", nullptr, 40, 0, true},
+      {"CRD3", "", nullptr, 40, 0, true},    {"K1", "", nullptr, 70, 0, true},
+      {"K2", "", nullptr, 46, 0, true},      {"CM1", "", nullptr, 100, 0, true},
+      {"CM2", "", nullptr, 100, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
@@ -85,9 +89,9 @@ TEST(OverviewSuppliedData, NewAlbumOfEveryProduct) {
       if (!root.attr("BACKGROUND").isEmpty() || !root.child(p - 1).attr("BACKGROUND").isEmpty()) {
         EXPECT_FALSE(m.frmPage[p].Picture().isNull()) << "the supplied background";
       }
-      const int boxes = VisibleInBlock(m.frmPicPage, p, sty.PicSlots) +
-                        VisibleInBlock(m.frmPicPageRot, p, sty.PicSlots) +
-                        VisibleInBlock(m.frmTxtPage, p, sty.TxtSlots) + VisibleInBlock(m.txtPage, p, sty.TxtSlots);
+      const int boxes =
+          VisibleInBlock(m.frmPicPage, p, sty.PicSlots) + VisibleInBlock(m.frmPicPageRot, p, sty.PicSlots) +
+          VisibleInBlock(m.frmTxtPage, p, sty.TxtSlots) + VisibleInBlock(m.txtPage, p, sty.TxtSlots);
       if (!(c.versos && p % 2 == 0)) {
         EXPECT_GT(boxes, 0) << "a style on every page";
       }
@@ -104,8 +108,9 @@ TEST(OverviewSuppliedData, NewAlbumOfEveryProduct) {
       EXPECT_EQ(m.ftxtPage[45].Caption(), "November 2026");
       EXPECT_EQ(m.optPage[3].Caption(), "January 2027");
     }
-    EXPECT_TRUE(Reported().isEmpty()) << Reported().size() << " reports, first: " << Reported().value(0).toStdString();
-    if (!shots.isEmpty()) {
+    EXPECT_TRUE(Reported().isEmpty())
+        << Reported().size() << " reports, first: " << Reported().value(0).toStdString();
+    if (!shots.isEmpty() && c.shot) {
       w.ArrangePages();
       QCoreApplication::processEvents();
       EXPECT_TRUE(w.grab().toImage().save(shots + "/overview_new_" + c.shot + ".png"));
