@@ -113,7 +113,7 @@ bool CheckEmptyPage(const vb::XmlNode& page) {
   for (const vb::XmlNode& e : page.children()) {
     const QString n = e.name();
     if ((n == QLatin1String("PICTURE") || n == QLatin1String("FIXED_PICTURE")) &&
-        !e.attr(QStringLiteral("FILE")).isEmpty())
+        !FileAttr(e, QStringLiteral("FILE")).isEmpty())
       return false;
     if (n == QLatin1String("TEXT") && !e.text().isEmpty()) return false;
   }

@@ -162,11 +162,13 @@ TEST(AlbumPages, WhatMakesAPageEmpty) {
       doc.loadXml("<ALBUM>"
                   "<PAGE BACKGROUND=\"01.jpg\"><FIXED_TEXT>Mo</FIXED_TEXT><TEXT/><PICTURE/></PAGE>"
                   "<PAGE><PICTURE FILE=\"\"/><FIXED_PICTURE FILE=\"_2.jpg\"/></PAGE>"
-                  "<PAGE><TEXT>x</TEXT></PAGE></ALBUM>"));
+                  "<PAGE><TEXT>x</TEXT></PAGE>"
+                  "<PAGE><PICTURE FILE=\"../_1.jpg\" SOURCE=\"/p/a.jpg\"/></PAGE></ALBUM>"));
   Album().PageType = "20A4";
   EXPECT_TRUE(CheckEmptyPage(doc.root().child(0)));
   EXPECT_FALSE(CheckEmptyPage(doc.root().child(1)));
   EXPECT_FALSE(CheckEmptyPage(doc.root().child(2)));
+  EXPECT_TRUE(CheckEmptyPage(doc.root().child(3)));  // a FILE that names no file of the album
   Album().PageType = "KALP";
   EXPECT_FALSE(CheckEmptyPage(doc.root().child(0)));
 }
