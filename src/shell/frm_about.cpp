@@ -219,6 +219,9 @@ void frmAbout::Form_Activate() {
 
 void frmAbout::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  // The window made at start-up lies below the main window; shown again as the
+  // about box it comes to the front.
+  raise();
   Form_Activate();
 }
 
