@@ -113,7 +113,9 @@ TEST(OverviewSuppliedData, NewAlbumOfEveryProduct) {
     if (!shots.isEmpty() && c.shot) {
       w.ArrangePages();
       QCoreApplication::processEvents();
-      EXPECT_TRUE(w.grab().toImage().save(shots + "/overview_new_" + c.shot + ".png"));
+      // The overview tab with the style strip beside it.
+      const QRect area(w.TabStrip1->geometry().topLeft(), QPoint(w.width() - 1, w.height() - 1));
+      EXPECT_TRUE(w.grab(area).toImage().save(shots + "/overview_new_" + c.shot + ".png"));
     }
   }
 }
