@@ -202,13 +202,7 @@ void frmBrenvix::Form_Load() {
   t(6, [&] {
     const StartupSettings st = ReadStartupSettings(Settings(), PartnerCode());
     album::Album().AlbumsDir = st.AlbumsDir;
-    s.GridOn = st.GridOn;
-    s.ShowThumbnails = st.ShowThumbnails;
-    s.ShowStyles = st.ShowStyles;
-    s.PrintDPI = st.PrintDPI;
-    s.JPEGQuality = st.JPEGQuality;
-    s.GridSizePx = st.GridSizePx;
-    s.ThumbSort = st.ThumbSort;
+    static_cast<RunSettings&>(s) = st;
   });
   t(7, [&] { Hooks().StartKeepRatio(); });
   t(8, [&] {

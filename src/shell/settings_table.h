@@ -53,9 +53,8 @@ inline void StoreBool(const SettingsContext& ctx, const QString& name, bool v) {
   Store(ctx, name, BoolText(v));
 }
 
-// The values the main window reads at start-up, in the order it reads them.
-struct StartupSettings {
-  QString AlbumsDir;  // ends in "/"
+// The settings the program keeps while it runs (ShellState holds them).
+struct RunSettings {
   bool GridOn = false;
   bool ShowThumbnails = true;
   bool ShowStyles = true;
@@ -63,6 +62,11 @@ struct StartupSettings {
   int16_t JPEGQuality = 75;
   int16_t GridSizePx = 10;
   QString ThumbSort;
+};
+
+// The values the main window reads at start-up.
+struct StartupSettings : RunSettings {
+  QString AlbumsDir;  // ends in "/"
   QString LastMap;
   QString FirstDialogFlag;  // "KAL" for partner quend, "VB" for the others
 };

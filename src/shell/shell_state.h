@@ -11,19 +11,13 @@
 
 namespace shell {
 
-struct ShellState {
+// The settings (GridOn, PrintDPI, ...) come from RunSettings (settings_table.h);
+// AlbumsDir is album::Album().AlbumsDir.
+struct ShellState : RunSettings {
   bool StartingUp = false;     // True while the main window waits for the splash's start-up service
   bool QuitRequested = false;  // set by a required update: the program ends
   QString FTPServer;           // upload host
   int TwipsPerPixelX = 15, TwipsPerPixelY = 15;
-  // Settings (see settings_table.h); AlbumsDir is album::Album().AlbumsDir.
-  bool GridOn = false;
-  bool ShowThumbnails = true;
-  bool ShowStyles = true;
-  int16_t PrintDPI = 200;
-  int16_t JPEGQuality = 75;
-  int16_t GridSizePx = 10;
-  QString ThumbSort;
   // An albums folder chosen in the settings while an album was open: it becomes
   // AlbumsDir when that album is closed.
   QString PendingAlbumsDir;
