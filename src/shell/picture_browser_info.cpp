@@ -27,11 +27,6 @@ QString GeneralDate(const QDateTime& t) {
   return text;
 }
 
-QString InfoTextFileName(const QString& info) {
-  const qsizetype end = info.indexOf(QStringLiteral("\r\n"));
-  return end < 0 ? info : info.left(end);
-}
-
 QString JoinPath(const QString& folder, const QString& file) {
   return folder.endsWith('/') ? folder + file : folder + "/" + file;
 }

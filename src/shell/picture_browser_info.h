@@ -19,9 +19,6 @@ QString ThumbInfoText(const QString& file, int width, int height, qint64 bytes, 
 // The system's general date: short date, a blank, long time; no time at midnight.
 QString GeneralDate(const QDateTime& t);
 
-// The file name a thumbnail's information text starts with.
-QString InfoTextFileName(const QString& info);
-
 // Full path of a file in a folder, with one "/" between them.
 QString JoinPath(const QString& folder, const QString& file);
 
