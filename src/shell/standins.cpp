@@ -15,20 +15,22 @@
 #include "shell/frm_brenvix.h"
 #include "shell/shell_state.h"
 
-// Stand-ins, until their owners' procedures land (each is listed in the report):
+// Stand-ins, until their owners' procedures land (each is listed in the report).
+// The overview replaces FirstPage ... LastPage and MoveSlot, the styles replace
+// UnloadStyles, ArrangeStyles and ShowStyleStandard when they are installed.
 //   ReleaseDocuments    releases the album document and the error log (not yet the styles')
-//   SetTab1, TabStrip1_Click, FirstPage, PreviousPage, NextPage, LastPage, ParkEditFrame: no page
-//                       controls exist yet, so they do nothing
+//   SetTab1, TabStrip1_Click, ParkEditFrame: no page view or edit frame yet; they do nothing
+//   FirstPage, PreviousPage, NextPage, LastPage: do nothing until the overview is installed
 //   StartKeepRatio, StopKeepRatio, GetWidthHeight, ResizePage, DrawGrid, ClearGrid,
 //   NudgeEditFrame, picDynTag (""): no edit frame or page view yet
 //   picDyn_DblClick, picPageRot_DblClick, frmPicPage_DblClick, txtPage_DblClick,
 //   frmTxtPage_DblClick, CoordText (""), SetCoordText, SetHeldTextVisible,
 //   SetRatioRowVisible, ShowCoordPanel, HideCoordPanel: no edit frame or element
 //                       handlers yet; they do nothing
-//   UnloadStyles, ArrangeStyles: no style thumbnails yet
+//   UnloadStyles, ArrangeStyles: do nothing until the styles are installed
 //   ShowNew1, ShowWizard, ShowSample, ShowOrderInternet, ShowOrderCD, ShowPages,
-//   ShowBackground, ShowBorder, ShowStyleStandard, Batch1, Batch2: dialogs not built
-//                       yet; they do nothing and return
+//   ShowBackground, ShowBorder, Batch1, Batch2: dialogs not built yet; they do
+//                       nothing and return
 //   CreatePicThumbs, SetThumbSortMode, WriteThumbCache: set by the picture browser
 //                       when it is installed in the main window
 
