@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace imaging {
 
@@ -17,11 +19,34 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new QFileSys
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   connect(this, &QTreeView::clicked, this, &FolderTree::UserPicked);
   connect(this, &QTreeView::activated, this, &FolderTree::UserPicked);
-  // The model reads folders in the background: a folder set before its parents were
-  // read is shown again once they are.
-  connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-    if (pending_ && (current_ == loaded || current_.startsWith(loaded.endsWith('/') ? loaded : loaded + '/')))
-      ShowCurrent();
+  // The model reads folders in the background, and the tree gets its size after the
+  // folder was set: a folder set from the program is shown again as its parents are
+  // read and the tree is resized, until the user clicks or scrolls.
+  auto within = [this](const QString& folder) {
+    return current_ == folder || current_.startsWith(folder.endsWith('/') ? folder : folder + '/');
+  };
+  connect(model_, &QFileSystemModel::rowsInserted, this, [this, within](const QModelIndex& parent) {
+    if (follow_ && within(model_->filePath(parent))) ShowLater();
+  });
+  // Sorting a folder's children moves rows without inserting any.
+  connect(model_, &QFileSystemModel::layoutChanged, this, [this] {
+    if (follow_) ShowLater();
+  });
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this, within](const QString& loaded) {
+    if (follow_ && within(loaded)) ShowLater();
+  });
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { follow_ = false; });
+}
+
+void FolderTree::resizeEvent(QResizeEvent* e) {
+  QTreeView::resizeEvent(e);
+  if (follow_) ShowLater();
+}
+
+void FolderTree::ShowLater() {
+  // After the events in hand, which may lay the rows out again.
+  QTimer::singleShot(0, this, [this] {
+    if (follow_) ShowCurrent();
   });
 }
 
@@ -34,7 +59,7 @@ QString FolderTree::Normalised(const QString& path) {
 
 void FolderTree::SetSelectedFolder(const QString& path) {
   current_ = Normalised(path);
-  pending_ = true;
+  follow_ = true;
   ShowCurrent();
 }
 
@@ -48,7 +73,7 @@ void FolderTree::ShowCurrent() {
 
 void FolderTree::UserPicked(const QModelIndex& index) {
   if (!index.isValid()) return;
-  pending_ = false;
+  follow_ = false;
   current_ = Normalised(model_->filePath(index));
   emit FolderClick();
 }

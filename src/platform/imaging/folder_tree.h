@@ -29,13 +29,17 @@ class FolderTree : public QTreeView {
  signals:
   void FolderClick();
 
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
  private:
   void UserPicked(const QModelIndex& index);
   void ShowCurrent();  // selects and scrolls to current_ as far as the model has read
+  void ShowLater();    // the same once the events in hand are done
 
   QFileSystemModel* model_;
   QString current_;
-  bool pending_ = false;  // set from code: shown again as the model reads its parents
+  bool follow_ = false;  // set from code: kept in view until the user clicks or scrolls
 };
 
 }  // namespace imaging
