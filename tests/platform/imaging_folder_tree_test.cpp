@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -42,4 +43,32 @@ TEST(FolderTree, ProgramSetsTheFolderSilentlyAndUserClicksRaiseFolderClick) {
   QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
   EXPECT_EQ(clicks.count(), 1);
   EXPECT_EQ(tree.SelectedFolder(), root + "/Party");
+}
+
+TEST(FolderTree, FolderSetFromTheProgramStaysInViewUntilTheUserTakesOver) {
+  const QString root = testenv::NewDir("tree_follow");
+  for (int i = 0; i < 30; ++i) QDir(root).mkpath(QString("f%1").arg(i, 2, 10, QChar('0')));
+  const QString target = root + "/f29";
+  FolderTree tree;
+  tree.resize(300, 150);
+  tree.show();
+  tree.SetSelectedFolder(target);
+  auto inView = [&] {
+    const QRect r = tree.visualRect(tree.currentIndex());
+    return !r.isEmpty() && tree.viewport()->rect().contains(r.center());
+  };
+  // Scrolled away by the program, the resized tree brings the folder back.
+  for (int i = 0; i < 100 && !inView(); ++i) QTest::qWait(20);
+  tree.scrollToTop();
+  tree.resize(300, 160);
+  for (int i = 0; i < 100 && !inView(); ++i) QTest::qWait(20);
+  EXPECT_TRUE(inView());
+
+  // Once the user works in the tree, it stays where the user leaves it.
+  QTest::keyClick(&tree, Qt::Key_Shift);
+  tree.scrollToTop();
+  tree.resize(300, 170);
+  QTest::qWait(50);
+  EXPECT_EQ(tree.verticalScrollBar()->value(), 0);
+  EXPECT_EQ(tree.SelectedFolder(), target);
 }

@@ -43,6 +43,16 @@ void FolderTree::resizeEvent(QResizeEvent* e) {
   if (follow_) ShowLater();
 }
 
+void FolderTree::mousePressEvent(QMouseEvent* e) {
+  follow_ = false;  // the user takes over (also when only opening a folder's branch)
+  QTreeView::mousePressEvent(e);
+}
+
+void FolderTree::keyPressEvent(QKeyEvent* e) {
+  follow_ = false;
+  QTreeView::keyPressEvent(e);
+}
+
 void FolderTree::ShowLater() {
   // After the events in hand, which may lay the rows out again.
   QTimer::singleShot(0, this, [this] {

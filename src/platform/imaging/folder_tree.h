@@ -31,6 +31,8 @@ class FolderTree : public QTreeView {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void UserPicked(const QModelIndex& index);
