@@ -12,6 +12,7 @@
 #include "app/text_table.h"
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
+#include "shell/program_pictures.h"
 
 namespace picture {
 
@@ -50,11 +51,7 @@ frmProgress2::frmProgress2() {
 
 void frmProgress2::Form_Load() {
   vb::Trap t("frmProgress2:Form_Load");
-  t(1, [&] {
-    const QString icon = vb::ProgramFile("icon32.ico");
-    if (!QFile::exists(icon)) vb::Raise(vb::ErrFileNotFound, "File not found");
-    setWindowIcon(QIcon(icon));
-  });
+  t(1, [&] { shell::LoadProgramIcon(*this); });
   t(2, [&] { setWindowTitle(Texts().frmProgress2_Me_Caption); });
   t(3, [&] { lblProgress->setText(Texts().frmProgress2_lblProgress_Caption); });
   t(4, [&] { cmdCancel->setText(Texts().frmProgress2_cmdCancel_Caption); });

@@ -14,6 +14,7 @@
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
+#include "shell/program_pictures.h"
 #include "shell/shell_state.h"
 #include "shell/standins.h"
 #include "shell/update_check.h"
@@ -23,14 +24,6 @@ namespace shell {
 namespace {
 frmAbout* g_about = nullptr;
 
-// Loads a picture of the program folder; a missing file is a run-time error.
-QPixmap ProgramPicture(const QString& name) {
-  const QString path = vb::ProgramFile(name);
-  if (!QFile::exists(path)) vb::Raise(vb::ErrFileNotFound, "File not found: " + name);
-  QPixmap p(path);
-  if (p.isNull()) vb::Raise(481, "Invalid picture: " + name);
-  return p;
-}
 }  // namespace
 
 const QStringList& FontCandidateNames() {
@@ -138,7 +131,7 @@ void frmAbout::Form_Load() {
   vb::Trap t("frmAbout:Form_Load");
   ShellState& s = Shell();
   t(1, [&] {
-    setWindowIcon(QIcon(ProgramPicture("icon32.ico")));
+    LoadProgramIcon(*this);
     imgLogo->setPixmap(ProgramPicture("Logo.bmp"));
   });
   if (!s.StartingUp) return;

@@ -22,6 +22,7 @@
 #include "platform/vb_error.h"
 #include "shell/frm_about.h"
 #include "shell/frm_brenvix.h"
+#include "shell/program_pictures.h"
 #include "shell/settings_table.h"
 #include "shell/shell_state.h"
 #include "shell/standins.h"
@@ -193,11 +194,7 @@ void frmBrenvix::Form_Load() {
     t(4, [&] { close(); });
     return;
   }
-  t(5, [&] {
-    const QString icon = vb::ProgramFile("icon32.ico");
-    if (!QFile::exists(icon)) vb::Raise(vb::ErrFileNotFound, "File not found: icon32.ico");
-    setWindowIcon(QIcon(icon));
-  });
+  t(5, [&] { LoadProgramIcon(*this); });
   t(5, [&] { setWindowTitle(AppName()); });
   t(6, [&] {
     const StartupSettings st = ReadStartupSettings(Settings(), PartnerCode());

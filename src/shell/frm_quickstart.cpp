@@ -10,6 +10,7 @@
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
+#include "shell/program_pictures.h"
 #include "shell/shell_state.h"
 
 namespace shell {
@@ -36,11 +37,7 @@ frmQuickstart::~frmQuickstart() {
 
 void frmQuickstart::Form_Load() {
   vb::Trap t("frmQuickstart:Form_Load");
-  t(2, [&] {
-    const QString icon = vb::ProgramFile("icon32.ico");
-    if (!QFile::exists(icon)) vb::Raise(vb::ErrFileNotFound, "File not found: icon32.ico");
-    setWindowIcon(QIcon(icon));
-  });
+  t(2, [&] { LoadProgramIcon(*this); });
   t(3, [&] { setWindowTitle(Texts().frmQuickstart_Me_Caption); });
   t(4, [&] { WebBrowser1->setSource(QUrl::fromLocalFile(vb::ProgramFile("Quickstart/step1.html"))); });
 }

@@ -1,0 +1,24 @@
+#include "shell/program_pictures.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QWidget>
+
+#include "platform/program_folder.h"
+#include "platform/vb_error.h"
+
+namespace shell {
+
+QPixmap ProgramPicture(const QString& name) {
+  const QString path = vb::ProgramFile(name);
+  if (!QFile::exists(path)) vb::Raise(vb::ErrFileNotFound, "File not found: " + name);
+  QPixmap p(path);
+  if (p.isNull()) vb::Raise(481, "Invalid picture: " + name);
+  return p;
+}
+
+void LoadProgramIcon(QWidget& window) {
+  window.setWindowIcon(QIcon(ProgramPicture("icon32.ico")));
+}
+
+}  // namespace shell
