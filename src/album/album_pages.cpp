@@ -39,15 +39,15 @@ bool IsEmptyPageOrNull(const vb::XmlNode& page) {
 void AddPages(int iNumber) {
   vb::Trap trap(QStringLiteral("frmBrenvix:AddPages"));
   AlbumState& st = Album();
-  const ProductSpecs& spec = Product();
+  const ProductSpecs& product = Product();
   CallHook(Hooks().Busy);
-  const int oldCount = spec.PageCount;
+  const int oldCount = product.PageCount;
   vb::XmlNode root = st.oDOM.root();
   const QString rootBg = root.attr(QStringLiteral("BACKGROUND"));
   const QString rootPaper = root.attr(QStringLiteral("PAPERCOLOR"));
   // Library backgrounds (non-numeric names) are shown mirrored on the even pages.
   const bool mirrorEven = !rootBg.isEmpty() && !st.PageType.contains(QLatin1String("KAL")) &&
-                          !spec.SingleSided && !IsAlbumBackground(rootBg);
+                          !product.SingleSided && !IsAlbumBackground(rootBg);
   const int styles = Hooks().StyleCount ? Hooks().StyleCount() : 0;
   const QString word = Texts().modGlobal_sPage;
   for (int i = 1; i <= iNumber; ++i) {
@@ -59,7 +59,7 @@ void AddPages(int iNumber) {
       page.setAttr(QStringLiteral("PAPERCOLOR"), rootPaper);
     });
     trap(2, [&] {
-      const int label = spec.SingleSided ? 2 * p - 1 : p;
+      const int label = product.SingleSided ? 2 * p - 1 : p;
       CallHook(Hooks().LoadPageSlot, p, word + QLatin1Char(' ') + QString::number(label),
                mirrorEven && p % 2 == 0);
     });

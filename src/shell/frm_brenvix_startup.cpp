@@ -249,12 +249,12 @@ void frmBrenvix::Form_Load() {
   t(15, [&] {
     for (int i = 1; i <= 11; ++i) {
       QAction* b = ToolButton(i);
-      const ToolSpec& spec = kTools[i];
-      if (!*spec.key) continue;
-      b->setText(MainText(QString(spec.key) + ".Caption"));
-      b->setToolTip(MainText(QString(spec.key) + ".ToolTipText"));
-      b->setIcon(QIcon(vb::ProgramFile(QString("Buttons/") + spec.image)));
-      b->setEnabled(spec.enabled);
+      const ToolSpec& tool = kTools[i];
+      if (!*tool.key) continue;
+      b->setText(MainText(QString(tool.key) + ".Caption"));
+      b->setToolTip(MainText(QString(tool.key) + ".ToolTipText"));
+      b->setIcon(QIcon(vb::ProgramFile(QString("Buttons/") + tool.image)));
+      b->setEnabled(tool.enabled);
     }
   });
   t(16, [&] {

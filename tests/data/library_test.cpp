@@ -93,9 +93,9 @@ TEST(StyleLibrary, EveryStyleFitsItsProductsPagesAndMaxima) {
     if (QString(entry.name()) != "STYLE") continue;
     const StyleKey& k =
         *std::find_if(StyleKeys().begin(), StyleKeys().end(), [&](auto& s) { return s.key == type; });
-    const album::ProductSpecs spec = Decode(k);
-    ASSERT_GT(spec.PageWidthUnits, 0) << type.toStdString();
-    const bool margin = TakesMargin(k, spec);
+    const album::ProductSpecs product = Decode(k);
+    ASSERT_GT(product.PageWidthUnits, 0) << type.toStdString();
+    const bool margin = TakesMargin(k, product);
     bool negativeLeft = false;
     int pictures = 0, texts = 0;
     QString boxes;
@@ -123,12 +123,12 @@ TEST(StyleLibrary, EveryStyleFitsItsProductsPagesAndMaxima) {
       }
       // Placed on an odd and on an even page, the box stays on the page.
       for (int page : {1, 2}) {
-        const int shift = margin && (page == 1 || negativeLeft) ? spec.BindMarginUnits : 0;
+        const int shift = margin && (page == 1 || negativeLeft) ? product.BindMarginUnits : 0;
         EXPECT_GE(r.left + shift, 0) << where << " page " << page;
-        EXPECT_LE(r.left + shift + r.width, spec.PageWidthUnits) << where << " page " << page;
+        EXPECT_LE(r.left + shift + r.width, product.PageWidthUnits) << where << " page " << page;
       }
       EXPECT_GE(r.top, 0) << where;
-      EXPECT_LE(r.top + r.height, spec.PageHeightUnits) << where;
+      EXPECT_LE(r.top + r.height, product.PageHeightUnits) << where;
       const int rotation = QString(box.attribute("ROTATION").value()).toInt();
       if (name == "TEXT") {
         EXPECT_EQ(rotation % 90, 0) << where;
@@ -163,7 +163,7 @@ TEST(StyleLibrary, CalendarGridHasTheNumberedShape) {
   ASSERT_EQ(grids.size(), 1u);
   const pugi::xml_node grid = grids.front();
   EXPECT_STREQ(grid.attribute("TYPE").value(), "KALP");
-  const album::ProductSpecs spec = Decode({"KALP", "KALP", "", 0, 0});
+  const album::ProductSpecs product = Decode({"KALP", "KALP", "", 0, 0});
 
   std::vector<Rect> pictures, cells;
   bool ok = true;
@@ -171,8 +171,8 @@ TEST(StyleLibrary, CalendarGridHasTheNumberedShape) {
     const Rect r{Int(c, "LEFT", &ok), Int(c, "TOP", &ok), Int(c, "WIDTH", &ok), Int(c, "HEIGHT", &ok)};
     const std::string where = Describe(c).toStdString();
     ASSERT_TRUE(ok) << where;
-    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.left + r.width <= spec.PageWidthUnits &&
-                r.top + r.height <= spec.PageHeightUnits)
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.left + r.width <= product.PageWidthUnits &&
+                r.top + r.height <= product.PageHeightUnits)
         << where;
     if (QString(c.name()) == "FIXED_PICTURE") {
       pictures.push_back(r);
@@ -212,7 +212,7 @@ TEST(StyleLibrary, CalendarGridHasTheNumberedShape) {
         << "fixed picture " << k + 1;
   }
   // The month styles keep their boxes clear of the grid.
-  int gridTop = spec.PageHeightUnits;
+  int gridTop = product.PageHeightUnits;
   for (const Rect& r : cells) gridTop = std::min(gridTop, r.top);
   for (const pugi::xml_node& style : root.children("STYLE")) {
     if (QString(style.attribute("TYPE").value()) != "KALP") continue;
@@ -226,10 +226,10 @@ TEST(PictureLibrary, EveryProductFolderHoldsItsPicturesAtPrintSize) {
   static const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
                                  "July",    "August",   "September", "October", "November", "December"};
   for (const StyleKey& k : StyleKeys()) {
-    const album::ProductSpecs spec = Decode(k);
+    const album::ProductSpecs product = Decode(k);
     const std::string key = k.key.toStdString();
-    QStringList folders = {spec.BGFolder};
-    if (!spec.VersoFolder.isEmpty()) folders << spec.VersoFolder;
+    QStringList folders = {product.BGFolder};
+    if (!product.VersoFolder.isEmpty()) folders << product.VersoFolder;
     for (const QString& folder : folders) {
       const QDir dir(kData + "/" + folder);
       ASSERT_TRUE(dir.exists()) << folder.toStdString();
@@ -241,21 +241,21 @@ TEST(PictureLibrary, EveryProductFolderHoldsItsPicturesAtPrintSize) {
         QImageReader reader(dir.filePath(name));
         const QSize size = reader.size();
         // 200 dots per inch over the printed page, bleed included.
-        const int w = std::lround(spec.PrintWidthMM / 25.4 * 200),
-                  h = std::lround(spec.PrintHeightMM / 25.4 * 200);
+        const int w = std::lround(product.PrintWidthMM / 25.4 * 200),
+                  h = std::lround(product.PrintHeightMM / 25.4 * 200);
         EXPECT_TRUE(reader.canRead()) << (folder + name).toStdString();
         EXPECT_LE(std::abs(size.width() - w), 1) << (folder + name).toStdString();
         EXPECT_LE(std::abs(size.height() - h), 1) << (folder + name).toStdString();
       }
     }
     if (k.key == "KAL") {
-      const QStringList versos = QDir(kData + "/" + spec.VersoFolder).entryList(QDir::Files);
+      const QStringList versos = QDir(kData + "/" + product.VersoFolder).entryList(QDir::Files);
       for (const char* m : months) {
         EXPECT_TRUE(versos.contains(QString(m) + ".jpg")) << m;
       }
     }
     if (k.key == "K1" || k.key == "K2" || k.key == "CRD1") {
-      EXPECT_TRUE(QDir(kData + "/" + spec.VersoFolder).entryList(QDir::Files).contains("Back1.jpg")) << key;
+      EXPECT_TRUE(QDir(kData + "/" + product.VersoFolder).entryList(QDir::Files).contains("Back1.jpg")) << key;
     }
   }
 }
