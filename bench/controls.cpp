@@ -1,9 +1,13 @@
 // Loading, moving and unloading 10,000 elements of a control array, light-weight
 // (no native window) and windowed, and moving one element among 2,000 shown ones.
 // A page overview holds thousands of elements; the overview builder fills its page
-// sheet while the sheet is hidden, as done here. Painting is not timed.
+// sheet while the sheet is hidden, as done here; one case builds pages on a shown sheet
+// under the pointer. Painting is not timed.
 
 #include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +63,60 @@ void MoveOneAmongMany(benchmark::State& state) {
   }
 }
 
+// An overview sheet of 100 shown pages built and moved while the sheet is shown and the
+// pointer rests on it: every show and move of a windowed element makes Qt look for the
+// widget under the pointer.
+void BM_PagesUnderThePointer(benchmark::State& state) {
+  vb::ContainerWidget window;
+  window.resize(900, 700);
+  window.show();
+  vb::Frame sheet("picSlidePage", &window);
+  sheet.Move(0, 0, 880 * 15, 680 * 15);
+  const QPoint at(400, 300);
+  QCursor::setPos(window.mapToGlobal(at));
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(window.mapToGlobal(at)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::processEvents();
+  QEnterEvent enter{QPointF(at), QPointF(at), QPointF(window.mapToGlobal(at))};
+  QCoreApplication::sendEvent(window.windowHandle(), &enter);
+  QCoreApplication::sendEvent(window.windowHandle(), &move);
+  if (!sheet.underMouse()) state.SkipWithError("the pointer is not over the sheet");
+  vb::ControlArray<vb::Frame> frmPage("frmPage", &sheet);
+  vb::ControlArray<vb::PictureBox> frmPicPage("frmPicPage", &frmPage[0]);
+  vb::ControlArray<vb::Shape> shpHole("shpHole", &frmPage[0]);
+  constexpr int kPages = 100, kBoxes = 24, kHoles = 36;
+  for (auto _ : state) {
+    for (int p = 1; p <= kPages; ++p) {
+      vb::Frame& page = frmPage.Load(p);
+      page.Move((p % 10) * 1320.0, (p / 10) * 1000.0, 1300, 980);
+      page.Visible(true);
+      for (int b = 0; b < kBoxes; ++b) {
+        vb::PictureBox& box = frmPicPage.Load(p * kBoxes + b);
+        box.Container(&page);
+        box.Move((b % 6) * 210.0, (b / 6) * 240.0, 195, 225);
+        box.Visible(true);
+      }
+      for (int h = 0; h < kHoles; ++h) {
+        vb::Shape& hole = shpHole.Load(p * kHoles + h);
+        hole.Container(&page);
+        hole.Move(15, h * 27.0, 15, 15);
+        hole.Visible(true);
+      }
+    }
+    for (vb::PictureBox& box : frmPicPage)
+      if (box.Index() > 0) box.Move(box.Left() + 15, box.Top());
+    for (int p = kPages; p >= 1; --p) {
+      for (int h = kHoles - 1; h >= 0; --h) shpHole.Unload(p * kHoles + h);
+      for (int b = kBoxes - 1; b >= 0; --b) frmPicPage.Unload(p * kBoxes + b);
+      frmPage.Unload(p);
+    }
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kPages * (1 + kBoxes + kHoles));
+}
+
 void BM_LoadMoveUnload_Shape(benchmark::State& s) {
   LoadMoveUnload<vb::Shape>(s);
 }
@@ -82,6 +140,7 @@ BENCHMARK(BM_LoadMoveUnload_Shape)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMoveUnload_Image)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMoveUnload_Frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMoveUnload_PictureBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagesUnderThePointer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MoveOne_Shape)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MoveOne_Frame)->Unit(benchmark::kMicrosecond);
 
