@@ -1,6 +1,7 @@
 // What a small form of controls shows, offscreen, and where clicks land.
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,53 @@ TEST(Paint, ClicksFallThroughAMaskAndADisabledChild) {
   EXPECT_EQ(topDowns[0].first, 120.f * 15);
   EXPECT_EQ(topDowns[0].second, 60.f * 15);
   delete f.top.SelfEvents();
+}
+
+// A container that records what it was asked to repaint.
+class PaintLog : public ContainerWidget {
+ public:
+  QRegion painted;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    painted += e->region();
+    ContainerWidget::paintEvent(e);
+  }
+};
+
+TEST(Paint, ALightControlRepaintsOnlyItsOwnRectangles) {
+  PaintLog top;
+  top.resize(300, 200);
+  Shape shpX("shpX", &top);
+  Label lblX("lblX", &top);
+  const int t = TwipsPerPixelX;
+  shpX.Move(10 * t, 10 * t, 20 * t, 20 * t);
+  lblX.Move(200 * t, 150 * t, 60 * t, 20 * t);
+  top.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+  QCoreApplication::processEvents();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    QRegion allowed;
+  };
+  const QRect shapeAt(10, 10, 20, 20), shapeMoved(100, 50, 20, 20), label(200, 150, 60, 20);
+  const std::vector<Step> steps{
+      {"move", [&] { shpX.Move(100 * t, 50 * t); },
+       QRegion(shapeAt.adjusted(-1, -1, 1, 1)) + shapeMoved.adjusted(-1, -1, 1, 1)},
+      {"hide", [&] { shpX.Visible(false); }, QRegion(shapeMoved.adjusted(-1, -1, 1, 1))},
+      {"show", [&] { shpX.Visible(true); }, QRegion(shapeMoved.adjusted(-1, -1, 1, 1))},
+      {"caption", [&] { lblX.Caption("Page 1"); }, QRegion(label)},
+  };
+  for (const Step& s : steps) {
+    top.painted = QRegion();
+    s.change();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(top.painted.isEmpty()) << s.what;
+    EXPECT_TRUE((top.painted - s.allowed).isEmpty())
+        << s.what << ": " << top.painted.boundingRect().x() << "," << top.painted.boundingRect().y() << " "
+        << top.painted.boundingRect().width() << "x" << top.painted.boundingRect().height();
+  }
 }
 
 TEST(Paint, PictureBoxDrawingLayerAndText) {
