@@ -202,6 +202,10 @@ TEST(Paint, RegionsFromRectanglesPolygonsAndEllipses) {
        RegionBuilder().AddRects({{0, 0, 10, 2}, {20, 0, 5, 2}, {0, 2, 3, 3}}).Build(),
        {{1, 1}, {21, 1}, {1, 3}},
        {{12, 1}, {5, 3}, {21, 3}}},
+      {"touching rectangles of a band",
+       RegionBuilder().AddRects({{5, 0, 5, 2}, {0, 0, 5, 2}, {0, 2, 2, 1}}).Build(),
+       {{4, 1}, {5, 1}, {1, 2}},
+       {{10, 1}, {3, 2}}},
       {"overlapping rectangles",
        RegionBuilder().AddRects({{0, 0, 10, 10}, {5, 5, 10, 10}, {2, 1, 1, 30}}).Build(),
        {{1, 1}, {14, 14}, {2, 25}},
@@ -215,6 +219,8 @@ TEST(Paint, RegionsFromRectanglesPolygonsAndEllipses) {
        {{20, 10}, {102, 2}},
        {{1, 1}, {39, 19}, {60, 10}}},
   };
+  // Touching rectangles are joined, as a region made by unions has them.
+  EXPECT_EQ(cases[1].region, QRegion(0, 0, 10, 2) + QRect(0, 2, 2, 1));
   for (const Case& c : cases) {
     for (QPoint p : c.in) EXPECT_TRUE(c.region.contains(p)) << c.what << " " << p.x() << "," << p.y();
     for (QPoint p : c.out) EXPECT_FALSE(c.region.contains(p)) << c.what << " " << p.x() << "," << p.y();

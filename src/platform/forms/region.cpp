@@ -26,30 +26,65 @@ RegionBuilder& RegionBuilder::AddEllipse(const QRect& bounds) {
   return *this;
 }
 
-QRegion RegionBuilder::Build() const {
-  QRegion r;
-  // Rectangles in one call rather than one union each (setRects takes overlapping
-  // rectangles only when they are banded, so pass them through a union of bands).
-  if (!rects_.empty()) {
-    std::vector<QRect> sorted(rects_);
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QRect& a, const QRect& b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
-    bool banded = true;
-    for (size_t i = 1; i < sorted.size() && banded; ++i) {
-      const QRect& a = sorted[i - 1];
-      const QRect& b = sorted[i];
-      if (a.intersects(b) || (a.y() == b.y() && a.height() != b.height()) ||
-          (a.y() != b.y() && a.y() + a.height() > b.y()))
-        banded = false;
+namespace {
+
+// Rectangles sorted by top, then left, as QRegion::setRects takes them: bands of equal
+// top and height that do not overlap; neighbours that touch within a band are joined.
+// Returns false when the rectangles are not banded.
+bool Banded(std::vector<QRect>& rs) {
+  std::sort(rs.begin(), rs.end(),
+            [](const QRect& a, const QRect& b) { return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x(); });
+  std::vector<QRect> out;
+  out.reserve(rs.size());
+  for (const QRect& b : rs) {
+    if (!out.empty()) {
+      QRect& a = out.back();
+      if (a.y() == b.y()) {
+        if (a.height() != b.height() || b.x() < a.x() + a.width()) return false;
+        if (b.x() == a.x() + a.width()) {
+          a.setRight(b.right());
+          continue;
+        }
+      } else if (a.y() + a.height() > b.y()) {
+        return false;
+      }
     }
-    if (banded) {
-      r.setRects(sorted.data(), int(sorted.size()));
-    } else {
-      for (const QRect& x : sorted) r += x;
-    }
+    out.push_back(b);
   }
-  for (const QRegion& s : shapes_) r += s;
-  return r;
+  rs.swap(out);
+  return true;
+}
+
+// The union of many regions, joined pairwise so that no region is merged into a large
+// one over and over.
+QRegion UniteAll(std::vector<QRegion> parts) {
+  if (parts.empty()) return QRegion();
+  while (parts.size() > 1) {
+    size_t n = 0;
+    for (size_t i = 0; i < parts.size(); i += 2)
+      parts[n++] = i + 1 < parts.size() ? parts[i].united(parts[i + 1]) : parts[i];
+    parts.resize(n);
+  }
+  return parts.front();
+}
+
+}  // namespace
+
+QRegion RegionBuilder::Build() const {
+  std::vector<QRegion> parts;
+  // Banded rectangles go in with one call; others are united pairwise.
+  std::vector<QRect> rs(rects_);
+  if (Banded(rs)) {
+    if (!rs.empty()) {
+      QRegion banded;
+      banded.setRects(rs.data(), int(rs.size()));
+      parts.push_back(banded);
+    }
+  } else {
+    for (const QRect& x : rects_) parts.emplace_back(x);
+  }
+  parts.insert(parts.end(), shapes_.begin(), shapes_.end());
+  return UniteAll(std::move(parts));
 }
 
 void SetWindowRgn(QWidget* w, const QRegion& region) {
