@@ -113,4 +113,21 @@ TEST(Drag, PressAndReleaseInPlaceDropsOnTheSourceAndDoubleClickArrives) {
   EXPECT_EQ(DragSource(), nullptr);
 }
 
+TEST(Drag, BegunWithoutAButtonHeldIsDroppedByTheNextClick) {
+  DragForm f;
+  f.lblSrc.Events().MouseDown = nullptr;
+  f.lblSrc.Events().Click = [&](int Index) { f.lblSrc[Index].Drag(vbBeginDrag); };
+  f.picT.Events().MouseDown = [&](int Index, int, int, float, float) {
+    f.log.push_back("down picT " + std::to_string(Index));
+  };
+  QWindow* w = f.form.windowHandle();
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_EQ(DragSource(), &f.lblSrc[1]);
+  QTest::mouseMove(w, QPoint(110, 10));
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(110, 10));
+  EXPECT_EQ(DragSource(), nullptr);
+  const std::vector<std::string> want{"over picT 1 0", "drop picT 1 from lblSrc at 150,150"};
+  EXPECT_EQ(f.log, want);
+}
+
 }  // namespace

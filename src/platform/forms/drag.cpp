@@ -150,6 +150,9 @@ class DragFilter : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
     const QEvent::Type type = e->type();
+    // Presses while dragging reach no control: a drag begun without a button held is
+    // dropped by the release of the next click.
+    if (type == QEvent::MouseButtonPress) return o->isWindowType() || o->isWidgetType();
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
     auto* me = static_cast<QMouseEvent*>(e);
     const QPoint global = me->globalPosition().toPoint();
