@@ -1,10 +1,12 @@
 #include "app/cls_tooltip.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
 #include <QWidget>
 
 #include "app/text_table.h"
@@ -23,9 +25,22 @@ clsToolTip::clsToolTip() {
 }
 
 clsToolTip::~clsToolTip() {
-  for (auto& t : tools_)
-    if (t->widget) t->widget->removeEventFilter(this);
+  for (auto& t : tools_) Watch(t->widget, false);
   delete tip_;
+}
+
+// Presses inside a scrolling control land on its viewport, so that is watched too.
+void clsToolTip::Watch(QWidget* w, bool on) {
+  if (!w) return;
+  QWidget* viewport = nullptr;
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) viewport = area->viewport();
+  for (QWidget* x : {w, viewport}) {
+    if (!x) continue;
+    if (on)
+      x->installEventFilter(this);
+    else
+      x->removeEventFilter(this);
+  }
 }
 
 bool clsToolTip::Create(QWidget* window) {
@@ -81,7 +96,7 @@ bool clsToolTip::AddTool(QWidget* w, const QString& text) {
     t->hasText = true;
   }
   bufferLen_ = std::max<int32_t>(bufferLen_, int32_t(t->text.size()) + 1);
-  w->installEventFilter(this);
+  Watch(w, true);
   w->setAttribute(Qt::WA_Hover, true);
   tools_.push_back(std::move(t));
   return true;
@@ -95,8 +110,9 @@ bool clsToolTip::RemoveTool(QWidget* w) {
   if (!tip_) return false;
   for (auto it = tools_.begin(); it != tools_.end(); ++it) {
     if ((*it)->widget == w && w) {
-      w->removeEventFilter(this);
+      Watch(w, false);
       tools_.erase(it);
+      if (hover_ == w) hover_ = nullptr;
       if (shownFor_ == w) Hide();
       return true;
     }
@@ -136,10 +152,16 @@ void clsToolTip::ToolText(QWidget* w, const QString& text) {
   t->text = WithHeader(text);
   t->hasText = true;
   bufferLen_ = std::max<int32_t>(bufferLen_, int32_t(t->text.size()) + 1);
-  // The tip shown now follows at once.
+  // The tip shown now follows at once. When none is shown while the pointer rests on
+  // the control (it timed out, or the control had no text), the new text shows after
+  // the initial delay, as on entering; a press keeps it away until the pointer leaves.
   if (shownFor_ == w && tip_->isVisible()) {
     tip_->setText(QString(t->text).replace("\r\n", "\n"));
     tip_->adjustSize();
+    Place(QCursor::pos());
+    popTimer_.start(delays_[TTDT_AUTOPOP]);  // a new text gets the whole display time
+  } else if (hover_ == w && !TipVisible() && !showTimer_.isActive()) {
+    Hover(w);
   }
 }
 
@@ -236,9 +258,26 @@ void clsToolTip::ShowTipNow(QWidget* w) {
   shownFor_ = w;
   tip_->setText(QString(t->text).replace("\r\n", "\n"));
   tip_->adjustSize();
-  tip_->move(QCursor::pos() + QPoint(0, 20));
+  Place(QCursor::pos());
   tip_->show();
   popTimer_.start(delays_[TTDT_AUTOPOP]);
+}
+
+// Below the pointer, kept on its screen: above the pointer near the bottom edge,
+// moved left near the right edge.
+void clsToolTip::Place(const QPoint& pointer) {
+  QPoint at = pointer + QPoint(0, 20);
+  const QScreen* screen = QGuiApplication::screenAt(pointer);
+  if (!screen && owner_) screen = owner_->screen();
+  if (screen) {
+    const QRect area = screen->availableGeometry();
+    const QSize size = tip_->size();
+    if (at.y() + size.height() > area.bottom() + 1) at.setY(pointer.y() - 4 - size.height());
+    at.setX(std::min(at.x(), area.right() + 1 - size.width()));
+    at.setX(std::max(at.x(), area.left()));
+    at.setY(std::max(at.y(), area.top()));
+  }
+  tip_->move(at);
 }
 
 void clsToolTip::Hide() {
@@ -247,16 +286,34 @@ void clsToolTip::Hide() {
   shownFor_ = nullptr;
 }
 
+// The pointer came onto a tool: its tip shows after the initial delay, or after the
+// shorter reshow delay while another tip is up.
+void clsToolTip::Hover(QWidget* w) {
+  hover_ = w;
+  showTimer_.start(TipVisible() ? delays_[TTDT_RESHOW] : delays_[TTDT_INITIAL]);
+}
+
 bool clsToolTip::eventFilter(QObject* o, QEvent* e) {
   if (!o->isWidgetType()) return false;
   QWidget* w = static_cast<QWidget*>(o);
-  switch (e->type()) {
+  const QEvent::Type type = e->type();
+  if (!Find(w)) {
+    // The viewport of a scrolling tool: its pointer moves and presses are the tool's.
+    if ((type != QEvent::MouseMove && type != QEvent::MouseButtonPress) || !Find(w->parentWidget()))
+      return false;
+    w = w->parentWidget();
+  }
+  switch (type) {
     case QEvent::Enter:
-      hover_ = w;
-      showTimer_.start(TipVisible() ? delays_[TTDT_RESHOW] : delays_[TTDT_INITIAL]);
+    case QEvent::MouseMove:
+      // A move counts as coming onto the tool too: no Enter reaches a control that
+      // was already under the pointer when its window appeared. After a press the
+      // tool shows no tip until the pointer has left it.
+      if (pressed_ != w && (type == QEvent::Enter || hover_ != w)) Hover(w);
       break;
     case QEvent::Leave:
     case QEvent::MouseButtonPress:
+      pressed_ = type == QEvent::MouseButtonPress ? w : nullptr;
       showTimer_.stop();
       if (hover_ == w) hover_ = nullptr;
       if (shownFor_ == w) Hide();

@@ -78,6 +78,9 @@ class clsToolTip : public QObject {
   QString WithHeader(const QString& text) const;
   void ApplyLook();
   void Hide();
+  void Place(const QPoint& pointer);
+  void Hover(QWidget* w);
+  void Watch(QWidget* w, bool on);
 
   QPointer<QWidget> owner_;
   QLabel* tip_ = nullptr;
@@ -90,8 +93,9 @@ class clsToolTip : public QObject {
   int32_t margins_[4] = {0, 0, 0, 0};
   int32_t maxWidth_ = -1;
   QTimer showTimer_, popTimer_;
-  QPointer<QWidget> hover_;
+  QPointer<QWidget> hover_;  // the tool under the pointer
   QPointer<QWidget> shownFor_;
+  QPointer<QWidget> pressed_;  // pressed since the pointer entered: no tip until it leaves
 };
 
 // The program's one tooltip object, made on first use.

@@ -1,7 +1,9 @@
 // The tooltip wrapper: one tool per windowed control, texts with the header rule,
 // the inactive state before Create, widths, margins and delays.
 
+#include <QCursor>
 #include <QLabel>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,26 @@ TEST(ToolTip, ShownTipWrapsBreaksAndFollowsTextChanges) {
   EXPECT_GT(tt.TipWindow()->height(), oneLine);
   tt.RemoveTool(f.picA);
   EXPECT_FALSE(tt.TipVisible());
+}
+
+// Near the screen's edges the tip stays on the screen and off the pointer.
+TEST(ToolTip, ShownTipStaysOnTheScreen) {
+  TipForm f;
+  clsToolTip tt;
+  tt.Create(&f.top);
+  tt.MaxTipWidth(240);
+  f.top.show();
+  tt.AddTool(f.picA, "first line\r\nsecond line\r\nthird line");
+  const QRect area = f.top.screen()->availableGeometry();
+  for (const QPoint& p : {area.bottomRight() - QPoint(3, 3), area.topLeft() + QPoint(3, 3),
+                          QPoint(area.right() - 3, area.top() + 3)}) {
+    QCursor::setPos(p);
+    ASSERT_EQ(QCursor::pos(), p);
+    tt.ShowTipNow(&f.picA);
+    const QRect r = tt.TipWindow()->geometry();
+    EXPECT_TRUE(area.contains(r)) << p.x() << "," << p.y();
+    EXPECT_FALSE(r.contains(p)) << p.x() << "," << p.y();
+  }
 }
 
 }  // namespace

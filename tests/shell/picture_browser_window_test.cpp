@@ -1,9 +1,12 @@
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 
 #include "album/album_hooks.h"
+#include "app/cls_tooltip.h"
 #include "platform/forms/drag.h"
 #include "platform/imaging/folder_tree.h"
+#include "platform/prompts.h"
 #include "shell/picture_browser.h"
 #include "shell/picture_browser_info.h"
 #include "shell_fixture.h"
@@ -64,8 +67,63 @@ TEST_F(PictureBrowserWindowTest, FolderClickInTheMainWindowShowsThePictures) {
   EXPECT_EQ(list->SelectedFile(), "p2.jpg");
   EXPECT_EQ(vb::DragSource(), static_cast<vb::Control*>(list));
   vb::CancelDrag();
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->CellRect(2).center());
 
   // Shut-down writes the cache file of the folder shown.
   Hooks().WriteThumbCache();
   EXPECT_TRUE(QFile::exists(dir + "/thumbnail.dat"));
+}
+
+// The pointer moving over the list in the main window: every thumbnail it comes to
+// shows its own information, also after a tip timed out, after a thumbnail without
+// information text, and once the pointer left the list after a press.
+TEST_F(PictureBrowserWindowTest, TipsFollowThePointerFromThumbnailToThumbnail) {
+  vb::ScopedScriptedPrompts prompts;  // the press below opens the thumbnail menu
+  const QString dir = testenv::NewDir("window_tips");
+  MakePictures(dir, 4);
+  frmBrenvix& w = Start();  // with the tooltip object set up
+  auto* tree = qobject_cast<imaging::FolderTree*>(w.FT1);
+  auto* list = dynamic_cast<ThumbListControl*>(w.IkThumb1);
+  ASSERT_TRUE(tree && list);
+  tree->SetSelectedFolder(dir);
+  Browser().FT1_FolderClick();
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  list->show();
+  ASSERT_TRUE(list->isVisible());
+  clsToolTip& tip = oToolTip();
+  ASSERT_TRUE(tip.HasToolTip(*list));
+  const auto at = [&](int index) { return list->viewport()->mapTo(&w, list->CellRect(index).center()); };
+  const auto moveTo = [&](int index) { QTest::mouseMove(w.windowHandle(), at(index)); };
+  const auto shows = [&](const QString& file) {
+    return tip.TipVisible() && tip.TipWindow()->text().startsWith(file + "\n");
+  };
+
+  moveTo(1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows("p1.jpg"); }));
+  moveTo(2);
+  EXPECT_TRUE(shows("p2.jpg"));  // the shown tip follows at once
+
+  Browser().ThumbInfoTexts[3].clear();  // an information text that was never built
+  moveTo(3);
+  EXPECT_FALSE(tip.TipVisible());
+  moveTo(4);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows("p4.jpg"); }));
+
+  tip.DelayTime(TTDT_AUTOPOP, 100);
+  moveTo(1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !tip.TipVisible(); }));  // timed out while the pointer rests
+  moveTo(2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows("p2.jpg"); }));
+  tip.DelayTime(TTDT_AUTOPOP, 10000);
+
+  // A press hides the tip and keeps it away until the pointer leaves the list.
+  QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, at(2));
+  EXPECT_FALSE(tip.TipVisible());
+  moveTo(1);
+  QTest::qWait(400);
+  EXPECT_FALSE(tip.TipVisible());
+  QTest::mouseMove(w.windowHandle(), list->mapTo(&w, QPoint(list->width() / 2, -30)));
+  moveTo(4);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows("p4.jpg"); }));
 }
