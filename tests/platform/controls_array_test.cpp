@@ -55,6 +55,30 @@ TEST(ControlArray, LoadCopiesTheTemplatesCurrentState) {
   EXPECT_EQ(picX[5].BackColor(), 0x00FF00);
 }
 
+// A loaded element of a windowed kind is disabled and shows the tip as its template does.
+template <class T>
+void ExpectCopiedEnabledAndTip(ContainerWidget* top, const char* name) {
+  ControlArray<T> arr(name, top);
+  arr[0].Enabled(false);
+  arr[0].ToolTipText("tip");
+  T& e = arr.Load(1);
+  EXPECT_FALSE(e.isEnabled()) << name;
+  EXPECT_EQ(e.toolTip(), "tip") << name;
+}
+
+TEST(ControlArray, EveryWindowedKindCopiesEnabledAndToolTip) {
+  ContainerWidget top;
+  ExpectCopiedEnabledAndTip<CommandButton>(&top, "cmdX");
+  ExpectCopiedEnabledAndTip<OptionButton>(&top, "optX");
+  ExpectCopiedEnabledAndTip<CheckBox>(&top, "chkX");
+  ExpectCopiedEnabledAndTip<TextBox>(&top, "txtX");
+  ExpectCopiedEnabledAndTip<ComboBox>(&top, "cboX");
+  ExpectCopiedEnabledAndTip<HScrollBar>(&top, "hsbX");
+  ExpectCopiedEnabledAndTip<ProgressBar>(&top, "prgX");
+  ExpectCopiedEnabledAndTip<Frame>(&top, "frmX");
+  ExpectCopiedEnabledAndTip<TabStrip>(&top, "tabX");
+}
+
 TEST(ControlArray, IndexBookkeepingAndErrors) {
   ContainerWidget top;
   ControlArray<Shape> shpX("shpX", &top);

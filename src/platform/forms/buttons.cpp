@@ -48,9 +48,7 @@ void CommandButton::CopyFrom(const CommandButton& t) {
   picture_ = t.picture_;
   style_ = t.style_;
   Refresh();
-  setEnabled(enabled_);
-  setToolTip(toolTip_);
-  InitWindowed();
+  InitCopied();
 }
 
 // ---- OptionButton ----
@@ -149,9 +147,7 @@ void OptionButton::CopyFrom(const OptionButton& t) {
   picture_ = t.picture_;
   style_ = t.style_;
   backColor_ = t.backColor_;
-  setEnabled(enabled_);
-  setToolTip(toolTip_);
-  InitWindowed();
+  InitCopied();
 }
 
 // ---- CheckBox ----
@@ -181,9 +177,7 @@ void CheckBox::Value(int v) {
 void CheckBox::CopyFrom(const CheckBox& t) {
   CopyControlState(t);
   setText(t.text());
-  setEnabled(enabled_);
-  setToolTip(toolTip_);
-  InitWindowed();
+  InitCopied();
 }
 
 }  // namespace vb

@@ -202,6 +202,13 @@ class Windowed : public W, public Control {
     W::setVisible(visible_);
     if (visible_) NoteWidgetShown();
   }
+  // Ends a CopyFrom: the widget takes the copied enabled state and tool tip, then shows
+  // itself as a new one does.
+  void InitCopied() {
+    ApplyEnabled();
+    ApplyToolTip();
+    InitWindowed();
+  }
 };
 
 }  // namespace vb

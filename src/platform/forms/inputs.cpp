@@ -208,9 +208,7 @@ void TextBox::CopyFrom(const TextBox& t) {
   font_ = t.font_;
   Build();
   Text(t.Text());
-  setEnabled(enabled_);
-  setToolTip(toolTip_);
-  InitWindowed();
+  InitCopied();
 }
 
 // ---- ComboBox ----
@@ -269,9 +267,7 @@ void ComboBox::CopyFrom(const ComboBox& t) {
   for (int i = 0; i < t.count(); ++i) addItem(t.itemText(i));
   setCurrentIndex(-1);
   blockSignals(false);
-  setEnabled(enabled_);
-  setToolTip(toolTip_);
-  InitWindowed();
+  InitCopied();
 }
 
 // ---- ScrollBar ----
@@ -306,8 +302,7 @@ void ScrollBar::CopyFrom(const ScrollBar& t) {
   setPageStep(t.pageStep());
   setValue(t.value());
   blockSignals(false);
-  setEnabled(enabled_);
-  InitWindowed();
+  InitCopied();
 }
 
 // ---- ProgressBar ----
@@ -328,7 +323,7 @@ void ProgressBar::CopyFrom(const ProgressBar& t) {
   CopyControlState(t);
   setRange(t.minimum(), t.maximum());
   setValue(t.value());
-  InitWindowed();
+  InitCopied();
 }
 
 }  // namespace vb

@@ -213,9 +213,7 @@ void PictureBox::CopyFrom(const PictureBox& t) {
   foreColor_ = t.foreColor_;
   drawWidth_ = t.drawWidth_;
   font_ = t.font_;
-  setEnabled(enabled_);
-  setToolTip(toolTip_);
-  InitWindowed();
+  InitCopied();
 }
 
 // ---- Frame ----
@@ -242,9 +240,7 @@ void Frame::CopyFrom(const Frame& t) {
   ScaleMode(t.ScaleMode());
   BackColor(t.BackColor());
   caption_ = t.caption_;
-  setEnabled(enabled_);
-  setToolTip(toolTip_);
-  InitWindowed();
+  InitCopied();
 }
 
 }  // namespace vb

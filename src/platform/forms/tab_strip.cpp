@@ -148,7 +148,7 @@ void TabStrip::CopyFrom(const TabStrip& t) {
   CopyControlState(t);
   for (auto& tab : t.tabs_) Add(tab->Key, tab->Caption);
   TabFixedWidth(t.fixedWidth_);
-  InitWindowed();
+  InitCopied();
 }
 
 }  // namespace vb
