@@ -2,12 +2,14 @@
 // modal shows through the prompts, fixed dialogs, key preview, menus and pop-ups.
 
 #include <QApplication>
+#include <QFile>
 #include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "platform/forms/forms.h"
+#include "platform/program_folder.h"
 #include "platform/prompts.h"
 
 using namespace vb;
@@ -106,7 +108,10 @@ TEST(Form, GeometryInTwipsAndModalShow) {
   FlushDeletes();
 }
 
-TEST(Form, FixedDialogIsCentredOverItsOwner) {
+TEST(Form, FixedDialogIsCentredOverItsOwnerWithTheProgramsIcon) {
+  QImage icon(32, 32, QImage::Format_ARGB32);
+  icon.fill(Qt::magenta);
+  ASSERT_TRUE(icon.save(ProgramFile("icon32.ico"), "ICO"));
   Form owner("frmOwner");
   owner.Move(1500, 1500, 9000, 6000);
   owner.show();
@@ -121,6 +126,8 @@ TEST(Form, FixedDialogIsCentredOverItsOwner) {
   EXPECT_EQ(dlg.parentWidget(), &owner);  // owned: no taskbar entry
   EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
   EXPECT_LE((dlg.geometry().center() - owner.geometry().center()).manhattanLength(), 4);
+  EXPECT_EQ(dlg.windowIcon().pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::magenta));
+  QFile::remove(ProgramFile("icon32.ico"));
   SetMainWindow(nullptr);
 }
 
