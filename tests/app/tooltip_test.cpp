@@ -158,6 +158,17 @@ TEST(ToolTip, ShownTipWrapsBreaksAndFollowsTextChanges) {
   tt.ToolText(f.picA, QString("word ").repeated(60));
   EXPECT_LE(tt.TipWindow()->width(), 240);
   EXPECT_GT(tt.TipWindow()->height(), oneLine);
+
+  // Drawn in the tip colours: the back colour around the text, the text in the fore colour.
+  tt.BackColor(0x00FFFF);
+  tt.ForeColor(0xFF0000);
+  tt.ToolText(f.picA, "WWW");
+  const QImage img = tt.TipWindow()->grab().toImage();
+  EXPECT_EQ(img.pixelColor(1, 1), QColor(Qt::yellow));
+  bool blueText = false;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) blueText |= img.pixelColor(x, y) == QColor(Qt::blue);
+  EXPECT_TRUE(blueText);
   tt.RemoveTool(f.picA);
   EXPECT_FALSE(tt.TipVisible());
 }
