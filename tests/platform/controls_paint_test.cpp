@@ -235,8 +235,9 @@ TEST(Paint, LabelCaptionsAndMnemonics) {
   };
   ContainerWidget top;
   Label lbl("lblX", &top);
-  for (Case c : {Case{"&Save", true, "Save"}, Case{"Tom && Jerry", true, "Tom & Jerry"},
-                 Case{"Tom & Jerry", false, "Tom & Jerry"}, Case{"A&&B", false, "A&&B"}}) {
+  for (Case c :
+       {Case{"&Save", true, "Save"}, Case{"Tom && Jerry", true, "Tom & Jerry"}, Case{"A&&&B &", true, "A&B "},
+        Case{"Tom & Jerry", false, "Tom & Jerry"}, Case{"A&&B", false, "A&&B"}}) {
     lbl.UseMnemonic(c.mnemonic);
     lbl.Caption(c.caption);
     EXPECT_EQ(lbl.ShownText(), c.shown) << c.caption;

@@ -100,7 +100,7 @@ void OptionButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect r = rect();
   p.fillRect(r, ToQColor(backColor_));
-  const QString text = QString(caption_).replace("&&", QString(QChar(1))).remove('&').replace(QChar(1), "&");
+  const QString text = CaptionShown(caption_);
   if (style_ == vbButtonGraphical) {
     // A sunken frame while selected, raised otherwise; picture centred, caption at the bottom.
     const QColor light(255, 255, 255), dark(128, 128, 128), darker(64, 64, 64);

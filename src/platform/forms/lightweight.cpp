@@ -276,11 +276,7 @@ void Label::SetFont(const FontSpec& f) {
 
 QString Label::ShownText() const {
   if (!useMnemonic_) return caption_;
-  QString s = caption_;
-  s.replace("&&", QString(QChar(0x1)));
-  s.remove('&');
-  s.replace(QChar(0x1), "&");
-  return s;
+  return CaptionShown(caption_);
 }
 
 void Label::Paint(QPainter& p) const {

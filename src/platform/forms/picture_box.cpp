@@ -231,7 +231,7 @@ void Frame::PaintBackground(QPainter& p, const QRect& r) {
   p.fillRect(r, ToQColor(BackColor()));
   if (caption_.isEmpty()) return;
   p.setPen(ToQColor(vbButtonText));
-  p.drawText(rect().adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, QString(caption_).remove('&'));
+  p.drawText(rect().adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, CaptionShown(caption_));
 }
 
 void Frame::CopyFrom(const Frame& t) {

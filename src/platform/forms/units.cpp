@@ -11,6 +11,17 @@ int RoundPx(double v) {
   return int(std::nearbyint(v));
 }
 
+QString CaptionShown(const QString& caption) {
+  QString s;
+  s.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    // The character after a marker is shown as it stands (a second "&" included).
+    if (caption[i] == '&' && ++i == caption.size()) break;
+    s += caption[i];
+  }
+  return s;
+}
+
 QColor ToQColor(int32_t colour) {
   if (colour < 0) {
     const QPalette pal = QApplication::palette();

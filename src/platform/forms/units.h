@@ -93,4 +93,7 @@ struct FontSpec {
 // Rounds a coordinate to whole pixels, half to even.
 int RoundPx(double v);
 
+// A caption as shown: "&" marks the access key and is not shown, "&&" shows one "&".
+QString CaptionShown(const QString& caption);
+
 }  // namespace vb
