@@ -93,6 +93,11 @@ TEST_F(PictureBrowserWindowTest, TipsFollowThePointerFromThumbnailToThumbnail) {
   ASSERT_TRUE(list->isVisible());
   clsToolTip& tip = oToolTip();
   ASSERT_TRUE(tip.HasToolTip(*list));
+  // Start-up: tips wrap at 240 pixels, show after 250 ms for 10 s, without a header.
+  EXPECT_EQ(tip.MaxTipWidth(), 240);
+  EXPECT_EQ(tip.DelayTime(TTDT_INITIAL), 250);
+  EXPECT_EQ(tip.DelayTime(TTDT_AUTOPOP), 10000);
+  EXPECT_FALSE(tip.ToolTipHeaderShow());
   const auto at = [&](int index) { return list->viewport()->mapTo(&w, list->CellRect(index).center()); };
   const auto moveTo = [&](int index) { QTest::mouseMove(w.windowHandle(), at(index)); };
   const auto shows = [&](const QString& file) {
