@@ -144,6 +144,18 @@ TEST(Form, KeyPreviewSeesKeysFirstAndPassesThemOn) {
   EXPECT_EQ(f.keys, (std::vector<QString>{"form:16/1", "button:16", "form:116/1", "button:116"}));
 }
 
+TEST(Form, KeyPreviewSeesEveryKeyATextFieldTakes) {
+  frmTest f;
+  TextBox txtName("txtName", f.Client());
+  txtName.Move(150, 900, 3000, 375);
+  f.KeyPreview(true);
+  f.show();
+  txtName.SetFocus();
+  QTest::keyClicks(txtName.Editor(), "abc");
+  EXPECT_EQ(txtName.Text(), "abc");
+  EXPECT_EQ(f.keys, (std::vector<QString>{"form:65/0", "form:66/0", "form:67/0"}));
+}
+
 TEST(Menus, ShortcutsCaptionsAndDisabledTopMenus) {
   frmTest f;
   Menu& mnuFile = f.AddMenu("mnuFile", "&File");

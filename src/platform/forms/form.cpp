@@ -236,18 +236,26 @@ bool Form::HandleKey(QKeyEvent* e) {
   return false;
 }
 
+bool Form::AlreadyPreviewed(QObject* receiver, QEvent* e) const {
+  // A later event may have the address of the last one: only its way up to the parents
+  // of the widget it was first delivered to counts as the same event.
+  return previewed_ == e && previewedAt_ && receiver != previewedAt_ &&
+         static_cast<QWidget*>(receiver)->isAncestorOf(previewedAt_);
+}
+
 bool Form::eventFilter(QObject* o, QEvent* e) {
   if (keyPreview_ && (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) &&
       o->isWidgetType() && o != this && static_cast<QWidget*>(o)->window() == this) {
-    if (previewed_ == e) return false;
+    if (AlreadyPreviewed(o, e)) return false;
     previewed_ = e;
+    previewedAt_ = static_cast<QWidget*>(o);
     return HandleKey(static_cast<QKeyEvent*>(e));
   }
   return QDialog::eventFilter(o, e);
 }
 
 void Form::keyPressEvent(QKeyEvent* e) {
-  if (previewed_ != e && HandleKey(e)) return;
+  if (!AlreadyPreviewed(this, e) && HandleKey(e)) return;
   previewed_ = nullptr;
   // Enter presses the default button, Escape the cancel button; nothing else closes the form.
   const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -265,7 +273,7 @@ void Form::keyPressEvent(QKeyEvent* e) {
 }
 
 void Form::keyReleaseEvent(QKeyEvent* e) {
-  if (previewed_ != e) HandleKey(e);
+  if (!AlreadyPreviewed(this, e)) HandleKey(e);
   previewed_ = nullptr;
   e->ignore();
 }

@@ -134,7 +134,11 @@ class Form : public QDialog {
   bool loaded_ = false;
   bool unloaded_ = false;
   bool inModal_ = false;
+  // The key event previewed last and the widget it was first delivered to: the same
+  // event reaching that widget's parents is not previewed again.
+  bool AlreadyPreviewed(QObject* receiver, QEvent* e) const;
   QEvent* previewed_ = nullptr;
+  QPointer<QWidget> previewedAt_;
 };
 
 // A reference to a form that creates it (with its Load event) on first use and
