@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,17 @@ TEST(ThumbList, SelectionByIndexAndByMouse) {
   list.Select(5);  // scrolls the fifth into view; the cell after it is empty
   QTest::mouseMove(list.viewport(), list.CellRect(5).center() + QPoint(list.CellRect(5).width(), 0));
   EXPECT_EQ(hovers.last(), std::make_pair(QString(), 0));
+
+  // The wheel under the resting pointer names the thumbnail it scrolled there.
+  list.SetScrollPixels(0);
+  const QPoint resting = centre(1);
+  QTest::mouseMove(list.viewport(), resting);
+  QWheelEvent wheel(resting, list.viewport()->mapToGlobal(resting), {}, QPoint(0, -240), Qt::NoButton, {},
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(list.viewport(), &wheel);
+  const int under = list.IndexAt(resting);
+  ASSERT_NE(under, 1);
+  EXPECT_EQ(hovers.last(), std::make_pair(list.FileAt(under), under));
 }
 
 TEST(ThumbList, ViewRowAndPosition) {

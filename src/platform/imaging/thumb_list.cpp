@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QThreadPool>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <condition_variable>
@@ -419,9 +420,23 @@ void ThumbList::mousePressEvent(QMouseEvent* e) {
 }
 
 void ThumbList::mouseMoveEvent(QMouseEvent* e) {
-  const int index = IndexAt(e->position().toPoint());
+  hoverPos_ = e->position().toPoint();
+  const int index = IndexAt(hoverPos_);
   emit ThumbHover(folder_, FileAt(index), index);
   QAbstractScrollArea::mouseMoveEvent(e);
+}
+
+// The wheel scrolls another thumbnail under the resting pointer.
+void ThumbList::wheelEvent(QWheelEvent* e) {
+  QAbstractScrollArea::wheelEvent(e);
+  if (hoverPos_.x() < 0) return;
+  const int index = IndexAt(hoverPos_);
+  emit ThumbHover(folder_, FileAt(index), index);
+}
+
+bool ThumbList::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::Leave) hoverPos_ = QPoint(-1, -1);
+  return QAbstractScrollArea::viewportEvent(e);
 }
 
 void ThumbList::keyPressEvent(QKeyEvent* e) {
