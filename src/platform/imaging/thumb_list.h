@@ -151,7 +151,8 @@ class ThumbList : public QAbstractScrollArea {
   int columns_ = 0, rows_ = 0, viewRow_ = 1, sortMode_ = 1, currentIndex_ = 0;
   int focus_ = 0;       // the thumbnail pressed last (the selected file when selected)
   int describing_ = 0;  // index of the ThumbInfo event in progress
-  QPoint hoverPos_{-1, -1};  // the pointer over the viewport, x < 0 when elsewhere
+  // The pointer over the viewport; x < 0 when it is elsewhere.
+  QPoint hoverPos_{-1, -1};
   bool cancel_ = false;
   bool loading_ = false;
   std::unique_ptr<QThreadPool> pool_;
