@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,23 @@ TEST(Busy, OneLevelAndPumpDropsInputToOtherWindows) {
   DoEvents();
   EXPECT_EQ(mainClicks, 0);
   EXPECT_EQ(progressClicks, 1);
+}
+
+TEST(Busy, PumpRunsNoMenuShortcut) {
+  frmTest main;
+  Menu& mnuFile = main.AddMenu("mnuFile", "&File");
+  Menu& mnuNew = mnuFile.Add("mnuNew", "&New");
+  mnuNew.Shortcut(QKeySequence("Ctrl+N"));
+  int runs = 0;
+  mnuNew.Click = [&](int) { ++runs; };
+  main.show();
+  QApplication::setActiveWindow(&main);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  QTimer::singleShot(0, [&] { QTest::keyClick(&main, Qt::Key_N, Qt::ControlModifier); });
+  DoEvents();
+  EXPECT_EQ(runs, 0);
+  QTest::keyClick(&main, Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

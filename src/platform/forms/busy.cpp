@@ -1,5 +1,6 @@
 #include "platform/forms/busy.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QPointer>
@@ -37,15 +38,28 @@ bool IsUserInput(QEvent::Type t) {
   }
 }
 
-// Drops user input to every window but the allowed ones while events are pumped.
+bool IsAllowed(const QWidget* w) {
+  for (const auto& a : Allowed())
+    if (a && a->window() == w->window()) return true;
+  return false;
+}
+
+// Drops user input to every window but the allowed ones while events are pumped. Menu
+// and toolbar shortcuts go to their actions, which belong to the windows they were added to.
 class PumpFilter : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (!IsUserInput(e->type()) || !o->isWidgetType()) return false;
-    QWidget* w = static_cast<QWidget*>(o)->window();
-    for (const auto& a : Allowed())
-      if (a && a->window() == w) return false;
-    return true;
+    if (!IsUserInput(e->type())) return false;
+    if (o->isWidgetType()) return !IsAllowed(static_cast<QWidget*>(o));
+    if (e->type() != QEvent::Shortcut) return false;
+    if (auto* action = qobject_cast<QAction*>(o)) {
+      for (QObject* x : action->associatedObjects())
+        if (x->isWidgetType() && IsAllowed(static_cast<QWidget*>(x))) return false;
+      return true;
+    }
+    // A QShortcut belongs to the widget it was made on.
+    QObject* p = o->parent();
+    return !(p && p->isWidgetType() && IsAllowed(static_cast<QWidget*>(p)));
   }
 };
 }  // namespace
