@@ -99,6 +99,15 @@ TEST(Drag, EnterOverLeaveAndDropWithIconsPerTarget) {
       "over picT 1 0",  "over picT 1 2", "over picT 1 1", "over imgT -1 0",
       "over imgT -1 1", "over picT 2 0", "over picT 2 2", "drop picT 2 from lblSrc at 225,300"};
   EXPECT_EQ(f.log, want);
+  // Another button pressed and released meanwhile neither reaches a control nor drops.
+  f.log.clear();
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
+  QTest::mouseMove(w, QPoint(110, 10));
+  QTest::mousePress(w, Qt::RightButton, {}, QPoint(110, 10));
+  QTest::mouseRelease(w, Qt::RightButton, {}, QPoint(110, 10));
+  EXPECT_EQ(DragSource(), &f.lblSrc[1]);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(110, 10));
+  EXPECT_EQ(f.log, (std::vector<std::string>{"over picT 1 0", "drop picT 1 from lblSrc at 150,150"}));
 }
 
 TEST(Drag, PressAndReleaseInPlaceDropsOnTheSourceAndDoubleClickArrives) {

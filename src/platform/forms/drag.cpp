@@ -155,6 +155,9 @@ class DragFilter : public QObject {
     if (type == QEvent::MouseButtonPress) return o->isWindowType() || o->isWidgetType();
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
     auto* me = static_cast<QMouseEvent*>(e);
+    // The drop comes with the release of the last button held.
+    if (type == QEvent::MouseButtonRelease && me->buttons() != Qt::NoButton)
+      return o->isWindowType() || o->isWidgetType();
     const QPoint global = me->globalPosition().toPoint();
     if (o->isWindowType()) {
       // Seen at the window first: handle it here, and swallow it when it reaches the widget.
