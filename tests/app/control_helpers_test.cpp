@@ -97,25 +97,31 @@ QImage Strip(std::initializer_list<Qt::GlobalColor> colours) {
 }
 
 TEST(FlipHor, MirrorsTheSurfaceAndKeepsThePicture) {
-  Reported rep;
-  ContainerWidget top;
-  top.ScaleMode(vbPixels);
-  PictureBox src("picThumbBG", &top), dst("picThumbBG_Flip", &top);
-  src.ScaleMode(vbPixels);
-  src.Move(0, 0, 40, 10);
-  src.PaintPicture(Strip({Qt::red, Qt::green, Qt::blue, Qt::white}), 0, 0, 40, 10);
-  dst.Move(0, 20, 5, 5);
-  FlipHor(src, dst);
-  EXPECT_EQ(dst.ScaleMode(), vbPixels);
-  EXPECT_EQ(dst.Width(), 40);
-  EXPECT_EQ(dst.Height(), 10);
-  EXPECT_TRUE(dst.Picture().isNull());
-  const QImage img = dst.Image();
-  EXPECT_EQ(img.pixelColor(0, 5), QColor(Qt::white));
-  EXPECT_EQ(img.pixelColor(15, 5), QColor(Qt::blue));
-  EXPECT_EQ(img.pixelColor(25, 5), QColor(Qt::green));
-  EXPECT_EQ(img.pixelColor(39, 5), QColor(Qt::red));
-  EXPECT_TRUE(rep.calls.empty());
+  // Boxes measured in pixels and in twips mirror the same pixels.
+  for (int mode : {vbPixels, vbTwips}) {
+    Reported rep;
+    ContainerWidget top;
+    top.ScaleMode(mode);
+    const double u = mode == vbTwips ? TwipsPerPixelX : 1;
+    PictureBox src("picThumbBG", &top), dst("picThumbBG_Flip", &top);
+    src.ScaleMode(mode);
+    src.Move(0, 0, 40 * u, 10 * u);
+    src.PaintPicture(Strip({Qt::red, Qt::green, Qt::blue, Qt::white}), 0, 0, 40 * u, 10 * u);
+    dst.ScaleMode(mode == vbTwips ? vbPixels : vbTwips);
+    dst.Move(0, 20 * u, 5 * u, 5 * u);
+    FlipHor(src, dst);
+    EXPECT_EQ(dst.ScaleMode(), mode);
+    EXPECT_EQ(dst.Width(), 40 * u);
+    EXPECT_EQ(dst.Height(), 10 * u);
+    EXPECT_TRUE(dst.Picture().isNull());
+    const QImage img = dst.Image();
+    ASSERT_EQ(img.size(), QSize(40, 10)) << mode;
+    EXPECT_EQ(img.pixelColor(0, 5), QColor(Qt::white)) << mode;
+    EXPECT_EQ(img.pixelColor(15, 5), QColor(Qt::blue)) << mode;
+    EXPECT_EQ(img.pixelColor(25, 5), QColor(Qt::green)) << mode;
+    EXPECT_EQ(img.pixelColor(39, 5), QColor(Qt::red)) << mode;
+    EXPECT_TRUE(rep.calls.empty());
+  }
 }
 
 TEST(ResizePic, StretchesToTheOuterSizeAndTheBorderCrops) {
