@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/program_folder.h"
+#include "platform/vb_error.h"
 
 namespace testenv {
 
@@ -65,6 +66,15 @@ QByteArray ReadFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+int ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const vb::VbError& e) {
+    return e.number;
+  }
+  return 0;
 }
 
 }  // namespace testenv

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace testenv {
 
 // Root of this process's temporary tree.
@@ -25,5 +27,7 @@ bool CopyTree(const QString& from, const QString& to);
 // Writes a UTF-8 text file (folders made as needed).
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// The run-time error number a call raises (VbError), 0 when it raises none.
+int ErrorOf(const std::function<void()>& f);
 
 }  // namespace testenv

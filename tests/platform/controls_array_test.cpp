@@ -5,20 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_env.h"
 #include "platform/forms/forms.h"
 
 using namespace vb;
 
 namespace {
 
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const VbError& e) {
-    return e.number;
-  }
-  return 0;
-}
+using testenv::ErrorOf;
 
 TEST(ControlArray, LoadCopiesTheTemplatesCurrentState) {
   ContainerWidget top;

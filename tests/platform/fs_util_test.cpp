@@ -7,16 +7,7 @@
 #include "platform/fs_util.h"
 #include "platform/vb_error.h"
 
-namespace {
-int ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const vb::VbError& e) {
-    return e.number;
-  }
-  return 0;
-}
-}  // namespace
+using testenv::ErrorOf;
 
 TEST(FsUtil, FileOperationsRaiseTheClassicNumbers) {
   const QString d = testenv::NewDir("fs");
