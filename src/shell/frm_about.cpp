@@ -18,6 +18,7 @@
 #include "shell/shell_state.h"
 #include "shell/standins.h"
 #include "shell/update_check.h"
+#include "styles/style_library.h"
 
 namespace shell {
 
@@ -148,7 +149,7 @@ void frmAbout::Form_Load() {
   }
   t(7, [&] { repaint(); });
   t(9, [&] {
-    s.ThumbScale = 1.0f;
+    styles::Styles().ThumbScale = 1.0f;
     album::Album().AlbumSaved = true;
   });
   t(10, [&] { Hooks().LoadTexts2(); });

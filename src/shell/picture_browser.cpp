@@ -21,6 +21,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "shell/frm_brenvix.h"
+#include "styles/style_library.h"
 #include "shell/picture_browser_info.h"
 #include "shell/shell_state.h"
 #include "shell/standins.h"
@@ -132,7 +133,7 @@ void PictureBrowser::FT1_FolderClick() {
   QString folder;
   t(1, [&] { folder = FT1->SelectedFolder(); });
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-  if (Shell().ThumbScale == 0) return;
+  if (styles::Styles().ThumbScale == 0) return;
   t(3, [&] { CreatePicThumbs(folder); });
   t(4, [&] { vb::SaveSetting(AppName(), "Settings", "LastMap", folder); });
   t(5, [&] {

@@ -24,7 +24,6 @@ struct ShellState : RunSettings {
   // Scope of the background and border dialogs, set just before they open.
   bool BGForAll = false;
   bool BorderForAll = false;
-  float ThumbScale = 1.0f;
   // Global slot index of the picture box and of the text box last pressed.
   int CurPicIndex = 0;
   int CurTxtIndex = 0;

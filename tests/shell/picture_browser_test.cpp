@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "styles/style_library.h"
+
 #include "album/album_state.h"
 #include "app/cls_tooltip.h"
 #include "app/text_table.h"
@@ -64,7 +66,7 @@ struct PictureBrowserTest : ::testing::Test {
     Texts().frmBrenvix_IkThumb1_ToolTipText1 = "Drag a picture";
     Texts().frmBrenvix_IkThumb1_ToolTipText2a = "Picture";
     Texts().frmBrenvix_IkThumb1_ToolTipText2b = "of";
-    Shell().ThumbScale = 1.0f;
+    styles::Styles().ThumbScale = 1.0f;
     album::Album().oDOM.clear();
     album::Album().AlbumSaved = true;
     list.resize(300, 300);
@@ -213,12 +215,12 @@ TEST_F(PictureBrowserTest, FolderClickStoresLastMapAndTheAlbumsFolder) {
   auto lastMap = [] { return vb::GetSetting(AppName(), "Settings", "LastMap"); };
 
   // Before start-up has set the overview scale: nothing at all.
-  Shell().ThumbScale = 0;
+  styles::Styles().ThumbScale = 0;
   tree.SetSelectedFolder(dir);
   Browser().FT1_FolderClick();
   EXPECT_TRUE(calls.isEmpty());
   EXPECT_EQ(lastMap(), "");
-  Shell().ThumbScale = 1;
+  styles::Styles().ThumbScale = 1;
 
   struct Case {
     const char* name;
