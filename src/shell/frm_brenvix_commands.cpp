@@ -220,7 +220,7 @@ void frmBrenvix::Form_KeyDown(int& KeyCode, int) {
   vb::Trap t("frmBrenvix:Form_KeyDown");
   if (busy_ || unloading_) return;  // no command starts while another is under way
   const ShellHooks& h = Hooks();
-  const int dx = Shell().TwipsPerPixelX, dy = Shell().TwipsPerPixelY;
+  const int dx = vb::TwipsPerPixelX, dy = vb::TwipsPerPixelY;
   switch (KeyCode) {
     case 33:
       t(1, [&] { h.PreviousPage(); });

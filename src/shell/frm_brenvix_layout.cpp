@@ -111,7 +111,7 @@ void frmBrenvix::picResize_Resize() {
     });
     t(11, [&] {
       Box bar;
-      if (StyleScrollBar(styles, pages, vsbStyle->sizeHint().width(), s.TwipsPerPixelX, s.TwipsPerPixelY,
+      if (StyleScrollBar(styles, pages, vsbStyle->sizeHint().width(), vb::TwipsPerPixelX, vb::TwipsPerPixelY,
                          &bar))
         vsbStyle->setGeometry(vb::RoundPx(bar.Left), 0, vb::RoundPx(bar.Width), vb::RoundPx(bar.Height));
     });
@@ -132,7 +132,7 @@ void frmBrenvix::ArrangeThumbs() {
   vb::Trap t("frmBrenvix:ArrangeThumbs");
   t(1, [&] {
     const ThumbGrid g = ArrangeThumbGrid(thumb_.Width, thumb_.Height, SlotWidth, SlotHeight,
-                                         Shell().TwipsPerPixelX, Shell().TwipsPerPixelY);
+                                         vb::TwipsPerPixelX, vb::TwipsPerPixelY);
     if (g.columns) IkThumb1->setProperty("Columns", g.columns);
     if (g.rows) IkThumb1->setProperty("Rows", g.rows);
   });
@@ -149,8 +149,8 @@ void frmBrenvix::ArrangePages() {
   in.W0 = SlotWidth;
   in.H0 = SlotHeight;
   in.N = PageSlots;
-  in.TwipsPerPixelX = Shell().TwipsPerPixelX;
-  in.TwipsPerPixelY = Shell().TwipsPerPixelY;
+  in.TwipsPerPixelX = vb::TwipsPerPixelX;
+  in.TwipsPerPixelY = vb::TwipsPerPixelY;
   const PagesLayout o = LayoutPages(in);
   t(1, [&] {
     pages_ = o.picPages;

@@ -184,10 +184,6 @@ void frmBrenvix::Form_Load() {
     KeepPageControls = true;
     s.FTPServer = OrderServerHost();
   });
-  t(2, [&] {
-    s.TwipsPerPixelX = vb::TwipsPerPixelX;
-    s.TwipsPerPixelY = vb::TwipsPerPixelY;
-  });
   t(3, [&] { ShowSplash(); });
   s.StartingUp = false;
   if (s.QuitRequested) {

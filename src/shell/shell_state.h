@@ -17,7 +17,6 @@ struct ShellState : RunSettings {
   bool StartingUp = false;     // True while the main window waits for the splash's start-up service
   bool QuitRequested = false;  // set by a required update: the program ends
   QString FTPServer;           // upload host
-  int TwipsPerPixelX = 15, TwipsPerPixelY = 15;
   // An albums folder chosen in the settings while an album was open: it becomes
   // AlbumsDir when that album is closed.
   QString PendingAlbumsDir;
