@@ -6,6 +6,7 @@
 #include "album/album_hooks.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "platform/fs_util.h"
@@ -130,7 +131,7 @@ void CreateAlbum(const QString& name) {
   if (!built) return;
   trap(11, [&] {
     CallHook(Hooks().SelectPageSlot, 1);
-    st.CurPage = 1;
+    SetCurPage(1);
     CallHook(Hooks().ArrangePages);
   });
   trap(12, [&] { CallHook(Hooks().RefreshThumbs); });

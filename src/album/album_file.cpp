@@ -12,6 +12,7 @@
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/cls_crc.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "platform/prompts.h"
@@ -265,7 +266,7 @@ bool LoadAlbum(const QString& sSrc) {
   // A build that could not be completed has closed the album and said why.
   if (!built) return refuse();
   trap(12, [&] { CallHook(Hooks().SelectPageSlot, 1); });
-  st.CurPage = 1;
+  SetCurPage(1);
   trap(14, [&] { CallHook(Hooks().ArrangePages); });
   trap(15, [&] { CallHook(Hooks().RefreshThumbs); });
   CallHook(Hooks().NotBusy);

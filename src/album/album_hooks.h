@@ -50,11 +50,6 @@ struct AlbumHooks {
   // Removing pages: unload the element controls of the pages first..last and then,
   // from the last page backwards, their slots, holes and page controls.
   std::function<void(int firstPage, int lastPage)> UnloadPageControls;
-  // Per-page maxima of boxes (set by the style thumbnails).
-  std::function<int()> PicSlots;
-  std::function<int()> TxtSlots;
-  // Resize the picture-box table PicFiles to the upper bound, keeping its entries.
-  std::function<void(int upperBound)> ResizePicFiles;
 
   // Picture browser: the folder tree's current folder, and pointing it at a folder.
   std::function<QString()> CurrentFolder;

@@ -4,6 +4,7 @@
 #include "album/album_hooks.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "platform/prompts.h"
@@ -16,9 +17,6 @@ namespace {
 
 int SlotCount() {
   return Hooks().PageSlotCount ? Hooks().PageSlotCount() : 0;
-}
-int PicSlots() {
-  return Hooks().PicSlots ? Hooks().PicSlots() : 0;
 }
 
 // Rewrites the leaves count of PAGETYPE and PageType.
@@ -63,7 +61,7 @@ void AddPages(int iNumber) {
       CallHook(Hooks().LoadPageSlot, p, word + QLatin1Char(' ') + QString::number(label),
                mirrorEven && p % 2 == 0);
     });
-    trap(3, [&] { CallHook(Hooks().ResizePicFiles, p * PicSlots()); });
+    trap(3, [&] { Plan().ReDimPicFiles(p * PicSlots()); });
     trap(4, [&] {
       if (styles > 0 && Hooks().SetStyleOnPage) Hooks().SetStyleOnPage((p - 1) % styles, p, false);
     });
@@ -81,7 +79,7 @@ void AddPages(int iNumber) {
     Product().PageCount = SlotCount();
     CallHook(Hooks().SelectPageSlot, 1);
   });
-  trap(10, [&] { CallHook(Hooks().ResizePicFiles, Product().PageCount * PicSlots()); });
+  trap(10, [&] { Plan().ReDimPicFiles(Product().PageCount * PicSlots()); });
   CallHook(Hooks().SetPageTabCaption, QString());
   CallHook(Hooks().NotBusy);
 }
@@ -101,7 +99,7 @@ void DeletePages(int iNumber) {
   trap(4, [&] { CallHook(Hooks().UnloadPageControls, firstGone, oldCount); });
   trap(6, [&] { DOMChanged(); });
   trap(7, [&] { Product().PageCount = SlotCount(); });
-  trap(8, [&] { CallHook(Hooks().ResizePicFiles, Product().PageCount * PicSlots()); });
+  trap(8, [&] { Plan().ReDimPicFiles(Product().PageCount * PicSlots()); });
   trap(9, [&] { CallHook(Hooks().ArrangePages); });
   CallHook(Hooks().SetPageTabCaption, QString());
   CallHook(Hooks().NotBusy);

@@ -1,13 +1,13 @@
 // The overview's procedures handed to the album document, the main window and the styles.
 #include "album/album_hooks.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "overview/overview.h"
 #include "overview/overview_doc.h"
 #include "overview/overview_elements.h"
 #include "overview/page_model.h"
-#include "overview/page_slots.h"
 #include "overview/standins.h"
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
@@ -24,13 +24,12 @@ namespace {
 ElementContext CurrentContext(int page) {
   const album::AlbumState& st = album::Album();
   const album::ProductSpecs& pr = album::Product();
-  const styles::StyleState& sty = styles::Styles();
   ElementContext cx;
   cx.model = &Model();
   cx.page = page;
-  cx.scale = sty.ThumbScale;
-  cx.picSlots = sty.PicSlots;
-  cx.txtSlots = sty.TxtSlots;
+  cx.scale = album::Plan().ThumbScale;
+  cx.picSlots = album::PicSlots();
+  cx.txtSlots = album::TxtSlots();
   if (!st.AlbumsDir.isEmpty() && !st.AlbumName.isEmpty())
     cx.albumFolder = st.AlbumsDir + st.AlbumName + QLatin1Char('/');
   const vb::XmlNode root = st.oDOM.root();
@@ -73,18 +72,17 @@ void ShowPageSlot(int q) {
 void UnloadPageControls(int first, int last) {
   vb::Trap t(QStringLiteral("frmBrenvix:DeletePages"));
   PageModel& m = Model();
-  const styles::StyleState& sty = styles::Styles();
   for (int p = last; p >= first; --p) {
-    t(1, [&] { m.UnloadPageElements(p, sty.PicSlots, sty.TxtSlots); });
+    t(1, [&] { m.UnloadPageElements(p, album::PicSlots(), album::TxtSlots()); });
     t(2, [&] {
-      for (int s = p * kFixedTextSlots; s > (p - 1) * kFixedTextSlots; --s)
+      for (int s = p * album::kFixedTextSlots; s > (p - 1) * album::kFixedTextSlots; --s)
         if (m.ftxtPage.IsLoaded(s)) m.ftxtPage.Unload(s);
-      for (int s = p * kFixedPictureSlots; s > (p - 1) * kFixedPictureSlots; --s)
+      for (int s = p * album::kFixedPictureSlots; s > (p - 1) * album::kFixedPictureSlots; --s)
         if (m.fpicPage.IsLoaded(s)) m.fpicPage.Unload(s);
     });
   }
   const album::AlbumState& st = album::Album();
-  const int holes = HolesPerPage({st.PageType, album::Product().AlbumFormat, st.CoverType});
+  const int holes = album::HolesPerPage({st.PageType, album::Product().AlbumFormat, st.CoverType});
   for (int p = last; p >= first; --p) {
     t(3, [&] {
       if (m.optPage.IsLoaded(p)) m.optPage.Unload(p);
@@ -133,7 +131,7 @@ void RegisterArrays() {
 }
 
 int OrdinalIn(int slot, int block) {
-  return OrdinalOfSlot(slot, block);
+  return album::OrdinalOfSlot(slot, block);
 }
 
 }  // namespace
@@ -142,15 +140,12 @@ void InstallOverview() {
   album::AlbumHooks& a = album::Hooks();
   a.CreatePageThumbs = [] { return CreatePageThumbs(); };
   a.CheckAlbumShape = [](const vb::XmlDoc& doc, const QString& pageType, const QString& format) {
-    const styles::SlotMaxima m = styles::SlotsFor(pageType, format);
+    const album::SlotMaxima m = album::SlotsFor(pageType, format);
     return CheckAlbumShape(ShapeOfDocument(doc), m.pic, m.txt);
   };
   a.LoadHoles = LoadHoles;
   a.SelectPageSlot = SelectPageSlot;
   a.PageSlotCount = [] { return Model().optPage.Count() - 1; };
-  a.PicSlots = [] { return styles::Styles().PicSlots; };
-  a.TxtSlots = [] { return styles::Styles().TxtSlots; };
-  a.ResizePicFiles = [](int upper) { Model().ReDimPicFiles(upper); };
   a.LoadPageSlot = LoadPageSlot;
   a.ShowPageSlot = ShowPageSlot;
   a.UnloadPageControls = UnloadPageControls;
@@ -169,7 +164,7 @@ void InstallOverview() {
 
   styles::StyleControls& c = styles::Controls();
   c.UnloadPageElements = [](int page) {
-    Model().UnloadPageElements(page, styles::Styles().PicSlots, styles::Styles().TxtSlots);
+    Model().UnloadPageElements(page, album::PicSlots(), album::TxtSlots());
   };
   c.BuildPictureBox = [](int i, const vb::XmlNode& picture, int page) {
     const ElementContext cx = CurrentContext(page);
@@ -180,9 +175,9 @@ void InstallOverview() {
     BuildTextBox(cx, text, OrdinalIn(j, cx.txtSlots));
   };
   c.ClearPicFiles = [](int first, int last) {
-    PageModel& m = Model();
-    if (last >= int(m.PicFiles.size())) m.ReDimPicFiles(last);
-    for (int i = std::max(1, first); i <= last; ++i) m.PicFiles[size_t(i)].clear();
+    album::PagePlan& plan = album::Plan();
+    if (last >= int(plan.PicFiles.size())) plan.ReDimPicFiles(last);
+    for (int i = std::max(1, first); i <= last; ++i) plan.PicFiles[size_t(i)].clear();
   };
 }
 

@@ -1,6 +1,7 @@
 // Page navigation: first, previous, next and last page, in the overview and in the page view.
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "overview/overview.h"
 #include "overview/overview_layout.h"
@@ -33,7 +34,7 @@ void Navigate(NavOp op, const char* proc) {
     if (shell::MainWindow().SelectedTabKey() == QLatin1String("tab2"))
       ChangePage(st.CurPage, p);
     else
-      st.CurPage = p;
+      album::SetCurPage(p);
   });
 }
 
@@ -77,7 +78,7 @@ void ChangePage(int oldPage, int newPage) {
     if (Hooks().SetTab2)
       Hooks().SetTab2(newPage);
     else
-      album::Album().CurPage = newPage;
+      album::SetCurPage(newPage);
   });
   t(5, [&] {
     w.picSlideStyle->show();

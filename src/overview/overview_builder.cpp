@@ -5,6 +5,7 @@
 #include <QProgressBar>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "app/value_helpers.h"
@@ -15,7 +16,6 @@
 #include "overview/overview_elements.h"
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
-#include "overview/page_slots.h"
 #include "overview/standins.h"
 #include "platform/fs_util.h"
 #include "platform/program_folder.h"
@@ -59,13 +59,13 @@ QImage Miniature(const QImage& img, QSize px) {
 // Closes an album the overview could not show: no half-open album stays behind.
 void CloseAlbum(PageModel& m) {
   vb::Trap::Quiet([&] { m.UnloadAll(); });
-  m.ReDimPicFiles(0);
+  album::Plan().ReDimPicFiles(0);
   album::AlbumState& st = album::Album();
   st.oDOM.clear();
   st.AlbumName.clear();
   st.PageType.clear();
   st.CoverType.clear();
-  st.CurPage = 0;
+  album::SetCurPage(0);
   st.AlbumSaved = true;
   album::Product().PageCount = 0;
   vb::Trap::Quiet([&] { album::SetCaption(Texts().AppName); });
@@ -126,8 +126,8 @@ bool CreatePageThumbs() {
   });
   t(6, [&] { Hooks().CreateStyleThumbs(); });
   t(6, [&] { w.Busy(); });  // the style strip ends the busy state it shares with us
-  const int picSlots = sty.PicSlots, txtSlots = sty.TxtSlots;
-  const float scale = sty.ThumbScale;
+  const int picSlots = album::PicSlots(), txtSlots = album::TxtSlots();
+  const float scale = album::Plan().ThumbScale;
 
   // The page model relies on NR = position and on the per-page maxima.
   const QString refusal = CheckAlbumShape(ShapeOfDocument(st.oDOM), picSlots, txtSlots);
@@ -284,7 +284,7 @@ bool CreatePageThumbs() {
     // Repaint the progress window only: no user input runs while the model is half built.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     vb::Trap::Quiet([&] { prog.PB1->setValue(p); });
-    st.CurPage = p;
+    album::SetCurPage(p);
     try {
       m.optPage.Load(p);
     } catch (...) {

@@ -130,14 +130,9 @@ PageModel::PageModel(vb::ContainerWidget* pages, vb::ContainerWidget* sheet)
                                                             frmHoles.Template(),
                                                             &h})
     c->Visible(false);
-  PicFiles.resize(1);
 }
 
 PageModel::~PageModel() = default;
-
-void PageModel::ReDimPicFiles(int upperBound) {
-  PicFiles.resize(static_cast<size_t>(std::max(0, upperBound)) + 1);
-}
 
 void PageModel::UnloadAll() {
   Empty(shpHole);

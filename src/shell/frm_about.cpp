@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "app/text_table.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -149,7 +150,7 @@ void frmAbout::Form_Load() {
   }
   t(7, [&] { repaint(); });
   t(9, [&] {
-    styles::Styles().ThumbScale = 1.0f;
+    album::Plan().ThumbScale = 1.0f;
     album::Album().AlbumSaved = true;
   });
   t(10, [&] { Hooks().LoadTexts2(); });

@@ -5,6 +5,7 @@
 #include <QTabBar>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/file_commands.h"
@@ -87,7 +88,7 @@ void frmBrenvix::mnuClose_Click() {
   t(4, [&] { Hooks().UnloadStyles(); });
   t(5, [&] { album::SetCaption(AppName()); });
   t(6, [&] {
-    album::Album().CurPage = 0;
+    album::SetCurPage(0);
     album::Album().AlbumName.clear();
     if (!Shell().PendingAlbumsDir.isEmpty()) album::Album().AlbumsDir = Shell().PendingAlbumsDir;
     Shell().PendingAlbumsDir.clear();

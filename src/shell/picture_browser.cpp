@@ -10,6 +10,7 @@
 
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "app/cls_tooltip.h"
 #include "app/get_thumbs.h"
 #include "app/text_table.h"
@@ -21,10 +22,10 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "shell/frm_brenvix.h"
-#include "styles/style_library.h"
 #include "shell/picture_browser_info.h"
 #include "shell/shell_state.h"
 #include "shell/standins.h"
+#include "styles/style_library.h"
 
 namespace shell {
 
@@ -43,9 +44,7 @@ BrowserHooks DefaultHooks() {
   h.NotBusy = [] {
     if (MainWindowLoaded()) MainWindow().NotBusy();
   };
-  h.PicFiles = []() -> std::vector<QString> {
-    return overview::ModelExists() ? overview::Model().PicFiles : std::vector<QString>{};
-  };
+  h.PicFiles = []() -> std::vector<QString> { return album::Plan().PicFiles; };
   h.picDynTag = [] { return Hooks().picDynTag ? Hooks().picDynTag() : QString(); };
   // Stand-in until the edit frame exists: nothing is ever held, so nothing to commit.
   h.TP_Update = [](const QString&) {};
@@ -133,7 +132,7 @@ void PictureBrowser::FT1_FolderClick() {
   QString folder;
   t(1, [&] { folder = FT1->SelectedFolder(); });
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-  if (styles::Styles().ThumbScale == 0) return;
+  if (album::Plan().ThumbScale == 0) return;
   t(3, [&] { CreatePicThumbs(folder); });
   t(4, [&] { vb::SaveSetting(AppName(), "Settings", "LastMap", folder); });
   t(5, [&] {

@@ -1,6 +1,7 @@
 #include "styles/apply_style.h"
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "platform/settings_store.h"
@@ -35,7 +36,7 @@ ApplyContext CurrentApplyContext() {
   c.fontSize = vb::GetSetting(app, "Settings", "FontSize", "12pt");
   c.font = vb::GetSetting(app, "Settings", "Font", "Times New Roman");
   // The product's maxima, also while a new album is made before its thumbnails exist.
-  const SlotMaxima m = SlotsFor(a.PageType, p.AlbumFormat);
+  const album::SlotMaxima m = album::SlotsFor(a.PageType, p.AlbumFormat);
   c.picSlots = m.pic;
   c.txtSlots = m.txt;
   return c;
@@ -151,11 +152,11 @@ void SetStyleOnPage(const vb::XmlNode& style, int page, bool newAlbum) {
 
   if (!newAlbum) {
     for (size_t k = 0; k < boxes.pictures.size(); ++k) {
-      const int i = (page - 1) * ctx.picSlots + int(k) + 1;
+      const int i = album::SlotOf(page, int(k) + 1, ctx.picSlots);
       if (sc.BuildPictureBox) t(5, [&] { sc.BuildPictureBox(i, boxes.pictures[k], page); });
     }
     for (size_t k = 0; k < boxes.texts.size(); ++k) {
-      const int j = (page - 1) * ctx.txtSlots + int(k) + 1;
+      const int j = album::SlotOf(page, int(k) + 1, ctx.txtSlots);
       if (sc.BuildTextBox) t(6, [&] { sc.BuildTextBox(j, boxes.texts[k], page); });
     }
     // Every picture slot of the page is empty now.

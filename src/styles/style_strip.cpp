@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/text_table.h"
@@ -216,7 +217,7 @@ void CreateStyleThumbs(StyleStrip& h) {
   });
   t(2, [&] {
     if (pr.PageWidthUnits != 0)
-      st.ThumbScale = float(h.frmStyle.Template()->Width() * TwipsPerPixelX / pr.PageWidthUnits);
+      album::Plan().ThumbScale = float(h.frmStyle.Template()->Width() * TwipsPerPixelX / pr.PageWidthUnits);
   });
   t(3, [&] {
     vb::Frame& f = *h.frmStyle.Template();
@@ -231,13 +232,8 @@ void CreateStyleThumbs(StyleStrip& h) {
     PlaceSheet(h, 0, 0, vb::CLng(o.Width()), vb::CLng(o.Height()));
     h.picSlideStyle->BackColor(vb::vbButtonFace);
   });
-  t(7, [&] {
-    const SlotMaxima m = SlotsFor(al.PageType, pr.AlbumFormat);
-    st.PicSlots = m.pic;
-    st.TxtSlots = m.txt;
-  });
 
-  const float ts = st.ThumbScale;
+  const float ts = album::Plan().ThumbScale;
   const QImage dummy(vb::ProgramFile("dummy.bmp"));
   const QString word = Texts().modGlobal_sStyle;
   int n = 0;

@@ -9,6 +9,7 @@
 #include "album/album_create.h"
 #include "album/album_hooks.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
@@ -25,6 +26,7 @@ inline QStringList& Reported() {
 // Resets the album, its product and hooks; the albums folder is a new empty folder.
 inline QString FreshAlbumState(const QString& name) {
   album::Album() = album::AlbumState();
+  album::Plan() = album::PagePlan();
   album::Product() = album::ProductSpecs();
   album::ResetHooks();
   Reported().clear();

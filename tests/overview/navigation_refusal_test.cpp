@@ -2,6 +2,7 @@
 // cannot hold.
 #include <gtest/gtest.h>
 
+#include "album/page_plan.h"
 #include "overview_test_util.h"
 
 using namespace ovtest;
@@ -173,7 +174,7 @@ TEST(BuildInput, NavigationDuringABuildMovesNothing) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], 3) << "the page under construction stays current";
   auto& m = M();
-  const int n = styles::Styles().TxtSlots;
+  const int n = album::TxtSlots();
   ASSERT_TRUE(m.txtPage.IsLoaded(2 * n + 1));
   EXPECT_EQ(&*m.txtPage[2 * n + 1].Container(), static_cast<vb::ContainerWidget*>(&m.frmPage[3]));
   EXPECT_EQ(m.PageCount(), 4);

@@ -12,6 +12,7 @@
 #include "album/album_file.h"
 #include "album/album_hooks.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
@@ -51,6 +52,7 @@ inline void WriteJpeg(const QString& path, int w, int h, QColor c) {
 // A fresh state with the texts, libraries and main window the overview needs.
 inline void FreshOverview() {
   album::Album() = album::AlbumState();
+  album::Plan() = album::PagePlan();
   album::Product() = album::ProductSpecs();
   shell::MainWindow();  // the window hands its busy state and layout to the album
   overview::ResetHooks();

@@ -11,6 +11,7 @@
 #include "styles/style_library.h"
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "app/cls_tooltip.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
@@ -66,7 +67,7 @@ struct PictureBrowserTest : ::testing::Test {
     Texts().frmBrenvix_IkThumb1_ToolTipText1 = "Drag a picture";
     Texts().frmBrenvix_IkThumb1_ToolTipText2a = "Picture";
     Texts().frmBrenvix_IkThumb1_ToolTipText2b = "of";
-    styles::Styles().ThumbScale = 1.0f;
+    album::Plan().ThumbScale = 1.0f;
     album::Album().oDOM.clear();
     album::Album().AlbumSaved = true;
     list.resize(300, 300);
@@ -215,12 +216,12 @@ TEST_F(PictureBrowserTest, FolderClickStoresLastMapAndTheAlbumsFolder) {
   auto lastMap = [] { return vb::GetSetting(AppName(), "Settings", "LastMap"); };
 
   // Before start-up has set the overview scale: nothing at all.
-  styles::Styles().ThumbScale = 0;
+  album::Plan().ThumbScale = 0;
   tree.SetSelectedFolder(dir);
   Browser().FT1_FolderClick();
   EXPECT_TRUE(calls.isEmpty());
   EXPECT_EQ(lastMap(), "");
-  styles::Styles().ThumbScale = 1;
+  album::Plan().ThumbScale = 1;
 
   struct Case {
     const char* name;

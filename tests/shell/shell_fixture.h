@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
 #include "platform/ini_file.h"
@@ -43,6 +44,7 @@ class ShellTest : public ::testing::Test {
     QFile::remove(vb::SettingsFilePath("Album Studio Home"));
     ResetTextTable();
     album::Album() = album::AlbumState{};
+    album::Plan() = album::PagePlan();
     shell::ResetShellState();
     shell::ResetHooks();
     auto& h = shell::Hooks();

@@ -5,6 +5,7 @@
 
 #include "album/album_hooks.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
@@ -60,9 +61,6 @@ class ApplyStyle : public ::testing::Test {
                  .arg(i);
     xml += "</ALBUM>";
     ASSERT_TRUE(a.oDOM.loadXml(xml));
-    const SlotMaxima m = SlotsFor(pageType, format);
-    Styles().PicSlots = m.pic;
-    Styles().TxtSlots = m.txt;
   }
 
   static vb::XmlDoc StyleDoc(const QString& xml) {
