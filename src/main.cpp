@@ -3,15 +3,13 @@
 #include <QApplication>
 
 #include "app/error_reporter.h"
-#include "overview/overview.h"
 #include "shell/frm_brenvix.h"
-#include "styles/styles.h"
+#include "wiring.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallErrorReporter();
-  styles::InstallStyles();
-  overview::InstallOverview();
+  WireProgram();
   shell::frmBrenvix& main = shell::MainWindow();
   main.Form_Load();
   // A required update, or an exit from the first dialog, ends the program at once.

@@ -1,6 +1,6 @@
 #include "album/album_state.h"
 
-#include "album/album_hooks.h"
+#include "album/upcalls.h"
 #include "app/text_table.h"
 #include "platform/settings_store.h"
 
@@ -21,7 +21,7 @@ QString AlbumPath() {
 
 void SetCaption(const QString& caption) {
   Album().Caption = caption;
-  CallHook(Hooks().CaptionChanged, caption);
+  CallUp(Up().CaptionChanged, caption);
 }
 
 QString AppNameText() {

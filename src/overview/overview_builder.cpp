@@ -9,6 +9,7 @@
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "app/value_helpers.h"
+#include "mainform/main_form.h"
 #include "overview/frm_progress.h"
 #include "overview/miniatures.h"
 #include "overview/overview.h"
@@ -16,15 +17,12 @@
 #include "overview/overview_elements.h"
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
-#include "overview/standins.h"
 #include "platform/fs_util.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
-#include "shell/frm_brenvix.h"
-#include "shell/standins.h"
 #include "styles/style_library.h"
 #include "styles/style_strip.h"
 
@@ -69,7 +67,7 @@ void CloseAlbum(PageModel& m) {
   st.AlbumSaved = true;
   album::Product().PageCount = 0;
   vb::Trap::Quiet([&] { album::SetCaption(Texts().AppName); });
-  shell::frmBrenvix& w = shell::MainWindow();
+  mainform::MainForm& w = mainform::Form();
   w.PageSlots = 1;
   vb::Trap::Quiet([&] { w.SetAlbumCommandsEnabled(false); });
   if (ProgressWindowLoaded()) ProgressWindow().hide();
@@ -97,7 +95,7 @@ bool CreatePageThumbs() {
   } done;
 
   vb::Trap t(kProc);
-  shell::frmBrenvix& w = shell::MainWindow();
+  mainform::MainForm& w = mainform::Form();
   album::AlbumState& st = album::Album();
   const album::ProductSpecs& pr = album::Product();
   PageModel& m = Model();
@@ -124,7 +122,7 @@ bool CreatePageThumbs() {
     w.SlotWidth = m.optPage.Template()->Width();
     w.SlotHeight = sz.slotHeight;
   });
-  t(6, [&] { Hooks().CreateStyleThumbs(); });
+  t(6, [&] { styles::CreateStyleThumbs(styles::MainStrip()); });
   t(6, [&] { w.Busy(); });  // the style strip ends the busy state it shares with us
   const int picSlots = album::PicSlots(), txtSlots = album::TxtSlots();
   const float scale = album::Plan().ThumbScale;
@@ -336,13 +334,14 @@ bool CreatePageThumbs() {
     int picOrdinal = 0, txtOrdinal = 0, fixedPicOrdinal = 0, fixedTxtOrdinal = 0;
     for (vb::XmlNode e : page.children()) {
       const QString n = e.name();
+      int s = 0;
       if (n == QLatin1String("PICTURE")) {
-        BuildPictureBox(cx, e, ++picOrdinal);
+        if (t(101, [&] { s = album::SlotOf(p, ++picOrdinal, picSlots); })) BuildPictureBox(cx, e, s);
       } else if (n == QLatin1String("FIXED_PICTURE")) {
         BuildFixedPicture(cx, e, ++fixedPicOrdinal);
       } else if (n == QLatin1String("TEXT")) {
         ApplyTextDefaults(e, textDefaults);
-        if (!BuildTextBox(cx, e, ++txtOrdinal))
+        if (t(301, [&] { s = album::SlotOf(p, ++txtOrdinal, txtSlots); }) && !BuildTextBox(cx, e, s))
           return loadFailed("Error loading picture/text box on page ", p);
       } else if (n == QLatin1String("FIXED_TEXT")) {
         BuildFixedText(cx, e, ++fixedTxtOrdinal);

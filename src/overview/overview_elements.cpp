@@ -3,10 +3,10 @@
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
+#include "album/upcalls.h"
 #include "app/control_helpers.h"
 #include "app/value_helpers.h"
 #include "overview/overview_layout.h"
-#include "overview/standins.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/prompts.h"
@@ -83,11 +83,9 @@ QString StoredText(const vb::XmlNode& e) {
   return e.text().replace(QLatin1String("<RETURN/>"), QLatin1String("\r\n"));
 }
 
-void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int k) {
+void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int s) {
   PageModel& m = *cx.model;
   vb::Trap t(kProc);
-  int s = 0;
-  if (!t(101, [&] { s = album::SlotOf(cx.page, k, cx.picSlots); })) return;
   t(102, [&] {
     m.frmPicPage.Load(s);
     m.frmPicPage[s].Container(&m.frmPage[cx.page]);
@@ -200,9 +198,9 @@ void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int k) {
     const int angle = vb::CInt(Num(e, "ROTATION"));
     vb::Image* source =
         !album::Plan().PicFiles[size_t(s)].isEmpty() && m.picPage.IsLoaded(s) ? &m.picPage[s] : nullptr;
-    Hooks().DrawRotatedPicture(m.frmPicPage[s], m.shpPicPage[s], m.frmPicPageRot[s], m.picPageRot[s],
-                               m.linPicPageLeftBorder[s], m.linPicPageTopBorder[s],
-                               m.linPicPageRightBorder[s], m.linPicPageBottomBorder[s], angle, false, source);
+    album::CallUp(album::Up().DrawRotatedPicture, m.frmPicPage[s], m.shpPicPage[s], m.frmPicPageRot[s],
+                  m.picPageRot[s], m.linPicPageLeftBorder[s], m.linPicPageTopBorder[s],
+                  m.linPicPageRightBorder[s], m.linPicPageBottomBorder[s], angle, false, source);
   });
   t(209, [&] { m.frmPicPageRot[s].ZOrder(0); });
   t(210, [&] { m.picPageRot[s].Tag(rotation); });
@@ -220,11 +218,9 @@ void ClosePicFiles(const ElementContext& cx, int k) {
   }
 }
 
-bool BuildTextBox(const ElementContext& cx, vb::XmlNode e, int k) {
+bool BuildTextBox(const ElementContext& cx, vb::XmlNode e, int s) {
   PageModel& m = *cx.model;
   vb::Trap t(kProc);
-  int s = 0;
-  if (!t(301, [&] { s = album::SlotOf(cx.page, k, cx.txtSlots); })) return true;
   const QString text = StoredText(e);
   const QString halign = A(e, "HALIGN"), rotation = A(e, "ROTATION");
   QString tag = halign + QLatin1Char('|') + rotation + QLatin1Char('#');
@@ -257,7 +253,7 @@ bool BuildTextBox(const ElementContext& cx, vb::XmlNode e, int k) {
     b.BackColor(b.ForeColor() == 0xFFFFFF ? vb::vbBlack : vb::vbWhite);
     t(309, [&] {
       if (!vb::IsNumeric(rotation)) vb::Raise(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
-      Hooks().DrawRotatedText(b, text, vb::CInt(vb::Val(rotation)), halign);
+      album::CallUp(album::Up().DrawRotatedText, b, text, vb::CInt(vb::Val(rotation)), halign);
     });
     t(310, [&] {
       b.Visible(true);

@@ -9,10 +9,10 @@
 
 #include <memory>
 
+#include "app/program_pictures.h"
 #include "app/text_table.h"
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
-#include "shell/program_pictures.h"
 
 namespace picture {
 
@@ -51,7 +51,7 @@ frmProgress2::frmProgress2() {
 
 void frmProgress2::Form_Load() {
   vb::Trap t("frmProgress2:Form_Load");
-  t(1, [&] { shell::LoadProgramIcon(*this); });
+  t(1, [&] { LoadProgramIcon(*this); });
   t(2, [&] { setWindowTitle(Texts().frmProgress2_Me_Caption); });
   t(3, [&] { lblProgress->setText(Texts().frmProgress2_lblProgress_Caption); });
   t(4, [&] { cmdCancel->setText(Texts().frmProgress2_cmdCancel_Caption); });

@@ -10,14 +10,16 @@
 
 #include "album/album_state.h"
 #include "album/page_plan.h"
+#include "album/upcalls.h"
+#include "app/program_pictures.h"
 #include "app/text_table.h"
+#include "app/value_helpers.h"
+#include "app/web_requests.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
-#include "shell/program_pictures.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
 #include "shell/update_check.h"
 #include "styles/style_library.h"
 
@@ -138,10 +140,10 @@ void frmAbout::Form_Load() {
   });
   if (!s.StartingUp) return;
   t(3, [&] { setCursor(Qt::WaitCursor); });
-  t(4, [&] { Hooks().LoadTexts1(); });
+  t(4, [&] { LoadTextTableStage1(); });
   t(5, [&] { show(); });
   bool offline = true;
-  t(6, [&] { offline = Hooks().CheckInternet(); });
+  t(6, [&] { offline = album::Up().CheckInternet(); });
   if (!offline) {
     bool goOn = true;
     t(6, [&] { goOn = UpdateCheck(); });
@@ -153,18 +155,18 @@ void frmAbout::Form_Load() {
     album::Plan().ThumbScale = 1.0f;
     album::Album().AlbumSaved = true;
   });
-  t(10, [&] { Hooks().LoadTexts2(); });
+  t(10, [&] { LoadTextTableStage2(); });
   t(11, [&] { BuildFontList(); });
   t(12, [&] { unsetCursor(); });
 }
 
 bool frmAbout::UpdateCheck() {
-  const QString reply = Hooks().InetGetURL(UpdateCheckQuery(LanguageCode(), PartnerCode()));
+  const QString reply = album::Up().InetGetURL(UpdateCheckQuery(LanguageCode(), PartnerCode()));
   const UpdateReply r = ParseUpdateReply(reply);
   if (r.verdict == UpdateVerdict::Required) {
     vb::prompts().MsgBox(r.message, vb::vbCritical, AppName());
     const QString site = Txt(PartnerCode(), "sSite");
-    if (!site.isEmpty()) Hooks().OpenBrowser(site);
+    if (!site.isEmpty()) album::Up().OpenBrowser(site);
     Shell().QuitRequested = true;
     return false;
   }
@@ -191,7 +193,7 @@ void frmAbout::BuildFontList() {
   s.FontCandidates = FontCandidateNames();
   s.FontList.clear();
   for (const QString& name : s.FontCandidates)
-    if (Hooks().FontExists(name)) s.FontList << name;
+    if (::FontExists(name)) s.FontList << name;
 }
 
 void frmAbout::Form_Activate() {

@@ -10,13 +10,16 @@
 #include <QTabBar>
 #include <QToolBar>
 
+#include "album/upcalls.h"
+#include "overview/overview.h"
 #include "platform/forms/units.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
 #include "shell/layout.h"
 #include "shell/settings_table.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
+#include "styles/frm_style_standard.h"
+#include "styles/style_strip.h"
 
 namespace shell {
 
@@ -116,8 +119,8 @@ void frmBrenvix::picResize_Resize() {
         vsbStyle->setGeometry(vb::RoundPx(bar.Left), 0, vb::RoundPx(bar.Width), vb::RoundPx(bar.Height));
     });
     t(12, [&] {
-      Hooks().ArrangeStyles();
-      if (SelectedTabKey() == "tab2") Hooks().ResizePage();
+      styles::ArrangeStyles(styles::MainStrip());
+      if (SelectedTabKey() == "tab2") album::Up().ResizePage();
     });
   }
   t(13, [&] { ArrangeThumbs(); });
@@ -163,7 +166,8 @@ void frmBrenvix::ArrangePages() {
                            vb::RoundPx(o.vsbPage.Height));
   });
   if (o.columns == 0) return;
-  for (int i = 1; i < PageSlots; ++i) t(4, [&] { Hooks().MoveSlot(i, o.optPage[i - 1], o.frmPage[i - 1]); });
+  for (int i = 1; i < PageSlots; ++i)
+    t(4, [&] { overview::MoveSlot(i, o.optPage[i - 1], o.frmPage[i - 1]); });
   t(5, [&] { picSlidePage->resize(o.sheetWidth, o.sheetHeight); });
   t(6, [&] {
     vsbPage->setValue(0);

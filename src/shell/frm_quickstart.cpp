@@ -5,12 +5,12 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "app/program_pictures.h"
 #include "app/text_table.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
-#include "shell/program_pictures.h"
 #include "shell/shell_state.h"
 
 namespace shell {

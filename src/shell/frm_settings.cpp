@@ -13,15 +13,16 @@
 #include <cmath>
 
 #include "album/album_state.h"
+#include "album/upcalls.h"
 #include "app/text_table.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
+#include "shell/picture_browser.h"
 #include "shell/settings_table.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
 
 namespace shell {
 
@@ -158,7 +159,8 @@ void frmSettings::Form_Load() {
   // Tabs of a sixth of the strip each, wider where a caption needs more room (the
   // screen font is wider than the one the sizes were made for).
   t(10, [&] {
-    TabStrip1->setStyleSheet(QString("QTabBar::tab { min-width: %1px; }").arg(int(std::nearbyint(5655.0 / 6 / 15))));
+    TabStrip1->setStyleSheet(
+        QString("QTabBar::tab { min-width: %1px; }").arg(int(std::nearbyint(5655.0 / 6 / 15))));
     TabStrip1->setExpanding(false);
   });
   t(11, [&] { TabStrip1->setCurrentIndex(0); });
@@ -238,11 +240,11 @@ void frmSettings::cmdOK_Click() {
   });
   t(5, [&] {
     if (s.ThumbSort == Txt("modGlobal", "sFileName"))
-      Hooks().SetThumbSortMode(1);
+      Browser().SetThumbSortMode(1);
     else if (s.ThumbSort == Txt("modGlobal", "sDate"))
-      Hooks().SetThumbSortMode(2);
+      Browser().SetThumbSortMode(2);
   });
-  t(6, [&] { Hooks().CreatePicThumbs(Hooks().CurrentFolder()); });
+  t(6, [&] { album::Up().CreatePicThumbs(CurrentFolder()); });
   t(7, [&] {
     const int dpi = Chosen(cmbDPI, s.PrintDPI);
     if (dpi == s.PrintDPI) return;
@@ -261,9 +263,9 @@ void frmSettings::cmdOK_Click() {
                          vb::vbInformation, app);
   });
   t(9, [&] {
-    Hooks().ClearGrid();
+    album::Up().ClearGrid();
     if (MainWindowLoaded() && MainWindow().SelectedTabKey() != "tab1" && s.GridOn)
-      Hooks().DrawGrid(s.GridSizePx);
+      album::Up().DrawGrid(s.GridSizePx);
   });
   accept();
 }

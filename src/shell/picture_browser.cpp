@@ -11,6 +11,7 @@
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
+#include "album/upcalls.h"
 #include "app/cls_tooltip.h"
 #include "app/get_thumbs.h"
 #include "app/text_table.h"
@@ -24,7 +25,6 @@
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser_info.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
 #include "styles/style_library.h"
 
 namespace shell {
@@ -45,7 +45,7 @@ BrowserHooks DefaultHooks() {
     if (MainWindowLoaded()) MainWindow().NotBusy();
   };
   h.PicFiles = []() -> std::vector<QString> { return album::Plan().PicFiles; };
-  h.picDynTag = [] { return Hooks().picDynTag ? Hooks().picDynTag() : QString(); };
+  h.picDynTag = [] { return album::Up().picDynTag ? album::Up().picDynTag() : QString(); };
   // Stand-in until the edit frame exists: nothing is ever held, so nothing to commit.
   h.TP_Update = [](const QString&) {};
   h.PopupThumbMenu = [] {
@@ -279,15 +279,25 @@ void InstallPictureBrowser(frmBrenvix& window) {
     Browser().FT1 = nullptr;
   });
 
-  ShellHooks& sh = Hooks();
-  sh.CreatePicThumbs = [](const QString& folder) { Browser().CreatePicThumbs(folder); };
-  sh.SetThumbSortMode = [](int mode) {
-    if (Browser().IkThumb1) Browser().IkThumb1->SetSortMode(mode);
-  };
-  sh.WriteThumbCache = [] {
-    if (Browser().IkThumb1 && !Browser().IkThumb1->CacheFile().isEmpty()) Browser().IkThumb1->WriteCache();
-  };
   RegisterWindow("frmProgress2", picture::Progress2Loaded, picture::UnloadProgress2);
+}
+
+void PictureBrowser::SetThumbSortMode(int mode) {
+  if (IkThumb1) IkThumb1->SetSortMode(mode);
+}
+
+void PictureBrowser::WriteThumbCache() {
+  if (IkThumb1 && !IkThumb1->CacheFile().isEmpty()) IkThumb1->WriteCache();
+}
+
+QString CurrentFolder() {
+  auto* tree = MainWindowLoaded() ? qobject_cast<imaging::FolderTree*>(MainWindow().FT1) : nullptr;
+  return tree ? tree->SelectedFolder() : QString();
+}
+
+void SetCurrentFolder(const QString& folder) {
+  if (auto* tree = MainWindowLoaded() ? qobject_cast<imaging::FolderTree*>(MainWindow().FT1) : nullptr)
+    tree->SetSelectedFolder(folder);
 }
 
 }  // namespace shell

@@ -56,10 +56,19 @@ struct PictureBrowser {
   void IkThumb1_Progress(int value);
   void IkThumb1_MouseDown(int button, int shift, float x, float y);
   void IkThumb1_DragOver(vb::Control* source, float x, float y, int state);
+  // The list's sort order: 1 by name, 2 by date.
+  void SetThumbSortMode(int mode);
+  // Writes the list's thumbnail cache (only when it has a cache file).
+  void WriteThumbCache();
 };
 
 // The main window's browser.
 PictureBrowser& Browser();
+
+// The main window's folder tree FT1: its selected folder (no trailing "/"), and
+// pointing it at a folder.
+QString CurrentFolder();
+void SetCurrentFolder(const QString& folder);
 
 // Makes FT1 and IkThumb1 (replacing the window's placeholders), connects their
 // events, and offers the browser's procedures to the shell's hooks.

@@ -43,6 +43,9 @@ QString AlbumsDirName();
 QString DocumentsDir();
 // The context of the "Settings" values for the running program.
 SettingsContext Settings();
+// The order server's host name and FTP port (the upload host until the probe confirms it).
+QString OrderServerHost();
+int OrderServerPort();
 // A text of the language file, read now.
 QString Txt(const QString& section, const QString& key);
 

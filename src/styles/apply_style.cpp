@@ -3,10 +3,10 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
+#include "album/upcalls.h"
 #include "app/text_table.h"
 #include "platform/settings_store.h"
 #include "platform/vb_error.h"
-#include "styles/style_controls.h"
 #include "styles/style_library.h"
 #include "styles/style_rules.h"
 #include "styles/thumb_geometry.h"
@@ -142,9 +142,9 @@ void SetStyleOnPage(const vb::XmlNode& style, int page, bool newAlbum) {
     t(1, [] { vb::Raise(vb::ErrObjectNotSet, "Object variable or With block variable not set"); });
     return;
   }
-  StyleControls& sc = Controls();
+  const album::UpCalls& up = album::Up();
   // The old controls go before the document changes, while they still match it.
-  if (!newAlbum && sc.UnloadPageElements) t(3, [&] { sc.UnloadPageElements(page); });
+  if (!newAlbum && up.UnloadPageElements) t(3, [&] { up.UnloadPageElements(page); });
 
   std::function<void()> grid;
   if (ctx.pageType == "KALP") grid = [page] { AddMonthGrid(page); };
@@ -152,17 +152,24 @@ void SetStyleOnPage(const vb::XmlNode& style, int page, bool newAlbum) {
 
   if (!newAlbum) {
     for (size_t k = 0; k < boxes.pictures.size(); ++k) {
-      const int i = album::SlotOf(page, int(k) + 1, ctx.picSlots);
-      if (sc.BuildPictureBox) t(5, [&] { sc.BuildPictureBox(i, boxes.pictures[k], page); });
+      if (up.BuildPictureBox)
+        t(5, [&] {
+          up.BuildPictureBox(album::SlotOf(page, int(k) + 1, ctx.picSlots), boxes.pictures[k], page);
+        });
     }
     for (size_t k = 0; k < boxes.texts.size(); ++k) {
-      const int j = album::SlotOf(page, int(k) + 1, ctx.txtSlots);
-      if (sc.BuildTextBox) t(6, [&] { sc.BuildTextBox(j, boxes.texts[k], page); });
+      if (up.BuildTextBox)
+        t(6, [&] { up.BuildTextBox(album::SlotOf(page, int(k) + 1, ctx.txtSlots), boxes.texts[k], page); });
     }
     // Every picture slot of the page is empty now.
-    if (sc.ClearPicFiles) t(7, [&] { sc.ClearPicFiles((page - 1) * ctx.picSlots + 1, page * ctx.picSlots); });
+    t(7, [&] {
+      album::PagePlan& plan = album::Plan();
+      const int last = album::SlotOf(page, ctx.picSlots, ctx.picSlots);
+      if (last >= int(plan.PicFiles.size())) plan.ReDimPicFiles(last);
+      for (int i = album::SlotOf(page, 1, ctx.picSlots); i <= last; ++i) plan.PicFiles[size_t(i)].clear();
+    });
   }
-  if (sc.PutHolesLinesOnTop) t(8, [&] { sc.PutHolesLinesOnTop(); });
+  if (up.PutHolesLinesOnTop) t(8, [&] { up.PutHolesLinesOnTop(); });
 }
 
 }  // namespace styles

@@ -9,11 +9,11 @@
 #include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/text_table.h"
+#include "mainform/main_form.h"
 #include "platform/forms/busy.h"
 #include "platform/program_folder.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
-#include "shell/frm_brenvix.h"
 #include "styles/apply_style.h"
 #include "styles/style_library.h"
 #include "styles/style_rules.h"
@@ -349,14 +349,14 @@ QPointer<vb::ContainerWidget>& BoundTo() {
 }  // namespace
 
 StyleStrip& MainStrip() {
-  shell::frmBrenvix& w = shell::MainWindow();
+  mainform::MainForm& w = mainform::Form();
   auto& s = Holder();
   if (!s || BoundTo() != w.picStyles || !s->optStyle.IsLoaded(0)) {
     // Controls that died with an old window have been forgotten by their arrays.
     s.reset();
     s = std::make_unique<StyleStrip>(w.picStyles, w.picSlideStyle, w.vsbStyle);
-    s->Busy = [] { shell::MainWindow().Busy(); };
-    s->NotBusy = [] { shell::MainWindow().NotBusy(); };
+    s->Busy = [] { mainform::Form().Busy(); };
+    s->NotBusy = [] { mainform::Form().NotBusy(); };
     BoundTo() = w.picStyles;
   }
   return *s;

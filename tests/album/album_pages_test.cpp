@@ -29,12 +29,12 @@ struct SlotLog {
 
 std::shared_ptr<SlotLog> Recorder() {
   auto log = std::make_shared<SlotLog>();
-  Hooks().LoadPageSlot = [log](int p, const QString& caption, bool mirrored) {
+  Up().LoadPageSlot = [log](int p, const QString& caption, bool mirrored) {
     log->captions.emplace_back(p, caption);
     if (mirrored) log->mirrored.push_back(p);
   };
-  Hooks().UnloadPageControls = [log](int first, int last) { log->unloaded.emplace_back(first, last); };
-  Hooks().SetStyleOnPage = [log](int style, int page, bool) { log->styles.emplace_back(page, style); };
+  Up().UnloadPageControls = [log](int first, int last) { log->unloaded.emplace_back(first, last); };
+  Up().SetStyleOnPage = [log](int style, int page, bool) { log->styles.emplace_back(page, style); };
   return log;
 }
 
@@ -47,7 +47,7 @@ TEST(AlbumPages, AddingPagesGrowsDocumentAndCode) {
   Album().oDOM.root().setAttr("BACKGROUND", "Sand.jpg");
   Album().oDOM.root().setAttr("PAPERCOLOR", "");
   auto log = Recorder();
-  Hooks().StyleCount = [] { return 3; };
+  Up().StyleCount = [] { return 3; };
   AddPages(20);
   const auto pages = Album().oDOM.root().children("PAGE");
   ASSERT_EQ(pages.size(), 60u);

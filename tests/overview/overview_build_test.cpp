@@ -231,7 +231,7 @@ TEST_F(OverviewBuild, MenusAndToolbarEnabledAfterTheBuild) {
     bool changePages;
   } cases[] = {{"TwoSidedA4", true}, {"Lux", true},   {"Kalp", false},
                {"Kal", false},       {"Card", false}, {"Poster", false}};
-  auto& w = shell::MainWindow();
+  auto& w = mainform::Form();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.album);
     ASSERT_TRUE(Open(c.album));

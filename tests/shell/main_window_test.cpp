@@ -12,6 +12,7 @@
 #include "platform/prompts.h"
 #include "shell/settings_table.h"
 #include "shell_fixture.h"
+#include "wiring.h"
 
 using namespace shell;
 
@@ -113,10 +114,11 @@ TEST_F(ShellTest, UpdateCheckAgainstTheWebService) {
     testenv::LocalWebService ws({"--update-reply", c.reply});
     ASSERT_TRUE(ws.running());
     WriteLanguageFile("studio", ws.endpoint());
-    ResetHooks();
-    Hooks().OpenBrowser = [this](const QString& u) { calls << "OpenBrowser " + u; };
-    Hooks().ShowSample = [this] { calls << "ShowSample"; };
-    Hooks().ShowWizard = [this] { calls << "ShowWizard"; };
+    album::ResetUpCalls();
+    WireProgram();
+    album::Up().OpenBrowser = [this](const QString& u) { calls << "OpenBrowser " + u; };
+    album::Up().ShowSample = [this] { calls << "ShowSample"; };
+    album::Up().ShowWizard = [this] { calls << "ShowWizard"; };
     vb::ScopedScriptedPrompts p;
     frmBrenvix& w = Start();
     const auto boxes = p->Shown("MsgBox");
@@ -359,13 +361,13 @@ TEST_F(ShellTest, KeysNavigateAndNudgeTheEditFrame) {
   frmBrenvix& w = Start();
   calls.clear();
   QString tag;
-  Hooks().FirstPage = [this] { calls << "First"; };
-  Hooks().PreviousPage = [this] { calls << "Previous"; };
-  Hooks().NextPage = [this] { calls << "Next"; };
-  Hooks().LastPage = [this] { calls << "Last"; };
-  Hooks().picDynTag = [&] { return tag; };
-  Hooks().NudgeEditFrame = [this](int dx, int dy) { calls << QString("Nudge %1 %2").arg(dx).arg(dy); };
-  Hooks().GetWidthHeight = [this] { calls << "Coords"; };
+  album::Up().FirstPage = [this] { calls << "First"; };
+  album::Up().PreviousPage = [this] { calls << "Previous"; };
+  album::Up().NextPage = [this] { calls << "Next"; };
+  album::Up().LastPage = [this] { calls << "Last"; };
+  album::Up().picDynTag = [&] { return tag; };
+  album::Up().NudgeEditFrame = [this](int dx, int dy) { calls << QString("Nudge %1 %2").arg(dx).arg(dy); };
+  album::Up().GetWidthHeight = [this] { calls << "Coords"; };
   for (int key : {33, 34, 35, 36, 37, 13}) w.Form_KeyDown(key, vb::vbShiftMask);
   EXPECT_EQ(calls, (QStringList{"Previous", "Next", "Last", "First"}));
   calls.clear();
@@ -402,8 +404,8 @@ TEST_F(ShellTest, ThumbnailsToggleStoresAndRelaysThePanes) {
 TEST_F(ShellTest, CoordinateCommandsWriteTheAnswerAsTyped) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
-  Hooks().CoordText = [](const QString& f) { return f == "txtWidth" ? QString("40,0") : QString("7,5"); };
-  Hooks().SetCoordText = [this](const QString& f, const QString& t) { calls << f + "=" + t; };
+  album::Up().CoordText = [](const QString& f) { return f == "txtWidth" ? QString("40,0") : QString("7,5"); };
+  album::Up().SetCoordText = [this](const QString& f, const QString& t) { calls << f + "=" + t; };
   calls.clear();
   p->AnswerText("12,5mm");
   w.mnu("mnuChangeWidth")->trigger();
@@ -420,7 +422,7 @@ TEST_F(ShellTest, CoordinateCommandsWriteTheAnswerAsTyped) {
 TEST_F(ShellTest, PagesCommandOnlyForAlbumsThatCanGrow) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
-  Hooks().ShowPages = [this] { calls << "ShowPages"; };
+  album::Up().ShowPages = [this] { calls << "ShowPages"; };
   struct Case {
     const char* pageType;
     bool opens;

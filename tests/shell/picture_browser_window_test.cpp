@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "album/album_hooks.h"
+#include "album/upcalls.h"
 #include "app/cls_tooltip.h"
 #include "platform/forms/drag.h"
 #include "platform/imaging/folder_tree.h"
@@ -54,7 +54,7 @@ TEST_F(PictureBrowserWindowTest, FolderClickInTheMainWindowShowsThePictures) {
 
   // An album opened or made afterwards redraws the list: its pictures are marked.
   BrowserHooksSlot().PicFiles = [&] { return std::vector<QString>{"", "_1.jpg|" + dir + "/p3.jpg"}; };
-  album::Hooks().RefreshThumbs();
+  album::Up().RefreshThumbs();
   ResetBrowserHooks();
   EXPECT_EQ(list->MarkColorAt(3), kUsedPictureColour);
   EXPECT_EQ(list->MarkColorAt(1), 0);
@@ -70,7 +70,7 @@ TEST_F(PictureBrowserWindowTest, FolderClickInTheMainWindowShowsThePictures) {
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->CellRect(2).center());
 
   // Shut-down writes the cache file of the folder shown.
-  Hooks().WriteThumbCache();
+  Browser().WriteThumbCache();
   EXPECT_TRUE(QFile::exists(dir + "/thumbnail.dat"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A program folder with the supplied data and the English language file, a fresh
-// settings store and text table, and slots that record what the shell asks of
-// subsystems not under test.
+// settings store and text table, and upward calls that record what the shell asks
+// of subsystems not under test.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <ostream>
 
 #include "album/album_state.h"
-#include "album/page_plan.h"
+#include "album/upcalls.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
 #include "platform/ini_file.h"
@@ -20,7 +20,7 @@
 #include "shell/frm_about.h"
 #include "shell/frm_brenvix.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
+#include "wiring.h"
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -42,12 +42,9 @@ class ShellTest : public ::testing::Test {
     WriteLanguageFile("studio", "");
     QFile::remove(vb::SettingsFilePath("Album Studio"));
     QFile::remove(vb::SettingsFilePath("Album Studio Home"));
-    ResetTextTable();
-    album::Album() = album::AlbumState{};
-    album::Plan() = album::PagePlan();
-    shell::ResetShellState();
-    shell::ResetHooks();
-    auto& h = shell::Hooks();
+    ResetProgramState();
+    WireProgram();
+    auto& h = album::Up();
     h.CheckInternet = [] { return true; };
     h.OpenBrowser = [this](const QString& u) { calls << "OpenBrowser " + u; };
     h.ShowWizard = [this] { calls << "ShowWizard"; };
@@ -67,7 +64,7 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     shell::DestroyMainWindow();
     shell::UnloadAbout();
-    shell::ResetHooks();
+    album::ResetUpCalls();
   }
 
   // The English language file with another partner and web-service address.

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "album/page_plan.h"
-#include "overview_test_util.h"
+#include "album/upcalls.h"
+#include "overview/overview_test_util.h"
+#include "shell/frm_brenvix.h"
+#include "text/rotated_text.h"
 
 using namespace ovtest;
 
@@ -13,6 +16,7 @@ class Navigation : public ::testing::Test {
  protected:
   void SetUp() override {
     FreshOverview();
+    shell::MainWindow();  // the whole main window, before the album is opened
     ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("OneSidedA5H")));  // 10 pages
     shell::MainWindow().SelectTab(1);
   }
@@ -57,8 +61,8 @@ TEST_F(Navigation, KeysMoveTheCurrentPageInTheOverview) {
 
 TEST_F(Navigation, HeldElementIsCommittedFirstEvenWithoutMove) {
   QStringList commits;
-  overview::Hooks().picDynTag = [] { return QString("PI3"); };
-  overview::Hooks().TP_Update = [&](const QString& tag) { commits << tag; };
+  album::Up().picDynTag = [] { return QString("PI3"); };
+  album::Up().TP_Update = [&](const QString& tag) { commits << tag; };
   album::Album().CurPage = 1;
   overview::PreviousPage();
   album::Album().CurPage = 0;  // no album page: nothing but the commit
@@ -69,11 +73,11 @@ TEST_F(Navigation, HeldElementIsCommittedFirstEvenWithoutMove) {
 
 TEST_F(Navigation, PageViewReturnsTheOldPageBeforeShowingTheNew) {
   QStringList calls;
-  overview::Hooks().SetTab1 = [&](int p) {
+  album::Up().SetTab1 = [&](int p) {
     calls << "SetTab1 " + QString::number(p);
     overview::NextPage();  // input arriving in the middle of a page change is not run
   };
-  overview::Hooks().SetTab2 = [&](int p) {
+  album::Up().SetTab2 = [&](int p) {
     calls << "SetTab2 " + QString::number(p);
     album::Album().CurPage = p;
   };
@@ -103,7 +107,10 @@ namespace {
 
 class Refusal : public ::testing::Test {
  protected:
-  void SetUp() override { FreshOverview(); }
+  void SetUp() override {
+    FreshOverview();
+    shell::MainWindow();  // the whole main window, before the album is opened
+  }
   // Writes an album file of an A5 album with the given pages and opens it.
   bool OpenDoc(const QString& name, const QString& root, const QString& pages) {
     const QString dir = testenv::NewDir("refused_" + name) + "/";
@@ -160,15 +167,16 @@ TEST_F(Refusal, DocumentsThatBreakThePageModelAreNotOpened) {
 
 TEST(BuildInput, NavigationDuringABuildMovesNothing) {
   FreshOverview();
+  shell::MainWindow();  // the whole main window, before the album is opened
   vb::ScopedScriptedPrompts prompts;
   // Drawing a text box is where a build used to let waiting key presses run.
   std::vector<int> seen;  // CurPage after two Page Downs
-  overview::Hooks().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle,
-                                          const QString& align) {
+  album::Up().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle,
+                                    const QString& align) {
     overview::NextPage();
     overview::NextPage();
     seen.push_back(album::Album().CurPage);
-    overview::StandInDrawRotatedText(box, text, angle, align);
+    text::DrawRotatedText(box, text, angle, align);
   };
   ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("Card")));  // texts on pages 1 and 3 of 4
   ASSERT_EQ(seen.size(), 1u);
@@ -182,12 +190,13 @@ TEST(BuildInput, NavigationDuringABuildMovesNothing) {
 
 TEST(BuildInput, ABuildThatCannotGoOnClosesTheAlbum) {
   FreshOverview();
+  shell::MainWindow();  // the whole main window, before the album is opened
   vb::ScopedScriptedPrompts prompts;
   // While page 3 is built, page 4's slot index gets taken: its slot cannot be made.
-  overview::Hooks().DrawRotatedText = [](vb::PictureBox& box, const QString& text, int angle,
-                                         const QString& align) {
+  album::Up().DrawRotatedText = [](vb::PictureBox& box, const QString& text, int angle,
+                                   const QString& align) {
     M().optPage.Load(4);
-    overview::StandInDrawRotatedText(box, text, angle, align);
+    text::DrawRotatedText(box, text, angle, align);
   };
   album::LoadAlbum(FixtureAlbum("Card"));
   const auto boxes = prompts->Shown("MsgBox");

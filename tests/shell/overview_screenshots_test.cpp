@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "overview_test_util.h"
+#include "overview/overview_test_util.h"
+#include "shell/frm_brenvix.h"
 
 using namespace ovtest;
 
@@ -14,6 +15,7 @@ TEST(OverviewScreenshots, FixtureAlbums) {
   if (out.isEmpty()) GTEST_SKIP() << "set OVERVIEW_SCREENSHOTS to a folder";
   QDir().mkpath(out);
   FreshOverview();
+  shell::MainWindow();  // the whole main window, before the album is opened
   vb::ScopedScriptedPrompts prompts;
   shell::frmBrenvix& w = shell::MainWindow();
   w.resize(1280, 800);

@@ -9,7 +9,8 @@
 #include <QDir>
 
 #include "album/page_plan.h"
-#include "overview_test_util.h"
+#include "overview/overview_test_util.h"
+#include "shell/frm_brenvix.h"
 #include "styles/style_strip.h"
 
 using namespace ovtest;
@@ -44,6 +45,7 @@ int VisibleInBlock(vb::ControlArray<T>& a, int p, int block) {
 
 TEST(OverviewSuppliedData, NewAlbumOfEveryProduct) {
   FreshOverview();
+  shell::MainWindow();  // the whole main window, before the album is opened
   SuppliedProgramFolder folder;
   vb::ScopedScriptedPrompts prompts;
   const QString shots = qEnvironmentVariable("OVERVIEW_SCREENSHOTS");

@@ -1,0 +1,114 @@
+#include "wiring.h"
+
+#include <QTabBar>
+
+#include "album/album_create.h"
+#include "album/album_file.h"
+#include "album/album_pages.h"
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "album/upcalls.h"
+#include "app/text_table.h"
+#include "app/web_requests.h"
+#include "mainform/main_form.h"
+#include "overview/overview.h"
+#include "picture/rotated_picture.h"
+#include "shell/frm_brenvix.h"
+#include "shell/picture_browser.h"
+#include "shell/shell_state.h"
+#include "styles/apply_style.h"
+#include "styles/frm_style_standard.h"
+#include "styles/style_library.h"
+#include "text/rotated_text.h"
+
+namespace {
+
+// A call on the main window's form, when it exists.
+template <class F>
+void OnForm(F f) {
+  if (mainform::FormLoaded()) f(mainform::Form());
+}
+
+}  // namespace
+
+void WireProgram() {
+  album::UpCalls& up = album::Up();
+
+  // The main window's form.
+  up.Busy = [] { OnForm([](mainform::MainForm& w) { w.Busy(); }); };
+  up.NotBusy = [] { OnForm([](mainform::MainForm& w) { w.NotBusy(); }); };
+  up.CaptionChanged = [](const QString& c) { OnForm([&](mainform::MainForm& w) { w.setWindowTitle(c); }); };
+  up.SetChangePagesEnabled = [](bool on) {
+    OnForm([&](mainform::MainForm& w) { w.mnu("mnuChangePages")->setEnabled(on); });
+  };
+  up.SelectFirstTab = [] { OnForm([](mainform::MainForm& w) { w.SelectTab(1); }); };
+  up.SetPageTabCaption = [](const QString& c) {
+    OnForm([&](mainform::MainForm& w) { w.TabStrip1Tabs->setTabText(1, c); });
+  };
+
+  // The overview.
+  up.CreatePageThumbs = overview::CreatePageThumbs;
+  up.CheckAlbumShape = [](const vb::XmlDoc& doc, const QString& pageType, const QString& format) {
+    return overview::CheckAlbumShape(doc, pageType, format);
+  };
+  up.SelectPageSlot = overview::SelectPageSlot;
+  up.PageSlotCount = overview::PageSlotCount;
+  up.LoadPageSlot = overview::LoadPageSlot;
+  up.LoadHoles = overview::LoadHoles;
+  up.ShowPageSlot = overview::ShowPageSlot;
+  up.UnloadPageControls = overview::UnloadPageControls;
+  up.UnloadPageElements = overview::UnloadPageElements;
+  up.BuildPictureBox = overview::BuildStylePictureBox;
+  up.BuildTextBox = overview::BuildStyleTextBox;
+  overview::RegisterPageArrays();
+
+  // The styles.
+  up.GetStyles = styles::GetStyles;
+  up.StyleCount = [] { return styles::Styles().StyleCount; };
+  up.SetStyleOnPage = [](int style, int page, bool newAlbum) {
+    styles::SetStyleOnPage(styles::StyleByNumber(style + 1), page, newAlbum);
+  };
+  up.ShowStandardStyle = styles::ShowStyleStandard;
+  shell::RegisterWindow("frmStyleStandard", styles::StyleStandardLoaded, styles::UnloadStyleStandard);
+
+  // The shell.
+  up.ArrangePages = [] {
+    if (shell::MainWindowLoaded()) shell::MainWindow().ArrangePages();
+  };
+  up.CurrentFolder = shell::CurrentFolder;
+  up.SetCurrentFolder = shell::SetCurrentFolder;
+  up.RefreshThumbs = [] {
+    if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->Redraw();
+  };
+  up.SaveAlbum = [](const QString& path) { return album::SaveAlbum(path); };
+  up.OpenAlbum = [] { album::OpenAlbum(); };
+  up.CheckEmptyLeafs = [] { return album::CheckEmptyLeafs(); };
+  up.CheckInternet = [] { return ::CheckInternet(); };
+  up.InetGetURL = [](const QString& query) {
+    const QString url = WebServiceURL(query);
+    return url.isEmpty() ? QString() : ::InetGetURL(url);
+  };
+  up.OpenBrowser = [](const QString& url) { ::OpenBrowser(url); };
+  up.FirstPage = overview::FirstPage;
+  up.PreviousPage = overview::PreviousPage;
+  up.NextPage = overview::NextPage;
+  up.LastPage = overview::LastPage;
+  up.CreatePicThumbs = [](const QString& folder) { shell::Browser().CreatePicThumbs(folder); };
+
+  // Picture editing and text boxes.
+  up.DrawRotatedPicture = picture::DrawRotatedPicture;
+  up.DrawRotatedText = text::DrawRotatedText;
+
+  // The edit frame is not built yet: the binding holes alone come above new boxes.
+  up.PutHolesLinesOnTop = overview::PutHolesOnTop;
+}
+
+void ResetProgramState() {
+  album::Album() = album::AlbumState();
+  album::Product() = album::ProductSpecs();
+  album::Plan() = album::PagePlan();
+  album::ResetUpCalls();
+  ResetTextTable();
+  shell::ResetShellState();
+}
