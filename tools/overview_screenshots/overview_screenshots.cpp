@@ -1,5 +1,8 @@
-// Pictures of the fixture albums' overviews for the documentation. Runs only when
-// OVERVIEW_SCREENSHOTS names the folder to write them to.
+// Pictures of the fixture albums' overviews for the documentation, written to the
+// folder OVERVIEW_SCREENSHOTS names:
+//   OVERVIEW_SCREENSHOTS=docs build/bin/overview_screenshots
+// A tool, not a test: it runs in the tests' environment (temporary HOME and program
+// folder) but is not part of the suite.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,12 +15,11 @@ using namespace ovtest;
 
 TEST(OverviewScreenshots, FixtureAlbums) {
   const QString out = qEnvironmentVariable("OVERVIEW_SCREENSHOTS");
-  if (out.isEmpty()) GTEST_SKIP() << "set OVERVIEW_SCREENSHOTS to a folder";
+  ASSERT_FALSE(out.isEmpty()) << "set OVERVIEW_SCREENSHOTS to a folder";
   QDir().mkpath(out);
   FreshOverview();
-  shell::MainWindow();  // the whole main window, before the album is opened
   vb::ScopedScriptedPrompts prompts;
-  shell::frmBrenvix& w = shell::MainWindow();
+  shell::frmBrenvix& w = shell::MainWindow();  // the whole main window, before the album is opened
   w.resize(1280, 800);
   w.show();
   w.Form_Resize();
