@@ -1,6 +1,7 @@
 #include "album/album_state.h"
 
 #include "album/upcalls.h"
+#include "app/settings_table.h"
 #include "app/text_table.h"
 #include "platform/settings_store.h"
 
@@ -49,7 +50,7 @@ bool WriteCrcRecord(const QString& path, const QString& crc) {
 }
 
 void SaveSettingsValue(const QString& key, const QString& value) {
-  vb::SaveSetting(AppNameText(), QStringLiteral("Settings"), key, value);
+  settings::Store(settings::Settings(), key, value);
 }
 
 }  // namespace album

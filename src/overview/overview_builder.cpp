@@ -7,6 +7,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/value_helpers.h"
 #include "mainform/main_form.h"
@@ -243,10 +244,8 @@ bool CreatePageThumbs() {
 
   // Texts and fonts the pages need.
   TextDefaults textDefaults;
-  textDefaults.font = vb::GetSetting(Texts().AppName, QStringLiteral("Settings"), QStringLiteral("Font"),
-                                     QStringLiteral("Times New Roman"));
-  textDefaults.size = vb::GetSetting(Texts().AppName, QStringLiteral("Settings"), QStringLiteral("FontSize"),
-                                     QStringLiteral("12pt"));
+  textDefaults.font = settings::ReadText(settings::Settings(), QStringLiteral("Font"));
+  textDefaults.size = settings::ReadText(settings::Settings(), QStringLiteral("FontSize"));
   CaptionTexts captions{
       Texts().modGlobal_sPage, Texts().modGlobal_sRectoPage, Texts().modGlobal_sVersoPage, {}};
   for (int i = 1; i <= 12; ++i) captions.monthNames << Texts().MonthTable[2][i];

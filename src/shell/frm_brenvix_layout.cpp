@@ -11,12 +11,12 @@
 #include <QToolBar>
 
 #include "album/upcalls.h"
+#include "app/settings_table.h"
 #include "overview/overview.h"
 #include "platform/forms/units.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
 #include "shell/layout.h"
-#include "shell/settings_table.h"
 #include "shell/shell_state.h"
 #include "styles/frm_style_standard.h"
 #include "styles/style_strip.h"

@@ -15,6 +15,7 @@
 #include "album/upcalls.h"
 #include "app/cls_tooltip.h"
 #include "app/program_pictures.h"
+#include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/text_table_entries.h"
 #include "platform/forms/units.h"
@@ -24,7 +25,6 @@
 #include "shell/frm_about.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
-#include "shell/settings_table.h"
 #include "shell/shell_state.h"
 
 namespace shell {

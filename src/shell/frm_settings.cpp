@@ -14,6 +14,7 @@
 
 #include "album/album_state.h"
 #include "album/upcalls.h"
+#include "app/settings_table.h"
 #include "app/text_table.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -21,7 +22,6 @@
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
-#include "shell/settings_table.h"
 #include "shell/shell_state.h"
 
 namespace shell {

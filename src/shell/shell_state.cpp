@@ -39,10 +39,6 @@ QString DocumentsDir() {
   return imaging::FolderTree::DocumentsFolder();
 }
 
-SettingsContext Settings() {
-  return {AppName(), AlbumsDirName(), DocumentsDir(), Texts().modGlobal_sFileName};
-}
-
 QString OrderServerHost() {
   return PartnerSetting(kKeyOrderHost);
 }

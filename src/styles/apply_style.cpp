@@ -4,6 +4,7 @@
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "album/upcalls.h"
+#include "app/settings_table.h"
 #include "app/text_table.h"
 #include "platform/settings_store.h"
 #include "platform/vb_error.h"
@@ -32,9 +33,9 @@ ApplyContext CurrentApplyContext() {
   const vb::XmlNode root = a.oDOM.root();
   c.borderColor = root.attr("BORDERCOLOR");
   c.borderWidth = root.attr("BORDERWIDTH");
-  const QString app = album::AppNameText();
-  c.fontSize = vb::GetSetting(app, "Settings", "FontSize", "12pt");
-  c.font = vb::GetSetting(app, "Settings", "Font", "Times New Roman");
+  const settings::SettingsContext ctx = settings::Settings();
+  c.fontSize = settings::ReadText(ctx, "FontSize");
+  c.font = settings::ReadText(ctx, "Font");
   // The product's maxima, also while a new album is made before its thumbnails exist.
   const album::SlotMaxima m = album::SlotsFor(a.PageType, p.AlbumFormat);
   c.picSlots = m.pic;

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "app/settings_table.h"
 #include "platform/prompts.h"
 #include "shell/frm_quickstart.h"
 #include "shell/frm_settings.h"
-#include "shell/settings_table.h"
 #include "shell_fixture.h"
 
 using namespace shell;

@@ -8,9 +8,9 @@
 #include <QToolBar>
 
 #include "album/product_table.h"
+#include "app/settings_table.h"
 #include "common/local_webservice.h"
 #include "platform/prompts.h"
-#include "shell/settings_table.h"
 #include "shell_fixture.h"
 #include "wiring.h"
 
