@@ -83,26 +83,32 @@ struct PageBackground {
 
 }  // namespace
 
-bool Building() {
-  return g_building;
-}
+namespace {
 
-bool CreatePageThumbs() {
-  // One build at a time: nothing may start another while this one runs.
-  if (g_building) return false;
-  g_building = true;
-  struct Done {
-    ~Done() { g_building = false; }
-  } done;
+// What the phases of one build share.
+struct BuildState {
+  vb::Trap& t;
+  mainform::MainForm& w;
+  album::AlbumState& st;
+  const album::ProductSpecs& pr;
+  PageModel& m;
+  vb::XmlNode root{};
+  int picSlots = 8, txtSlots = 8;
+  float scale = 1.0f;
+  QString albumFolder{};
+  QString defaultBG{};
+  QSize framePx{};
+  PictureCache cache{};
+  std::vector<PageBackground> pageBG{};
+};
 
-  vb::Trap t(kProc);
-  mainform::MainForm& w = mainform::Form();
-  album::AlbumState& st = album::Album();
-  const album::ProductSpecs& pr = album::Product();
-  PageModel& m = Model();
-  styles::StyleState& sty = styles::Styles();
-
-  // Preparation.
+// Preparation: the sheet hidden and emptied, the templates sized for the product, the
+// style thumbnails made.
+void Prepare(BuildState& bs) {
+  vb::Trap& t = bs.t;
+  mainform::MainForm& w = bs.w;
+  const album::ProductSpecs& pr = bs.pr;
+  PageModel& m = bs.m;
   t(1, [&] { w.Busy(); });
   t(2, [&] {
     const SlotButton& o = *m.optPage.Template();
@@ -125,18 +131,14 @@ bool CreatePageThumbs() {
   });
   t(6, [&] { styles::CreateStyleThumbs(styles::MainStrip()); });
   t(6, [&] { w.Busy(); });  // the style strip ends the busy state it shares with us
-  const int picSlots = album::PicSlots(), txtSlots = album::TxtSlots();
-  const float scale = album::Plan().ThumbScale;
+}
 
-  // The page model relies on NR = position and on the per-page maxima.
-  const QString refusal = CheckAlbumShape(ShapeOfDocument(st.oDOM), picSlots, txtSlots);
-  if (!refusal.isEmpty()) {
-    vb::MsgBox(refusal, vb::vbCritical, Texts().AppName);
-    CloseAlbum(m);
-    return false;
-  }
-  vb::XmlNode root = st.oDOM.root();
-
+// The style strip laid out, the progress window shown, a calendar's start month read.
+frmProgress& ShowProgress(BuildState& bs) {
+  vb::Trap& t = bs.t;
+  album::AlbumState& st = bs.st;
+  const vb::XmlNode& root = bs.root;
+  const styles::StyleState& sty = styles::Styles();
   t(7, [&] {
     if (styles::MainStripExists()) styles::ArrangeStyles(styles::MainStrip());
   });
@@ -162,12 +164,19 @@ bool CreatePageThumbs() {
       st.StartYear = root.attr(QStringLiteral("YEAR"));
     }
   });
+  return prog;
+}
 
-  const QString albumFolder = AlbumFolder();
-  const QString defaultBG = DefaultBackgroundFile();
-  const QSize framePx(vb::RoundPx(m.frmPage.Template()->Width()),
-                      vb::RoundPx(m.frmPage.Template()->Height()));
-
+// The album-wide background or paper colour on the page-frame template, its border colour.
+void SetAlbumBackground(BuildState& bs) {
+  vb::Trap& t = bs.t;
+  album::AlbumState& st = bs.st;
+  const album::ProductSpecs& pr = bs.pr;
+  PageModel& m = bs.m;
+  const vb::XmlNode& root = bs.root;
+  const QString& albumFolder = bs.albumFolder;
+  const QString& defaultBG = bs.defaultBG;
+  const QSize& framePx = bs.framePx;
   // Album-wide background or paper colour on the page-frame template.
   const QString rootBG = root.attr(QStringLiteral("BACKGROUND"));
   t(11, [&] {
@@ -194,12 +203,19 @@ bool CreatePageThumbs() {
     const QString bc = root.attr(QStringLiteral("BORDERCOLOR"));
     if (!bc.isEmpty()) m.shpPicPage.Template()->BorderColor(RGB2VB(bc));
   });
-  const QString albumBG = root.attr(QStringLiteral("BACKGROUND"));
+}
 
-  // Every picture of the album is decoded up front, at its control's size, on a
-  // few threads; a background used by many pages is decoded once.
-  PictureCache cache;
-  std::vector<PageBackground> pageBG;
+// Every picture of the album is decoded up front, at its control's size, on a few
+// threads; a background used by many pages is decoded once.
+void DecodePictures(BuildState& bs) {
+  vb::Trap& t = bs.t;
+  const vb::XmlNode& root = bs.root;
+  const QString& albumFolder = bs.albumFolder;
+  const QString& defaultBG = bs.defaultBG;
+  const QSize& framePx = bs.framePx;
+  const float scale = bs.scale;
+  PictureCache& cache = bs.cache;
+  std::vector<PageBackground>& pageBG = bs.pageBG;
   {
     std::vector<MiniatureRequest> req;
     QHash<QString, int> bgIndex;
@@ -241,6 +257,22 @@ bool CreatePageThumbs() {
     for (size_t i = 0; i < req.size(); ++i)
       cache.Put(req[i].path, req[i].box, i < pictures ? images[i] : Miniature(images[i], framePx));
   }
+}
+
+// The page loop: every page's slot, frame, background, elements and holes. False when a
+// control could not be loaded (the album is closed then).
+bool BuildPages(BuildState& bs, frmProgress& prog) {
+  vb::Trap& t = bs.t;
+  mainform::MainForm& w = bs.w;
+  album::AlbumState& st = bs.st;
+  const album::ProductSpecs& pr = bs.pr;
+  PageModel& m = bs.m;
+  const vb::XmlNode& root = bs.root;
+  const int picSlots = bs.picSlots, txtSlots = bs.txtSlots;
+  PictureCache& cache = bs.cache;
+  const std::vector<PageBackground>& pageBG = bs.pageBG;
+  const QSize& framePx = bs.framePx;
+  const QString albumBG = root.attr(QStringLiteral("BACKGROUND"));
 
   // Texts and fonts the pages need.
   TextDefaults textDefaults;
@@ -256,10 +288,10 @@ bool CreatePageThumbs() {
 
   ElementContext cx;
   cx.model = &m;
-  cx.scale = scale;
+  cx.scale = bs.scale;
   cx.picSlots = picSlots;
   cx.txtSlots = txtSlots;
-  cx.albumFolder = albumFolder;
+  cx.albumFolder = bs.albumFolder;
   cx.rootBorderColor = root.attr(QStringLiteral("BORDERCOLOR"));
   cx.printWidthMM = pr.PrintWidthMM;
   cx.pageWidthUnits = pr.PageWidthUnits;
@@ -353,8 +385,15 @@ bool CreatePageThumbs() {
     t(14, [&] { m.optPage[p].Visible(true); });
   }
   prog.hide();
+  return true;
+}
 
-  // Final step.
+// The album's commands and buttons enabled, the sheet shown.
+void EnableAlbumCommands(BuildState& bs) {
+  vb::Trap& t = bs.t;
+  mainform::MainForm& w = bs.w;
+  album::AlbumState& st = bs.st;
+  PageModel& m = bs.m;
   album::Product().PageCount = m.PageCount();
   w.PageSlots = m.optPage.Count();
   t(21, [&] { w.picSlidePage->show(); });
@@ -372,6 +411,47 @@ bool CreatePageThumbs() {
       if (QAction* b = w.ToolButton(i)) b->setEnabled(true);
   });
   t(24, [&] { w.NotBusy(); });
+}
+
+}  // namespace
+
+bool Building() {
+  return g_building;
+}
+
+bool CreatePageThumbs() {
+  // One build at a time: nothing may start another while this one runs.
+  if (g_building) return false;
+  g_building = true;
+  struct Done {
+    ~Done() { g_building = false; }
+  } done;
+
+  vb::Trap t(kProc);
+  BuildState bs{t, mainform::Form(), album::Album(), album::Product(), Model()};
+  Prepare(bs);
+  bs.picSlots = album::PicSlots();
+  bs.txtSlots = album::TxtSlots();
+  bs.scale = album::Plan().ThumbScale;
+
+  // The page model relies on NR = position and on the per-page maxima.
+  const QString refusal = CheckAlbumShape(ShapeOfDocument(bs.st.oDOM), bs.picSlots, bs.txtSlots);
+  if (!refusal.isEmpty()) {
+    vb::MsgBox(refusal, vb::vbCritical, Texts().AppName);
+    CloseAlbum(bs.m);
+    return false;
+  }
+  bs.root = bs.st.oDOM.root();
+
+  frmProgress& prog = ShowProgress(bs);
+  bs.albumFolder = AlbumFolder();
+  bs.defaultBG = DefaultBackgroundFile();
+  bs.framePx =
+      QSize(vb::RoundPx(bs.m.frmPage.Template()->Width()), vb::RoundPx(bs.m.frmPage.Template()->Height()));
+  SetAlbumBackground(bs);
+  DecodePictures(bs);
+  if (!BuildPages(bs, prog)) return false;
+  EnableAlbumCommands(bs);
   return true;
 }
 

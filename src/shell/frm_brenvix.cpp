@@ -29,7 +29,7 @@ frmBrenvix::frmBrenvix() {
 }
 
 frmBrenvix::~frmBrenvix() {
-  qApp->removeEventFilter(this);
+  if (qApp) qApp->removeEventFilter(this);
 }
 
 void frmBrenvix::ConnectCommands() {

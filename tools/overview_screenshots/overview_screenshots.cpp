@@ -30,4 +30,5 @@ TEST(OverviewScreenshots, FixtureAlbums) {
     const QImage shot = w.picPages->grab().toImage();
     EXPECT_TRUE(shot.save(out + "/overview_" + QString(name).toLower() + ".png")) << name;
   }
+  shell::DestroyMainWindow();
 }
