@@ -16,6 +16,25 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
+TurnedBox TurnedBoxGeometry(double w, double h, int angle, int borderPx) {
+  TurnedBox g;
+  g.angle = ((angle % 360) + 360) % 360;
+  const double rad = g.angle * kPi / 180;
+  const double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
+  g.boxW = vb::RoundPx(std::max(w, w * c + h * s));
+  g.boxH = vb::RoundPx(std::max(h, w * s + h * c));
+  // The turned rectangle about the box's centre.
+  g.turn.translate(g.boxW / 2.0, g.boxH / 2.0);
+  g.turn.rotate(g.angle);
+  g.corners = g.turn.map(QPolygonF(QRectF(-w / 2, -h / 2, w, h)));
+  // Margin for the border lines outside the turned picture.
+  if (borderPx > 0) {
+    const int e = g.angle % 90;
+    g.margin = e == 0 ? borderPx : vb::RoundPx(std::sqrt(2.0) * borderPx * std::cos((45 - e) * kPi / 180));
+  }
+  return g;
+}
+
 void DrawRotatedPicture(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb::PictureBox& picRot,
                         vb::Line& left, vb::Line& top, vb::Line& right, vb::Line& bottom, int angle,
                         bool keep, vb::Image* source) {
@@ -23,24 +42,18 @@ void DrawRotatedPicture(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb
   const int bw = border ? shp.BorderWidth() : 0;
   const double w = std::max(1.0, frmPic.Width() / vb::TwipsPerPixelX - 2 * bw);
   const double h = std::max(1.0, frmPic.Height() / vb::TwipsPerPixelY - 2 * bw);
-  const int a = ((angle % 360) + 360) % 360;
-  const double rad = a * kPi / 180;
+  const TurnedBox g = TurnedBoxGeometry(w, h, angle, bw);
+  const int boxW = g.boxW, boxH = g.boxH;
+  const QTransform& tr = g.turn;
+  const QPolygonF& turned = g.corners;
   frmRot.Visible(false);
   picRot.AutoRedraw(true);
   picRot.AutoSize(false);
-  const double c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
-  const int boxW = vb::RoundPx(std::max(w, w * c + h * s));
-  const int boxH = vb::RoundPx(std::max(h, w * s + h * c));
   if (!keep) {
     picRot.Cls();
     picRot.Move(picRot.Left(), picRot.Top(), boxW * double(vb::TwipsPerPixelX),
                 boxH * double(vb::TwipsPerPixelY));
   }
-  // The turned rectangle about the box's centre.
-  QTransform tr;
-  tr.translate(boxW / 2.0, boxH / 2.0);
-  tr.rotate(a);
-  const QPolygonF turned = tr.map(QPolygonF(QRectF(-w / 2, -h / 2, w, h)));
   QImage canvas(boxW, boxH, QImage::Format_ARGB32_Premultiplied);
   canvas.fill(Qt::transparent);
   {
@@ -55,12 +68,7 @@ void DrawRotatedPicture(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb
     }
   }
   picRot.PaintPicture(canvas, 0, 0);
-  // Margin for the border lines outside the turned picture.
-  int m = 0;
-  if (border) {
-    const int e = a % 90;
-    m = e == 0 ? bw : vb::RoundPx(std::sqrt(2.0) * bw * std::cos((45 - e) * kPi / 180));
-  }
+  const int m = g.margin;
   vb::SetWindowRgn(&picRot, vb::RegionBuilder().AddPolygon(turned.toPolygon()).Build());
   vb::SetWindowRgn(
       &frmRot,
