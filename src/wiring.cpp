@@ -100,7 +100,7 @@ void WireProgram() {
   up.DrawRotatedPicture = picture::DrawRotatedPicture;
   up.DrawRotatedText = text::DrawRotatedText;
 
-  // The edit frame is not built yet: the binding holes alone come above new boxes.
+  // Without guide lines the binding holes alone come above new boxes.
   up.PutHolesLinesOnTop = overview::PutHolesOnTop;
 }
 

@@ -6,6 +6,6 @@
 // window is made; tests that run the program's windows).
 void WireProgram();
 
-// The program's shared state as at start, every slot back to its stand-in (tests,
+// The program's shared state as at start, every slot back to its default (tests,
 // before each case).
 void ResetProgramState();

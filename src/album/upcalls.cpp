@@ -12,7 +12,7 @@ int PageElements() {
   return root ? int(root.children(QStringLiteral("PAGE")).size()) : 0;
 }
 
-UpCalls StandIns() {
+UpCalls Defaults() {
   UpCalls h;
   // Without the overview the page slots are the document's pages.
   h.PageSlotCount = [] { return PageElements(); };
@@ -22,7 +22,7 @@ UpCalls StandIns() {
   };
   // No style library: no styles, new pages stay without boxes.
   h.StyleCount = [] { return 0; };
-  // Areas with no code yet: nothing happens, nothing is held.
+  // Calls into areas without the procedure: nothing happens, nothing is held.
   h.TabStrip1_Click = h.ResizePage = h.ClearGrid = [] {};
   h.DrawGrid = [](int) {};
   h.picDynTag = [] { return QString(); };
@@ -44,12 +44,12 @@ UpCalls StandIns() {
 }  // namespace
 
 UpCalls& Up() {
-  static UpCalls calls = StandIns();
+  static UpCalls calls = Defaults();
   return calls;
 }
 
 void ResetUpCalls() {
-  Up() = StandIns();
+  Up() = Defaults();
 }
 
 bool BuildPageThumbs() {

@@ -7,12 +7,12 @@
 // procedure named in its comment:
 //  - calls that must run upwards (the album document asks the overview to build its
 //    page controls, applying a style builds the overview's boxes, ...);
-//  - calls into areas that hold no code yet (page view, edit frame, element events,
-//    text boxes, decorations, page commands, wizard, ordering): until their procedure
-//    exists the slot keeps a stand-in that does nothing and returns "" or false;
+//  - calls into areas that have no procedure for them (page view, edit frame, element
+//    events, decorations, page commands, wizard, ordering): the slot does nothing and
+//    returns "" (wiring.cpp fills it when the area has the procedure);
 //  - a few calls of the shell's commands that the shell's tests replace to watch them
 //    (marked "seam"): they are filled with the plain procedure.
-// Until WireProgram() runs, every slot holds its stand-in (album/upcalls.cpp): the
+// Until WireProgram() runs, every slot holds its default (album/upcalls.cpp): the
 // least the album needs without windows.
 
 #include <QPoint>
@@ -92,18 +92,18 @@ struct UpCalls {
   std::function<void(const QString& folder)> CreatePicThumbs;         // shell::Browser().CreatePicThumbs
 
   // ---- Picture editing (picture/): the turned picture box, drawn into its frame ----
-  //                                          (stand-in: picture::DrawRotatedPicture)
+  //                                          picture::DrawRotatedPicture
   std::function<void(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb::PictureBox& picRot,
                      vb::Line& left, vb::Line& top, vb::Line& right, vb::Line& bottom, int angle, bool keep,
                      vb::Image* source)>
       DrawRotatedPicture;
 
   // ---- Text boxes (text/): a text box's text turned by a quarter turn ----
-  //                                          (stand-in: text::DrawRotatedText)
+  //                                          text::DrawRotatedText
   std::function<void(vb::PictureBox& box, const QString& text, int angle, const QString& align)>
       DrawRotatedText;
 
-  // ---- Page view (pageview/), not built yet ----
+  // ---- Page view (pageview/): no procedures, the slots do nothing ----
   std::function<void(int page)> SetTab1;  // returns a page to its slot (empty until built)
   std::function<void(int page)> SetTab2;  // shows a page large (empty: the page only becomes CurPage)
   std::function<void()> TabStrip1_Click;  // the tab switch (overview <-> page view)
@@ -111,11 +111,12 @@ struct UpCalls {
   std::function<void(int gridSize)> DrawGrid;
   std::function<void()> ClearGrid;  // grid dots of frmPage(CurPage)
 
-  // ---- Edit frame (placement/), not built yet ----
+  // ---- Edit frame (placement/): no procedures, the slots do nothing ----
   std::function<QString()> picDynTag;                 // "" while no element is held
   std::function<void(const QString& tag)> TP_Update;  // commits the held element
   std::function<void()> ParkEditFrame;                // picDyn and frmLines back into picPages
-  std::function<void()> PutHolesLinesOnTop;           // holes and guide lines to the front
+  // Holes and guide lines to the front; without guide lines: overview::PutHolesOnTop.
+  std::function<void()> PutHolesLinesOnTop;
   std::function<void()> StartKeepRatio, StopKeepRatio;
   std::function<void()> GetWidthHeight;
   std::function<void(int dxTwips, int dyTwips)> NudgeEditFrame;
@@ -125,12 +126,12 @@ struct UpCalls {
   std::function<void(bool visible)> SetRatioRowVisible;  // lblRatio and txtRatio
   std::function<void()> ShowCoordPanel, HideCoordPanel;
 
-  // ---- Element events (events/), not built yet ----
+  // ---- Element events (events/): no procedures, the slots do nothing ----
   std::function<void()> picDyn_DblClick;  // ends the move or resize of the held element
   std::function<void(int index)> picPageRot_DblClick, frmPicPage_DblClick;
   std::function<void(int index)> txtPage_DblClick, frmTxtPage_DblClick;
 
-  // ---- Dialogs of areas not built yet (modal) ----
+  // ---- Dialogs (modal) of areas without them: the slots do nothing ----
   std::function<void(bool forAll)> ShowBackground, ShowBorder;  // decor: frmBackground, frmBorder
   std::function<void()> ShowPages;                              // pages: frmPages
   std::function<void()> ShowNew1, ShowWizard, ShowSample;       // wizard: frmNew1, frmWizard, frmSample
@@ -140,7 +141,7 @@ struct UpCalls {
 
 // The slots in force.
 UpCalls& Up();
-// Puts every slot back to its stand-in.
+// Puts every slot back to its default.
 void ResetUpCalls();
 
 // Runs CreatePageThumbs; false when the overview closed the album instead.

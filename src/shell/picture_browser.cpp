@@ -46,7 +46,7 @@ BrowserHooks DefaultHooks() {
   };
   h.PicFiles = []() -> std::vector<QString> { return album::Plan().PicFiles; };
   h.picDynTag = [] { return album::Up().picDynTag ? album::Up().picDynTag() : QString(); };
-  // Stand-in until the edit frame exists: nothing is ever held, so nothing to commit.
+  // No edit frame holds an element here, so there is nothing to commit.
   h.TP_Update = [](const QString&) {};
   h.PopupThumbMenu = [] {
     if (!MainWindowLoaded()) return;

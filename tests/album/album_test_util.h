@@ -1,5 +1,5 @@
 #pragma once
-// A clean album state for each test: a fresh albums folder, stand-in upward calls, no
+// A clean album state for each test: a fresh albums folder, default upward calls, no
 // open album, and a recorder of reported run-time errors.
 
 #include <QDir>
