@@ -8,6 +8,8 @@
 #include "album/album_file.h"
 #include "album/cls_crc.h"
 #include "album_test_util.h"
+#include "common/tiny_disk.h"
+#include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -354,6 +356,49 @@ TEST(AlbumFile, FailedSaveKeepsMarkRecordAndFile) {
   Album().oDOM.clear();
   EXPECT_FALSE(SaveAlbum(path));
   EXPECT_EQ(testenv::ReadFile(path), before);
+}
+
+namespace {
+
+// Saves a changed small album while its disk refuses the write (made by `fail`):
+// the save reports it and leaves the file, its record and the change mark.
+void ExpectSaveRefusedWhole(const QString& albumsDir, const std::function<void()>& fail) {
+  vb::ScopedScriptedPrompts prompts;
+  Album().AlbumsDir = albumsDir;
+  const QString path = MakeAlbum("Small", "POSTER");
+  ASSERT_FALSE(path.isEmpty());
+  const QByteArray before = testenv::ReadFile(path);
+  const QString record = vb::GetSetting(AppNameText(), "CRC", path);
+  Album().oDOM.root().setAttr("LASTMAP", "/pictures");
+  DOMChanged();
+  prompts->ClearShown();
+  fail();
+  EXPECT_FALSE(SaveAlbum(path));
+  vb::SetFileFaultHook({});
+  const auto boxes = prompts->Shown("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Error saving DOM to '" + path + "'.");
+  EXPECT_EQ(testenv::ReadFile(path), before);
+  EXPECT_EQ(vb::GetSetting(AppNameText(), "CRC", path), record);
+  EXPECT_FALSE(CheckCRC(path));
+  EXPECT_FALSE(Album().AlbumSaved);
+  EXPECT_TRUE(Album().Caption.endsWith(ChangeMark()));
+}
+
+}  // namespace
+
+TEST(AlbumFile, SaveOnAFullDiskKeepsFileRecordAndMark) {
+  albumtest::FreshAlbumState("fulldisk");
+  testenv::TinyDisk disk("fulldiskalbums");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  ExpectSaveRefusedWhole(disk.Dir() + "/", [&] { disk.Fill(); });
+}
+
+TEST(AlbumFile, SaveWithAFailingWriteKeepsFileRecordAndMark) {
+  const QString dir = albumtest::FreshAlbumState("failwrite");
+  ExpectSaveRefusedWhole(dir, [] {
+    vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "write" ? ENOSPC : 0; });
+  });
 }
 
 TEST(AlbumFile, OpenDialogTakesNameAndFolder) {
