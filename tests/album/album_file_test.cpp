@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include "album/album_create.h"
 #include "album/album_doc.h"
@@ -232,6 +233,11 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
       // Sound as a file, but more than the page model can hold.
       {"shape", "<ALBUM PAGETYPE=\"KAL\" VERSION=\"2.9a\"><PAGE NR=\"2\"/></ALBUM>", false,
        "Page 1 carries another number."},
+      // Well-formed, but nested far deeper than an album can be: the parse-error box.
+      {"deep",
+       "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\">" + QByteArray("<TEXT>").repeated(90000) +
+           QByteArray("</TEXT>").repeated(90000) + "</PAGE></ALBUM>",
+       false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,6 +290,10 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
     EXPECT_EQ(Album().Caption, caption);
     EXPECT_EQ(Product().AlbumFormat, "A4");
     EXPECT_EQ(Product().PageCount, 40);
+    if (QString(c.name) == "deep") {
+      EXPECT_TRUE(boxes[0].text.startsWith("The file could not be read."));
+      EXPECT_TRUE(boxes[0].text.endsWith("Reason: Elements are nested deeper than 32 levels."));
+    }
     if (QString(c.name) == "shape") {
       EXPECT_EQ(shapeAsked, QStringList{"KAL A5"});  // asked of the product the file names
     }
@@ -399,6 +409,26 @@ TEST(AlbumFile, SaveWithAFailingWriteKeepsFileRecordAndMark) {
   ExpectSaveRefusedWhole(dir, [] {
     vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "write" ? ENOSPC : 0; });
   });
+}
+
+TEST(AlbumFile, RepeatedAttributesAreSavedOnce) {
+  const QString dir = albumtest::FreshAlbumState("repeat");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = AlbumPath(dir, "Twice");
+  testenv::WriteFile(path,
+                     "<ALBUM PAGETYPE=\"KAL\" VERSION=\"2.9a\" PAGETYPE=\"20A4\"><PAGE NR=\"1\" NR=\"2\">"
+                     "<TEXT LEFT=\"1\" LEFT=\"2\">a</TEXT></PAGE></ALBUM>");
+  ASSERT_TRUE(LoadAlbum(path));
+  EXPECT_EQ(Album().PageType, "KAL");  // the first value holds
+  ASSERT_TRUE(SaveAlbum(path));
+  const QByteArray saved = testenv::ReadFile(path);
+  QXmlStreamReader reader(saved);
+  while (!reader.atEnd()) reader.readNext();
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  EXPECT_EQ(saved.count("NR="), 1);
+  EXPECT_TRUE(saved.contains("<TEXT LEFT=\"1\">"));
+  EXPECT_TRUE(LoadAlbum(path));
+  EXPECT_TRUE(prompts->Shown("MsgBox").empty());
 }
 
 TEST(AlbumFile, OpenDialogTakesNameAndFolder) {
