@@ -233,6 +233,20 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
       // Sound as a file, but more than the page model can hold.
       {"shape", "<ALBUM PAGETYPE=\"KAL\" VERSION=\"2.9a\"><PAGE NR=\"2\"/></ALBUM>", false,
        "Page 1 carries another number."},
+      // A box far larger than its page, in a small poster file and on a later page.
+      {"tall",
+       "<ALBUM PAGETYPE=\"POSTER\" VERSION=\"2.9a\"><PAGE NR=\"1\"><TEXT LEFT=\"9\" TOP=\"9\" WIDTH=\"90\" "
+       "HEIGHT=\"2147483647\">Poster</TEXT></PAGE></ALBUM>",
+       false,
+       "The album file is damaged: page 1 holds a TEXT whose HEIGHT is 2147483647, more than 4 times the "
+       "size of the page."},
+      {"turned",
+       "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/><PAGE NR=\"2\"><PICTURE LEFT=\"0\" "
+       "TOP=\"0\" WIDTH=\"900\" HEIGHT=\"900\" ROTATION=\"30\" WIDTH2=\"1000000\" "
+       "HEIGHT2=\"500\"/></PAGE></ALBUM>",
+       false,
+       "The album file is damaged: page 2 holds a PICTURE whose WIDTH2 is 1000000, more than 4 times the "
+       "size of the page."},
       // Well-formed, but nested far deeper than an album can be: the parse-error box.
       {"deep",
        "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\">" + QByteArray("<TEXT>").repeated(90000) +
@@ -409,6 +423,35 @@ TEST(AlbumFile, SaveWithAFailingWriteKeepsFileRecordAndMark) {
   ExpectSaveRefusedWhole(dir, [] {
     vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "write" ? ENOSPC : 0; });
   });
+}
+
+TEST(AlbumFile, BoxesReachAtMostFourPagesFromTheirPage) {
+  // An A4 page is 7886 x 5620 units: a box reaches at most 4 x 7886 = 31544 from it.
+  struct Case {
+    const char* attrs;
+    bool refused;
+  } cases[] = {
+      {"LEFT=\"-31544\" TOP=\"31544\" WIDTH=\"31544\" HEIGHT=\"31544\"", false},
+      {"WIDTH=\"31545\"", true},
+      {"LEFT=\"-31545\"", true},
+      {"HEIGHT2=\"1e9\"", true},
+      {"WIDTH2=\"\" HEIGHT2=\"\" ROTATION=\"0\"", false},
+      {"WIDTH=\"40000 units\"", true},  // read as the views read it
+  };
+  for (const auto& c : cases)
+    for (const char* kind : {"PICTURE", "TEXT", "FIXED_PICTURE", "FIXED_TEXT"}) {
+      vb::XmlDoc doc;
+      ASSERT_TRUE(doc.loadXml(
+          QString("<ALBUM><PAGE NR=\"1\"/><PAGE NR=\"2\"><PICTURE WIDTH=\"9\"/><%1 %2/></PAGE></ALBUM>")
+              .arg(kind, c.attrs)));
+      const QString refusal = CheckBoxSizes(doc, 7886, 5620);
+      EXPECT_EQ(!refusal.isEmpty(), c.refused) << kind << " " << c.attrs;
+      if (c.refused) {
+        EXPECT_TRUE(
+            refusal.startsWith(QString("The album file is damaged: page 2 holds a %1 whose ").arg(kind)))
+            << refusal.toStdString();
+      }
+    }
 }
 
 TEST(AlbumFile, RepeatedAttributesAreSavedOnce) {
