@@ -208,7 +208,8 @@ void frmBrenvix::Form_Load() {
   t(9, [&] {
     const QString styles2 = vb::ProgramFile("Styles2.xml");
     if (QFile::exists(styles2)) return;
-    if (!QFile::copy(vb::ProgramFile("Styles.xml"), styles2)) vb::Raise(vb::ErrFileNotFound, "Styles.xml");
+    if (!QFile::copy(vb::ProgramFile("Styles.xml"), styles2))
+      vb::RaiseAbout(vb::ErrFileNotFound, "Styles.xml");
   });
   t(10, [&] {
     if (s.ThumbSort == Texts().modGlobal_sFileName)
