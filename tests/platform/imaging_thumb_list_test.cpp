@@ -76,6 +76,15 @@ void Load(ThumbList& list, const QString& dir) {
   list.MakeThumbs();
 }
 
+// The list shown as a grid of 3 by 3 thumbnails, loaded with the folder.
+void ShowGrid(ThumbList& list, const QString& dir) {
+  list.resize(300, 300);
+  list.SetColumns(3);
+  list.SetRows(3);
+  list.show();
+  Load(list, dir);
+}
+
 }  // namespace
 
 TEST(ThumbList, ShowsThePictureFilesWithEventsInOrder) {
@@ -234,11 +243,7 @@ TEST(ThumbList, DecodedThumbnailsStayBoundedAndShowAgainWhenScrolledBack) {
   for (int i = 1; i <= count; ++i)
     MakePicture(dir + QString("/p%1.png").arg(i, 3, 10, QChar('0')), colour(i), QSize(64, 64));
   ThumbList list;
-  list.resize(300, 300);
-  list.SetColumns(3);
-  list.SetRows(3);
-  list.show();
-  Load(list, dir);
+  ShowGrid(list, dir);
   ASSERT_LT(list.DecodedLimit(), count);
   auto shows = [&](int index) {
     const QImage screen = list.viewport()->grab().toImage();
@@ -383,11 +388,7 @@ TEST(ThumbList, ViewRowAndPosition) {
   for (int i = 0; i < 30; ++i)
     MakePicture(dir + QString("/p%1.png").arg(i, 2, 10, QChar('0')), Qt::gray, QSize(8, 8));
   ThumbList list;
-  list.resize(300, 300);
-  list.SetColumns(3);
-  list.SetRows(3);
-  list.show();
-  Load(list, dir);
+  ShowGrid(list, dir);
   EXPECT_EQ(list.ViewPosition(), 3);  // the top row is row 1
   list.SetViewRow(4);
   list.Refresh();
