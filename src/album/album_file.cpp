@@ -171,7 +171,7 @@ bool SaveAlbum(const QString& sDst) {
   // reported and the album stays marked changed.
   const bool recorded = trap(5, [&] {
     if (!WriteCrcRecord(sDst, CrcText(written)))
-      vb::Raise(vb::ErrPathFileAccess, QStringLiteral("The CRC record could not be stored"));
+      vb::RaiseAbout(vb::ErrPathFileAccess, QStringLiteral("the CRC record could not be stored"));
   });
   if (!recorded) return false;
   trap(6, [&] { DOMSaved(); });
@@ -195,8 +195,7 @@ bool CheckOldVersion(const vb::XmlDoc& doc) {
   if (!VersionRefused(version)) return false;
   const QChar c = version->isEmpty() ? QChar() : version->front();
   if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-    vb::ReportError(vb::VbError(vb::ErrTypeMismatch, QStringLiteral("Type mismatch")),
-                    QStringLiteral("modGlobal:CheckOldVersion"), 1);
+    vb::ReportError(vb::VbError(vb::ErrTypeMismatch), QStringLiteral("modGlobal:CheckOldVersion"), 1);
   const QString s = QStringLiteral("modGlobal");
   vb::MsgBox(IniText(s, QStringLiteral("CheckVersion1")) + QLatin1Char(' ') + *version + QLatin1Char(' ') +
                  IniText(s, QStringLiteral("CheckVersion2")) + kProgramVersion + QStringLiteral(")."),

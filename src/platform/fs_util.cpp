@@ -133,76 +133,74 @@ bool FolderExists(const QString& path) {
 }
 
 void CopyFile(const QString& source, const QString& target, bool overwrite) {
-  if (!FileExists(source)) Raise(ErrFileNotFound, "File not found");
-  if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound, "Path not found");
-  if (QFileInfo(target).isDir()) Raise(ErrPathFileAccess, "Path/File access error");
-  if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-    Raise(ErrPermission, "Permission denied");
+  if (!FileExists(source)) Raise(ErrFileNotFound);
+  if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound);
+  if (QFileInfo(target).isDir()) Raise(ErrPathFileAccess);
+  if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) Raise(ErrPermission);
   if (QFileInfo::exists(target)) {
-    if (!overwrite) Raise(ErrFileExists, "File already exists");
+    if (!overwrite) Raise(ErrFileExists);
     // A read-only target is not replaced.
-    if (!(QFileInfo(target).permissions() & QFileDevice::WriteOwner))
-      Raise(ErrPermission, "Permission denied");
+    if (!(QFileInfo(target).permissions() & QFileDevice::WriteOwner)) Raise(ErrPermission);
   }
   // Copy to a temporary name first, so a failed copy never leaves a half target.
   QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) Raise(ErrPermission, "Permission denied");
+  if (!in.open(QIODevice::ReadOnly)) Raise(ErrPermission);
   AtomicWriter out(target);
-  if (!out.IsOpen()) Raise(ErrPathFileAccess, "Path/File access error");
+  if (!out.IsOpen()) Raise(ErrPathFileAccess);
   while (!in.atEnd()) {
     const QByteArray chunk = in.read(1 << 20);
-    if (chunk.isEmpty() && in.error() != QFile::NoError) Raise(ErrPathFileAccess, "Path/File access error");
-    if (!out.Write(chunk.constData(), chunk.size())) Raise(ErrPathFileAccess, "Path/File access error");
+    if (chunk.isEmpty() && in.error() != QFile::NoError) Raise(ErrPathFileAccess);
+    if (!out.Write(chunk.constData(), chunk.size())) Raise(ErrPathFileAccess);
   }
-  if (!out.Commit()) Raise(ErrPathFileAccess, "Path/File access error");
+  if (!out.Commit()) Raise(ErrPathFileAccess);
 }
 
 void DeleteFile(const QString& path) {
-  if (!FileExists(path)) Raise(ErrFileNotFound, "File not found");
-  if (!QFile::remove(path)) Raise(ErrPermission, "Permission denied");
+  if (!FileExists(path)) Raise(ErrFileNotFound);
+  if (!QFile::remove(path)) Raise(ErrPermission);
 }
 
 void MoveFile(const QString& source, const QString& target) {
-  if (!QFileInfo::exists(source)) Raise(ErrFileNotFound, "File not found");
-  if (QFileInfo::exists(target)) Raise(ErrFileExists, "File already exists");
-  if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound, "Path not found");
+  if (!QFileInfo::exists(source)) Raise(ErrFileNotFound);
+  if (QFileInfo::exists(target)) Raise(ErrFileExists);
+  if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound);
   // The system's rename, never replacing a target; Qt's own would copy across file
   // systems without checking the writes.
   const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
   int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
   if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) moved = ::rename(from.constData(), to.constData());
   if (moved != 0) {
-    if (errno == EEXIST) Raise(ErrFileExists, "File already exists");
+    if (errno == EEXIST) Raise(ErrFileExists);
     // Across file systems: copy (on the checked road, so a failed copy leaves no
     // half target), then remove the source.
-    if (errno != EXDEV || !QFileInfo(source).isFile()) Raise(ErrPathFileAccess, "Path/File access error");
+    if (errno != EXDEV || !QFileInfo(source).isFile()) Raise(ErrPathFileAccess);
     CopyFile(source, target, false);
     if (!QFile::remove(source)) {
       QFile::remove(target);
-      Raise(ErrPermission, "Permission denied");
+      Raise(ErrPermission);
     }
   }
 }
 
 void CreateFolder(const QString& path) {
-  if (QFileInfo::exists(path)) Raise(ErrFileExists, "File already exists");
-  if (path.isEmpty() || !QDir().mkpath(path)) Raise(ErrPathNotFound, "Path not found");
+  if (QFileInfo::exists(path)) Raise(ErrFileExists);
+  if (path.isEmpty() || !QDir().mkpath(path)) Raise(ErrPathNotFound);
 }
 
 void DeleteFolder(const QString& path) {
-  if (!FolderExists(path)) Raise(ErrPathNotFound, "Path not found");
-  if (!QDir(path).removeRecursively()) Raise(ErrPathFileAccess, "Path/File access error");
+  if (!FolderExists(path)) Raise(ErrPathNotFound);
+  if (!QDir(path).removeRecursively()) Raise(ErrPathFileAccess);
 }
 
 qint64 FileLen(const QString& path) {
   QFileInfo fi(path);
-  if (!fi.exists() || fi.isDir()) Raise(ErrFileNotFound, "File not found");
+  if (!fi.exists() || fi.isDir()) Raise(ErrFileNotFound);
   return fi.size();
 }
 
 QDateTime FileDateTime(const QString& path) {
   QFileInfo fi(path);
-  if (!fi.exists()) Raise(ErrFileNotFound, "File not found");
+  if (!fi.exists()) Raise(ErrFileNotFound);
   return fi.lastModified();
 }
 

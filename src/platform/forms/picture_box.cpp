@@ -144,7 +144,7 @@ void PictureBox::PaintPicture(const QImage& pic, double x, double y, double w, d
 
 void PictureBox::PaintPicture(const QImage& pic, double x, double y, double w, double h, double sx, double sy,
                               double sw, double sh) {
-  if (pic.isNull()) Raise(ErrInvalidProperty, "Invalid picture");
+  if (pic.isNull()) Raise(ErrInvalidPicture);
   EnsureLayer();
   const QRectF d = ToPx(x, y, w, h);
   const QRectF s = ToPx(sx, sy, sw, sh);
