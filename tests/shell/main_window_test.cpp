@@ -57,7 +57,10 @@ TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
   EXPECT_TRUE(QFile::exists(vb::ProgramFile("Styles2.xml")));
   EXPECT_EQ(calls, QStringList{"ShowSample"});
   EXPECT_TRUE(p->Shown("MsgBox").empty());
-  // The font list holds installed candidates only, in candidate order.
+  // The font list holds installed candidates only, in candidate order, and the classic
+  // faces the styles use are among them.
+  EXPECT_TRUE(s.FontList.contains("Times New Roman") && s.FontList.contains("Arial"))
+      << s.FontList.join(", ").toStdString();
   int at = 0;
   for (const QString& f : s.FontList) {
     const int i = FontCandidateNames().indexOf(f, at);
