@@ -92,6 +92,8 @@ frmBrenvix::frmBrenvix() {
   picSlidePage->BackColor(vb::vbWindowBackground);
   vsbPage = new QScrollBar(Qt::Vertical, picPages);
   vsbPage->setObjectName("vsbPage");
+  vsbPage->setMaximum(0);  // disabled until an album gives it pages to scroll
+  vsbPage->setEnabled(false);
   QObject::connect(vsbPage, &QScrollBar::valueChanged, picSlidePage,
                    [this](int v) { picSlidePage->move(picSlidePage->x(), -v); });
   picStyles = PixelBox(this, "picStyles");

@@ -42,6 +42,10 @@ TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
     EXPECT_FALSE(w.mnu(n)->isEnabled()) << n;
   for (const char* n : {"mnuUndo", "mnuRedo", "mnuPrices", "mnuDwnldStyles"})
     EXPECT_FALSE(w.mnu(n)->isVisible()) << n;
+  // No album yet: nothing to scroll in the page sheet.
+  EXPECT_TRUE(w.vsbPage->isVisible());
+  EXPECT_FALSE(w.vsbPage->isEnabled());
+  EXPECT_EQ(w.vsbPage->maximum(), 0);
   // Empty settings store: the defaults, the albums folder made, the style library copied.
   const ShellState& s = Shell();
   EXPECT_EQ(album::Album().AlbumsDir, testenv::Home() + "/Documents/My Albums/");
