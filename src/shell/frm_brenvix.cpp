@@ -304,8 +304,8 @@ void frmBrenvix::BuildMenus() {
   m = AddMenu(this, "mnuPopupfText");
   AddItem(m, "mnuChangeColor");
   m = AddMenu(this, "mnuPopupThumb");
-  for (const char* n :
-       {"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "mnuRotate1", "mnuRotate2"})
+  for (const char* n : {"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "mnuThumbSep1",
+                        "mnuRotate1", "mnuRotate2"})
     AddItem(m, n);
 }
 

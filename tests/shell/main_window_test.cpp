@@ -42,6 +42,12 @@ TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
     EXPECT_FALSE(w.mnu(n)->isEnabled()) << n;
   for (const char* n : {"mnuUndo", "mnuRedo", "mnuPrices", "mnuDwnldStyles"})
     EXPECT_FALSE(w.mnu(n)->isVisible()) << n;
+  // The thumbnail menu sets the quarter turns apart.
+  QStringList thumbMenu;
+  for (QAction* a : w.Menu("mnuPopupThumb")->actions())
+    thumbMenu << (a->isSeparator() ? "-" : a->objectName());
+  EXPECT_EQ(thumbMenu, (QStringList{"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "-",
+                                    "mnuRotate1", "mnuRotate2"}));
   // No album yet: nothing to scroll in the page sheet.
   EXPECT_TRUE(w.vsbPage->isVisible());
   EXPECT_FALSE(w.vsbPage->isEnabled());
