@@ -119,7 +119,14 @@ frmBrenvix::frmBrenvix() {
   h.SelectFirstTab = [this] { SelectTab(1); };
   h.SetPageTabCaption = [this](const QString& c) { TabStrip1Tabs->setTabText(1, c); };
   h.CurrentFolder = [] { return Hooks().CurrentFolder(); };
-  h.SetCurrentFolder = [](const QString& f) { Hooks().SetCurrentFolder(f); };
+  // An opened album's folder is a folder change like a click: the thumbnail list and
+  // "LastMap" follow the tree. The list's own busy spell must not end the load's.
+  h.SetCurrentFolder = [this](const QString& f) {
+    Hooks().SetCurrentFolder(f);
+    const bool busy = IsBusy();
+    Browser().FT1_FolderClick();
+    if (busy && !IsBusy()) Busy();
+  };
   h.RefreshThumbs = [] {
     if (Browser().IkThumb1) Browser().IkThumb1->Redraw();
   };
