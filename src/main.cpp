@@ -3,11 +3,14 @@
 #include <QApplication>
 
 #include "app/error_reporter.h"
+#include "app/qt_translations.h"
+#include "app/text_table.h"
 #include "shell/frm_brenvix.h"
 #include "wiring.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallQtTranslations(GetFromINI("Language", "sLanguage"));
   InstallErrorReporter();
   WireProgram();
   shell::frmBrenvix& main = shell::MainWindow();

@@ -77,7 +77,16 @@ void WireProgram() {
     if (shell::MainWindowLoaded()) shell::MainWindow().ArrangePages();
   };
   up.CurrentFolder = shell::CurrentFolder;
-  up.SetCurrentFolder = shell::SetCurrentFolder;
+  // An opened album's folder is a folder change like a click: the thumbnail list and
+  // "LastMap" follow the tree. The list's own busy spell must not end the load's.
+  up.SetCurrentFolder = [](const QString& f) {
+    if (!shell::MainWindowLoaded()) return;
+    shell::frmBrenvix& w = shell::MainWindow();
+    shell::SetCurrentFolder(f);
+    const bool busy = w.IsBusy();
+    shell::Browser().FT1_FolderClick();
+    if (busy && !w.IsBusy()) w.Busy();
+  };
   up.RefreshThumbs = [] {
     if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->Redraw();
   };

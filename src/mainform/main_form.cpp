@@ -77,6 +77,8 @@ MainForm::MainForm() {
   picSlidePage->BackColor(vb::vbWindowBackground);
   vsbPage = new QScrollBar(Qt::Vertical, picPages);
   vsbPage->setObjectName("vsbPage");
+  vsbPage->setMaximum(0);  // disabled until an album gives it pages to scroll
+  vsbPage->setEnabled(false);
   QObject::connect(vsbPage, &QScrollBar::valueChanged, picSlidePage,
                    [this](int v) { picSlidePage->move(picSlidePage->x(), -v); });
   picStyles = PixelBox(this, "picStyles");
@@ -235,8 +237,8 @@ void MainForm::BuildMenus() {
   m = AddMenu(this, "mnuPopupfText");
   AddItem(m, "mnuChangeColor");
   m = AddMenu(this, "mnuPopupThumb");
-  for (const char* n :
-       {"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "mnuRotate1", "mnuRotate2"})
+  for (const char* n : {"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "mnuThumbSep1",
+                        "mnuRotate1", "mnuRotate2"})
     AddItem(m, n);
 }
 
@@ -323,7 +325,8 @@ void MainForm::UnloadPages() {
   for (const QString& name : PageArrayOrder()) arrays.push_back(FindPageArray(name));
   t(2, [&] {
     UnloadArrays(arrays, [&](const QString& array, int index) {
-      vb::ReportError(vb::VbError(vb::ErrInvalidCall, array + "(" + QString::number(index) + ")"), t.Proc(),
+      vb::ReportError(vb::VbError::About(vb::ErrInvalidCall, array + "(" + QString::number(index) + ")"),
+                      t.Proc(),
                       2);
     });
   });
