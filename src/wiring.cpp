@@ -8,7 +8,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/text_table.h"
 #include "app/web_requests.h"
 #include "mainform/main_form.h"
@@ -33,7 +33,7 @@ void OnForm(F f) {
 }  // namespace
 
 void WireProgram() {
-  album::UpCalls& up = album::Up();
+  UpCalls& up = Up();
 
   // The main window's form.
   up.Busy = [] { OnForm([](mainform::MainForm& w) { w.Busy(); }); };
@@ -117,7 +117,7 @@ void ResetProgramState() {
   album::Album() = album::AlbumState();
   album::Product() = album::ProductSpecs();
   album::Plan() = album::PagePlan();
-  album::ResetUpCalls();
+  ResetUpCalls();
   ResetTextTable();
   shell::ResetShellState();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Where the areas are connected: the slots of the one table of upward calls
-// (album/upcalls.h) are filled here and nowhere else.
+// (app/upcalls.h) are filled here and nowhere else.
 
 // Fills every slot with the procedure its comment names (main.cpp, before the main
 // window is made; tests that run the program's windows).

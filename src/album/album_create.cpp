@@ -7,7 +7,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/text_table.h"
 #include "platform/fs_util.h"
 #include "platform/prompts.h"

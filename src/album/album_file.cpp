@@ -15,7 +15,7 @@
 #include "album/cls_crc.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/text_table.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"

@@ -5,7 +5,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/text_table.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -16,7 +16,7 @@ namespace album {
 namespace {
 
 int SlotCount() {
-  return Up().PageSlotCount ? Up().PageSlotCount() : 0;
+  return Up().PageSlotCount ? Up().PageSlotCount() : DocumentPages();
 }
 
 // Rewrites the leaves count of PAGETYPE and PageType.

@@ -1,6 +1,7 @@
 #include "album/album_state.h"
 
-#include "album/upcalls.h"
+#include "album/product_table.h"
+#include "app/upcalls.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "platform/settings_store.h"
@@ -51,6 +52,17 @@ bool WriteCrcRecord(const QString& path, const QString& crc) {
 
 void SaveSettingsValue(const QString& key, const QString& value) {
   settings::Store(settings::Settings(), key, value);
+}
+
+int DocumentPages() {
+  const vb::XmlNode root = Album().oDOM.root();
+  return root ? int(root.children(QStringLiteral("PAGE")).size()) : 0;
+}
+
+bool BuildPageThumbs() {
+  if (Up().CreatePageThumbs) return Up().CreatePageThumbs();
+  Product().PageCount = DocumentPages();
+  return true;
 }
 
 }  // namespace album

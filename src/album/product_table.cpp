@@ -1,7 +1,7 @@
 #include "album/product_table.h"
 
 #include "album/album_state.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "platform/program_folder.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"

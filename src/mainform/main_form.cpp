@@ -8,7 +8,7 @@
 #include <QTabBar>
 #include <QToolBar>
 
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "mainform/page_arrays.h"
 #include "platform/vb_error.h"
 
@@ -68,7 +68,7 @@ MainForm::MainForm() {
   TabStrip1Tabs->setExpanding(false);
   TabStrip1Tabs->setDrawBase(true);
   QObject::connect(TabStrip1Tabs, &QTabBar::currentChanged, this,
-                   [] { album::CallUp(album::Up().TabStrip1_Click); });
+                   [] { CallUp(Up().TabStrip1_Click); });
 
   picPages = PixelBox(this, "picPages");
   picPages->BackColor(vb::vbWindowBackground);
@@ -320,7 +320,7 @@ void MainForm::SetAlbumCommandsEnabled(bool enabled) {
 
 void MainForm::UnloadPages() {
   vb::Trap t("frmBrenvix:UnloadPages");
-  t(1, [&] { album::CallUp(album::Up().ParkEditFrame); });
+  t(1, [&] { CallUp(Up().ParkEditFrame); });
   std::vector<const PageArrayRef*> arrays;
   for (const QString& name : PageArrayOrder()) arrays.push_back(FindPageArray(name));
   t(2, [&] {

@@ -3,7 +3,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "overview/overview_layout.h"
@@ -21,8 +21,8 @@ void Navigate(NavOp op, const char* proc) {
   if (g_changing || Building()) return;
   album::AlbumState& st = album::Album();
   t(1, [&] {
-    const QString tag = album::Up().picDynTag ? album::Up().picDynTag() : QString();
-    if (!tag.isEmpty()) album::CallUp(album::Up().TP_Update, tag);
+    const QString tag = Up().picDynTag ? Up().picDynTag() : QString();
+    if (!tag.isEmpty()) CallUp(Up().TP_Update, tag);
   });
   PageModel& m = Model();
   const auto target = NavTarget(op, st.CurPage, album::Product().PageCount, m.optPage.Count());
@@ -71,11 +71,11 @@ void ChangePage(int oldPage, int newPage) {
     w.picSlideStyle->hide();
   });
   // The old page is back in its slot before the new one is shown.
-  t(3, [&] { album::CallUp(album::Up().SetTab1, oldPage); });
+  t(3, [&] { CallUp(Up().SetTab1, oldPage); });
   t(4, [&] {
     // Until the page view shows it, the new page only becomes the current one.
-    if (album::Up().SetTab2)
-      album::Up().SetTab2(newPage);
+    if (Up().SetTab2)
+      Up().SetTab2(newPage);
     else
       album::SetCurPage(newPage);
   });

@@ -3,7 +3,7 @@
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/control_helpers.h"
 #include "app/value_helpers.h"
 #include "overview/overview_layout.h"
@@ -198,7 +198,7 @@ void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int s) {
     const int angle = vb::CInt(Num(e, "ROTATION"));
     vb::Image* source =
         !album::Plan().PicFiles[size_t(s)].isEmpty() && m.picPage.IsLoaded(s) ? &m.picPage[s] : nullptr;
-    album::CallUp(album::Up().DrawRotatedPicture, m.frmPicPage[s], m.shpPicPage[s], m.frmPicPageRot[s],
+    CallUp(Up().DrawRotatedPicture, m.frmPicPage[s], m.shpPicPage[s], m.frmPicPageRot[s],
                   m.picPageRot[s], m.linPicPageLeftBorder[s], m.linPicPageTopBorder[s],
                   m.linPicPageRightBorder[s], m.linPicPageBottomBorder[s], angle, false, source);
   });
@@ -252,7 +252,7 @@ bool BuildTextBox(const ElementContext& cx, vb::XmlNode e, int s) {
     b.BackColor(b.ForeColor() == 0xFFFFFF ? vb::vbBlack : vb::vbWhite);
     t(309, [&] {
       if (!vb::IsNumeric(rotation)) vb::Raise(vb::ErrTypeMismatch);
-      album::CallUp(album::Up().DrawRotatedText, b, text, vb::CInt(vb::Val(rotation)), halign);
+      CallUp(Up().DrawRotatedText, b, text, vb::CInt(vb::Val(rotation)), halign);
     });
     t(310, [&] {
       b.Visible(true);

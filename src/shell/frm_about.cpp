@@ -10,7 +10,7 @@
 
 #include "album/album_state.h"
 #include "album/page_plan.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/program_pictures.h"
 #include "app/text_table.h"
 #include "app/value_helpers.h"
@@ -143,7 +143,7 @@ void frmAbout::Form_Load() {
   t(4, [&] { LoadTextTableStage1(); });
   t(5, [&] { show(); });
   bool offline = true;
-  t(6, [&] { offline = album::Up().CheckInternet(); });
+  t(6, [&] { offline = Up().CheckInternet(); });
   if (!offline) {
     bool goOn = true;
     t(6, [&] { goOn = UpdateCheck(); });
@@ -161,12 +161,12 @@ void frmAbout::Form_Load() {
 }
 
 bool frmAbout::UpdateCheck() {
-  const QString reply = album::Up().InetGetURL(UpdateCheckQuery(LanguageCode(), PartnerCode()));
+  const QString reply = Up().InetGetURL(UpdateCheckQuery(LanguageCode(), PartnerCode()));
   const UpdateReply r = ParseUpdateReply(reply);
   if (r.verdict == UpdateVerdict::Required) {
     vb::prompts().MsgBox(r.message, vb::vbCritical, AppName());
     const QString site = Txt(PartnerCode(), "sSite");
-    if (!site.isEmpty()) album::Up().OpenBrowser(site);
+    if (!site.isEmpty()) Up().OpenBrowser(site);
     Shell().QuitRequested = true;
     return false;
   }

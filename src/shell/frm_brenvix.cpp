@@ -5,7 +5,7 @@
 #include <QCloseEvent>
 #include <QToolBar>
 
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "platform/vb_error.h"
 #include "shell/picture_browser.h"
 
@@ -69,14 +69,14 @@ void frmBrenvix::ConnectCommands() {
     QObject::connect(mnu(name), &QAction::triggered, this,
                      [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
   // Commands of areas below, reached through the one table of calls.
-  const std::pair<const char*, std::function<void()> album::UpCalls::*> calls[] = {
-      {"mnuBatch1", &album::UpCalls::Batch1},   {"mnuBatch2", &album::UpCalls::Batch2},
-      {"mnuFirst", &album::UpCalls::FirstPage}, {"mnuPrevious", &album::UpCalls::PreviousPage},
-      {"mnuNext", &album::UpCalls::NextPage},   {"mnuLast", &album::UpCalls::LastPage},
+  const std::pair<const char*, std::function<void()> UpCalls::*> calls[] = {
+      {"mnuBatch1", &UpCalls::Batch1},   {"mnuBatch2", &UpCalls::Batch2},
+      {"mnuFirst", &UpCalls::FirstPage}, {"mnuPrevious", &UpCalls::PreviousPage},
+      {"mnuNext", &UpCalls::NextPage},   {"mnuLast", &UpCalls::LastPage},
   };
   for (const auto& [name, call] : calls)
-    QObject::connect(mnu(name), &QAction::triggered, this, [this, call] { RunCommand(album::Up().*call); });
-  QObject::connect(mnu("mnuFixPosition"), &QAction::triggered, this, [] { album::Up().picDyn_DblClick(); });
+    QObject::connect(mnu(name), &QAction::triggered, this, [this, call] { RunCommand(Up().*call); });
+  QObject::connect(mnu("mnuFixPosition"), &QAction::triggered, this, [] { Up().picDyn_DblClick(); });
   for (const char* n : {"mnuChangeWidth", "mnuChangeHeight", "mnuChangeLeft", "mnuChangeRight",
                         "mnuChangeTop", "mnuChangeBottom"}) {
     const QString field = "txt" + QString(n).mid(9);

@@ -5,7 +5,7 @@
 
 #include "album/album_state.h"
 #include "album/product_table.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/control_helpers.h"
 #include "app/settings_table.h"
 #include "platform/prompts.h"
@@ -50,10 +50,10 @@ void frmBrenvix::Toolbar1_ButtonClick(int index) {
       cmd = &F::mnuSave_Click;
       break;
     case 6:
-      RunCommand(album::Up().Batch1);
+      RunCommand(Up().Batch1);
       return;
     case 7:
-      RunCommand(album::Up().Batch2);
+      RunCommand(Up().Batch2);
       return;
     case 8:
       cmd = &F::mnuSettings_Click;
@@ -74,7 +74,7 @@ void frmBrenvix::Toolbar1_ButtonClick(int index) {
 
 void frmBrenvix::mnuRefresh_Click() {
   vb::Trap t("frmBrenvix:mnuRefresh_Click");
-  t(1, [&] { album::Up().CreatePicThumbs(CurrentFolder()); });
+  t(1, [&] { Up().CreatePicThumbs(CurrentFolder()); });
 }
 
 void frmBrenvix::mnuChangePages_Click() {
@@ -82,26 +82,26 @@ void frmBrenvix::mnuChangePages_Click() {
   t(1, [&] {
     const QString pt = album::Album().PageType;
     if (pt.contains("A4") || pt.contains("A5") || album::Product().AlbumFormat == "LUX")
-      album::Up().ShowPages();
+      Up().ShowPages();
   });
 }
 
 void frmBrenvix::mnuChangeBackgrounds_Click() {
   vb::Trap t("frmBrenvix:mnuChangeBackgrounds_Click");
   Shell().BGForAll = true;
-  t(2, [&] { album::Up().ShowBackground(true); });
+  t(2, [&] { Up().ShowBackground(true); });
 }
 
 void frmBrenvix::mnuChangeBackground_Click() {
   vb::Trap t("frmBrenvix:mnuChangeBackground_Click");
   Shell().BGForAll = false;
-  t(2, [&] { album::Up().ShowBackground(false); });
+  t(2, [&] { Up().ShowBackground(false); });
 }
 
 void frmBrenvix::mnuChangeBorders_Click() {
   vb::Trap t("frmBrenvix:mnuChangeBorders_Click");
   Shell().BorderForAll = true;
-  t(2, [&] { album::Up().ShowBorder(true); });
+  t(2, [&] { Up().ShowBorder(true); });
 }
 
 void frmBrenvix::mnuStandardStyle_Click() {
@@ -111,7 +111,7 @@ void frmBrenvix::mnuStandardStyle_Click() {
 
 void frmBrenvix::mnuWizard_Click() {
   vb::Trap t("frmBrenvix:mnuWizard_Click");
-  t(1, [&] { album::Up().ShowWizard(); });
+  t(1, [&] { Up().ShowWizard(); });
 }
 
 void frmBrenvix::mnuThumbnails_Click() {
@@ -134,12 +134,12 @@ void frmBrenvix::mnuStyles_Click() {
 
 void frmBrenvix::mnuDwnldBackgrounds_Click() {
   vb::Trap t("frmBrenvix:mnuDwnldBackgrounds_Click");
-  t(1, [&] { album::Up().OpenBrowser(Txt("modGlobal", "sURLDLBackgrounds")); });
+  t(1, [&] { Up().OpenBrowser(Txt("modGlobal", "sURLDLBackgrounds")); });
 }
 
 void frmBrenvix::mnuDwnldStyles_Click() {
   vb::Trap t("frmBrenvix:mnuDwnldStyles_Click");
-  t(1, [&] { album::Up().OpenBrowser(Txt("modGlobal", "sURLDLStyles")); });
+  t(1, [&] { Up().OpenBrowser(Txt("modGlobal", "sURLDLStyles")); });
 }
 
 void frmBrenvix::mnuSettings_Click() {
@@ -157,7 +157,7 @@ void frmBrenvix::mnuSite_Click() {
   t(1, [&] {
     const QString partner = PartnerCode();
     const QString url = partner == "product" ? ProductPage("help.htm", "aide.htm") : Txt(partner, "sSite");
-    if (!url.isEmpty()) album::Up().OpenBrowser(url);
+    if (!url.isEmpty()) Up().OpenBrowser(url);
   });
 }
 
@@ -166,7 +166,7 @@ void frmBrenvix::mnuPrices_Click() {
   t(1, [&] {
     if (PartnerCode() != "product") return;
     const QString url = ProductPage("lang/nl/prijzen.htm", "lang/fr/prijzen.htm");
-    if (!url.isEmpty()) album::Up().OpenBrowser(url);
+    if (!url.isEmpty()) Up().OpenBrowser(url);
   });
 }
 
@@ -183,20 +183,20 @@ void frmBrenvix::ChangeCoord(const QString& field) {
   QString answer;
   t(2, [&] {
     answer =
-        vb::prompts().InputBox(Txt("frmBrenvix", "Change" + field), AppName(), album::Up().CoordText(field));
+        vb::prompts().InputBox(Txt("frmBrenvix", "Change" + field), AppName(), Up().CoordText(field));
   });
-  if (!answer.isEmpty()) t(3, [&] { album::Up().SetCoordText(field, answer); });
+  if (!answer.isEmpty()) t(3, [&] { Up().SetCoordText(field, answer); });
 }
 
 void frmBrenvix::mnuShowCoords_Click() {
-  album::Up().SetHeldTextVisible(false);
-  album::Up().SetRatioRowVisible(false);
-  album::Up().ShowCoordPanel();
+  Up().SetHeldTextVisible(false);
+  Up().SetRatioRowVisible(false);
+  Up().ShowCoordPanel();
 }
 
 void frmBrenvix::mnuHideCoords_Click() {
-  album::Up().HideCoordPanel();
-  album::Up().SetHeldTextVisible(true);
+  Up().HideCoordPanel();
+  Up().SetHeldTextVisible(true);
 }
 
 void frmBrenvix::mnuMoveFigure_Click() {
@@ -204,9 +204,9 @@ void frmBrenvix::mnuMoveFigure_Click() {
   t(1, [&] {
     const int i = Shell().CurPicIndex;
     if (IndexInArrayPicRot(int16_t(i)))
-      album::Up().picPageRot_DblClick(i);
+      Up().picPageRot_DblClick(i);
     else
-      album::Up().frmPicPage_DblClick(i);
+      Up().frmPicPage_DblClick(i);
   });
 }
 
@@ -215,16 +215,16 @@ void frmBrenvix::mnuMoveText_Click() {
   t(1, [&] {
     const int i = Shell().CurTxtIndex;
     if (IndexInArrayTxt(int16_t(i)))
-      album::Up().txtPage_DblClick(i);
+      Up().txtPage_DblClick(i);
     else
-      album::Up().frmTxtPage_DblClick(i);
+      Up().frmTxtPage_DblClick(i);
   });
 }
 
 void frmBrenvix::Form_KeyDown(int& KeyCode, int) {
   vb::Trap t("frmBrenvix:Form_KeyDown");
   if (busy_ || unloading_) return;  // no command starts while another is under way
-  const album::UpCalls& h = album::Up();
+  const UpCalls& h = Up();
   const int dx = vb::TwipsPerPixelX, dy = vb::TwipsPerPixelY;
   switch (KeyCode) {
     case 33:

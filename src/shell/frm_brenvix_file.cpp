@@ -9,7 +9,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/file_commands.h"
@@ -20,7 +20,7 @@
 namespace shell {
 
 bool frmBrenvix::SaveOpenAlbum() {
-  return album::Up().SaveAlbum(album::AlbumPath());
+  return Up().SaveAlbum(album::AlbumPath());
 }
 
 bool frmBrenvix::SavePromptThenGoOn(const QString&) {
@@ -34,14 +34,14 @@ void frmBrenvix::mnuNew_Click() {
   vb::Trap t("frmBrenvix:mnuNew_Click");
   bool goOn = false;
   t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
-  if (goOn) t(2, [&] { album::Up().ShowNew1(); });
+  if (goOn) t(2, [&] { Up().ShowNew1(); });
 }
 
 void frmBrenvix::mnuOpen_Click() {
   vb::Trap t("frmBrenvix:mnuOpen_Click");
   bool goOn = false;
   t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
-  if (goOn) t(2, [&] { album::Up().OpenAlbum(); });
+  if (goOn) t(2, [&] { Up().OpenAlbum(); });
 }
 
 void frmBrenvix::mnuSave_Click() {
@@ -101,7 +101,7 @@ void frmBrenvix::mnuClose_Click() {
     if (!Shell().PendingAlbumsDir.isEmpty()) album::Album().AlbumsDir = Shell().PendingAlbumsDir;
     Shell().PendingAlbumsDir.clear();
   });
-  t(7, [&] { album::CallUp(album::Up().SetTab1, 0); });
+  t(7, [&] { CallUp(Up().SetTab1, 0); });
   t(8, [&] {
     SelectTab(1);
     TabStrip1Tabs->setTabText(1, Txt("modGlobal", "sPage"));
@@ -134,7 +134,7 @@ void frmBrenvix::OrderCommand(const QString& proc, const std::function<void()>& 
   });
   if (refused) return;
   bool mayGoOn = false;
-  t(2, [&] { mayGoOn = album::Up().CheckEmptyLeafs(); });
+  t(2, [&] { mayGoOn = Up().CheckEmptyLeafs(); });
   if (!mayGoOn) return;
   if (!a.AlbumSaved) {
     bool saved = false;
@@ -145,11 +145,11 @@ void frmBrenvix::OrderCommand(const QString& proc, const std::function<void()>& 
 }
 
 void frmBrenvix::mnuOrderInternet_Click() {
-  OrderCommand("frmBrenvix:mnuOrderInternet_Click", [] { album::Up().ShowOrderInternet(); });
+  OrderCommand("frmBrenvix:mnuOrderInternet_Click", [] { Up().ShowOrderInternet(); });
 }
 
 void frmBrenvix::mnuOrderCD_Click() {
-  OrderCommand("frmBrenvix:mnuOrderCD_Click", [] { album::Up().ShowOrderCD(); });
+  OrderCommand("frmBrenvix:mnuOrderCD_Click", [] { Up().ShowOrderCD(); });
 }
 
 }  // namespace shell

@@ -10,7 +10,7 @@
 #include <QTabBar>
 #include <QToolBar>
 
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/settings_table.h"
 #include "overview/overview.h"
 #include "platform/forms/units.h"
@@ -120,7 +120,7 @@ void frmBrenvix::picResize_Resize() {
     });
     t(12, [&] {
       styles::ArrangeStyles(styles::MainStrip());
-      if (SelectedTabKey() == "tab2") album::Up().ResizePage();
+      if (SelectedTabKey() == "tab2") Up().ResizePage();
     });
   }
   t(13, [&] { ArrangeThumbs(); });

@@ -1,7 +1,7 @@
 // Shut-down of the program (the main window's unload) and UnloadPages.
 
 #include "album/album_state.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/error_reporter.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
@@ -30,7 +30,7 @@ bool frmBrenvix::Form_Unload() {
   unloading_ = true;
   vb::Trap::Quiet([] { Browser().WriteThumbCache(); });
   t(5, [&] { ReleaseDocuments(); });
-  t(6, [&] { album::Up().StopKeepRatio(); });
+  t(6, [&] { Up().StopKeepRatio(); });
   t(7, [&] { UnloadPages(); });
   t(8, [&] {
     {

@@ -12,7 +12,7 @@
 #include <QToolBar>
 
 #include "album/album_state.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/cls_tooltip.h"
 #include "app/program_pictures.h"
 #include "app/settings_table.h"
@@ -198,7 +198,7 @@ void frmBrenvix::Form_Load() {
     album::Album().AlbumsDir = st.AlbumsDir;
     static_cast<RunSettings&>(s) = st;
   });
-  t(7, [&] { album::Up().StartKeepRatio(); });
+  t(7, [&] { Up().StartKeepRatio(); });
   t(8, [&] {
     const QString d = DocumentsDir() + "/" + AlbumsDirName();
     // The documents folder itself may be missing on a fresh desktop: make both.
@@ -258,7 +258,7 @@ void frmBrenvix::Form_Load() {
     TabStrip1Tabs->setTabText(0, Texts().frmBrenvix_TabStrip1_Tab1);
     TabStrip1Tabs->setTabText(1, Texts().modGlobal_sPage);
     SelectTab(1);
-    album::CallUp(album::Up().SetTab1, 0);
+    CallUp(Up().SetTab1, 0);
   });
   t(17, [&] { HideSplash(); });
   t(18, [&] { showMaximized(); });
@@ -273,9 +273,9 @@ void frmBrenvix::Form_Load() {
   t(20, [&] {
     const QString flag = ReadStartupSettings(Settings(), PartnerCode()).FirstDialogFlag;
     if (SkipSampleOffer(flag))
-      album::Up().ShowWizard();
+      Up().ShowWizard();
     else
-      album::Up().ShowSample();
+      Up().ShowSample();
   });
 }
 

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "album/album_state.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "platform/program_folder.h"
@@ -244,7 +244,7 @@ void frmSettings::cmdOK_Click() {
     else if (s.ThumbSort == Txt("modGlobal", "sDate"))
       Browser().SetThumbSortMode(2);
   });
-  t(6, [&] { album::Up().CreatePicThumbs(CurrentFolder()); });
+  t(6, [&] { Up().CreatePicThumbs(CurrentFolder()); });
   t(7, [&] {
     const int dpi = Chosen(cmbDPI, s.PrintDPI);
     if (dpi == s.PrintDPI) return;
@@ -263,9 +263,9 @@ void frmSettings::cmdOK_Click() {
                          vb::vbInformation, app);
   });
   t(9, [&] {
-    album::Up().ClearGrid();
+    Up().ClearGrid();
     if (MainWindowLoaded() && MainWindow().SelectedTabKey() != "tab1" && s.GridOn)
-      album::Up().DrawGrid(s.GridSizePx);
+      Up().DrawGrid(s.GridSizePx);
   });
   accept();
 }

@@ -11,7 +11,7 @@
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/cls_tooltip.h"
 #include "app/get_thumbs.h"
 #include "app/text_table.h"
@@ -45,7 +45,7 @@ BrowserHooks DefaultHooks() {
     if (MainWindowLoaded()) MainWindow().NotBusy();
   };
   h.PicFiles = []() -> std::vector<QString> { return album::Plan().PicFiles; };
-  h.picDynTag = [] { return album::Up().picDynTag ? album::Up().picDynTag() : QString(); };
+  h.picDynTag = [] { return Up().picDynTag ? Up().picDynTag() : QString(); };
   // No edit frame holds an element here, so there is nothing to commit.
   h.TP_Update = [](const QString&) {};
   h.PopupThumbMenu = [] {

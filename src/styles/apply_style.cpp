@@ -3,7 +3,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "platform/settings_store.h"
@@ -143,7 +143,7 @@ void SetStyleOnPage(const vb::XmlNode& style, int page, bool newAlbum) {
     t(1, [] { vb::Raise(vb::ErrObjectNotSet); });
     return;
   }
-  const album::UpCalls& up = album::Up();
+  const UpCalls& up = Up();
   // The old controls go before the document changes, while they still match it.
   if (!newAlbum && up.UnloadPageElements) t(3, [&] { up.UnloadPageElements(page); });
 

@@ -9,7 +9,7 @@
 #include "album/album_create.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
 #include "platform/prompts.h"

@@ -2,7 +2,7 @@
 
 #include "album/album_state.h"
 #include "album/product_table.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
 
@@ -86,13 +86,13 @@ TEST(ProductTable, UnknownCodeKeepsThePreviousProduct) {
   }
   // The change-pages menu item is set by a matching row only.
   std::vector<bool> menu;
-  album::Up().SetChangePagesEnabled = [&](bool on) { menu.push_back(on); };
+  Up().SetChangePagesEnabled = [&](bool on) { menu.push_back(on); };
   album::Album().PageType = "KAL";
   album::SetAlbumSpecs();
   album::Album().PageType = "XYZ";
   album::SetAlbumSpecs();
   EXPECT_EQ(menu, std::vector<bool>{false});
-  album::ResetUpCalls();
+  ResetUpCalls();
   // Before any product nothing is set.
   ProductSpecs fresh;
   DecodeProduct("XYZ", "", fresh);

@@ -41,7 +41,7 @@ class SettingsDialogTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     Start();
-    album::Up().CreatePicThumbs = [this](const QString& f) { calls << "CreatePicThumbs " + f; };
+    Up().CreatePicThumbs = [this](const QString& f) { calls << "CreatePicThumbs " + f; };
     calls.clear();
   }
   vb::ScopedScriptedPrompts p;
@@ -208,8 +208,8 @@ TEST_F(ShellTest, OrderServerProbeTakesOnlyA220Greeting) {
     ini.replace("sOrderPort=2121", "sOrderPort=" + QByteArray::number(server.serverPort()));
     testenv::WriteFile(vb::ProgramFile("Text.ini"), ini);
     vb::ClearIniCache();
-    album::Up().CheckInternet = [] { return false; };
-    album::Up().InetGetURL = [](const QString&) { return QString(); };
+    Up().CheckInternet = [] { return false; };
+    Up().InetGetURL = [](const QString&) { return QString(); };
     vb::ScopedScriptedPrompts p;
     Start();
     Shell().FTPServer = "unconfirmed";

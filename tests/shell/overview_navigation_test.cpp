@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "album/page_plan.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "overview/overview_test_util.h"
 #include "shell/frm_brenvix.h"
 #include "text/rotated_text.h"
@@ -61,8 +61,8 @@ TEST_F(Navigation, KeysMoveTheCurrentPageInTheOverview) {
 
 TEST_F(Navigation, HeldElementIsCommittedFirstEvenWithoutMove) {
   QStringList commits;
-  album::Up().picDynTag = [] { return QString("PI3"); };
-  album::Up().TP_Update = [&](const QString& tag) { commits << tag; };
+  Up().picDynTag = [] { return QString("PI3"); };
+  Up().TP_Update = [&](const QString& tag) { commits << tag; };
   album::Album().CurPage = 1;
   overview::PreviousPage();
   album::Album().CurPage = 0;  // no album page: nothing but the commit
@@ -73,11 +73,11 @@ TEST_F(Navigation, HeldElementIsCommittedFirstEvenWithoutMove) {
 
 TEST_F(Navigation, PageViewReturnsTheOldPageBeforeShowingTheNew) {
   QStringList calls;
-  album::Up().SetTab1 = [&](int p) {
+  Up().SetTab1 = [&](int p) {
     calls << "SetTab1 " + QString::number(p);
     overview::NextPage();  // input arriving in the middle of a page change is not run
   };
-  album::Up().SetTab2 = [&](int p) {
+  Up().SetTab2 = [&](int p) {
     calls << "SetTab2 " + QString::number(p);
     album::Album().CurPage = p;
   };
@@ -182,7 +182,7 @@ TEST(BuildInput, NavigationDuringABuildMovesNothing) {
   vb::ScopedScriptedPrompts prompts;
   // Drawing a text box is where a build used to let waiting key presses run.
   std::vector<int> seen;  // CurPage after two Page Downs
-  album::Up().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle,
+  Up().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle,
                                     const QString& align) {
     overview::NextPage();
     overview::NextPage();
@@ -204,7 +204,7 @@ TEST(BuildInput, ABuildThatCannotGoOnClosesTheAlbum) {
   shell::MainWindow();  // the whole main window, before the album is opened
   vb::ScopedScriptedPrompts prompts;
   // While page 3 is built, page 4's slot index gets taken: its slot cannot be made.
-  album::Up().DrawRotatedText = [](vb::PictureBox& box, const QString& text, int angle,
+  Up().DrawRotatedText = [](vb::PictureBox& box, const QString& text, int angle,
                                    const QString& align) {
     M().optPage.Load(4);
     text::DrawRotatedText(box, text, angle, align);

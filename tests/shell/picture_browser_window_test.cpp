@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/cls_tooltip.h"
 #include "platform/forms/drag.h"
 #include "platform/imaging/folder_tree.h"
@@ -54,7 +54,7 @@ TEST_F(PictureBrowserWindowTest, FolderClickInTheMainWindowShowsThePictures) {
 
   // An album opened or made afterwards redraws the list: its pictures are marked.
   BrowserHooksSlot().PicFiles = [&] { return std::vector<QString>{"", "_1.jpg|" + dir + "/p3.jpg"}; };
-  album::Up().RefreshThumbs();
+  Up().RefreshThumbs();
   ResetBrowserHooks();
   EXPECT_EQ(list->MarkColorAt(3), kUsedPictureColour);
   EXPECT_EQ(list->MarkColorAt(1), 0);

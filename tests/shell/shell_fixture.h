@@ -11,7 +11,7 @@
 #include <ostream>
 
 #include "album/album_state.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
 #include "platform/ini_file.h"
@@ -44,7 +44,7 @@ class ShellTest : public ::testing::Test {
     QFile::remove(vb::SettingsFilePath("Album Studio Home"));
     ResetProgramState();
     WireProgram();
-    auto& h = album::Up();
+    auto& h = Up();
     h.CheckInternet = [] { return true; };
     h.OpenBrowser = [this](const QString& u) { calls << "OpenBrowser " + u; };
     h.ShowWizard = [this] { calls << "ShowWizard"; };
@@ -64,7 +64,7 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     shell::DestroyMainWindow();
     shell::UnloadAbout();
-    album::ResetUpCalls();
+    ResetUpCalls();
   }
 
   // The English language file with another partner and web-service address.

@@ -6,7 +6,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
-#include "album/upcalls.h"
+#include "app/upcalls.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
 #include "platform/program_folder.h"
@@ -161,8 +161,8 @@ TEST_F(ApplyStyle, BoxesBeyondThePageMaximaAreLeftOut) {
   vb::XmlDoc style = StyleDoc(xml + "</STYLE>");
 
   std::vector<int> pics, texts;
-  album::Up().BuildPictureBox = [&](int i, const vb::XmlNode&, int) { pics.push_back(i); };
-  album::Up().BuildTextBox = [&](int j, const vb::XmlNode&, int) { texts.push_back(j); };
+  Up().BuildPictureBox = [&](int i, const vb::XmlNode&, int) { pics.push_back(i); };
+  Up().BuildTextBox = [&](int j, const vb::XmlNode&, int) { texts.push_back(j); };
   SetStyleOnPage(style.root(), 2, false);
   EXPECT_EQ(Page(2).children("PICTURE").size(), 8u);
   EXPECT_EQ(Page(2).children("TEXT").size(), 8u);
@@ -175,7 +175,7 @@ TEST_F(ApplyStyle, ControlsFollowTheDocument) {
   Open("20A4", "A4", false, 3);  // 16 and 16
   vb::XmlDoc style = StyleDoc(kPlainStyle);
   QStringList calls;
-  album::UpCalls& c = album::Up();
+  UpCalls& c = Up();
   c.UnloadPageElements = [&](int p) { calls << QString("unload %1").arg(p); };
   c.BuildPictureBox = [&](int i, const vb::XmlNode& e, int p) {
     calls << QString("pic %1 %2 page %3").arg(i).arg(e.attr("LEFT")).arg(p);
@@ -294,10 +294,10 @@ TEST_F(ApplyStyle, AlbumCreationAppliesLibraryStyles) {
                      "<STYLE TYPE=\"CRD1\"><PICTURE LEFT=\"2\"/><PICTURE LEFT=\"3\"/></STYLE></STYLES>");
   testenv::WriteFile(vb::ProgramFile("Styles.xml"), "<STYLES/>");
   Open("CRD1", "CRD1", false, 3);
-  album::UpCalls& h = album::Up();
+  UpCalls& h = Up();
   h.GetStyles();
   ASSERT_EQ(h.StyleCount(), 2);
   h.SetStyleOnPage(1, 3, true);
   EXPECT_EQ(Lefts(3), QStringList({"2", "3"}));
-  album::ResetUpCalls();
+  ResetUpCalls();
 }

@@ -12,8 +12,9 @@
 //    returns "" (wiring.cpp fills it when the area has the procedure);
 //  - a few calls of the shell's commands that the shell's tests replace to watch them
 //    (marked "seam"): they are filled with the plain procedure.
-// Until WireProgram() runs, every slot holds its default (album/upcalls.cpp): the
-// least the album needs without windows.
+// The table lies in app, the lowest area that makes such calls (the thumbnail loading
+// shows its progress window). Until WireProgram() runs, a slot is empty or does nothing
+// (app/upcalls.cpp); the album then does the least it needs without windows.
 
 #include <QPoint>
 #include <QString>
@@ -29,8 +30,6 @@ class Line;
 class PictureBox;
 class Shape;
 }  // namespace vb
-
-namespace album {
 
 struct UpCalls {
   // ---- The main window's form (mainform::MainForm) ----
@@ -51,7 +50,7 @@ struct UpCalls {
   std::function<QString(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat)>
       CheckAlbumShape;
   std::function<void(int page)> SelectPageSlot;  // overview::SelectPageSlot
-  std::function<int()> PageSlotCount;            // overview::Model().PageCount()
+  std::function<int()> PageSlotCount;            // overview::PageSlotCount (empty: the document's pages)
   // Adding pages: slot optPage(p) and frame frmPage(p) with the slot's caption; `mirrored`
   // shows the mirrored album-wide background.                      overview::LoadPageSlot
   std::function<void(int page, const QString& caption, bool mirrored)> LoadPageSlot;
@@ -68,7 +67,7 @@ struct UpCalls {
 
   // ---- The styles (styles/) ----
   std::function<void()> GetStyles;  // styles::GetStyles
-  std::function<int()> StyleCount;  // styles::Styles().StyleCount
+  std::function<int()> StyleCount;  // styles::Styles().StyleCount (empty: no styles)
   // Applies the style at 0-based position `style` to `page` (newAlbum: only the
   // document).                                                     styles::SetStyleOnPage
   std::function<void(int style, int page, bool newAlbum)> SetStyleOnPage;
@@ -144,13 +143,9 @@ UpCalls& Up();
 // Puts every slot back to its default.
 void ResetUpCalls();
 
-// Runs CreatePageThumbs; false when the overview closed the album instead.
-bool BuildPageThumbs();
-
 // Calls a slot that may be empty.
 template <class F, class... A>
 void CallUp(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);
 }
 
-}  // namespace album

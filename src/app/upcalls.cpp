@@ -1,27 +1,9 @@
-#include "album/upcalls.h"
-
-#include "album/album_state.h"
-#include "album/product_table.h"
-
-namespace album {
+#include "app/upcalls.h"
 
 namespace {
 
-int PageElements() {
-  const vb::XmlNode root = Album().oDOM.root();
-  return root ? int(root.children(QStringLiteral("PAGE")).size()) : 0;
-}
-
 UpCalls Defaults() {
   UpCalls h;
-  // Without the overview the page slots are the document's pages.
-  h.PageSlotCount = [] { return PageElements(); };
-  h.CreatePageThumbs = [] {
-    Product().PageCount = PageElements();
-    return true;
-  };
-  // No style library: no styles, new pages stay without boxes.
-  h.StyleCount = [] { return 0; };
   // Calls into areas without the procedure: nothing happens, nothing is held.
   h.TabStrip1_Click = h.ResizePage = h.ClearGrid = [] {};
   h.DrawGrid = [](int) {};
@@ -52,8 +34,3 @@ void ResetUpCalls() {
   Up() = Defaults();
 }
 
-bool BuildPageThumbs() {
-  return !Up().CreatePageThumbs || Up().CreatePageThumbs();
-}
-
-}  // namespace album
