@@ -8,11 +8,12 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
-#include "app/upcalls.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "app/web_requests.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
+#include "picture/frm_progress2.h"
 #include "picture/rotated_picture.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
@@ -105,7 +106,13 @@ void WireProgram() {
   up.LastPage = overview::LastPage;
   up.CreatePicThumbs = [](const QString& folder) { shell::Browser().CreatePicThumbs(folder); };
 
+  up.CancelIkThumb1 = [] {
+    if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->SetCancel(true);
+  };
+
   // Picture editing and text boxes.
+  up.ShowThumbProgress = picture::ShowThumbProgress;
+  up.HideThumbProgress = picture::HideThumbProgress;
   up.DrawRotatedPicture = picture::DrawRotatedPicture;
   up.DrawRotatedText = text::DrawRotatedText;
 

@@ -89,8 +89,15 @@ struct UpCalls {
   std::function<void(const QString& url)> OpenBrowser;      // OpenBrowser (app)
   std::function<void()> FirstPage, PreviousPage, NextPage, LastPage;  // overview::FirstPage ...
   std::function<void(const QString& folder)> CreatePicThumbs;         // shell::Browser().CreatePicThumbs
+  // frmProgress2's Cancel stops the main window's thumbnail list.  shell::Browser().IkThumb1
+  std::function<void()> CancelIkThumb1;
 
-  // ---- Picture editing (picture/): the turned picture box, drawn into its frame ----
+  // ---- Picture editing (picture/) ----
+  // The thumbnail loading's progress window (frmProgress2): the bar's maximum set and
+  // shown; hidden.                    picture::ShowThumbProgress, picture::HideThumbProgress
+  std::function<void(int maximum)> ShowThumbProgress;
+  std::function<void()> HideThumbProgress;
+  // The turned picture box, drawn into its frame.
   //                                          picture::DrawRotatedPicture
   std::function<void(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb::PictureBox& picRot,
                      vb::Line& left, vb::Line& top, vb::Line& right, vb::Line& bottom, int angle, bool keep,
@@ -136,6 +143,9 @@ struct UpCalls {
   std::function<void()> ShowNew1, ShowWizard, ShowSample;       // wizard: frmNew1, frmWizard, frmSample
   std::function<void()> ShowOrderInternet, ShowOrderCD;         // order: frmOrderInternet, frmOrderCD
   std::function<void()> Batch1, Batch2;                         // picture: the batch commands
+  // frmProgress2's Cancel stops the background dialog's list while that dialog is loaded.
+  std::function<bool()> BackgroundLoaded;  // decor: frmBackground loaded
+  std::function<void()> CancelIkThumb2;    // decor: frmBackground's IkThumb2
 };
 
 // The slots in force.
@@ -148,4 +158,3 @@ template <class F, class... A>
 void CallUp(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);
 }
-

@@ -11,6 +11,7 @@
 
 #include "app/program_pictures.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
 
@@ -59,18 +60,23 @@ void frmProgress2::Form_Load() {
 
 void frmProgress2::cmdCancel_Click() {
   vb::Trap t("frmProgress2:cmdCancel_Click");
-  ThumbCancelRequests& r = CancelRequests();
-  t(1, [&] {
-    if (r.IkThumb1) r.IkThumb1();
-  });
+  const UpCalls& r = Up();
+  t(1, [&] { CallUp(r.CancelIkThumb1); });
   t(2, [&] {
-    if (r.BackgroundLoaded && r.BackgroundLoaded() && r.IkThumb2) r.IkThumb2();
+    if (r.BackgroundLoaded && r.BackgroundLoaded()) CallUp(r.CancelIkThumb2);
   });
 }
 
-ThumbCancelRequests& CancelRequests() {
-  static ThumbCancelRequests r;
-  return r;
+void ShowThumbProgress(int maximum) {
+  frmProgress2& w = Progress2();
+  w.PB1->setMaximum(maximum);
+  w.PB1->setValue(0);
+  w.show();
+  w.raise();
+}
+
+void HideThumbProgress() {
+  if (Progress2Loaded()) Progress2().hide();
 }
 
 frmProgress2& Progress2() {

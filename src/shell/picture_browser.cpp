@@ -11,10 +11,10 @@
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
-#include "app/upcalls.h"
 #include "app/cls_tooltip.h"
 #include "app/get_thumbs.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "overview/page_model.h"
 #include "picture/cls_resolution.h"
 #include "picture/frm_progress2.h"
@@ -240,20 +240,6 @@ void ConnectPictureBrowser(imaging::FolderTree* tree, ThumbListControl* list) {
   });
   list->Events().DragOver = [](int, vb::Control* source, float x, float y, int state) {
     Browser().IkThumb1_DragOver(source, x, y, state);
-  };
-  // The progress window of the loading, and its Cancel.
-  ThumbProgress().Show = [](int maximum) {
-    picture::frmProgress2& w = picture::Progress2();
-    w.PB1->setMaximum(maximum);
-    w.PB1->setValue(0);
-    w.show();
-    w.raise();
-  };
-  ThumbProgress().Hide = [] {
-    if (picture::Progress2Loaded()) picture::Progress2().hide();
-  };
-  picture::CancelRequests().IkThumb1 = [] {
-    if (Browser().IkThumb1) Browser().IkThumb1->SetCancel(true);
   };
 }
 

@@ -22,6 +22,7 @@
 #include "shell/picture_browser.h"
 #include "shell/picture_browser_info.h"
 #include "shell/shell_state.h"
+#include "wiring.h"
 
 using namespace shell;
 
@@ -52,6 +53,8 @@ struct PictureBrowserTest : ::testing::Test {
   QString tag;
 
   void SetUp() override {
+    ResetProgramState();
+    WireProgram();  // the progress window and its Cancel
     Browser() = PictureBrowser();
     ResetBrowserHooks();
     ConnectPictureBrowser(&tree, &list);
