@@ -11,25 +11,14 @@
 //   frm_brenvix_commands.cpp  the other menu and toolbar commands, keyboard
 //   frm_brenvix_shutdown.cpp  Form_Unload
 
-#include <QMenu>
-#include <QPointer>
+#include <QPoint>
 #include <QString>
-#include <QWidget>
 
-#include <map>
-#include <memory>
+#include <functional>
 #include <vector>
 
 #include "mainform/main_form.h"
-#include "platform/forms/container.h"
 #include "shell/layout.h"
-
-class QAction;
-class QLabel;
-class QMenuBar;
-class QScrollBar;
-class QTabBar;
-class QToolBar;
 
 namespace shell {
 
