@@ -54,6 +54,10 @@ struct PagePlan {
   std::vector<QString> PicFiles{QString()};
   // Twips of an overview thumbnail per page unit; the style thumbnails set it.
   float ThumbScale = 1.0f;
+  // The overview's page slots: the slot size (optPage(0)) in pixels, set when the
+  // overview builds its template, and the number of slots, template included.
+  double SlotWidth = 0, SlotHeight = 0;
+  int PageSlots = 1;
 
   // Resizes PicFiles so that it ends at upperBound, keeping its entries.
   void ReDimPicFiles(int upperBound);

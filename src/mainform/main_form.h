@@ -47,11 +47,6 @@ class MainForm : public QWidget {
   vb::ContainerWidget* picSlideStyle = nullptr;  // sheet of style buttons inside picStyles
   QScrollBar* vsbStyle = nullptr;                // scrolls the style strip
 
-  // Slot size (optPage(0)) in pixels; the overview sets it when it builds the template.
-  double SlotWidth = 0, SlotHeight = 0;
-  // Number of optPage elements, template included (the overview keeps it current).
-  int PageSlots = 1;
-
   // ---- Menus ----
   // Every menu item, top-level menu, sub-menu and pop-up menu by its mnu... name.
   QAction* mnu(const QString& name) const;

@@ -69,7 +69,7 @@ void CloseAlbum(PageModel& m) {
   album::Product().PageCount = 0;
   vb::Trap::Quiet([&] { album::SetCaption(Texts().AppName); });
   mainform::MainForm& w = mainform::Form();
-  w.PageSlots = 1;
+  album::Plan().PageSlots = 1;
   vb::Trap::Quiet([&] { w.SetAlbumCommandsEnabled(false); });
   if (ProgressWindowLoaded()) ProgressWindow().hide();
   w.picSlidePage->show();
@@ -126,8 +126,8 @@ void Prepare(BuildState& bs) {
         TemplateHeights(f.Width(), f.Height(), pr.PrintWidthMM, pr.PrintHeightMM, vb::TwipsPerPixelY);
     f.Height(sz.frameHeight);
     m.optPage.Template()->Height(sz.slotHeight);
-    w.SlotWidth = m.optPage.Template()->Width();
-    w.SlotHeight = sz.slotHeight;
+    album::Plan().SlotWidth = m.optPage.Template()->Width();
+    album::Plan().SlotHeight = sz.slotHeight;
   });
   t(6, [&] { styles::CreateStyleThumbs(styles::MainStrip()); });
   t(6, [&] { w.Busy(); });  // the style strip ends the busy state it shares with us
@@ -395,7 +395,7 @@ void EnableAlbumCommands(BuildState& bs) {
   album::AlbumState& st = bs.st;
   PageModel& m = bs.m;
   album::Product().PageCount = m.PageCount();
-  w.PageSlots = m.optPage.Count();
+  album::Plan().PageSlots = m.optPage.Count();
   t(21, [&] { w.picSlidePage->show(); });
   t(22, [&] {
     for (const char* name :

@@ -57,7 +57,7 @@ void LoadPageSlot(int q, const QString& caption, bool mirrored) {
     m.frmPage[q].Tag(QString::number(q));
     if (mirrored) m.frmPage[q].Picture(m.picThumbBG_Flip);
   });
-  w.PageSlots = m.optPage.Count();
+  album::Plan().PageSlots = m.optPage.Count();
 }
 
 void ShowPageSlot(int q) {
@@ -93,7 +93,7 @@ void UnloadPageControls(int first, int last) {
       if (m.frmPage.IsLoaded(p)) m.frmPage.Unload(p);
     });
   }
-  mainform::Form().PageSlots = m.optPage.Count();
+  album::Plan().PageSlots = m.optPage.Count();
 }
 
 namespace {

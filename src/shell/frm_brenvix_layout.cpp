@@ -13,6 +13,7 @@
 #include "app/upcalls.h"
 #include "app/settings_table.h"
 #include "overview/overview.h"
+#include "album/page_plan.h"
 #include "platform/forms/units.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
@@ -134,7 +135,7 @@ void frmBrenvix::picResize_Resize() {
 void frmBrenvix::ArrangeThumbs() {
   vb::Trap t("frmBrenvix:ArrangeThumbs");
   t(1, [&] {
-    const ThumbGrid g = ArrangeThumbGrid(thumb_.Width, thumb_.Height, SlotWidth, SlotHeight,
+    const ThumbGrid g = ArrangeThumbGrid(thumb_.Width, thumb_.Height, album::Plan().SlotWidth, album::Plan().SlotHeight,
                                          vb::TwipsPerPixelX, vb::TwipsPerPixelY);
     if (g.columns) IkThumb1->setProperty("Columns", g.columns);
     if (g.rows) IkThumb1->setProperty("Rows", g.rows);
@@ -149,9 +150,10 @@ void frmBrenvix::ArrangePages() {
   in.picStylesWidth = stylesW_;
   in.picPages = pages_;
   in.vsbPageWidth = vsbPage->sizeHint().width();
-  in.W0 = SlotWidth;
-  in.H0 = SlotHeight;
-  in.N = PageSlots;
+  const album::PagePlan& plan = album::Plan();
+  in.W0 = plan.SlotWidth;
+  in.H0 = plan.SlotHeight;
+  in.N = plan.PageSlots;
   in.TwipsPerPixelX = vb::TwipsPerPixelX;
   in.TwipsPerPixelY = vb::TwipsPerPixelY;
   const PagesLayout o = LayoutPages(in);
@@ -166,7 +168,7 @@ void frmBrenvix::ArrangePages() {
                            vb::RoundPx(o.vsbPage.Height));
   });
   if (o.columns == 0) return;
-  for (int i = 1; i < PageSlots; ++i)
+  for (int i = 1; i < plan.PageSlots; ++i)
     t(4, [&] { overview::MoveSlot(i, o.optPage[i - 1], o.frmPage[i - 1]); });
   t(5, [&] { picSlidePage->resize(o.sheetWidth, o.sheetHeight); });
   t(6, [&] {
