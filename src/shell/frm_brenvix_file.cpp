@@ -90,9 +90,7 @@ void frmBrenvix::mnuClose_Click() {
   t(2, [&] { Busy(); });
   t(3, [&] { UnloadPages(); });
   t(4, [&] {
-    {
-      if (styles::MainStripExists()) styles::UnloadStyles(styles::MainStrip());
-    };
+    if (styles::MainStripExists()) styles::UnloadStyles(styles::MainStrip());
   });
   t(5, [&] { album::SetCaption(AppName()); });
   t(6, [&] {
