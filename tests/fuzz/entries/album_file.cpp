@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QImage>
 
+#include <set>
+#include <string_view>
+
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
@@ -60,6 +63,18 @@ QString AlbumFolder() {
   return folder;
 }
 
+// Every element's attribute names differ (a repeated one makes the file not XML).
+class RepeatedAttributes : public pugi::xml_tree_walker {
+ public:
+  bool found = false;
+  bool for_each(pugi::xml_node& n) override {
+    std::set<std::string_view> names;
+    for (const pugi::xml_attribute& a : n.attributes())
+      if (!names.insert(a.name()).second) found = true;
+    return !found;
+  }
+};
+
 }  // namespace
 
 int AlbumFile(const uint8_t* data, size_t size) {
@@ -71,6 +86,9 @@ int AlbumFile(const uint8_t* data, size_t size) {
   // again into the same document.
   vb::XmlDoc doc;
   if (doc.loadBytes(bytes)) {
+    RepeatedAttributes repeated;
+    doc.documentNode().raw().traverse(repeated);
+    Check(!repeated.found, "an element with a repeated attribute was read");
     const QByteArray saved = doc.toBytes();
     vb::XmlDoc again;
     Check(again.loadBytes(saved), "a saved document does not parse");
