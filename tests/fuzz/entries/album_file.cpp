@@ -82,8 +82,8 @@ int AlbumFile(const uint8_t* data, size_t size) {
   const QString path = AlbumFolder() + QStringLiteral("Fuzz.aml");
   vb::ScopedScriptedPrompts prompts;  // every box is answered at once
 
-  // A document that parses is written back as it would be saved, and that text reads
-  // again into the same document.
+  // A document that parses repeats no attribute, and it is written back as it would
+  // be saved; that text reads again into the same document.
   vb::XmlDoc doc;
   if (doc.loadBytes(bytes)) {
     RepeatedAttributes repeated;
