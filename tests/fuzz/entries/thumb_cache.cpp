@@ -1,7 +1,7 @@
 // A folder's thumbnail.dat read by the thumbnail list. When the file reads as a
 // cache, its entries become the folder's pictures (each file holding the entry's
 // JPEG data, the entry brought up to the file's size and time) so that the list
-// takes their thumbnails from the cache, as it does on a second visit.
+// takes their thumbnails from the cache, as it does on a second visit, and shows them.
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +57,8 @@ int ThumbCache(const uint8_t* data, size_t size) {
   list.SetCacheFile(cacheFile);
   list.ReadFolder();
   list.MakeThumbs();
+  list.resize(480, 360);
+  list.grab();  // painting decodes the thumbnails on screen
   list.WriteCache();
   return 0;
 }
