@@ -1,5 +1,6 @@
 #include "wiring.h"
 
+#include <QApplication>
 #include <QTabBar>
 
 #include "album/album_create.h"
@@ -106,6 +107,9 @@ void WireProgram() {
   up.LastPage = overview::LastPage;
   up.CreatePicThumbs = [](const QString& folder) { shell::Browser().CreatePicThumbs(folder); };
 
+  up.PopupThumbMenu = shell::PopupThumbMenu;
+  up.SetThumbToolTip = shell::SetThumbToolTip;
+  up.DoEvents = [] { QApplication::processEvents(); };
   up.CancelIkThumb1 = [] {
     if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->SetCancel(true);
   };

@@ -91,6 +91,10 @@ struct UpCalls {
   std::function<void(const QString& folder)> CreatePicThumbs;         // shell::Browser().CreatePicThumbs
   // frmProgress2's Cancel stops the main window's thumbnail list.  shell::Browser().IkThumb1
   std::function<void()> CancelIkThumb1;
+  // Seams of the picture browser (tests replace them).
+  std::function<void()> PopupThumbMenu;                      // shell::PopupThumbMenu
+  std::function<void(const QString& text)> SetThumbToolTip;  // shell::SetThumbToolTip
+  std::function<void()> DoEvents;  // the events pumped while the list loads: QApplication
 
   // ---- Picture editing (picture/) ----
   // The thumbnail loading's progress window (frmProgress2): the bar's maximum set and

@@ -1,6 +1,5 @@
 #include "shell/picture_browser.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
@@ -34,53 +33,26 @@ ThumbListControl::ThumbListControl(QWidget* parent) : vb::Windowed<imaging::Thum
   InitWindowed();
 }
 
-namespace {
+void PopupThumbMenu() {
+  if (!MainWindowLoaded()) return;
+  if (QMenu* m = MainWindow().Menu("mnuPopupThumb")) vb::prompts().PopupMenu(m, QCursor::pos());
+}
 
-BrowserHooks DefaultHooks() {
-  BrowserHooks h;
-  h.Busy = [] {
-    if (MainWindowLoaded()) MainWindow().Busy();
-  };
-  h.NotBusy = [] {
-    if (MainWindowLoaded()) MainWindow().NotBusy();
-  };
-  h.PicFiles = []() -> std::vector<QString> { return album::Plan().PicFiles; };
-  h.picDynTag = [] { return Up().picDynTag ? Up().picDynTag() : QString(); };
-  // No edit frame holds an element here, so there is nothing to commit.
-  h.TP_Update = [](const QString&) {};
-  h.PopupThumbMenu = [] {
-    if (!MainWindowLoaded()) return;
-    if (QMenu* m = MainWindow().Menu("mnuPopupThumb")) vb::prompts().PopupMenu(m, QCursor::pos());
-  };
+void SetThumbToolTip(const QString& text) {
   // The list's tool of the tooltip object. An empty text would remove the tool and
   // end the list's tips for the rest of the run; the list keeps a tool without text
   // instead, which the next thumbnail's text fills again.
-  h.SetThumbToolTip = [](const QString& text) {
-    ThumbListControl* list = Browser().IkThumb1;
-    if (!list) return;
-    clsToolTip& tip = oToolTip();
-    if (text.isEmpty()) {
-      if (tip.HasToolTip(*list)) {
-        tip.RemoveTool(*list);
-        tip.AddTool(*list, QString());
-      }
-      return;
+  ThumbListControl* list = Browser().IkThumb1;
+  if (!list) return;
+  clsToolTip& tip = oToolTip();
+  if (text.isEmpty()) {
+    if (tip.HasToolTip(*list)) {
+      tip.RemoveTool(*list);
+      tip.AddTool(*list, QString());
     }
-    tip.ToolText(*list, text);
-  };
-  h.DoEvents = [] { QApplication::processEvents(); };
-  return h;
-}
-
-}  // namespace
-
-BrowserHooks& BrowserHooksSlot() {
-  static BrowserHooks h = DefaultHooks();
-  return h;
-}
-
-void ResetBrowserHooks() {
-  BrowserHooksSlot() = DefaultHooks();
+    return;
+  }
+  tip.ToolText(*list, text);
 }
 
 PictureBrowser& Browser() {
@@ -90,9 +62,9 @@ PictureBrowser& Browser() {
 
 void PictureBrowser::CreatePicThumbs(const QString& sPath) {
   if (!IkThumb1 || sPath.isEmpty() || !QFileInfo(sPath).isDir()) return;
-  BrowserHooks& h = BrowserHooksSlot();
+  const UpCalls& h = Up();
   vb::Trap t("frmBrenvix:CreatePicThumbs");
-  t(2, [&] { h.Busy(); });
+  t(2, [&] { CallUp(h.Busy); });
   int position = 0;
   t(3, [&] { position = IkThumb1->ViewPosition(); });
   // The selection is remembered by its exact file name and found again in the
@@ -123,7 +95,7 @@ void PictureBrowser::CreatePicThumbs(const QString& sPath) {
     IkThumb1->Select(remembered);
   });
   t(11, [&] { IkThumb1->SetViewRow(1); });
-  t(12, [&] { h.NotBusy(); });
+  t(12, [&] { CallUp(h.NotBusy); });
 }
 
 void PictureBrowser::FT1_FolderClick() {
@@ -162,7 +134,7 @@ void PictureBrowser::IkThumb1_ThumbInfo(const QString& folder, const QString& fi
     });
   }
   vb::Trap::Quiet([&] {
-    const std::vector<QString> picFiles = BrowserHooksSlot().PicFiles();
+    const std::vector<QString> picFiles = album::Plan().PicFiles;
     if (picFiles.size() < 2 || !IkThumb1) return;  // no entries: the colour is not written
     IkThumb1->SetMarkColor(UsedInPicFiles(picFiles, path) ? kUsedPictureColour : 0);
   });
@@ -179,13 +151,13 @@ void PictureBrowser::IkThumb1_ThumbHover(const QString&, const QString& file, in
       if (index < 0 || size_t(index) >= ThumbInfoTexts.size()) return;  // tooltip unchanged
       text = ThumbInfoTexts[size_t(index)];
     }
-    BrowserHooksSlot().SetThumbToolTip(text);
+    CallUp(Up().SetThumbToolTip, text);
   });
 }
 
 void PictureBrowser::IkThumb1_Progress(int value) {
   vb::Trap::Quiet([&] {
-    BrowserHooksSlot().DoEvents();
+    CallUp(Up().DoEvents);
     if (!picture::Progress2Loaded()) return;
     picture::frmProgress2& w = picture::Progress2();
     w.PB1->setValue(std::min(value, w.PB1->maximum()));
@@ -195,17 +167,17 @@ void PictureBrowser::IkThumb1_Progress(int value) {
 
 void PictureBrowser::IkThumb1_MouseDown(int button, int, float, float) {
   vb::Trap t("frmBrenvix:IkThumb1_MouseDown");
-  BrowserHooks& h = BrowserHooksSlot();
+  const UpCalls& h = Up();
   if (button == 1) {
     t(1, [&] {
-      const QString tag = h.picDynTag();
-      if (!tag.isEmpty()) h.TP_Update(tag);
+      const QString tag = h.picDynTag ? h.picDynTag() : QString();
+      if (!tag.isEmpty()) CallUp(h.TP_Update, tag);
     });
     t(2, [&] {
       if (IkThumb1) IkThumb1->Drag(vb::vbBeginDrag);
     });
   } else if (button == 2) {
-    t(3, [&] { h.PopupThumbMenu(); });
+    t(3, [&] { CallUp(h.PopupThumbMenu); });
   }
 }
 

@@ -26,20 +26,6 @@ class ThumbListControl : public vb::Windowed<imaging::ThumbList> {
   explicit ThumbListControl(QWidget* parent);
 };
 
-// What the browser uses of other parts of the program. Each slot starts with the
-// real procedure where it exists (see picture_browser.cpp); tests replace slots.
-struct BrowserHooks {
-  std::function<void()> Busy, NotBusy;
-  std::function<std::vector<QString>()> PicFiles;  // the picture-box table
-  std::function<QString()> picDynTag;              // "" while the edit frame holds nothing
-  std::function<void(const QString& tag)> TP_Update;
-  std::function<void()> PopupThumbMenu;  // mnuPopupThumb at the pointer
-  std::function<void(const QString& text)> SetThumbToolTip;
-  std::function<void()> DoEvents;
-};
-BrowserHooks& BrowserHooksSlot();
-void ResetBrowserHooks();
-
 struct PictureBrowser {
   imaging::FolderTree* FT1 = nullptr;
   ThumbListControl* IkThumb1 = nullptr;
@@ -64,6 +50,11 @@ struct PictureBrowser {
 
 // The main window's browser.
 PictureBrowser& Browser();
+
+// mnuPopupThumb at the pointer.
+void PopupThumbMenu();
+// The thumbnail list's tooltip text.
+void SetThumbToolTip(const QString& text);
 
 // The main window's folder tree FT1: its selected folder (no trailing "/"), and
 // pointing it at a folder.

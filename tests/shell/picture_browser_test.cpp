@@ -14,6 +14,7 @@
 #include "album/page_plan.h"
 #include "app/cls_tooltip.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "common/test_env.h"
 #include "picture/frm_progress2.h"
 #include "platform/forms/drag.h"
@@ -49,19 +50,17 @@ struct PictureBrowserTest : ::testing::Test {
   imaging::FolderTree tree;
   ThumbListControl list{nullptr};
   QStringList calls;
-  std::vector<QString> picFiles;
+  std::vector<QString>& picFiles = album::Plan().PicFiles;
   QString tag;
 
   void SetUp() override {
     ResetProgramState();
     WireProgram();  // the progress window and its Cancel
     Browser() = PictureBrowser();
-    ResetBrowserHooks();
     ConnectPictureBrowser(&tree, &list);
-    BrowserHooks& h = BrowserHooksSlot();
+    UpCalls& h = Up();
     h.Busy = [this] { calls << "Busy"; };
     h.NotBusy = [this] { calls << "NotBusy"; };
-    h.PicFiles = [this] { return picFiles; };
     h.picDynTag = [this] { return tag; };
     h.TP_Update = [this](const QString& t) { calls << "TP_Update " + t; };
     h.PopupThumbMenu = [this] { calls << "Popup"; };
@@ -78,7 +77,7 @@ struct PictureBrowserTest : ::testing::Test {
   void TearDown() override {
     picture::UnloadProgress2();
     Browser() = PictureBrowser();
-    ResetBrowserHooks();
+    ResetUpCalls();
   }
 };
 
@@ -276,7 +275,7 @@ TEST_F(PictureBrowserTest, HoverSetsTheTooltipOncePerThumbnail) {
 }
 
 TEST_F(PictureBrowserTest, ThumbnailWithoutTextKeepsTheListsTooltips) {
-  ResetBrowserHooks();  // the real tooltip object
+  WireProgram();  // the real tooltip object
   QWidget window;
   list.setParent(&window);
   clsToolTip& tip = oToolTip();

@@ -2,8 +2,9 @@
 #include <QLabel>
 #include <QTest>
 
-#include "app/upcalls.h"
+#include "album/page_plan.h"
 #include "app/cls_tooltip.h"
+#include "app/upcalls.h"
 #include "platform/forms/drag.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/prompts.h"
@@ -53,9 +54,9 @@ TEST_F(PictureBrowserWindowTest, FolderClickInTheMainWindowShowsThePictures) {
   EXPECT_EQ(list->Count(), 4);
 
   // An album opened or made afterwards redraws the list: its pictures are marked.
-  BrowserHooksSlot().PicFiles = [&] { return std::vector<QString>{"", "_1.jpg|" + dir + "/p3.jpg"}; };
+  album::Plan().PicFiles = {"", "_1.jpg|" + dir + "/p3.jpg"};
   Up().RefreshThumbs();
-  ResetBrowserHooks();
+  album::Plan().PicFiles = {QString()};
   EXPECT_EQ(list->MarkColorAt(3), kUsedPictureColour);
   EXPECT_EQ(list->MarkColorAt(1), 0);
 
