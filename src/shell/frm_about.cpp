@@ -157,7 +157,7 @@ void frmAbout::Form_Load() {
     if (!goOn) return;  // a required update: the program ends
     Probe();
   }
-  t(7, [&] { repaint(); });
+  t(7, [&] { Refresh(); });
   t(9, [&] {
     styles::Styles().ThumbScale = 1.0f;
     album::Album().AlbumSaved = true;

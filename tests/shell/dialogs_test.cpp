@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -8,10 +9,13 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include "overview/frm_progress.h"
 #include "picture/frm_progress2.h"
+#include "platform/forms/busy.h"
 #include "platform/forms/form.h"
+#include "platform/http_client.h"
 #include "platform/prompts.h"
 #include "shell/frm_quickstart.h"
 #include "shell/frm_settings.h"
@@ -210,6 +214,52 @@ TEST_F(ShellTest, AboutBoxAndQuickstart) {
     EXPECT_EQ(page, vb::ProgramFile("Quickstart/step1.html"));
     EXPECT_EQ(quickTitle, Txt("frmQuickstart", "Me.Caption"));
   }
+}
+
+TEST_F(ShellTest, SplashPaintsUnderTheBusyPointerWhileTheWebServiceKeepsItWaiting) {
+  QTcpServer silent;  // accepts the connection and never answers
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  const QString url = QString("http://127.0.0.1:%1/").arg(silent.serverPort());
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint && o->isWidgetType() && o->objectName().startsWith("frmAbout")) ++paints;
+      return false;
+    }
+  } counter;
+  qApp->installEventFilter(&counter);
+  struct Wait {
+    bool busy;
+    int paints;
+  };
+  std::vector<Wait> waits;
+  // Both requests of the start-up (offline probe, update check) against the silent
+  // server, with short timeouts; meanwhile the splash is asked to paint again.
+  auto wait = [&] {
+    const QCursor* c = QApplication::overrideCursor();
+    const int before = counter.paints;
+    if (frmAbout* a = AboutWindow()) QTimer::singleShot(100, a, [a] { a->Client()->update(); });
+    EXPECT_FALSE(vb::HttpGet(url, {300, 600}).ok);
+    waits.push_back({c && c->shape() == Qt::WaitCursor, counter.paints - before});
+  };
+  Hooks().CheckInternet = [&] {
+    wait();
+    return false;  // online
+  };
+  Hooks().InetGetURL = [&](const QString&) {
+    wait();
+    return QString();
+  };
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  qApp->removeEventFilter(&counter);
+  ASSERT_EQ(waits.size(), 2u);
+  for (const Wait& x : waits) {
+    EXPECT_TRUE(x.busy);
+    EXPECT_GT(x.paints, 0);
+  }
+  EXPECT_FALSE(vb::IsBusy());  // the busy pointer ends with the wait
+  EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(ShellTest, OrderServerProbeTakesOnlyA220Greeting) {

@@ -84,6 +84,9 @@ class Form : public QDialog {
   bool Unload(int mode = vbFormCode);
   bool Unloaded() const { return unloaded_; }
 
+  // Repaints the form and its controls now.
+  void Refresh() { client_->repaint(); }
+
   // Menu bar.
   Menu& AddMenu(const QString& name, const QString& caption);
   QMenuBar* MenuBar() const { return menuBar_; }
