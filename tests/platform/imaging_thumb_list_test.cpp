@@ -4,10 +4,12 @@
 #include <QImage>
 #include <QTest>
 #include <QWheelEvent>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include "common/test_env.h"
+#include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/thumb_cache.h"
 #include "platform/imaging/thumb_list.h"
 
@@ -54,6 +56,12 @@ struct Recorder {
                      [this](const QString&, const QString&, int v) { progress << v; });
   }
 };
+
+QByteArray Be32(uint32_t v) {
+  char b[4];
+  qToBigEndian(v, b);
+  return QByteArray(b, 4);
+}
 
 void Load(ThumbList& list, const QString& dir) {
   list.SetFolder(dir);
@@ -143,6 +151,7 @@ TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {
     ASSERT_TRUE(list.WriteCache());
   }
   const QByteArray good = testenv::ReadFile(dir + "/thumbnail.dat");
+  const QByteArray header = good.left(16);  // mark, version and thumbnail size
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -150,7 +159,12 @@ TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {
                {"garbage", QByteArray(500, 'x')},
                {"empty", QByteArray()},
                {"trailing bytes", good + "zz"},
-               {"other thumbnail size", ThumbCache::Encode({{"b.jpg", {1, 2, "x"}}}, kThumbBox / 2)}};
+               {"other thumbnail size", ThumbCache::Encode({{"b.jpg", {1, 2, "x"}}}, kThumbBox / 2)},
+               // Counts and lengths beyond what the file holds.
+               {"entry count", header + Be32(0xFFFFFFFF) + good.mid(20)},
+               {"name length", header + Be32(1) + Be32(0x7FFFFFFF) + QByteArray(40, 'n')},
+               {"JPEG length", header + Be32(1) + Be32(1) + "n" + QByteArray(16, '\0') + Be32(0xFFFFFF00) +
+                                   QByteArray(40, 'j')}};
   for (const auto& c : cases) {
     testenv::WriteFile(dir + "/thumbnail.dat", c.bytes);
     ThumbList list;
@@ -160,6 +174,45 @@ TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {
     ASSERT_TRUE(list.WriteCache());
     EXPECT_EQ(testenv::ReadFile(dir + "/thumbnail.dat"), good) << c.name;
   }
+}
+
+// A cache entry whose JPEG header claims a huge picture is never decoded: the
+// thumbnail is made again from the picture and the entry replaced.
+TEST(ThumbList, CachedThumbnailLargerThanAThumbnailIsMadeAgain) {
+  const QString dir = testenv::NewDir("huge");
+  MakePicture(dir + "/a.jpg", Qt::red);
+  MakePicture(dir + "/b.jpg", Qt::blue);
+  {
+    ThumbList list;
+    Load(list, dir);
+    ASSERT_TRUE(list.WriteCache());
+  }
+  QImage small(16, 16, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  QByteArray huge = EncodeJpeg(small, 80);
+  const qsizetype frame = huge.indexOf("\xFF\xC0");
+  ASSERT_GT(frame, 0);
+  huge.replace(frame + 5, 4, QByteArray("\x4E\x20\x4E\x20", 4));  // 20000 x 20000
+  ASSERT_EQ(JpegSize(huge), QSize(20000, 20000));
+  const QFileInfo b(dir + "/b.jpg");
+  const qint64 bTime = b.lastModified().toMSecsSinceEpoch();
+  ThumbCache crafted;
+  ASSERT_TRUE(crafted.Read(dir + "/thumbnail.dat", kThumbBox));
+  crafted.Put("b.jpg", {b.size(), bTime, huge});
+  ASSERT_TRUE(crafted.Write(dir + "/thumbnail.dat", kThumbBox));
+
+  ThumbCache read;
+  ASSERT_TRUE(read.Read(dir + "/thumbnail.dat", kThumbBox));
+  EXPECT_EQ(read.Find("b.jpg", b.size(), bTime), nullptr);
+  ThumbList list;
+  Load(list, dir);
+  EXPECT_EQ(list.LastDecoded(), QStringList({"b.jpg"}));
+  EXPECT_TRUE(list.HasThumbnail(2));
+  ASSERT_TRUE(list.WriteCache());
+  ASSERT_TRUE(read.Read(dir + "/thumbnail.dat", kThumbBox));
+  const ThumbCacheEntry* made = read.Find("b.jpg", b.size(), bTime);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(JpegSize(made->jpeg), QSize(160, 120));
 }
 
 TEST(ThumbList, CancelStopsTheLoadingAndTheNextLoadRunsWhole) {

@@ -74,7 +74,7 @@ void UnloadForm(const QString& name, int mode) {
 }
 
 void Form::Move(double l, double t, double w, double h) {
-  if (w < 0 || h < 0) Raise(ErrInvalidProperty, "Invalid property value");
+  if (w < 0 || h < 0) Raise(ErrInvalidProperty);
   left_ = l;
   top_ = t;
   width_ = w;

@@ -131,8 +131,9 @@ void ThumbList::MakeThumbs() {
       QImage thumb;
       QByteArray jpeg;
       if (!batch->abort) {
+        // The cache reader has already dropped any whose header claims more than the box.
         if (!job.cached.isEmpty()) {
-          thumb = DecodeJpeg(job.cached);
+          thumb = DecodeJpeg(job.cached, QSize(kThumbBox, kThumbBox));
           jpeg = job.cached;
         }
         if (thumb.isNull()) {
