@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
@@ -19,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,6 +98,7 @@ void BM_ManySecondVisit(benchmark::State& state) {
 
 // The list at the picture browser's size, loaded from the cache file, scrolled from
 // the top to the bottom three wheel lines at a time; each step is painted at once.
+// s_per_step is the mean time of a step, worst_step_ms the longest.
 void BM_ManyScroll(benchmark::State& state) {
   if (g_many.isEmpty()) return state.SkipWithError("no --many folder");
   imaging::ThumbList list;
@@ -107,10 +110,14 @@ void BM_ManyScroll(benchmark::State& state) {
   QScrollBar* sb = list.verticalScrollBar();
   const int step = 3 * sb->singleStep();
   int64_t frames = 0;
+  qint64 worstNs = 0;
+  QElapsedTimer timer;
   for (auto _ : state) {
     for (int y = 0;; y += step) {
+      timer.start();
       list.SetScrollPixels(y);
       list.viewport()->repaint();
+      worstNs = std::max(worstNs, timer.nsecsElapsed());
       ++frames;
       if (y >= sb->maximum()) break;
     }
@@ -118,6 +125,7 @@ void BM_ManyScroll(benchmark::State& state) {
   state.counters["pictures"] = list.Count();
   state.counters["s_per_step"] =
       benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["worst_step_ms"] = worstNs / 1e6;
   state.counters["peak_MB"] = PeakMegabytes();
 }
 

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <QtEndian>
@@ -63,11 +64,25 @@ QByteArray Be32(uint32_t v) {
   return QByteArray(b, 4);
 }
 
+bool Near(QRgb c, QColor want) {
+  return std::abs(qRed(c) - want.red()) < 40 && std::abs(qGreen(c) - want.green()) < 40 &&
+         std::abs(qBlue(c) - want.blue()) < 40;
+}
+
 void Load(ThumbList& list, const QString& dir) {
   list.SetFolder(dir);
   list.SetCacheFile(dir + "/thumbnail.dat");
   list.ReadFolder();
   list.MakeThumbs();
+}
+
+// The list shown as a grid of 3 by 3 thumbnails, loaded with the folder.
+void ShowGrid(ThumbList& list, const QString& dir) {
+  list.resize(300, 300);
+  list.SetColumns(3);
+  list.SetRows(3);
+  list.show();
+  Load(list, dir);
 }
 
 }  // namespace
@@ -215,6 +230,39 @@ TEST(ThumbList, CachedThumbnailLargerThanAThumbnailIsMadeAgain) {
   EXPECT_EQ(JpegSize(made->jpeg), QSize(160, 120));
 }
 
+// Only a bounded number of thumbnails is kept decoded; one scrolled back into view
+// is decoded again and shows its own picture.
+TEST(ThumbList, DecodedThumbnailsStayBoundedAndShowAgainWhenScrolledBack) {
+  const QString dir = testenv::NewDir("scroll");
+  const int count = 300;
+  auto colour = [&](int index) -> QColor {
+    if (index == 1) return Qt::red;
+    if (index == count) return Qt::magenta;
+    return index % 2 ? Qt::blue : Qt::green;
+  };
+  for (int i = 1; i <= count; ++i)
+    MakePicture(dir + QString("/p%1.png").arg(i, 3, 10, QChar('0')), colour(i), QSize(64, 64));
+  ThumbList list;
+  ShowGrid(list, dir);
+  ASSERT_LT(list.DecodedLimit(), count);
+  auto shows = [&](int index) {
+    const QImage screen = list.viewport()->grab().toImage();
+    return Near(screen.pixel(list.CellRect(index).center()), colour(index));
+  };
+  EXPECT_TRUE(shows(1) && shows(2) && shows(3));
+  const int rowHeight = list.CellRect(4).top() - list.CellRect(1).top();
+  for (int y = 0; y <= list.verticalScrollBar()->maximum(); y += rowHeight) {
+    list.SetScrollPixels(y);
+    list.viewport()->grab();
+    EXPECT_LE(list.DecodedCount(), list.DecodedLimit());
+  }
+  list.SetScrollPixels(list.verticalScrollBar()->maximum());
+  EXPECT_TRUE(shows(count) && shows(count - 1));
+  list.SetScrollPixels(0);
+  for (int i = 1; i <= 9; ++i) EXPECT_TRUE(shows(i)) << i;
+  EXPECT_LE(list.DecodedCount(), list.DecodedLimit());
+}
+
 TEST(ThumbList, CancelStopsTheLoadingAndTheNextLoadRunsWhole) {
   const QString dir = PictureFolder("cancel");
   ThumbList list;
@@ -340,11 +388,7 @@ TEST(ThumbList, ViewRowAndPosition) {
   for (int i = 0; i < 30; ++i)
     MakePicture(dir + QString("/p%1.png").arg(i, 2, 10, QChar('0')), Qt::gray, QSize(8, 8));
   ThumbList list;
-  list.resize(300, 300);
-  list.SetColumns(3);
-  list.SetRows(3);
-  list.show();
-  Load(list, dir);
+  ShowGrid(list, dir);
   EXPECT_EQ(list.ViewPosition(), 3);  // the top row is row 1
   list.SetViewRow(4);
   list.Refresh();

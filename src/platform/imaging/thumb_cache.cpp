@@ -33,8 +33,9 @@ void Put64(QByteArray& out, qint64 v) {
 // marks the whole file bad.
 struct Reader {
   QIODevice& d;
+  const qint64 end = d.size();
   bool ok = true;
-  qint64 Left() const { return d.size() - d.pos(); }
+  qint64 Left() const { return end - d.pos(); }
   QByteArray Bytes(qint64 n) {
     if (!ok || n < 0 || Left() < n) {
       ok = false;
