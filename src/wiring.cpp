@@ -1,6 +1,5 @@
 #include "wiring.h"
 
-#include <QApplication>
 #include <QTabBar>
 
 #include "album/album_create.h"
@@ -16,6 +15,7 @@
 #include "overview/overview.h"
 #include "picture/frm_progress2.h"
 #include "picture/rotated_picture.h"
+#include "platform/forms/busy.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/shell_state.h"
@@ -72,7 +72,6 @@ void WireProgram() {
     styles::SetStyleOnPage(styles::StyleByNumber(style + 1), page, newAlbum);
   };
   up.ShowStandardStyle = styles::ShowStyleStandard;
-  shell::RegisterWindow("frmStyleStandard", styles::StyleStandardLoaded, styles::UnloadStyleStandard);
 
   // The shell.
   up.ArrangePages = [] {
@@ -109,7 +108,7 @@ void WireProgram() {
 
   up.PopupThumbMenu = shell::PopupThumbMenu;
   up.SetThumbToolTip = shell::SetThumbToolTip;
-  up.DoEvents = [] { QApplication::processEvents(); };
+  up.DoEvents = vb::DoEvents;
   up.CancelIkThumb1 = [] {
     if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->SetCancel(true);
   };

@@ -10,6 +10,7 @@
 
 #include "app/upcalls.h"
 #include "mainform/page_arrays.h"
+#include "platform/forms/form.h"
 #include "platform/vb_error.h"
 
 namespace mainform {
@@ -29,6 +30,8 @@ vb::ContainerWidget* PixelBox(QWidget* parent, const QString& name) {
 MainForm::MainForm() {
   setObjectName("frmBrenvix");
   g_form = this;
+  // The window layer's main window: the owner of the fixed dialogs.
+  vb::SetMainWindow(this);
   setAttribute(Qt::WA_DeleteOnClose, false);
   resize(1024, 700);
 

@@ -1,6 +1,5 @@
 // CreatePageThumbs: the album document turned into the page model.
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -18,6 +17,7 @@
 #include "overview/overview_elements.h"
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
+#include "platform/forms/busy.h"
 #include "platform/fs_util.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -71,7 +71,7 @@ void CloseAlbum(PageModel& m) {
   mainform::MainForm& w = mainform::Form();
   album::Plan().PageSlots = 1;
   vb::Trap::Quiet([&] { w.SetAlbumCommandsEnabled(false); });
-  if (ProgressWindowLoaded()) ProgressWindow().hide();
+  if (ProgressWindowLoaded()) ProgressWindow().Hide();
   w.picSlidePage->show();
   w.NotBusy();
 }
@@ -150,7 +150,7 @@ frmProgress& ShowProgress(BuildState& bs) {
     if (!vb::IsNumeric(nr)) vb::Raise(vb::ErrTypeMismatch);
     prog.PB1->setMaximum(vb::CInt(vb::Val(nr)));
   });
-  t(8, [&] { prog.show(); });
+  t(8, [&] { prog.Show(); });
   t(9, [&] {
     if (!styles::MainStripExists()) return;
     styles::StyleStrip& strip = styles::MainStrip();
@@ -310,8 +310,9 @@ bool BuildPages(BuildState& bs, frmProgress& prog) {
   int p = 0;
   for (vb::XmlNode page : root.children(QStringLiteral("PAGE"))) {
     ++p;  // NR = position, checked above
-    // Repaint the progress window only: no user input runs while the model is half built.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Repaint the progress window; input to the other windows is dropped, so that no
+    // command runs while the model is half built.
+    vb::DoEvents();
     vb::Trap::Quiet([&] { prog.PB1->setValue(p); });
     album::SetCurPage(p);
     try {
@@ -384,7 +385,7 @@ bool BuildPages(BuildState& bs, frmProgress& prog) {
     LoadHoles(p);
     t(14, [&] { m.optPage[p].Visible(true); });
   }
-  prog.hide();
+  prog.Hide();
   return true;
 }
 

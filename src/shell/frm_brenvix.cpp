@@ -11,17 +11,6 @@
 
 namespace shell {
 
-namespace {
-struct WindowEntry {
-  std::function<bool()> isLoaded;
-  std::function<void()> unload;
-};
-std::map<QString, WindowEntry>& Windows() {
-  static std::map<QString, WindowEntry> w;
-  return w;
-}
-}  // namespace
-
 frmBrenvix::frmBrenvix() {
   ConnectCommands();
   InstallPictureBrowser(*this);
@@ -118,10 +107,6 @@ void DestroyMainWindow() {
   mainform::DestroyForm();
 }
 
-void RegisterWindow(const QString& name, std::function<bool()> isLoaded, std::function<void()> unload) {
-  Windows()[name] = {std::move(isLoaded), std::move(unload)};
-}
-
 const std::vector<QString>& ShutDownWindowOrder() {
   static const std::vector<QString> order = {"frmAbout",
                                              "frmBackground",
@@ -151,14 +136,6 @@ const std::vector<QString>& ShutDownWindowOrder() {
                                              "frmTextProcessor",
                                              "frmWizard"};
   return order;
-}
-
-void UnloadWindowByName(const QString& name) {
-  auto it = Windows().find(name);
-  if (it == Windows().end()) return;
-  vb::Trap::Quiet([&] {
-    if (it->second.isLoaded && it->second.isLoaded() && it->second.unload) it->second.unload();
-  });
 }
 
 }  // namespace shell

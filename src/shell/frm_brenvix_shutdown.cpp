@@ -1,8 +1,9 @@
 // Shut-down of the program (the main window's unload) and UnloadPages.
 
 #include "album/album_state.h"
-#include "app/upcalls.h"
 #include "app/error_reporter.h"
+#include "app/upcalls.h"
+#include "platform/forms/form.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
@@ -33,11 +34,10 @@ bool frmBrenvix::Form_Unload() {
   t(6, [&] { Up().StopKeepRatio(); });
   t(7, [&] { UnloadPages(); });
   t(8, [&] {
-    {
-      if (styles::MainStripExists()) styles::UnloadStyles(styles::MainStrip());
-    };
+    if (styles::MainStripExists()) styles::UnloadStyles(styles::MainStrip());
   });
-  for (const QString& name : ShutDownWindowOrder()) t(9, [&] { UnloadWindowByName(name); });
+  // Unloading a window ignores its own failures.
+  for (const QString& name : ShutDownWindowOrder()) vb::Trap::Quiet([&] { vb::UnloadForm(name); });
   unloaded_ = true;
   unloading_ = false;
   t(10, [&] { hide(); });

@@ -17,6 +17,7 @@
 #include "overview/page_model.h"
 #include "picture/cls_resolution.h"
 #include "picture/frm_progress2.h"
+#include "platform/forms/busy.h"
 #include "platform/forms/drag.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -237,7 +238,6 @@ void InstallPictureBrowser(frmBrenvix& window) {
     Browser().FT1 = nullptr;
   });
 
-  RegisterWindow("frmProgress2", picture::Progress2Loaded, picture::UnloadProgress2);
 }
 
 void PictureBrowser::SetThumbSortMode(int mode) {
