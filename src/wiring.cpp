@@ -13,6 +13,7 @@
 #include "app/web_requests.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
+#include "pages/page_strip.h"
 #include "picture/frm_progress2.h"
 #include "picture/rotated_picture.h"
 #include "platform/forms/busy.h"
@@ -72,6 +73,9 @@ void WireProgram() {
     styles::SetStyleOnPage(styles::StyleByNumber(style + 1), page, newAlbum);
   };
   up.ShowStandardStyle = styles::ShowStyleStandard;
+
+  // The page commands.
+  up.PageModelMade = pages::WirePageStrip;
 
   // The shell.
   up.ArrangePages = [] {

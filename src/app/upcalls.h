@@ -73,6 +73,11 @@ struct UpCalls {
   std::function<void(int style, int page, bool newAlbum)> SetStyleOnPage;
   std::function<void()> ShowStandardStyle;  // styles::ShowStyleStandard (modal)
 
+  // ---- The page commands (pages/) ----
+  // A page model was made for the main window: its page buttons get their mouse, menu
+  // and drag-and-drop handlers.                                    pages::WirePageStrip
+  std::function<void()> PageModelMade;
+
   // ---- The shell (shell/) ----
   std::function<void()> ArrangePages;  // shell::frmBrenvix::ArrangePages
   // The picture browser: FT1's folder (no trailing "/"), pointing it at a folder, and

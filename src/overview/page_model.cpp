@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/control_helpers.h"
+#include "app/upcalls.h"
 #include "mainform/main_form.h"
 
 namespace overview {
@@ -211,6 +212,7 @@ PageModel& Model() {
     RegisterSlotArray(SlotArray::PicRot, &m->picPageRot);
     RegisterSlotArray(SlotArray::FrmTxt, &m->frmTxtPage);
     RegisterSlotArray(SlotArray::Txt, &m->txtPage);
+    CallUp(Up().PageModelMade);
   }
   return *m;
 }

@@ -6,8 +6,13 @@
 #include <QToolBar>
 
 #include "app/upcalls.h"
+#include "pages/page_commands.h"
+#include "pages/page_strip.h"
 #include "platform/vb_error.h"
 #include "shell/picture_browser.h"
+#include "styles/standard_styles.h"
+#include "styles/style_strip_events.h"
+#include "styles/user_styles.h"
 
 namespace shell {
 
@@ -65,6 +70,26 @@ void frmBrenvix::ConnectCommands() {
   };
   for (const auto& [name, call] : calls)
     QObject::connect(mnu(name), &QAction::triggered, this, [this, call] { RunCommand(Up().*call); });
+  // The page menu's and the style menu's commands (the menus are shown by the strips).
+  const std::pair<const char*, std::function<void()>> pageCommands[] = {
+      {"mnuEditPage", pages::EditPage},
+      {"mnuDelPage", pages::mnuDeletePage_Click},
+      {"mnuDeletePage", pages::mnuDeletePage_Click},
+      {"mnuCopyPage1", pages::mnuCopyPage1_Click},
+      {"mnuCopyPage10", pages::mnuCopyPage10_Click},
+      {"mnuCopyPageAll", pages::mnuCopyPageAll_Click},
+      {"mnuStartMonth", pages::mnuStartMonth_Click},
+      {"mnuSveStyle", styles::SaveStyle},
+      {"mnuSaveStyle", styles::SaveStyle},
+      {"mnuSetStandardStyle", [] { styles::SetStandardStyle(styles::CurStyle()); }},
+      {"mnuSetStandardRStyle", [] { styles::SetStandardRStyle(styles::CurStyle()); }},
+      {"mnuSetStandardVStyle", [] { styles::SetStandardVStyle(styles::CurStyle()); }},
+      {"mnuDeleteStyle", [] { styles::DeleteStyle(styles::CurStyle()); }},
+      {"mnuMirStyleHor", [] { styles::MirrorStyle(styles::CurStyle(), true); }},
+      {"mnuMirStyleVer", [] { styles::MirrorStyle(styles::CurStyle(), false); }},
+  };
+  for (const auto& [name, command] : pageCommands)
+    QObject::connect(mnu(name), &QAction::triggered, this, [this, command] { RunCommand(command); });
   QObject::connect(mnu("mnuFixPosition"), &QAction::triggered, this, [] { Up().picDyn_DblClick(); });
   for (const char* n : {"mnuChangeWidth", "mnuChangeHeight", "mnuChangeLeft", "mnuChangeRight",
                         "mnuChangeTop", "mnuChangeBottom"}) {

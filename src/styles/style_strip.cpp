@@ -17,6 +17,7 @@
 #include "styles/apply_style.h"
 #include "styles/style_library.h"
 #include "styles/style_rules.h"
+#include "styles/style_strip_events.h"
 #include "styles/thumb_geometry.h"
 
 namespace styles {
@@ -357,6 +358,7 @@ StyleStrip& MainStrip() {
     s = std::make_unique<StyleStrip>(w.picStyles, w.picSlideStyle, w.vsbStyle);
     s->Busy = [] { mainform::Form().Busy(); };
     s->NotBusy = [] { mainform::Form().NotBusy(); };
+    WireStyleStrip(*s);
     BoundTo() = w.picStyles;
   }
   return *s;

@@ -1,0 +1,316 @@
+#include "pages/page_commands.h"
+
+#include <QApplication>
+
+#include "album/album_doc.h"
+#include "album/album_file.h"
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "app/control_helpers.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "mainform/main_form.h"
+#include "overview/overview.h"
+#include "overview/page_model.h"
+#include "pages/control_copy.h"
+#include "pages/page_rules.h"
+#include "platform/forms/form.h"
+#include "platform/prompts.h"
+#include "platform/vb.h"
+#include "styles/apply_style.h"
+#include "styles/month_grid.h"
+#include "styles/page_content.h"
+
+namespace pages {
+
+namespace {
+
+// The windows that write into whatever a slot holds while they are open.
+const char* const kEditorForms[] = {"frmPictureProcessor", "frmTextProcessor", "frmImport"};
+
+// Refuses a page command while an editor is open; true when refused.
+bool RefuseWhileEditing() {
+  if (!EditorOpen()) return false;
+  vb::MsgBox(QStringLiteral("Close the open editor first."), vb::vbExclamation, album::AppNameText());
+  return true;
+}
+
+QString Ini(const char* key) {
+  return album::IniText(QStringLiteral("frmBrenvix"), QString::fromLatin1(key));
+}
+
+bool HasVersoFolder() {
+  return !album::Product().VersoFolder.isEmpty();
+}
+
+void Busy() {
+  if (mainform::FormLoaded()) mainform::Form().Busy();
+}
+void NotBusy() {
+  if (mainform::FormLoaded()) mainform::Form().NotBusy();
+}
+
+template <class A>
+void UnloadIf(A& array, int i) {
+  if (array.IsLoaded(i)) UnloadObject(array[i]);
+}
+
+// PicFiles entries of a page's slots whose box is gone are emptied.
+void ClearEmptiedEntries(int page) {
+  overview::PageModel& m = overview::Model();
+  std::vector<QString>& files = album::Plan().PicFiles;
+  const int n = album::PicSlots();
+  for (int i = (page - 1) * n + 1; i <= page * n && i < int(files.size()); ++i)
+    if (!m.frmPicPage.IsLoaded(i)) files[size_t(i)].clear();
+}
+
+vb::XmlNode PageNode(int p) {
+  return album::Album().oDOM.root().child(p - 1);
+}
+
+void RemoveBoxes(vb::XmlNode page) {
+  for (const vb::XmlNode& e : page.children())
+    if (e.name() == QLatin1String("PICTURE") || e.name() == QLatin1String("TEXT")) page.removeChild(e);
+}
+
+// Commits or releases the element held in the edit frame.
+void ReleaseEditFrame() {
+  if (!Up().picDynTag) return;
+  const QString tag = Up().picDynTag();
+  if (!tag.isEmpty()) CallUp(Up().TP_Update, tag);
+}
+
+// Copy mode over a list of destinations, with the busy state around it.
+void CopyToPages(const std::vector<int>& targets) {
+  if (RefuseWhileEditing()) return;
+  const int c = album::Album().CurPage;
+  Busy();
+  for (int d : targets) PageCopy(c, d, false);
+  NotBusy();
+  album::DOMChanged();
+}
+
+}  // namespace
+
+bool EditorOpen() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* f = dynamic_cast<vb::Form*>(w);
+    if (!f || !f->IsLoaded()) continue;
+    for (const char* name : kEditorForms)
+      if (f->Name() == QLatin1String(name)) return true;
+  }
+  return false;
+}
+
+bool InMargin(int page, int sidePage) {
+  const album::ProductSpecs& p = album::Product();
+  if (!p.VersoFolder.isEmpty() || p.SingleSided) return false;
+  overview::PageModel& m = overview::Model();
+  const float scale = album::Plan().ThumbScale;
+  const float width = float(p.PageWidthUnits) * scale, margin = float(p.BindMarginUnits) * scale;
+  auto reaches = [&](const vb::Control& c) {
+    return ReachesBindingStrip(sidePage, float(c.Left()), float(c.Width()), width, margin);
+  };
+  const int np = album::PicSlots(), nt = album::TxtSlots();
+  for (int i = (page - 1) * np + 1; i <= page * np; ++i)
+    if (m.frmPicPage.IsLoaded(i) && reaches(m.frmPicPage[i])) return true;
+  for (int i = (page - 1) * nt + 1; i <= page * nt; ++i)
+    if (m.frmTxtPage.IsLoaded(i) && reaches(m.frmTxtPage[i])) return true;
+  for (int i = (page - 1) * nt + 1; i <= page * nt; ++i)
+    if (m.txtPage.IsLoaded(i) && reaches(m.txtPage[i])) return true;
+  return false;
+}
+
+void ElemCopy(const vb::XmlNode& src, vb::XmlNode dst, int shiftSign, int bindMarginUnits) {
+  dst.setAttr(QStringLiteral("BACKGROUND"), src.attr(QStringLiteral("BACKGROUND")));
+  dst.setAttr(QStringLiteral("PAPERCOLOR"), src.attr(QStringLiteral("PAPERCOLOR")));
+  RemoveBoxes(dst);
+  for (const vb::XmlNode& e : src.children()) {
+    if (e.name() != QLatin1String("PICTURE") && e.name() != QLatin1String("TEXT")) continue;
+    vb::XmlNode copy = dst.appendCopy(e, true);
+    if (shiftSign != 0)
+      copy.setAttr(QStringLiteral("LEFT"),
+                   vb::CLng(copy.attr(QStringLiteral("LEFT")).toDouble() + shiftSign * bindMarginUnits));
+  }
+}
+
+void PageCopy(int s, int d, bool move) {
+  PageCopy(s, d, move, s, d);
+}
+
+void PageCopy(int s, int d, bool move, int sideFrom, int sideTo) {
+  overview::PageModel& m = overview::Model();
+  const album::ProductSpecs& spec = album::Product();
+  vb::PictureBox& fs = m.frmPage[s];
+  vb::PictureBox& fd = m.frmPage[d];
+  fd.Visible(fs.Visible());
+  fd.Enabled(fs.Enabled());
+  fd.ToolTipText(fs.ToolTipText());
+  fd.BackColor(fs.BackColor());
+  fd.Picture(fs.Picture());
+  m.optPage[d].Visible(m.optPage[s].Visible());
+  m.optPage[d].Enabled(m.optPage[s].Enabled());
+  m.optPage[d].ToolTipText(m.optPage[s].ToolTipText());
+
+  const int sign =
+      CopyShiftSign(album::Album().PageType, spec.SingleSided, sideFrom, sideTo, InMargin(s, sideFrom));
+  const int shift = sign * vb::CLng(double(spec.BindMarginUnits) * double(album::Plan().ThumbScale));
+
+  const int np = album::PicSlots(), nt = album::TxtSlots();
+  if (!move) m.UnloadPageElements(d, np, nt);
+  for (int n = 1; n <= np; ++n) {
+    const int i = (s - 1) * np + n;
+    if (m.frmPicPage.IsLoaded(i)) picPageCopy(i, i + (d - s) * np, shift, move);
+  }
+  for (int n = 1; n <= nt; ++n) {
+    const int i = (s - 1) * nt + n;
+    if (m.frmTxtPage.IsLoaded(i)) frmTxtPageCopy(i, i + (d - s) * nt, shift, move);
+  }
+  for (int n = 1; n <= nt; ++n) {
+    const int i = (s - 1) * nt + n;
+    if (m.txtPage.IsLoaded(i)) txtPageCopy(i, i + (d - s) * nt, shift, move);
+  }
+  ClearEmptiedEntries(d);
+  if (move) ClearEmptiedEntries(s);
+  if (Up().PutHolesLinesOnTop)
+    Up().PutHolesLinesOnTop();
+  else
+    overview::PutHolesOnTop();
+  ElemCopy(PageNode(s), PageNode(d), sign, spec.BindMarginUnits);
+}
+
+int PageCount() {
+  return overview::Model().PageCount();
+}
+
+void mnuCopyPage1_Click() {
+  const int c = album::Album().CurPage, n = PageCount();
+  if (c < 1 || c >= n) return;
+  if (HasVersoFolder() && c == n - 1) return;
+  CopyToPages({HasVersoFolder() ? c + 2 : c + 1});
+}
+
+void mnuCopyPage10_Click() {
+  const int c = album::Album().CurPage, n = PageCount();
+  if (c < 1 || c >= n) return;
+  const int step = HasVersoFolder() ? 2 : 1;
+  std::vector<int> targets;
+  for (int i = step; i <= n - c && i <= 10 * step; i += step) targets.push_back(c + i);
+  CopyToPages(targets);
+}
+
+void mnuCopyPageAll_Click() {
+  const int c = album::Album().CurPage, n = PageCount();
+  if (c < 1) return;
+  const int step = HasVersoFolder() ? 2 : 1;
+  std::vector<int> targets;
+  for (int i = step; i <= c - 1; i += step) targets.push_back(c - i);
+  for (int i = step; i <= n - c; i += step) targets.push_back(c + i);
+  CopyToPages(targets);
+}
+
+void PageDragDrop(int s, int t) {
+  if (s == t || RefuseWhileEditing()) return;
+  overview::PageModel& m = overview::Model();
+  const int n = PageCount(), temp = n + 1;
+  const int np = album::PicSlots(), nt = album::TxtSlots();
+  Busy();
+  vb::OptionButton& opt = m.optPage.Load(temp);
+  opt.Container(m.picSlidePage);
+  opt.Left(-opt.Width());
+  vb::PictureBox& frm = m.frmPage.Load(temp);
+  frm.Container(m.picSlidePage);
+  frm.Left(-frm.Width());
+  album::PagePlan& plan = album::Plan();
+  const int oldUpper = int(plan.PicFiles.size()) - 1;
+  plan.ReDimPicFiles(oldUpper + np);
+  vb::XmlNode root = album::Album().oDOM.root();
+  root.appendChild(QStringLiteral("PAGE")).setAttr(QStringLiteral("NR"), temp);
+  for (const PageCopyStep& c : PageMoveSteps(s, t, temp, HasVersoFolder()))
+    PageCopy(c.from, c.to, true, c.sideFrom, c.sideTo);
+  root.removeChild(root.child(root.childCount() - 1));
+  for (int i = m.frmPicPage.UBound(); i > n * np; --i) m.UnloadPictureSlot(i);
+  for (int i = m.picPageRot.UBound(); i > n * np; --i) m.UnloadPictureSlot(i);
+  for (int i = std::max(m.frmTxtPage.UBound(), m.txtPage.UBound()); i > n * nt; --i) m.UnloadTextSlot(i);
+  plan.ReDimPicFiles(oldUpper);
+  UnloadIf(m.frmPage, temp);
+  UnloadIf(m.optPage, temp);
+  NotBusy();
+}
+
+void mnuDeletePage_Click() {
+  album::AlbumState& a = album::Album();
+  const int c = a.CurPage;
+  if (c <= 0) return;
+  if (RefuseWhileEditing()) return;
+  if (styles::PageChanged(c) &&
+      vb::MsgBox(Ini("Warning") + "\r\n" + Ini("Continue"), vb::vbYesNo, album::AppNameText()) != vb::vbYes)
+    return;
+  ReleaseEditFrame();
+  overview::PageModel& m = overview::Model();
+  if (m.optPage.IsLoaded(c)) m.optPage[c].ToolTipText(Texts().frmBrenvix_optPage_ToolTipText1);
+  m.UnloadPageElements(c, album::PicSlots(), album::TxtSlots());
+  ClearEmptiedEntries(c);
+  RemoveBoxes(PageNode(c));
+  album::DOMChanged();
+}
+
+void ReorderCalendar(vb::XmlDoc& doc, int c) {
+  album::AlbumState& a = album::Album();
+  vb::XmlNode root = doc.root();
+  const int n = root.childCount();
+  const std::vector<vb::XmlNode> pages = root.children();
+  for (int p = 0; p < c - 1 && p < n; ++p) root.appendMove(pages[size_t(p)]);
+  for (int p = 1; p <= n; ++p) root.child(p - 1).setAttr(QStringLiteral("NR"), p);
+  const StartMonthPlan plan = StartMonthOrder(n, c, root.attr(QStringLiteral("MONTH")).toInt(),
+                                              root.attr(QStringLiteral("YEAR")).toInt());
+  a.StartMonth = QString::number(plan.month);
+  a.StartYear = QString::number(plan.year);
+  root.setAttr(QStringLiteral("MONTH"), a.StartMonth);
+  root.setAttr(QStringLiteral("YEAR"), a.StartYear);
+  const styles::CalendarNames names = styles::TextTableCalendarNames();
+  for (int p = 1; p <= n; ++p) {
+    const styles::CalendarMonth cm = styles::GetCalendarMonth(p, a.StartMonth, a.StartYear);
+    int k = 0;
+    for (vb::XmlNode cell : root.child(p - 1).children(QStringLiteral("FIXED_TEXT"))) {
+      const styles::MonthGridCell g = styles::GetMonthGridCell(++k, cm, names);
+      switch (g.kind) {
+        case styles::CellKind::None:
+          break;
+        case styles::CellKind::Header:
+        case styles::CellKind::Title:
+          album::SetElementText(cell, g.text);
+          break;
+        case styles::CellKind::ThisMonth:
+          album::SetElementText(cell, g.text);
+          cell.setAttr(QStringLiteral("COLOR"), "000000");
+          break;
+        case styles::CellKind::PreviousMonth:
+        case styles::CellKind::NextMonth:
+          album::SetElementText(cell, g.text);
+          cell.setAttr(QStringLiteral("COLOR"), styles::kNeighbourDayColor);
+          break;
+      }
+    }
+  }
+}
+
+void mnuStartMonth_Click() {
+  album::AlbumState& a = album::Album();
+  const int c = a.CurPage;
+  if (c < 1) return;
+  if (RefuseWhileEditing()) return;
+  overview::PageModel& m = overview::Model();
+  const QString caption = m.optPage.IsLoaded(c) ? m.optPage[c].Caption() : QString();
+  if (vb::MsgBox(
+          Ini("StartMonth1a") + " " + caption + " " + Ini("StartMonth1b") + "\r\n" + Ini("StartMonth2"),
+          vb::vbYesNo, Ini("StartMonthTitle")) != vb::vbYes)
+    return;
+  ReorderCalendar(a.oDOM, c);
+  if (!overview::CreatePageThumbs()) return;
+  CallUp(Up().ArrangePages);
+  album::DOMChanged();
+}
+
+}  // namespace pages
