@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QTimer>
 
 #include "album/album_file.h"
 #include "album/album_state.h"
@@ -106,7 +107,10 @@ void optPage_MouseDown(int Index, int Button) {
     const bool kalp = album::Album().PageType == QLatin1String("KALP");
     if (QAction* a = w.mnu("mnuStartMonth")) a->setVisible(kalp);
     if (QAction* a = w.mnu("mnuPopupPageSep3")) a->setVisible(kalp);
-    vb::prompts().PopupMenu(w.Menu("mnuPopupPage"), QCursor::pos());
+    // The menu opens once the press is handled: a command may rebuild the page buttons
+    // (the start month), which must not happen under the button's own press.
+    QTimer::singleShot(
+        0, &w, [] { vb::prompts().PopupMenu(mainform::Form().Menu("mnuPopupPage"), QCursor::pos()); });
   } else if (Button == vb::vbLeftButton) {
     overview::Model().optPage[Index].Drag(vb::vbBeginDrag);
   }
@@ -123,12 +127,16 @@ void EditPage() {
 }
 
 void WirePageStrip() {
+  // The miniature inside a page button answers as its button does.
   overview::PageModel& m = overview::Model();
-  vb::ControlEvents& e = m.optPage.Events();
-  e.MouseDown = [](int Index, int Button, int, float, float) { optPage_MouseDown(Index, Button); };
-  e.DblClick = [](int Index) { optPage_DblClick(Index); };
-  e.DragOver = [](int Index, vb::Control* s, float, float, int state) { optPage_DragOver(Index, s, state); };
-  e.DragDrop = [](int Index, vb::Control* s, float, float) { optPage_DragDrop(Index, s); };
+  for (vb::ControlEvents* e : {&m.optPage.Events(), &m.frmPage.Events()}) {
+    e->MouseDown = [](int Index, int Button, int, float, float) { optPage_MouseDown(Index, Button); };
+    e->DblClick = [](int Index) { optPage_DblClick(Index); };
+    e->DragOver = [](int Index, vb::Control* s, float, float, int state) {
+      optPage_DragOver(Index, s, state);
+    };
+    e->DragDrop = [](int Index, vb::Control* s, float, float) { optPage_DragDrop(Index, s); };
+  }
 }
 
 }  // namespace pages

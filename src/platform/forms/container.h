@@ -184,7 +184,13 @@ class Windowed : public W, public Control {
     W::setVisible(visible_);
     if (visible_) NoteWidgetShown();
   }
-  void ApplyEnabled() override { W::setEnabled(enabled_); }
+  void ApplyEnabled() override {
+    W::setEnabled(enabled_);
+    // A disabled frame or picture box lets presses through to its container, as the
+    // window system does for a disabled child window.
+    if constexpr (std::is_base_of_v<ContainerWidget, W>)
+      W::setAttribute(Qt::WA_TransparentForMouseEvents, !enabled_);
+  }
   void ApplyToolTip() override { W::setToolTip(toolTip_); }
   void ApplyContainer(ContainerWidget*) override {
     const bool v = visible_;
