@@ -1,7 +1,14 @@
-// The user's style library: reordering, mirroring and saving a page as a style.
+// The user's style library: reordering, mirroring and saving a page as a style, and the
+// commands that save Styles2.xml.
 
 #include <gtest/gtest.h>
 
+#include "album/album_state.h"
+#include "album/product_table.h"
+#include "common/test_env.h"
+#include "common/tiny_disk.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
 #include "styles/user_styles.h"
 
 using namespace styles;
@@ -108,6 +115,79 @@ TEST(UserStyles, SavedPageKeepsOnlyTheBoxes) {
       "<STYLES><STYLE TYPE=\"A4\"><PICTURE LEFT=\"238\" TOP=\"1\" WIDTH=\"2\" HEIGHT=\"3\" ROTATION=\"30\" "
       "WIDTH2=\"7\"/><TEXT LEFT=\"0\" TOP=\"4\" WIDTH=\"5\" HEIGHT=\"6\" ROTATION=\"90\"/></STYLE>"
       "<STYLE TYPE=\"A5\" ID=\"old\"/></STYLES>");
+}
+
+}  // namespace
+
+// ---- The commands on the program folder's Styles2.xml ----
+
+namespace {
+
+const char kSix[] =
+    "<STYLES><STYLE TYPE=\"A4\" ID=\"1\"/><STYLE TYPE=\"A5\" ID=\"x\"/><STYLE TYPE=\"A4\" ID=\"2\"/>"
+    "<STYLE TYPE=\"A4\" ID=\"3\"/><STYLE TYPE=\"A4\" ID=\"4\"/><STYLE TYPE=\"A4\" ID=\"5\"><PICTURE "
+    "LEFT=\"0\" "
+    "TOP=\"0\" WIDTH=\"3000\" HEIGHT=\"10\"/></STYLE><STYLE TYPE=\"A4\" ID=\"6\"/></STYLES>";
+
+class UserStyleCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldFolder_ = vb::AppPath();
+    album::Album().PageType = "20A4";
+    album::Album().CoverType = "P";
+    album::Product().AlbumFormat = "A4";
+    album::Product().PageWidthUnits = 10000;
+    album::Product().BindMarginUnits = 400;
+  }
+  void TearDown() override { vb::SetAppPath(oldFolder_); }
+  QString UseFolder(const QString& dir) {
+    vb::SetAppPath(dir);
+    testenv::WriteFile(dir + "/Styles2.xml", kSix);
+    return dir + "/Styles2.xml";
+  }
+  QString Ids(const QString& path) {
+    vb::XmlDoc d;
+    EXPECT_TRUE(d.load(path));
+    return UserStylesIds(d);
+  }
+  static QString UserStylesIds(const vb::XmlDoc& d) {
+    QStringList out;
+    for (const vb::XmlNode& c : d.root().children()) out << c.attr("ID");
+    return out.join(",");
+  }
+  QString oldFolder_;
+  vb::ScopedScriptedPrompts prompts_;
+};
+
+TEST_F(UserStyleCommands, EachCommandSavesTheWholeFile) {
+  const QString path = UseFolder(testenv::NewDir("user_styles"));
+  StyleDragDrop(2, 5);
+  EXPECT_EQ(Ids(path), "1,x,3,4,5,2,6");
+  MirrorStyle(4, true);  // style 4 is now ID 5: LEFT 0 WIDTH 3000 -> 6600
+  vb::XmlDoc d;
+  ASSERT_TRUE(d.load(path));
+  EXPECT_EQ(d.root().child(4).child(0).attr("LEFT"), "6600");
+  prompts_->AnswerMsgBox(vb::vbNo);
+  DeleteStyle(1);
+  EXPECT_EQ(Ids(path), "1,x,3,4,5,2,6");
+  prompts_->AnswerMsgBox(vb::vbYes);
+  DeleteStyle(1);
+  EXPECT_EQ(Ids(path), "x,3,4,5,2,6");
+  const QByteArray before = testenv::ReadFile(path);
+  MirrorStyle(9, false);  // no such style: nothing saved
+  EXPECT_EQ(testenv::ReadFile(path), before);
+}
+
+TEST_F(UserStyleCommands, FailedSaveLeavesTheFileAsItWas) {
+  testenv::TinyDisk disk("user_styles_full");
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs";
+  const QString path = UseFolder(disk.Dir());
+  disk.Fill();
+  StyleDragDrop(2, 5);
+  EXPECT_EQ(testenv::ReadFile(path), QByteArray(kSix));
+  const auto boxes = prompts_->Shown("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.startsWith("Error saving DOM to '"));
 }
 
 }  // namespace
