@@ -214,15 +214,18 @@ void MainForm::BuildMenus() {
   AddItem(m, "mnuSaveStyle");
   m = AddMenu(this, "mnuPopupStyle");
   for (const char* n : {"mnuSetStandardStyle", "mnuSetStandardRStyle", "mnuSetStandardVStyle",
-                        "mnuDeleteStyle", "mnuMirStyleHor", "mnuMirStyleVer"})
+                        "mnuDeleteStyle", "mnuPopupStyleSep1", "mnuMirStyleHor", "mnuMirStyleVer"})
     AddItem(m, n);
   m = AddMenu(this, "mnuPopupPage");
   AddItem(m, "mnuChngBackground");
+  AddItem(m, "mnuPopupPageSep1");
   AddItem(m, "mnuEditPage");
   AddItem(m, "mnuDelPage");
   sub = AddMenu(m, "mnuCopyPage");
   for (const char* n : {"mnuCopyPage1", "mnuCopyPage10", "mnuCopyPageAll"}) AddItem(sub, n);
+  AddItem(m, "mnuPopupPageSep2");
   AddItem(m, "mnuSveStyle");
+  AddItem(m, "mnuPopupPageSep3");
   AddItem(m, "mnuStartMonth");
   m = AddMenu(this, "mnuPopupFigure");
   AddItem(m, "mnuMoveFigure");

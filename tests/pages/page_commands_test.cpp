@@ -218,3 +218,29 @@ TEST_F(PageCommands, StartMonthOverTheYearEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageCommands, CopyCarriesTurnedAndFilledBoxesWhole) {
+  Open("TwoSidedA4");
+  const int rot1 = album::SlotOf(1, 4, album::PicSlots()), rot3 = album::SlotOf(3, 4, album::PicSlots());
+  const int txt1 = album::SlotOf(1, 1, album::TxtSlots()), txt3 = album::SlotOf(3, 1, album::TxtSlots());
+  ASSERT_TRUE(M().frmPicPageRot.IsLoaded(rot1));
+  ASSERT_TRUE(M().txtPage.IsLoaded(txt1));
+  album::Album().CurPage = 1;
+  pages::mnuCopyPage10_Click();  // page 3 among them, same side: no shift
+  ASSERT_TRUE(M().frmPicPageRot.IsLoaded(rot3));
+  EXPECT_EQ(M().picPageRot[rot3].Tag(), M().picPageRot[rot1].Tag());
+  EXPECT_FALSE(M().frmPicPage[rot3].Visible());
+  EXPECT_EQ(M().frmPicPageRot[rot3].Left(), M().frmPicPageRot[rot1].Left());
+  EXPECT_EQ(M().frmPicPageRot[rot3].Top(), M().frmPicPageRot[rot1].Top());
+  EXPECT_FALSE(M().picPage[rot3].Picture().isNull());  // the picture shared, not read again
+  EXPECT_EQ(M().txtPage[txt3].Tag(), M().txtPage[txt1].Tag());
+  EXPECT_TRUE(M().frmTxtPage.IsLoaded(txt3 + 1));
+  const double w = M().frmTxtPage[txt3 + 1].Width();
+  EXPECT_EQ(M().linTxtPageRightBorder[txt3 + 1].X1(), w - vb::TwipsPerPixelX);
+  EXPECT_TRUE(M().frmPicPageRot.IsLoaded(rot1));  // the source keeps its boxes
+  EXPECT_TRUE(M().txtPage.IsLoaded(txt1));
+}
+
+}  // namespace
