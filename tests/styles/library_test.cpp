@@ -6,21 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "common/test_env.h"
+#include "library_docs.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "styles/style_library.h"
 
 using namespace styles;
+using libtest::Doc;
+using libtest::kA4;
 
 namespace {
-
-const ProductFilter kA4{"20A4", "A4", "P"};
-
-vb::XmlDoc Doc(const QString& xml) {
-  vb::XmlDoc d;
-  EXPECT_TRUE(d.loadXml(xml)) << xml.toStdString();
-  return d;
-}
 
 // Attribute (name, value) pairs of the STYLE children, to compare entries readably.
 QStringList Boxes(const vb::XmlNode& style) {

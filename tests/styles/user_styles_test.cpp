@@ -7,21 +7,16 @@
 #include "album/product_table.h"
 #include "common/test_env.h"
 #include "common/tiny_disk.h"
+#include "library_docs.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "styles/user_styles.h"
 
 using namespace styles;
+using libtest::Doc;
+using libtest::kA4;
 
 namespace {
-
-const ProductFilter kA4{"20A4", "A4", "P"};
-
-vb::XmlDoc Doc(const QString& xml) {
-  vb::XmlDoc d;
-  EXPECT_TRUE(d.loadXml(xml)) << xml.toStdString();
-  return d;
-}
 
 // The ID attributes of the root's children, in order.
 QString Ids(const vb::XmlDoc& d) {
