@@ -8,6 +8,9 @@
 #include "album/page_plan.h"
 #include "overview/overview_test_util.h"
 #include "shell_fixture.h"
+#include "styles/style_library.h"
+#include "styles/style_strip.h"
+#include "styles/style_strip_events.h"
 
 using namespace ovtest;
 
@@ -111,4 +114,23 @@ TEST_F(PageCommandsWindow, StartMonthOfAWallCalendar) {
   EXPECT_EQ(M().PageCount(), 12);
   ASSERT_EQ(prompts_->Shown("MsgBox").size(), 1u);
   EXPECT_TRUE(prompts_->Shown("MsgBox")[0].text.contains("January 2008"));
+}
+
+TEST_F(PageCommandsWindow, StyleDroppedOnAPageLaysItOut) {
+  shell::frmBrenvix& w = OpenShown(FixtureAlbum("TwoSidedA4"));
+  styles::StyleStrip& strip = styles::MainStrip();
+  ASSERT_GE(strip.optStyle.Count(), 2);
+  QWidget* button = strip.optStyle[1].Widget();
+  const QPoint from = button->mapTo(&w, button->rect().center());
+  QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(w.windowHandle(), PageAt(w, 6));
+  QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, PageAt(w, 6));
+  EXPECT_EQ(styles::CurStyle(), 1);
+  const vb::XmlNode style = styles::StyleByNumber(1);
+  int boxes = 0;
+  for (const vb::XmlNode& e : style.children()) boxes += e.name() == "PICTURE" || e.name() == "TEXT";
+  EXPECT_EQ(Boxes(6).size(), boxes);
+  EXPECT_GT(boxes, 0);
+  EXPECT_EQ(prompts_->Shown("MsgBox").size(), 0u);  // an empty page is not asked about
+  EXPECT_FALSE(album::Album().AlbumSaved);
 }
