@@ -138,6 +138,8 @@ class frmBrenvix : public QWidget {
   void RunCommand(const std::function<void()>& command);
   // The album items and buttons that exist only with an album: enable or disable.
   void SetAlbumCommandsEnabled(bool enabled);
+  // Asks to save a changed album; false when the user cancelled or the save failed.
+  bool SavePromptThenGoOn(const QString& proc);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -153,7 +155,6 @@ class frmBrenvix : public QWidget {
   void BuildToolbar();
   void BuildTabs();
   void SetTexts();
-  bool SavePromptThenGoOn(const QString& proc);
   bool SaveOpenAlbum();
   void ApplyPaneLayout(bool leftOnly);
   void OrderCommand(const QString& proc, const std::function<void()>& dialog);

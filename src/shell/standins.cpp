@@ -14,6 +14,7 @@
 #include "platform/prompts.h"
 #include "shell/frm_brenvix.h"
 #include "shell/shell_state.h"
+#include "wizard/wizard.h"
 
 // Stand-ins, until their owners' procedures land (each is listed in the report).
 // The overview replaces FirstPage ... LastPage and MoveSlot, the styles replace
@@ -28,9 +29,8 @@
 //   SetRatioRowVisible, ShowCoordPanel, HideCoordPanel: no edit frame or element
 //                       handlers yet; they do nothing
 //   UnloadStyles, ArrangeStyles: do nothing until the styles are installed
-//   ShowNew1, ShowWizard, ShowSample, ShowOrderInternet, ShowOrderCD, ShowPages,
-//   ShowBackground, ShowBorder, Batch1, Batch2: dialogs not built yet; they do
-//                       nothing and return
+//   ShowOrderInternet, ShowOrderCD, ShowBackground, ShowBorder, Batch1, Batch2:
+//                       dialogs not built yet; they do nothing and return
 //   CreatePicThumbs, SetThumbSortMode, WriteThumbCache: set by the picture browser
 //                       when it is installed in the main window
 
@@ -66,7 +66,11 @@ ShellHooks Defaults() {
   h.SetCoordText = [](const QString&, const QString&) {};
   h.SetHeldTextVisible = h.SetRatioRowVisible = [](bool) {};
   h.UnloadStyles = h.ArrangeStyles = [] {};
-  h.ShowNew1 = h.ShowWizard = h.ShowSample = h.ShowOrderInternet = h.ShowOrderCD = h.ShowPages = [] {};
+  h.ShowOrderInternet = h.ShowOrderCD = [] {};
+  h.ShowNew1 = [] { wizard::ShowNew1([] { return MainWindow().SavePromptThenGoOn({}); }); };
+  h.ShowWizard = [] { wizard::ShowWizard([] { return MainWindow().SavePromptThenGoOn({}); }); };
+  h.ShowSample = [] { wizard::ShowSample([] { return MainWindow().SavePromptThenGoOn({}); }); };
+  h.ShowPages = [] { wizard::ShowPages(); };
   h.ShowBackground = h.ShowBorder = [](bool) {};
   h.ShowStyleStandard = h.Batch1 = h.Batch2 = [] {};
   h.CreatePicThumbs = [](const QString&) {};

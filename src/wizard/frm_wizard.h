@@ -1,0 +1,40 @@
+#pragma once
+// frmWizard: the start dialog with the albums of the albums folder.
+
+#include <vector>
+
+#include "platform/forms/forms.h"
+
+namespace wizard {
+
+class frmWizard : public vb::Form {
+ public:
+  frmWizard();
+  vb::Frame* frmWizardFrame = nullptr;  // the frame named like the window
+  std::vector<vb::OptionButton*> optWizard;
+  vb::ListView* LV1 = nullptr;
+  vb::Frame* frmInfo = nullptr;
+  vb::Label* lblInfo = nullptr;
+  vb::CommandButton* cmdOK = nullptr;
+  vb::CommandButton* cmdCancel = nullptr;
+
+  void Form_Load() override;
+  void RefreshList();
+  void cmdOK_Click();
+  void cmdCancel_Click();
+  void LV1_Click();
+  void LV1_DblClick();
+  void LV1_ColumnClick(int ColumnIndex);
+
+ private:
+  // Leaves the dialog to open or make an album, after asking to save a changed one.
+  void Go(int option, const QString& album);
+  void SortBy(int column);
+};
+
+// The listed album's name of a row key ("key_" + name).
+QString AlbumOfRowKey(const QString& key);
+// The date column's text of a file time: "2006-07-03  14:05:09".
+QString ListDate(const class QDateTime& t);
+
+}  // namespace wizard
