@@ -46,6 +46,11 @@ inline void Click(QWidget* w, QPoint at = {-1, -1}) {
                     w->mapTo(win, at.x() < 0 ? w->rect().center() : at));
 }
 
+inline void DoubleClick(QWidget* w, QPoint at) {
+  QWidget* win = w->window();
+  QTest::mouseDClick(win->windowHandle(), Qt::LeftButton, {}, w->mapTo(win, at));
+}
+
 class WizardWindowTest : public ::testing::Test {
  protected:
   vb::ScopedScriptedPrompts p;
