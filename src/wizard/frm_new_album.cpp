@@ -75,6 +75,10 @@ void frmNew1::Form_Load() {
   });
 }
 
+void frmNew1::Form_Activate() {
+  txtName->SetFocus();  // first in the tab order
+}
+
 void frmNew1::optNewType_Click(int Index) {
   try {
     ShowPreview(TypePreview(Index));

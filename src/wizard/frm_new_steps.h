@@ -16,6 +16,7 @@ class frmNew1 : public StepForm {
   vb::Frame* frmNewType = nullptr;
   std::vector<vb::OptionButton*> optNewType;
   void Form_Load() override;
+  void Form_Activate() override;
   void optNewType_Click(int Index);
   void cmdNext_Click() override;
 

@@ -1,5 +1,6 @@
 #include "wizard/frm_wizard.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -105,6 +106,28 @@ void frmWizard::RefreshList() {
   // Ends sorted by the order number (the column sort's rule decides the direction).
   t(7, [&] {
     for (int col : {2, 2, 3, 3}) SortBy(col);
+  });
+}
+
+void frmWizard::Busy() {
+  vb::Trap t("frmWizard:Busy");
+  t(1, [&] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (vb::OptionButton* o : optWizard) o->Enabled(false);
+    LV1->Enabled(false);
+    cmdOK->Enabled(false);
+    cmdCancel->Enabled(false);
+  });
+}
+
+void frmWizard::NotBusy() {
+  vb::Trap t("frmWizard:NotBusy");
+  t(1, [&] {
+    for (vb::OptionButton* o : optWizard) o->Enabled(true);
+    LV1->Enabled(true);
+    cmdOK->Enabled(true);
+    cmdCancel->Enabled(true);
+    QApplication::restoreOverrideCursor();
   });
 }
 

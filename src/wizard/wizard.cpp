@@ -172,6 +172,10 @@ void ShowPages() {
   W().pages->Show(vb::vbModal);
 }
 
+frmWizard& StartDialog() {
+  return *W().manager;
+}
+
 vb::Form* LoadedWindow(const char* name) {
   Windows& w = W();
   const QString n = QString::fromLatin1(name);

@@ -18,6 +18,11 @@ void ShowNew1(std::function<bool()> saveFirst = {});
 void ShowSample(std::function<bool()> saveFirst = {});
 void ShowPages();
 
+class frmWizard;
+// The start dialog, loaded (with its list filled) when it is not loaded; the order
+// commands update its rows.
+frmWizard& StartDialog();
+
 // The window of the wizard loaded under this name, or nullptr (tests, screenshots).
 vb::Form* LoadedWindow(const char* name);
 // Closes every wizard window and forgets the choices (a fresh program).

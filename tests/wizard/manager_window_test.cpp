@@ -137,3 +137,18 @@ TEST_F(ManagerTest, OpenAnAlbumFileFromAnotherFolder) {
   EXPECT_EQ(album::Album().AlbumName, "Lux");
   EXPECT_EQ(p->Shown("OpenFile").size(), 1u);
 }
+
+TEST_F(ManagerTest, CtrlWOpensTheStartDialogAndItsListedAlbumAfterTheSaveQuestion) {
+  OpenChanged("Lux");
+  Then<frmWizard>([this](frmWizard& f) {
+    p->AnswerMsgBox(vb::vbNo);
+    Click(f.LV1->viewport(), RowCentre(f, "Card"));
+    Click(f.cmdOK);
+  });
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  QTest::keyClick(Main().windowHandle(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(ModalWindows(), QStringList({"frmWizard"}));
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(album::Album().AlbumName, "Card");
+}

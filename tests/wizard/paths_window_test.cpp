@@ -203,3 +203,16 @@ TEST_F(PathsTest, AFailedFirstSaveKeepsTheNewAlbumOpenAndChangedAndSaysWhy) {
   EXPECT_TRUE(album::Album().Caption.endsWith(album::ChangeMark()));
   EXPECT_TRUE(QFileInfo(album::Album().AlbumsDir + "Locked").isFile());  // the user's file stays
 }
+
+TEST_F(PathsTest, TypedNameAndEnterGoToTheNextStep) {
+  Then<frmNew1>([](frmNew1& f) {
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    for (char ch : QByteArray("Typed")) QTest::keyClick(f.windowHandle(), ch);
+    QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+  });
+  Then<frmNew2A>([](frmNew2A& f) { Click(f.cmdCancel); });
+  Main().mnuNew_Click();
+  EXPECT_EQ(ModalWindows(), QStringList({"frmNew1", "frmNew2A"}));
+  EXPECT_TRUE(QFileInfo(album::Album().AlbumsDir + "Typed").isDir());
+}

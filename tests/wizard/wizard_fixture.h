@@ -64,6 +64,7 @@ class WizardWindowTest : public ::testing::Test {
         testenv::CopyData(f);
     }
     StartProgram("studio");
+    p->ClearShown();  // the start-up's offer, left unanswered
   }
 
   void TearDown() override {
