@@ -80,11 +80,7 @@ void frmNew1::Form_Activate() {
 }
 
 void frmNew1::optNewType_Click(int Index) {
-  try {
-    ShowPreview(TypePreview(Index));
-  } catch (const vb::VbError&) {
-    // The preview stays empty.
-  }
+  ShowPreviewQuietly(TypePreview(Index));
 }
 
 QString frmNew1::PriceKind() const {
@@ -136,10 +132,7 @@ void frmNew2A::Form_Load() {
 }
 
 void frmNew2A::optNewFormat_Click(int Index) {
-  try {
-    ShowPreview(AlbumFormatChoice(Index).preview);
-  } catch (const vb::VbError&) {
-  }
+  ShowPreviewQuietly(AlbumFormatChoice(Index).preview);
 }
 
 void frmNew2A::cmdNext_Click() {

@@ -49,10 +49,7 @@ void frmNew2K::Form_Load() {
 }
 
 void frmNew2K::optNewFormat_Click(int Index) {
-  try {
-    ShowPreview(CardPreview(Index));
-  } catch (const vb::VbError&) {
-  }
+  ShowPreviewQuietly(CardPreview(Index));
 }
 
 void frmNew2K::cmdNext_Click() {
@@ -115,10 +112,7 @@ void frmNew2KAL::Form_Load() {
 }
 
 void frmNew2KAL::optNewFormat_Click(int Index) {
-  try {
-    ShowPreview(CalendarPreview(Index));
-  } catch (const vb::VbError&) {
-  }
+  ShowPreviewQuietly(CalendarPreview(Index));
 }
 
 void frmNew2KAL::cmdNext_Click() {

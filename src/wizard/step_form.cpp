@@ -111,6 +111,13 @@ void StepForm::ShowPreview(const QString& relative) {
   if (pic.isNull()) vb::Raise(53, QStringLiteral("File not found: ") + path);
 }
 
+void StepForm::ShowPreviewQuietly(const QString& relative) {
+  try {
+    ShowPreview(relative);
+  } catch (const vb::VbError&) {
+  }
+}
+
 void StepForm::cmdBack_Click() {
   vb::Trap t(Name() + QStringLiteral(":cmdBack_Click"));
   t(1, [&] { Leave(StepExit::Back, false); });

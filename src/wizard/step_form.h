@@ -65,6 +65,9 @@ class StepForm : public vb::Form {
                       const QString& back, const QString& cancel, const QString& next);
   // Loads a preview picture of the program folder; a missing file raises.
   void ShowPreview(const QString& relative);
+  // The same for an option click, which reports nothing: a missing file leaves the
+  // preview empty.
+  void ShowPreviewQuietly(const QString& relative);
   // The kind of price page: "albums", "calendars", "cards", or "" (partner address only).
   virtual QString PriceKind() const = 0;
   // Leaves the step: hidden (keeps its state) or closed (built afresh next time).

@@ -39,45 +39,44 @@ Windows& W() {
   return w;
 }
 
-void ShowStep(Step s) {
+// The window of a step; `load` creates it when it is not loaded.
+vb::Form* WindowOf(Step s, bool load) {
   Windows& w = W();
+  auto get = [load](auto& ref) -> vb::Form* { return load ? &ref.Get() : ref.IfLoaded(); };
   switch (s) {
     case Step::Manager:
-      w.manager->Show(vb::vbModal);
-      break;
+      return get(w.manager);
     case Step::Sample:
-      w.sample->Show(vb::vbModal);
-      break;
+      return get(w.sample);
     case Step::NewSample:
-      w.newSample->Show(vb::vbModal);
-      break;
+      return get(w.newSample);
     case Step::NewSampleKal:
-      w.newSampleKal->Show(vb::vbModal);
-      break;
+      return get(w.newSampleKal);
     case Step::New1:
-      w.new1->Show(vb::vbModal);
-      break;
+      return get(w.new1);
     case Step::New2A:
-      w.new2A->Show(vb::vbModal);
-      break;
+      return get(w.new2A);
     case Step::New3A:
-      w.new3A->Show(vb::vbModal);
-      break;
+      return get(w.new3A);
     case Step::New2K:
-      w.new2K->Show(vb::vbModal);
-      break;
+      return get(w.new2K);
     case Step::New2POSTER:
-      w.new2POSTER->Show(vb::vbModal);
-      break;
+      return get(w.new2POSTER);
     case Step::New2KAL:
-      w.new2KAL->Show(vb::vbModal);
-      break;
+      return get(w.new2KAL);
     case Step::New3KAL:
-      w.new3KAL->Show(vb::vbModal);
-      break;
+      return get(w.new3KAL);
     default:
-      break;
+      return nullptr;
   }
+}
+
+constexpr Step kWindows[] = {Step::Manager,    Step::Sample,  Step::NewSample, Step::NewSampleKal,
+                             Step::New1,       Step::New2A,   Step::New3A,     Step::New2K,
+                             Step::New2POSTER, Step::New2KAL, Step::New3KAL};
+
+void ShowStep(Step s) {
+  if (vb::Form* f = WindowOf(s, true)) f->Show(vb::vbModal);
 }
 
 // Album creation takes the choices: the shared album state is set here, just
@@ -177,30 +176,17 @@ frmWizard& StartDialog() {
 }
 
 vb::Form* LoadedWindow(const char* name) {
-  Windows& w = W();
   const QString n = QString::fromLatin1(name);
-  for (vb::Form* f : std::initializer_list<vb::Form*>{
-           w.manager.IfLoaded(), w.sample.IfLoaded(), w.newSample.IfLoaded(), w.newSampleKal.IfLoaded(),
-           w.new1.IfLoaded(), w.new2A.IfLoaded(), w.new3A.IfLoaded(), w.new2K.IfLoaded(),
-           w.new2POSTER.IfLoaded(), w.new2KAL.IfLoaded(), w.new3KAL.IfLoaded(), w.pages.IfLoaded()})
-    if (f && f->Name() == n) return f;
-  return nullptr;
+  for (Step s : kWindows)
+    if (vb::Form* f = WindowOf(s, false); f && f->Name() == n) return f;
+  vb::Form* pages = W().pages.IfLoaded();
+  return pages && pages->Name() == n ? pages : nullptr;
 }
 
 void ResetWizard() {
-  Windows& w = W();
-  w.manager.Unload();
-  w.sample.Unload();
-  w.newSample.Unload();
-  w.newSampleKal.Unload();
-  w.new1.Unload();
-  w.new2A.Unload();
-  w.new3A.Unload();
-  w.new2K.Unload();
-  w.new2POSTER.Unload();
-  w.new2KAL.Unload();
-  w.new3KAL.Unload();
-  w.pages.Unload();
+  for (Step s : kWindows)
+    if (vb::Form* f = WindowOf(s, false)) f->Unload();
+  W().pages.Unload();
   State() = WizardState{};
 }
 
