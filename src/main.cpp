@@ -3,12 +3,15 @@
 #include <QApplication>
 
 #include "app/error_reporter.h"
+#include "app/qt_translations.h"
+#include "app/text_table.h"
 #include "overview/overview.h"
 #include "shell/frm_brenvix.h"
 #include "styles/styles.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallQtTranslations(GetFromINI("Language", "sLanguage"));
   InstallErrorReporter();
   styles::InstallStyles();
   overview::InstallOverview();

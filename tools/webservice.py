@@ -6,6 +6,8 @@ Answers GET requests on 127.0.0.1:
   any path ?ACTION=CLIENTERROR an empty reply
   any path ?ACTION=UPDATECHECK2 the reply given with --update-reply
   any path ?ACTION=album.submit the reply given with --submit-reply
+  any path ?ACTION=BYTES&N=n   n bytes of "x" (a reply of any length, sent in pieces;
+                               with &LENGTH=1 its length is announced)
 Every request is recorded as one JSON line in the --log file: the path, the raw
 query, the decoded fields and the action. Prints the port on stdout when ready and
 stops by itself after --lifetime seconds.
@@ -46,6 +48,9 @@ def main():
                 with lock, open(a.log, "a", encoding="utf-8") as f:
                     f.write(json.dumps(record, ensure_ascii=False) + "\n")
             status = a.status
+            if action == "BYTES":
+                self.send_bytes(int(fields.get("N", "0")), fields.get("LENGTH") == "1")
+                return
             if not parts.query:
                 body, ctype, status = "<html><body>Print service</body></html>", "text/html", 200
             elif action == "UPDATECHECK2":
@@ -60,6 +65,21 @@ def main():
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
             self.wfile.write(data)
+
+        def send_bytes(self, n, announced):
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            if announced:
+                self.send_header("Content-Length", str(n))
+            self.end_headers()  # without a length the reply ends when the connection closes
+            self.close_connection = True
+            piece = b"x" * 65536
+            try:
+                while n > 0:
+                    self.wfile.write(piece[:n])
+                    n -= len(piece)
+            except OSError:
+                pass  # the client hung up
 
     server = ThreadingHTTPServer(("127.0.0.1", a.port), Handler)
     server.daemon_threads = True

@@ -85,7 +85,7 @@ void SetTranslations(vb::XmlNode e) {
   vb::Trap trap(QStringLiteral("modGlobal:SetTranslations"));
   const bool ok = trap(1, [&] {
     auto number = [](const QString& s) {
-      if (!vb::IsNumeric(s)) vb::Raise(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+      if (!vb::IsNumeric(s)) vb::Raise(vb::ErrTypeMismatch);
       return vb::Val(s);
     };
     const double r = number(*rotation);

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "album/album_doc.h"
@@ -59,6 +61,31 @@ bool KnownPageType(const QString& pageType) {
       QStringLiteral("CRD1"), QStringLiteral("CRD2"),   QStringLiteral("CRD3"),    QStringLiteral("K1"),
       QStringLiteral("K2"),   QStringLiteral("POSTER"), QStringLiteral("POSTERP"), QStringLiteral("SAMPLE")};
   return kFixed.contains(pageType) || kAlbum.match(pageType).hasMatch();
+}
+
+QString CheckBoxSizes(const vb::XmlDoc& doc, int pageWidthUnits, int pageHeightUnits) {
+  const double reach = double(kMaxBoxReachInPages) * std::max(pageWidthUnits, pageHeightUnits);
+  if (reach <= 0) return {};
+  static const QString kMeasures[] = {QStringLiteral("LEFT"),   QStringLiteral("TOP"),
+                                      QStringLiteral("WIDTH"),  QStringLiteral("HEIGHT"),
+                                      QStringLiteral("WIDTH2"), QStringLiteral("HEIGHT2")};
+  int p = 0;
+  for (const vb::XmlNode& page : doc.root().children(QStringLiteral("PAGE"))) {
+    ++p;
+    for (const vb::XmlNode& e : page.children())
+      for (const QString& m : kMeasures) {
+        const QString v = e.attr(m);
+        // Read as the views read it; the negated test also refuses what is no number.
+        if (!v.isEmpty() && !(std::abs(vb::Val(v)) <= reach))
+          return QStringLiteral(
+                     "The album file is damaged: page %1 holds a %2 whose %3 is %4, "
+                     "more than %5 times the size of the page.")
+              .arg(p)
+              .arg(e.name(), m, v)
+              .arg(kMaxBoxReachInPages);
+      }
+  }
+  return {};
 }
 
 int CntFigsInDom(vb::XmlDoc& doc) {
@@ -144,7 +171,7 @@ bool SaveAlbum(const QString& sDst) {
   // reported and the album stays marked changed.
   const bool recorded = trap(5, [&] {
     if (!WriteCrcRecord(sDst, CrcText(written)))
-      vb::Raise(vb::ErrPathFileAccess, QStringLiteral("The CRC record could not be stored"));
+      vb::RaiseAbout(vb::ErrPathFileAccess, QStringLiteral("the CRC record could not be stored"));
   });
   if (!recorded) return false;
   trap(6, [&] { DOMSaved(); });
@@ -168,8 +195,7 @@ bool CheckOldVersion(const vb::XmlDoc& doc) {
   if (!VersionRefused(version)) return false;
   const QChar c = version->isEmpty() ? QChar() : version->front();
   if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-    vb::ReportError(vb::VbError(vb::ErrTypeMismatch, QStringLiteral("Type mismatch")),
-                    QStringLiteral("modGlobal:CheckOldVersion"), 1);
+    vb::ReportError(vb::VbError(vb::ErrTypeMismatch), QStringLiteral("modGlobal:CheckOldVersion"), 1);
   const QString s = QStringLiteral("modGlobal");
   vb::MsgBox(IniText(s, QStringLiteral("CheckVersion1")) + QLatin1Char(' ') + *version + QLatin1Char(' ') +
                  IniText(s, QStringLiteral("CheckVersion2")) + kProgramVersion + QStringLiteral(")."),
@@ -233,13 +259,15 @@ bool LoadAlbum(const QString& sSrc) {
                vb::vbCritical, AppNameText());
     return refuse();
   }
-  // The page model must be able to hold the file before it replaces the open album.
+  // The page model must be able to hold the file before it replaces the open album,
+  // and its boxes must stay within reach of the product's page.
   QString shapeRefusal;
   trap(5, [&] {
-    if (!Hooks().CheckAlbumShape) return;
     ProductSpecs next = Product();
     DecodeProduct(pageType, root.attr(QStringLiteral("COVER")), next);
-    shapeRefusal = Hooks().CheckAlbumShape(fresh, pageType, next.AlbumFormat);
+    if (Hooks().CheckAlbumShape) shapeRefusal = Hooks().CheckAlbumShape(fresh, pageType, next.AlbumFormat);
+    if (shapeRefusal.isEmpty())
+      shapeRefusal = CheckBoxSizes(fresh, next.PageWidthUnits, next.PageHeightUnits);
   });
   if (!shapeRefusal.isEmpty()) {
     vb::MsgBox(shapeRefusal, vb::vbCritical, AppNameText());

@@ -39,6 +39,14 @@ bool CheckCRC(const QString& sFile);
 bool CheckOldVersion(const vb::XmlDoc& doc);
 bool CheckOldVersion();
 
+// How far the boxes of a page may reach: a position or size (LEFT, TOP, WIDTH,
+// HEIGHT, WIDTH2, HEIGHT2) beyond this many times the page's larger side comes
+// from a damaged file (the views would make surfaces of that size).
+constexpr int kMaxBoxReachInPages = 4;
+// "" when every box of the document's pages stays within that reach of a page of
+// pageWidthUnits x pageHeightUnits, else the message that refuses the file.
+QString CheckBoxSizes(const vb::XmlDoc& doc, int pageWidthUnits, int pageHeightUnits);
+
 // True when the page-type code is one of the products the program knows.
 bool KnownPageType(const QString& pageType);
 

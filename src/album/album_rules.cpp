@@ -66,7 +66,7 @@ bool IsAlbumBackground(const QString& name) {
 
 QString ChangeLeaves(const QString& pageType, int deltaLeaves) {
   const QString leaves = pageType.left(2);
-  if (!vb::IsNumeric(leaves)) vb::Raise(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+  if (!vb::IsNumeric(leaves)) vb::Raise(vb::ErrTypeMismatch);
   const int n = vb::CInt(vb::Val(leaves)) + deltaLeaves;
   return QString::number(n) + pageType.mid(2);
 }

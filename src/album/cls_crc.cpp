@@ -87,12 +87,10 @@ int32_t clsCRC::CalculateBytes(const QByteArray& bytes) {
 
 std::optional<int32_t> clsCRC::CalculateFile(const QString& fileName) {
   QFile f(fileName);
-  if (!f.exists()) vb::Raise(vb::ErrFileNotFound, QStringLiteral("File not found"));
-  if (!f.open(QIODevice::ReadOnly))
-    vb::Raise(vb::ErrPathFileAccess, QStringLiteral("Path/File access error"));
+  if (!f.exists()) vb::Raise(vb::ErrFileNotFound);
+  if (!f.open(QIODevice::ReadOnly)) vb::Raise(vb::ErrPathFileAccess);
   const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError)
-    vb::Raise(vb::ErrPathFileAccess, QStringLiteral("Path/File access error"));
+  if (f.error() != QFileDevice::NoError) vb::Raise(vb::ErrPathFileAccess);
   if (bytes.isEmpty()) return std::nullopt;
   return CalculateBytes(bytes);
 }

@@ -115,7 +115,7 @@ bool DecodeProduct(const QString& pageType, const QString& coverType, ProductSpe
       const bool recto = pageType.endsWith(QLatin1Char('R'));
       trap(1, [&] {
         const QString leaves = pageType.left(2);
-        if (!vb::IsNumeric(leaves)) vb::Raise(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+        if (!vb::IsNumeric(leaves)) vb::Raise(vb::ErrTypeMismatch);
         const int n = vb::CInt(vb::Val(leaves));
         specs.PageCount = recto ? n : vb::CInt(n * 2.0);
       });

@@ -20,7 +20,7 @@ void MoveObject(vb::Control& ctl, int32_t left, int32_t top, int32_t width, int3
 
 void UnloadObject(vb::Control& ctl) {
   vb::Trap::Quiet([&] {
-    if (!ctl.Array()) vb::Raise(362, "Can't unload controls created at design time");
+    if (!ctl.Array()) vb::Raise(vb::ErrCannotUnloadDesign);
     ctl.Array()->UnloadIndex(ctl.Index());
   });
 }
@@ -74,7 +74,7 @@ bool SlotTest(SlotArray which, const char* name, int16_t slot) {
   vb::Trap t(QString("modGlobal:") + name);
   t(1, [&] {
     const vb::ControlArrayBase* a = SlotArrays()[size_t(which)];
-    if (!a) vb::Raise(vb::ErrObjectNotSet, "Object variable not set");
+    if (!a) vb::Raise(vb::ErrObjectNotSet);
     found = a->IsLoaded(slot);
   });
   return found;

@@ -18,7 +18,7 @@ int32_t HexPart(const QString& part) {
     if (d < 0) ok = false;
     v = v * 16 + (d < 0 ? 0 : d);
   }
-  if (!ok) vb::Raise(vb::ErrTypeMismatch, "Type mismatch");
+  if (!ok) vb::Raise(vb::ErrTypeMismatch);
   return v;
 }
 

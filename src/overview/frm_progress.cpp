@@ -41,7 +41,7 @@ frmProgress::frmProgress()
   vb::Trap t(QStringLiteral("frmProgress:Form_Load"));
   t(1, [&] {
     const QString icon = vb::ProgramFile(QStringLiteral("icon32.ico"));
-    if (!vb::FileExists(icon)) vb::Raise(vb::ErrFileNotFound, QStringLiteral("File not found"));
+    if (!vb::FileExists(icon)) vb::Raise(vb::ErrFileNotFound);
     setWindowIcon(QIcon(icon));
   });
   t(2, [&] { setWindowTitle(album::IniText(QStringLiteral("frmProgress"), QStringLiteral("Me.Caption"))); });

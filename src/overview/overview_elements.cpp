@@ -25,7 +25,7 @@ QString A(const vb::XmlNode& e, const char* name) {
 
 double Num(const vb::XmlNode& e, const char* name) {
   const QString v = A(e, name);
-  if (!vb::IsNumeric(v)) vb::Raise(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+  if (!vb::IsNumeric(v)) vb::Raise(vb::ErrTypeMismatch);
   return vb::Val(v);
 }
 
@@ -46,7 +46,7 @@ void Emphasis(const QString& emph, bool& bold, bool& italic) {
 bool Truth(const QString& v) {
   if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
   if (v.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
-  if (!vb::IsNumeric(v)) vb::Raise(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+  if (!vb::IsNumeric(v)) vb::Raise(vb::ErrTypeMismatch);
   return vb::Val(v) != 0;
 }
 
@@ -247,13 +247,12 @@ bool BuildTextBox(const ElementContext& cx, vb::XmlNode e, int k) {
     b.FontBold(bold);
     b.FontItalic(italic);
     t(308, [&] {
-      if (!e.hasAttr(QStringLiteral("COLOR")))
-        vb::Raise(vb::ErrTypeMismatch, QStringLiteral("Invalid use of Null"));
+      if (!e.hasAttr(QStringLiteral("COLOR"))) vb::Raise(vb::ErrInvalidUseOfNull);
       b.ForeColor(RGB2VB(A(e, "COLOR")));
     });
     b.BackColor(b.ForeColor() == 0xFFFFFF ? vb::vbBlack : vb::vbWhite);
     t(309, [&] {
-      if (!vb::IsNumeric(rotation)) vb::Raise(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+      if (!vb::IsNumeric(rotation)) vb::Raise(vb::ErrTypeMismatch);
       Hooks().DrawRotatedText(b, text, vb::CInt(vb::Val(rotation)), halign);
     });
     t(310, [&] {

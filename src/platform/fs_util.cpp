@@ -3,11 +3,123 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/vb_error.h"
 
 namespace vb {
+
+namespace {
+
+FileFaultHook& FaultHook() {
+  static FileFaultHook hook;
+  return hook;
+}
+
+// errno of an injected fault for this step, 0 when none.
+int Injected(const char* step) {
+  return FaultHook() ? FaultHook()(step) : 0;
+}
+
+QString ErrnoText(int e) {
+  return QString::fromLocal8Bit(std::strerror(e));
+}
+
+// One file write: a temporary file beside the target that becomes the target only
+// when every write, the sync and the close succeeded. Destroyed before Commit, it
+// removes its temporary file and leaves the target as it was. Written on the
+// system calls themselves: a buffered writer may report its last flush too late.
+class AtomicWriter {
+ public:
+  explicit AtomicWriter(const QString& target) {
+    QFileInfo fi(target);
+    // A link is followed: the file it names is replaced, the link stays.
+    if (fi.isSymLink() && fi.exists()) fi = QFileInfo(fi.canonicalFilePath());
+    target_ = QFile::encodeName(fi.absoluteFilePath());
+    struct stat st {};
+    const bool existed = ::stat(target_.constData(), &st) == 0;
+    const QByteArray stem = QFile::encodeName(fi.absolutePath() + "/." + fi.fileName());
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      temp_ = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+      fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+      why_ = ErrnoText(errno);
+      temp_.clear();
+      return;
+    }
+    // The replacement keeps the old file's permissions.
+    if (existed) (void)::fchmod(fd_, st.st_mode & 07777);
+  }
+  ~AtomicWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!temp_.isEmpty()) ::unlink(temp_.constData());
+  }
+  AtomicWriter(const AtomicWriter&) = delete;
+  AtomicWriter& operator=(const AtomicWriter&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  const QString& Why() const { return why_; }
+
+  bool Write(const char* data, qint64 size) {
+    while (size > 0) {
+      if (const int e = Injected("write")) return Fail(e);
+      const ssize_t n = ::write(fd_, data, size_t(size));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Fail(errno);
+      }
+      if (n == 0) return Fail(EIO);
+      data += n;
+      size -= n;
+    }
+    return true;
+  }
+
+  bool Commit() {
+    if (const int e = Injected("sync")) return Fail(e);
+    if (::fsync(fd_) != 0) return Fail(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Fail(errno);
+    if (const int e = Injected("rename")) return Fail(e);
+    if (::rename(temp_.constData(), target_.constData()) != 0) return Fail(errno);
+    temp_.clear();
+    // The rename itself reaches the disk with its folder.
+    const int dir =
+        ::open(QFile::encodeName(QFileInfo(QFile::decodeName(target_)).absolutePath()).constData(),
+               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      (void)::fsync(dir);
+      ::close(dir);
+    }
+    return true;
+  }
+
+ private:
+  bool Fail(int e) {
+    why_ = ErrnoText(e);
+    return false;
+  }
+
+  QByteArray target_, temp_;
+  int fd_ = -1;
+  QString why_;
+};
+
+}  // namespace
+
+void SetFileFaultHook(FileFaultHook hook) {
+  FaultHook() = std::move(hook);
+}
 
 bool FileExists(const QString& path) {
   if (path.isEmpty()) return false;
@@ -21,75 +133,66 @@ bool FolderExists(const QString& path) {
 }
 
 void CopyFile(const QString& source, const QString& target, bool overwrite) {
-  if (!FileExists(source)) Raise(ErrFileNotFound, "File not found");
-  if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound, "Path not found");
-  if (QFileInfo(target).isDir()) Raise(ErrPathFileAccess, "Path/File access error");
-  if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-    Raise(ErrPermission, "Permission denied");
+  if (!FileExists(source)) Raise(ErrFileNotFound);
+  if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound);
+  if (QFileInfo(target).isDir()) Raise(ErrPathFileAccess);
+  if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) Raise(ErrPermission);
   if (QFileInfo::exists(target)) {
-    if (!overwrite) Raise(ErrFileExists, "File already exists");
+    if (!overwrite) Raise(ErrFileExists);
     // A read-only target is not replaced.
-    if (!(QFileInfo(target).permissions() & QFileDevice::WriteOwner))
-      Raise(ErrPermission, "Permission denied");
+    if (!(QFileInfo(target).permissions() & QFileDevice::WriteOwner)) Raise(ErrPermission);
   }
   // Copy to a temporary name first, so a failed copy never leaves a half target.
   QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) Raise(ErrPermission, "Permission denied");
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) Raise(ErrPathFileAccess, "Path/File access error");
+  if (!in.open(QIODevice::ReadOnly)) Raise(ErrPermission);
+  AtomicWriter out(target);
+  if (!out.IsOpen()) Raise(ErrPathFileAccess);
   while (!in.atEnd()) {
-    QByteArray chunk = in.read(1 << 20);
-    if (chunk.isEmpty() && in.error() != QFile::NoError) {
-      out.cancelWriting();
-      Raise(ErrPathFileAccess, "Path/File access error");
-    }
-    if (out.write(chunk) != chunk.size()) {
-      out.cancelWriting();
-      Raise(ErrPathFileAccess, "Path/File access error");
-    }
+    const QByteArray chunk = in.read(1 << 20);
+    if (chunk.isEmpty() && in.error() != QFile::NoError) Raise(ErrPathFileAccess);
+    if (!out.Write(chunk.constData(), chunk.size())) Raise(ErrPathFileAccess);
   }
-  if (!out.commit()) Raise(ErrPathFileAccess, "Path/File access error");
+  if (!out.Commit()) Raise(ErrPathFileAccess);
 }
 
 void DeleteFile(const QString& path) {
-  if (!FileExists(path)) Raise(ErrFileNotFound, "File not found");
-  if (!QFile::remove(path)) Raise(ErrPermission, "Permission denied");
+  if (!FileExists(path)) Raise(ErrFileNotFound);
+  if (!QFile::remove(path)) Raise(ErrPermission);
 }
 
 void MoveFile(const QString& source, const QString& target) {
-  if (!QFileInfo::exists(source)) Raise(ErrFileNotFound, "File not found");
-  if (QFileInfo::exists(target)) Raise(ErrFileExists, "File already exists");
-  if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound, "Path not found");
+  if (!QFileInfo::exists(source)) Raise(ErrFileNotFound);
+  if (QFileInfo::exists(target)) Raise(ErrFileExists);
+  if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound);
   if (!QDir().rename(source, target)) {
     // Across file systems: copy, then remove the source.
-    if (!QFileInfo(source).isFile() || !QFile::copy(source, target))
-      Raise(ErrPathFileAccess, "Path/File access error");
+    if (!QFileInfo(source).isFile() || !QFile::copy(source, target)) Raise(ErrPathFileAccess);
     if (!QFile::remove(source)) {
       QFile::remove(target);
-      Raise(ErrPermission, "Permission denied");
+      Raise(ErrPermission);
     }
   }
 }
 
 void CreateFolder(const QString& path) {
-  if (QFileInfo::exists(path)) Raise(ErrFileExists, "File already exists");
-  if (path.isEmpty() || !QDir().mkpath(path)) Raise(ErrPathNotFound, "Path not found");
+  if (QFileInfo::exists(path)) Raise(ErrFileExists);
+  if (path.isEmpty() || !QDir().mkpath(path)) Raise(ErrPathNotFound);
 }
 
 void DeleteFolder(const QString& path) {
-  if (!FolderExists(path)) Raise(ErrPathNotFound, "Path not found");
-  if (!QDir(path).removeRecursively()) Raise(ErrPathFileAccess, "Path/File access error");
+  if (!FolderExists(path)) Raise(ErrPathNotFound);
+  if (!QDir(path).removeRecursively()) Raise(ErrPathFileAccess);
 }
 
 qint64 FileLen(const QString& path) {
   QFileInfo fi(path);
-  if (!fi.exists() || fi.isDir()) Raise(ErrFileNotFound, "File not found");
+  if (!fi.exists() || fi.isDir()) Raise(ErrFileNotFound);
   return fi.size();
 }
 
 QDateTime FileDateTime(const QString& path) {
   QFileInfo fi(path);
-  if (!fi.exists()) Raise(ErrFileNotFound, "File not found");
+  if (!fi.exists()) Raise(ErrFileNotFound);
   return fi.lastModified();
 }
 
@@ -104,21 +207,14 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
   // A file without write permission is read-only, also for a privileged user.
   if (fi.exists() && (!fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner)))
     return fail("file is read-only");
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return fail(f.errorString());
-  if (f.write(bytes) != bytes.size()) {
-    QString why = f.errorString();
-    f.cancelWriting();
-    return fail(why);
-  }
-  // QSaveFile flushes to disk and renames over the target on commit.
-  if (!f.commit()) return fail(f.errorString());
+  AtomicWriter f(path);
+  if (!f.IsOpen() || !f.Write(bytes.constData(), bytes.size()) || !f.Commit()) return fail(f.Why());
   return true;
 }
 
 bool ReadFileBytes(const QString& path, QByteArray& out) {
   QFile f(path);
-  if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return false;
+  if (!QFileInfo(path).isFile() || Injected("read") || !f.open(QIODevice::ReadOnly)) return false;
   out = f.readAll();
   return f.error() == QFile::NoError;
 }

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace vb {
 
 bool FileExists(const QString& path);
@@ -30,13 +32,22 @@ void DeleteFolder(const QString& path);
 qint64 FileLen(const QString& path);
 QDateTime FileDateTime(const QString& path);
 
-// Writes a file atomically: a temporary file in the same folder is written and
-// flushed, then renamed over the target. On failure the old file is untouched,
-// false is returned and *error (if given) says why. An existing target that is not
-// writable is refused.
+// Writes a file atomically: a temporary file in the same folder is written (every
+// write checked), synced to disk and closed, and only then renamed over the target.
+// On failure the old file is untouched, no temporary file is left, false is
+// returned and *error (if given) says why. An existing target that is not writable
+// is refused. Every file the program rewrites goes this way (CopyFile as well).
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// Reads a whole file; false when it cannot be read.
+// Test seam for disk faults: when set, it is asked before each "read" of
+// ReadFileBytes and each "write", "sync" and "rename" of a file write; a non-zero
+// errno value it returns makes that step fail as the disk would (ENOSPC, EIO).
+// Empty = no faults.
+using FileFaultHook = std::function<int(const char* step)>;
+void SetFileFaultHook(FileFaultHook hook);
+
+// Reads a whole file; false when it cannot be read (missing, not a file, no
+// permission, an I/O error).
 bool ReadFileBytes(const QString& path, QByteArray& out);
 
 }  // namespace vb

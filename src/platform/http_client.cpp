@@ -17,9 +17,21 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct Reply {
+  QByteArray body;
+  bool tooLarge = false;
+};
+
+// Takes the body; past kMaxHttpReplyBytes it stops the transfer (a short count aborts it).
 size_t Collect(char* data, size_t size, size_t n, void* user) {
-  static_cast<QByteArray*>(user)->append(data, qsizetype(size * n));
-  return size * n;
+  Reply& reply = *static_cast<Reply*>(user);
+  const size_t bytes = size * n;
+  if (bytes > size_t(kMaxHttpReplyBytes - reply.body.size())) {
+    reply.tooLarge = true;
+    return 0;
+  }
+  reply.body.append(data, qsizetype(bytes));
+  return bytes;
 }
 
 }  // namespace
@@ -48,8 +60,11 @@ HttpResult HttpGet(const QString& url, const HttpOptions& options) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(options.connectTimeoutMs));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs));
+  // A reply announced larger than the limit is refused before its body.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxHttpReplyBytes));
+  Reply reply;
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r.body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
   curl_multi_add_handle(multi, easy);
 
   int running = 1;
@@ -74,7 +89,14 @@ HttpResult HttpGet(const QString& url, const HttpOptions& options) {
 
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  if (reply.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    // Too long to be a reply of the service: as if none had come.
+    status = 0;
+    reply.body.clear();
+    result = CURLE_FILESIZE_EXCEEDED;
+  }
   r.status = int(status);
+  r.body = std::move(reply.body);
   if (result != CURLE_OK)
     r.error = QString::fromUtf8(curl_easy_strerror(result));
   else if (status >= 400)

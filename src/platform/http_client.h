@@ -23,6 +23,10 @@ struct HttpResult {
   QString error;    // what failed, for logs; never contains the URL's secrets
 };
 
+// Largest reply body accepted. Every reply of the web service is a few lines; a
+// longer one is aborted as soon as it passes this and counts as no reply.
+constexpr qsizetype kMaxHttpReplyBytes = 1 << 20;
+
 HttpResult HttpGet(const QString& url, const HttpOptions& options = {});
 
 // Percent-encodes a query value: everything but A-Z a-z 0-9 - . _ ~ is escaped (UTF-8).

@@ -4,10 +4,14 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
+#include <QIcon>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+
+#include "platform/program_folder.h"
 
 namespace vb {
 
@@ -21,6 +25,13 @@ QString& defaultTitle() {
   return t;
 }
 QString TitleOr(const QString& t) { return t.isEmpty() ? defaultTitle() : t; }
+
+// The program's icon, which every message box carries whether or not a window of the
+// program is active (a box without an active window would otherwise have none).
+QIcon ProgramIcon() {
+  const QString file = ProgramFile(QStringLiteral("icon32.ico"));
+  return QFile::exists(file) ? QIcon(file) : QIcon();
+}
 
 QString PlainText(QString s) {
   // "&&" is a literal ampersand, a single '&' marks a mnemonic.
@@ -63,6 +74,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 
 int QtPrompts::MsgBox(const QString& text, int style, const QString& title) {
   QMessageBox box(QApplication::activeWindow());
+  box.setWindowIcon(ProgramIcon());
   box.setWindowTitle(title);
   // Message texts carry file names and other outside text: never read them as markup.
   box.setTextFormat(Qt::PlainText);

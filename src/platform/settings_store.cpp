@@ -22,14 +22,34 @@ QString FolderName(const QString& app) {
   return s;
 }
 
-// Reads the whole file; *broken tells a file that exists but is not our JSON.
-QJsonObject ReadAll(const QString& path, bool* broken = nullptr) {
-  if (broken) *broken = false;
+enum class StoreState { Missing, Read, Unreadable, Damaged };
+
+// Reads the whole file. Damaged: it was read but is not our JSON.
+QJsonObject ReadAll(const QString& path, StoreState* state = nullptr) {
+  StoreState st = StoreState::Read;
+  QJsonObject all;
   QByteArray bytes;
-  if (!ReadFileBytes(path, bytes)) return {};
-  QJsonDocument d = QJsonDocument::fromJson(bytes);
-  if (!d.isObject() && broken) *broken = true;
-  return d.isObject() ? d.object() : QJsonObject();
+  if (!QFileInfo::exists(path))
+    st = StoreState::Missing;
+  else if (!ReadFileBytes(path, bytes))
+    st = StoreState::Unreadable;
+  else if (const QJsonDocument d = QJsonDocument::fromJson(bytes); d.isObject())
+    all = d.object();
+  else
+    st = StoreState::Damaged;
+  if (state) *state = st;
+  return all;
+}
+
+// Moves a damaged file aside under a name of its own (registry.json.damaged,
+// .damaged-2, ...): an earlier damaged copy is never replaced.
+bool KeepAside(const QString& path) {
+  for (int n = 1; n < 10000; ++n) {
+    const QString aside = path + ".damaged" + (n == 1 ? QString() : "-" + QString::number(n));
+    if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink()) continue;
+    return QFile::rename(path, aside);
+  }
+  return false;
 }
 
 }  // namespace
@@ -52,14 +72,12 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
   const QString path = SettingsFilePath(app);
   QDir().mkpath(QFileInfo(path).absolutePath());
-  bool broken = false;
-  QJsonObject all = ReadAll(path, &broken);
-  if (broken) {
-    // Keep a damaged file aside rather than overwrite what it may still hold.
-    QString aside = path + ".damaged";
-    QFile::remove(aside);
-    if (!QFile::rename(path, aside)) return false;
-  }
+  StoreState state = StoreState::Missing;
+  QJsonObject all = ReadAll(path, &state);
+  // A file that cannot be read now may hold every setting: it is never overwritten.
+  if (state == StoreState::Unreadable) return false;
+  // A damaged one is kept aside rather than overwritten with what it may still hold.
+  if (state == StoreState::Damaged && !KeepAside(path)) return false;
   QJsonObject sec = all.value(section).toObject();
   sec.insert(key, value);
   all.insert(section, sec);

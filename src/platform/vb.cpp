@@ -22,7 +22,7 @@ template <typename T>
 T RoundInto(double v) {
   const double r = RoundHalfEven(v);
   if (std::isnan(r) || r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max())
-    Raise(ErrOverflow, "Overflow");
+    Raise(ErrOverflow);
   return static_cast<T>(r);
 }
 
@@ -38,13 +38,13 @@ int32_t CLng(double v) {
 
 int32_t Mod(double a, double b) {
   int32_t x = CLng(a), y = CLng(b);
-  if (y == 0) Raise(ErrDivByZero, "Division by zero");
+  if (y == 0) Raise(ErrDivByZero);
   return x % y;  // C++ remainder takes the dividend's sign
 }
 
 int32_t IntDiv(double a, double b) {
   int32_t x = CLng(a), y = CLng(b);
-  if (y == 0) Raise(ErrDivByZero, "Division by zero");
+  if (y == 0) Raise(ErrDivByZero);
   return x / y;
 }
 

@@ -9,7 +9,7 @@
 
 namespace vb {
 
-// Classic run-time error numbers.
+// Classic run-time error numbers; ErrorText gives each one's own text.
 enum ErrNo : int {
   ErrInvalidCall = 5,
   ErrOverflow = 6,
@@ -24,20 +24,36 @@ enum ErrNo : int {
   ErrPathFileAccess = 75,
   ErrPathNotFound = 76,
   ErrObjectNotSet = 91,
+  ErrInvalidUseOfNull = 94,
+  ErrElementMissing = 340,
   ErrAlreadyLoaded = 360,
+  ErrCannotUnloadDesign = 362,
   ErrInvalidProperty = 380,
+  ErrTextReadOnly = 383,
   ErrGeneric = 440,
+  ErrInvalidPicture = 481,
+  ErrIndexOutOfBounds = 35600,
+  ErrElementNotFound = 35601,
+  ErrKeyNotUnique = 35602,
 };
 
+// The text that belongs to a run-time error number ("Application-defined or
+// object-defined error" for a number of our own).
+QString ErrorText(int number);
+
+// A run-time error. Its description is always the number's own text, optionally
+// followed by what it is about ("File not found: dummy.bmp").
 struct VbError : std::exception {
   int number = 0;
   QString description;
   VbError() = default;
-  VbError(int n, QString d = {}) : number(n), description(std::move(d)) {}
+  explicit VbError(int n) : number(n), description(ErrorText(n)) {}
+  static VbError About(int n, const QString& subject);
   const char* what() const noexcept override { return "VbError"; }
 };
 
-[[noreturn]] void Raise(int number, const QString& description = {});
+[[noreturn]] void Raise(int number);
+[[noreturn]] void RaiseAbout(int number, const QString& subject);
 
 // The one error reporter of the program registers itself here; the platform layer
 // cannot call upwards otherwise. Without a reporter, failures are dropped.
@@ -55,7 +71,7 @@ VbError ToVbError(std::exception_ptr ep);
 //   t(1, [&] { ... });
 //   t(2, [&] { ... });
 class Trap {
-public:
+ public:
   explicit Trap(QString proc) : proc_(std::move(proc)) {}
 
   template <class F>
@@ -84,7 +100,7 @@ public:
   bool Failed() const { return failed_; }
   const QString& Proc() const { return proc_; }
 
-private:
+ private:
   QString proc_;
   bool failed_ = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/xml_doc.h"
 
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/fs_util.h"
@@ -14,6 +16,7 @@ constexpr unsigned kWriteFlags = pugi::format_raw | pugi::format_no_declaration;
 // Error codes of the parse-error record: one fixed negative number per failure kind.
 constexpr int kErrBase = -1072898000;
 constexpr int kErrMultipleRoots = kErrBase - 100;
+constexpr int kErrTooDeep = kErrBase - 101;
 
 QByteArray U8(const QString& s) {
   return s.toUtf8();
@@ -31,18 +34,50 @@ bool KeepsBlankText(pugi::xml_node parent) {
   return (n == "TEXT" || n == "FIXED_TEXT") && parent.first_child() == parent.last_child();
 }
 
-// Drops whitespace-only text nodes between elements; a text element whose one
-// child is blank keeps it (a text box holding blanks only).
-void DropWhitespace(pugi::xml_node node) {
-  for (pugi::xml_node c = node.first_child(); c;) {
-    pugi::xml_node next = c.next_sibling();
-    if (c.type() == pugi::node_pcdata && IsBlank(c.value())) {
-      if (!KeepsBlankText(node)) node.remove_child(c);
-    } else if (c.type() == pugi::node_element) {
-      DropWhitespace(c);
-    }
-    c = next;
+// Keeps the first of an attribute written more than once on an element: saving
+// both would write a file that is not well-formed.
+void DropRepeatedAttributes(pugi::xml_node e) {
+  const pugi::xml_attribute first = e.first_attribute();
+  if (!first || !first.next_attribute()) return;
+  std::unordered_set<std::string_view> seen;
+  for (pugi::xml_attribute a = first; a;) {
+    const pugi::xml_attribute next = a.next_attribute();
+    if (!seen.insert(a.name()).second) e.remove_attribute(a);
+    a = next;
   }
+}
+
+// Tidies a freshly parsed tree in one walk without recursion (a hostile file may
+// nest elements by the hundred thousand): drops whitespace-only text nodes between
+// elements (a text element whose one child is blank keeps it: a text box holding
+// blanks only) and repeated attributes. Returns the first element nested deeper
+// than kMaxXmlDepth, where the walk stops; null when there is none.
+pugi::xml_node Tidy(pugi::xml_document& doc) {
+  pugi::xml_node parent = doc;
+  pugi::xml_node n = doc.first_child();
+  int depth = 1;  // of n; the root element is at depth 1
+  while (n) {
+    pugi::xml_node next = n.next_sibling();
+    if (n.type() == pugi::node_pcdata && IsBlank(n.value())) {
+      if (!KeepsBlankText(parent)) parent.remove_child(n);
+    } else if (n.type() == pugi::node_element) {
+      if (depth > kMaxXmlDepth) return n;
+      DropRepeatedAttributes(n);
+      if (n.first_child()) {
+        parent = n;
+        next = n.first_child();
+        ++depth;
+      }
+    }
+    // Past the last child: on with the next sibling of the nearest ancestor that has one.
+    while (!next && parent != doc) {
+      next = parent.next_sibling();
+      parent = parent.parent();
+      --depth;
+    }
+    n = next;
+  }
+  return {};
 }
 
 struct ByteWriter : pugi::xml_writer {
@@ -52,12 +87,14 @@ struct ByteWriter : pugi::xml_writer {
   }
 };
 
-void CollectText(pugi::xml_node n, QByteArray& out) {
-  for (pugi::xml_node c : n.children()) {
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
-      out.append(c.value());
-    else if (c.type() == pugi::node_element)
-      CollectText(c, out);
+// All character data below n, in document order, without recursion.
+void CollectText(pugi::xml_node top, QByteArray& out) {
+  pugi::xml_node n = top.first_child();
+  while (n) {
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out.append(n.value());
+    pugi::xml_node next = n.type() == pugi::node_element ? n.first_child() : pugi::xml_node();
+    for (pugi::xml_node up = n; !next && up != top; up = up.parent()) next = up.next_sibling();
+    n = next;
   }
 }
 
@@ -302,7 +339,14 @@ bool XmlDoc::loadBytes(const QByteArray& bytes) {
     doc_->reset();
     return false;
   }
-  DropWhitespace(*doc_);
+  if (const pugi::xml_node deep = Tidy(*doc_)) {
+    const ptrdiff_t at = deep.offset_debug();
+    err_ =
+        MakeError(kErrTooDeep, QStringLiteral("Elements are nested deeper than %1 levels.").arg(kMaxXmlDepth),
+                  bytes, at > 0 ? qsizetype(at) : 0);
+    doc_->reset();
+    return false;
+  }
   int roots = 0;
   for (pugi::xml_node c : doc_->children())
     if (c.type() == pugi::node_element) ++roots;

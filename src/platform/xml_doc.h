@@ -5,6 +5,10 @@
 //  - whitespace-only text between elements is dropped on load, except the text of
 //    a TEXT or FIXED_TEXT element that is only blanks;
 //  - attributes keep their order; a new attribute is appended last;
+//  - an attribute repeated on an element keeps its first value only;
+//  - elements nested deeper than kMaxXmlDepth refuse the document as a parse
+//    error (no file of the program comes near: an album is ALBUM > PAGE > element,
+//    a style library STYLES > STYLE > ...), so no walk of a tree goes deep;
 //  - output is UTF-8 without declaration and without whitespace between elements.
 // XmlNode is a light handle (copy freely); it stays valid while its node lives in
 // its document.
@@ -20,6 +24,9 @@
 #include <pugixml.hpp>
 
 namespace vb {
+
+// Deepest element nesting a document may have (the root element is level 1).
+constexpr int kMaxXmlDepth = 32;
 
 // The record of a failed parse, in the form the parse-error box shows it.
 struct XmlParseError {

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/fs_util.h"
 #include "platform/prompts.h"
+#include "platform/vb_error.h"
 
 namespace shell {
 
@@ -41,7 +43,11 @@ QStringList CopyAlbumPictures(const QString& fromDir, const QString& toDir) {
     if (!name.toLower().endsWith("jpg")) continue;
     const QString target = QDir(toDir).filePath(name);
     if (QFile::exists(target)) QFile::remove(target);
-    if (!QFile::copy(from.filePath(name), target)) failed << name;
+    try {
+      vb::CopyFile(from.filePath(name), target);
+    } catch (const vb::VbError&) {
+      failed << name;
+    }
   }
   return failed;
 }

@@ -37,8 +37,8 @@ void frmBrenvix::UnloadPages() {
   for (const QString& name : PageArrayOrder()) arrays.push_back(FindPageArray(name));
   t(2, [&] {
     UnloadArrays(arrays, [&](const QString& array, int index) {
-      vb::ReportError(vb::VbError(vb::ErrInvalidCall, array + "(" + QString::number(index) + ")"), t.Proc(),
-                      2);
+      vb::ReportError(vb::VbError::About(vb::ErrInvalidCall, array + "(" + QString::number(index) + ")"),
+                      t.Proc(), 2);
     });
   });
 }

@@ -17,6 +17,7 @@
 #include "app/text_table.h"
 #include "app/text_table_entries.h"
 #include "platform/forms/units.h"
+#include "platform/fs_util.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -208,7 +209,7 @@ void frmBrenvix::Form_Load() {
   t(9, [&] {
     const QString styles2 = vb::ProgramFile("Styles2.xml");
     if (QFile::exists(styles2)) return;
-    if (!QFile::copy(vb::ProgramFile("Styles.xml"), styles2)) vb::Raise(vb::ErrFileNotFound, "Styles.xml");
+    vb::CopyFile(vb::ProgramFile("Styles.xml"), styles2, false);
   });
   t(10, [&] {
     if (s.ThumbSort == Texts().modGlobal_sFileName)

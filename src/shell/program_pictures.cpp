@@ -11,9 +11,9 @@ namespace shell {
 
 QPixmap ProgramPicture(const QString& name) {
   const QString path = vb::ProgramFile(name);
-  if (!QFile::exists(path)) vb::Raise(vb::ErrFileNotFound, "File not found: " + name);
+  if (!QFile::exists(path)) vb::RaiseAbout(vb::ErrFileNotFound, name);
   QPixmap p(path);
-  if (p.isNull()) vb::Raise(481, "Invalid picture: " + name);
+  if (p.isNull()) vb::RaiseAbout(vb::ErrInvalidPicture, name);
   return p;
 }
 

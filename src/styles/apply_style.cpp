@@ -125,10 +125,10 @@ CalendarNames TextTableCalendarNames() {
 
 void AddMonthGrid(int page) {
   const vb::XmlNode fixedStyle = Styles().oStylesDOM.root().firstChild("FIXED_STYLE");
-  if (fixedStyle.isNull()) vb::Raise(vb::ErrObjectNotSet, "Object variable or With block variable not set");
+  if (fixedStyle.isNull()) vb::Raise(vb::ErrObjectNotSet);
   const album::AlbumState& a = album::Album();
   vb::XmlNode pageElem = a.oDOM.root().child(page - 1);
-  if (pageElem.isNull()) vb::Raise(vb::ErrObjectNotSet, "Object variable or With block variable not set");
+  if (pageElem.isNull()) vb::Raise(vb::ErrObjectNotSet);
   AppendMonthGrid(fixedStyle, pageElem, GetCalendarMonth(page, a.StartMonth, a.StartYear),
                   TextTableCalendarNames());
 }
@@ -138,7 +138,7 @@ void SetStyleOnPage(const vb::XmlNode& style, int page, bool newAlbum) {
   const ApplyContext ctx = CurrentApplyContext();
   vb::XmlNode pageElem = album::Album().oDOM.root().child(page - 1);
   if (pageElem.isNull()) {
-    t(1, [] { vb::Raise(vb::ErrObjectNotSet, "Object variable or With block variable not set"); });
+    t(1, [] { vb::Raise(vb::ErrObjectNotSet); });
     return;
   }
   StyleControls& sc = Controls();

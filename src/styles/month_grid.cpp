@@ -22,7 +22,7 @@ CalendarMonth GetCalendarMonth(int page, const QString& startMonth, const QStrin
     cm.year = year;
     cm.yearText = startYear;
   }
-  if (cm.month < 1 || cm.month > 12) vb::Raise(vb::ErrInvalidCall, "Invalid procedure call or argument");
+  if (cm.month < 1 || cm.month > 12) vb::Raise(vb::ErrInvalidCall);
   return cm;
 }
 
@@ -42,7 +42,7 @@ int DaysInMonth(int month, int year) {
 
 int FirstWeekday(int month, int year) {
   QDate d(year, month, 1);
-  if (!d.isValid()) vb::Raise(vb::ErrInvalidCall, "Invalid procedure call or argument");
+  if (!d.isValid()) vb::Raise(vb::ErrInvalidCall);
   return d.dayOfWeek();  // Qt counts Monday 1 .. Sunday 7
 }
 

@@ -19,7 +19,7 @@ bool PageChanged(const vb::XmlDoc& doc, int iPage) {
   bool changed = true;  // stays so when the page cannot be read
   t(1, [&] {
     vb::XmlNode page = doc.root().child(iPage - 1);
-    if (page.isNull()) vb::Raise(vb::ErrObjectNotSet, "Object variable not set");
+    if (page.isNull()) vb::Raise(vb::ErrObjectNotSet);
     changed = PageHasContent(page);
   });
   return changed;

@@ -267,7 +267,7 @@ void CreateStyleThumbs(StyleStrip& h) {
       if (!h.optStyle.IsLoaded(n)) continue;
       vb::OptionButton& o = h.optStyle[n];
       t(16, [&] {
-        if (dummy.isNull()) vb::Raise(vb::ErrFileNotFound, "File not found: dummy.bmp");
+        if (dummy.isNull()) vb::RaiseAbout(vb::ErrFileNotFound, "dummy.bmp");
         o.Picture(dummy);
       });
       t(17, [&] { o.Caption(word + " " + QString::number(n)); });

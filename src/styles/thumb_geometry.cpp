@@ -16,7 +16,7 @@ constexpr double kPi = 3.14159265358979;
 double NumAttr(const QString& text) {
   bool ok = false;
   double v = QLocale::c().toDouble(text.trimmed(), &ok);
-  if (!ok) vb::Raise(vb::ErrTypeMismatch, "Type mismatch");
+  if (!ok) vb::Raise(vb::ErrTypeMismatch);
   return v;
 }
 
@@ -37,7 +37,7 @@ bool IsRotated(const QString& rotationText) {
 }
 
 TurnedThumb TurnedThumbGeometry(const TurnedBox& b, double shift, float thumbScale, int p, int q) {
-  if (p <= 0 || q <= 0) vb::Raise(vb::ErrDivByZero, "Division by zero");
+  if (p <= 0 || q <= 0) vb::Raise(vb::ErrDivByZero);
   const double ts = thumbScale;
   const int r = ((vb::CInt(b.rotation) % 360) + 360) % 360;
   const double a = (r % 90) * kPi / 180.0;

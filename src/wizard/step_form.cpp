@@ -108,7 +108,7 @@ void StepForm::ShowPreview(const QString& relative) {
   const QString path = vb::ProgramFile(relative);
   QImage pic = imaging::LoadPicture(path);
   imgProduct->Picture(pic);
-  if (pic.isNull()) vb::Raise(53, QStringLiteral("File not found: ") + path);
+  if (pic.isNull()) vb::Raise(53);
 }
 
 void StepForm::ShowPreviewQuietly(const QString& relative) {

@@ -2,12 +2,15 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include "album/album_create.h"
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/cls_crc.h"
 #include "album_test_util.h"
+#include "common/tiny_disk.h"
+#include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -230,6 +233,25 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
       // Sound as a file, but more than the page model can hold.
       {"shape", "<ALBUM PAGETYPE=\"KAL\" VERSION=\"2.9a\"><PAGE NR=\"2\"/></ALBUM>", false,
        "Page 1 carries another number."},
+      // A box far larger than its page, in a small poster file and on a later page.
+      {"tall",
+       "<ALBUM PAGETYPE=\"POSTER\" VERSION=\"2.9a\"><PAGE NR=\"1\"><TEXT LEFT=\"9\" TOP=\"9\" WIDTH=\"90\" "
+       "HEIGHT=\"2147483647\">Poster</TEXT></PAGE></ALBUM>",
+       false,
+       "The album file is damaged: page 1 holds a TEXT whose HEIGHT is 2147483647, more than 4 times the "
+       "size of the page."},
+      {"turned",
+       "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/><PAGE NR=\"2\"><PICTURE LEFT=\"0\" "
+       "TOP=\"0\" WIDTH=\"900\" HEIGHT=\"900\" ROTATION=\"30\" WIDTH2=\"1000000\" "
+       "HEIGHT2=\"500\"/></PAGE></ALBUM>",
+       false,
+       "The album file is damaged: page 2 holds a PICTURE whose WIDTH2 is 1000000, more than 4 times the "
+       "size of the page."},
+      // Well-formed, but nested far deeper than an album can be: the parse-error box.
+      {"deep",
+       "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\">" + QByteArray("<TEXT>").repeated(90000) +
+           QByteArray("</TEXT>").repeated(90000) + "</PAGE></ALBUM>",
+       false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -282,6 +304,10 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
     EXPECT_EQ(Album().Caption, caption);
     EXPECT_EQ(Product().AlbumFormat, "A4");
     EXPECT_EQ(Product().PageCount, 40);
+    if (QString(c.name) == "deep") {
+      EXPECT_TRUE(boxes[0].text.startsWith("The file could not be read."));
+      EXPECT_TRUE(boxes[0].text.endsWith("Reason: Elements are nested deeper than 32 levels."));
+    }
     if (QString(c.name) == "shape") {
       EXPECT_EQ(shapeAsked, QStringList{"KAL A5"});  // asked of the product the file names
     }
@@ -354,6 +380,98 @@ TEST(AlbumFile, FailedSaveKeepsMarkRecordAndFile) {
   Album().oDOM.clear();
   EXPECT_FALSE(SaveAlbum(path));
   EXPECT_EQ(testenv::ReadFile(path), before);
+}
+
+namespace {
+
+// Saves a changed small album while its disk refuses the write (made by `fail`):
+// the save reports it and leaves the file, its record and the change mark.
+void ExpectSaveRefusedWhole(const QString& albumsDir, const std::function<void()>& fail) {
+  vb::ScopedScriptedPrompts prompts;
+  Album().AlbumsDir = albumsDir;
+  const QString path = MakeAlbum("Small", "POSTER");
+  ASSERT_FALSE(path.isEmpty());
+  const QByteArray before = testenv::ReadFile(path);
+  const QString record = vb::GetSetting(AppNameText(), "CRC", path);
+  Album().oDOM.root().setAttr("LASTMAP", "/pictures");
+  DOMChanged();
+  prompts->ClearShown();
+  fail();
+  EXPECT_FALSE(SaveAlbum(path));
+  vb::SetFileFaultHook({});
+  const auto boxes = prompts->Shown("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Error saving DOM to '" + path + "'.");
+  EXPECT_EQ(testenv::ReadFile(path), before);
+  EXPECT_EQ(vb::GetSetting(AppNameText(), "CRC", path), record);
+  EXPECT_FALSE(CheckCRC(path));
+  EXPECT_FALSE(Album().AlbumSaved);
+  EXPECT_TRUE(Album().Caption.endsWith(ChangeMark()));
+}
+
+}  // namespace
+
+TEST(AlbumFile, SaveOnAFullDiskKeepsFileRecordAndMark) {
+  albumtest::FreshAlbumState("fulldisk");
+  testenv::TinyDisk disk("fulldiskalbums");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  ExpectSaveRefusedWhole(disk.Dir() + "/", [&] { disk.Fill(); });
+}
+
+TEST(AlbumFile, SaveWithAFailingWriteKeepsFileRecordAndMark) {
+  const QString dir = albumtest::FreshAlbumState("failwrite");
+  ExpectSaveRefusedWhole(dir, [] {
+    vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "write" ? ENOSPC : 0; });
+  });
+}
+
+TEST(AlbumFile, BoxesReachAtMostFourPagesFromTheirPage) {
+  // An A4 page is 7886 x 5620 units: a box reaches at most 4 x 7886 = 31544 from it.
+  struct Case {
+    const char* attrs;
+    bool refused;
+  } cases[] = {
+      {"LEFT=\"-31544\" TOP=\"31544\" WIDTH=\"31544\" HEIGHT=\"31544\"", false},
+      {"WIDTH=\"31545\"", true},
+      {"LEFT=\"-31545\"", true},
+      {"HEIGHT2=\"1e9\"", true},
+      {"WIDTH2=\"\" HEIGHT2=\"\" ROTATION=\"0\"", false},
+      {"WIDTH=\"40000 units\"", true},  // read as the views read it
+  };
+  for (const auto& c : cases)
+    for (const char* kind : {"PICTURE", "TEXT", "FIXED_PICTURE", "FIXED_TEXT"}) {
+      vb::XmlDoc doc;
+      ASSERT_TRUE(doc.loadXml(
+          QString("<ALBUM><PAGE NR=\"1\"/><PAGE NR=\"2\"><PICTURE WIDTH=\"9\"/><%1 %2/></PAGE></ALBUM>")
+              .arg(kind, c.attrs)));
+      const QString refusal = CheckBoxSizes(doc, 7886, 5620);
+      EXPECT_EQ(!refusal.isEmpty(), c.refused) << kind << " " << c.attrs;
+      if (c.refused) {
+        EXPECT_TRUE(
+            refusal.startsWith(QString("The album file is damaged: page 2 holds a %1 whose ").arg(kind)))
+            << refusal.toStdString();
+      }
+    }
+}
+
+TEST(AlbumFile, RepeatedAttributesAreSavedOnce) {
+  const QString dir = albumtest::FreshAlbumState("repeat");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = AlbumPath(dir, "Twice");
+  testenv::WriteFile(path,
+                     "<ALBUM PAGETYPE=\"KAL\" VERSION=\"2.9a\" PAGETYPE=\"20A4\"><PAGE NR=\"1\" NR=\"2\">"
+                     "<TEXT LEFT=\"1\" LEFT=\"2\">a</TEXT></PAGE></ALBUM>");
+  ASSERT_TRUE(LoadAlbum(path));
+  EXPECT_EQ(Album().PageType, "KAL");  // the first value holds
+  ASSERT_TRUE(SaveAlbum(path));
+  const QByteArray saved = testenv::ReadFile(path);
+  QXmlStreamReader reader(saved);
+  while (!reader.atEnd()) reader.readNext();
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  EXPECT_EQ(saved.count("NR="), 1);
+  EXPECT_TRUE(saved.contains("<TEXT LEFT=\"1\">"));
+  EXPECT_TRUE(LoadAlbum(path));
+  EXPECT_TRUE(prompts->Shown("MsgBox").empty());
 }
 
 TEST(AlbumFile, OpenDialogTakesNameAndFolder) {

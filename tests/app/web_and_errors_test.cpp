@@ -42,10 +42,10 @@ TEST(ErrorReporter, OnlineSendsEachFailureOnceWithEncodedValues) {
   vb::ScopedScriptedPrompts prompts;
 
   const QString proc = "frmBrenvix:Save&Go (a=1)";
-  HandleError(vb::VbError(91, "Object variable not set"), proc, 7);
-  HandleError(vb::VbError(91, "other text"), proc, 7);  // the same failure: nothing
-  HandleError(vb::VbError(91), proc, 8);                // another line
-  HandleError(vb::VbError(0), proc.toLower(), 7);       // number 0, other letter case
+  HandleError(vb::VbError(91), proc, 7);
+  HandleError(vb::VbError::About(91, "other"), proc, 7);  // the same failure: nothing
+  HandleError(vb::VbError(91), proc, 8);                  // another line
+  HandleError(vb::VbError(0), proc.toLower(), 7);         // number 0, other letter case
 
   std::vector<QJsonObject> sent = Actions(ws);
   ASSERT_EQ(sent.size(), 3u);
@@ -71,9 +71,9 @@ TEST(ErrorReporter, OfflineShowsTheCriticalBoxOnce) {
   vb::ScopedScriptedPrompts prompts;
 
   vb::Trap t("frmBrenvix:SaveAlbum");
-  t(3, [] { vb::Raise(53, "File not found"); });
-  t(3, [] { vb::Raise(53, "File not found"); });
-  HandleError(vb::VbError(13, ""), "modGlobal:RGB2VB", 2);
+  t(3, [] { vb::Raise(53); });
+  t(3, [] { vb::RaiseAbout(53, "a.xml"); });
+  HandleError(vb::VbError(94), "modGlobal:RGB2VB", 2);
 
   auto boxes = prompts->Shown("MsgBox");
   ASSERT_EQ(boxes.size(), 2u);
@@ -82,9 +82,10 @@ TEST(ErrorReporter, OfflineShowsTheCriticalBoxOnce) {
             "Please report this error to support@albumstudio.example.");
   EXPECT_EQ(boxes[0].title, "Tester");
   EXPECT_EQ(boxes[0].style, vb::vbOKOnly | vb::vbCritical);
-  EXPECT_EQ(boxes[1].text,
-            "Error 13 in modGlobal:RGB2VB on line 2\r\n\r\nPlease report this error to "
-            "support@albumstudio.example.");
+  EXPECT_EQ(
+      boxes[1].text,
+      "Error 94 in modGlobal:RGB2VB on line 2\r\nInvalid use of Null\r\n\r\nPlease report this error to "
+      "support@albumstudio.example.");
 }
 
 TEST(WebRequests, ProbeAndRequests) {

@@ -1,12 +1,16 @@
 #include "common/test_env.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <stdexcept>
 
 #include "platform/program_folder.h"
+#include "platform/prompts.h"
 #include "platform/vb_error.h"
 
 namespace testenv {
@@ -75,6 +79,27 @@ int ErrorOf(const std::function<void()>& f) {
     return e.number;
   }
   return 0;
+}
+
+void LookAtMessageBox(int style, const std::function<void(QMessageBox&)>& look) {
+  bool seen = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || seen) return;
+    seen = true;
+    look(*box);
+    box->reject();
+  });
+  poll.start(10);
+  QTimer giveUp;  // never wait for a person
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] {
+    if (auto* w = QApplication::activeModalWidget()) w->close();
+  });
+  giveUp.start(5000);
+  vb::QtPrompts().MsgBox(QStringLiteral("Test"), style, QStringLiteral("Title"));
+  if (!seen) throw std::runtime_error("no message box was shown");
 }
 
 }  // namespace testenv

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QMessageBox;
+
 namespace testenv {
 
 // Root of this process's temporary tree.
@@ -29,5 +31,8 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 // The run-time error number a call raises (VbError), 0 when it raises none.
 int ErrorOf(const std::function<void()>& f);
+// Shows a message box of the given style through the Qt prompts, hands it to `look`
+// while it is open, then closes it.
+void LookAtMessageBox(int style, const std::function<void(QMessageBox&)>& look);
 
 }  // namespace testenv

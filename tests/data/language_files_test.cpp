@@ -515,3 +515,22 @@ TEST(LanguageFiles, EveryEditionOrdersWithTheServicesAccount) {
     }
   }
 }
+
+TEST(LanguageFiles, SplitterTooltipsNameTheSizeEachBarChanges) {
+  // The bar under the folder tree moves up and down (height); the bar beside the left pane
+  // moves sideways (width).
+  struct Words {
+    QString lang, height, width;
+  };
+  const std::vector<Words> words = {
+      {"en", "height", "width"}, {"nl", "hoogte", "breedte"}, {"fr", "hauteur", "largeur"}};
+  for (const Words& w : words) {
+    Install(w.lang);
+    const QString h = GetFromINI("frmBrenvix", "lblResizeH.ToolTipText");
+    const QString v = GetFromINI("frmBrenvix", "lblResizeV.ToolTipText");
+    EXPECT_TRUE(h.contains(w.height) && !h.contains(w.width))
+        << w.lang.toStdString() << ": " << h.toStdString();
+    EXPECT_TRUE(v.contains(w.width) && !v.contains(w.height))
+        << w.lang.toStdString() << ": " << v.toStdString();
+  }
+}

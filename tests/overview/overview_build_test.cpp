@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QRegularExpression>
 
 #include "overview_test_util.h"
 
@@ -107,6 +108,9 @@ TEST_F(OverviewBuild, TextDefaultsAreWrittenAndSavedLater) {
   EXPECT_EQ(text.attr("ROTATION"), "0");
   EXPECT_EQ(text.attr("UNDERLINE"), "0");
   EXPECT_FALSE(text.hasAttr("COLOR"));
+  // The missing colour is reported as the use of a Null value, not as a type mismatch.
+  EXPECT_TRUE(Reported().filter(QRegularExpression(":308 94$")).size() > 0)
+      << Reported().join("; ").toStdString();
   EXPECT_TRUE(album::Album().AlbumSaved);
   EXPECT_FALSE(album::Album().Caption.endsWith("(changed)"));
   auto& m = M();

@@ -189,6 +189,29 @@ TEST(Paint, PictureBoxDrawingLayerAndText) {
   EXPECT_EQ(pic.Height(), 10);
 }
 
+TEST(Paint, DrawingLayerIsMadeWhenDrawnAndCapped) {
+  ContainerWidget top;
+  top.ScaleMode(vbPixels);
+  PictureBox pic("picHuge", &top);
+  pic.ScaleMode(vbPixels);
+  pic.BackColor(vbWhite);
+  pic.Move(0, 0, 300, 2147483647.0);  // as a damaged file could ask
+  EXPECT_TRUE(pic.DrawingLayer().isNull());
+  pic.PSet(5, 5, vbRed);
+  pic.PSet(5, 100000, vbRed);  // beyond the layer: dropped
+  EXPECT_EQ(pic.DrawingLayer().size(), QSize(300, PictureBox::kMaxLayerPx));
+  EXPECT_EQ(pic.Point(5, 5), vbRed);
+  EXPECT_EQ(pic.Point(5, 100000), vbWhite);
+  EXPECT_EQ(pic.Image().size(), QSize(300, PictureBox::kMaxLayerPx));
+  // The drawing stays through a resize; Cls drops it.
+  pic.Move(0, 0, 20, 20);
+  EXPECT_EQ(pic.DrawingLayer().size(), QSize(20, 20));
+  EXPECT_EQ(pic.Point(5, 5), vbRed);
+  pic.Cls();
+  EXPECT_TRUE(pic.DrawingLayer().isNull());
+  EXPECT_EQ(pic.Point(5, 5), vbWhite);
+}
+
 TEST(Paint, RegionsFromRectanglesPolygonsAndEllipses) {
   struct Case {
     const char* what;

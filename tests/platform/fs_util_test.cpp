@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/test_env.h"
+#include "common/tiny_disk.h"
 #include "platform/fs_util.h"
 #include "platform/vb_error.h"
 
@@ -67,4 +68,51 @@ TEST(FsUtil, AtomicWriteReplacesWholeOrNothing) {
   EXPECT_FALSE(vb::WriteFileAtomic(d, "x"));  // a folder
   // No temporary files are left behind.
   EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"});
+}
+
+TEST(FsUtil, AtomicWriteOnAFullDiskKeepsTheOldFile) {
+  testenv::TinyDisk disk("fsfull");
+  if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+  const QString p = disk.Dir() + "/f.aml", c = disk.Dir() + "/c.jpg";
+  const QString source = testenv::NewDir("fsfullsrc") + "/s.jpg";
+  testenv::WriteFile(source, QByteArray(3000, 's'));
+  ASSERT_TRUE(vb::WriteFileAtomic(p, "old"));
+  vb::CopyFile(source, c);
+  disk.Fill();
+  // Small writes fail too, although they fit a write buffer that is only flushed at the end.
+  for (int size : {1, 3000, 16 * 1024, 100 * 1024}) {
+    QString why;
+    EXPECT_FALSE(vb::WriteFileAtomic(p, QByteArray(size, 'x'), &why)) << size;
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(testenv::ReadFile(p), "old");
+  }
+  testenv::WriteFile(source, "new");
+  EXPECT_EQ(ErrorOf([&] { vb::CopyFile(source, c); }), 75);
+  EXPECT_EQ(testenv::ReadFile(c), QByteArray(3000, 's'));
+  EXPECT_EQ(QDir(disk.Dir()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"c.jpg", "f.aml", "filler"}));
+}
+
+TEST(FsUtil, AtomicWriteFailingAtAnyStepKeepsTheOldFile) {
+  const QString d = testenv::NewDir("fsfault");
+  const QString p = d + "/f.txt", c = d + "/c.jpg", source = d + "/s.jpg";
+  testenv::WriteFile(source, "new copy");
+  ASSERT_TRUE(vb::WriteFileAtomic(p, "old"));
+  ASSERT_TRUE(vb::WriteFileAtomic(c, "old copy"));
+  for (const char* failing : {"write", "sync", "rename"}) {
+    SCOPED_TRACE(failing);
+    vb::SetFileFaultHook([&](const char* step) { return QByteArray(step) == failing ? EIO : 0; });
+    EXPECT_FALSE(vb::WriteFileAtomic(p, "new"));
+    EXPECT_EQ(ErrorOf([&] { vb::CopyFile(source, c); }), 75);
+    vb::SetFileFaultHook({});
+    EXPECT_EQ(testenv::ReadFile(p), "old");
+    EXPECT_EQ(testenv::ReadFile(c), "old copy");
+    EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden), (QStringList{"c.jpg", "f.txt", "s.jpg"}));
+  }
+  // The replacement keeps the old file's permissions.
+  QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+  ASSERT_TRUE(vb::WriteFileAtomic(p, "new"));
+  EXPECT_EQ(testenv::ReadFile(p), "new");
+  EXPECT_EQ(QFile::permissions(p) & 0x7077,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
 }

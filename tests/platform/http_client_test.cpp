@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/local_webservice.h"
 #include "platform/http_client.h"
 
 TEST(HttpClient, QueryValuesArePercentEncoded) {
@@ -37,4 +38,28 @@ TEST(HttpClient, AServerThatNeverAnswersEndsAtTheOverallTimeout) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.status, 0);
   EXPECT_FALSE(r.error.isEmpty());
+}
+
+TEST(HttpClient, RepliesLongerThanTheLimitCountAsNone) {
+  testenv::LocalWebService service;
+  ASSERT_TRUE(service.running());
+  const qint64 limit = vb::kMaxHttpReplyBytes;
+  struct Case {
+    qint64 bytes;
+    bool announced, ok;
+  } cases[] = {{limit, false, true},
+               {limit, true, true},
+               {limit + 1, false, false},
+               {limit + 1, true, false},
+               {1LL << 30, false, false}};  // the last is aborted early
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 bytes, announced %2").arg(c.bytes).arg(c.announced).toStdString());
+    const vb::HttpResult r = vb::HttpGet(
+        service.base() +
+        QStringLiteral("/php/brenvix.php?ACTION=BYTES&N=%1&LENGTH=%2").arg(c.bytes).arg(c.announced ? 1 : 0));
+    EXPECT_EQ(r.ok, c.ok);
+    EXPECT_EQ(r.body.size(), c.ok ? c.bytes : 0);
+    EXPECT_EQ(r.status, c.ok ? 200 : 0);
+    EXPECT_EQ(r.error.isEmpty(), c.ok);
+  }
 }

@@ -2,12 +2,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include "common/test_env.h"
+#include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/thumb_cache.h"
 #include "platform/imaging/thumb_list.h"
 
@@ -55,11 +58,31 @@ struct Recorder {
   }
 };
 
+QByteArray Be32(uint32_t v) {
+  char b[4];
+  qToBigEndian(v, b);
+  return QByteArray(b, 4);
+}
+
+bool Near(QRgb c, QColor want) {
+  return std::abs(qRed(c) - want.red()) < 40 && std::abs(qGreen(c) - want.green()) < 40 &&
+         std::abs(qBlue(c) - want.blue()) < 40;
+}
+
 void Load(ThumbList& list, const QString& dir) {
   list.SetFolder(dir);
   list.SetCacheFile(dir + "/thumbnail.dat");
   list.ReadFolder();
   list.MakeThumbs();
+}
+
+// The list shown as a grid of 3 by 3 thumbnails, loaded with the folder.
+void ShowGrid(ThumbList& list, const QString& dir) {
+  list.resize(300, 300);
+  list.SetColumns(3);
+  list.SetRows(3);
+  list.show();
+  Load(list, dir);
 }
 
 }  // namespace
@@ -143,6 +166,7 @@ TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {
     ASSERT_TRUE(list.WriteCache());
   }
   const QByteArray good = testenv::ReadFile(dir + "/thumbnail.dat");
+  const QByteArray header = good.left(16);  // mark, version and thumbnail size
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -150,7 +174,12 @@ TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {
                {"garbage", QByteArray(500, 'x')},
                {"empty", QByteArray()},
                {"trailing bytes", good + "zz"},
-               {"other thumbnail size", ThumbCache::Encode({{"b.jpg", {1, 2, "x"}}}, kThumbBox / 2)}};
+               {"other thumbnail size", ThumbCache::Encode({{"b.jpg", {1, 2, "x"}}}, kThumbBox / 2)},
+               // Counts and lengths beyond what the file holds.
+               {"entry count", header + Be32(0xFFFFFFFF) + good.mid(20)},
+               {"name length", header + Be32(1) + Be32(0x7FFFFFFF) + QByteArray(40, 'n')},
+               {"JPEG length", header + Be32(1) + Be32(1) + "n" + QByteArray(16, '\0') + Be32(0xFFFFFF00) +
+                                   QByteArray(40, 'j')}};
   for (const auto& c : cases) {
     testenv::WriteFile(dir + "/thumbnail.dat", c.bytes);
     ThumbList list;
@@ -160,6 +189,78 @@ TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {
     ASSERT_TRUE(list.WriteCache());
     EXPECT_EQ(testenv::ReadFile(dir + "/thumbnail.dat"), good) << c.name;
   }
+}
+
+// A cache entry whose JPEG header claims a huge picture is never decoded: the
+// thumbnail is made again from the picture and the entry replaced.
+TEST(ThumbList, CachedThumbnailLargerThanAThumbnailIsMadeAgain) {
+  const QString dir = testenv::NewDir("huge");
+  MakePicture(dir + "/a.jpg", Qt::red);
+  MakePicture(dir + "/b.jpg", Qt::blue);
+  {
+    ThumbList list;
+    Load(list, dir);
+    ASSERT_TRUE(list.WriteCache());
+  }
+  QImage small(16, 16, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  QByteArray huge = EncodeJpeg(small, 80);
+  const qsizetype frame = huge.indexOf("\xFF\xC0");
+  ASSERT_GT(frame, 0);
+  huge.replace(frame + 5, 4, QByteArray("\x4E\x20\x4E\x20", 4));  // 20000 x 20000
+  ASSERT_EQ(JpegSize(huge), QSize(20000, 20000));
+  const QFileInfo b(dir + "/b.jpg");
+  const qint64 bTime = b.lastModified().toMSecsSinceEpoch();
+  ThumbCache crafted;
+  ASSERT_TRUE(crafted.Read(dir + "/thumbnail.dat", kThumbBox));
+  crafted.Put("b.jpg", {b.size(), bTime, huge});
+  ASSERT_TRUE(crafted.Write(dir + "/thumbnail.dat", kThumbBox));
+
+  ThumbCache read;
+  ASSERT_TRUE(read.Read(dir + "/thumbnail.dat", kThumbBox));
+  EXPECT_EQ(read.Find("b.jpg", b.size(), bTime), nullptr);
+  ThumbList list;
+  Load(list, dir);
+  EXPECT_EQ(list.LastDecoded(), QStringList({"b.jpg"}));
+  EXPECT_TRUE(list.HasThumbnail(2));
+  ASSERT_TRUE(list.WriteCache());
+  ASSERT_TRUE(read.Read(dir + "/thumbnail.dat", kThumbBox));
+  const ThumbCacheEntry* made = read.Find("b.jpg", b.size(), bTime);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(JpegSize(made->jpeg), QSize(160, 120));
+}
+
+// Only a bounded number of thumbnails is kept decoded; one scrolled back into view
+// is decoded again and shows its own picture.
+TEST(ThumbList, DecodedThumbnailsStayBoundedAndShowAgainWhenScrolledBack) {
+  const QString dir = testenv::NewDir("scroll");
+  const int count = 300;
+  auto colour = [&](int index) -> QColor {
+    if (index == 1) return Qt::red;
+    if (index == count) return Qt::magenta;
+    return index % 2 ? Qt::blue : Qt::green;
+  };
+  for (int i = 1; i <= count; ++i)
+    MakePicture(dir + QString("/p%1.png").arg(i, 3, 10, QChar('0')), colour(i), QSize(64, 64));
+  ThumbList list;
+  ShowGrid(list, dir);
+  ASSERT_LT(list.DecodedLimit(), count);
+  auto shows = [&](int index) {
+    const QImage screen = list.viewport()->grab().toImage();
+    return Near(screen.pixel(list.CellRect(index).center()), colour(index));
+  };
+  EXPECT_TRUE(shows(1) && shows(2) && shows(3));
+  const int rowHeight = list.CellRect(4).top() - list.CellRect(1).top();
+  for (int y = 0; y <= list.verticalScrollBar()->maximum(); y += rowHeight) {
+    list.SetScrollPixels(y);
+    list.viewport()->grab();
+    EXPECT_LE(list.DecodedCount(), list.DecodedLimit());
+  }
+  list.SetScrollPixels(list.verticalScrollBar()->maximum());
+  EXPECT_TRUE(shows(count) && shows(count - 1));
+  list.SetScrollPixels(0);
+  for (int i = 1; i <= 9; ++i) EXPECT_TRUE(shows(i)) << i;
+  EXPECT_LE(list.DecodedCount(), list.DecodedLimit());
 }
 
 TEST(ThumbList, CancelStopsTheLoadingAndTheNextLoadRunsWhole) {
@@ -287,11 +388,7 @@ TEST(ThumbList, ViewRowAndPosition) {
   for (int i = 0; i < 30; ++i)
     MakePicture(dir + QString("/p%1.png").arg(i, 2, 10, QChar('0')), Qt::gray, QSize(8, 8));
   ThumbList list;
-  list.resize(300, 300);
-  list.SetColumns(3);
-  list.SetRows(3);
-  list.show();
-  Load(list, dir);
+  ShowGrid(list, dir);
   EXPECT_EQ(list.ViewPosition(), 3);  // the top row is row 1
   list.SetViewRow(4);
   list.Refresh();

@@ -1,8 +1,13 @@
 #include <QFile>
 
+#include <cerrno>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "common/test_env.h"
+#include "platform/fs_util.h"
 #include "platform/settings_store.h"
 
 using vb::GetSetting;
@@ -37,4 +42,42 @@ TEST(SettingsStore, DamagedFileIsKeptAsideNotOverwritten) {
   ASSERT_TRUE(SaveSetting("StoreDamaged", "Settings", "Grid", "True"));
   EXPECT_EQ(GetSetting("StoreDamaged", "Settings", "Grid"), "True");
   EXPECT_EQ(testenv::ReadFile(path + ".damaged"), "{ not json");
+  // A second damage keeps the first copy and its own.
+  testenv::WriteFile(path, "");
+  ASSERT_TRUE(SaveSetting("StoreDamaged", "Settings", "Grid", "False"));
+  EXPECT_EQ(testenv::ReadFile(path + ".damaged"), "{ not json");
+  EXPECT_TRUE(QFile::exists(path + ".damaged-2"));
+  EXPECT_EQ(testenv::ReadFile(path + ".damaged-2"), "");
+  EXPECT_EQ(GetSetting("StoreDamaged", "Settings", "Grid"), "False");
+}
+
+TEST(SettingsStore, UnreadableFileIsNeverOverwritten) {
+  const QString path = vb::SettingsFilePath("StoreUnreadable");
+  ASSERT_TRUE(SaveSetting("StoreUnreadable", "CRC", "/a/A.aml", "1A2B"));
+  ASSERT_TRUE(SaveSetting("StoreUnreadable", "Settings", "Grid", "True"));
+  const QByteArray stored = testenv::ReadFile(path);
+  struct Case {
+    const char* what;
+    std::function<void()> damage, mend;
+  } cases[] = {
+      {"an I/O error",
+       [] { vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "read" ? EIO : 0; }); },
+       [] { vb::SetFileFaultHook({}); }},
+      // (Only for an unprivileged user: root reads it all the same.)
+      {"no read permission", [&] { QFile::setPermissions(path, QFileDevice::WriteOwner); },
+       [&] { QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (QByteArray(c.what) == "no read permission" && ::geteuid() == 0) continue;
+    c.damage();
+    SaveSetting("StoreUnreadable", "Settings", "Zoom", "2");
+    c.mend();
+    EXPECT_EQ(testenv::ReadFile(path), stored);
+    EXPECT_EQ(GetSetting("StoreUnreadable", "CRC", "/a/A.aml"), "1A2B");
+    EXPECT_FALSE(QFile::exists(path + ".damaged"));
+  }
+  vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "read" ? EIO : 0; });
+  EXPECT_FALSE(SaveSetting("StoreUnreadable", "Settings", "Zoom", "2"));
+  vb::SetFileFaultHook({});
 }

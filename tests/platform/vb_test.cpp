@@ -1,3 +1,5 @@
+#include <new>
+
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -80,4 +82,38 @@ TEST(Vb, FormatOneDecimal) {
   QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
   EXPECT_EQ(Format0_0(1234.56), "1234,6");
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TEST(Vb, EveryErrorNumberCarriesItsOwnText) {
+  const std::pair<int, const char*> table[] = {
+      {ErrInvalidCall, "Invalid procedure call or argument"},
+      {ErrOverflow, "Overflow"},
+      {ErrSubscript, "Subscript out of range"},
+      {ErrDivByZero, "Division by zero"},
+      {ErrTypeMismatch, "Type mismatch"},
+      {ErrFileNotFound, "File not found"},
+      {ErrPermission, "Permission denied"},
+      {ErrPathFileAccess, "Path/File access error"},
+      {ErrPathNotFound, "Path not found"},
+      {ErrObjectNotSet, "Object variable or With block variable not set"},
+      {ErrInvalidUseOfNull, "Invalid use of Null"},
+      {ErrAlreadyLoaded, "Object already loaded"},
+      {ErrInvalidProperty, "Invalid property value"},
+      {ErrInvalidPicture, "Invalid picture"},
+      {ErrKeyNotUnique, "Key is not unique in collection"},
+      {12345, "Application-defined or object-defined error"},
+  };
+  for (const auto& [number, text] : table) {
+    EXPECT_EQ(ErrorText(number), text) << number;
+    try {
+      Raise(number);
+    } catch (const VbError& e) {
+      EXPECT_EQ(e.number, number);
+      EXPECT_EQ(e.description, text);
+    }
+  }
+  // What an error is about follows the number's own text.
+  EXPECT_EQ(VbError::About(ErrFileNotFound, "dummy.bmp").description, "File not found: dummy.bmp");
+  EXPECT_EQ(ToVbError(std::make_exception_ptr(VbError(ErrOverflow))).description, "Overflow");
+  EXPECT_EQ(ToVbError(std::make_exception_ptr(std::bad_alloc())).description, "Out of memory");
 }

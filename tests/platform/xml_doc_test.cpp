@@ -140,6 +140,42 @@ TEST(XmlDoc, ParseErrorsGiveTheFailingLine) {
   EXPECT_EQ(missing.parseError().errorCode, 0);
 }
 
+namespace {
+
+// Elements nested `depth` levels deep (the root at level 1), with text in the innermost.
+QByteArray Nested(int depth) {
+  return QByteArray("<E>").repeated(depth - 1) + "<E>x</E>" + QByteArray("\n</E>").repeated(depth - 1);
+}
+
+}  // namespace
+
+TEST(XmlDoc, NestingBeyondTheLimitIsAParseError) {
+  XmlDoc ok;
+  ASSERT_TRUE(ok.loadBytes(Nested(vb::kMaxXmlDepth)));
+  EXPECT_EQ(ok.root().text(), "x");
+  EXPECT_EQ(ok.toBytes(), QByteArray(Nested(vb::kMaxXmlDepth)).replace("\n", ""));
+  // One level more, and a file nested 90,000 deep (which a recursive walk would not survive).
+  for (int depth : {vb::kMaxXmlDepth + 1, 90000}) {
+    XmlDoc d;
+    EXPECT_FALSE(d.loadBytes(Nested(depth))) << depth;
+    const vb::XmlParseError& e = d.parseError();
+    EXPECT_LT(e.errorCode, 0);
+    EXPECT_EQ(e.line, 1);
+    EXPECT_EQ(e.linepos, 3 * vb::kMaxXmlDepth + 2);  // at the name of the first element too deep
+    EXPECT_EQ(e.reason, "Elements are nested deeper than 32 levels.");
+    EXPECT_FALSE(d.hasChildNodes());
+  }
+}
+
+TEST(XmlDoc, RepeatedAttributeKeepsItsFirstValue) {
+  XmlDoc d;
+  ASSERT_TRUE(d.loadXml("<PAGE NR=\"1\" NR=\"2\" X=\"a\" NR=\"3\"><T A=\"\" A=\"1\" B=\"2\"/></PAGE>"));
+  EXPECT_EQ(d.root().attrNames(), (QStringList{"NR", "X"}));
+  EXPECT_EQ(d.root().attr("NR"), "1");
+  // What is saved is well-formed and reads back the same.
+  EXPECT_EQ(d.toBytes(), "<PAGE NR=\"1\" X=\"a\"><T A=\"\" B=\"2\"/></PAGE>");
+}
+
 TEST(XmlDoc, SaveWritesExactBytesAndFailsCleanly) {
   XmlDoc d;
   d.createRoot("ALBUM").appendChild("PAGE").setAttr("NR", 1);

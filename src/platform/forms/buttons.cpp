@@ -169,7 +169,7 @@ int CheckBox::Value() const {
 }
 
 void CheckBox::Value(int v) {
-  if (v < 0 || v > 2) Raise(ErrInvalidProperty, "Invalid property value");
+  if (v < 0 || v > 2) Raise(ErrInvalidProperty);
   if (v == vbGrayed) setTristate(true);
   setCheckState(v == vbChecked ? Qt::Checked : v == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
 }

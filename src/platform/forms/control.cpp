@@ -36,7 +36,7 @@ Control::~Control() {
 }
 
 void Control::Move(double l, double t, double w, double h) {
-  if (w < 0 || h < 0) Raise(ErrInvalidProperty, "Invalid property value");
+  if (w < 0 || h < 0) Raise(ErrInvalidProperty);
   left_ = l;
   top_ = t;
   width_ = w;
@@ -62,7 +62,7 @@ void Control::ToolTipText(const QString& t) {
 }
 
 void Control::Container(ContainerWidget* c) {
-  if (!c) Raise(ErrInvalidProperty, "Invalid property value");
+  if (!c) Raise(ErrInvalidProperty);
   if (c == container_) return;
   ContainerWidget* from = container_;
   container_ = c;

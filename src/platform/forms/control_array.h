@@ -25,8 +25,6 @@ namespace vb {
 class ContainerWidget;
 void DeliverShowRequests();
 
-enum : int { ErrElementMissing = 340, ErrCannotUnloadDesign = 362 };
-
 template <class T>
 class ControlArray : public ControlArrayBase {
  public:
@@ -46,7 +44,7 @@ class ControlArray : public ControlArrayBase {
   T& operator()(int i) const { return *Get(i); }
   // The template; error 91 once it died with its container.
   T* Template() const {
-    if (!slots_[0]) Raise(ErrObjectNotSet, "Object variable not set");
+    if (!slots_[0]) Raise(ErrObjectNotSet);
     return slots_[0];
   }
   ControlEvents& Events() const { return Template()->Events(); }
@@ -60,8 +58,8 @@ class ControlArray : public ControlArrayBase {
   int LBound() const { return 0; }
 
   T& Load(int i) {
-    if (i < 0 || i > 32767) Raise(ErrSubscript, "Subscript out of range");
-    if (IsLoaded(i)) Raise(ErrAlreadyLoaded, "Object already loaded");
+    if (i < 0 || i > 32767) Raise(ErrSubscript);
+    if (IsLoaded(i)) Raise(ErrAlreadyLoaded);
     T* tmpl = Template();
     Control::ConstructHidden() = true;
     T* e;
@@ -77,8 +75,8 @@ class ControlArray : public ControlArrayBase {
     return *e;
   }
   void Unload(int i) {
-    if (i == 0) Raise(ErrCannotUnloadDesign, "Can't unload controls created at design time");
-    if (!IsLoaded(i)) Raise(ErrElementMissing, "Control array element doesn't exist");
+    if (i == 0) Raise(ErrCannotUnloadDesign);
+    if (!IsLoaded(i)) Raise(ErrElementMissing);
     Destroy(i);
   }
   void UnloadIndex(int index) override { Unload(index); }
@@ -108,7 +106,7 @@ class ControlArray : public ControlArrayBase {
 
  private:
   T* Get(int i) const {
-    if (!IsLoaded(i)) Raise(ErrElementMissing, "Control array element doesn't exist");
+    if (!IsLoaded(i)) Raise(ErrElementMissing);
     return slots_[size_t(i)];
   }
   void Attach(T* e, int i) {

@@ -65,7 +65,7 @@ std::vector<Form*> Form::Loaded() {
 }
 
 void Form::Move(double l, double t, double w, double h) {
-  if (w < 0 || h < 0) Raise(ErrInvalidProperty, "Invalid property value");
+  if (w < 0 || h < 0) Raise(ErrInvalidProperty);
   left_ = l;
   top_ = t;
   width_ = w;

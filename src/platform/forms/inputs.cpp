@@ -236,7 +236,7 @@ void ComboBox::AddItem(const QString& item, int index) {
 }
 
 void ComboBox::RemoveItem(int index) {
-  if (index < 0 || index >= count()) Raise(ErrInvalidCall, "Invalid procedure call or argument");
+  if (index < 0 || index >= count()) Raise(ErrInvalidCall);
   removeItem(index);
 }
 
@@ -251,13 +251,13 @@ QString ComboBox::List(int index) const {
 }
 
 void ComboBox::ListIndex(int i) {
-  if (i < -1 || i >= count()) Raise(ErrInvalidProperty, "Invalid property value");
+  if (i < -1 || i >= count()) Raise(ErrInvalidProperty);
   setCurrentIndex(i);
 }
 
 void ComboBox::Text(const QString& t) {
   const int i = findText(t, Qt::MatchFixedString);
-  if (i < 0) Raise(ErrTextReadOnly, "'Text' property is read-only");
+  if (i < 0) Raise(ErrTextReadOnly);
   setCurrentIndex(i);
 }
 
@@ -289,7 +289,7 @@ ScrollBar::ScrollBar(QString name, ContainerWidget* container, Qt::Orientation o
 }
 
 void ScrollBar::Value(int v) {
-  if (v < minimum() || v > maximum()) Raise(ErrInvalidProperty, "Invalid property value");
+  if (v < minimum() || v > maximum()) Raise(ErrInvalidProperty);
   setValue(v);
 }
 
@@ -315,7 +315,7 @@ ProgressBar::ProgressBar(QString name, ContainerWidget* container) : Windowed(st
 }
 
 void ProgressBar::Value(int v) {
-  if (v < minimum() || v > maximum()) Raise(ErrInvalidProperty, "Invalid property value");
+  if (v < minimum() || v > maximum()) Raise(ErrInvalidProperty);
   setValue(v);
 }
 

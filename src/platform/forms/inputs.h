@@ -66,8 +66,6 @@ class TextBox : public Windowed<QWidget> {
   QPlainTextEdit* multi_ = nullptr;
 };
 
-enum : int { ErrTextReadOnly = 383 };
-
 // A drop-down list: the text can only be one of the items. Click fires when the
 // selected item changes, also by code.
 class ComboBox : public Windowed<QComboBox> {

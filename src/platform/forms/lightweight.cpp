@@ -49,7 +49,7 @@ void Line::SetEnds(double x1, double y1, double x2, double y2) {
 }
 
 void Line::BorderWidth(int px) {
-  if (px < 1) Raise(ErrInvalidProperty, "Invalid property value");
+  if (px < 1) Raise(ErrInvalidProperty);
   borderWidth_ = px;
   ApplyGeometry();
 }
@@ -102,7 +102,7 @@ void Shape::ShapeKind(int s) {
   ApplyGeometry();
 }
 void Shape::BorderWidth(int px) {
-  if (px < 1) Raise(ErrInvalidProperty, "Invalid property value");
+  if (px < 1) Raise(ErrInvalidProperty);
   borderWidth_ = px;
   ApplyGeometry();
 }

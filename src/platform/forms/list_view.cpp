@@ -35,7 +35,7 @@ QString ListItem::SubItems(int i) const {
   return item_->text(i);
 }
 void ListItem::SubItems(int i, const QString& t) {
-  if (i < 1 || i >= view_->columnCount()) Raise(ErrInvalidProperty, "Invalid property value");
+  if (i < 1 || i >= view_->columnCount()) Raise(ErrInvalidProperty);
   item_->setText(i, t);
   view_->ApplySort();
 }
@@ -94,12 +94,12 @@ int ListView::AddColumn(const QString& key, const QString& text, double width, i
 }
 
 double ListView::ColumnWidth(int index) const {
-  if (index < 1 || index > int(widths_.size())) Raise(35600, "Index out of bounds");
+  if (index < 1 || index > int(widths_.size())) Raise(ErrIndexOutOfBounds);
   return widths_[size_t(index - 1)];
 }
 
 void ListView::ColumnWidth(int index, double width) {
-  if (index < 1 || index > int(widths_.size())) Raise(35600, "Index out of bounds");
+  if (index < 1 || index > int(widths_.size())) Raise(ErrIndexOutOfBounds);
   widths_[size_t(index - 1)] = width;
   const double u = container_ ? container_->UnitsPerPixelX() : TwipsPerPixelX;
   setColumnWidth(index - 1, RoundPx(width / u));
@@ -114,7 +114,7 @@ void ListView::ClearColumns() {
 ListItem& ListView::Add(const QString& key, const QString& text) {
   if (!key.isEmpty())
     for (auto& i : items_)
-      if (i->key_ == key) Raise(35602, "Key is not unique in collection");
+      if (i->key_ == key) Raise(ErrKeyNotUnique);
   auto li = std::make_unique<ListItem>();
   li->key_ = key;
   li->view_ = this;
@@ -132,14 +132,14 @@ ListItem* ListView::ItemOf(QTreeWidgetItem* it) const {
 
 ListItem& ListView::ListItems(int index) {
   QTreeWidgetItem* it = topLevelItem(index - 1);
-  if (!it) Raise(35600, "Index out of bounds");
+  if (!it) Raise(ErrIndexOutOfBounds);
   return *ItemOf(it);
 }
 
 ListItem& ListView::ListItems(const QString& key) {
   for (auto& i : items_)
     if (i->key_ == key) return *i;
-  Raise(35601, "Element not found");
+  Raise(ErrElementNotFound);
 }
 
 void ListView::Remove(int index) {

@@ -16,8 +16,12 @@ QSize PictureBox::ClientPx() const {
   return QSize(std::max(0, r.width() - 2 * BorderPx()), std::max(0, r.height() - 2 * BorderPx()));
 }
 
+QSize PictureBox::LayerPx() const {
+  return ClientPx().boundedTo(QSize(kMaxLayerPx, kMaxLayerPx));
+}
+
 void PictureBox::EnsureLayer() {
-  const QSize s = ClientPx();
+  const QSize s = LayerPx();
   if (layer_.size() == s) return;
   QImage n(s, QImage::Format_ARGB32_Premultiplied);
   n.fill(Qt::transparent);
@@ -34,7 +38,9 @@ void PictureBox::ApplyGeometry() {
     height_ = (picture_.height() + 2 * BorderPx()) * container_->UnitsPerPixelY();
   }
   Windowed::ApplyGeometry();
-  EnsureLayer();
+  // A box that was drawn on keeps its drawing at the new size; others get no layer
+  // until something is drawn.
+  if (!layer_.isNull()) EnsureLayer();
 }
 
 void PictureBox::Picture(const QImage& pic) {
@@ -54,8 +60,7 @@ QRectF PictureBox::ToPx(double x, double y, double w, double h) const {
 }
 
 void PictureBox::Cls() {
-  EnsureLayer();
-  layer_.fill(Qt::transparent);
+  layer_ = QImage();
   currentX_ = currentY_ = 0;
   update();
 }
@@ -139,7 +144,7 @@ void PictureBox::PaintPicture(const QImage& pic, double x, double y, double w, d
 
 void PictureBox::PaintPicture(const QImage& pic, double x, double y, double w, double h, double sx, double sy,
                               double sw, double sh) {
-  if (pic.isNull()) Raise(ErrInvalidProperty, "Invalid picture");
+  if (pic.isNull()) Raise(ErrInvalidPicture);
   EnsureLayer();
   const QRectF d = ToPx(x, y, w, h);
   const QRectF s = ToPx(sx, sy, sw, sh);
@@ -183,7 +188,7 @@ double PictureBox::TextHeight(const QString& text) const {
 }
 
 QImage PictureBox::Image() const {
-  const QSize s = ClientPx();
+  const QSize s = LayerPx();
   QImage img(s, QImage::Format_RGB32);
   img.fill(ToQColor(BackColor()));
   QPainter p(&img);

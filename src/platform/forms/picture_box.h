@@ -5,6 +5,10 @@
 // persistent drawing layer (PSet, DrawLine, PaintPicture, Print) that Cls clears.
 // Coordinates of the drawing methods are in the box's own ScaleMode units.
 // Image() is a snapshot of what the box shows inside its border.
+// The drawing layer exists only once something is drawn, and covers at most
+// kMaxLayerPx pixels each way from the top left corner (more than any screen
+// shows): what is drawn beyond is dropped, so a box sized from a damaged file
+// never takes gigabytes.
 
 #include <QImage>
 #include <QPainter>
@@ -17,6 +21,8 @@ namespace vb {
 
 class PictureBox : public Windowed<ContainerWidget> {
  public:
+  static constexpr int kMaxLayerPx = 4096;
+
   PictureBox(QString name, ContainerWidget* container);
 
   const QImage& Picture() const { return picture_; }
@@ -65,9 +71,10 @@ class PictureBox : public Windowed<ContainerWidget> {
   // Paints on the drawing layer with a painter in pixels of the client area (rotated
   // text, polygon copies and other drawing the methods above do not cover).
   void Draw(const std::function<void(QPainter&)>& paint);
-  // What the box shows inside its border: back colour, picture and drawing.
+  // What the box shows inside its border: back colour, picture and drawing (at
+  // most kMaxLayerPx each way).
   QImage Image() const;
-  // The drawing layer (transparent where nothing was drawn).
+  // The drawing layer (transparent where nothing was drawn; null until something is).
   const QImage& DrawingLayer() const { return layer_; }
   void Refresh() { update(); }
 
@@ -79,6 +86,7 @@ class PictureBox : public Windowed<ContainerWidget> {
 
  private:
   QSize ClientPx() const;
+  QSize LayerPx() const;
   void EnsureLayer();
   QRectF ToPx(double x, double y, double w, double h) const;
   QImage picture_;

@@ -38,7 +38,7 @@ void TabStrip::Renumber() {
 
 TabStrip::Tab& TabStrip::Add(const QString& key, const QString& caption, int index) {
   for (auto& t : tabs_)
-    if (!key.isEmpty() && t->Key == key) Raise(35602, "Key is not unique in collection");
+    if (!key.isEmpty() && t->Key == key) Raise(ErrKeyNotUnique);
   const int pos = index < 1 || index > int(tabs_.size()) ? int(tabs_.size()) : index - 1;
   auto tab = std::make_unique<Tab>();
   tab->Key = key;
@@ -54,7 +54,7 @@ TabStrip::Tab& TabStrip::Add(const QString& key, const QString& caption, int ind
 }
 
 void TabStrip::Remove(int index) {
-  if (index < 1 || index > int(tabs_.size())) Raise(35600, "Index out of bounds");
+  if (index < 1 || index > int(tabs_.size())) Raise(ErrIndexOutOfBounds);
   tabs_.erase(tabs_.begin() + (index - 1));
   selecting_ = true;
   bar_->removeTab(index - 1);
@@ -70,14 +70,14 @@ void TabStrip::Clear() {
 }
 
 TabStrip::Tab& TabStrip::Tabs(int index) {
-  if (index < 1 || index > int(tabs_.size())) Raise(35600, "Index out of bounds");
+  if (index < 1 || index > int(tabs_.size())) Raise(ErrIndexOutOfBounds);
   return *tabs_[size_t(index - 1)];
 }
 
 TabStrip::Tab& TabStrip::Tabs(const QString& key) {
   for (auto& t : tabs_)
     if (t->Key == key) return *t;
-  Raise(35601, "Element not found");
+  Raise(ErrElementNotFound);
 }
 
 const TabStrip::Tab* TabStrip::SelectedItem() const {

@@ -12,14 +12,14 @@ int ImageList::Add(const QImage& picture, const QString& key) {
 }
 
 const QImage& ImageList::Picture(int index) const {
-  if (index < 1 || index > int(items_.size())) Raise(35600, "Index out of bounds");
+  if (index < 1 || index > int(items_.size())) Raise(ErrIndexOutOfBounds);
   return items_[size_t(index - 1)].second;
 }
 
 const QImage& ImageList::Picture(const QString& key) const {
   for (auto& i : items_)
     if (i.first == key) return i.second;
-  Raise(35601, "Element not found");
+  Raise(ErrElementNotFound);
 }
 
 Toolbar::Toolbar(QString name, ContainerWidget* container) : Windowed(std::move(name), container) {
@@ -53,14 +53,14 @@ Toolbar::Button& Toolbar::Add(const QString& key, int style, int image, const QS
 }
 
 Toolbar::Button& Toolbar::Buttons(int index) {
-  if (index < 1 || index > int(buttons_.size())) Raise(35600, "Index out of bounds");
+  if (index < 1 || index > int(buttons_.size())) Raise(ErrIndexOutOfBounds);
   return *buttons_[size_t(index - 1)];
 }
 
 Toolbar::Button& Toolbar::Buttons(const QString& key) {
   for (auto& b : buttons_)
     if (b->Key == key) return *b;
-  Raise(35601, "Element not found");
+  Raise(ErrElementNotFound);
 }
 
 void Toolbar::ButtonEnabled(int index, bool e) {

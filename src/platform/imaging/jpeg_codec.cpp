@@ -60,6 +60,17 @@ bool IsJpeg(const QByteArray& data) {
   return data.size() > 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 && uchar(data[2]) == 0xFF;
 }
 
+QSize JpegSize(const QByteArray& data) {
+  tjhandle tj = Decompressor();
+  if (!tj || data.isEmpty()) return {};
+  int w = 0, h = 0, subsamp = 0, colorspace = 0;
+  if (tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(data.constData()),
+                          static_cast<unsigned long>(data.size()), &w, &h, &subsamp, &colorspace) != 0 ||
+      w <= 0 || h <= 0)
+    return {};
+  return SwapsSides(ExifOrientation(data)) ? QSize(h, w) : QSize(w, h);
+}
+
 QImage DecodeJpeg(const QByteArray& data, QSize fitBox) {
   tjhandle tj = Decompressor();
   if (!tj || data.isEmpty()) return {};

@@ -12,6 +12,10 @@ namespace imaging {
 // True when the data starts as a JPEG file does.
 bool IsJpeg(const QByteArray& data);
 
+// The size of the picture JPEG data holds as it is shown (upright), read from its
+// header alone; invalid when the data has no readable JPEG header.
+QSize JpegSize(const QByteArray& data);
+
 // Decodes JPEG data. With a valid `fitBox`, decodes at the smallest DCT scale (1/8,
 // 1/4, ...) whose result still covers the picture fitted into that box, so the caller
 // only scales down from there. Null image on failure.

@@ -1,11 +1,14 @@
 #include "platform/imaging/thumb_cache.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QSize>
 #include <QtEndian>
 
 #include <algorithm>
 
 #include "platform/fs_util.h"
+#include "platform/imaging/jpeg_codec.h"
 
 namespace imaging {
 
@@ -25,34 +28,62 @@ void Put64(QByteArray& out, qint64 v) {
   out.append(b, 8);
 }
 
-// Reads bounded fields; any overrun marks the whole file bad.
+// Reads fields of a stream, each bounded by what is left of it, so that a damaged or
+// crafted file never makes the reader take more than the file holds. Any overrun
+// marks the whole file bad.
 struct Reader {
-  const QByteArray& d;
-  qsizetype p = 0;
+  QIODevice& d;
+  const qint64 end = d.size();
   bool ok = true;
-  bool Need(qsizetype n) {
-    if (!ok || n < 0 || d.size() - p < n) ok = false;
-    return ok;
+  qint64 Left() const { return end - d.pos(); }
+  QByteArray Bytes(qint64 n) {
+    if (!ok || n < 0 || Left() < n) {
+      ok = false;
+      return {};
+    }
+    QByteArray v = d.read(n);
+    ok = v.size() == n;
+    return v;
   }
   uint32_t U32() {
-    if (!Need(4)) return 0;
-    const uint32_t v = qFromBigEndian<uint32_t>(d.constData() + p);
-    p += 4;
-    return v;
+    const QByteArray b = Bytes(4);
+    return ok ? qFromBigEndian<uint32_t>(b.constData()) : 0;
   }
   qint64 I64() {
-    if (!Need(8)) return 0;
-    const qint64 v = qFromBigEndian<qint64>(d.constData() + p);
-    p += 8;
-    return v;
-  }
-  QByteArray Bytes(uint32_t n) {
-    if (!Need(qsizetype(n))) return {};
-    QByteArray v = d.mid(p, n);
-    p += n;
-    return v;
+    const QByteArray b = Bytes(8);
+    return ok ? qFromBigEndian<qint64>(b.constData()) : 0;
   }
 };
+
+// The fixed part of an entry: name length, size, time and JPEG length.
+constexpr qint64 kEntryFixed = 4 + 8 + 8 + 4;
+
+// A cached thumbnail is a JPEG no larger than the box, by its header: anything else
+// is dropped before it could be decoded.
+bool FitsBox(const QByteArray& jpeg, int box) {
+  const QSize s = JpegSize(jpeg);
+  return s.isValid() && s.width() <= box && s.height() <= box;
+}
+
+bool DecodeFrom(QIODevice& in, int box, QHash<QString, ThumbCacheEntry>* entries) {
+  entries->clear();
+  Reader r{in};
+  if (r.Bytes(8) != QByteArray(kMagic, 8) || r.U32() != kVersion || r.U32() != uint32_t(box)) return false;
+  const uint32_t count = r.U32();
+  if (!r.ok || count > r.Left() / kEntryFixed) return false;
+  QHash<QString, ThumbCacheEntry> read;
+  for (uint32_t i = 0; i < count && r.ok; ++i) {
+    const QString name = QString::fromUtf8(r.Bytes(r.U32()));
+    ThumbCacheEntry e;
+    e.size = r.I64();
+    e.mtimeMs = r.I64();
+    e.jpeg = r.Bytes(r.U32());
+    if (r.ok && FitsBox(e.jpeg, box)) read.insert(name, std::move(e));
+  }
+  if (!r.ok || r.Left() != 0) return false;
+  *entries = std::move(read);
+  return true;
+}
 
 }  // namespace
 
@@ -77,30 +108,17 @@ QByteArray ThumbCache::Encode(const QHash<QString, ThumbCacheEntry>& entries, in
 }
 
 bool ThumbCache::Decode(const QByteArray& bytes, int box, QHash<QString, ThumbCacheEntry>* entries) {
-  entries->clear();
-  if (bytes.size() < 20 || memcmp(bytes.constData(), kMagic, 8) != 0) return false;
-  Reader r{bytes, 8};
-  if (r.U32() != kVersion || r.U32() != uint32_t(box)) return false;
-  const uint32_t count = r.U32();
-  QHash<QString, ThumbCacheEntry> read;
-  for (uint32_t i = 0; i < count && r.ok; ++i) {
-    const QString name = QString::fromUtf8(r.Bytes(r.U32()));
-    ThumbCacheEntry e;
-    e.size = r.I64();
-    e.mtimeMs = r.I64();
-    e.jpeg = r.Bytes(r.U32());
-    if (r.ok) read.insert(name, std::move(e));
-  }
-  if (!r.ok || r.p != bytes.size()) return false;
-  *entries = std::move(read);
-  return true;
+  QBuffer in;
+  in.setData(bytes);
+  in.open(QIODevice::ReadOnly);
+  return DecodeFrom(in, box, entries);
 }
 
 bool ThumbCache::Read(const QString& path, int box) {
   entries_.clear();
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  return Decode(f.readAll(), box, &entries_);
+  return DecodeFrom(f, box, &entries_);
 }
 
 bool ThumbCache::Write(const QString& path, int box) const {

@@ -27,7 +27,8 @@ class ThumbCache {
  public:
   // Reads a cache file made for thumbnails of `box` pixels. A missing, damaged or
   // foreign file, or one of another box size, gives an empty cache; returns whether
-  // the file was read.
+  // the file was read. An entry whose data is no JPEG of at most `box` by `box`
+  // pixels (by its header) is left out, as if the file had none.
   bool Read(const QString& path, int box);
   // Writes the cache atomically; returns success.
   bool Write(const QString& path, int box) const;

@@ -24,14 +24,16 @@ namespace {
 constexpr int kDefaultCell = 128;
 constexpr int kMinCell = 24;
 constexpr int kCacheQuality = 85;
+// Decoded thumbnails held at least; more when a screen shows more (twice a screenful).
+constexpr int kMinShown = 256;
 
 // Work shared between the list and its worker threads for one MakeThumbs run.
 struct Batch {
   struct Job {
     QString path;
     QByteArray cached;  // JPEG thumbnail from the cache file, or empty
-    QImage thumb;
     QByteArray jpeg;
+    QSize size;  // of the thumbnail
     bool done = false;
   };
   std::vector<Job> jobs;
@@ -49,6 +51,7 @@ QColor FromColourNumber(int c) {
 ThumbList::ThumbList(QWidget* parent) : QAbstractScrollArea(parent), pool_(std::make_unique<QThreadPool>()) {
   fileTypes_ = "JPG JPEG PNG BMP GIF";
   pool_->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+  shown_.setMaxCost(kMinShown);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   viewport()->setMouseTracking(true);
@@ -71,6 +74,7 @@ void ThumbList::ReadFolder() {
   cancel_ = false;
   items_.clear();
   spare_.clear();
+  shown_.clear();
   currentIndex_ = 0;
   focus_ = 0;
   cacheDirty_ = false;
@@ -128,20 +132,28 @@ void ThumbList::MakeThumbs() {
   for (size_t i = 0; i < items_.size(); ++i) {
     pool_->start([batch, i] {
       Batch::Job& job = batch->jobs[i];
-      QImage thumb;
       QByteArray jpeg;
+      QSize size;
       if (!batch->abort) {
+        // A cached thumbnail is used when it decodes; the cache reader has already
+        // dropped any whose header claims more than the box.
         if (!job.cached.isEmpty()) {
-          thumb = DecodeJpeg(job.cached);
-          jpeg = job.cached;
+          const QImage thumb = DecodeJpeg(job.cached, QSize(kThumbBox, kThumbBox));
+          if (!thumb.isNull()) {
+            jpeg = job.cached;
+            size = thumb.size();
+          }
         }
-        if (thumb.isNull()) {
-          thumb = MakeThumbnail(job.path, kThumbBox);
-          jpeg = thumb.isNull() ? QByteArray() : EncodeJpeg(thumb, kCacheQuality);
+        if (jpeg.isEmpty()) {
+          const QImage thumb = MakeThumbnail(job.path, kThumbBox);
+          if (!thumb.isNull()) {
+            jpeg = EncodeJpeg(thumb, kCacheQuality);
+            size = thumb.size();
+          }
         }
       }
       std::lock_guard<std::mutex> lock(batch->m);
-      job.thumb = std::move(thumb);
+      job.size = jpeg.isEmpty() ? QSize() : size;
       job.jpeg = std::move(jpeg);
       job.done = true;
       batch->cv.notify_all();
@@ -161,9 +173,9 @@ void ThumbList::MakeThumbs() {
       lastDecoded_ << item.name;
       cacheDirty_ = true;
     }
-    item.thumb = std::move(job.thumb);
     item.jpeg = std::move(job.jpeg);
-    item.shown = QPixmap();
+    item.thumbSize = job.size;
+    shown_.remove(i + 1);
     done = i + 1;
     RaiseInfo(i + 1);
     emit Progress(folder_, item.name, done);
@@ -178,6 +190,7 @@ void ThumbList::MakeThumbs() {
     for (int i = done; i < count; ++i)
       if (!batch->jobs[i].cached.isEmpty()) spare_.push_back(std::move(items_[i]));
     items_.resize(done);
+    shown_.clear();
     cacheDirty_ = true;
     UpdateScrollRange();
   }
@@ -227,7 +240,7 @@ bool ThumbList::IsSelected(int index) const {
 }
 
 bool ThumbList::HasThumbnail(int index) const {
-  return index >= 1 && index <= Count() && !items_[index - 1].thumb.isNull();
+  return index >= 1 && index <= Count() && items_[index - 1].thumbSize.isValid();
 }
 
 void ThumbList::Select(int index) {
@@ -262,14 +275,14 @@ QString ThumbList::SelectedFile() const {
 
 void ThumbList::SetColumns(int n) {
   columns_ = std::max(0, n);
-  for (Item& item : items_) item.shown = QPixmap();
+  shown_.clear();
   UpdateScrollRange();
   viewport()->update();
 }
 
 void ThumbList::SetRows(int n) {
   rows_ = std::max(0, n);
-  for (Item& item : items_) item.shown = QPixmap();
+  shown_.clear();
   UpdateScrollRange();
   viewport()->update();
 }
@@ -338,11 +351,24 @@ void ThumbList::UpdateScrollRange() {
   sb->setRange(0, std::max(0, rowsNeeded * cell.height() - viewport()->height()));
   sb->setSingleStep(std::max(1, cell.height() / 4));
   sb->setPageStep(std::max(1, viewport()->height()));
+  // Scrolling back and forth over a few screens decodes nothing again.
+  const int onScreen = cols * (viewport()->height() / cell.height() + 2);
+  shown_.setMaxCost(std::max(kMinShown, 2 * onScreen));
+}
+
+const QPixmap* ThumbList::Shown(int index, QSize size) {
+  if (const QPixmap* held = shown_.object(index); held && held->size() == size) return held;
+  QImage img = DecodeJpeg(items_[index - 1].jpeg, size);
+  if (img.isNull()) return nullptr;
+  if (img.size() != size) img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  auto* pixmap = new QPixmap(QPixmap::fromImage(img));
+  shown_.insert(index, pixmap);
+  return pixmap;
 }
 
 void ThumbList::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
-  for (Item& item : items_) item.shown = QPixmap();
+  shown_.clear();
   UpdateScrollRange();
 }
 
@@ -359,17 +385,18 @@ void ThumbList::paintEvent(QPaintEvent*) {
     if (item.selected)
       p.fillRect(r.adjusted(1, 1, -1, -1), palette().color(QPalette::Highlight).lighter(160));
     const QRect picArea = r.adjusted(4, 4, -4, -4 - textH);
-    if (!item.thumb.isNull() && picArea.width() > 0 && picArea.height() > 0) {
-      QSize target = item.thumb.size();
+    QSize target = item.thumbSize;
+    const QPixmap* shown = nullptr;
+    if (target.isValid() && !picArea.isEmpty()) {
       if (target.width() > picArea.width() || target.height() > picArea.height())
         target.scale(picArea.size(), Qt::KeepAspectRatio);
-      if (item.shown.size() != target)
-        item.shown =
-            QPixmap::fromImage(item.thumb.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+      if (!target.isEmpty()) shown = Shown(index, target);
+    }
+    if (shown) {
       const QRect pic(QPoint(picArea.x() + (picArea.width() - target.width()) / 2,
                              picArea.y() + (picArea.height() - target.height()) / 2),
                       target);
-      p.drawPixmap(pic.topLeft(), item.shown);
+      p.drawPixmap(pic.topLeft(), *shown);
       if (item.mark != 0) {
         p.setPen(QPen(FromColourNumber(item.mark), 2));
         p.drawRect(pic.adjusted(-1, -1, 1, 1));

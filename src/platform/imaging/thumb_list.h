@@ -5,10 +5,14 @@
 // thumbnail's information (when the owner may give it a marking colour) and mouse
 // presses. Thumbnails are made on worker threads; every event is raised on the
 // user-interface thread in ascending index order. Indexes count from 1.
+// Each thumbnail is kept only in its JPEG form (the cache file's); those on screen are
+// decoded when painted, and a bounded number of decoded ones is kept for scrolling.
 
 #include <QAbstractScrollArea>
+#include <QCache>
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -106,6 +110,9 @@ class ThumbList : public QAbstractScrollArea {
   bool HasThumbnail(int index) const;
   // Thumbnails that were decoded (not taken from the cache) by the last MakeThumbs.
   const QStringList& LastDecoded() const { return lastDecoded_; }
+  // Decoded thumbnails held for painting, and how many may be held at most.
+  int DecodedCount() const { return int(shown_.size()); }
+  int DecodedLimit() const { return int(shown_.maxCost()); }
 
  signals:
   // Thumbnail making: value is the number of thumbnails done.
@@ -132,16 +139,17 @@ class ThumbList : public QAbstractScrollArea {
     QString name;
     qint64 size = 0;
     qint64 mtimeMs = 0;
-    QImage thumb;
-    QByteArray jpeg;  // cache form of the thumbnail
+    QByteArray jpeg;  // the thumbnail, in its cache form
+    QSize thumbSize;  // the thumbnail's size; invalid while it has none
     bool selected = false;
     int mark = 0;
-    QPixmap shown;  // thumb scaled for the current cell
   };
   QSize CellSize() const;
   int ColumnCount() const;
   void UpdateScrollRange();
   void RaiseInfo(int index);
+  // The thumbnail at an index decoded at a size, from the held ones when it is there.
+  const QPixmap* Shown(int index, QSize size);
 
   QString folder_, cacheFile_, fileTypes_;
   std::vector<Item> items_;
@@ -156,6 +164,8 @@ class ThumbList : public QAbstractScrollArea {
   bool cancel_ = false;
   bool loading_ = false;
   std::unique_ptr<QThreadPool> pool_;
+  // Decoded thumbnails by index, each scaled for its cell; the least recently shown go first.
+  QCache<int, QPixmap> shown_;
 };
 
 }  // namespace imaging
