@@ -175,14 +175,6 @@ frmWizard& StartDialog() {
   return *W().manager;
 }
 
-vb::Form* LoadedWindow(const char* name) {
-  const QString n = QString::fromLatin1(name);
-  for (Step s : kWindows)
-    if (vb::Form* f = WindowOf(s, false); f && f->Name() == n) return f;
-  vb::Form* pages = W().pages.IfLoaded();
-  return pages && pages->Name() == n ? pages : nullptr;
-}
-
 void ResetWizard() {
   for (Step s : kWindows)
     if (vb::Form* f = WindowOf(s, false)) f->Unload();

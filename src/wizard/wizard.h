@@ -5,10 +5,6 @@
 
 #include <functional>
 
-namespace vb {
-class Form;
-}
-
 namespace wizard {
 
 // `saveFirst` asks to save a changed open album before the start dialog replaces it
@@ -23,8 +19,6 @@ class frmWizard;
 // commands update its rows.
 frmWizard& StartDialog();
 
-// The window of the wizard loaded under this name, or nullptr (tests, screenshots).
-vb::Form* LoadedWindow(const char* name);
 // Closes every wizard window and forgets the choices (a fresh program).
 void ResetWizard();
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "app/error_reporter.h"
 #include "overview/overview.h"
@@ -107,6 +108,15 @@ int main(int argc, char** argv) {
   QFile::remove(program + "/Text.ini");
   QFile::rename(program + "/Text.ini.en", program + "/Text.ini");
   vb::SetAppPath(program);
+
+  // Two albums for the start dialog's list, one of them ordered.
+  const QString albums = r + "/home/Documents/My Albums/";
+  for (const auto& [name, order] : {std::pair<QString, QString>{"Holiday 2026", ""}, {"Wedding", "100234"}}) {
+    QDir().mkpath(albums + name);
+    QFile f(albums + name + "/" + name + ".aml");
+    if (f.open(QIODevice::WriteOnly))
+      f.write(QStringLiteral("<ALBUM PAGETYPE=\"20A4\" ORDER=\"%1\" VERSION=\"2.9a\"/>").arg(order).toUtf8());
+  }
 
   auto prompts = std::make_unique<vb::ScriptedPrompts>();
   vb::ScriptedPrompts& p = *prompts;
