@@ -14,11 +14,13 @@ namespace {
 
 // Checks the name and makes its folder; remembers whether this run made it.
 bool TakeAlbumName(const QString& name) {
-  WizardChoices& c = State().choices;
-  const bool existed = vb::FolderExists(album::Album().AlbumsDir + name);
+  WizardState& s = State();
+  const QString folder = album::Album().AlbumsDir + name;
+  const bool existed = vb::FolderExists(folder);
   if (!album::CreateAlbumFolder(name)) return false;
-  c.FolderMadeByRun = !existed || (c.FolderMadeByRun && c.NewAlbumName == name);
-  c.NewAlbumName = name;
+  if (!existed && !s.FoldersMade.contains(folder)) s.FoldersMade << folder;
+  s.choices.FolderMadeByRun = s.FoldersMade.contains(folder);
+  s.choices.NewAlbumName = name;
   return true;
 }
 

@@ -3,6 +3,7 @@
 // windows the three buttons, the price link and the preview picture.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -18,6 +19,8 @@ struct WizardState {
   StepExit move = StepExit::Cancel;  // how the window shown last was left
   // Asks to save a changed open album; false = the user cancelled or the save failed.
   std::function<bool()> SaveFirst;
+  // Album folders the name steps made (a folder that existed before is the user's).
+  QStringList FoldersMade;
 };
 WizardState& State();
 

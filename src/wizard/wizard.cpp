@@ -100,7 +100,8 @@ void CreateProduct() {
     const bool opened = album::Album().AlbumName == c.NewAlbumName;
     if (opened || vb::FileExists(album::AlbumPath(dir, c.NewAlbumName)) || !c.FolderMadeByRun) return;
     QDir folder(dir + c.NewAlbumName);
-    if (folder.exists() && folder.isEmpty()) QDir(dir).rmdir(c.NewAlbumName);
+    if (folder.exists() && folder.isEmpty() && QDir(dir).rmdir(c.NewAlbumName))
+      State().FoldersMade.removeAll(dir + c.NewAlbumName);
   });
 }
 

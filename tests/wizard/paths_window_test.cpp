@@ -3,6 +3,8 @@
 #include <QFileInfo>
 
 #include "album/album_create.h"
+#include "album/album_hooks.h"
+#include "common/tiny_disk.h"
 #include "wizard/frm_new_steps.h"
 #include "wizard/frm_wizard.h"
 #include "wizard_fixture.h"
@@ -215,4 +217,32 @@ TEST_F(PathsTest, TypedNameAndEnterGoToTheNextStep) {
   Main().mnuNew_Click();
   EXPECT_EQ(ModalWindows(), QStringList({"frmNew1", "frmNew2A"}));
   EXPECT_TRUE(QFileInfo(album::Album().AlbumsDir + "Typed").isDir());
+}
+
+TEST_F(PathsTest, ACreationThatFailsBeforeItsFileExistsRemovesOnlyAFolderThisRunMade) {
+  for (const bool userHadFolder : {false, true}) {
+    testenv::TinyDisk disk(userHadFolder ? "had" : "made");
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    album::Album().AlbumsDir = disk.Dir() + "/";
+    if (userHadFolder) {
+      ASSERT_TRUE(QDir().mkdir(disk.Dir() + "/Gone"));
+    }
+    // The overview refuses the album and closes it.
+    album::Hooks().CreatePageThumbs = [] {
+      album::Album().AlbumName.clear();
+      return false;
+    };
+    Then<frmNew1>([](frmNew1& f) {
+      f.txtName->Text("Gone");
+      Click(f.optNewType[kCard]);
+      Click(f.cmdNext);
+    });
+    Then<frmNew2K>([&](frmNew2K& f) {
+      disk.Fill();  // the first save fails
+      Click(f.cmdNext);
+    });
+    Main().mnuNew_Click();
+    EXPECT_TRUE(p->QueueEmpty());
+    EXPECT_EQ(QFileInfo(disk.Dir() + "/Gone").isDir(), userHadFolder);
+  }
 }
