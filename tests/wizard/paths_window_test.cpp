@@ -4,6 +4,7 @@
 
 #include "album/album_create.h"
 #include "album/album_hooks.h"
+#include "app/web_requests.h"
 #include "common/tiny_disk.h"
 #include "wizard/frm_new_steps.h"
 #include "wizard/frm_wizard.h"
@@ -245,4 +246,25 @@ TEST_F(PathsTest, ACreationThatFailsBeforeItsFileExistsRemovesOnlyAFolderThisRun
     EXPECT_TRUE(p->QueueEmpty());
     EXPECT_EQ(QFileInfo(disk.Dir() + "/Gone").isDir(), userHadFolder);
   }
+}
+
+TEST_F(PathsTest, PriceLinkOpensThePartnersPricePage) {
+  QStringList opened;
+  SetBrowserOpener([&](const QString& target) {
+    opened << target;
+    return 42;
+  });
+  StartProgram("quend");
+  Then<frmNew1>([](frmNew1& f) {
+    f.txtName->Text("Wall");
+    Click(f.optNewType[kPoster]);
+    Click(f.cmdNext);
+  });
+  Then<frmNew2POSTER>([](frmNew2POSTER& f) {
+    Click(f.Client(), f.lblPrices->PixelRect().center());
+    Click(f.cmdCancel);
+  });
+  Main().mnuNew_Click();
+  SetBrowserOpener({});
+  EXPECT_EQ(opened, QStringList({GetFromINI("quend", "sPrices")}));
 }
