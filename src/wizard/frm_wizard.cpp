@@ -14,13 +14,19 @@
 
 namespace wizard {
 
+namespace {
+
+// The listed album's name of a row key ("key_" + name).
 QString AlbumOfRowKey(const QString& key) {
   return key.startsWith(QLatin1String("key_")) ? key.mid(4) : key;
 }
 
+// The date column's text of a file time: "2006-07-03  14:05:09".
 QString ListDate(const QDateTime& t) {
   return t.toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss"));
 }
+
+}  // namespace
 
 frmWizard::frmWizard() : Form(QStringLiteral("frmWizard")) {
   FixedDialog();

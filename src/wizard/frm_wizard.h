@@ -35,9 +35,4 @@ class frmWizard : public vb::Form {
   void SortBy(int column);
 };
 
-// The listed album's name of a row key ("key_" + name).
-QString AlbumOfRowKey(const QString& key);
-// The date column's text of a file time: "2006-07-03  14:05:09".
-QString ListDate(const class QDateTime& t);
-
 }  // namespace wizard
