@@ -1,6 +1,6 @@
 #include "app/value_helpers.h"
 
-#include <QFontDatabase>
+#include <fontconfig/fontconfig.h>
 
 #include "platform/vb_error.h"
 
@@ -83,15 +83,30 @@ bool FontExists(const QString& faceName) {
   vb::Trap t("modGlobal:FontExists");
   t(1, [&] {
     if (faceName.trimmed().isEmpty()) return;
-    for (QString family : QFontDatabase::families()) {
-      // Families found in several foundries carry " [foundry]".
-      const qsizetype bracket = family.indexOf(" [");
-      if (bracket > 0) family.truncate(bracket);
-      if (family.compare(faceName, Qt::CaseInsensitive) == 0) {
-        found = true;
-        return;
+    // The font configuration resolves a name to an installed font: the name itself, a
+    // font it stands for with the same metrics ("Times New Roman" -> "Liberation Serif",
+    // bound as strongly as the name), or else a weakly bound fallback such as the
+    // default sans font. Only the first two mean the face is there.
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(faceName.toUtf8().constData()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* resolved = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &resolved) == FcResultMatch) {
+      const QString family = QString::fromUtf8(reinterpret_cast<const char*>(resolved));
+      FcValue value;
+      FcValueBinding binding;
+      for (int i = 0;
+           !found && FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i) {
+        if (value.type != FcTypeString || binding == FcValueBindingWeak) continue;
+        found = family.compare(QString::fromUtf8(reinterpret_cast<const char*>(value.u.s)),
+                               Qt::CaseInsensitive) == 0;
       }
     }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
   });
   return found;
 }

@@ -164,9 +164,17 @@ void MoveFile(const QString& source, const QString& target) {
   if (!QFileInfo::exists(source)) Raise(ErrFileNotFound);
   if (QFileInfo::exists(target)) Raise(ErrFileExists);
   if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound);
-  if (!QDir().rename(source, target)) {
-    // Across file systems: copy, then remove the source.
-    if (!QFileInfo(source).isFile() || !QFile::copy(source, target)) Raise(ErrPathFileAccess);
+  // The system's rename, never replacing a target; Qt's own would copy across file
+  // systems without checking the writes.
+  const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
+  int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+  if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) moved = ::rename(from.constData(), to.constData());
+  if (moved != 0) {
+    if (errno == EEXIST) Raise(ErrFileExists);
+    // Across file systems: copy (on the checked road, so a failed copy leaves no
+    // half target), then remove the source.
+    if (errno != EXDEV || !QFileInfo(source).isFile()) Raise(ErrPathFileAccess);
+    CopyFile(source, target, false);
     if (!QFile::remove(source)) {
       QFile::remove(target);
       Raise(ErrPermission);

@@ -1,5 +1,6 @@
 #include "platform/xml_doc.h"
 
+#include <cstring>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -35,14 +36,24 @@ bool KeepsBlankText(pugi::xml_node parent) {
 }
 
 // Keeps the first of an attribute written more than once on an element: saving
-// both would write a file that is not well-formed.
+// both would write a file that is not well-formed. Elements have a few attributes:
+// each is compared with those before it; a long list goes through a set.
 void DropRepeatedAttributes(pugi::xml_node e) {
-  const pugi::xml_attribute first = e.first_attribute();
-  if (!first || !first.next_attribute()) return;
+  constexpr int kLinear = 32;
+  int count = 0;
+  for (pugi::xml_attribute a = e.first_attribute(); a && count <= kLinear; a = a.next_attribute()) ++count;
+  if (count < 2) return;
   std::unordered_set<std::string_view> seen;
-  for (pugi::xml_attribute a = first; a;) {
+  for (pugi::xml_attribute a = e.first_attribute(); a;) {
     const pugi::xml_attribute next = a.next_attribute();
-    if (!seen.insert(a.name()).second) e.remove_attribute(a);
+    bool repeated = false;
+    if (count <= kLinear) {
+      for (pugi::xml_attribute b = e.first_attribute(); b != a && !repeated; b = b.next_attribute())
+        repeated = std::strcmp(a.name(), b.name()) == 0;
+    } else {
+      repeated = !seen.insert(a.name()).second;
+    }
+    if (repeated) e.remove_attribute(a);
     a = next;
   }
 }

@@ -92,6 +92,8 @@ frmBrenvix::frmBrenvix() {
   picSlidePage->BackColor(vb::vbWindowBackground);
   vsbPage = new QScrollBar(Qt::Vertical, picPages);
   vsbPage->setObjectName("vsbPage");
+  vsbPage->setMaximum(0);  // disabled until an album gives it pages to scroll
+  vsbPage->setEnabled(false);
   QObject::connect(vsbPage, &QScrollBar::valueChanged, picSlidePage,
                    [this](int v) { picSlidePage->move(picSlidePage->x(), -v); });
   picStyles = PixelBox(this, "picStyles");
@@ -117,7 +119,14 @@ frmBrenvix::frmBrenvix() {
   h.SelectFirstTab = [this] { SelectTab(1); };
   h.SetPageTabCaption = [this](const QString& c) { TabStrip1Tabs->setTabText(1, c); };
   h.CurrentFolder = [] { return Hooks().CurrentFolder(); };
-  h.SetCurrentFolder = [](const QString& f) { Hooks().SetCurrentFolder(f); };
+  // An opened album's folder is a folder change like a click: the thumbnail list and
+  // "LastMap" follow the tree. The list's own busy spell must not end the load's.
+  h.SetCurrentFolder = [this](const QString& f) {
+    Hooks().SetCurrentFolder(f);
+    const bool busy = IsBusy();
+    Browser().FT1_FolderClick();
+    if (busy && !IsBusy()) Busy();
+  };
   h.RefreshThumbs = [] {
     if (Browser().IkThumb1) Browser().IkThumb1->Redraw();
   };
@@ -302,8 +311,8 @@ void frmBrenvix::BuildMenus() {
   m = AddMenu(this, "mnuPopupfText");
   AddItem(m, "mnuChangeColor");
   m = AddMenu(this, "mnuPopupThumb");
-  for (const char* n :
-       {"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "mnuRotate1", "mnuRotate2"})
+  for (const char* n : {"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "mnuThumbSep1",
+                        "mnuRotate1", "mnuRotate2"})
     AddItem(m, n);
 }
 

@@ -193,6 +193,9 @@ void frmBrenvix::lblResizeV_Drag(double dx) {
 
 bool frmBrenvix::eventFilter(QObject* o, QEvent* e) {
   if (o == lblResizeH || o == lblResizeV) {
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseMove &&
+        e->type() != QEvent::MouseButtonRelease)
+      return false;
     auto* me = static_cast<QMouseEvent*>(e);
     const bool h = o == lblResizeH;
     if (e->type() == QEvent::MouseButtonPress) {

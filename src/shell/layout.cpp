@@ -69,7 +69,7 @@ PagesLayout LayoutPages(const PagesInput& in) {
   o.sheetWidth = vb::CLng(n * in.W0);
   o.sheetHeight = vb::CLng(((in.N - 2) / n + 1) * in.H0);
   o.vsbMax = vb::CLng(o.sheetHeight - innerH);
-  if (o.vsbMax < 0) {
+  if (o.vsbMax < 0 || in.N <= 1) {  // without pages there is nothing to scroll
     o.vsbMax = 0;
     o.vsbEnabled = false;
   } else {

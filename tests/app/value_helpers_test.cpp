@@ -52,11 +52,21 @@ TEST(ValueHelpers, SmallValueFunctions) {
   EXPECT_FALSE(InArray({}, ""));
 }
 
-TEST(ValueHelpers, FontExistsIgnoresLetterCase) {
-  EXPECT_TRUE(FontExists("Liberation Serif"));
-  EXPECT_TRUE(FontExists("liberation SANS"));
-  EXPECT_FALSE(FontExists("No Such Face 123"));
-  EXPECT_FALSE(FontExists(""));
+TEST(ValueHelpers, FontExistsForInstalledFacesAndTheirMetricTwins) {
+  // fonts-liberation stands in for the classic faces; a name that only reaches the
+  // fallback font is not there.
+  const std::pair<const char*, bool> cases[] = {
+      {"Liberation Serif", true},
+      {"liberation SANS", true},
+      {"Times New Roman", true},
+      {"Arial", true},
+      {"arial", true},
+      {"Courier New", true},
+      {"No Such Face 123", false},
+      {"No Such Serif", false},
+      {"", false},
+  };
+  for (const auto& [name, present] : cases) EXPECT_EQ(FontExists(name), present) << name;
 }
 
 TEST(ValueHelpers, ColumnSortRemembersTheColumnAcrossLists) {

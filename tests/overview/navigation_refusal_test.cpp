@@ -136,6 +136,17 @@ TEST_F(Refusal, DocumentsThatBreakThePageModelAreNotOpened) {
       {"Crowded", "ALBUM", "<PAGE NR=\"1\"/><PAGE NR=\"2\">" + Pictures(9) + "</PAGE>",
        "page 2 holds 9 picture boxes, a page holds at most 8"},
       {"NotAnAlbum", "STYLES", "<PAGE NR=\"1\"/>", "root element is 'STYLES'"},
+      // Boxes whose drawing would take gigabytes, and nesting a walk of the tree would not survive.
+      {"Oversized", "ALBUM",
+       "<PAGE NR=\"1\"><TEXT LEFT=\"0\" TOP=\"0\" WIDTH=\"100\" HEIGHT=\"2147483647\">x</TEXT></PAGE>",
+       "page 1 holds a TEXT whose HEIGHT is 2147483647"},
+      {"Turned", "ALBUM",
+       "<PAGE NR=\"1\"/><PAGE NR=\"2\"><PICTURE LEFT=\"0\" TOP=\"0\" WIDTH=\"10\" HEIGHT=\"10\" "
+       "ROTATION=\"30\" WIDTH2=\"1000000\" HEIGHT2=\"10\"/></PAGE>",
+       "page 2 holds a PICTURE whose WIDTH2 is 1000000"},
+      {"Nested", "ALBUM",
+       "<PAGE NR=\"1\">" + QString("<TEXT>").repeated(90000) + QString("</TEXT>").repeated(90000) + "</PAGE>",
+       "nested deeper than 32 levels"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

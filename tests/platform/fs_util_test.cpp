@@ -78,6 +78,13 @@ TEST(FsUtil, AtomicWriteOnAFullDiskKeepsTheOldFile) {
   testenv::WriteFile(source, QByteArray(3000, 's'));
   ASSERT_TRUE(vb::WriteFileAtomic(p, "old"));
   vb::CopyFile(source, c);
+  // A move onto another file system copies and removes the source.
+  const QString moved = testenv::NewDir("fsfullmove") + "/m.jpg";
+  testenv::WriteFile(moved, "moved");
+  vb::MoveFile(moved, disk.Dir() + "/m.jpg");
+  EXPECT_FALSE(vb::FileExists(moved));
+  EXPECT_EQ(testenv::ReadFile(disk.Dir() + "/m.jpg"), "moved");
+  vb::DeleteFile(disk.Dir() + "/m.jpg");
   disk.Fill();
   // Small writes fail too, although they fit a write buffer that is only flushed at the end.
   for (int size : {1, 3000, 16 * 1024, 100 * 1024}) {
@@ -89,6 +96,9 @@ TEST(FsUtil, AtomicWriteOnAFullDiskKeepsTheOldFile) {
   testenv::WriteFile(source, "new");
   EXPECT_EQ(ErrorOf([&] { vb::CopyFile(source, c); }), 75);
   EXPECT_EQ(testenv::ReadFile(c), QByteArray(3000, 's'));
+  // A move onto the full disk (another file system: a copy) keeps the source.
+  EXPECT_EQ(ErrorOf([&] { vb::MoveFile(source, disk.Dir() + "/m.jpg"); }), 75);
+  EXPECT_EQ(testenv::ReadFile(source), "new");
   EXPECT_EQ(QDir(disk.Dir()).entryList(QDir::Files | QDir::Hidden),
             (QStringList{"c.jpg", "f.aml", "filler"}));
 }

@@ -92,6 +92,11 @@ TEST(Layout, PageSlotGrid) {
   EXPECT_EQ(o.sheetHeight, 120);
   EXPECT_FALSE(o.vsbEnabled);
   EXPECT_EQ(o.vsbMax, 0);
+  // ... also when the page area is lower than one row.
+  in.client.Height = 15 * 100;
+  o = LayoutPages(in);
+  EXPECT_FALSE(o.vsbEnabled);
+  EXPECT_EQ(o.vsbMax, 0);
 
   // Styles off: the page area takes the whole client width.
   in.ShowStyles = false;

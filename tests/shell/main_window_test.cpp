@@ -42,6 +42,16 @@ TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
     EXPECT_FALSE(w.mnu(n)->isEnabled()) << n;
   for (const char* n : {"mnuUndo", "mnuRedo", "mnuPrices", "mnuDwnldStyles"})
     EXPECT_FALSE(w.mnu(n)->isVisible()) << n;
+  // The thumbnail menu sets the quarter turns apart.
+  QStringList thumbMenu;
+  for (QAction* a : w.Menu("mnuPopupThumb")->actions())
+    thumbMenu << (a->isSeparator() ? "-" : a->objectName());
+  EXPECT_EQ(thumbMenu, (QStringList{"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "-",
+                                    "mnuRotate1", "mnuRotate2"}));
+  // No album yet: nothing to scroll in the page sheet.
+  EXPECT_TRUE(w.vsbPage->isVisible());
+  EXPECT_FALSE(w.vsbPage->isEnabled());
+  EXPECT_EQ(w.vsbPage->maximum(), 0);
   // Empty settings store: the defaults, the albums folder made, the style library copied.
   const ShellState& s = Shell();
   EXPECT_EQ(album::Album().AlbumsDir, testenv::Home() + "/Documents/My Albums/");
@@ -57,7 +67,10 @@ TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
   EXPECT_TRUE(QFile::exists(vb::ProgramFile("Styles2.xml")));
   EXPECT_EQ(calls, QStringList{"ShowSample"});
   EXPECT_TRUE(p->Shown("MsgBox").empty());
-  // The font list holds installed candidates only, in candidate order.
+  // The font list holds installed candidates only, in candidate order, and the classic
+  // faces the styles use are among them.
+  EXPECT_TRUE(s.FontList.contains("Times New Roman") && s.FontList.contains("Arial"))
+      << s.FontList.join(", ").toStdString();
   int at = 0;
   for (const QString& f : s.FontList) {
     const int i = FontCandidateNames().indexOf(f, at);
