@@ -169,8 +169,9 @@ void frmBrenvix::SetTexts() {
     lblResizeH->setToolTip(MainText("lblResizeH.ToolTipText"));
     lblResizeV->setToolTip(MainText("lblResizeV.ToolTipText"));
   });
-  for (const auto& [item, key] : CaptionedItems()) {
+  for (const auto& captioned : CaptionedItems()) {
     t(13, [&] {
+      const auto& [item, key] = captioned;
       const QString k = QString(*key ? key : item) + ".Caption";
       if (QAction* a = mnu(item)) a->setText(MainText(k));
     });
