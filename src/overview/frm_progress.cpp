@@ -1,13 +1,11 @@
 #include "overview/frm_progress.h"
 
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
-#include <QScreen>
 
 #include "album/album_state.h"
+#include "platform/forms/units.h"
 #include "platform/fs_util.h"
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
@@ -15,50 +13,48 @@
 namespace overview {
 namespace {
 
-int Px(int twips) {
-  return twips / 15;
-}
-
-QPointer<frmProgress>& Instance() {
-  static QPointer<frmProgress> w;
-  return w;
+vb::FormRef<frmProgress>& Ref() {
+  static vb::FormRef<frmProgress> ref;
+  return ref;
 }
 
 }  // namespace
 
-frmProgress::frmProgress()
-    : QWidget(nullptr,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
-  setObjectName(QStringLiteral("frmProgress"));
-  setFixedSize(Px(3015), Px(870));
-  lblProgress = new QLabel(this);
-  lblProgress->setGeometry(Px(120), Px(120), Px(2775), Px(255));
+frmProgress::frmProgress() : Form(QStringLiteral("frmProgress")) {
+  // Fixed border without a close box; the builder shows and hides it.
+  FixedDialog();
+  ControlBox(false);
+  CenterOnShow(true);
+  Move(0, 0, 3015, 870);
+  vb::ContainerWidget* c = Client();
+  lblProgress = new QLabel(c);
+  lblProgress->setGeometry(vb::TwipsToPixels(120, 120, 2775, 255));
   lblProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  PB1 = new QProgressBar(this);
-  PB1->setGeometry(Px(120), Px(480), Px(2775), Px(255));
+  PB1 = new QProgressBar(c);
+  PB1->setGeometry(vb::TwipsToPixels(120, 480, 2775, 255));
   PB1->setTextVisible(false);
-  // Form_Load
+}
+
+void frmProgress::Form_Load() {
   vb::Trap t(QStringLiteral("frmProgress:Form_Load"));
   t(1, [&] {
     const QString icon = vb::ProgramFile(QStringLiteral("icon32.ico"));
     if (!vb::FileExists(icon)) vb::Raise(vb::ErrFileNotFound);
     setWindowIcon(QIcon(icon));
   });
-  t(2, [&] { setWindowTitle(album::IniText(QStringLiteral("frmProgress"), QStringLiteral("Me.Caption"))); });
-  if (QScreen* sc = QGuiApplication::primaryScreen()) move(sc->geometry().center() - rect().center());
+  t(2, [&] { Caption(album::IniText(QStringLiteral("frmProgress"), QStringLiteral("Me.Caption"))); });
 }
 
 frmProgress& ProgressWindow() {
-  if (!Instance()) Instance() = new frmProgress();
-  return *Instance();
+  return *Ref();
 }
 
 bool ProgressWindowLoaded() {
-  return !Instance().isNull();
+  return Ref().IsLoaded();
 }
 
 void UnloadProgressWindow() {
-  delete Instance().data();
+  Ref().Unload();
 }
 
 }  // namespace overview

@@ -1,6 +1,5 @@
 // CreatePageThumbs: the album document turned into the page model.
 #include <QAction>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -17,6 +16,7 @@
 #include "overview/page_model.h"
 #include "overview/page_slots.h"
 #include "overview/standins.h"
+#include "platform/forms/busy.h"
 #include "platform/fs_util.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -72,7 +72,7 @@ void CloseAlbum(PageModel& m) {
   shell::frmBrenvix& w = shell::MainWindow();
   w.PageSlots = 1;
   vb::Trap::Quiet([&] { w.SetAlbumCommandsEnabled(false); });
-  if (ProgressWindowLoaded()) ProgressWindow().hide();
+  if (ProgressWindowLoaded()) ProgressWindow().Hide();
   w.picSlidePage->show();
   w.NotBusy();
 }
@@ -149,7 +149,7 @@ bool CreatePageThumbs() {
     if (!vb::IsNumeric(nr)) vb::Raise(vb::ErrTypeMismatch);
     prog.PB1->setMaximum(vb::CInt(vb::Val(nr)));
   });
-  t(8, [&] { prog.show(); });
+  t(8, [&] { prog.Show(); });
   t(9, [&] {
     if (!styles::MainStripExists()) return;
     styles::StyleStrip& strip = styles::MainStrip();
@@ -281,8 +281,9 @@ bool CreatePageThumbs() {
   int p = 0;
   for (vb::XmlNode page : root.children(QStringLiteral("PAGE"))) {
     ++p;  // NR = position, checked above
-    // Repaint the progress window only: no user input runs while the model is half built.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Repaint the progress window; input to the other windows is dropped, so that no
+    // command runs while the model is half built.
+    vb::DoEvents();
     vb::Trap::Quiet([&] { prog.PB1->setValue(p); });
     st.CurPage = p;
     try {
@@ -354,7 +355,7 @@ bool CreatePageThumbs() {
     LoadHoles(p);
     t(14, [&] { m.optPage[p].Visible(true); });
   }
-  prog.hide();
+  prog.Hide();
 
   // Final step.
   album::Product().PageCount = m.PageCount();

@@ -1,60 +1,49 @@
 #include "picture/frm_progress2.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
-
-#include <memory>
 
 #include "app/text_table.h"
-#include "platform/program_folder.h"
+#include "platform/forms/units.h"
 #include "platform/vb_error.h"
 #include "shell/program_pictures.h"
 
 namespace picture {
 
 namespace {
-std::unique_ptr<frmProgress2> g_window;
-constexpr double kTwipsPerPixel = 15.0;
-int Px(double twips) {
-  return int(std::nearbyint(twips / kTwipsPerPixel));
+vb::FormRef<frmProgress2>& Ref() {
+  static vb::FormRef<frmProgress2> ref;
+  return ref;
 }
 }  // namespace
 
-frmProgress2::frmProgress2() {
-  setObjectName("frmProgress2");
+frmProgress2::frmProgress2() : Form("frmProgress2") {
   // Fixed single border, no minimise or maximise button, not in the task bar.
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(Px(3015), Px(1455));
-  // While the thumbnails load, only this window takes input (its Cancel).
-  setWindowModality(Qt::ApplicationModal);
-  lblProgress = new QLabel(this);
+  FixedDialog();
+  CenterOnShow(true);
+  Move(0, 0, 3015, 1455);
+  vb::ContainerWidget* c = Client();
+  lblProgress = new QLabel(c);
   lblProgress->setObjectName("lblProgress");
   lblProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  lblProgress->setGeometry(Px(120), Px(120), Px(2775), Px(255));
-  PB1 = new QProgressBar(this);
+  lblProgress->setGeometry(vb::TwipsToPixels(120, 120, 2775, 255));
+  PB1 = new QProgressBar(c);
   PB1->setObjectName("PB1");
   PB1->setMinimum(0);
   PB1->setTextVisible(false);
-  PB1->setGeometry(Px(120), Px(480), Px(2775), Px(255));
-  cmdCancel = new QPushButton(this);
-  cmdCancel->setObjectName("cmdCancel");
-  cmdCancel->setGeometry(Px(960), Px(960), Px(1095), Px(375));
-  cmdCancel->setDefault(true);
-  cmdCancel->setAutoDefault(true);
-  QObject::connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-  Form_Load();
+  PB1->setGeometry(vb::TwipsToPixels(120, 480, 2775, 255));
+  cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Move(960, 960, 1095, 375);
+  cmdCancel->Default(true);
+  cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
 }
 
 void frmProgress2::Form_Load() {
   vb::Trap t("frmProgress2:Form_Load");
   t(1, [&] { shell::LoadProgramIcon(*this); });
-  t(2, [&] { setWindowTitle(Texts().frmProgress2_Me_Caption); });
+  t(2, [&] { Caption(Texts().frmProgress2_Me_Caption); });
   t(3, [&] { lblProgress->setText(Texts().frmProgress2_lblProgress_Caption); });
-  t(4, [&] { cmdCancel->setText(Texts().frmProgress2_cmdCancel_Caption); });
+  t(4, [&] { cmdCancel->Caption(Texts().frmProgress2_cmdCancel_Caption); });
 }
 
 void frmProgress2::cmdCancel_Click() {
@@ -74,21 +63,15 @@ ThumbCancelRequests& CancelRequests() {
 }
 
 frmProgress2& Progress2() {
-  if (!g_window) {
-    g_window = std::make_unique<frmProgress2>();
-    // A window still loaded when the application object goes is left to the end of
-    // the process: it cannot be destroyed without the application.
-    QObject::connect(qApp, &QObject::destroyed, [] { (void)g_window.release(); });
-  }
-  return *g_window;
+  return *Ref();
 }
 
 bool Progress2Loaded() {
-  return bool(g_window);
+  return Ref().IsLoaded();
 }
 
 void UnloadProgress2() {
-  g_window.reset();
+  Ref().Unload();
 }
 
 }  // namespace picture

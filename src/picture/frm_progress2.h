@@ -2,26 +2,31 @@
 // frmProgress2: the small progress window shown while a folder's thumbnails are
 // made. Its Cancel button asks the thumbnail lists to stop.
 
-#include <QDialog>
-
 #include <functional>
+
+#include "platform/forms/busy.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/form.h"
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
 
 namespace picture {
 
-class frmProgress2 : public QDialog {
+class frmProgress2 : public vb::Form {
  public:
   frmProgress2();
 
   QProgressBar* PB1;
   QLabel* lblProgress;
-  QPushButton* cmdCancel;
+  vb::CommandButton* cmdCancel;
 
-  void Form_Load();
+  void Form_Load() override;
   void cmdCancel_Click();
+
+ private:
+  // While the loading pumps events, this window alone takes input (its Cancel).
+  vb::PumpInputWindow pumpInput_{this};
 };
 
 // The cancel requests the Cancel button makes: the main window's thumbnail list and,

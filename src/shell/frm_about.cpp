@@ -1,16 +1,13 @@
 #include "shell/frm_about.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFile>
-#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QTcpSocket>
 
 #include "album/album_state.h"
 #include "app/text_table.h"
-#include "platform/program_folder.h"
+#include "platform/forms/busy.h"
+#include "platform/forms/units.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
@@ -23,7 +20,25 @@
 namespace shell {
 
 namespace {
-frmAbout* g_about = nullptr;
+vb::FormRef<frmAbout>& Ref() {
+  static vb::FormRef<frmAbout> ref;
+  return ref;
+}
+
+// A request to the web service may keep the start-up waiting up to its timeouts: the
+// busy pointer shows meanwhile, and the splash keeps painting (the request pumps the
+// window events while it waits).
+template <class Request>
+auto WhileWaiting(Request request) {
+  struct Waiting {
+    bool wasBusy = vb::IsBusy();
+    Waiting() { vb::Busy(); }
+    ~Waiting() {
+      if (!wasBusy) vb::NotBusy();
+    }
+  } waiting;
+  return request();
+}
 
 }  // namespace
 
@@ -101,32 +116,27 @@ const QStringList& FontCandidateNames() {
   return names;
 }
 
-frmAbout::frmAbout() {
-  setObjectName("frmAbout");
-  g_about = this;
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-  setFixedSize(6975 / 15, 2160 / 15);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
-  imgLogo = new QLabel(this);
-  imgLogo->setGeometry(120 / 15, 120 / 15, 1965 / 15, 1935 / 15);
+frmAbout::frmAbout() : Form("frmAbout") {
+  FixedDialog();
+  CenterOnShow(true);
+  Move(0, 0, 6975, 2160);
+  BackColor(vb::vbWhite);
+  vb::ContainerWidget* c = Client();
+  imgLogo = new QLabel(c);
+  imgLogo->setGeometry(vb::TwipsToPixels(120, 120, 1965, 1935));
   imgLogo->setScaledContents(true);
-  lblInfo = new QLabel(this);
-  lblInfo->setGeometry(2400 / 15, 480 / 15, 4335 / 15, 1215 / 15);
+  lblInfo = new QLabel(c);
+  lblInfo->setGeometry(vb::TwipsToPixels(2400, 480, 4335, 1215));
   lblInfo->setWordWrap(true);
   lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblVersion = new QLabel(this);
-  lblVersion->setGeometry(2400 / 15, 1800 / 15, 4335 / 15, 255 / 15);
+  lblVersion = new QLabel(c);
+  lblVersion->setGeometry(vb::TwipsToPixels(2400, 1800, 4335, 255));
   lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
   Winsock1 = new QTcpSocket(this);
   QObject::connect(Winsock1, &QTcpSocket::readyRead, this, [this] { Winsock1_DataArrival(); });
 }
 
-frmAbout::~frmAbout() {
-  if (g_about == this) g_about = nullptr;
-}
+frmAbout::~frmAbout() = default;
 
 void frmAbout::Form_Load() {
   vb::Trap t("frmAbout:Form_Load");
@@ -138,16 +148,16 @@ void frmAbout::Form_Load() {
   if (!s.StartingUp) return;
   t(3, [&] { setCursor(Qt::WaitCursor); });
   t(4, [&] { Hooks().LoadTexts1(); });
-  t(5, [&] { show(); });
+  t(5, [&] { Show(); });
   bool offline = true;
-  t(6, [&] { offline = Hooks().CheckInternet(); });
+  t(6, [&] { offline = WhileWaiting([] { return Hooks().CheckInternet(); }); });
   if (!offline) {
     bool goOn = true;
     t(6, [&] { goOn = UpdateCheck(); });
     if (!goOn) return;  // a required update: the program ends
     Probe();
   }
-  t(7, [&] { repaint(); });
+  t(7, [&] { Refresh(); });
   t(9, [&] {
     styles::Styles().ThumbScale = 1.0f;
     album::Album().AlbumSaved = true;
@@ -158,7 +168,8 @@ void frmAbout::Form_Load() {
 }
 
 bool frmAbout::UpdateCheck() {
-  const QString reply = Hooks().InetGetURL(UpdateCheckQuery(LanguageCode(), PartnerCode()));
+  const QString reply =
+      WhileWaiting([] { return Hooks().InetGetURL(UpdateCheckQuery(LanguageCode(), PartnerCode())); });
   const UpdateReply r = ParseUpdateReply(reply);
   if (r.verdict == UpdateVerdict::Required) {
     vb::prompts().MsgBox(r.message, vb::vbCritical, AppName());
@@ -211,57 +222,27 @@ void frmAbout::Form_Activate() {
   });
 }
 
-void frmAbout::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  // The window made at start-up lies below the main window; shown again as the
-  // about box it comes to the front.
-  raise();
-  Form_Activate();
-}
-
-void frmAbout::closeEvent(QCloseEvent* e) {
-  // Closing the about box unloads the window (and ends the probe connection).
-  e->accept();
-  deleteLater();
-  g_about = nullptr;
-}
-
 frmAbout* AboutWindow() {
-  return g_about;
-}
-
-static frmAbout* LoadAbout() {
-  if (!g_about) {
-    auto* w = new frmAbout();
-    RegisterWindow(
-        "frmAbout", [] { return g_about != nullptr; }, [] { UnloadAbout(); });
-    w->Form_Load();
-  }
-  return g_about;
+  return Ref().IfLoaded();
 }
 
 void ShowSplash() {
-  frmAbout* w = LoadAbout();
-  if (w && !Shell().QuitRequested) w->show();
+  frmAbout& w = *Ref();
+  if (!Shell().QuitRequested) w.Show();
 }
 
 void HideSplash() {
-  if (g_about) g_about->hide();
+  if (frmAbout* w = AboutWindow()) w->Hide();
 }
 
 void ShowAboutBox() {
-  frmAbout* w = LoadAbout();
-  if (!w) return;
-  w->Form_Activate();
-  vb::prompts().ShowModal(w);
+  Ref()->Show(vb::vbModal);
   // Closing the box unloads it; the next about command loads it again.
   UnloadAbout();
 }
 
 void UnloadAbout() {
-  frmAbout* w = g_about;
-  g_about = nullptr;
-  delete w;
+  Ref().Unload();
 }
 
 }  // namespace shell

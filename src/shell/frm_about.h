@@ -3,14 +3,14 @@
 // service (texts, update check, order-server probe, font list), and later the
 // about box.
 
-#include <QDialog>
+#include "platform/forms/form.h"
 
 class QLabel;
 class QTcpSocket;
 
 namespace shell {
 
-class frmAbout : public QDialog {
+class frmAbout : public vb::Form {
  public:
   frmAbout();
   ~frmAbout() override;
@@ -20,13 +20,9 @@ class frmAbout : public QDialog {
   QLabel* lblVersion = nullptr;
   QTcpSocket* Winsock1 = nullptr;  // the order-server probe
 
-  void Form_Load();
-  void Form_Activate();
+  void Form_Load() override;
+  void Form_Activate() override;
   void Winsock1_DataArrival();
-
- protected:
-  void showEvent(QShowEvent* e) override;
-  void closeEvent(QCloseEvent* e) override;
 
  private:
   bool UpdateCheck();  // false when the program must end

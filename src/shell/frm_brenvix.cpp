@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "album/album_hooks.h"
+#include "platform/forms/form.h"
 #include "platform/vb_error.h"
 #include "shell/picture_browser.h"
 #include "shell/shell_state.h"
@@ -21,15 +22,6 @@ namespace shell {
 
 namespace {
 frmBrenvix* g_main = nullptr;
-
-struct WindowEntry {
-  std::function<bool()> isLoaded;
-  std::function<void()> unload;
-};
-std::map<QString, WindowEntry>& Windows() {
-  static std::map<QString, WindowEntry> w;
-  return w;
-}
 
 // A picture box with pixel scale and no border.
 vb::ContainerWidget* PixelBox(QWidget* parent, const QString& name) {
@@ -43,6 +35,8 @@ vb::ContainerWidget* PixelBox(QWidget* parent, const QString& name) {
 frmBrenvix::frmBrenvix() {
   setObjectName("frmBrenvix");
   g_main = this;
+  // The window layer's main window: the owner of the fixed dialogs.
+  vb::SetMainWindow(this);
   setAttribute(Qt::WA_DeleteOnClose, false);
   resize(1024, 700);
 
@@ -420,10 +414,6 @@ void DestroyMainWindow() {
   delete g_main;
 }
 
-void RegisterWindow(const QString& name, std::function<bool()> isLoaded, std::function<void()> unload) {
-  Windows()[name] = {std::move(isLoaded), std::move(unload)};
-}
-
 const std::vector<QString>& ShutDownWindowOrder() {
   static const std::vector<QString> order = {"frmAbout",
                                              "frmBackground",
@@ -453,14 +443,6 @@ const std::vector<QString>& ShutDownWindowOrder() {
                                              "frmTextProcessor",
                                              "frmWizard"};
   return order;
-}
-
-void UnloadWindowByName(const QString& name) {
-  auto it = Windows().find(name);
-  if (it == Windows().end()) return;
-  vb::Trap::Quiet([&] {
-    if (it->second.isLoaded && it->second.isLoaded() && it->second.unload) it->second.unload();
-  });
 }
 
 }  // namespace shell

@@ -184,10 +184,7 @@ bool MainWindowLoaded();
 // Destroys the main window after its shut-down (the next MainWindow() starts afresh).
 void DestroyMainWindow();
 
-// Windows of the program unloaded by the shut-down, in alphabetical order of name.
-// Each window registers how to tell it is loaded and how to unload it.
-void RegisterWindow(const QString& name, std::function<bool()> isLoaded, std::function<void()> unload);
+// Names of the windows the shut-down unloads from the form registry, in alphabetical order.
 const std::vector<QString>& ShutDownWindowOrder();
-void UnloadWindowByName(const QString& name);
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 // Shut-down of the program (the main window's unload) and UnloadPages.
 
 #include "album/album_state.h"
+#include "platform/forms/form.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
 #include "shell/page_arrays.h"
@@ -23,7 +24,8 @@ bool frmBrenvix::Form_Unload() {
   t(6, [&] { Hooks().StopKeepRatio(); });
   t(7, [&] { UnloadPages(); });
   t(8, [&] { Hooks().UnloadStyles(); });
-  for (const QString& name : ShutDownWindowOrder()) t(9, [&] { UnloadWindowByName(name); });
+  // Unloading a window ignores its own failures.
+  for (const QString& name : ShutDownWindowOrder()) vb::Trap::Quiet([&] { vb::UnloadForm(name); });
   unloaded_ = true;
   unloading_ = false;
   t(10, [&] { hide(); });

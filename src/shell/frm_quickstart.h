@@ -1,18 +1,17 @@
 #pragma once
 // frmQuickstart: the quick-start guide, local HTML pages of the program folder.
 
-#include <QDialog>
+#include "platform/forms/form.h"
 
 class QTextBrowser;
 
 namespace shell {
 
-class frmQuickstart : public QDialog {
+class frmQuickstart : public vb::Form {
  public:
   frmQuickstart();
-  ~frmQuickstart() override;
   QTextBrowser* WebBrowser1 = nullptr;
-  void Form_Load();
+  void Form_Load() override;
 };
 
 frmQuickstart* QuickstartWindow();

@@ -3,18 +3,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 
 #include <algorithm>
-#include <cmath>
 
 #include "album/album_state.h"
 #include "app/text_table.h"
-#include "platform/program_folder.h"
+#include "platform/forms/units.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -26,9 +24,12 @@
 namespace shell {
 
 namespace {
-frmSettings* g_settings = nullptr;
-QRect Tw(int l, int t, int w, int h) {
-  return QRect(l / 15, t / 15, w / 15, h / 15);
+vb::FormRef<frmSettings>& Ref() {
+  static vb::FormRef<frmSettings> ref;
+  return ref;
+}
+QRect Tw(double l, double t, double w, double h) {
+  return vb::TwipsToPixels(l, t, w, h);
 }
 QString S(const QString& key) {
   return Txt("frmSettings", key);
@@ -45,15 +46,15 @@ int Chosen(const QComboBox* c, int keep) {
 }
 }  // namespace
 
-frmSettings::frmSettings() {
-  setObjectName("frmSettings");
-  g_settings = this;
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
-  setFixedSize(11535 / 15, 2895 / 15);
-  TabStrip1 = new QTabBar(this);
+frmSettings::frmSettings() : Form("frmSettings") {
+  FixedDialog();
+  CenterOnShow(true);
+  Move(0, 0, 11535, 2895);
+  vb::ContainerWidget* c = Client();
+  TabStrip1 = new QTabBar(c);
   TabStrip1->setGeometry(Tw(120, 120, 5655, 375));
   for (int i = 1; i <= 5; ++i) {
-    frm[i] = new QFrame(this);
+    frm[i] = new QFrame(c);
     frm[i]->setObjectName(QString("frm%1").arg(i));
     frm[i]->setFrameShape(QFrame::StyledPanel);
     frm[i]->setGeometry(Tw(240, 600, 5415, 1335));
@@ -89,31 +90,28 @@ frmSettings::frmSettings() {
   lblSort->setGeometry(Tw(1560, 600, 975, 255));
   cmbSort = new QComboBox(frm[5]);
   cmbSort->setGeometry(Tw(3120, 540, 1935, 315));
-  cmdOK = new QPushButton(this);
-  cmdOK->setGeometry(Tw(1200, 2400, 1455, 375));
-  cmdOK->setDefault(true);
+  cmdOK = new vb::CommandButton("cmdOK", c);
+  cmdOK->Move(1200, 2400, 1455, 375);
+  cmdOK->Default(true);
   cmdOK->setToolTip("Sla de gewijzigde instellingen op");
-  cmdCancel = new QPushButton(this);
-  cmdCancel->setGeometry(Tw(3240, 2400, 1455, 375));
+  cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Move(3240, 2400, 1455, 375);
+  cmdCancel->Cancel(true);
 
   QObject::connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
   QObject::connect(chkSnap2Grid, &QCheckBox::clicked, this, [this] { chkSnap2Grid_Click(); });
   QObject::connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
-  QObject::connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-  QObject::connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-}
-
-frmSettings::~frmSettings() {
-  if (g_settings == this) g_settings = nullptr;
+  cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
+  cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
 }
 
 void frmSettings::Form_Load() {
   vb::Trap t("frmSettings:Form_Load");
   const ShellState& s = Shell();
   const TextTable& tx = Texts();
-  t(1, [&] { setWindowIcon(QIcon(vb::ProgramFile("icon32.ico"))); });
+  t(1, [&] { Icon("icon32.ico"); });
   t(2, [&] {
-    setWindowTitle(tx.frmSettings_Me_Caption);
+    Caption(tx.frmSettings_Me_Caption);
     lblMyAlbums->setText(tx.frmSettings_lblMyAlbums_Caption);
     cmdBrowse->setText(tx.frmSettings_cmdBrowse_Caption);
     chkSnap2Grid->setText(tx.frmSettings_chkSnap2Grid_Caption);
@@ -143,8 +141,8 @@ void frmSettings::Form_Load() {
     Preselect(cmbSort, s.ThumbSort);
   });
   t(7, [&] {
-    cmdOK->setText(tx.frmSettings_cmdOK_Caption);
-    cmdCancel->setText(tx.frmSettings_cmdCancel_Caption);
+    cmdOK->Caption(tx.frmSettings_cmdOK_Caption);
+    cmdCancel->Caption(tx.frmSettings_cmdCancel_Caption);
   });
   t(9, [&] {
     QSignalBlocker b(TabStrip1);
@@ -158,18 +156,19 @@ void frmSettings::Form_Load() {
   // Tabs of a sixth of the strip each, wider where a caption needs more room (the
   // screen font is wider than the one the sizes were made for).
   t(10, [&] {
-    TabStrip1->setStyleSheet(QString("QTabBar::tab { min-width: %1px; }").arg(int(std::nearbyint(5655.0 / 6 / 15))));
+    TabStrip1->setStyleSheet(
+        QString("QTabBar::tab { min-width: %1px; }").arg(vb::TwipsToPixelsX(5655.0 / 6)));
     TabStrip1->setExpanding(false);
   });
   t(11, [&] { TabStrip1->setCurrentIndex(0); });
   // The stored albums folder, not the folder of an album opened from elsewhere.
   t(12, [&] { txtMyAlbums->setText(WithTrailingSlash(ReadText(Settings(), ""))); });
   t(13, [&] {
-    const int strip = std::max(5655 / 15, TabStrip1->sizeHint().width());
+    const int strip = std::max(vb::TwipsToPixelsX(5655), TabStrip1->sizeHint().width());
     const int extra = strip - TabStrip1->width();
     TabStrip1->resize(strip, TabStrip1->height());
     for (int i = 1; i <= 5; ++i) frm[i]->resize(frm[i]->width() + extra, frm[i]->height());
-    setFixedWidth(strip + 315 / 15);
+    Width(strip * vb::TwipsPerPixelX + 315);
   });
   t(14, [&] {
     chkSnap2Grid->setChecked(s.GridOn);
@@ -207,7 +206,8 @@ void frmSettings::cmdBrowse_Click() {
 }
 
 void frmSettings::cmdCancel_Click() {
-  reject();
+  vb::Trap t("frmSettings:cmdCancel_Click");
+  t(1, [&] { Unload(); });
 }
 
 void frmSettings::cmdOK_Click() {
@@ -265,23 +265,17 @@ void frmSettings::cmdOK_Click() {
     if (MainWindowLoaded() && MainWindow().SelectedTabKey() != "tab1" && s.GridOn)
       Hooks().DrawGrid(s.GridSizePx);
   });
-  accept();
+  t(10, [&] { Unload(); });
 }
 
 frmSettings* SettingsWindow() {
-  return g_settings;
+  return Ref().IfLoaded();
 }
 
 void ShowSettingsDialog() {
   // Loaded afresh each time; it keeps nothing between showings.
-  frmSettings w;
-  RegisterWindow(
-      "frmSettings", [] { return g_settings != nullptr; },
-      [] {
-        if (g_settings) g_settings->reject();
-      });
-  w.Form_Load();
-  vb::prompts().ShowModal(&w);
+  Ref().Unload();
+  Ref()->Show(vb::vbModal);
 }
 
 }  // namespace shell

@@ -2,7 +2,8 @@
 // frmSettings: the preferences dialog (albums folder, grid, print resolution, JPEG
 // quality, thumbnail order). It edits copies and stores them only on OK.
 
-#include <QDialog>
+#include "platform/forms/buttons.h"
+#include "platform/forms/form.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,10 +15,9 @@ class QTabBar;
 
 namespace shell {
 
-class frmSettings : public QDialog {
+class frmSettings : public vb::Form {
  public:
   frmSettings();
-  ~frmSettings() override;
 
   QTabBar* TabStrip1 = nullptr;
   QFrame* frm[6] = {};  // frm[1] .. frm[5]
@@ -33,10 +33,10 @@ class frmSettings : public QDialog {
   QComboBox* cmbJPG = nullptr;
   QLabel* lblSort = nullptr;
   QComboBox* cmbSort = nullptr;
-  QPushButton* cmdOK = nullptr;
-  QPushButton* cmdCancel = nullptr;
+  vb::CommandButton* cmdOK = nullptr;
+  vb::CommandButton* cmdCancel = nullptr;
 
-  void Form_Load();
+  void Form_Load() override;
   void TabStrip1_Click();
   void chkSnap2Grid_Click();
   void cmdBrowse_Click();

@@ -1,6 +1,5 @@
 #include "shell/picture_browser.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
@@ -16,15 +15,16 @@
 #include "overview/page_model.h"
 #include "picture/cls_resolution.h"
 #include "picture/frm_progress2.h"
+#include "platform/forms/busy.h"
 #include "platform/forms/drag.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "shell/frm_brenvix.h"
-#include "styles/style_library.h"
 #include "shell/picture_browser_info.h"
 #include "shell/shell_state.h"
 #include "shell/standins.h"
+#include "styles/style_library.h"
 
 namespace shell {
 
@@ -69,7 +69,7 @@ BrowserHooks DefaultHooks() {
     }
     tip.ToolText(*list, text);
   };
-  h.DoEvents = [] { QApplication::processEvents(); };
+  h.DoEvents = [] { vb::DoEvents(); };
   return h;
 }
 
@@ -247,11 +247,10 @@ void ConnectPictureBrowser(imaging::FolderTree* tree, ThumbListControl* list) {
     picture::frmProgress2& w = picture::Progress2();
     w.PB1->setMaximum(maximum);
     w.PB1->setValue(0);
-    w.show();
-    w.raise();
+    w.Show();
   };
   ThumbProgress().Hide = [] {
-    if (picture::Progress2Loaded()) picture::Progress2().hide();
+    if (picture::Progress2Loaded()) picture::Progress2().Hide();
   };
   picture::CancelRequests().IkThumb1 = [] {
     if (Browser().IkThumb1) Browser().IkThumb1->SetCancel(true);
@@ -288,7 +287,6 @@ void InstallPictureBrowser(frmBrenvix& window) {
   sh.WriteThumbCache = [] {
     if (Browser().IkThumb1 && !Browser().IkThumb1->CacheFile().isEmpty()) Browser().IkThumb1->WriteCache();
   };
-  RegisterWindow("frmProgress2", picture::Progress2Loaded, picture::UnloadProgress2);
 }
 
 }  // namespace shell

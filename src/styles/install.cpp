@@ -28,7 +28,6 @@ void InstallStyles() {
     if (MainStripExists()) UnloadStyles(MainStrip());
   };
   s.ShowStyleStandard = [] { ShowStyleStandard(); };
-  shell::RegisterWindow("frmStyleStandard", StyleStandardLoaded, UnloadStyleStandard);
 
   overview::Hooks().CreateStyleThumbs = [] { CreateStyleThumbs(MainStrip()); };
 

@@ -1,13 +1,21 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
+#include "overview/frm_progress.h"
+#include "picture/frm_progress2.h"
+#include "platform/forms/busy.h"
+#include "platform/forms/form.h"
+#include "platform/http_client.h"
 #include "platform/prompts.h"
 #include "shell/frm_quickstart.h"
 #include "shell/frm_settings.h"
@@ -17,6 +25,20 @@
 using namespace shell;
 
 namespace {
+// A window of the form registry that notes its Unload events, then runs `then`.
+class NotingForm : public vb::Form {
+ public:
+  NotingForm(const QString& name, std::vector<QString>& log) : Form(name), log_(log) { Load(); }
+  void Form_Unload(int&) override {
+    log_.push_back(Name());
+    if (then) then();
+  }
+  std::function<void()> then;
+
+ private:
+  std::vector<QString>& log_;
+};
+
 QString Stored(const QString& key) {
   return vb::GetSetting("Album Studio", "Settings", key, "<none>");
 }
@@ -194,6 +216,52 @@ TEST_F(ShellTest, AboutBoxAndQuickstart) {
   }
 }
 
+TEST_F(ShellTest, SplashPaintsUnderTheBusyPointerWhileTheWebServiceKeepsItWaiting) {
+  QTcpServer silent;  // accepts the connection and never answers
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+  const QString url = QString("http://127.0.0.1:%1/").arg(silent.serverPort());
+  struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint && o->isWidgetType() && o->objectName().startsWith("frmAbout")) ++paints;
+      return false;
+    }
+  } counter;
+  qApp->installEventFilter(&counter);
+  struct Wait {
+    bool busy;
+    int paints;
+  };
+  std::vector<Wait> waits;
+  // Both requests of the start-up (offline probe, update check) against the silent
+  // server, with short timeouts; meanwhile the splash is asked to paint again.
+  auto wait = [&] {
+    const QCursor* c = QApplication::overrideCursor();
+    const int before = counter.paints;
+    if (frmAbout* a = AboutWindow()) QTimer::singleShot(100, a, [a] { a->Client()->update(); });
+    EXPECT_FALSE(vb::HttpGet(url, {300, 600}).ok);
+    waits.push_back({c && c->shape() == Qt::WaitCursor, counter.paints - before});
+  };
+  Hooks().CheckInternet = [&] {
+    wait();
+    return false;  // online
+  };
+  Hooks().InetGetURL = [&](const QString&) {
+    wait();
+    return QString();
+  };
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  qApp->removeEventFilter(&counter);
+  ASSERT_EQ(waits.size(), 2u);
+  for (const Wait& x : waits) {
+    EXPECT_TRUE(x.busy);
+    EXPECT_GT(x.paints, 0);
+  }
+  EXPECT_FALSE(vb::IsBusy());  // the busy pointer ends with the wait
+  EXPECT_TRUE(w.isVisible());
+}
+
 TEST_F(ShellTest, OrderServerProbeTakesOnlyA220Greeting) {
   for (const char* greeting : {"220 Service ready\r\n", "421 Too many users\r\n"}) {
     SetUp();
@@ -228,9 +296,8 @@ TEST_F(ShellTest, CloseBoxRunsTheShutDownWhoseCancelKeepsEverything) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   std::vector<QString> unloaded;
-  for (const char* n : {"frmWizard", "frmBorder", "frmAbout"})
-    RegisterWindow(
-        n, [] { return true; }, [&unloaded, n] { unloaded.push_back(n); });
+  std::vector<QPointer<NotingForm>> forms;
+  for (const char* n : {"frmWizard", "frmBorder", "frmAbout"}) forms.push_back(new NotingForm(n, unloaded));
   OpenChangedAlbum();
   w.Busy();  // a close during another command waits: no prompt, nothing closes
   EXPECT_FALSE(w.close());
@@ -246,5 +313,32 @@ TEST_F(ShellTest, CloseBoxRunsTheShutDownWhoseCancelKeepsEverything) {
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(unloaded, (std::vector<QString>{"frmAbout", "frmBorder", "frmWizard"}));
   EXPECT_TRUE(calls.filter("SaveAlbum").isEmpty());
-  for (const char* n : {"frmWizard", "frmBorder", "frmAbout"}) RegisterWindow(n, [] { return false; }, {});
+  for (const QPointer<NotingForm>& f : forms) delete f.data();
+}
+
+TEST_F(ShellTest, ShutDownUnloadsTheRegisteredFormsByNameEachOnce) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  // The program's own windows, loaded.
+  picture::Progress2();
+  overview::ProgressWindow();
+  ShowQuickstart();  // the scripted prompt leaves it loaded
+  ASSERT_NE(AboutWindow(), nullptr);
+  ASSERT_NE(QuickstartWindow(), nullptr);
+  // Windows that note their Unload events, made out of order: unloading frmPages unloads
+  // frmWizard, and frmColor is closed before the shut-down.
+  std::vector<QString> unloaded;
+  std::vector<QPointer<NotingForm>> forms;
+  for (const char* n : {"frmWizard", "frmPages", "frmColor", "frmBorder"})
+    forms.push_back(new NotingForm(n, unloaded));
+  forms[1]->then = [] { vb::UnloadForm("frmWizard"); };
+  forms[2]->close();
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(unloaded, (std::vector<QString>{"frmColor", "frmBorder", "frmPages", "frmWizard"}));
+  EXPECT_EQ(AboutWindow(), nullptr);
+  EXPECT_EQ(QuickstartWindow(), nullptr);
+  EXPECT_FALSE(picture::Progress2Loaded());
+  EXPECT_FALSE(overview::ProgressWindowLoaded());
+  EXPECT_TRUE(vb::Form::Loaded().empty());
+  for (const QPointer<NotingForm>& f : forms) delete f.data();
 }

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@
 #include "app/text_table.h"
 #include "common/test_env.h"
 #include "picture/frm_progress2.h"
+#include "platform/forms/buttons.h"
 #include "platform/forms/drag.h"
+#include "platform/forms/form.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/settings_store.h"
 #include "shell/picture_browser.h"
@@ -164,6 +167,44 @@ TEST_F(PictureBrowserTest, CancelInTheProgressWindowStopsTheLoading) {
   EXPECT_EQ(list.Count(), 2);
   EXPECT_EQ(calls.last(), "NotBusy");
   EXPECT_FALSE(picture::Progress2().isVisible());
+}
+
+TEST_F(PictureBrowserTest, WhileLoadingOnlyTheProgressWindowTakesClicks) {
+  // The browser's own pump, not the fixture's stand-in.
+  BrowserHooks hooks = BrowserHooksSlot();
+  ResetBrowserHooks();
+  hooks.DoEvents = BrowserHooksSlot().DoEvents;
+  BrowserHooksSlot() = hooks;
+  // Another window with a button, as the main window would be.
+  vb::Form other("frmOther");
+  vb::CommandButton button("cmdOther", other.Client());
+  button.Move(120, 120, 1215, 375);
+  int otherClicks = 0;
+  button.Events().Click = [&](int) { ++otherClicks; };
+  other.Show();
+  auto click = [](QWidget* w) {
+    QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {},
+                      w->mapTo(w->window(), w->rect().center()));
+  };
+  const QString dir = testenv::NewDir("pumped");
+  for (int i = 0; i < 6; ++i) MakeJpeg(dir + QString("/p%1.jpg").arg(i), QSize(64, 48));
+  bool clicked = false;
+  QObject::connect(&list, &imaging::ThumbList::Progress, [&](const QString&, const QString&, int v) {
+    if (v != 2) return;
+    // Both clicks arrive while the next progress event pumps.
+    QTimer::singleShot(0, [&] {
+      click(&button);
+      click(picture::Progress2().cmdCancel);
+      clicked = true;
+    });
+  });
+  Browser().CreatePicThumbs(dir);
+  ASSERT_TRUE(clicked);
+  EXPECT_EQ(otherClicks, 0);
+  EXPECT_LT(list.Count(), 6);  // Cancel stopped the loading
+  EXPECT_FALSE(picture::Progress2().isVisible());
+  click(&button);  // no pump runs: the click reaches the button
+  EXPECT_EQ(otherClicks, 1);
 }
 
 TEST_F(PictureBrowserTest, SelectionFollowsTheExactFileNameAcrossReloads) {

@@ -21,9 +21,12 @@ class CommandButton : public Windowed<QPushButton> {
   void Picture(const QImage& p);
   int Style() const { return style_; }
   void Style(int s);
-  // Enter presses the default button of a form, Escape its cancel button.
+  // Enter presses the default button of a form (drawn as such), Escape its cancel button.
   bool Default() const { return default_; }
-  void Default(bool d) { default_ = d; }
+  void Default(bool d) {
+    default_ = d;
+    setDefault(d);
+  }
   bool Cancel() const { return cancel_; }
   void Cancel(bool c) { cancel_ = c; }
   // Value(true) presses the button (its Click runs).

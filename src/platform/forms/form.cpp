@@ -64,14 +64,22 @@ std::vector<Form*> Form::Loaded() {
   return out;
 }
 
+void UnloadForm(const QString& name, int mode) {
+  std::vector<QPointer<Form>> named;
+  for (Form* f : Form::Loaded())
+    if (f->Name() == name) named.emplace_back(f);
+  // An unload event may unload (or destroy) another form of the list first.
+  for (const QPointer<Form>& f : named)
+    if (f && f->IsLoaded()) f->Unload(mode);
+}
+
 void Form::Move(double l, double t, double w, double h) {
   if (w < 0 || h < 0) Raise(ErrInvalidProperty);
   left_ = l;
   top_ = t;
   width_ = w;
   height_ = h;
-  const QRect r(RoundPx(l / TwipsPerPixelX), RoundPx(t / TwipsPerPixelY), RoundPx(w / TwipsPerPixelX),
-                RoundPx(h / TwipsPerPixelY));
+  const QRect r = TwipsToPixels(l, t, w, h);
   if (fixed_) setFixedSize(r.size());
   setGeometry(r);
   LayoutClient();
@@ -87,10 +95,23 @@ void Form::FixedDialog() {
   fixed_ = true;
   QWidget* owner = parentWidget() ? parentWidget() : (MainWindow() != this ? MainWindow() : nullptr);
   const QRect g = geometry();
-  setParent(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  Qt::WindowFlags flags =
+      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+  if (controlBox_) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  setParent(owner, flags);
   setFixedSize(g.size());
   setGeometry(g);
+}
+
+void Form::ControlBox(bool on) {
+  if (on == controlBox_) return;
+  controlBox_ = on;
+  if (fixed_) {
+    FixedDialog();
+  } else {
+    setWindowFlag(Qt::WindowSystemMenuHint, on);
+    setWindowFlag(Qt::WindowCloseButtonHint, on);
+  }
 }
 
 void Form::Icon(const QString& programFile) {
@@ -174,6 +195,10 @@ Menu& Form::AddMenu(const QString& name, const QString& caption) {
 void Form::closeEvent(QCloseEvent* e) {
   if (unloaded_) {
     e->accept();
+    return;
+  }
+  if (!controlBox_ && e->spontaneous()) {
+    e->ignore();
     return;
   }
   if (Unload(vbFormControlMenu))

@@ -61,6 +61,10 @@ class Form : public QDialog {
   // A fixed dialog: no resizing, no minimise or maximise box, no taskbar entry.
   void FixedDialog();
   bool IsFixedDialog() const { return fixed_; }
+  // Without a control box the title bar has no close box, and the window manager's
+  // close is ignored: only code unloads the form.
+  bool ControlBox() const { return controlBox_; }
+  void ControlBox(bool on);
   // Centres the form over its owner (or the screen) when it is shown.
   void CenterOnShow(bool c) { center_ = c; }
   // Loads the window icon from a file of the program folder.
@@ -80,11 +84,14 @@ class Form : public QDialog {
   bool Unload(int mode = vbFormCode);
   bool Unloaded() const { return unloaded_; }
 
+  // Repaints the form and its controls now.
+  void Refresh() { client_->repaint(); }
+
   // Menu bar.
   Menu& AddMenu(const QString& name, const QString& caption);
   QMenuBar* MenuBar() const { return menuBar_; }
 
-  // Every loaded form, in order of creation.
+  // The form registry: every loaded form, in order of creation.
   static std::vector<Form*> Loaded();
 
   // Event procedures.
@@ -129,6 +136,7 @@ class Form : public QDialog {
   ControlEvents events_;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool fixed_ = false;
+  bool controlBox_ = true;
   bool center_ = false;
   bool keyPreview_ = false;
   bool loaded_ = false;
@@ -163,6 +171,10 @@ class FormRef {
  private:
   QPointer<T> p_;
 };
+
+// Unloads every loaded form of that name from the registry (each one's QueryUnload and
+// Unload events run once); forms of other names and forms not loaded are left alone.
+void UnloadForm(const QString& name, int mode = vbFormCode);
 
 // The main window: owner of fixed dialogs (which then have no taskbar entry).
 void SetMainWindow(QWidget* w);

@@ -11,6 +11,16 @@ int RoundPx(double v) {
   return int(std::nearbyint(v));
 }
 
+int TwipsToPixelsX(double twips) {
+  return RoundPx(twips / TwipsPerPixelX);
+}
+int TwipsToPixelsY(double twips) {
+  return RoundPx(twips / TwipsPerPixelY);
+}
+QRect TwipsToPixels(double left, double top, double width, double height) {
+  return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
+}
+
 QString CaptionShown(const QString& caption) {
   QString s;
   s.reserve(caption.size());

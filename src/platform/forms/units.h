@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 
 #include <cstdint>
 
@@ -92,6 +93,10 @@ struct FontSpec {
 
 // Rounds a coordinate to whole pixels, half to even.
 int RoundPx(double v);
+// A place given in twips, in whole pixels: for Qt widgets laid out on a form.
+int TwipsToPixelsX(double twips);
+int TwipsToPixelsY(double twips);
+QRect TwipsToPixels(double left, double top, double width, double height);
 
 // A caption as shown: "&" marks the access key and is not shown, "&&" shows one "&".
 QString CaptionShown(const QString& caption);
