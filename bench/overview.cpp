@@ -21,6 +21,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "shell/frm_brenvix.h"
+#include "wiring.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
   LoadTextTableStage1();
   LoadTextTableStage2();
   vb::SetPrompts(std::make_unique<vb::ScriptedPrompts>());
-  overview::InstallOverview();
+  WireProgram();
   shell::MainWindow().resize(1200, 800);
   MakeAlbum(tmp.path() + "/albums/");
   benchmark::Initialize(&argc, argv);

@@ -5,16 +5,14 @@
 #include "app/error_reporter.h"
 #include "app/qt_translations.h"
 #include "app/text_table.h"
-#include "overview/overview.h"
 #include "shell/frm_brenvix.h"
-#include "styles/styles.h"
+#include "wiring.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallQtTranslations(GetFromINI("Language", "sLanguage"));
   InstallErrorReporter();
-  styles::InstallStyles();
-  overview::InstallOverview();
+  WireProgram();
   shell::frmBrenvix& main = shell::MainWindow();
   main.Form_Load();
   // A required update, or an exit from the first dialog, ends the program at once.

@@ -3,11 +3,12 @@
 #include <QDir>
 
 #include "album/album_file.h"
-#include "album/album_hooks.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -96,26 +97,26 @@ void CreateAlbum(const QString& name) {
   vb::Trap trap(QStringLiteral("modGlobal:CreateAlbum"));
   AlbumState& st = Album();
   trap(1, [&] { SetAlbumSpecs(); });
-  trap(2, [&] { CallHook(Hooks().GetStyles); });
+  trap(2, [&] { CallUp(Up().GetStyles); });
   trap(3, [&] {
     QString lastMap;
-    if (Hooks().CurrentFolder) lastMap = Hooks().CurrentFolder();
+    if (Up().CurrentFolder) lastMap = Up().CurrentFolder();
     st.oDOM = NewAlbumDocument(lastMap);
     st.OrderNumber.clear();
   });
   trap(5, [&] {
-    const int styles = Hooks().StyleCount ? Hooks().StyleCount() : 0;
-    if (styles < 1 || !Hooks().SetStyleOnPage) return;
+    const int styles = Up().StyleCount ? Up().StyleCount() : 0;
+    if (styles < 1 || !Up().SetStyleOnPage) return;
     const bool versos = !Product().VersoFolder.isEmpty();
     for (int nr = 1; nr <= Product().PageCount; ++nr) {
       if (versos && nr % 2 == 0) continue;  // the backs get no style
       const int pos = versos ? ((nr - 1) / 2) % styles : (nr - 1) % styles;
-      Hooks().SetStyleOnPage(pos, nr, true);
+      Up().SetStyleOnPage(pos, nr, true);
     }
   });
   trap(6, [&] {
-    CallHook(Hooks().SelectFirstTab);
-    CallHook(Hooks().SetPageTabCaption, Texts().modGlobal_sPage);
+    CallUp(Up().SelectFirstTab);
+    CallUp(Up().SetPageTabCaption, Texts().modGlobal_sPage);
   });
   st.AlbumName = name;
   const QString path = AlbumPath();
@@ -129,19 +130,19 @@ void CreateAlbum(const QString& name) {
   // A build that could not be completed has closed the album and said why.
   if (!built) return;
   trap(11, [&] {
-    CallHook(Hooks().SelectPageSlot, 1);
-    st.CurPage = 1;
-    CallHook(Hooks().ArrangePages);
+    CallUp(Up().SelectPageSlot, 1);
+    SetCurPage(1);
+    CallUp(Up().ArrangePages);
   });
-  trap(12, [&] { CallHook(Hooks().RefreshThumbs); });
+  trap(12, [&] { CallUp(Up().RefreshThumbs); });
   trap(13, [&] {
     if (st.PageType == QLatin1String("SAMPLE"))
       SaveSettingsValue(QStringLiteral("VB"), QStringLiteral("1"));
     else if (st.PageType == QLatin1String("KALP"))
       SaveSettingsValue(QStringLiteral("KAL"), QStringLiteral("1"));
   });
-  trap(14, [&] { CallHook(Hooks().ShowStandardStyle); });
-  trap(15, [&] { CallHook(Hooks().ShowBackground, true); });
+  trap(14, [&] { CallUp(Up().ShowStandardStyle); });
+  trap(15, [&] { CallUp(Up().ShowBackground, true); });
 }
 
 }  // namespace album

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "album/album_doc.h"
-#include "album/album_hooks.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/cls_crc.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -216,8 +217,8 @@ void OpenAlbum() {
   });
   if (path.isEmpty()) return;
   trap(3, [&] {
-    CallHook(Hooks().SelectFirstTab);
-    CallHook(Hooks().SetPageTabCaption, Texts().modGlobal_sPage);
+    CallUp(Up().SelectFirstTab);
+    CallUp(Up().SetPageTabCaption, Texts().modGlobal_sPage);
   });
   // The name and albums folder are taken from the path by LoadAlbum, and only once
   // the album has passed every check.
@@ -227,9 +228,9 @@ void OpenAlbum() {
 bool LoadAlbum(const QString& sSrc) {
   vb::Trap trap(QStringLiteral("frmBrenvix:LoadAlbum"));
   AlbumState& st = Album();
-  CallHook(Hooks().Busy);
+  CallUp(Up().Busy);
   auto refuse = [&] {
-    CallHook(Hooks().NotBusy);
+    CallUp(Up().NotBusy);
     return false;
   };
   // Saving writes to AlbumsDir/name/name.aml: a file in a folder of another name, or
@@ -265,7 +266,7 @@ bool LoadAlbum(const QString& sSrc) {
   trap(5, [&] {
     ProductSpecs next = Product();
     DecodeProduct(pageType, root.attr(QStringLiteral("COVER")), next);
-    if (Hooks().CheckAlbumShape) shapeRefusal = Hooks().CheckAlbumShape(fresh, pageType, next.AlbumFormat);
+    if (Up().CheckAlbumShape) shapeRefusal = Up().CheckAlbumShape(fresh, pageType, next.AlbumFormat);
     if (shapeRefusal.isEmpty())
       shapeRefusal = CheckBoxSizes(fresh, next.PageWidthUnits, next.PageHeightUnits);
   });
@@ -283,7 +284,7 @@ bool LoadAlbum(const QString& sSrc) {
   const vb::XmlNode newRoot = st.oDOM.root();
   trap(7, [&] {
     if (newRoot.hasAttr(QStringLiteral("LASTMAP")))
-      CallHook(Hooks().SetCurrentFolder, newRoot.attr(QStringLiteral("LASTMAP")));
+      CallUp(Up().SetCurrentFolder, newRoot.attr(QStringLiteral("LASTMAP")));
   });
   st.CoverType = newRoot.attr(QStringLiteral("COVER"));
   trap(9, [&] { SetAlbumSpecs(); });
@@ -292,11 +293,11 @@ bool LoadAlbum(const QString& sSrc) {
   trap(11, [&] { built = BuildPageThumbs(); });
   // A build that could not be completed has closed the album and said why.
   if (!built) return refuse();
-  trap(12, [&] { CallHook(Hooks().SelectPageSlot, 1); });
-  st.CurPage = 1;
-  trap(14, [&] { CallHook(Hooks().ArrangePages); });
-  trap(15, [&] { CallHook(Hooks().RefreshThumbs); });
-  CallHook(Hooks().NotBusy);
+  trap(12, [&] { CallUp(Up().SelectPageSlot, 1); });
+  SetCurPage(1);
+  trap(14, [&] { CallUp(Up().ArrangePages); });
+  trap(15, [&] { CallUp(Up().RefreshThumbs); });
+  CallUp(Up().NotBusy);
   return true;
 }
 

@@ -1,11 +1,12 @@
 #include "album/album_pages.h"
 
 #include "album/album_file.h"
-#include "album/album_hooks.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -15,10 +16,7 @@ namespace album {
 namespace {
 
 int SlotCount() {
-  return Hooks().PageSlotCount ? Hooks().PageSlotCount() : 0;
-}
-int PicSlots() {
-  return Hooks().PicSlots ? Hooks().PicSlots() : 0;
+  return Up().PageSlotCount ? Up().PageSlotCount() : DocumentPages();
 }
 
 // Rewrites the leaves count of PAGETYPE and PageType.
@@ -40,7 +38,7 @@ void AddPages(int iNumber) {
   vb::Trap trap(QStringLiteral("frmBrenvix:AddPages"));
   AlbumState& st = Album();
   const ProductSpecs& product = Product();
-  CallHook(Hooks().Busy);
+  CallUp(Up().Busy);
   const int oldCount = product.PageCount;
   vb::XmlNode root = st.oDOM.root();
   const QString rootBg = root.attr(QStringLiteral("BACKGROUND"));
@@ -48,7 +46,7 @@ void AddPages(int iNumber) {
   // Library backgrounds (non-numeric names) are shown mirrored on the even pages.
   const bool mirrorEven = !rootBg.isEmpty() && !st.PageType.contains(QLatin1String("KAL")) &&
                           !product.SingleSided && !IsAlbumBackground(rootBg);
-  const int styles = Hooks().StyleCount ? Hooks().StyleCount() : 0;
+  const int styles = Up().StyleCount ? Up().StyleCount() : 0;
   const QString word = Texts().modGlobal_sPage;
   for (int i = 1; i <= iNumber; ++i) {
     const int p = oldCount + i;
@@ -60,35 +58,35 @@ void AddPages(int iNumber) {
     });
     trap(2, [&] {
       const int label = product.SingleSided ? 2 * p - 1 : p;
-      CallHook(Hooks().LoadPageSlot, p, word + QLatin1Char(' ') + QString::number(label),
-               mirrorEven && p % 2 == 0);
+      CallUp(Up().LoadPageSlot, p, word + QLatin1Char(' ') + QString::number(label),
+             mirrorEven && p % 2 == 0);
     });
-    trap(3, [&] { CallHook(Hooks().ResizePicFiles, p * PicSlots()); });
+    trap(3, [&] { Plan().ReDimPicFiles(p * PicSlots()); });
     trap(4, [&] {
-      if (styles > 0 && Hooks().SetStyleOnPage) Hooks().SetStyleOnPage((p - 1) % styles, p, false);
+      if (styles > 0 && Up().SetStyleOnPage) Up().SetStyleOnPage((p - 1) % styles, p, false);
     });
-    trap(5, [&] { CallHook(Hooks().LoadHoles, p); });
+    trap(5, [&] { CallUp(Up().LoadHoles, p); });
   }
   trap(6, [&] { ChangeLeavesOfAlbum(iNumber, +1); });
   trap(7, [&] {
     DOMChanged();
-    CallHook(Hooks().ArrangePages);
+    CallUp(Up().ArrangePages);
   });
   trap(8, [&] {
-    for (int p = oldCount + 1; p <= oldCount + iNumber; ++p) CallHook(Hooks().ShowPageSlot, p);
+    for (int p = oldCount + 1; p <= oldCount + iNumber; ++p) CallUp(Up().ShowPageSlot, p);
   });
   trap(9, [&] {
     Product().PageCount = SlotCount();
-    CallHook(Hooks().SelectPageSlot, 1);
+    CallUp(Up().SelectPageSlot, 1);
   });
-  trap(10, [&] { CallHook(Hooks().ResizePicFiles, Product().PageCount * PicSlots()); });
-  CallHook(Hooks().SetPageTabCaption, QString());
-  CallHook(Hooks().NotBusy);
+  trap(10, [&] { Plan().ReDimPicFiles(Product().PageCount * PicSlots()); });
+  CallUp(Up().SetPageTabCaption, QString());
+  CallUp(Up().NotBusy);
 }
 
 void DeletePages(int iNumber) {
   vb::Trap trap(QStringLiteral("frmBrenvix:DeletePages"));
-  CallHook(Hooks().Busy);
+  CallUp(Up().Busy);
   const int oldCount = Product().PageCount;
   const int firstGone = oldCount - iNumber + 1;
   vb::XmlNode root = Album().oDOM.root();
@@ -98,13 +96,13 @@ void DeletePages(int iNumber) {
     });
   }
   trap(3, [&] { ChangeLeavesOfAlbum(iNumber, -1); });
-  trap(4, [&] { CallHook(Hooks().UnloadPageControls, firstGone, oldCount); });
+  trap(4, [&] { CallUp(Up().UnloadPageControls, firstGone, oldCount); });
   trap(6, [&] { DOMChanged(); });
   trap(7, [&] { Product().PageCount = SlotCount(); });
-  trap(8, [&] { CallHook(Hooks().ResizePicFiles, Product().PageCount * PicSlots()); });
-  trap(9, [&] { CallHook(Hooks().ArrangePages); });
-  CallHook(Hooks().SetPageTabCaption, QString());
-  CallHook(Hooks().NotBusy);
+  trap(8, [&] { Plan().ReDimPicFiles(Product().PageCount * PicSlots()); });
+  trap(9, [&] { CallUp(Up().ArrangePages); });
+  CallUp(Up().SetPageTabCaption, QString());
+  CallUp(Up().NotBusy);
 }
 
 bool CheckEmptyPage(const vb::XmlNode& page) {

@@ -1,7 +1,9 @@
 #include "album/album_state.h"
 
-#include "album/album_hooks.h"
+#include "album/product_table.h"
+#include "app/settings_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/settings_store.h"
 
 namespace album {
@@ -21,7 +23,7 @@ QString AlbumPath() {
 
 void SetCaption(const QString& caption) {
   Album().Caption = caption;
-  CallHook(Hooks().CaptionChanged, caption);
+  CallUp(Up().CaptionChanged, caption);
 }
 
 QString AppNameText() {
@@ -49,7 +51,18 @@ bool WriteCrcRecord(const QString& path, const QString& crc) {
 }
 
 void SaveSettingsValue(const QString& key, const QString& value) {
-  vb::SaveSetting(AppNameText(), QStringLiteral("Settings"), key, value);
+  settings::Store(settings::Settings(), key, value);
+}
+
+int DocumentPages() {
+  const vb::XmlNode root = Album().oDOM.root();
+  return root ? int(root.children(QStringLiteral("PAGE")).size()) : 0;
+}
+
+bool BuildPageThumbs() {
+  if (Up().CreatePageThumbs) return Up().CreatePageThumbs();
+  Product().PageCount = DocumentPages();
+  return true;
 }
 
 }  // namespace album

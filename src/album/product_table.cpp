@@ -1,7 +1,7 @@
 #include "album/product_table.h"
 
-#include "album/album_hooks.h"
 #include "album/album_state.h"
+#include "app/upcalls.h"
 #include "platform/program_folder.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -159,7 +159,7 @@ void SetAlbumSpecs() {
   const AlbumState& st = Album();
   ProductSpecs& p = Product();
   if (DecodeProduct(st.PageType, st.CoverType, p))
-    CallHook(Hooks().SetChangePagesEnabled, p.mnuChangePagesEnabled);
+    CallUp(Up().SetChangePagesEnabled, p.mnuChangePagesEnabled);
 }
 
 void UpdateCaption(const QString& albumPath) {

@@ -3,13 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/upcalls.h"
 #include "platform/imaging/thumb_list.h"
 #include "platform/vb_error.h"
-
-ThumbProgressWindow& ThumbProgress() {
-  static ThumbProgressWindow w;
-  return w;
-}
 
 QString ThumbCacheFileOf(const QString& folder) {
   return folder.endsWith('/') ? folder + "thumbnail.dat" : folder + "/thumbnail.dat";
@@ -36,15 +32,13 @@ void GetThumbs(imaging::ThumbList& list, const QString& path) {
   t(4, [&] { list.SetCacheFile(ThumbCacheFileOf(path)); });
   int count = 0;
   t(5, [&] { count = CountListedFiles(list, path); });
-  ThumbProgressWindow& progress = ThumbProgress();
+  const UpCalls& progress = Up();
   vb::Trap::Quiet([&] {
-    if (count > 0 && progress.Show) progress.Show(count);
+    if (count > 0) CallUp(progress.ShowThumbProgress, count);
   });
   vb::Trap::Quiet([&] {
     list.ReadFolder();
     list.MakeThumbs();
   });
-  vb::Trap::Quiet([&] {
-    if (progress.Hide) progress.Hide();
-  });
+  vb::Trap::Quiet([&] { CallUp(progress.HideThumbProgress); });
 }

@@ -11,14 +11,6 @@ namespace imaging {
 class ThumbList;
 }
 
-// The progress window of the thumbnail loading, provided by the window that owns
-// it: Show sets the bar's maximum and shows it, Hide hides it.
-struct ThumbProgressWindow {
-  std::function<void(int maximum)> Show;
-  std::function<void()> Hide;
-};
-ThumbProgressWindow& ThumbProgress();
-
 // Cache file of a folder: the folder, "/" unless it ends in one, "thumbnail.dat".
 QString ThumbCacheFileOf(const QString& folder);
 

@@ -1,6 +1,6 @@
 #include "overview/album_check.h"
 
-#include "overview/page_slots.h"
+#include "album/page_plan.h"
 
 #include <algorithm>
 
@@ -28,13 +28,14 @@ QString CheckAlbumShape(const AlbumShape& shape, int picSlots, int txtSlots) {
       return QStringLiteral("The album file is damaged: page %1 carries the number '%2'.").arg(p).arg(pc.nr);
     if (pc.pictures > picSlots) return TooMany(p, pc.pictures, "picture boxes", picSlots);
     if (pc.texts > txtSlots) return TooMany(p, pc.texts, "text boxes", txtSlots);
-    if (pc.fixedPictures > kFixedPictureSlots)
-      return TooMany(p, pc.fixedPictures, "calendar pictures", kFixedPictureSlots);
-    if (pc.fixedTexts > kFixedTextSlots) return TooMany(p, pc.fixedTexts, "calendar texts", kFixedTextSlots);
+    if (pc.fixedPictures > album::kFixedPictureSlots)
+      return TooMany(p, pc.fixedPictures, "calendar pictures", album::kFixedPictureSlots);
+    if (pc.fixedTexts > album::kFixedTextSlots)
+      return TooMany(p, pc.fixedTexts, "calendar texts", album::kFixedTextSlots);
   }
   // Slot numbers are 16-bit control indexes.
   const long long pages = static_cast<long long>(shape.pages.size());
-  if (pages * std::max({picSlots, txtSlots, kFixedTextSlots, 36}) > 32767)
+  if (pages * std::max({picSlots, txtSlots, album::kFixedTextSlots, 36}) > 32767)
     return QStringLiteral("The album file is damaged: it has too many pages (%1).").arg(pages);
   return {};
 }

@@ -35,7 +35,7 @@ void CalendarRow(std::vector<HolePlace>& out, double sw, double sh, double m, bo
 std::vector<HolePlace> HoleLayout(const HoleProduct& p, int page, float swf, float shf) {
   std::vector<HolePlace> out;
   const double sw = swf, sh = shf;
-  const ProductKey& k = p.key;
+  const album::ProductKey& k = p.key;
   const bool leftEdge = (page & 1) != 0 || p.singleSided;
   if (k.albumFormat.contains(QLatin1String("POSTER"))) return out;
 

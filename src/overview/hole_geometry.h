@@ -7,12 +7,12 @@
 
 #include <vector>
 
-#include "overview/page_slots.h"
+#include "album/page_plan.h"
 
 namespace overview {
 
 struct HoleProduct {
-  ProductKey key;
+  album::ProductKey key;
   bool singleSided = false;
   int printWidthMM = 0;
   int printHeightMM = 0;

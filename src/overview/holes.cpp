@@ -5,7 +5,6 @@
 #include "overview/hole_geometry.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
-#include "overview/standins.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -79,6 +78,12 @@ void DrawHoles(int page) {
     if (any) vb::SetWindowRgn(&m.frmHoles[page], region.Build());
   });
   t(7, [&] { m.frmHoles[page].Visible(any); });
+}
+
+void PutHolesOnTop() {
+  if (!ModelExists()) return;
+  for (vb::Frame& f : Model().frmHoles)
+    if (f.Index() > 0) f.ZOrder(0);
 }
 
 }  // namespace overview

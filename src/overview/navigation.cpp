@@ -1,13 +1,14 @@
 // Page navigation: first, previous, next and last page, in the overview and in the page view.
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/upcalls.h"
+#include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
-#include "overview/standins.h"
 #include "platform/vb_error.h"
-#include "shell/frm_brenvix.h"
 
 namespace overview {
 namespace {
@@ -20,8 +21,8 @@ void Navigate(NavOp op, const char* proc) {
   if (g_changing || Building()) return;
   album::AlbumState& st = album::Album();
   t(1, [&] {
-    const QString tag = Hooks().picDynTag ? Hooks().picDynTag() : QString();
-    if (!tag.isEmpty() && Hooks().TP_Update) Hooks().TP_Update(tag);
+    const QString tag = Up().picDynTag ? Up().picDynTag() : QString();
+    if (!tag.isEmpty()) CallUp(Up().TP_Update, tag);
   });
   PageModel& m = Model();
   const auto target = NavTarget(op, st.CurPage, album::Product().PageCount, m.optPage.Count());
@@ -30,10 +31,10 @@ void Navigate(NavOp op, const char* proc) {
   t(3, [&] { m.optPage[p].Value(true); });
   t(4, [&] { m.optPage[p].setFocus(); });
   t(5, [&] {
-    if (shell::MainWindow().SelectedTabKey() == QLatin1String("tab2"))
+    if (mainform::Form().SelectedTabKey() == QLatin1String("tab2"))
       ChangePage(st.CurPage, p);
     else
-      st.CurPage = p;
+      album::SetCurPage(p);
   });
 }
 
@@ -63,21 +64,20 @@ void LastPage() {
 void ChangePage(int oldPage, int newPage) {
   vb::Trap t(QStringLiteral("frmBrenvix:ChangePage"));
   g_changing = true;
-  shell::frmBrenvix& w = shell::MainWindow();
+  mainform::MainForm& w = mainform::Form();
   t(1, [&] { w.Busy(); });
   t(2, [&] {
     w.picSlidePage->hide();
     w.picSlideStyle->hide();
   });
   // The old page is back in its slot before the new one is shown.
-  t(3, [&] {
-    if (Hooks().SetTab1) Hooks().SetTab1(oldPage);
-  });
+  t(3, [&] { CallUp(Up().SetTab1, oldPage); });
   t(4, [&] {
-    if (Hooks().SetTab2)
-      Hooks().SetTab2(newPage);
+    // Until the page view shows it, the new page only becomes the current one.
+    if (Up().SetTab2)
+      Up().SetTab2(newPage);
     else
-      album::Album().CurPage = newPage;
+      album::SetCurPage(newPage);
   });
   t(5, [&] {
     w.picSlideStyle->show();

@@ -2,6 +2,11 @@
 // The album overview of the main window: building every page's controls from the
 // album document, the binding holes, and page navigation.
 
+#include <QPoint>
+#include <QString>
+
+#include "platform/xml_doc.h"
+
 namespace overview {
 
 // Empties the page model and builds it again from the open album's document.
@@ -32,7 +37,28 @@ void cmdLast_Click();
 // Selects page p's slot (the current page of the overview).
 void SelectPageSlot(int page);
 
-// Connects the overview to the album document, the main window and the styles.
-void InstallOverview();
+// ---- Page controls as the album document and the styles change them ----
+// Slot optPage(p) and frame frmPage(p) of an added page; `mirrored` shows the mirrored
+// album-wide background.
+void LoadPageSlot(int page, const QString& caption, bool mirrored);
+void ShowPageSlot(int page);
+// Removing pages at the album's end: element controls first, then from the last page
+// down its slot, holes, hole overlay and frame.
+void UnloadPageControls(int firstPage, int lastPage);
+// Places page p's slot and frame on the slot sheet (pixels).
+void MoveSlot(int page, QPoint slot, QPoint picture);
+// Number of loaded page slots, the template not counted.
+int PageSlotCount();
+// "" when the page model can hold `doc` as a product of this code and format, else the
+// message that refuses it.
+QString CheckAlbumShape(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat);
+// Applying a style: the page's element controls go, the new boxes get controls at their slots.
+void UnloadPageElements(int page);
+void BuildStylePictureBox(int slot, const vb::XmlNode& picture, int page);
+void BuildStyleTextBox(int slot, const vb::XmlNode& text, int page);
+// The binding holes above every other control of their pages.
+void PutHolesOnTop();
+// Registers the page model's control arrays with the main window's unloading.
+void RegisterPageArrays();
 
 }  // namespace overview

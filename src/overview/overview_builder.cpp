@@ -4,9 +4,12 @@
 #include <QProgressBar>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/value_helpers.h"
+#include "mainform/main_form.h"
 #include "overview/frm_progress.h"
 #include "overview/miniatures.h"
 #include "overview/overview.h"
@@ -14,8 +17,6 @@
 #include "overview/overview_elements.h"
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
-#include "overview/page_slots.h"
-#include "overview/standins.h"
 #include "platform/forms/busy.h"
 #include "platform/fs_util.h"
 #include "platform/program_folder.h"
@@ -23,8 +24,6 @@
 #include "platform/settings_store.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
-#include "shell/frm_brenvix.h"
-#include "shell/standins.h"
 #include "styles/style_library.h"
 #include "styles/style_strip.h"
 
@@ -59,18 +58,18 @@ QImage Miniature(const QImage& img, QSize px) {
 // Closes an album the overview could not show: no half-open album stays behind.
 void CloseAlbum(PageModel& m) {
   vb::Trap::Quiet([&] { m.UnloadAll(); });
-  m.ReDimPicFiles(0);
+  album::Plan().ReDimPicFiles(0);
   album::AlbumState& st = album::Album();
   st.oDOM.clear();
   st.AlbumName.clear();
   st.PageType.clear();
   st.CoverType.clear();
-  st.CurPage = 0;
+  album::SetCurPage(0);
   st.AlbumSaved = true;
   album::Product().PageCount = 0;
   vb::Trap::Quiet([&] { album::SetCaption(Texts().AppName); });
-  shell::frmBrenvix& w = shell::MainWindow();
-  w.PageSlots = 1;
+  mainform::MainForm& w = mainform::Form();
+  album::Plan().PageSlots = 1;
   vb::Trap::Quiet([&] { w.SetAlbumCommandsEnabled(false); });
   if (ProgressWindowLoaded()) ProgressWindow().Hide();
   w.picSlidePage->show();
@@ -84,26 +83,32 @@ struct PageBackground {
 
 }  // namespace
 
-bool Building() {
-  return g_building;
-}
+namespace {
 
-bool CreatePageThumbs() {
-  // One build at a time: nothing may start another while this one runs.
-  if (g_building) return false;
-  g_building = true;
-  struct Done {
-    ~Done() { g_building = false; }
-  } done;
+// What the phases of one build share.
+struct BuildState {
+  vb::Trap& t;
+  mainform::MainForm& w;
+  album::AlbumState& st;
+  const album::ProductSpecs& pr;
+  PageModel& m;
+  vb::XmlNode root{};
+  int picSlots = 8, txtSlots = 8;
+  float scale = 1.0f;
+  QString albumFolder{};
+  QString defaultBG{};
+  QSize framePx{};
+  PictureCache cache{};
+  std::vector<PageBackground> pageBG{};
+};
 
-  vb::Trap t(kProc);
-  shell::frmBrenvix& w = shell::MainWindow();
-  album::AlbumState& st = album::Album();
-  const album::ProductSpecs& pr = album::Product();
-  PageModel& m = Model();
-  styles::StyleState& sty = styles::Styles();
-
-  // Preparation.
+// Preparation: the sheet hidden and emptied, the templates sized for the product, the
+// style thumbnails made.
+void Prepare(BuildState& bs) {
+  vb::Trap& t = bs.t;
+  mainform::MainForm& w = bs.w;
+  const album::ProductSpecs& pr = bs.pr;
+  PageModel& m = bs.m;
   t(1, [&] { w.Busy(); });
   t(2, [&] {
     const SlotButton& o = *m.optPage.Template();
@@ -121,23 +126,19 @@ bool CreatePageThumbs() {
         TemplateHeights(f.Width(), f.Height(), pr.PrintWidthMM, pr.PrintHeightMM, vb::TwipsPerPixelY);
     f.Height(sz.frameHeight);
     m.optPage.Template()->Height(sz.slotHeight);
-    w.SlotWidth = m.optPage.Template()->Width();
-    w.SlotHeight = sz.slotHeight;
+    album::Plan().SlotWidth = m.optPage.Template()->Width();
+    album::Plan().SlotHeight = sz.slotHeight;
   });
-  t(6, [&] { Hooks().CreateStyleThumbs(); });
+  t(6, [&] { styles::CreateStyleThumbs(styles::MainStrip()); });
   t(6, [&] { w.Busy(); });  // the style strip ends the busy state it shares with us
-  const int picSlots = sty.PicSlots, txtSlots = sty.TxtSlots;
-  const float scale = sty.ThumbScale;
+}
 
-  // The page model relies on NR = position and on the per-page maxima.
-  const QString refusal = CheckAlbumShape(ShapeOfDocument(st.oDOM), picSlots, txtSlots);
-  if (!refusal.isEmpty()) {
-    vb::MsgBox(refusal, vb::vbCritical, Texts().AppName);
-    CloseAlbum(m);
-    return false;
-  }
-  vb::XmlNode root = st.oDOM.root();
-
+// The style strip laid out, the progress window shown, a calendar's start month read.
+frmProgress& ShowProgress(BuildState& bs) {
+  vb::Trap& t = bs.t;
+  album::AlbumState& st = bs.st;
+  const vb::XmlNode& root = bs.root;
+  const styles::StyleState& sty = styles::Styles();
   t(7, [&] {
     if (styles::MainStripExists()) styles::ArrangeStyles(styles::MainStrip());
   });
@@ -163,12 +164,19 @@ bool CreatePageThumbs() {
       st.StartYear = root.attr(QStringLiteral("YEAR"));
     }
   });
+  return prog;
+}
 
-  const QString albumFolder = AlbumFolder();
-  const QString defaultBG = DefaultBackgroundFile();
-  const QSize framePx(vb::RoundPx(m.frmPage.Template()->Width()),
-                      vb::RoundPx(m.frmPage.Template()->Height()));
-
+// The album-wide background or paper colour on the page-frame template, its border colour.
+void SetAlbumBackground(BuildState& bs) {
+  vb::Trap& t = bs.t;
+  album::AlbumState& st = bs.st;
+  const album::ProductSpecs& pr = bs.pr;
+  PageModel& m = bs.m;
+  const vb::XmlNode& root = bs.root;
+  const QString& albumFolder = bs.albumFolder;
+  const QString& defaultBG = bs.defaultBG;
+  const QSize& framePx = bs.framePx;
   // Album-wide background or paper colour on the page-frame template.
   const QString rootBG = root.attr(QStringLiteral("BACKGROUND"));
   t(11, [&] {
@@ -195,60 +203,79 @@ bool CreatePageThumbs() {
     const QString bc = root.attr(QStringLiteral("BORDERCOLOR"));
     if (!bc.isEmpty()) m.shpPicPage.Template()->BorderColor(RGB2VB(bc));
   });
-  const QString albumBG = root.attr(QStringLiteral("BACKGROUND"));
+}
 
-  // Every picture of the album is decoded up front, at its control's size, on a
-  // few threads; a background used by many pages is decoded once.
-  PictureCache cache;
-  std::vector<PageBackground> pageBG;
-  {
-    std::vector<MiniatureRequest> req;
-    QHash<QString, int> bgIndex;
-    std::vector<MiniatureRequest> bgReq;
-    ElementContext probe;
-    probe.albumFolder = albumFolder;
-    int p = 0;
-    for (vb::XmlNode page : root.children(QStringLiteral("PAGE"))) {
-      ++p;
-      PageBackground bg;
-      t(701, [&] {
-        if (page.attr(QStringLiteral("BACKGROUND")).isEmpty()) return;
-        bg.path = ResolveBackground(page, album::GetBGPath(p), albumFolder, defaultBG);
-        bg.name = page.attr(QStringLiteral("BACKGROUND"));
-        if (!bg.path.isEmpty() && !bgIndex.contains(bg.path)) {
-          bgIndex.insert(bg.path, int(bgReq.size()));
-          bgReq.push_back({bg.path, framePx});
-        }
-      });
-      pageBG.push_back(bg);
-      for (const vb::XmlNode& e : page.children()) {
-        const QString n = e.name();
-        vb::Trap::Quiet([&] {
-          if (n != QLatin1String("PICTURE") && n != QLatin1String("FIXED_PICTURE")) return;
-          const QString path = AlbumFile(probe, e.attr(QStringLiteral("FILE")));
-          if (path.isEmpty() || !vb::FileExists(path)) return;
-          auto v = [&](const char* a) { return vb::Val(e.attr(QString::fromLatin1(a))); };
-          const bool turned = n == QLatin1String("PICTURE") && v("ROTATION") != 0;
-          const TwipRect r = ThumbRect(v("LEFT"), v("TOP"), v("WIDTH"), v("HEIGHT"), scale);
-          const QSize px =
-              turned ? PixelSize(v("WIDTH2") * scale, v("HEIGHT2") * scale) : PixelSize(r.width, r.height);
-          req.push_back({path, px});
-        });
+// Every picture of the album is decoded up front, at its control's size, on a few
+// threads; a background used by many pages is decoded once.
+void DecodePictures(BuildState& bs) {
+  vb::Trap& t = bs.t;
+  const vb::XmlNode& root = bs.root;
+  const QString& albumFolder = bs.albumFolder;
+  const QString& defaultBG = bs.defaultBG;
+  const QSize& framePx = bs.framePx;
+  const float scale = bs.scale;
+  PictureCache& cache = bs.cache;
+  std::vector<PageBackground>& pageBG = bs.pageBG;
+  std::vector<MiniatureRequest> req;
+  QHash<QString, int> bgIndex;
+  std::vector<MiniatureRequest> bgReq;
+  ElementContext probe;
+  probe.albumFolder = albumFolder;
+  int p = 0;
+  for (vb::XmlNode page : root.children(QStringLiteral("PAGE"))) {
+    ++p;
+    PageBackground bg;
+    t(701, [&] {
+      if (page.attr(QStringLiteral("BACKGROUND")).isEmpty()) return;
+      bg.path = ResolveBackground(page, album::GetBGPath(p), albumFolder, defaultBG);
+      bg.name = page.attr(QStringLiteral("BACKGROUND"));
+      if (!bg.path.isEmpty() && !bgIndex.contains(bg.path)) {
+        bgIndex.insert(bg.path, int(bgReq.size()));
+        bgReq.push_back({bg.path, framePx});
       }
+    });
+    pageBG.push_back(bg);
+    for (const vb::XmlNode& e : page.children()) {
+      const QString n = e.name();
+      vb::Trap::Quiet([&] {
+        if (n != QLatin1String("PICTURE") && n != QLatin1String("FIXED_PICTURE")) return;
+        const QString path = AlbumFile(probe, e.attr(QStringLiteral("FILE")));
+        if (path.isEmpty() || !vb::FileExists(path)) return;
+        auto v = [&](const char* a) { return vb::Val(e.attr(QString::fromLatin1(a))); };
+        const bool turned = n == QLatin1String("PICTURE") && v("ROTATION") != 0;
+        const TwipRect r = ThumbRect(v("LEFT"), v("TOP"), v("WIDTH"), v("HEIGHT"), scale);
+        const QSize px =
+            turned ? PixelSize(v("WIDTH2") * scale, v("HEIGHT2") * scale) : PixelSize(r.width, r.height);
+        req.push_back({path, px});
+      });
     }
-    const size_t pictures = req.size();
-    req.insert(req.end(), bgReq.begin(), bgReq.end());
-    const std::vector<QImage> images = LoadMiniatures(req);
-    for (size_t i = 0; i < req.size(); ++i)
-      cache.Put(req[i].path, req[i].box, i < pictures ? images[i] : Miniature(images[i], framePx));
   }
+  const size_t pictures = req.size();
+  req.insert(req.end(), bgReq.begin(), bgReq.end());
+  const std::vector<QImage> images = LoadMiniatures(req);
+  for (size_t i = 0; i < req.size(); ++i)
+    cache.Put(req[i].path, req[i].box, i < pictures ? images[i] : Miniature(images[i], framePx));
+}
+
+// The page loop: every page's slot, frame, background, elements and holes. False when a
+// control could not be loaded (the album is closed then).
+bool BuildPages(BuildState& bs, frmProgress& prog) {
+  vb::Trap& t = bs.t;
+  mainform::MainForm& w = bs.w;
+  album::AlbumState& st = bs.st;
+  const album::ProductSpecs& pr = bs.pr;
+  PageModel& m = bs.m;
+  const vb::XmlNode& root = bs.root;
+  const int picSlots = bs.picSlots, txtSlots = bs.txtSlots;
+  PictureCache& cache = bs.cache;
+  const std::vector<PageBackground>& pageBG = bs.pageBG;
+  const QSize& framePx = bs.framePx;
+  const QString albumBG = root.attr(QStringLiteral("BACKGROUND"));
 
   // Texts and fonts the pages need.
   TextDefaults textDefaults;
-  textDefaults.font = vb::GetSetting(Texts().AppName, QStringLiteral("Settings"), QStringLiteral("Font"),
-                                     QStringLiteral("Times New Roman"));
-  textDefaults.size = vb::GetSetting(Texts().AppName, QStringLiteral("Settings"), QStringLiteral("FontSize"),
-                                     QStringLiteral("12pt"));
+  textDefaults.font = settings::ReadText(settings::Settings(), QStringLiteral("Font"));
+  textDefaults.size = settings::ReadText(settings::Settings(), QStringLiteral("FontSize"));
   CaptionTexts captions{
       Texts().modGlobal_sPage, Texts().modGlobal_sRectoPage, Texts().modGlobal_sVersoPage, {}};
   for (int i = 1; i <= 12; ++i) captions.monthNames << Texts().MonthTable[2][i];
@@ -259,10 +286,10 @@ bool CreatePageThumbs() {
 
   ElementContext cx;
   cx.model = &m;
-  cx.scale = scale;
+  cx.scale = bs.scale;
   cx.picSlots = picSlots;
   cx.txtSlots = txtSlots;
-  cx.albumFolder = albumFolder;
+  cx.albumFolder = bs.albumFolder;
   cx.rootBorderColor = root.attr(QStringLiteral("BORDERCOLOR"));
   cx.printWidthMM = pr.PrintWidthMM;
   cx.pageWidthUnits = pr.PageWidthUnits;
@@ -285,7 +312,7 @@ bool CreatePageThumbs() {
     // command runs while the model is half built.
     vb::DoEvents();
     vb::Trap::Quiet([&] { prog.PB1->setValue(p); });
-    st.CurPage = p;
+    album::SetCurPage(p);
     try {
       m.optPage.Load(p);
     } catch (...) {
@@ -337,13 +364,14 @@ bool CreatePageThumbs() {
     int picOrdinal = 0, txtOrdinal = 0, fixedPicOrdinal = 0, fixedTxtOrdinal = 0;
     for (vb::XmlNode e : page.children()) {
       const QString n = e.name();
+      int s = 0;
       if (n == QLatin1String("PICTURE")) {
-        BuildPictureBox(cx, e, ++picOrdinal);
+        if (t(101, [&] { s = album::SlotOf(p, ++picOrdinal, picSlots); })) BuildPictureBox(cx, e, s);
       } else if (n == QLatin1String("FIXED_PICTURE")) {
         BuildFixedPicture(cx, e, ++fixedPicOrdinal);
       } else if (n == QLatin1String("TEXT")) {
         ApplyTextDefaults(e, textDefaults);
-        if (!BuildTextBox(cx, e, ++txtOrdinal))
+        if (t(301, [&] { s = album::SlotOf(p, ++txtOrdinal, txtSlots); }) && !BuildTextBox(cx, e, s))
           return loadFailed("Error loading picture/text box on page ", p);
       } else if (n == QLatin1String("FIXED_TEXT")) {
         BuildFixedText(cx, e, ++fixedTxtOrdinal);
@@ -356,10 +384,17 @@ bool CreatePageThumbs() {
     t(14, [&] { m.optPage[p].Visible(true); });
   }
   prog.Hide();
+  return true;
+}
 
-  // Final step.
+// The album's commands and buttons enabled, the sheet shown.
+void EnableAlbumCommands(BuildState& bs) {
+  vb::Trap& t = bs.t;
+  mainform::MainForm& w = bs.w;
+  album::AlbumState& st = bs.st;
+  PageModel& m = bs.m;
   album::Product().PageCount = m.PageCount();
-  w.PageSlots = m.optPage.Count();
+  album::Plan().PageSlots = m.optPage.Count();
   t(21, [&] { w.picSlidePage->show(); });
   t(22, [&] {
     for (const char* name :
@@ -375,6 +410,47 @@ bool CreatePageThumbs() {
       if (QAction* b = w.ToolButton(i)) b->setEnabled(true);
   });
   t(24, [&] { w.NotBusy(); });
+}
+
+}  // namespace
+
+bool Building() {
+  return g_building;
+}
+
+bool CreatePageThumbs() {
+  // One build at a time: nothing may start another while this one runs.
+  if (g_building) return false;
+  g_building = true;
+  struct Done {
+    ~Done() { g_building = false; }
+  } done;
+
+  vb::Trap t(kProc);
+  BuildState bs{t, mainform::Form(), album::Album(), album::Product(), Model()};
+  Prepare(bs);
+  bs.picSlots = album::PicSlots();
+  bs.txtSlots = album::TxtSlots();
+  bs.scale = album::Plan().ThumbScale;
+
+  // The page model relies on NR = position and on the per-page maxima.
+  const QString refusal = CheckAlbumShape(ShapeOfDocument(bs.st.oDOM), bs.picSlots, bs.txtSlots);
+  if (!refusal.isEmpty()) {
+    vb::MsgBox(refusal, vb::vbCritical, Texts().AppName);
+    CloseAlbum(bs.m);
+    return false;
+  }
+  bs.root = bs.st.oDOM.root();
+
+  frmProgress& prog = ShowProgress(bs);
+  bs.albumFolder = AlbumFolder();
+  bs.defaultBG = DefaultBackgroundFile();
+  bs.framePx =
+      QSize(vb::RoundPx(bs.m.frmPage.Template()->Width()), vb::RoundPx(bs.m.frmPage.Template()->Height()));
+  SetAlbumBackground(bs);
+  DecodePictures(bs);
+  if (!BuildPages(bs, prog)) return false;
+  EnableAlbumCommands(bs);
   return true;
 }
 

@@ -2,11 +2,11 @@
 
 #include "album/album_rules.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "app/control_helpers.h"
+#include "app/upcalls.h"
 #include "app/value_helpers.h"
 #include "overview/overview_layout.h"
-#include "overview/page_slots.h"
-#include "overview/standins.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/prompts.h"
@@ -83,11 +83,9 @@ QString StoredText(const vb::XmlNode& e) {
   return e.text().replace(QLatin1String("<RETURN/>"), QLatin1String("\r\n"));
 }
 
-void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int k) {
+void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int s) {
   PageModel& m = *cx.model;
   vb::Trap t(kProc);
-  int s = 0;
-  if (!t(101, [&] { s = SlotOf(cx.page, k, cx.picSlots); })) return;
   t(102, [&] {
     m.frmPicPage.Load(s);
     m.frmPicPage[s].Container(&m.frmPage[cx.page]);
@@ -98,8 +96,9 @@ void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int k) {
   });
   const QString file = A(e, "FILE");
   t(104, [&] {
-    m.ReDimPicFiles(s);
-    m.PicFiles[size_t(s)] = PicFilesEntry(file, A(e, "SOURCE"));
+    album::PagePlan& plan = album::Plan();
+    plan.ReDimPicFiles(s);
+    plan.PicFiles[size_t(s)] = album::PicFilesEntry(file, A(e, "SOURCE"));
   });
   t(105, [&] { Place(m.frmPicPage[s], RectOf(cx, e)); });
   t(106, [&] {
@@ -197,10 +196,11 @@ void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int k) {
   });
   t(208, [&] {
     const int angle = vb::CInt(Num(e, "ROTATION"));
-    vb::Image* source = !m.PicFiles[size_t(s)].isEmpty() && m.picPage.IsLoaded(s) ? &m.picPage[s] : nullptr;
-    Hooks().DrawRotatedPicture(m.frmPicPage[s], m.shpPicPage[s], m.frmPicPageRot[s], m.picPageRot[s],
-                               m.linPicPageLeftBorder[s], m.linPicPageTopBorder[s],
-                               m.linPicPageRightBorder[s], m.linPicPageBottomBorder[s], angle, false, source);
+    vb::Image* source =
+        !album::Plan().PicFiles[size_t(s)].isEmpty() && m.picPage.IsLoaded(s) ? &m.picPage[s] : nullptr;
+    CallUp(Up().DrawRotatedPicture, m.frmPicPage[s], m.shpPicPage[s], m.frmPicPageRot[s], m.picPageRot[s],
+           m.linPicPageLeftBorder[s], m.linPicPageTopBorder[s], m.linPicPageRightBorder[s],
+           m.linPicPageBottomBorder[s], angle, false, source);
   });
   t(209, [&] { m.frmPicPageRot[s].ZOrder(0); });
   t(210, [&] { m.picPageRot[s].Tag(rotation); });
@@ -210,18 +210,17 @@ void ClosePicFiles(const ElementContext& cx, int k) {
   vb::Trap t(kProc);
   for (int n = k + 1; n <= cx.picSlots; ++n) {
     t(120, [&] {
-      const int s = SlotOf(cx.page, n, cx.picSlots);
-      cx.model->ReDimPicFiles(s);
-      cx.model->PicFiles[size_t(s)].clear();
+      const int s = album::SlotOf(cx.page, n, cx.picSlots);
+      album::PagePlan& plan = album::Plan();
+      plan.ReDimPicFiles(s);
+      plan.PicFiles[size_t(s)].clear();
     });
   }
 }
 
-bool BuildTextBox(const ElementContext& cx, vb::XmlNode e, int k) {
+bool BuildTextBox(const ElementContext& cx, vb::XmlNode e, int s) {
   PageModel& m = *cx.model;
   vb::Trap t(kProc);
-  int s = 0;
-  if (!t(301, [&] { s = SlotOf(cx.page, k, cx.txtSlots); })) return true;
   const QString text = StoredText(e);
   const QString halign = A(e, "HALIGN"), rotation = A(e, "ROTATION");
   QString tag = halign + QLatin1Char('|') + rotation + QLatin1Char('#');
@@ -253,7 +252,7 @@ bool BuildTextBox(const ElementContext& cx, vb::XmlNode e, int k) {
     b.BackColor(b.ForeColor() == 0xFFFFFF ? vb::vbBlack : vb::vbWhite);
     t(309, [&] {
       if (!vb::IsNumeric(rotation)) vb::Raise(vb::ErrTypeMismatch);
-      Hooks().DrawRotatedText(b, text, vb::CInt(vb::Val(rotation)), halign);
+      CallUp(Up().DrawRotatedText, b, text, vb::CInt(vb::Val(rotation)), halign);
     });
     t(310, [&] {
       b.Visible(true);
@@ -295,7 +294,7 @@ void BuildFixedPicture(const ElementContext& cx, vb::XmlNode e, int k) {
   vb::Trap t(kProc);
   int s = 0;
   if (!t(401, [&] {
-        s = SlotOf(cx.page, k, kFixedPictureSlots);
+        s = album::SlotOf(cx.page, k, album::kFixedPictureSlots);
         m.fpicPage.Load(s);
       }))
     return;
@@ -330,7 +329,7 @@ void BuildFixedText(const ElementContext& cx, vb::XmlNode e, int k) {
   vb::Trap t(kProc);
   int s = 0;
   if (!t(501, [&] {
-        s = SlotOf(cx.page, k, kFixedTextSlots);
+        s = album::SlotOf(cx.page, k, album::kFixedTextSlots);
         m.ftxtPage.Load(s);
       }))
     return;

@@ -48,13 +48,13 @@ QString AlbumFile(const ElementContext& cx, const QString& file);
 // Pixel size of a control of rect twips.
 QSize PixelSize(double widthTwips, double heightTwips);
 
-// The picture box of the k-th PICTURE of the page (writes BORDERWIDTH and PicFiles).
-void BuildPictureBox(const ElementContext& cx, vb::XmlNode picture, int ordinal);
+// The picture box of a PICTURE of the page at its slot (writes BORDERWIDTH and PicFiles).
+void BuildPictureBox(const ElementContext& cx, vb::XmlNode picture, int slot);
 // The rest of the page's block of PicFiles after its last picture box.
 void ClosePicFiles(const ElementContext& cx, int lastOrdinal);
-// The text box of the k-th TEXT of the page (after its defaults were written).
+// The text box of a TEXT of the page at its slot (after its defaults were written).
 // Returns false when the drawn text box could not be created (the build ends).
-bool BuildTextBox(const ElementContext& cx, vb::XmlNode text, int ordinal);
+bool BuildTextBox(const ElementContext& cx, vb::XmlNode text, int slot);
 // The k-th fixed picture and fixed text of a calendar page.
 void BuildFixedPicture(const ElementContext& cx, vb::XmlNode element, int ordinal);
 void BuildFixedText(const ElementContext& cx, vb::XmlNode element, int ordinal);

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/control_helpers.h"
-#include "shell/frm_brenvix.h"
+#include "mainform/main_form.h"
 
 namespace overview {
 namespace {
@@ -130,14 +130,9 @@ PageModel::PageModel(vb::ContainerWidget* pages, vb::ContainerWidget* sheet)
                                                             frmHoles.Template(),
                                                             &h})
     c->Visible(false);
-  PicFiles.resize(1);
 }
 
 PageModel::~PageModel() = default;
-
-void PageModel::ReDimPicFiles(int upperBound) {
-  PicFiles.resize(static_cast<size_t>(std::max(0, upperBound)) + 1);
-}
 
 void PageModel::UnloadAll() {
   Empty(shpHole);
@@ -203,7 +198,7 @@ QPointer<vb::ContainerWidget>& BoundTo() {
 }  // namespace
 
 PageModel& Model() {
-  shell::frmBrenvix& w = shell::MainWindow();
+  mainform::MainForm& w = mainform::Form();
   auto& m = Holder();
   if (!m || BoundTo() != w.picPages || !m->frmPage.IsLoaded(0)) {
     // Controls that died with an old window have been forgotten by their arrays.

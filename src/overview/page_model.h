@@ -1,9 +1,10 @@
 #pragma once
 // The page model of the main window: one control array per element kind, element 0
-// of each the hidden design-time template, and the picture-box table PicFiles.
+// of each the hidden design-time template (the picture-box table PicFiles is the
+// page plan's, album/page_plan.h).
 // Page p has its slot optPage(p) and page frame frmPage(p) on the page sheet
 // picSlidePage (pixels); every element of the page lies in frmPage(p) (twips) at the
-// slot number its kind's block rule gives (see page_slots.h).
+// slot number its kind's block rule gives (see album/page_plan.h).
 //
 // The arrays belong to the main window: Model() makes them on first use inside the
 // window's page area (picPages, picSlidePage) and makes them afresh when the window
@@ -47,12 +48,6 @@ struct PageModel {
   vb::ControlArray<vb::Frame> frmHoles;
   vb::ControlArray<vb::Shape> shpHole;
 
-  // Picture-box table: entry i is FILE "|" SOURCE of picture slot i, or "".
-  // Entry 0 is never written; size() - 1 is the upper bound.
-  std::vector<QString> PicFiles;
-  // Resizes PicFiles so that it ends at upperBound, keeping its entries.
-  void ReDimPicFiles(int upperBound);
-
   // Hidden work pictures of the backgrounds: the album-wide one at miniature size
   // and mirrored, and a page's own one likewise.
   QImage picThumbBG, picThumbBG_Flip, picThumbTmpBG, picThumbTmpBG_Flip;
@@ -60,7 +55,7 @@ struct PageModel {
   int PageCount() const { return optPage.Count() - 1; }
 
   // Unloads every element above the templates, highest index first, each element
-  // before its container. PicFiles is not changed.
+  // before its container.
   void UnloadAll();
   // Unloads the element controls of one page (picture boxes, turned boxes, texts);
   // its fixed elements, holes, frame and slot stay.

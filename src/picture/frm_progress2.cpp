@@ -3,10 +3,11 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "app/program_pictures.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/forms/units.h"
 #include "platform/vb_error.h"
-#include "shell/program_pictures.h"
 
 namespace picture {
 
@@ -40,7 +41,7 @@ frmProgress2::frmProgress2() : Form("frmProgress2") {
 
 void frmProgress2::Form_Load() {
   vb::Trap t("frmProgress2:Form_Load");
-  t(1, [&] { shell::LoadProgramIcon(*this); });
+  t(1, [&] { LoadProgramIcon(*this); });
   t(2, [&] { Caption(Texts().frmProgress2_Me_Caption); });
   t(3, [&] { lblProgress->setText(Texts().frmProgress2_lblProgress_Caption); });
   t(4, [&] { cmdCancel->Caption(Texts().frmProgress2_cmdCancel_Caption); });
@@ -48,18 +49,22 @@ void frmProgress2::Form_Load() {
 
 void frmProgress2::cmdCancel_Click() {
   vb::Trap t("frmProgress2:cmdCancel_Click");
-  ThumbCancelRequests& r = CancelRequests();
-  t(1, [&] {
-    if (r.IkThumb1) r.IkThumb1();
-  });
+  const UpCalls& r = Up();
+  t(1, [&] { CallUp(r.CancelIkThumb1); });
   t(2, [&] {
-    if (r.BackgroundLoaded && r.BackgroundLoaded() && r.IkThumb2) r.IkThumb2();
+    if (r.BackgroundLoaded && r.BackgroundLoaded()) CallUp(r.CancelIkThumb2);
   });
 }
 
-ThumbCancelRequests& CancelRequests() {
-  static ThumbCancelRequests r;
-  return r;
+void ShowThumbProgress(int maximum) {
+  frmProgress2& w = Progress2();
+  w.PB1->setMaximum(maximum);
+  w.PB1->setValue(0);
+  w.Show();
+}
+
+void HideThumbProgress() {
+  if (Progress2Loaded()) Progress2().Hide();
 }
 
 frmProgress2& Progress2() {

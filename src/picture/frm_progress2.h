@@ -29,14 +29,10 @@ class frmProgress2 : public vb::Form {
   vb::PumpInputWindow pumpInput_{this};
 };
 
-// The cancel requests the Cancel button makes: the main window's thumbnail list and,
-// while the background dialog is loaded, its list. Unset requests are skipped.
-struct ThumbCancelRequests {
-  std::function<void()> IkThumb1;
-  std::function<bool()> BackgroundLoaded;
-  std::function<void()> IkThumb2;
-};
-ThumbCancelRequests& CancelRequests();
+// The progress window of the thumbnail loading: the bar's maximum set and shown; hidden.
+// Its Cancel stops the lists through the upward calls (app/upcalls.h).
+void ShowThumbProgress(int maximum);
+void HideThumbProgress();
 
 // The window, created (and loaded) on first use; it stays loaded until unloaded.
 frmProgress2& Progress2();

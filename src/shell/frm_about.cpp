@@ -5,15 +5,19 @@
 #include <QTcpSocket>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
+#include "app/program_pictures.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
+#include "app/value_helpers.h"
+#include "app/web_requests.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/units.h"
+#include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
-#include "shell/program_pictures.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
 #include "shell/update_check.h"
 #include "styles/style_library.h"
 
@@ -147,10 +151,10 @@ void frmAbout::Form_Load() {
   });
   if (!s.StartingUp) return;
   t(3, [&] { setCursor(Qt::WaitCursor); });
-  t(4, [&] { Hooks().LoadTexts1(); });
+  t(4, [&] { LoadTextTableStage1(); });
   t(5, [&] { Show(); });
   bool offline = true;
-  t(6, [&] { offline = WhileWaiting([] { return Hooks().CheckInternet(); }); });
+  t(6, [&] { offline = WhileWaiting([] { return Up().CheckInternet(); }); });
   if (!offline) {
     bool goOn = true;
     t(6, [&] { goOn = UpdateCheck(); });
@@ -159,22 +163,22 @@ void frmAbout::Form_Load() {
   }
   t(7, [&] { Refresh(); });
   t(9, [&] {
-    styles::Styles().ThumbScale = 1.0f;
+    album::Plan().ThumbScale = 1.0f;
     album::Album().AlbumSaved = true;
   });
-  t(10, [&] { Hooks().LoadTexts2(); });
+  t(10, [&] { LoadTextTableStage2(); });
   t(11, [&] { BuildFontList(); });
   t(12, [&] { unsetCursor(); });
 }
 
 bool frmAbout::UpdateCheck() {
   const QString reply =
-      WhileWaiting([] { return Hooks().InetGetURL(UpdateCheckQuery(LanguageCode(), PartnerCode())); });
+      WhileWaiting([] { return Up().InetGetURL(UpdateCheckQuery(LanguageCode(), PartnerCode())); });
   const UpdateReply r = ParseUpdateReply(reply);
   if (r.verdict == UpdateVerdict::Required) {
     vb::prompts().MsgBox(r.message, vb::vbCritical, AppName());
     const QString site = Txt(PartnerCode(), "sSite");
-    if (!site.isEmpty()) Hooks().OpenBrowser(site);
+    if (!site.isEmpty()) Up().OpenBrowser(site);
     Shell().QuitRequested = true;
     return false;
   }
@@ -201,7 +205,7 @@ void frmAbout::BuildFontList() {
   s.FontCandidates = FontCandidateNames();
   s.FontList.clear();
   for (const QString& name : s.FontCandidates)
-    if (Hooks().FontExists(name)) s.FontList << name;
+    if (::FontExists(name)) s.FontList << name;
 }
 
 void frmAbout::Form_Activate() {

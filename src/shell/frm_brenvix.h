@@ -1,83 +1,35 @@
 #pragma once
-// frmBrenvix, the main window: menus, toolbar, the left pane (folder tree over the
-// thumbnail list), the splitters, the tab strip with the page area and the style
-// strip. It is the hub the other subsystems hang their controls on: the containers
-// below are public, and MainWindow() reaches the one instance.
+// frmBrenvix, the main window: its form (controls, menus, busy state) is
+// mainform::MainForm, which the other areas use; here are its commands, layout,
+// start-up and shut-down. MainWindow() reaches the one instance.
 //
 // Procedures are spread over the files named after what they do:
-//   frm_brenvix.cpp           building the window, menus, toolbar, tabs; busy state
+//   frm_brenvix.cpp           the commands of the menu items and buttons; the window registry
 //   frm_brenvix_startup.cpp   Form_Load (start-up) and the texts
 //   frm_brenvix_layout.cpp    Form_Resize, picResize_Resize, splitters, ArrangePages/Thumbs
 //   frm_brenvix_file.cpp      the File menu
 //   frm_brenvix_commands.cpp  the other menu and toolbar commands, keyboard
-//   frm_brenvix_shutdown.cpp  Form_Unload, UnloadPages
+//   frm_brenvix_shutdown.cpp  Form_Unload
 
-#include <QMenu>
-#include <QPointer>
+#include <QPoint>
 #include <QString>
-#include <QWidget>
 
-#include <map>
-#include <memory>
+#include <functional>
 #include <vector>
 
-#include "platform/forms/container.h"
+#include "mainform/main_form.h"
 #include "shell/layout.h"
-
-class QAction;
-class QLabel;
-class QMenuBar;
-class QScrollBar;
-class QTabBar;
-class QToolBar;
-
-namespace album {
-struct AlbumHooks;
-}
 
 namespace shell {
 
-class frmBrenvix : public QWidget {
+class frmBrenvix : public mainform::MainForm {
  public:
   frmBrenvix();
   ~frmBrenvix() override;
 
-  // ---- Containers of the window (places in twips, see frm_brenvix_layout.cpp) ----
-  QMenuBar* MenuBar = nullptr;
-  QToolBar* Toolbar1 = nullptr;
-  vb::ContainerWidget* picResize = nullptr;  // holds the folder tree FT1 (fills it)
-  QWidget* FT1 = nullptr;                    // folder tree (the picture browser puts its own)
-  QLabel* lblResizeH = nullptr;              // horizontal splitter
-  QWidget* IkThumb1 = nullptr;               // thumbnail list (the picture browser puts its own)
-  QLabel* lblResizeV = nullptr;              // vertical splitter
-  QWidget* TabStrip1 = nullptr;      // frame of the tab strip; its client area holds picPages, picStyles
-  QTabBar* TabStrip1Tabs = nullptr;  // the tabs: "tab1" album overview, "tab2" page view
-  vb::ContainerWidget* picPages = nullptr;       // page area of both tabs (pixel scale)
-  vb::ContainerWidget* picSlidePage = nullptr;   // sheet of page slots inside picPages (pixel scale)
-  QScrollBar* vsbPage = nullptr;                 // scrolls picSlidePage
-  vb::ContainerWidget* picStyles = nullptr;      // style strip (pixel scale, fixed width 1920 twips)
-  vb::ContainerWidget* picSlideStyle = nullptr;  // sheet of style buttons inside picStyles
-  QScrollBar* vsbStyle = nullptr;                // scrolls the style strip
-
-  // Slot size (optPage(0)) in pixels; the overview sets it when it builds the template.
-  double SlotWidth = 0, SlotHeight = 0;
-  // Number of optPage elements, template included (the overview keeps it current).
-  int PageSlots = 1;
-
-  // ---- Menus ----
-  // Every menu item, top-level menu, sub-menu and pop-up menu by its mnu... name.
-  QAction* mnu(const QString& name) const;
-  QMenu* Menu(const QString& name) const;  // mnuFile, mnuPopupFigure, mnuOrder, ...
-  // Toolbar button 1..11 (5 and 9 are separators).
-  QAction* ToolButton(int index) const;
-  // Key of the selected tab: "tab1" or "tab2".
-  QString SelectedTabKey() const;
-  void SelectTab(int index);  // 1 or 2
-
   // ---- Window fields ----
   bool KeepPageControls = false;
   bool ResizingH = false;
-  bool IsBusy() const { return busy_; }
 
   // ---- Procedures ----
   void Form_Load();    // start-up; returns when the first dialog has closed
@@ -87,9 +39,6 @@ class frmBrenvix : public QWidget {
   void ArrangeThumbs();
   void ArrangePages();
   void Form_KeyDown(int& KeyCode, int Shift);
-  void Busy();
-  void NotBusy();
-  void UnloadPages();
   void Toolbar1_ButtonClick(int index);
   void lblResizeH_Drag(double dyTwips);  // the horizontal splitter moved by dy
   void lblResizeV_Drag(double dxTwips);
@@ -134,10 +83,6 @@ class frmBrenvix : public QWidget {
   void mnuMoveFigure_Click();
   void mnuMoveText_Click();
 
-  // Runs a command unless another one is under way (busy state).
-  void RunCommand(const std::function<void()>& command);
-  // The album items and buttons that exist only with an album: enable or disable.
-  void SetAlbumCommandsEnabled(bool enabled);
   // Asks to save a changed album; false when the user cancelled or the save failed.
   bool SavePromptThenGoOn(const QString& proc);
 
@@ -147,13 +92,8 @@ class frmBrenvix : public QWidget {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  std::shared_ptr<album::AlbumHooks> albumHooksBefore_;  // restored when the window goes
-  void BuildMenus();
-  QMenu* AddMenu(QWidget* parent, const QString& name);
-  QAction* AddItem(QMenu* menu, const QString& name, void (frmBrenvix::*handler)() = nullptr,
-                   const QKeySequence& key = {});
-  void BuildToolbar();
-  void BuildTabs();
+  // The menu items' and toolbar buttons' commands.
+  void ConnectCommands();
   void SetTexts();
   bool SaveOpenAlbum();
   void ApplyPaneLayout(bool leftOnly);
@@ -169,12 +109,6 @@ class frmBrenvix : public QWidget {
   int dragFrom_ = 0;
   double dragPane_ = 0;
 
-  std::map<QString, QAction*> items_;
-  std::map<QString, QMenu*> menus_;
-  std::vector<QAction*> toolButtons_;  // index 0 unused
-  bool busy_ = false;
-  bool unloading_ = false;
-  bool unloaded_ = false;
   QPoint dragStart_;
 };
 

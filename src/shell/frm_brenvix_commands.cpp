@@ -6,15 +6,18 @@
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/control_helpers.h"
+#include "app/settings_table.h"
+#include "app/upcalls.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/frm_about.h"
 #include "shell/frm_brenvix.h"
 #include "shell/frm_quickstart.h"
 #include "shell/frm_settings.h"
-#include "shell/settings_table.h"
+#include "shell/picture_browser.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
+#include "styles/frm_style_standard.h"
+#include "styles/style_strip.h"
 
 namespace shell {
 
@@ -47,10 +50,10 @@ void frmBrenvix::Toolbar1_ButtonClick(int index) {
       cmd = &F::mnuSave_Click;
       break;
     case 6:
-      RunCommand(Hooks().Batch1);
+      RunCommand(Up().Batch1);
       return;
     case 7:
-      RunCommand(Hooks().Batch2);
+      RunCommand(Up().Batch2);
       return;
     case 8:
       cmd = &F::mnuSettings_Click;
@@ -71,43 +74,43 @@ void frmBrenvix::Toolbar1_ButtonClick(int index) {
 
 void frmBrenvix::mnuRefresh_Click() {
   vb::Trap t("frmBrenvix:mnuRefresh_Click");
-  t(1, [&] { Hooks().CreatePicThumbs(Hooks().CurrentFolder()); });
+  t(1, [&] { Up().CreatePicThumbs(CurrentFolder()); });
 }
 
 void frmBrenvix::mnuChangePages_Click() {
   vb::Trap t("frmBrenvix:mnuChangePages_Click");
   t(1, [&] {
     const QString pt = album::Album().PageType;
-    if (pt.contains("A4") || pt.contains("A5") || album::Product().AlbumFormat == "LUX") Hooks().ShowPages();
+    if (pt.contains("A4") || pt.contains("A5") || album::Product().AlbumFormat == "LUX") Up().ShowPages();
   });
 }
 
 void frmBrenvix::mnuChangeBackgrounds_Click() {
   vb::Trap t("frmBrenvix:mnuChangeBackgrounds_Click");
   Shell().BGForAll = true;
-  t(2, [&] { Hooks().ShowBackground(true); });
+  t(2, [&] { Up().ShowBackground(true); });
 }
 
 void frmBrenvix::mnuChangeBackground_Click() {
   vb::Trap t("frmBrenvix:mnuChangeBackground_Click");
   Shell().BGForAll = false;
-  t(2, [&] { Hooks().ShowBackground(false); });
+  t(2, [&] { Up().ShowBackground(false); });
 }
 
 void frmBrenvix::mnuChangeBorders_Click() {
   vb::Trap t("frmBrenvix:mnuChangeBorders_Click");
   Shell().BorderForAll = true;
-  t(2, [&] { Hooks().ShowBorder(true); });
+  t(2, [&] { Up().ShowBorder(true); });
 }
 
 void frmBrenvix::mnuStandardStyle_Click() {
   vb::Trap t("frmBrenvix:mnuStandardStyle_Click");
-  t(1, [&] { Hooks().ShowStyleStandard(); });
+  t(1, [&] { styles::ShowStyleStandard(); });
 }
 
 void frmBrenvix::mnuWizard_Click() {
   vb::Trap t("frmBrenvix:mnuWizard_Click");
-  t(1, [&] { Hooks().ShowWizard(); });
+  t(1, [&] { Up().ShowWizard(); });
 }
 
 void frmBrenvix::mnuThumbnails_Click() {
@@ -130,12 +133,12 @@ void frmBrenvix::mnuStyles_Click() {
 
 void frmBrenvix::mnuDwnldBackgrounds_Click() {
   vb::Trap t("frmBrenvix:mnuDwnldBackgrounds_Click");
-  t(1, [&] { Hooks().OpenBrowser(Txt("modGlobal", "sURLDLBackgrounds")); });
+  t(1, [&] { Up().OpenBrowser(Txt("modGlobal", "sURLDLBackgrounds")); });
 }
 
 void frmBrenvix::mnuDwnldStyles_Click() {
   vb::Trap t("frmBrenvix:mnuDwnldStyles_Click");
-  t(1, [&] { Hooks().OpenBrowser(Txt("modGlobal", "sURLDLStyles")); });
+  t(1, [&] { Up().OpenBrowser(Txt("modGlobal", "sURLDLStyles")); });
 }
 
 void frmBrenvix::mnuSettings_Click() {
@@ -153,7 +156,7 @@ void frmBrenvix::mnuSite_Click() {
   t(1, [&] {
     const QString partner = PartnerCode();
     const QString url = partner == "product" ? ProductPage("help.htm", "aide.htm") : Txt(partner, "sSite");
-    if (!url.isEmpty()) Hooks().OpenBrowser(url);
+    if (!url.isEmpty()) Up().OpenBrowser(url);
   });
 }
 
@@ -162,7 +165,7 @@ void frmBrenvix::mnuPrices_Click() {
   t(1, [&] {
     if (PartnerCode() != "product") return;
     const QString url = ProductPage("lang/nl/prijzen.htm", "lang/fr/prijzen.htm");
-    if (!url.isEmpty()) Hooks().OpenBrowser(url);
+    if (!url.isEmpty()) Up().OpenBrowser(url);
   });
 }
 
@@ -178,20 +181,20 @@ void frmBrenvix::ChangeCoord(const QString& field) {
   vb::Trap t("frmBrenvix:ChangeCoord");
   QString answer;
   t(2, [&] {
-    answer = vb::prompts().InputBox(Txt("frmBrenvix", "Change" + field), AppName(), Hooks().CoordText(field));
+    answer = vb::prompts().InputBox(Txt("frmBrenvix", "Change" + field), AppName(), Up().CoordText(field));
   });
-  if (!answer.isEmpty()) t(3, [&] { Hooks().SetCoordText(field, answer); });
+  if (!answer.isEmpty()) t(3, [&] { Up().SetCoordText(field, answer); });
 }
 
 void frmBrenvix::mnuShowCoords_Click() {
-  Hooks().SetHeldTextVisible(false);
-  Hooks().SetRatioRowVisible(false);
-  Hooks().ShowCoordPanel();
+  Up().SetHeldTextVisible(false);
+  Up().SetRatioRowVisible(false);
+  Up().ShowCoordPanel();
 }
 
 void frmBrenvix::mnuHideCoords_Click() {
-  Hooks().HideCoordPanel();
-  Hooks().SetHeldTextVisible(true);
+  Up().HideCoordPanel();
+  Up().SetHeldTextVisible(true);
 }
 
 void frmBrenvix::mnuMoveFigure_Click() {
@@ -199,9 +202,9 @@ void frmBrenvix::mnuMoveFigure_Click() {
   t(1, [&] {
     const int i = Shell().CurPicIndex;
     if (IndexInArrayPicRot(int16_t(i)))
-      Hooks().picPageRot_DblClick(i);
+      Up().picPageRot_DblClick(i);
     else
-      Hooks().frmPicPage_DblClick(i);
+      Up().frmPicPage_DblClick(i);
   });
 }
 
@@ -210,16 +213,16 @@ void frmBrenvix::mnuMoveText_Click() {
   t(1, [&] {
     const int i = Shell().CurTxtIndex;
     if (IndexInArrayTxt(int16_t(i)))
-      Hooks().txtPage_DblClick(i);
+      Up().txtPage_DblClick(i);
     else
-      Hooks().frmTxtPage_DblClick(i);
+      Up().frmTxtPage_DblClick(i);
   });
 }
 
 void frmBrenvix::Form_KeyDown(int& KeyCode, int) {
   vb::Trap t("frmBrenvix:Form_KeyDown");
   if (busy_ || unloading_) return;  // no command starts while another is under way
-  const ShellHooks& h = Hooks();
+  const UpCalls& h = Up();
   const int dx = vb::TwipsPerPixelX, dy = vb::TwipsPerPixelY;
   switch (KeyCode) {
     case 33:

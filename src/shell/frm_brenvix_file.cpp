@@ -4,18 +4,23 @@
 #include <QScrollBar>
 #include <QTabBar>
 
+#include "album/album_create.h"
+#include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "app/upcalls.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/file_commands.h"
 #include "shell/frm_brenvix.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
+#include "styles/style_strip.h"
 
 namespace shell {
 
 bool frmBrenvix::SaveOpenAlbum() {
-  return Hooks().SaveAlbum(album::AlbumPath());
+  return Up().SaveAlbum(album::AlbumPath());
 }
 
 bool frmBrenvix::SavePromptThenGoOn(const QString&) {
@@ -29,14 +34,14 @@ void frmBrenvix::mnuNew_Click() {
   vb::Trap t("frmBrenvix:mnuNew_Click");
   bool goOn = false;
   t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
-  if (goOn) t(2, [&] { Hooks().ShowNew1(); });
+  if (goOn) t(2, [&] { Up().ShowNew1(); });
 }
 
 void frmBrenvix::mnuOpen_Click() {
   vb::Trap t("frmBrenvix:mnuOpen_Click");
   bool goOn = false;
   t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
-  if (goOn) t(2, [&] { Hooks().OpenAlbum(); });
+  if (goOn) t(2, [&] { Up().OpenAlbum(); });
 }
 
 void frmBrenvix::mnuSave_Click() {
@@ -56,7 +61,7 @@ void frmBrenvix::mnuSaveAs_Click() {
       continue;
     }
     bool created = false;
-    t(4, [&] { created = Hooks().CreateAlbumFolder(answer); });
+    t(4, [&] { created = album::CreateAlbumFolder(answer); });
     if (!created) continue;
     t(5, [&] {
       for (const QString& name : CopyAlbumPictures(a.AlbumsDir + a.AlbumName, a.AlbumsDir + answer))
@@ -72,7 +77,7 @@ void frmBrenvix::mnuSaveAs_Click() {
       a.AlbumName = oldName;
       return;
     }
-    t(8, [&] { Hooks().UpdateCaption(album::AlbumPath()); });
+    t(8, [&] { album::UpdateCaption(album::AlbumPath()); });
     return;
   }
 }
@@ -84,15 +89,17 @@ void frmBrenvix::mnuClose_Click() {
   if (!goOn) return;
   t(2, [&] { Busy(); });
   t(3, [&] { UnloadPages(); });
-  t(4, [&] { Hooks().UnloadStyles(); });
+  t(4, [&] {
+    if (styles::MainStripExists()) styles::UnloadStyles(styles::MainStrip());
+  });
   t(5, [&] { album::SetCaption(AppName()); });
   t(6, [&] {
-    album::Album().CurPage = 0;
+    album::SetCurPage(0);
     album::Album().AlbumName.clear();
     if (!Shell().PendingAlbumsDir.isEmpty()) album::Album().AlbumsDir = Shell().PendingAlbumsDir;
     Shell().PendingAlbumsDir.clear();
   });
-  t(7, [&] { Hooks().SetTab1(0); });
+  t(7, [&] { CallUp(Up().SetTab1, 0); });
   t(8, [&] {
     SelectTab(1);
     TabStrip1Tabs->setTabText(1, Txt("modGlobal", "sPage"));
@@ -125,7 +132,7 @@ void frmBrenvix::OrderCommand(const QString& proc, const std::function<void()>& 
   });
   if (refused) return;
   bool mayGoOn = false;
-  t(2, [&] { mayGoOn = Hooks().CheckEmptyLeafs(); });
+  t(2, [&] { mayGoOn = Up().CheckEmptyLeafs(); });
   if (!mayGoOn) return;
   if (!a.AlbumSaved) {
     bool saved = false;
@@ -136,11 +143,11 @@ void frmBrenvix::OrderCommand(const QString& proc, const std::function<void()>& 
 }
 
 void frmBrenvix::mnuOrderInternet_Click() {
-  OrderCommand("frmBrenvix:mnuOrderInternet_Click", [] { Hooks().ShowOrderInternet(); });
+  OrderCommand("frmBrenvix:mnuOrderInternet_Click", [] { Up().ShowOrderInternet(); });
 }
 
 void frmBrenvix::mnuOrderCD_Click() {
-  OrderCommand("frmBrenvix:mnuOrderCD_Click", [] { Hooks().ShowOrderCD(); });
+  OrderCommand("frmBrenvix:mnuOrderCD_Click", [] { Up().ShowOrderCD(); });
 }
 
 }  // namespace shell

@@ -10,13 +10,17 @@
 #include <QTabBar>
 #include <QToolBar>
 
+#include "album/page_plan.h"
+#include "app/settings_table.h"
+#include "app/upcalls.h"
+#include "overview/overview.h"
 #include "platform/forms/units.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
 #include "shell/layout.h"
-#include "shell/settings_table.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
+#include "styles/frm_style_standard.h"
+#include "styles/style_strip.h"
 
 namespace shell {
 
@@ -116,8 +120,8 @@ void frmBrenvix::picResize_Resize() {
         vsbStyle->setGeometry(vb::RoundPx(bar.Left), 0, vb::RoundPx(bar.Width), vb::RoundPx(bar.Height));
     });
     t(12, [&] {
-      Hooks().ArrangeStyles();
-      if (SelectedTabKey() == "tab2") Hooks().ResizePage();
+      styles::ArrangeStyles(styles::MainStrip());
+      if (SelectedTabKey() == "tab2") Up().ResizePage();
     });
   }
   t(13, [&] { ArrangeThumbs(); });
@@ -131,8 +135,8 @@ void frmBrenvix::picResize_Resize() {
 void frmBrenvix::ArrangeThumbs() {
   vb::Trap t("frmBrenvix:ArrangeThumbs");
   t(1, [&] {
-    const ThumbGrid g = ArrangeThumbGrid(thumb_.Width, thumb_.Height, SlotWidth, SlotHeight,
-                                         vb::TwipsPerPixelX, vb::TwipsPerPixelY);
+    const ThumbGrid g = ArrangeThumbGrid(thumb_.Width, thumb_.Height, album::Plan().SlotWidth,
+                                         album::Plan().SlotHeight, vb::TwipsPerPixelX, vb::TwipsPerPixelY);
     if (g.columns) IkThumb1->setProperty("Columns", g.columns);
     if (g.rows) IkThumb1->setProperty("Rows", g.rows);
   });
@@ -146,9 +150,10 @@ void frmBrenvix::ArrangePages() {
   in.picStylesWidth = stylesW_;
   in.picPages = pages_;
   in.vsbPageWidth = vsbPage->sizeHint().width();
-  in.W0 = SlotWidth;
-  in.H0 = SlotHeight;
-  in.N = PageSlots;
+  const album::PagePlan& plan = album::Plan();
+  in.W0 = plan.SlotWidth;
+  in.H0 = plan.SlotHeight;
+  in.N = plan.PageSlots;
   in.TwipsPerPixelX = vb::TwipsPerPixelX;
   in.TwipsPerPixelY = vb::TwipsPerPixelY;
   const PagesLayout o = LayoutPages(in);
@@ -163,7 +168,8 @@ void frmBrenvix::ArrangePages() {
                            vb::RoundPx(o.vsbPage.Height));
   });
   if (o.columns == 0) return;
-  for (int i = 1; i < PageSlots; ++i) t(4, [&] { Hooks().MoveSlot(i, o.optPage[i - 1], o.frmPage[i - 1]); });
+  for (int i = 1; i < plan.PageSlots; ++i)
+    t(4, [&] { overview::MoveSlot(i, o.optPage[i - 1], o.frmPage[i - 1]); });
   t(5, [&] { picSlidePage->resize(o.sheetWidth, o.sheetHeight); });
   t(6, [&] {
     vsbPage->setValue(0);

@@ -1,14 +1,24 @@
 // Shut-down of the program (the main window's unload) and UnloadPages.
 
 #include "album/album_state.h"
+#include "app/error_reporter.h"
+#include "app/upcalls.h"
 #include "platform/forms/form.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
-#include "shell/page_arrays.h"
+#include "shell/picture_browser.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
+#include "styles/style_strip.h"
 
 namespace shell {
+
+namespace {
+// The album document and the error log (the style document is the styles' to release).
+void ReleaseDocuments() {
+  album::Album().oDOM.clear();
+  ReleaseErrorLog();
+}
+}  // namespace
 
 bool frmBrenvix::Form_Unload() {
   if (unloaded_) return true;
@@ -19,30 +29,19 @@ bool frmBrenvix::Form_Unload() {
   t(2, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
   if (!goOn) return false;
   unloading_ = true;
-  vb::Trap::Quiet([] { Hooks().WriteThumbCache(); });
-  t(5, [&] { Hooks().ReleaseDocuments(); });
-  t(6, [&] { Hooks().StopKeepRatio(); });
+  vb::Trap::Quiet([] { Browser().WriteThumbCache(); });
+  t(5, [&] { ReleaseDocuments(); });
+  t(6, [&] { Up().StopKeepRatio(); });
   t(7, [&] { UnloadPages(); });
-  t(8, [&] { Hooks().UnloadStyles(); });
+  t(8, [&] {
+    if (styles::MainStripExists()) styles::UnloadStyles(styles::MainStrip());
+  });
   // Unloading a window ignores its own failures.
   for (const QString& name : ShutDownWindowOrder()) vb::Trap::Quiet([&] { vb::UnloadForm(name); });
   unloaded_ = true;
   unloading_ = false;
   t(10, [&] { hide(); });
   return true;
-}
-
-void frmBrenvix::UnloadPages() {
-  vb::Trap t("frmBrenvix:UnloadPages");
-  t(1, [&] { Hooks().ParkEditFrame(); });
-  std::vector<const PageArrayRef*> arrays;
-  for (const QString& name : PageArrayOrder()) arrays.push_back(FindPageArray(name));
-  t(2, [&] {
-    UnloadArrays(arrays, [&](const QString& array, int index) {
-      vb::ReportError(vb::VbError::About(vb::ErrInvalidCall, array + "(" + QString::number(index) + ")"),
-                      t.Proc(), 2);
-    });
-  });
 }
 
 }  // namespace shell

@@ -11,11 +11,13 @@
 #include <QTabBar>
 #include <QToolBar>
 
-#include "album/album_hooks.h"
 #include "album/album_state.h"
 #include "app/cls_tooltip.h"
+#include "app/program_pictures.h"
+#include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/text_table_entries.h"
+#include "app/upcalls.h"
 #include "platform/forms/units.h"
 #include "platform/fs_util.h"
 #include "platform/program_folder.h"
@@ -23,10 +25,8 @@
 #include "platform/vb_error.h"
 #include "shell/frm_about.h"
 #include "shell/frm_brenvix.h"
-#include "shell/program_pictures.h"
-#include "shell/settings_table.h"
+#include "shell/picture_browser.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
 
 namespace shell {
 
@@ -199,7 +199,7 @@ void frmBrenvix::Form_Load() {
     album::Album().AlbumsDir = st.AlbumsDir;
     static_cast<RunSettings&>(s) = st;
   });
-  t(7, [&] { Hooks().StartKeepRatio(); });
+  t(7, [&] { Up().StartKeepRatio(); });
   t(8, [&] {
     const QString d = DocumentsDir() + "/" + AlbumsDirName();
     // The documents folder itself may be missing on a fresh desktop: make both.
@@ -214,13 +214,13 @@ void frmBrenvix::Form_Load() {
   });
   t(10, [&] {
     if (s.ThumbSort == Texts().modGlobal_sFileName)
-      Hooks().SetThumbSortMode(1);
+      Browser().SetThumbSortMode(1);
     else if (s.ThumbSort == Texts().modGlobal_sDate)
-      Hooks().SetThumbSortMode(2);
+      Browser().SetThumbSortMode(2);
   });
   t(11, [&] {
     const QString start = TreeStartFolder(ReadText(Settings(), "LastMap"), DocumentsDir());
-    if (!start.isEmpty()) Hooks().SetCurrentFolder(start);
+    if (!start.isEmpty()) SetCurrentFolder(start);
   });
   t(12, [&] {
     clsToolTip& tip = oToolTip();
@@ -259,7 +259,7 @@ void frmBrenvix::Form_Load() {
     TabStrip1Tabs->setTabText(0, Texts().frmBrenvix_TabStrip1_Tab1);
     TabStrip1Tabs->setTabText(1, Texts().modGlobal_sPage);
     SelectTab(1);
-    Hooks().SetTab1(0);
+    CallUp(Up().SetTab1, 0);
   });
   t(17, [&] { HideSplash(); });
   t(18, [&] { showMaximized(); });
@@ -274,9 +274,9 @@ void frmBrenvix::Form_Load() {
   t(20, [&] {
     const QString flag = ReadStartupSettings(Settings(), PartnerCode()).FirstDialogFlag;
     if (SkipSampleOffer(flag))
-      Hooks().ShowWizard();
+      Up().ShowWizard();
     else
-      Hooks().ShowSample();
+      Up().ShowSample();
   });
 }
 

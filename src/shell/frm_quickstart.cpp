@@ -3,11 +3,11 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include "app/program_pictures.h"
 #include "app/text_table.h"
 #include "platform/forms/units.h"
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
-#include "shell/program_pictures.h"
 
 namespace shell {
 

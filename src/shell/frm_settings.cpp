@@ -11,15 +11,16 @@
 #include <algorithm>
 
 #include "album/album_state.h"
+#include "app/settings_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/forms/units.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
-#include "shell/settings_table.h"
+#include "shell/picture_browser.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
 
 namespace shell {
 
@@ -238,11 +239,11 @@ void frmSettings::cmdOK_Click() {
   });
   t(5, [&] {
     if (s.ThumbSort == Txt("modGlobal", "sFileName"))
-      Hooks().SetThumbSortMode(1);
+      Browser().SetThumbSortMode(1);
     else if (s.ThumbSort == Txt("modGlobal", "sDate"))
-      Hooks().SetThumbSortMode(2);
+      Browser().SetThumbSortMode(2);
   });
-  t(6, [&] { Hooks().CreatePicThumbs(Hooks().CurrentFolder()); });
+  t(6, [&] { Up().CreatePicThumbs(CurrentFolder()); });
   t(7, [&] {
     const int dpi = Chosen(cmbDPI, s.PrintDPI);
     if (dpi == s.PrintDPI) return;
@@ -261,9 +262,9 @@ void frmSettings::cmdOK_Click() {
                          vb::vbInformation, app);
   });
   t(9, [&] {
-    Hooks().ClearGrid();
+    Up().ClearGrid();
     if (MainWindowLoaded() && MainWindow().SelectedTabKey() != "tab1" && s.GridOn)
-      Hooks().DrawGrid(s.GridSizePx);
+      Up().DrawGrid(s.GridSizePx);
   });
   t(10, [&] { Unload(); });
 }

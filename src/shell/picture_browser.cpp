@@ -9,9 +9,11 @@
 
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "app/cls_tooltip.h"
 #include "app/get_thumbs.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "overview/page_model.h"
 #include "picture/cls_resolution.h"
 #include "picture/frm_progress2.h"
@@ -23,7 +25,6 @@
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser_info.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
 #include "styles/style_library.h"
 
 namespace shell {
@@ -33,55 +34,26 @@ ThumbListControl::ThumbListControl(QWidget* parent) : vb::Windowed<imaging::Thum
   InitWindowed();
 }
 
-namespace {
+void PopupThumbMenu() {
+  if (!MainWindowLoaded()) return;
+  if (QMenu* m = MainWindow().Menu("mnuPopupThumb")) vb::prompts().PopupMenu(m, QCursor::pos());
+}
 
-BrowserHooks DefaultHooks() {
-  BrowserHooks h;
-  h.Busy = [] {
-    if (MainWindowLoaded()) MainWindow().Busy();
-  };
-  h.NotBusy = [] {
-    if (MainWindowLoaded()) MainWindow().NotBusy();
-  };
-  h.PicFiles = []() -> std::vector<QString> {
-    return overview::ModelExists() ? overview::Model().PicFiles : std::vector<QString>{};
-  };
-  h.picDynTag = [] { return Hooks().picDynTag ? Hooks().picDynTag() : QString(); };
-  // Stand-in until the edit frame exists: nothing is ever held, so nothing to commit.
-  h.TP_Update = [](const QString&) {};
-  h.PopupThumbMenu = [] {
-    if (!MainWindowLoaded()) return;
-    if (QMenu* m = MainWindow().Menu("mnuPopupThumb")) vb::prompts().PopupMenu(m, QCursor::pos());
-  };
+void SetThumbToolTip(const QString& text) {
   // The list's tool of the tooltip object. An empty text would remove the tool and
   // end the list's tips for the rest of the run; the list keeps a tool without text
   // instead, which the next thumbnail's text fills again.
-  h.SetThumbToolTip = [](const QString& text) {
-    ThumbListControl* list = Browser().IkThumb1;
-    if (!list) return;
-    clsToolTip& tip = oToolTip();
-    if (text.isEmpty()) {
-      if (tip.HasToolTip(*list)) {
-        tip.RemoveTool(*list);
-        tip.AddTool(*list, QString());
-      }
-      return;
+  ThumbListControl* list = Browser().IkThumb1;
+  if (!list) return;
+  clsToolTip& tip = oToolTip();
+  if (text.isEmpty()) {
+    if (tip.HasToolTip(*list)) {
+      tip.RemoveTool(*list);
+      tip.AddTool(*list, QString());
     }
-    tip.ToolText(*list, text);
-  };
-  h.DoEvents = [] { vb::DoEvents(); };
-  return h;
-}
-
-}  // namespace
-
-BrowserHooks& BrowserHooksSlot() {
-  static BrowserHooks h = DefaultHooks();
-  return h;
-}
-
-void ResetBrowserHooks() {
-  BrowserHooksSlot() = DefaultHooks();
+    return;
+  }
+  tip.ToolText(*list, text);
 }
 
 PictureBrowser& Browser() {
@@ -91,9 +63,9 @@ PictureBrowser& Browser() {
 
 void PictureBrowser::CreatePicThumbs(const QString& sPath) {
   if (!IkThumb1 || sPath.isEmpty() || !QFileInfo(sPath).isDir()) return;
-  BrowserHooks& h = BrowserHooksSlot();
+  const UpCalls& h = Up();
   vb::Trap t("frmBrenvix:CreatePicThumbs");
-  t(2, [&] { h.Busy(); });
+  t(2, [&] { CallUp(h.Busy); });
   int position = 0;
   t(3, [&] { position = IkThumb1->ViewPosition(); });
   // The selection is remembered by its exact file name and found again in the
@@ -124,7 +96,7 @@ void PictureBrowser::CreatePicThumbs(const QString& sPath) {
     IkThumb1->Select(remembered);
   });
   t(11, [&] { IkThumb1->SetViewRow(1); });
-  t(12, [&] { h.NotBusy(); });
+  t(12, [&] { CallUp(h.NotBusy); });
 }
 
 void PictureBrowser::FT1_FolderClick() {
@@ -133,7 +105,7 @@ void PictureBrowser::FT1_FolderClick() {
   QString folder;
   t(1, [&] { folder = FT1->SelectedFolder(); });
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-  if (styles::Styles().ThumbScale == 0) return;
+  if (album::Plan().ThumbScale == 0) return;
   t(3, [&] { CreatePicThumbs(folder); });
   t(4, [&] { vb::SaveSetting(AppName(), "Settings", "LastMap", folder); });
   t(5, [&] {
@@ -163,7 +135,7 @@ void PictureBrowser::IkThumb1_ThumbInfo(const QString& folder, const QString& fi
     });
   }
   vb::Trap::Quiet([&] {
-    const std::vector<QString> picFiles = BrowserHooksSlot().PicFiles();
+    const std::vector<QString> picFiles = album::Plan().PicFiles;
     if (picFiles.size() < 2 || !IkThumb1) return;  // no entries: the colour is not written
     IkThumb1->SetMarkColor(UsedInPicFiles(picFiles, path) ? kUsedPictureColour : 0);
   });
@@ -180,13 +152,13 @@ void PictureBrowser::IkThumb1_ThumbHover(const QString&, const QString& file, in
       if (index < 0 || size_t(index) >= ThumbInfoTexts.size()) return;  // tooltip unchanged
       text = ThumbInfoTexts[size_t(index)];
     }
-    BrowserHooksSlot().SetThumbToolTip(text);
+    CallUp(Up().SetThumbToolTip, text);
   });
 }
 
 void PictureBrowser::IkThumb1_Progress(int value) {
   vb::Trap::Quiet([&] {
-    BrowserHooksSlot().DoEvents();
+    CallUp(Up().DoEvents);
     if (!picture::Progress2Loaded()) return;
     picture::frmProgress2& w = picture::Progress2();
     w.PB1->setValue(std::min(value, w.PB1->maximum()));
@@ -196,17 +168,17 @@ void PictureBrowser::IkThumb1_Progress(int value) {
 
 void PictureBrowser::IkThumb1_MouseDown(int button, int, float, float) {
   vb::Trap t("frmBrenvix:IkThumb1_MouseDown");
-  BrowserHooks& h = BrowserHooksSlot();
+  const UpCalls& h = Up();
   if (button == 1) {
     t(1, [&] {
-      const QString tag = h.picDynTag();
-      if (!tag.isEmpty()) h.TP_Update(tag);
+      const QString tag = h.picDynTag ? h.picDynTag() : QString();
+      if (!tag.isEmpty()) CallUp(h.TP_Update, tag);
     });
     t(2, [&] {
       if (IkThumb1) IkThumb1->Drag(vb::vbBeginDrag);
     });
   } else if (button == 2) {
-    t(3, [&] { h.PopupThumbMenu(); });
+    t(3, [&] { CallUp(h.PopupThumbMenu); });
   }
 }
 
@@ -242,19 +214,6 @@ void ConnectPictureBrowser(imaging::FolderTree* tree, ThumbListControl* list) {
   list->Events().DragOver = [](int, vb::Control* source, float x, float y, int state) {
     Browser().IkThumb1_DragOver(source, x, y, state);
   };
-  // The progress window of the loading, and its Cancel.
-  ThumbProgress().Show = [](int maximum) {
-    picture::frmProgress2& w = picture::Progress2();
-    w.PB1->setMaximum(maximum);
-    w.PB1->setValue(0);
-    w.Show();
-  };
-  ThumbProgress().Hide = [] {
-    if (picture::Progress2Loaded()) picture::Progress2().Hide();
-  };
-  picture::CancelRequests().IkThumb1 = [] {
-    if (Browser().IkThumb1) Browser().IkThumb1->SetCancel(true);
-  };
 }
 
 void InstallPictureBrowser(frmBrenvix& window) {
@@ -278,15 +237,24 @@ void InstallPictureBrowser(frmBrenvix& window) {
     Browser().IkThumb1 = nullptr;
     Browser().FT1 = nullptr;
   });
+}
 
-  ShellHooks& sh = Hooks();
-  sh.CreatePicThumbs = [](const QString& folder) { Browser().CreatePicThumbs(folder); };
-  sh.SetThumbSortMode = [](int mode) {
-    if (Browser().IkThumb1) Browser().IkThumb1->SetSortMode(mode);
-  };
-  sh.WriteThumbCache = [] {
-    if (Browser().IkThumb1 && !Browser().IkThumb1->CacheFile().isEmpty()) Browser().IkThumb1->WriteCache();
-  };
+void PictureBrowser::SetThumbSortMode(int mode) {
+  if (IkThumb1) IkThumb1->SetSortMode(mode);
+}
+
+void PictureBrowser::WriteThumbCache() {
+  if (IkThumb1 && !IkThumb1->CacheFile().isEmpty()) IkThumb1->WriteCache();
+}
+
+QString CurrentFolder() {
+  auto* tree = MainWindowLoaded() ? qobject_cast<imaging::FolderTree*>(MainWindow().FT1) : nullptr;
+  return tree ? tree->SelectedFolder() : QString();
+}
+
+void SetCurrentFolder(const QString& folder) {
+  if (auto* tree = MainWindowLoaded() ? qobject_cast<imaging::FolderTree*>(MainWindow().FT1) : nullptr)
+    tree->SetSelectedFolder(folder);
 }
 
 }  // namespace shell

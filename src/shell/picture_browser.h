@@ -26,20 +26,6 @@ class ThumbListControl : public vb::Windowed<imaging::ThumbList> {
   explicit ThumbListControl(QWidget* parent);
 };
 
-// What the browser uses of other parts of the program. Each slot starts with the
-// real procedure where it exists (see picture_browser.cpp); tests replace slots.
-struct BrowserHooks {
-  std::function<void()> Busy, NotBusy;
-  std::function<std::vector<QString>()> PicFiles;  // the picture-box table
-  std::function<QString()> picDynTag;              // "" while the edit frame holds nothing
-  std::function<void(const QString& tag)> TP_Update;
-  std::function<void()> PopupThumbMenu;  // mnuPopupThumb at the pointer
-  std::function<void(const QString& text)> SetThumbToolTip;
-  std::function<void()> DoEvents;
-};
-BrowserHooks& BrowserHooksSlot();
-void ResetBrowserHooks();
-
 struct PictureBrowser {
   imaging::FolderTree* FT1 = nullptr;
   ThumbListControl* IkThumb1 = nullptr;
@@ -56,10 +42,24 @@ struct PictureBrowser {
   void IkThumb1_Progress(int value);
   void IkThumb1_MouseDown(int button, int shift, float x, float y);
   void IkThumb1_DragOver(vb::Control* source, float x, float y, int state);
+  // The list's sort order: 1 by name, 2 by date.
+  void SetThumbSortMode(int mode);
+  // Writes the list's thumbnail cache (only when it has a cache file).
+  void WriteThumbCache();
 };
 
 // The main window's browser.
 PictureBrowser& Browser();
+
+// mnuPopupThumb at the pointer.
+void PopupThumbMenu();
+// The thumbnail list's tooltip text.
+void SetThumbToolTip(const QString& text);
+
+// The main window's folder tree FT1: its selected folder (no trailing "/"), and
+// pointing it at a folder.
+QString CurrentFolder();
+void SetCurrentFolder(const QString& folder);
 
 // Makes FT1 and IkThumb1 (replacing the window's placeholders), connects their
 // events, and offers the browser's procedures to the shell's hooks.

@@ -1,8 +1,8 @@
 #include "shell/shell_state.h"
 
+#include "app/text_keys.h"
 #include "app/text_table.h"
 #include "platform/imaging/folder_tree.h"
-#include "shell/standins.h"
 
 namespace shell {
 
@@ -16,7 +16,7 @@ void ResetShellState() {
 }
 
 QString Txt(const QString& section, const QString& key) {
-  return Hooks().GetFromINI ? Hooks().GetFromINI(section, key) : QString();
+  return ::GetFromINI(section, key);
 }
 
 QString PartnerCode() {
@@ -39,8 +39,14 @@ QString DocumentsDir() {
   return imaging::FolderTree::DocumentsFolder();
 }
 
-SettingsContext Settings() {
-  return {AppName(), AlbumsDirName(), DocumentsDir(), Texts().modGlobal_sFileName};
+QString OrderServerHost() {
+  return PartnerSetting(kKeyOrderHost);
+}
+
+int OrderServerPort() {
+  bool ok = false;
+  const int port = PartnerSetting(kKeyOrderPort).toInt(&ok);
+  return ok ? port : 21;
 }
 
 }  // namespace shell

@@ -7,11 +7,14 @@
 
 #include <cstdint>
 
-#include "shell/settings_table.h"
+#include "app/settings_table.h"
 
 namespace shell {
 
-// The settings (GridOn, PrintDPI, ...) come from RunSettings (settings_table.h);
+// The shell reads and writes the settings through the settings table.
+using namespace settings;
+
+// The settings (GridOn, PrintDPI, ...) come from RunSettings (app/settings_table.h);
 // AlbumsDir is album::Album().AlbumsDir.
 struct ShellState : RunSettings {
   bool StartingUp = false;     // True while the main window waits for the splash's start-up service
@@ -41,8 +44,9 @@ QString AppMail();
 QString AlbumsDirName();
 // The user's documents folder, without trailing "/".
 QString DocumentsDir();
-// The context of the "Settings" values for the running program.
-SettingsContext Settings();
+// The order server's host name and FTP port (the upload host until the probe confirms it).
+QString OrderServerHost();
+int OrderServerPort();
 // A text of the language file, read now.
 QString Txt(const QString& section, const QString& key);
 

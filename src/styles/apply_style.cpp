@@ -1,11 +1,13 @@
 #include "styles/apply_style.h"
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/settings_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/settings_store.h"
 #include "platform/vb_error.h"
-#include "styles/style_controls.h"
 #include "styles/style_library.h"
 #include "styles/style_rules.h"
 #include "styles/thumb_geometry.h"
@@ -31,11 +33,11 @@ ApplyContext CurrentApplyContext() {
   const vb::XmlNode root = a.oDOM.root();
   c.borderColor = root.attr("BORDERCOLOR");
   c.borderWidth = root.attr("BORDERWIDTH");
-  const QString app = album::AppNameText();
-  c.fontSize = vb::GetSetting(app, "Settings", "FontSize", "12pt");
-  c.font = vb::GetSetting(app, "Settings", "Font", "Times New Roman");
+  const settings::SettingsContext ctx = settings::Settings();
+  c.fontSize = settings::ReadText(ctx, "FontSize");
+  c.font = settings::ReadText(ctx, "Font");
   // The product's maxima, also while a new album is made before its thumbnails exist.
-  const SlotMaxima m = SlotsFor(a.PageType, p.AlbumFormat);
+  const album::SlotMaxima m = album::SlotsFor(a.PageType, p.AlbumFormat);
   c.picSlots = m.pic;
   c.txtSlots = m.txt;
   return c;
@@ -141,9 +143,9 @@ void SetStyleOnPage(const vb::XmlNode& style, int page, bool newAlbum) {
     t(1, [] { vb::Raise(vb::ErrObjectNotSet); });
     return;
   }
-  StyleControls& sc = Controls();
+  const UpCalls& up = Up();
   // The old controls go before the document changes, while they still match it.
-  if (!newAlbum && sc.UnloadPageElements) t(3, [&] { sc.UnloadPageElements(page); });
+  if (!newAlbum && up.UnloadPageElements) t(3, [&] { up.UnloadPageElements(page); });
 
   std::function<void()> grid;
   if (ctx.pageType == "KALP") grid = [page] { AddMonthGrid(page); };
@@ -151,17 +153,24 @@ void SetStyleOnPage(const vb::XmlNode& style, int page, bool newAlbum) {
 
   if (!newAlbum) {
     for (size_t k = 0; k < boxes.pictures.size(); ++k) {
-      const int i = (page - 1) * ctx.picSlots + int(k) + 1;
-      if (sc.BuildPictureBox) t(5, [&] { sc.BuildPictureBox(i, boxes.pictures[k], page); });
+      if (up.BuildPictureBox)
+        t(5, [&] {
+          up.BuildPictureBox(album::SlotOf(page, int(k) + 1, ctx.picSlots), boxes.pictures[k], page);
+        });
     }
     for (size_t k = 0; k < boxes.texts.size(); ++k) {
-      const int j = (page - 1) * ctx.txtSlots + int(k) + 1;
-      if (sc.BuildTextBox) t(6, [&] { sc.BuildTextBox(j, boxes.texts[k], page); });
+      if (up.BuildTextBox)
+        t(6, [&] { up.BuildTextBox(album::SlotOf(page, int(k) + 1, ctx.txtSlots), boxes.texts[k], page); });
     }
     // Every picture slot of the page is empty now.
-    if (sc.ClearPicFiles) t(7, [&] { sc.ClearPicFiles((page - 1) * ctx.picSlots + 1, page * ctx.picSlots); });
+    t(7, [&] {
+      album::PagePlan& plan = album::Plan();
+      const int last = album::SlotOf(page, ctx.picSlots, ctx.picSlots);
+      if (last >= int(plan.PicFiles.size())) plan.ReDimPicFiles(last);
+      for (int i = album::SlotOf(page, 1, ctx.picSlots); i <= last; ++i) plan.PicFiles[size_t(i)].clear();
+    });
   }
-  if (sc.PutHolesLinesOnTop) t(8, [&] { sc.PutHolesLinesOnTop(); });
+  if (up.PutHolesLinesOnTop) t(8, [&] { up.PutHolesLinesOnTop(); });
 }
 
 }  // namespace styles

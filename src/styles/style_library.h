@@ -50,11 +50,6 @@ LibraryIo DefaultIo();
 struct StyleState {
   vb::XmlDoc oStylesDOM;
   int StyleCount = 0;
-  // Per-page maxima of boxes and the thumbnail scale (twips per page unit), set by
-  // CreateStyleThumbs.
-  int PicSlots = 8;
-  int TxtSlots = 8;
-  float ThumbScale = 1.0f;
 };
 StyleState& Styles();
 

@@ -8,21 +8,6 @@ QString StyleKey(const QString& pageType, const QString& albumFormat, const QStr
   return albumFormat;
 }
 
-SlotMaxima SlotsFor(const QString& pageType, const QString& albumFormat) {
-  SlotMaxima m;
-  if (pageType.contains("POSTER"))
-    m.pic = 64;
-  else if (albumFormat == "LUX")
-    m.pic = 24;
-  else if (albumFormat.contains("A4"))
-    m.pic = 16;
-  else
-    m.pic = 8;
-  m.txt = pageType.contains("KAL") ? 93 : m.pic;
-  if (pageType == "KALP") m.pic = 45;
-  return m;
-}
-
 bool BindingFormat(const QString& albumFormat, const QString& pageType) {
   return (albumFormat.contains("A4") || albumFormat == "A5" || albumFormat == "LUX") &&
          !pageType.contains("KAL");

@@ -1,6 +1,6 @@
 #pragma once
-// Plain rules of the page styles: the product's style key, the per-page box maxima,
-// the binding-margin shifts of thumbnails and of applied styles, and the strip grid.
+// Plain rules of the page styles: the product's style key, the binding-margin shifts of thumbnails and of
+// applied styles, and the strip grid.
 
 #include <QPoint>
 #include <QString>
@@ -12,13 +12,6 @@ namespace styles {
 // Style key of a product: the page type for calendars and posters, "A5H" for A5 with
 // the H cover, else the format.
 QString StyleKey(const QString& pageType, const QString& albumFormat, const QString& coverType);
-
-// Picture-box and text-box slots per page.
-struct SlotMaxima {
-  int pic = 8;
-  int txt = 8;
-};
-SlotMaxima SlotsFor(const QString& pageType, const QString& albumFormat);
 
 // Formats whose styles are stored without the binding margin (A4, A4P, A5, LUX),
 // calendars excepted.

@@ -5,14 +5,15 @@
 #include <memory>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/text_table.h"
+#include "mainform/main_form.h"
 #include "platform/forms/busy.h"
 #include "platform/program_folder.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
-#include "shell/frm_brenvix.h"
 #include "styles/apply_style.h"
 #include "styles/style_library.h"
 #include "styles/style_rules.h"
@@ -216,7 +217,7 @@ void CreateStyleThumbs(StyleStrip& h) {
   });
   t(2, [&] {
     if (pr.PageWidthUnits != 0)
-      st.ThumbScale = float(h.frmStyle.Template()->Width() * TwipsPerPixelX / pr.PageWidthUnits);
+      album::Plan().ThumbScale = float(h.frmStyle.Template()->Width() * TwipsPerPixelX / pr.PageWidthUnits);
   });
   t(3, [&] {
     vb::Frame& f = *h.frmStyle.Template();
@@ -231,13 +232,8 @@ void CreateStyleThumbs(StyleStrip& h) {
     PlaceSheet(h, 0, 0, vb::CLng(o.Width()), vb::CLng(o.Height()));
     h.picSlideStyle->BackColor(vb::vbButtonFace);
   });
-  t(7, [&] {
-    const SlotMaxima m = SlotsFor(al.PageType, pr.AlbumFormat);
-    st.PicSlots = m.pic;
-    st.TxtSlots = m.txt;
-  });
 
-  const float ts = st.ThumbScale;
+  const float ts = album::Plan().ThumbScale;
   const QImage dummy(vb::ProgramFile("dummy.bmp"));
   const QString word = Texts().modGlobal_sStyle;
   int n = 0;
@@ -353,14 +349,14 @@ QPointer<vb::ContainerWidget>& BoundTo() {
 }  // namespace
 
 StyleStrip& MainStrip() {
-  shell::frmBrenvix& w = shell::MainWindow();
+  mainform::MainForm& w = mainform::Form();
   auto& s = Holder();
   if (!s || BoundTo() != w.picStyles || !s->optStyle.IsLoaded(0)) {
     // Controls that died with an old window have been forgotten by their arrays.
     s.reset();
     s = std::make_unique<StyleStrip>(w.picStyles, w.picSlideStyle, w.vsbStyle);
-    s->Busy = [] { shell::MainWindow().Busy(); };
-    s->NotBusy = [] { shell::MainWindow().NotBusy(); };
+    s->Busy = [] { mainform::Form().Busy(); };
+    s->NotBusy = [] { mainform::Form().NotBusy(); };
     BoundTo() = w.picStyles;
   }
   return *s;

@@ -42,7 +42,7 @@ struct StyleStrip {
 };
 
 // Builds the thumbnails of the open product's styles (reloading the library) and sets
-// PicSlots, TxtSlots and ThumbScale. The caller lays the strip out with ArrangeStyles.
+// the page plan's ThumbScale. The caller lays the strip out with ArrangeStyles.
 void CreateStyleThumbs(StyleStrip& host);
 // Lays the buttons out in as many columns as the pane holds and sets the scroll bar.
 void ArrangeStyles(StyleStrip& host);

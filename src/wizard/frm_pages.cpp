@@ -1,10 +1,10 @@
 #include "wizard/frm_pages.h"
 
-#include "album/album_hooks.h"
 #include "album/album_pages.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/vb_error.h"
 #include "wizard/step_form.h"
 #include "wizard/wizard_rules.h"
@@ -63,7 +63,7 @@ void frmPages::cmdOK_Click() {
       const int count = album::Product().PageCount;
       if (st.CurPage > count) {
         st.CurPage = count;
-        album::CallHook(album::Hooks().SelectPageSlot, count);
+        CallUp(Up().SelectPageSlot, count);
       }
     }
   });

@@ -4,9 +4,9 @@
 
 #include "album/album_create.h"
 #include "album/album_file.h"
-#include "album/album_hooks.h"
 #include "album/album_state.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/fs_util.h"
 #include "platform/vb_error.h"
 #include "wizard/frm_new_steps.h"
@@ -108,8 +108,8 @@ void CreateProduct() {
 void OpenListedAlbum(const QString& name) {
   vb::Trap t("frmWizard:OpenListedAlbum");
   t(1, [&] {
-    album::CallHook(album::Hooks().SelectFirstTab);
-    album::CallHook(album::Hooks().SetPageTabCaption, Texts().modGlobal_sPage);
+    CallUp(Up().SelectFirstTab);
+    CallUp(Up().SetPageTabCaption, Texts().modGlobal_sPage);
   });
   // AlbumName follows from a successful load only.
   t(4, [&] { album::LoadAlbum(album::AlbumPath(album::Album().AlbumsDir, name)); });

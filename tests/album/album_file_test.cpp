@@ -107,14 +107,14 @@ TEST(AlbumFile, NewAlbumAppliesStylesInTurn) {
     albumtest::FreshAlbumState("styles");
     vb::ScopedScriptedPrompts prompts;
     std::vector<std::pair<int, int>> applied;
-    Hooks().StyleCount = [] { return 3; };
-    Hooks().SetStyleOnPage = [&](int style, int page, bool newAlbum) {
+    Up().StyleCount = [] { return 3; };
+    Up().SetStyleOnPage = [&](int style, int page, bool newAlbum) {
       EXPECT_TRUE(newAlbum);
       applied.emplace_back(page, style);
     };
     std::vector<QString> dialogs;
-    Hooks().ShowStandardStyle = [&] { dialogs.push_back("standard"); };
-    Hooks().ShowBackground = [&](bool all) { dialogs.push_back(all ? "background all" : "background"); };
+    Up().ShowStandardStyle = [&] { dialogs.push_back("standard"); };
+    Up().ShowBackground = [&](bool all) { dialogs.push_back(all ? "background all" : "background"); };
     MakeAlbum("S", c.code);
     ASSERT_GE(applied.size(), 4u) << c.code;
     for (size_t i = 0; i < c.pageStyle.size(); ++i) EXPECT_EQ(applied[i], c.pageStyle[i]) << c.code;
@@ -274,7 +274,7 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
       testenv::WriteFile(path, c.bytes);
     }
     QStringList shapeAsked;
-    Hooks().CheckAlbumShape = [&](const vb::XmlDoc& d, const QString& type, const QString& format) {
+    Up().CheckAlbumShape = [&](const vb::XmlDoc& d, const QString& type, const QString& format) {
       shapeAsked << type + " " + format;
       return d.root().child(0).attr("NR") == "1" ? QString() : QString("Page 1 carries another number.");
     };
@@ -319,17 +319,17 @@ TEST(AlbumFile, ABuildThatClosedTheAlbumEndsTheLoad) {
   vb::ScopedScriptedPrompts prompts;
   const QString path = PlaceFixture("indented.aml", "Trip");
   std::vector<QString> calls;
-  Hooks().CreatePageThumbs = [&] {
+  Up().CreatePageThumbs = [&] {
     calls.push_back("build");
     Album().oDOM.clear();  // the overview closes what it could not show
     Album().CurPage = 0;
     return false;
   };
-  Hooks().SelectPageSlot = [&](int) { calls.push_back("select"); };
-  Hooks().ArrangePages = [&] { calls.push_back("arrange"); };
+  Up().SelectPageSlot = [&](int) { calls.push_back("select"); };
+  Up().ArrangePages = [&] { calls.push_back("arrange"); };
   int busy = 0;
-  Hooks().Busy = [&] { ++busy; };
-  Hooks().NotBusy = [&] { --busy; };
+  Up().Busy = [&] { ++busy; };
+  Up().NotBusy = [&] { --busy; };
   EXPECT_FALSE(LoadAlbum(path));
   EXPECT_EQ(calls, std::vector<QString>{"build"});
   EXPECT_EQ(Album().CurPage, 0);
@@ -479,7 +479,7 @@ TEST(AlbumFile, OpenDialogTakesNameAndFolder) {
   vb::ScopedScriptedPrompts prompts;
   const QString path = PlaceFixture("indented.aml", "Holiday");
   int tabs = 0;
-  Hooks().SelectFirstTab = [&] { ++tabs; };
+  Up().SelectFirstTab = [&] { ++tabs; };
   Album().AlbumsDir = "/elsewhere/";
   prompts->AnswerText("");
   OpenAlbum();

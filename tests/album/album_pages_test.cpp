@@ -2,6 +2,7 @@
 
 #include "album/album_file.h"
 #include "album/album_pages.h"
+#include "album/page_plan.h"
 #include "album_test_util.h"
 #include "platform/prompts.h"
 
@@ -24,18 +25,16 @@ struct SlotLog {
   std::vector<int> mirrored;
   std::vector<std::pair<int, int>> unloaded;
   std::vector<std::pair<int, int>> styles;
-  int picFilesUpper = -1;
 };
 
 std::shared_ptr<SlotLog> Recorder() {
   auto log = std::make_shared<SlotLog>();
-  Hooks().LoadPageSlot = [log](int p, const QString& caption, bool mirrored) {
+  Up().LoadPageSlot = [log](int p, const QString& caption, bool mirrored) {
     log->captions.emplace_back(p, caption);
     if (mirrored) log->mirrored.push_back(p);
   };
-  Hooks().UnloadPageControls = [log](int first, int last) { log->unloaded.emplace_back(first, last); };
-  Hooks().SetStyleOnPage = [log](int style, int page, bool) { log->styles.emplace_back(page, style); };
-  Hooks().ResizePicFiles = [log](int upper) { log->picFilesUpper = upper; };
+  Up().UnloadPageControls = [log](int first, int last) { log->unloaded.emplace_back(first, last); };
+  Up().SetStyleOnPage = [log](int style, int page, bool) { log->styles.emplace_back(page, style); };
   return log;
 }
 
@@ -48,7 +47,7 @@ TEST(AlbumPages, AddingPagesGrowsDocumentAndCode) {
   Album().oDOM.root().setAttr("BACKGROUND", "Sand.jpg");
   Album().oDOM.root().setAttr("PAPERCOLOR", "");
   auto log = Recorder();
-  Hooks().StyleCount = [] { return 3; };
+  Up().StyleCount = [] { return 3; };
   AddPages(20);
   const auto pages = Album().oDOM.root().children("PAGE");
   ASSERT_EQ(pages.size(), 60u);
@@ -59,7 +58,7 @@ TEST(AlbumPages, AddingPagesGrowsDocumentAndCode) {
   EXPECT_EQ(Album().oDOM.root().attr("PAGETYPE"), "30A4");
   EXPECT_EQ(Album().PageType, "30A4");
   EXPECT_EQ(Product().PageCount, 60);
-  EXPECT_EQ(log->picFilesUpper, 60 * 16);
+  EXPECT_EQ(int(Plan().PicFiles.size()) - 1, 60 * 16);
   EXPECT_EQ(log->captions.front().second, "Page 41");
   EXPECT_EQ(log->captions.back().second, "Page 60");
   EXPECT_EQ(log->mirrored.front(), 42);  // library background: even pages mirrored
@@ -97,7 +96,7 @@ TEST(AlbumPages, RemovingPagesShrinksDocumentAndCode) {
   EXPECT_EQ(Album().PageType, "30LUX");
   EXPECT_EQ(Product().PageCount, 60);
   EXPECT_EQ(log->unloaded, (std::vector<std::pair<int, int>>{{61, 80}}));
-  EXPECT_EQ(log->picFilesUpper, 60 * 24);
+  EXPECT_EQ(int(Plan().PicFiles.size()) - 1, 60 * 24);
   EXPECT_EQ(Album().CurPage, 70);
   EXPECT_FALSE(Album().AlbumSaved);
 }

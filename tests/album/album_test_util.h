@@ -1,5 +1,5 @@
 #pragma once
-// A clean album state for each test: a fresh albums folder, stand-in hooks, no
+// A clean album state for each test: a fresh albums folder, default upward calls, no
 // open album, and a recorder of reported run-time errors.
 
 #include <QDir>
@@ -7,13 +7,14 @@
 #include <QStringList>
 
 #include "album/album_create.h"
-#include "album/album_hooks.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "common/test_env.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
+#include "wiring.h"
 
 namespace albumtest {
 
@@ -22,11 +23,9 @@ inline QStringList& Reported() {
   return r;
 }
 
-// Resets the album, its product and hooks; the albums folder is a new empty folder.
+// Resets the program's state; the albums folder is a new empty folder.
 inline QString FreshAlbumState(const QString& name) {
-  album::Album() = album::AlbumState();
-  album::Product() = album::ProductSpecs();
-  album::ResetHooks();
+  ResetProgramState();
   Reported().clear();
   vb::SetErrorReporter([](const vb::VbError&, const QString& proc, int line) {
     Reported() << proc + ":" + QString::number(line);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "album/album_hooks.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/upcalls.h"
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
 
@@ -86,13 +86,13 @@ TEST(ProductTable, UnknownCodeKeepsThePreviousProduct) {
   }
   // The change-pages menu item is set by a matching row only.
   std::vector<bool> menu;
-  album::Hooks().SetChangePagesEnabled = [&](bool on) { menu.push_back(on); };
+  Up().SetChangePagesEnabled = [&](bool on) { menu.push_back(on); };
   album::Album().PageType = "KAL";
   album::SetAlbumSpecs();
   album::Album().PageType = "XYZ";
   album::SetAlbumSpecs();
   EXPECT_EQ(menu, std::vector<bool>{false});
-  album::ResetHooks();
+  ResetUpCalls();
   // Before any product nothing is set.
   ProductSpecs fresh;
   DecodeProduct("XYZ", "", fresh);

@@ -6,6 +6,7 @@
 
 #include "app/text_keys.h"
 #include "app/text_table.h"
+#include "app/text_table_entries.h"
 #include "common/test_env.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -142,6 +143,14 @@ TEST(TextKeys, ListCoversTableAndUseKeysWithoutRepeats) {
     if (k.partnerSection && k.key == kKeyWebService) hasPartnerWebService = true;
   }
   EXPECT_TRUE(hasPartnerWebService);
+  // Every key the text table loads is in the list, as a key kept in the table.
+  std::set<std::pair<QString, QString>> kept;
+  for (const TextKey& k : AllLanguageKeys())
+    if (!k.readAtUse) kept.insert({k.section.toLower(), k.key.toLower()});
+  for (const auto* stage : {&Stage1Entries(), &Stage2Entries()})
+    for (const TextEntry& e : *stage)
+      EXPECT_TRUE(kept.count({QString(e.section).toLower(), QString(e.key).toLower()}))
+          << e.section << "/" << e.key;
   for (auto [section, key] :
        std::vector<std::pair<const char*, const char*>>{{"frmNew2A", "optNewFormat(5).Caption"},
                                                         {"arrMonth", "12"},

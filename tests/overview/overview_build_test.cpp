@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QRegularExpression>
 
+#include "album/page_plan.h"
 #include "overview_test_util.h"
 
 using namespace ovtest;
@@ -49,7 +50,7 @@ TEST_F(OverviewBuild, CaptionsOfEveryProduct) {
     EXPECT_EQ(M().PageCount(), c.pages);
     EXPECT_EQ(album::Product().PageCount, c.pages);
     for (auto [p, caption] : c.captions) EXPECT_EQ(Caption(p), caption) << p;
-    EXPECT_EQ(M().PicFiles.size() - 1, size_t(c.pages * styles::Styles().PicSlots));
+    EXPECT_EQ(album::Plan().PicFiles.size() - 1, size_t(c.pages * album::PicSlots()));
     EXPECT_EQ(album::Album().CurPage, 1);
     EXPECT_TRUE(M().optPage[1].Value());
   }
@@ -59,12 +60,12 @@ TEST_F(OverviewBuild, CaptionsOfEveryProduct) {
 TEST_F(OverviewBuild, PictureBoxesOfTheA4Album) {
   ASSERT_TRUE(Open("TwoSidedA4"));
   auto& m = M();
-  const int n = styles::Styles().PicSlots;  // 16
+  const int n = album::PicSlots();  // 16
   // Page 1: filled, empty without border, empty with border, turned.
-  EXPECT_EQ(m.PicFiles[1], "01.jpg|/home/u/a.jpg");
-  EXPECT_EQ(m.PicFiles[2], "");
-  EXPECT_EQ(m.PicFiles[4], "02.jpg|/home/u/b.jpg");
-  for (int s = 5; s <= n; ++s) EXPECT_EQ(m.PicFiles[size_t(s)], "") << s;
+  EXPECT_EQ(album::Plan().PicFiles[1], "01.jpg|/home/u/a.jpg");
+  EXPECT_EQ(album::Plan().PicFiles[2], "");
+  EXPECT_EQ(album::Plan().PicFiles[4], "02.jpg|/home/u/b.jpg");
+  for (int s = 5; s <= n; ++s) EXPECT_EQ(album::Plan().PicFiles[size_t(s)], "") << s;
   EXPECT_TRUE(m.picPage.IsLoaded(1));
   EXPECT_FALSE(m.picPage[1].Picture().isNull());
   EXPECT_LE(m.picPage[1].Picture().width(), 120) << "decoded at the miniature's size";
@@ -82,7 +83,7 @@ TEST_F(OverviewBuild, PictureBoxesOfTheA4Album) {
   EXPECT_EQ(m.picPageRot[4].Tag(), "30");
   EXPECT_FALSE(m.frmPicPageRot.IsLoaded(1));
   // Geometry: page units times ThumbScale, half to even.
-  const float sc = styles::Styles().ThumbScale;
+  const float sc = album::Plan().ThumbScale;
   EXPECT_EQ(m.frmPicPage[1].Left(), vb::CLng(800.0 * sc));
   EXPECT_EQ(m.frmPicPage[1].Width(), vb::CLng(3000.0 * sc));
   EXPECT_EQ(&*m.frmPicPage[1].Container(), static_cast<vb::ContainerWidget*>(&m.frmPage[1]));
@@ -114,7 +115,7 @@ TEST_F(OverviewBuild, TextDefaultsAreWrittenAndSavedLater) {
   EXPECT_TRUE(album::Album().AlbumSaved);
   EXPECT_FALSE(album::Album().Caption.endsWith("(changed)"));
   auto& m = M();
-  const int n = styles::Styles().TxtSlots;
+  const int n = album::TxtSlots();
   ASSERT_TRUE(m.txtPage.IsLoaded(1));
   EXPECT_EQ(m.txtPage[1].Tag(), "CENTER|0#Summer\r\n2007");
   EXPECT_TRUE(m.txtPage[1].Visible());
@@ -234,7 +235,7 @@ TEST_F(OverviewBuild, MenusAndToolbarEnabledAfterTheBuild) {
     bool changePages;
   } cases[] = {{"TwoSidedA4", true}, {"Lux", true},   {"Kalp", false},
                {"Kal", false},       {"Card", false}, {"Poster", false}};
-  auto& w = shell::MainWindow();
+  auto& w = mainform::Form();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.album);
     ASSERT_TRUE(Open(c.album));
@@ -281,7 +282,7 @@ TEST_F(OverviewBuild, DrawHolesShowsOnlyOverlaysWithHoles) {
 
 TEST_F(OverviewBuild, DrawnTextBoxTakesItsFontColoursAndShape) {
   ASSERT_TRUE(Open("OneSidedA5H"));  // page 3: white, right-aligned text
-  const int s = 2 * styles::Styles().TxtSlots + 1;
+  const int s = 2 * album::TxtSlots() + 1;
   ASSERT_TRUE(M().txtPage.IsLoaded(s));
   vb::PictureBox& b = M().txtPage[s];
   EXPECT_EQ(b.Tag(), "RIGHT|0#Page three");

@@ -10,23 +10,21 @@
 
 #include "album/album_create.h"
 #include "album/album_file.h"
-#include "album/album_hooks.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
+#include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
-#include "overview/standins.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
-#include "shell/frm_brenvix.h"
 #include "styles/style_library.h"
-#include "styles/styles.h"
+#include "wiring.h"
 
 namespace ovtest {
 
@@ -50,15 +48,13 @@ inline void WriteJpeg(const QString& path, int w, int h, QColor c) {
 
 // A fresh state with the texts, libraries and main window the overview needs.
 inline void FreshOverview() {
-  album::Album() = album::AlbumState();
-  album::Product() = album::ProductSpecs();
-  shell::MainWindow();  // the window hands its busy state and layout to the album
-  overview::ResetHooks();
+  ResetProgramState();
+  WireProgram();
+  mainform::Form();  // the main window's form holds the page model
   Reported().clear();
   vb::SetErrorReporter([](const vb::VbError& e, const QString& proc, int line) {
     Reported() << proc + ":" + QString::number(line) + " " + QString::number(e.number);
   });
-  ResetTextTable();
   Texts().AppName = "Album Test";
   Texts().DefaultBackground = "White";
   Texts().modGlobal_sPage = "Page";
@@ -86,8 +82,6 @@ inline void FreshOverview() {
     testenv::CopyData("Styles.xml");
     QFile::copy(pf + "/Styles.xml", pf + "/Styles2.xml");  // the user's library, made at start-up
   }
-  styles::InstallStyles();  // as the start-up does
-  overview::InstallOverview();
 }
 
 // Copies a fixture album into a new albums folder with its pictures; returns its file.

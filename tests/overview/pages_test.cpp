@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "album/album_pages.h"
+#include "album/page_plan.h"
 #include "overview_test_util.h"
 
 using namespace ovtest;
@@ -23,7 +24,7 @@ TEST(OverviewPages, AddingAndRemovingKeepsSlotsHolesAndTable) {
     ASSERT_TRUE(album::LoadAlbum(FixtureAlbum(c.album)));
     auto& m = M();
     const int before = m.PageCount();
-    const int n = styles::Styles().PicSlots;
+    const int n = album::PicSlots();
     album::AddPages(c.add);
     const int after = before + c.add;
     EXPECT_EQ(m.PageCount(), after);
@@ -33,7 +34,7 @@ TEST(OverviewPages, AddingAndRemovingKeepsSlotsHolesAndTable) {
     EXPECT_TRUE(m.frmPage[after].Visible());
     EXPECT_EQ(m.shpHole.Count(), 1 + c.holes * after);
     EXPECT_EQ(m.shpHole[c.holes * after].Tag(), QString::number(after));
-    EXPECT_EQ(m.PicFiles.size() - 1, size_t(after * n));
+    EXPECT_EQ(album::Plan().PicFiles.size() - 1, size_t(after * n));
     // Any box a style gave a new page lies in that page's block.
     for (vb::Frame& f : m.frmPicPage)
       if (f.Index() > before * n) {
@@ -45,9 +46,9 @@ TEST(OverviewPages, AddingAndRemovingKeepsSlotsHolesAndTable) {
     EXPECT_EQ(m.frmPage.Count(), before + 1);
     EXPECT_EQ(m.frmHoles.Count(), before + 1);
     EXPECT_EQ(m.shpHole.Count(), 1 + c.holes * before);
-    EXPECT_EQ(m.PicFiles.size() - 1, size_t(before * n));
+    EXPECT_EQ(album::Plan().PicFiles.size() - 1, size_t(before * n));
     EXPECT_LE(m.frmPicPage.UBound(), before * n);
-    EXPECT_LE(m.frmTxtPage.UBound() + m.txtPage.UBound(), 2 * before * styles::Styles().TxtSlots);
+    EXPECT_LE(m.frmTxtPage.UBound() + m.txtPage.UBound(), 2 * before * album::TxtSlots());
     EXPECT_TRUE(Reported().filter("AddPages").isEmpty() && Reported().filter("DeletePages").isEmpty())
         << Reported().join("; ").toStdString();
   }
@@ -69,7 +70,7 @@ TEST(OverviewPages, NewAlbumsAreBuiltWithTheirBlocks) {
     auto& m = M();
     EXPECT_EQ(m.PageCount(), c.pages);
     EXPECT_EQ(m.shpHole.Count(), 1 + c.holes * c.pages);
-    EXPECT_EQ(m.PicFiles.size() - 1, size_t(c.pages * styles::Styles().PicSlots));
+    EXPECT_EQ(album::Plan().PicFiles.size() - 1, size_t(c.pages * album::PicSlots()));
     EXPECT_EQ(m.fpicPage.Count(), 1 + 37 * c.grid);
     EXPECT_EQ(m.ftxtPage.Count(), 1 + 45 * c.grid);
     // A calendar's grid elements fill exactly their blocks, page by page.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "common/test_env.h"
 #include "picture/frm_progress2.h"
 #include "platform/program_folder.h"
@@ -56,9 +57,9 @@ TEST(FrmProgress2, LoadSetsTextsAndReportsAMissingIcon) {
 TEST(FrmProgress2, CancelAsksTheListsToStop) {
   QStringList asked;
   bool backgroundLoaded = false;
-  CancelRequests().IkThumb1 = [&] { asked << "IkThumb1"; };
-  CancelRequests().BackgroundLoaded = [&] { return backgroundLoaded; };
-  CancelRequests().IkThumb2 = [&] { asked << "IkThumb2"; };
+  Up().CancelIkThumb1 = [&] { asked << "IkThumb1"; };
+  Up().BackgroundLoaded = [&] { return backgroundLoaded; };
+  Up().CancelIkThumb2 = [&] { asked << "IkThumb2"; };
   frmProgress2& w = Progress2();
   w.show();
   QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
@@ -69,6 +70,6 @@ TEST(FrmProgress2, CancelAsksTheListsToStop) {
   EXPECT_TRUE(w.isVisible());  // the driver hides it
   w.close();                   // the close box cancels nothing
   EXPECT_EQ(asked.size(), 3);
-  CancelRequests() = ThumbCancelRequests();
+  ResetUpCalls();
   UnloadProgress2();
 }

@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "app/settings_table.h"
 #include "overview/frm_progress.h"
 #include "picture/frm_progress2.h"
 #include "platform/forms/busy.h"
@@ -19,7 +20,6 @@
 #include "platform/prompts.h"
 #include "shell/frm_quickstart.h"
 #include "shell/frm_settings.h"
-#include "shell/settings_table.h"
 #include "shell_fixture.h"
 
 using namespace shell;
@@ -63,7 +63,7 @@ class SettingsDialogTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     Start();
-    Hooks().CreatePicThumbs = [this](const QString& f) { calls << "CreatePicThumbs " + f; };
+    Up().CreatePicThumbs = [this](const QString& f) { calls << "CreatePicThumbs " + f; };
     calls.clear();
   }
   vb::ScopedScriptedPrompts p;
@@ -242,11 +242,11 @@ TEST_F(ShellTest, SplashPaintsUnderTheBusyPointerWhileTheWebServiceKeepsItWaitin
     EXPECT_FALSE(vb::HttpGet(url, {300, 600}).ok);
     waits.push_back({c && c->shape() == Qt::WaitCursor, counter.paints - before});
   };
-  Hooks().CheckInternet = [&] {
+  Up().CheckInternet = [&] {
     wait();
     return false;  // online
   };
-  Hooks().InetGetURL = [&](const QString&) {
+  Up().InetGetURL = [&](const QString&) {
     wait();
     return QString();
   };
@@ -276,8 +276,8 @@ TEST_F(ShellTest, OrderServerProbeTakesOnlyA220Greeting) {
     ini.replace("sOrderPort=2121", "sOrderPort=" + QByteArray::number(server.serverPort()));
     testenv::WriteFile(vb::ProgramFile("Text.ini"), ini);
     vb::ClearIniCache();
-    Hooks().CheckInternet = [] { return false; };
-    Hooks().InetGetURL = [](const QString&) { return QString(); };
+    Up().CheckInternet = [] { return false; };
+    Up().InetGetURL = [](const QString&) { return QString(); };
     vb::ScopedScriptedPrompts p;
     Start();
     Shell().FTPServer = "unconfirmed";

@@ -3,9 +3,9 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "app/settings_table.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
-#include "shell/settings_table.h"
 #include "shell_fixture.h"
 
 using namespace shell;

@@ -8,10 +8,11 @@
 #include <QToolBar>
 
 #include "album/product_table.h"
+#include "app/settings_table.h"
 #include "common/local_webservice.h"
 #include "platform/prompts.h"
-#include "shell/settings_table.h"
 #include "shell_fixture.h"
+#include "wiring.h"
 
 using namespace shell;
 
@@ -126,10 +127,11 @@ TEST_F(ShellTest, UpdateCheckAgainstTheWebService) {
     testenv::LocalWebService ws({"--update-reply", c.reply});
     ASSERT_TRUE(ws.running());
     WriteLanguageFile("studio", ws.endpoint());
-    ResetHooks();
-    Hooks().OpenBrowser = [this](const QString& u) { calls << "OpenBrowser " + u; };
-    Hooks().ShowSample = [this] { calls << "ShowSample"; };
-    Hooks().ShowWizard = [this] { calls << "ShowWizard"; };
+    ResetUpCalls();
+    WireProgram();
+    Up().OpenBrowser = [this](const QString& u) { calls << "OpenBrowser " + u; };
+    Up().ShowSample = [this] { calls << "ShowSample"; };
+    Up().ShowWizard = [this] { calls << "ShowWizard"; };
     vb::ScopedScriptedPrompts p;
     frmBrenvix& w = Start();
     const auto boxes = p->Shown("MsgBox");
@@ -372,13 +374,13 @@ TEST_F(ShellTest, KeysNavigateAndNudgeTheEditFrame) {
   frmBrenvix& w = Start();
   calls.clear();
   QString tag;
-  Hooks().FirstPage = [this] { calls << "First"; };
-  Hooks().PreviousPage = [this] { calls << "Previous"; };
-  Hooks().NextPage = [this] { calls << "Next"; };
-  Hooks().LastPage = [this] { calls << "Last"; };
-  Hooks().picDynTag = [&] { return tag; };
-  Hooks().NudgeEditFrame = [this](int dx, int dy) { calls << QString("Nudge %1 %2").arg(dx).arg(dy); };
-  Hooks().GetWidthHeight = [this] { calls << "Coords"; };
+  Up().FirstPage = [this] { calls << "First"; };
+  Up().PreviousPage = [this] { calls << "Previous"; };
+  Up().NextPage = [this] { calls << "Next"; };
+  Up().LastPage = [this] { calls << "Last"; };
+  Up().picDynTag = [&] { return tag; };
+  Up().NudgeEditFrame = [this](int dx, int dy) { calls << QString("Nudge %1 %2").arg(dx).arg(dy); };
+  Up().GetWidthHeight = [this] { calls << "Coords"; };
   for (int key : {33, 34, 35, 36, 37, 13}) w.Form_KeyDown(key, vb::vbShiftMask);
   EXPECT_EQ(calls, (QStringList{"Previous", "Next", "Last", "First"}));
   calls.clear();
@@ -415,8 +417,8 @@ TEST_F(ShellTest, ThumbnailsToggleStoresAndRelaysThePanes) {
 TEST_F(ShellTest, CoordinateCommandsWriteTheAnswerAsTyped) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
-  Hooks().CoordText = [](const QString& f) { return f == "txtWidth" ? QString("40,0") : QString("7,5"); };
-  Hooks().SetCoordText = [this](const QString& f, const QString& t) { calls << f + "=" + t; };
+  Up().CoordText = [](const QString& f) { return f == "txtWidth" ? QString("40,0") : QString("7,5"); };
+  Up().SetCoordText = [this](const QString& f, const QString& t) { calls << f + "=" + t; };
   calls.clear();
   p->AnswerText("12,5mm");
   w.mnu("mnuChangeWidth")->trigger();
@@ -433,7 +435,7 @@ TEST_F(ShellTest, CoordinateCommandsWriteTheAnswerAsTyped) {
 TEST_F(ShellTest, PagesCommandOnlyForAlbumsThatCanGrow) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
-  Hooks().ShowPages = [this] { calls << "ShowPages"; };
+  Up().ShowPages = [this] { calls << "ShowPages"; };
   struct Case {
     const char* pageType;
     bool opens;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/get_thumbs.h"
+#include "app/upcalls.h"
 #include "common/test_env.h"
 #include "platform/imaging/thumb_list.h"
 
@@ -13,10 +14,10 @@ namespace {
 struct ProgressLog {
   QStringList calls;
   ProgressLog() {
-    ThumbProgress().Show = [this](int max) { calls << QString("Show %1").arg(max); };
-    ThumbProgress().Hide = [this] { calls << "Hide"; };
+    Up().ShowThumbProgress = [this](int max) { calls << QString("Show %1").arg(max); };
+    Up().HideThumbProgress = [this] { calls << "Hide"; };
   }
-  ~ProgressLog() { ThumbProgress() = ThumbProgressWindow(); }
+  ~ProgressLog() { ResetUpCalls(); }
 };
 
 void MakePicture(const QString& path) {

@@ -12,8 +12,10 @@
 #include "styles/style_library.h"
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "app/cls_tooltip.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "common/test_env.h"
 #include "picture/frm_progress2.h"
 #include "platform/forms/buttons.h"
@@ -24,6 +26,7 @@
 #include "shell/picture_browser.h"
 #include "shell/picture_browser_info.h"
 #include "shell/shell_state.h"
+#include "wiring.h"
 
 using namespace shell;
 
@@ -50,17 +53,17 @@ struct PictureBrowserTest : ::testing::Test {
   imaging::FolderTree tree;
   ThumbListControl list{nullptr};
   QStringList calls;
-  std::vector<QString> picFiles;
+  std::vector<QString>& picFiles = album::Plan().PicFiles;
   QString tag;
 
   void SetUp() override {
+    ResetProgramState();
+    WireProgram();  // the progress window and its Cancel
     Browser() = PictureBrowser();
-    ResetBrowserHooks();
     ConnectPictureBrowser(&tree, &list);
-    BrowserHooks& h = BrowserHooksSlot();
+    UpCalls& h = Up();
     h.Busy = [this] { calls << "Busy"; };
     h.NotBusy = [this] { calls << "NotBusy"; };
-    h.PicFiles = [this] { return picFiles; };
     h.picDynTag = [this] { return tag; };
     h.TP_Update = [this](const QString& t) { calls << "TP_Update " + t; };
     h.PopupThumbMenu = [this] { calls << "Popup"; };
@@ -69,7 +72,7 @@ struct PictureBrowserTest : ::testing::Test {
     Texts().frmBrenvix_IkThumb1_ToolTipText1 = "Drag a picture";
     Texts().frmBrenvix_IkThumb1_ToolTipText2a = "Picture";
     Texts().frmBrenvix_IkThumb1_ToolTipText2b = "of";
-    styles::Styles().ThumbScale = 1.0f;
+    album::Plan().ThumbScale = 1.0f;
     album::Album().oDOM.clear();
     album::Album().AlbumSaved = true;
     list.resize(300, 300);
@@ -77,7 +80,7 @@ struct PictureBrowserTest : ::testing::Test {
   void TearDown() override {
     picture::UnloadProgress2();
     Browser() = PictureBrowser();
-    ResetBrowserHooks();
+    ResetUpCalls();
   }
 };
 
@@ -171,10 +174,10 @@ TEST_F(PictureBrowserTest, CancelInTheProgressWindowStopsTheLoading) {
 
 TEST_F(PictureBrowserTest, WhileLoadingOnlyTheProgressWindowTakesClicks) {
   // The browser's own pump, not the fixture's stand-in.
-  BrowserHooks hooks = BrowserHooksSlot();
-  ResetBrowserHooks();
-  hooks.DoEvents = BrowserHooksSlot().DoEvents;
-  BrowserHooksSlot() = hooks;
+  UpCalls saved = Up();
+  WireProgram();
+  saved.DoEvents = Up().DoEvents;
+  Up() = saved;
   // Another window with a button, as the main window would be.
   vb::Form other("frmOther");
   vb::CommandButton button("cmdOther", other.Client());
@@ -256,12 +259,12 @@ TEST_F(PictureBrowserTest, FolderClickStoresLastMapAndTheAlbumsFolder) {
   auto lastMap = [] { return vb::GetSetting(AppName(), "Settings", "LastMap"); };
 
   // Before start-up has set the overview scale: nothing at all.
-  styles::Styles().ThumbScale = 0;
+  album::Plan().ThumbScale = 0;
   tree.SetSelectedFolder(dir);
   Browser().FT1_FolderClick();
   EXPECT_TRUE(calls.isEmpty());
   EXPECT_EQ(lastMap(), "");
-  styles::Styles().ThumbScale = 1;
+  album::Plan().ThumbScale = 1;
 
   struct Case {
     const char* name;
@@ -313,7 +316,7 @@ TEST_F(PictureBrowserTest, HoverSetsTheTooltipOncePerThumbnail) {
 }
 
 TEST_F(PictureBrowserTest, ThumbnailWithoutTextKeepsTheListsTooltips) {
-  ResetBrowserHooks();  // the real tooltip object
+  WireProgram();  // the real tooltip object
   QWidget window;
   list.setParent(&window);
   clsToolTip& tip = oToolTip();

@@ -2,8 +2,9 @@
 #include <QLabel>
 #include <QTest>
 
-#include "album/album_hooks.h"
+#include "album/page_plan.h"
 #include "app/cls_tooltip.h"
+#include "app/upcalls.h"
 #include "platform/forms/drag.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/prompts.h"
@@ -53,9 +54,9 @@ TEST_F(PictureBrowserWindowTest, FolderClickInTheMainWindowShowsThePictures) {
   EXPECT_EQ(list->Count(), 4);
 
   // An album opened or made afterwards redraws the list: its pictures are marked.
-  BrowserHooksSlot().PicFiles = [&] { return std::vector<QString>{"", "_1.jpg|" + dir + "/p3.jpg"}; };
-  album::Hooks().RefreshThumbs();
-  ResetBrowserHooks();
+  album::Plan().PicFiles = {"", "_1.jpg|" + dir + "/p3.jpg"};
+  Up().RefreshThumbs();
+  album::Plan().PicFiles = {QString()};
   EXPECT_EQ(list->MarkColorAt(3), kUsedPictureColour);
   EXPECT_EQ(list->MarkColorAt(1), 0);
 
@@ -70,7 +71,7 @@ TEST_F(PictureBrowserWindowTest, FolderClickInTheMainWindowShowsThePictures) {
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->CellRect(2).center());
 
   // Shut-down writes the cache file of the folder shown.
-  Hooks().WriteThumbCache();
+  Browser().WriteThumbCache();
   EXPECT_TRUE(QFile::exists(dir + "/thumbnail.dat"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A program folder with the supplied data and the English language file, a fresh
-// settings store and text table, and slots that record what the shell asks of
-// subsystems not under test.
+// settings store and text table, and upward calls that record what the shell asks
+// of subsystems not under test.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 #include "album/album_state.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "common/test_env.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -19,7 +20,7 @@
 #include "shell/frm_about.h"
 #include "shell/frm_brenvix.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
+#include "wiring.h"
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -41,11 +42,9 @@ class ShellTest : public ::testing::Test {
     WriteLanguageFile("studio", "");
     QFile::remove(vb::SettingsFilePath("Album Studio"));
     QFile::remove(vb::SettingsFilePath("Album Studio Home"));
-    ResetTextTable();
-    album::Album() = album::AlbumState{};
-    shell::ResetShellState();
-    shell::ResetHooks();
-    auto& h = shell::Hooks();
+    ResetProgramState();
+    WireProgram();
+    auto& h = Up();
     h.CheckInternet = [] { return true; };
     h.OpenBrowser = [this](const QString& u) { calls << "OpenBrowser " + u; };
     h.ShowWizard = [this] { calls << "ShowWizard"; };
@@ -65,7 +64,7 @@ class ShellTest : public ::testing::Test {
   void TearDown() override {
     shell::DestroyMainWindow();
     shell::UnloadAbout();
-    shell::ResetHooks();
+    ResetUpCalls();
   }
 
   // The English language file with another partner and web-service address.

@@ -3,20 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include "album/album_hooks.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "common/test_env.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "styles/apply_style.h"
 #include "styles/page_content.h"
-#include "styles/style_controls.h"
 #include "styles/style_library.h"
 #include "styles/style_rules.h"
-#include "styles/styles.h"
+#include "wiring.h"
 
 using namespace styles;
 
@@ -36,11 +36,11 @@ class ApplyStyle : public ::testing::Test {
     vb::SetErrorReporter([this](const vb::VbError&, const QString& proc, int line) {
       reported.push_back({proc, line});
     });
-    Controls() = StyleControls();
+    ResetProgramState();
   }
   void TearDown() override {
     vb::SetErrorReporter(nullptr);
-    Controls() = StyleControls();
+    ResetProgramState();
   }
 
   void Open(const QString& pageType, const QString& format, bool singleSided, int pages,
@@ -60,9 +60,6 @@ class ApplyStyle : public ::testing::Test {
                  .arg(i);
     xml += "</ALBUM>";
     ASSERT_TRUE(a.oDOM.loadXml(xml));
-    const SlotMaxima m = SlotsFor(pageType, format);
-    Styles().PicSlots = m.pic;
-    Styles().TxtSlots = m.txt;
   }
 
   static vb::XmlDoc StyleDoc(const QString& xml) {
@@ -164,8 +161,8 @@ TEST_F(ApplyStyle, BoxesBeyondThePageMaximaAreLeftOut) {
   vb::XmlDoc style = StyleDoc(xml + "</STYLE>");
 
   std::vector<int> pics, texts;
-  Controls().BuildPictureBox = [&](int i, const vb::XmlNode&, int) { pics.push_back(i); };
-  Controls().BuildTextBox = [&](int j, const vb::XmlNode&, int) { texts.push_back(j); };
+  Up().BuildPictureBox = [&](int i, const vb::XmlNode&, int) { pics.push_back(i); };
+  Up().BuildTextBox = [&](int j, const vb::XmlNode&, int) { texts.push_back(j); };
   SetStyleOnPage(style.root(), 2, false);
   EXPECT_EQ(Page(2).children("PICTURE").size(), 8u);
   EXPECT_EQ(Page(2).children("TEXT").size(), 8u);
@@ -178,7 +175,7 @@ TEST_F(ApplyStyle, ControlsFollowTheDocument) {
   Open("20A4", "A4", false, 3);  // 16 and 16
   vb::XmlDoc style = StyleDoc(kPlainStyle);
   QStringList calls;
-  StyleControls& c = Controls();
+  UpCalls& c = Up();
   c.UnloadPageElements = [&](int p) { calls << QString("unload %1").arg(p); };
   c.BuildPictureBox = [&](int i, const vb::XmlNode& e, int p) {
     calls << QString("pic %1 %2 page %3").arg(i).arg(e.attr("LEFT")).arg(p);
@@ -186,11 +183,13 @@ TEST_F(ApplyStyle, ControlsFollowTheDocument) {
   c.BuildTextBox = [&](int j, const vb::XmlNode&, int p) {
     calls << QString("txt %1 page %2").arg(j).arg(p);
   };
-  c.ClearPicFiles = [&](int a, int b) { calls << QString("clear %1-%2").arg(a).arg(b); };
   c.PutHolesLinesOnTop = [&] { calls << "holes"; };
 
   SetStyleOnPage(style.root(), 3, false);
-  EXPECT_EQ(calls, QStringList({"unload 3", "pic 33 900 page 3", "txt 33 page 3", "clear 33-48", "holes"}));
+  EXPECT_EQ(calls, QStringList({"unload 3", "pic 33 900 page 3", "txt 33 page 3", "holes"}));
+  // Every picture slot of the page is empty in the picture-box table.
+  ASSERT_GE(album::Plan().PicFiles.size(), 49u);
+  for (int s = 33; s <= 48; ++s) EXPECT_EQ(album::Plan().PicFiles[size_t(s)], "") << s;
 
   // While an album is made only the document is built; the holes still come on top.
   calls.clear();
@@ -201,9 +200,11 @@ TEST_F(ApplyStyle, ControlsFollowTheDocument) {
   // Anything but a STYLE empties the page and adds nothing.
   calls.clear();
   vb::XmlDoc fixed = StyleDoc("<FIXED_STYLE><PICTURE LEFT=\"0\"/></FIXED_STYLE>");
+  album::Plan().PicFiles[1] = "01.jpg|/a/b.jpg";
   SetStyleOnPage(fixed.root(), 1, false);
   EXPECT_EQ(Page(1).childCount(), 0);
-  EXPECT_EQ(calls, QStringList({"unload 1", "clear 1-16", "holes"}));
+  EXPECT_EQ(calls, QStringList({"unload 1", "holes"}));
+  EXPECT_EQ(album::Plan().PicFiles[1], "");
 }
 
 TEST_F(ApplyStyle, CalendarPageGetsItsMonthGridFirst) {
@@ -287,16 +288,16 @@ TEST(PageContent, UnreadablePageCountsAsChanged) {
 TEST_F(ApplyStyle, AlbumCreationAppliesLibraryStyles) {
   // The album document's slots reach the library: styles are numbered from 0 there.
   vb::ScopedScriptedPrompts prompts;
-  InstallStyles();
+  WireProgram();
   testenv::WriteFile(vb::ProgramFile("Styles2.xml"),
                      "<STYLES><STYLE TYPE=\"CRD1\"><PICTURE LEFT=\"1\"/></STYLE>"
                      "<STYLE TYPE=\"CRD1\"><PICTURE LEFT=\"2\"/><PICTURE LEFT=\"3\"/></STYLE></STYLES>");
   testenv::WriteFile(vb::ProgramFile("Styles.xml"), "<STYLES/>");
   Open("CRD1", "CRD1", false, 3);
-  album::AlbumHooks& h = album::Hooks();
+  UpCalls& h = Up();
   h.GetStyles();
   ASSERT_EQ(h.StyleCount(), 2);
   h.SetStyleOnPage(1, 3, true);
   EXPECT_EQ(Lefts(3), QStringList({"2", "3"}));
-  album::ResetHooks();
+  ResetUpCalls();
 }

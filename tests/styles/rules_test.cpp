@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "album/page_plan.h"
 #include "styles/style_rules.h"
 
 using namespace styles;
@@ -32,7 +33,7 @@ TEST(StyleRules, SlotMaximaPerProduct) {
       {"SAMPLE", "A5", 8, 8},
   };
   for (const auto& c : cases) {
-    SlotMaxima m = SlotsFor(c.pageType, c.format);
+    album::SlotMaxima m = album::SlotsFor(c.pageType, c.format);
     EXPECT_EQ(m.pic, c.pic) << c.pageType;
     EXPECT_EQ(m.txt, c.txt) << c.pageType;
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "styles/standard_styles.h"
 #include "styles/style_library.h"
@@ -34,7 +35,6 @@ std::vector<int> Restyle(void (*command)(int), int styleNo, const QString& verso
     xml += QString("<PAGE NR=\"%1\">%2</PAGE>").arg(i).arg(kids);
   }
   EXPECT_TRUE(a.oDOM.loadXml(xml + "</ALBUM>"));
-  Styles().PicSlots = Styles().TxtSlots = 8;
   Styles().oStylesDOM.loadXml(
       "<STYLES><FIXED_STYLE TYPE=\"CRD1\"><FIXED_PICTURE/></FIXED_STYLE>"
       "<STYLE TYPE=\"CRD1\"><PICTURE LEFT=\"111\"/></STYLE><STYLE TYPE=\"CRD1\"><PICTURE "

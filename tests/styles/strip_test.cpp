@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
@@ -92,8 +93,8 @@ TEST(StyleStrip, SlotMaximaAfterOpeningEachProduct) {
   for (const auto& c : cases) {
     OpenProduct(c.pageType);
     CreateStyleThumbs(*p.strip);
-    EXPECT_EQ(Styles().PicSlots, c.pic) << c.pageType;
-    EXPECT_EQ(Styles().TxtSlots, c.txt) << c.pageType;
+    EXPECT_EQ(album::PicSlots(), c.pic) << c.pageType;
+    EXPECT_EQ(album::TxtSlots(), c.txt) << c.pageType;
   }
   EXPECT_EQ(p.strip->optStyle.Count(), 1);
   EXPECT_TRUE(p.sheet->isVisibleTo(p.pane.get()));
@@ -110,7 +111,7 @@ TEST(StyleStrip, ThumbnailsOfALibrary) {
   StyleStrip& s = *p.strip;
   CreateStyleThumbs(s);
 
-  EXPECT_FLOAT_EQ(Styles().ThumbScale, 1.0f);
+  EXPECT_FLOAT_EQ(album::Plan().ThumbScale, 1.0f);
   EXPECT_EQ(s.frmStyle.Template()->Height(), 48);  // the page's proportions
   EXPECT_EQ(s.optStyle.Template()->Height(), 76);
   ASSERT_EQ(s.optStyle.Count(), 4);  // the grid entry takes no button

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "album/album_create.h"
-#include "album/album_hooks.h"
+#include "app/upcalls.h"
 #include "app/web_requests.h"
 #include "common/tiny_disk.h"
 #include "wizard/frm_new_steps.h"
@@ -229,7 +229,7 @@ TEST_F(PathsTest, ACreationThatFailsBeforeItsFileExistsRemovesOnlyAFolderThisRun
       ASSERT_TRUE(QDir().mkdir(disk.Dir() + "/Gone"));
     }
     // The overview refuses the album and closes it.
-    album::Hooks().CreatePageThumbs = [] {
+    Up().CreatePageThumbs = [] {
       album::Album().AlbumName.clear();
       return false;
     };

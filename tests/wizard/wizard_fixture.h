@@ -16,6 +16,7 @@
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "common/test_env.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
@@ -27,8 +28,7 @@
 #include "shell/frm_about.h"
 #include "shell/frm_brenvix.h"
 #include "shell/shell_state.h"
-#include "shell/standins.h"
-#include "styles/styles.h"
+#include "wiring.h"
 #include "wizard/wizard.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -71,7 +71,7 @@ class WizardWindowTest : public ::testing::Test {
     wizard::ResetWizard();
     shell::DestroyMainWindow();
     shell::UnloadAbout();
-    shell::ResetHooks();
+    ResetUpCalls();
   }
 
   // Starts the main window for a partner; the start-up's first dialog is left unanswered.
@@ -90,15 +90,10 @@ class WizardWindowTest : public ::testing::Test {
     QFile::remove(vb::ProgramFile("Styles2.xml"));
     testenv::CopyData("Styles.xml");
     QDir(testenv::Home() + "/Documents/My Albums").removeRecursively();
-    ResetTextTable();
-    album::Album() = album::AlbumState{};
-    album::Product() = album::ProductSpecs{};
-    shell::ResetShellState();
-    shell::ResetHooks();
-    shell::Hooks().CheckInternet = [] { return true; };
+    ResetProgramState();
+    WireProgram();
+    Up().CheckInternet = [] { return true; };
     wizard::ResetWizard();
-    styles::InstallStyles();
-    overview::InstallOverview();
     shell::frmBrenvix& w = shell::MainWindow();
     w.resize(1024, 700);
     w.Form_Load();

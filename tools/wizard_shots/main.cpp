@@ -17,12 +17,11 @@
 #include <utility>
 
 #include "app/error_reporter.h"
-#include "overview/overview.h"
+#include "app/upcalls.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "shell/frm_brenvix.h"
-#include "shell/standins.h"
-#include "styles/styles.h"
+#include "wiring.h"
 #include "wizard/frm_new_steps.h"
 #include "wizard/frm_pages.h"
 #include "wizard/frm_sample.h"
@@ -122,9 +121,8 @@ int main(int argc, char** argv) {
   vb::ScriptedPrompts& p = *prompts;
   vb::SetPrompts(std::move(prompts));
   InstallErrorReporter();
-  shell::Hooks().CheckInternet = [] { return true; };  // offline: no update check
-  styles::InstallStyles();
-  overview::InstallOverview();
+  WireProgram();
+  Up().CheckInternet = [] { return true; };  // offline: no update check
 
   // The start-up's offer, the start dialog and the album steps, as a user goes through them.
   Then<wizard::frmSample>(p, [](wizard::frmSample& f) {

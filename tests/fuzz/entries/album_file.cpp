@@ -11,18 +11,18 @@
 
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "entries.h"
-#include "overview/overview.h"
-#include "overview/standins.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/xml_doc.h"
 #include "shell/frm_brenvix.h"
-#include "styles/styles.h"
+#include "wiring.h"
 
 namespace fuzz {
 
@@ -99,9 +99,9 @@ int AlbumFile(const uint8_t* data, size_t size) {
   album::Album() = album::AlbumState();
   album::Product() = album::ProductSpecs();
   QFile::remove(vb::SettingsFilePath(Texts().AppName));
-  overview::ResetHooks();
-  styles::InstallStyles();
-  overview::InstallOverview();
+  album::Plan() = album::PagePlan();
+  ResetUpCalls();
+  WireProgram();
   if (!WriteBytes(path, bytes)) return 0;
   album::LoadAlbum(path);
   return 0;

@@ -1,9 +1,13 @@
-#include "overview/page_slots.h"
+#include "album/page_plan.h"
 
+#include <algorithm>
+
+#include "album/album_state.h"
+#include "album/product_table.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
-namespace overview {
+namespace album {
 
 int SlotOf(int page, int ordinal, int blockSize) {
   // Slot numbers are 16-bit control indexes.
@@ -28,9 +32,45 @@ int HolesPerPage(const ProductKey& p) {
   return 0;
 }
 
+SlotMaxima SlotsFor(const QString& pageType, const QString& albumFormat) {
+  SlotMaxima m;
+  if (pageType.contains(QLatin1String("POSTER")))
+    m.pic = 64;
+  else if (albumFormat == QLatin1String("LUX"))
+    m.pic = 24;
+  else if (albumFormat.contains(QLatin1String("A4")))
+    m.pic = 16;
+  else
+    m.pic = 8;
+  m.txt = pageType.contains(QLatin1String("KAL")) ? 93 : m.pic;
+  if (pageType == QLatin1String("KALP")) m.pic = 45;
+  return m;
+}
+
+int PicSlots() {
+  return SlotsFor(Album().PageType, Product().AlbumFormat).pic;
+}
+
+int TxtSlots() {
+  return SlotsFor(Album().PageType, Product().AlbumFormat).txt;
+}
+
 QString PicFilesEntry(const QString& file, const QString& source) {
   if (file.isEmpty() || source.isEmpty()) return {};
   return file + QLatin1Char('|') + source;
 }
 
-}  // namespace overview
+void PagePlan::ReDimPicFiles(int upperBound) {
+  PicFiles.resize(static_cast<size_t>(std::max(0, upperBound)) + 1);
+}
+
+PagePlan& Plan() {
+  static PagePlan plan;
+  return plan;
+}
+
+void SetCurPage(int page) {
+  Album().CurPage = page;
+}
+
+}  // namespace album

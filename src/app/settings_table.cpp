@@ -1,15 +1,22 @@
-#include "shell/settings_table.h"
+#include "app/settings_table.h"
 
 #include <QLocale>
 
+#include "app/text_table.h"
+#include "platform/imaging/folder_tree.h"
 #include "platform/settings_store.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
-namespace shell {
+namespace settings {
 
 namespace {
 const QString kSection = QStringLiteral("Settings");
+}
+
+SettingsContext Settings() {
+  const TextTable& t = Texts();
+  return {t.AppName, t.AlbumsDirName, imaging::FolderTree::DocumentsFolder(), t.modGlobal_sFileName};
 }
 
 const std::vector<SettingSpec>& SettingsTable() {
@@ -146,4 +153,4 @@ bool SkipSampleOffer(const QString& flag) {
   return flag == "1";
 }
 
-}  // namespace shell
+}  // namespace settings

@@ -1,8 +1,8 @@
-#include "shell/page_arrays.h"
+#include "mainform/page_arrays.h"
 
 #include <map>
 
-namespace shell {
+namespace mainform {
 
 namespace {
 std::map<QString, PageArrayRef>& Registry() {
@@ -71,4 +71,4 @@ QStringList UnloadArrays(const std::vector<const PageArrayRef*>& arrays,
   return left;
 }
 
-}  // namespace shell
+}  // namespace mainform

@@ -1,4 +1,4 @@
-#include "shell/program_pictures.h"
+#include "app/program_pictures.h"
 
 #include <QFile>
 #include <QIcon>
@@ -6,8 +6,6 @@
 
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
-
-namespace shell {
 
 QPixmap ProgramPicture(const QString& name) {
   const QString path = vb::ProgramFile(name);
@@ -20,5 +18,3 @@ QPixmap ProgramPicture(const QString& name) {
 void LoadProgramIcon(QWidget& window) {
   window.setWindowIcon(QIcon(ProgramPicture("icon32.ico")));
 }
-
-}  // namespace shell

@@ -2,11 +2,11 @@
 
 #include <QLocale>
 
+#include "app/settings_table.h"
 #include "common/test_env.h"
 #include "platform/settings_store.h"
-#include "shell/settings_table.h"
 
-using namespace shell;
+using namespace settings;
 
 namespace {
 SettingsContext Ctx(const QString& app) {

@@ -2,10 +2,10 @@
 
 #include <set>
 
+#include "mainform/page_arrays.h"
 #include "platform/vb_error.h"
-#include "shell/page_arrays.h"
 
-using namespace shell;
+using namespace mainform;
 
 namespace {
 // A control array of loaded indices; `stuck` will not unload, `throws` fails.

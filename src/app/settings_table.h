@@ -1,13 +1,14 @@
 #pragma once
 // Every value of the "Settings" section: its name, text form and default, in one
 // table, with typed readers and writers and the start-up read of the main window.
+// Every area reads and writes the settings through here.
 
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
-namespace shell {
+namespace settings {
 
 enum class SettingForm {
   FolderPath,   // a folder path ending in "/"
@@ -32,6 +33,10 @@ struct SettingsContext {
   QString sortByName;     // modGlobal sFileName text
 };
 
+// The running program's context: its name and the albums folder's name from the text
+// table, the user's documents folder.
+SettingsContext Settings();
+
 // The whole table, albums folder first.
 const std::vector<SettingSpec>& SettingsTable();
 const SettingSpec* FindSetting(const QString& name);
@@ -53,7 +58,7 @@ inline void StoreBool(const SettingsContext& ctx, const QString& name, bool v) {
   Store(ctx, name, BoolText(v));
 }
 
-// The settings the program keeps while it runs (ShellState holds them).
+// The settings the program keeps while it runs (shell::ShellState holds them).
 struct RunSettings {
   bool GridOn = false;
   bool ShowThumbnails = true;
@@ -80,4 +85,4 @@ bool SkipSampleOffer(const QString& flag);
 // Albums folder with exactly one trailing "/".
 QString WithTrailingSlash(const QString& folder);
 
-}  // namespace shell
+}  // namespace settings

@@ -1,36 +1,33 @@
-// The overview's procedures handed to the album document, the main window and the styles.
-#include "album/album_hooks.h"
+// The page controls of the album overview as the album document and the styles change
+// them: slots and frames of added and removed pages, the boxes of an applied style.
+#include <QImage>
+
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
+#include "mainform/main_form.h"
+#include "mainform/page_arrays.h"
 #include "overview/overview.h"
 #include "overview/overview_doc.h"
 #include "overview/overview_elements.h"
 #include "overview/page_model.h"
-#include "overview/page_slots.h"
-#include "overview/standins.h"
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
-#include "shell/frm_brenvix.h"
-#include "shell/page_arrays.h"
-#include "shell/standins.h"
-#include "styles/style_controls.h"
-#include "styles/style_library.h"
-#include "styles/style_rules.h"
 
 namespace overview {
+
 namespace {
 
 ElementContext CurrentContext(int page) {
   const album::AlbumState& st = album::Album();
   const album::ProductSpecs& pr = album::Product();
-  const styles::StyleState& sty = styles::Styles();
   ElementContext cx;
   cx.model = &Model();
   cx.page = page;
-  cx.scale = sty.ThumbScale;
-  cx.picSlots = sty.PicSlots;
-  cx.txtSlots = sty.TxtSlots;
+  cx.scale = album::Plan().ThumbScale;
+  cx.picSlots = album::PicSlots();
+  cx.txtSlots = album::TxtSlots();
   if (!st.AlbumsDir.isEmpty() && !st.AlbumName.isEmpty())
     cx.albumFolder = st.AlbumsDir + st.AlbumName + QLatin1Char('/');
   const vb::XmlNode root = st.oDOM.root();
@@ -40,11 +37,12 @@ ElementContext CurrentContext(int page) {
   return cx;
 }
 
-// A slot and frame appended to the album (adding pages).
+}  // namespace
+
 void LoadPageSlot(int q, const QString& caption, bool mirrored) {
   vb::Trap t(QStringLiteral("frmBrenvix:AddPages"));
   PageModel& m = Model();
-  shell::frmBrenvix& w = shell::MainWindow();
+  mainform::MainForm& w = mainform::Form();
   t(1, [&] {
     m.optPage.Load(q);
     m.optPage[q].Container(w.picSlidePage);
@@ -59,7 +57,7 @@ void LoadPageSlot(int q, const QString& caption, bool mirrored) {
     m.frmPage[q].Tag(QString::number(q));
     if (mirrored) m.frmPage[q].Picture(m.picThumbBG_Flip);
   });
-  w.PageSlots = m.optPage.Count();
+  album::Plan().PageSlots = m.optPage.Count();
 }
 
 void ShowPageSlot(int q) {
@@ -68,23 +66,20 @@ void ShowPageSlot(int q) {
   if (m.optPage.IsLoaded(q)) m.optPage[q].Visible(true);
 }
 
-// Removing pages at the album's end: element controls first, then from the last page
-// down its slot, holes, hole overlay and frame.
 void UnloadPageControls(int first, int last) {
   vb::Trap t(QStringLiteral("frmBrenvix:DeletePages"));
   PageModel& m = Model();
-  const styles::StyleState& sty = styles::Styles();
   for (int p = last; p >= first; --p) {
-    t(1, [&] { m.UnloadPageElements(p, sty.PicSlots, sty.TxtSlots); });
+    t(1, [&] { m.UnloadPageElements(p, album::PicSlots(), album::TxtSlots()); });
     t(2, [&] {
-      for (int s = p * kFixedTextSlots; s > (p - 1) * kFixedTextSlots; --s)
+      for (int s = p * album::kFixedTextSlots; s > (p - 1) * album::kFixedTextSlots; --s)
         if (m.ftxtPage.IsLoaded(s)) m.ftxtPage.Unload(s);
-      for (int s = p * kFixedPictureSlots; s > (p - 1) * kFixedPictureSlots; --s)
+      for (int s = p * album::kFixedPictureSlots; s > (p - 1) * album::kFixedPictureSlots; --s)
         if (m.fpicPage.IsLoaded(s)) m.fpicPage.Unload(s);
     });
   }
   const album::AlbumState& st = album::Album();
-  const int holes = HolesPerPage({st.PageType, album::Product().AlbumFormat, st.CoverType});
+  const int holes = album::HolesPerPage({st.PageType, album::Product().AlbumFormat, st.CoverType});
   for (int p = last; p >= first; --p) {
     t(3, [&] {
       if (m.optPage.IsLoaded(p)) m.optPage.Unload(p);
@@ -98,17 +93,21 @@ void UnloadPageControls(int first, int last) {
       if (m.frmPage.IsLoaded(p)) m.frmPage.Unload(p);
     });
   }
-  shell::MainWindow().PageSlots = m.optPage.Count();
+  album::Plan().PageSlots = m.optPage.Count();
 }
+
+namespace {
 
 template <class T>
 void Register(const QString& name, vb::ControlArray<T> PageModel::*array) {
-  shell::RegisterPageArray({name, [array] { return (Model().*array).UBound(); },
-                            [array](int i) { return (Model().*array).IsLoaded(i); },
-                            [array](int i) { (Model().*array).Unload(i); }});
+  mainform::RegisterPageArray({name, [array] { return (Model().*array).UBound(); },
+                               [array](int i) { return (Model().*array).IsLoaded(i); },
+                               [array](int i) { (Model().*array).Unload(i); }});
 }
 
-void RegisterArrays() {
+}  // namespace
+
+void RegisterPageArrays() {
   Register("optPage", &PageModel::optPage);
   Register("frmPage", &PageModel::frmPage);
   Register("frmPicPage", &PageModel::frmPicPage);
@@ -132,58 +131,31 @@ void RegisterArrays() {
   Register("shpHole", &PageModel::shpHole);
 }
 
-int OrdinalIn(int slot, int block) {
-  return OrdinalOfSlot(slot, block);
+void MoveSlot(int page, QPoint slot, QPoint picture) {
+  PageModel& m = Model();
+  if (m.optPage.IsLoaded(page)) m.optPage[page].Move(slot.x(), slot.y());
+  if (m.frmPage.IsLoaded(page)) m.frmPage[page].Move(picture.x(), picture.y());
 }
 
-}  // namespace
+int PageSlotCount() {
+  return Model().optPage.Count() - 1;
+}
 
-void InstallOverview() {
-  album::AlbumHooks& a = album::Hooks();
-  a.CreatePageThumbs = [] { return CreatePageThumbs(); };
-  a.CheckAlbumShape = [](const vb::XmlDoc& doc, const QString& pageType, const QString& format) {
-    const styles::SlotMaxima m = styles::SlotsFor(pageType, format);
-    return CheckAlbumShape(ShapeOfDocument(doc), m.pic, m.txt);
-  };
-  a.LoadHoles = LoadHoles;
-  a.SelectPageSlot = SelectPageSlot;
-  a.PageSlotCount = [] { return Model().optPage.Count() - 1; };
-  a.PicSlots = [] { return styles::Styles().PicSlots; };
-  a.TxtSlots = [] { return styles::Styles().TxtSlots; };
-  a.ResizePicFiles = [](int upper) { Model().ReDimPicFiles(upper); };
-  a.LoadPageSlot = LoadPageSlot;
-  a.ShowPageSlot = ShowPageSlot;
-  a.UnloadPageControls = UnloadPageControls;
+QString CheckAlbumShape(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat) {
+  const album::SlotMaxima m = album::SlotsFor(pageType, albumFormat);
+  return CheckAlbumShape(ShapeOfDocument(doc), m.pic, m.txt);
+}
 
-  shell::ShellHooks& s = shell::Hooks();
-  s.FirstPage = FirstPage;
-  s.PreviousPage = PreviousPage;
-  s.NextPage = NextPage;
-  s.LastPage = LastPage;
-  s.MoveSlot = [](int page, QPoint slot, QPoint picture) {
-    PageModel& m = Model();
-    if (m.optPage.IsLoaded(page)) m.optPage[page].Move(slot.x(), slot.y());
-    if (m.frmPage.IsLoaded(page)) m.frmPage[page].Move(picture.x(), picture.y());
-  };
-  RegisterArrays();
+void UnloadPageElements(int page) {
+  Model().UnloadPageElements(page, album::PicSlots(), album::TxtSlots());
+}
 
-  styles::StyleControls& c = styles::Controls();
-  c.UnloadPageElements = [](int page) {
-    Model().UnloadPageElements(page, styles::Styles().PicSlots, styles::Styles().TxtSlots);
-  };
-  c.BuildPictureBox = [](int i, const vb::XmlNode& picture, int page) {
-    const ElementContext cx = CurrentContext(page);
-    BuildPictureBox(cx, picture, OrdinalIn(i, cx.picSlots));
-  };
-  c.BuildTextBox = [](int j, const vb::XmlNode& text, int page) {
-    const ElementContext cx = CurrentContext(page);
-    BuildTextBox(cx, text, OrdinalIn(j, cx.txtSlots));
-  };
-  c.ClearPicFiles = [](int first, int last) {
-    PageModel& m = Model();
-    if (last >= int(m.PicFiles.size())) m.ReDimPicFiles(last);
-    for (int i = std::max(1, first); i <= last; ++i) m.PicFiles[size_t(i)].clear();
-  };
+void BuildStylePictureBox(int slot, const vb::XmlNode& picture, int page) {
+  BuildPictureBox(CurrentContext(page), picture, slot);
+}
+
+void BuildStyleTextBox(int slot, const vb::XmlNode& text, int page) {
+  BuildTextBox(CurrentContext(page), text, slot);
 }
 
 }  // namespace overview

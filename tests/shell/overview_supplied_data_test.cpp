@@ -8,8 +8,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "overview/page_slots.h"
-#include "overview_test_util.h"
+#include "album/page_plan.h"
+#include "overview/overview_test_util.h"
+#include "shell/frm_brenvix.h"
 #include "styles/style_strip.h"
 
 using namespace ovtest;
@@ -44,6 +45,7 @@ int VisibleInBlock(vb::ControlArray<T>& a, int p, int block) {
 
 TEST(OverviewSuppliedData, NewAlbumOfEveryProduct) {
   FreshOverview();
+  shell::MainWindow();  // the whole main window, before the album is opened
   SuppliedProgramFolder folder;
   vb::ScopedScriptedPrompts prompts;
   const QString shots = qEnvironmentVariable("OVERVIEW_SCREENSHOTS");
@@ -89,9 +91,10 @@ TEST(OverviewSuppliedData, NewAlbumOfEveryProduct) {
       if (!root.attr("BACKGROUND").isEmpty() || !root.child(p - 1).attr("BACKGROUND").isEmpty()) {
         EXPECT_FALSE(m.frmPage[p].Picture().isNull()) << "the supplied background";
       }
-      const int boxes =
-          VisibleInBlock(m.frmPicPage, p, sty.PicSlots) + VisibleInBlock(m.frmPicPageRot, p, sty.PicSlots) +
-          VisibleInBlock(m.frmTxtPage, p, sty.TxtSlots) + VisibleInBlock(m.txtPage, p, sty.TxtSlots);
+      const int boxes = VisibleInBlock(m.frmPicPage, p, album::PicSlots()) +
+                        VisibleInBlock(m.frmPicPageRot, p, album::PicSlots()) +
+                        VisibleInBlock(m.frmTxtPage, p, album::TxtSlots()) +
+                        VisibleInBlock(m.txtPage, p, album::TxtSlots());
       if (!(c.versos && p % 2 == 0)) {
         EXPECT_GT(boxes, 0) << "a style on every page";
       }
@@ -99,8 +102,8 @@ TEST(OverviewSuppliedData, NewAlbumOfEveryProduct) {
       for (int s = (p - 1) * c.holes + 1; s <= p * c.holes; ++s) holes += m.shpHole.IsLoaded(s);
       EXPECT_EQ(holes, c.holes);
       if (QString(c.code) == "KALP") {
-        EXPECT_EQ(VisibleInBlock(m.ftxtPage, p, overview::kFixedTextSlots), overview::kFixedTextSlots);
-        EXPECT_GT(VisibleInBlock(m.fpicPage, p, overview::kFixedPictureSlots), 0);
+        EXPECT_EQ(VisibleInBlock(m.ftxtPage, p, album::kFixedTextSlots), album::kFixedTextSlots);
+        EXPECT_GT(VisibleInBlock(m.fpicPage, p, album::kFixedPictureSlots), 0);
       }
     }
     if (QString(c.code) == "KALP") {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-namespace shell {
+namespace mainform {
 
 struct PageArrayRef {
   QString name;
@@ -32,4 +32,4 @@ const PageArrayRef* FindPageArray(const QString& name);
 QStringList UnloadArrays(const std::vector<const PageArrayRef*>& arrays,
                          const std::function<void(const QString& array, int index)>& failed = {});
 
-}  // namespace shell
+}  // namespace mainform

@@ -2,7 +2,11 @@
 // cannot hold.
 #include <gtest/gtest.h>
 
-#include "overview_test_util.h"
+#include "album/page_plan.h"
+#include "app/upcalls.h"
+#include "overview/overview_test_util.h"
+#include "shell/frm_brenvix.h"
+#include "text/rotated_text.h"
 
 using namespace ovtest;
 
@@ -12,6 +16,7 @@ class Navigation : public ::testing::Test {
  protected:
   void SetUp() override {
     FreshOverview();
+    shell::MainWindow();  // the whole main window, before the album is opened
     ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("OneSidedA5H")));  // 10 pages
     shell::MainWindow().SelectTab(1);
   }
@@ -56,8 +61,8 @@ TEST_F(Navigation, KeysMoveTheCurrentPageInTheOverview) {
 
 TEST_F(Navigation, HeldElementIsCommittedFirstEvenWithoutMove) {
   QStringList commits;
-  overview::Hooks().picDynTag = [] { return QString("PI3"); };
-  overview::Hooks().TP_Update = [&](const QString& tag) { commits << tag; };
+  Up().picDynTag = [] { return QString("PI3"); };
+  Up().TP_Update = [&](const QString& tag) { commits << tag; };
   album::Album().CurPage = 1;
   overview::PreviousPage();
   album::Album().CurPage = 0;  // no album page: nothing but the commit
@@ -68,11 +73,11 @@ TEST_F(Navigation, HeldElementIsCommittedFirstEvenWithoutMove) {
 
 TEST_F(Navigation, PageViewReturnsTheOldPageBeforeShowingTheNew) {
   QStringList calls;
-  overview::Hooks().SetTab1 = [&](int p) {
+  Up().SetTab1 = [&](int p) {
     calls << "SetTab1 " + QString::number(p);
     overview::NextPage();  // input arriving in the middle of a page change is not run
   };
-  overview::Hooks().SetTab2 = [&](int p) {
+  Up().SetTab2 = [&](int p) {
     calls << "SetTab2 " + QString::number(p);
     album::Album().CurPage = p;
   };
@@ -102,7 +107,10 @@ namespace {
 
 class Refusal : public ::testing::Test {
  protected:
-  void SetUp() override { FreshOverview(); }
+  void SetUp() override {
+    FreshOverview();
+    shell::MainWindow();  // the whole main window, before the album is opened
+  }
   // Writes an album file of an A5 album with the given pages and opens it.
   bool OpenDoc(const QString& name, const QString& root, const QString& pages) {
     const QString dir = testenv::NewDir("refused_" + name) + "/";
@@ -170,21 +178,21 @@ TEST_F(Refusal, DocumentsThatBreakThePageModelAreNotOpened) {
 
 TEST(BuildInput, NavigationDuringABuildMovesNothing) {
   FreshOverview();
+  shell::MainWindow();  // the whole main window, before the album is opened
   vb::ScopedScriptedPrompts prompts;
   // Drawing a text box is where a build used to let waiting key presses run.
   std::vector<int> seen;  // CurPage after two Page Downs
-  overview::Hooks().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle,
-                                          const QString& align) {
+  Up().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle, const QString& align) {
     overview::NextPage();
     overview::NextPage();
     seen.push_back(album::Album().CurPage);
-    overview::StandInDrawRotatedText(box, text, angle, align);
+    text::DrawRotatedText(box, text, angle, align);
   };
   ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("Card")));  // texts on pages 1 and 3 of 4
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], 3) << "the page under construction stays current";
   auto& m = M();
-  const int n = styles::Styles().TxtSlots;
+  const int n = album::TxtSlots();
   ASSERT_TRUE(m.txtPage.IsLoaded(2 * n + 1));
   EXPECT_EQ(&*m.txtPage[2 * n + 1].Container(), static_cast<vb::ContainerWidget*>(&m.frmPage[3]));
   EXPECT_EQ(m.PageCount(), 4);
@@ -192,12 +200,12 @@ TEST(BuildInput, NavigationDuringABuildMovesNothing) {
 
 TEST(BuildInput, ABuildThatCannotGoOnClosesTheAlbum) {
   FreshOverview();
+  shell::MainWindow();  // the whole main window, before the album is opened
   vb::ScopedScriptedPrompts prompts;
   // While page 3 is built, page 4's slot index gets taken: its slot cannot be made.
-  overview::Hooks().DrawRotatedText = [](vb::PictureBox& box, const QString& text, int angle,
-                                         const QString& align) {
+  Up().DrawRotatedText = [](vb::PictureBox& box, const QString& text, int angle, const QString& align) {
     M().optPage.Load(4);
-    overview::StandInDrawRotatedText(box, text, angle, align);
+    text::DrawRotatedText(box, text, angle, align);
   };
   album::LoadAlbum(FixtureAlbum("Card"));
   const auto boxes = prompts->Shown("MsgBox");

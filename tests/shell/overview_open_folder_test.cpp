@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/text_table.h"
-#include "overview_test_util.h"
+#include "overview/overview_test_util.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/settings_store.h"
+#include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 
 using namespace ovtest;

@@ -7,10 +7,6 @@
 
 class QWidget;
 
-namespace shell {
-
 QPixmap ProgramPicture(const QString& name);
 // Gives the window the program's icon "icon32.ico".
 void LoadProgramIcon(QWidget& window);
-
-}  // namespace shell

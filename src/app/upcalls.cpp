@@ -1,0 +1,35 @@
+#include "app/upcalls.h"
+
+namespace {
+
+UpCalls Defaults() {
+  UpCalls h;
+  // Calls into areas without the procedure: nothing happens, nothing is held.
+  h.TabStrip1_Click = h.ResizePage = h.ClearGrid = [] {};
+  h.DrawGrid = [](int) {};
+  h.picDynTag = [] { return QString(); };
+  h.TP_Update = [](const QString&) {};
+  h.ParkEditFrame = h.StartKeepRatio = h.StopKeepRatio = h.GetWidthHeight = [] {};
+  h.NudgeEditFrame = [](int, int) {};
+  h.CoordText = [](const QString&) { return QString(); };
+  h.SetCoordText = [](const QString&, const QString&) {};
+  h.SetHeldTextVisible = h.SetRatioRowVisible = [](bool) {};
+  h.ShowCoordPanel = h.HideCoordPanel = h.picDyn_DblClick = [] {};
+  h.picPageRot_DblClick = h.frmPicPage_DblClick = h.txtPage_DblClick = h.frmTxtPage_DblClick = [](int) {};
+  h.ShowBackground = h.ShowBorder = [](bool) {};
+  h.ShowPages = h.ShowNew1 = h.ShowWizard = h.ShowSample = h.ShowOrderInternet = h.ShowOrderCD = [] {};
+  h.Batch1 = h.Batch2 = [] {};
+  // Everything else is window work with no document side: left empty.
+  return h;
+}
+
+}  // namespace
+
+UpCalls& Up() {
+  static UpCalls calls = Defaults();
+  return calls;
+}
+
+void ResetUpCalls() {
+  Up() = Defaults();
+}

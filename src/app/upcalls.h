@@ -1,0 +1,164 @@
+#pragma once
+// The one table of calls that run against the order of the areas.
+//
+// The areas depend downwards only (platform, app, album, mainform, styles, overview,
+// ..., shell; see the top-level CMakeLists.txt). A call downwards is a plain call. The
+// calls below are the exceptions, each a slot that src/wiring.cpp fills with the
+// procedure named in its comment:
+//  - calls that must run upwards (the album document asks the overview to build its
+//    page controls, applying a style builds the overview's boxes, ...);
+//  - calls into areas that have no procedure for them (page view, edit frame, element
+//    events, decorations, page commands, ordering): the slot does nothing and
+//    returns "" (wiring.cpp fills it when the area has the procedure);
+//  - a few calls of the shell's commands that the shell's tests replace to watch them
+//    (marked "seam"): they are filled with the plain procedure.
+// The table lies in app, the lowest area that makes such calls (the thumbnail loading
+// shows its progress window). Until WireProgram() runs, a slot is empty or does nothing
+// (app/upcalls.cpp); the album then does the least it needs without windows.
+
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+
+#include "platform/xml_doc.h"
+
+namespace vb {
+class Frame;
+class Image;
+class Line;
+class PictureBox;
+class Shape;
+}  // namespace vb
+
+struct UpCalls {
+  // ---- The main window's form (mainform::MainForm) ----
+  std::function<void()> Busy;                             // MainForm::Busy
+  std::function<void()> NotBusy;                          // MainForm::NotBusy
+  std::function<void(const QString&)> CaptionChanged;     // the window title: MainForm::setWindowTitle
+  std::function<void(bool)> SetChangePagesEnabled;        // MainForm::mnu("mnuChangePages")
+  std::function<void()> SelectFirstTab;                   // MainForm::SelectTab(1)
+  std::function<void(const QString&)> SetPageTabCaption;  // MainForm::TabStrip1Tabs, second tab
+
+  // ---- The overview (overview/) ----
+  // Rebuilds every page control from oDOM and sets PageCount; false when the build
+  // could not be completed and the overview closed the album.      overview::CreatePageThumbs
+  std::function<bool()> CreatePageThumbs;
+  // "" when the overview can hold `doc` as a product of this code and format, else the
+  // message that refuses the file (a load asks before it replaces the open album).
+  //                                                                overview::CheckAlbumShape
+  std::function<QString(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat)>
+      CheckAlbumShape;
+  std::function<void(int page)> SelectPageSlot;  // overview::SelectPageSlot
+  std::function<int()> PageSlotCount;            // overview::PageSlotCount (empty: the document's pages)
+  // Adding pages: slot optPage(p) and frame frmPage(p) with the slot's caption; `mirrored`
+  // shows the mirrored album-wide background.                      overview::LoadPageSlot
+  std::function<void(int page, const QString& caption, bool mirrored)> LoadPageSlot;
+  std::function<void(int page)> LoadHoles;     // overview::LoadHoles
+  std::function<void(int page)> ShowPageSlot;  // overview::ShowPageSlot
+  // Removing pages: element controls of first..last, then from the last page down its
+  // slot, holes and frame.                                         overview::UnloadPageControls
+  std::function<void(int firstPage, int lastPage)> UnloadPageControls;
+  // Applying a style: the page's element controls go, and the new boxes get controls at
+  // their slots.        overview::UnloadPageElements, BuildStylePictureBox, BuildStyleTextBox
+  std::function<void(int page)> UnloadPageElements;
+  std::function<void(int slot, const vb::XmlNode& picture, int page)> BuildPictureBox;
+  std::function<void(int slot, const vb::XmlNode& text, int page)> BuildTextBox;
+
+  // ---- The styles (styles/) ----
+  std::function<void()> GetStyles;  // styles::GetStyles
+  std::function<int()> StyleCount;  // styles::Styles().StyleCount (empty: no styles)
+  // Applies the style at 0-based position `style` to `page` (newAlbum: only the
+  // document).                                                     styles::SetStyleOnPage
+  std::function<void(int style, int page, bool newAlbum)> SetStyleOnPage;
+  std::function<void()> ShowStandardStyle;  // styles::ShowStyleStandard (modal)
+
+  // ---- The shell (shell/) ----
+  std::function<void()> ArrangePages;  // shell::frmBrenvix::ArrangePages
+  // The picture browser: FT1's folder (no trailing "/"), pointing it at a folder, and
+  // redrawing the thumbnail list's used-picture marks.   shell::Browser()
+  std::function<QString()> CurrentFolder;
+  std::function<void(const QString&)> SetCurrentFolder;
+  std::function<void()> RefreshThumbs;
+  // Seams of the shell's commands (tests replace them).
+  std::function<bool(const QString& path)> SaveAlbum;       // album::SaveAlbum; false: not saved
+  std::function<void()> OpenAlbum;                          // album::OpenAlbum
+  std::function<bool()> CheckEmptyLeafs;                    // album::CheckEmptyLeafs; true: order on
+  std::function<bool()> CheckInternet;                      // CheckInternet (app); true = offline
+  std::function<QString(const QString& query)> InetGetURL;  // the web service's reply, "" on failure
+  std::function<void(const QString& url)> OpenBrowser;      // OpenBrowser (app)
+  std::function<void()> FirstPage, PreviousPage, NextPage, LastPage;  // overview::FirstPage ...
+  std::function<void(const QString& folder)> CreatePicThumbs;         // shell::Browser().CreatePicThumbs
+  // frmProgress2's Cancel stops the main window's thumbnail list.  shell::Browser().IkThumb1
+  std::function<void()> CancelIkThumb1;
+  // Seams of the picture browser (tests replace them).
+  std::function<void()> PopupThumbMenu;                      // shell::PopupThumbMenu
+  std::function<void(const QString& text)> SetThumbToolTip;  // shell::SetThumbToolTip
+  std::function<void()> DoEvents;  // the events pumped while the list loads: QApplication
+
+  // ---- Picture editing (picture/) ----
+  // The thumbnail loading's progress window (frmProgress2): the bar's maximum set and
+  // shown; hidden.                    picture::ShowThumbProgress, picture::HideThumbProgress
+  std::function<void(int maximum)> ShowThumbProgress;
+  std::function<void()> HideThumbProgress;
+  // The turned picture box, drawn into its frame.
+  //                                          picture::DrawRotatedPicture
+  std::function<void(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb::PictureBox& picRot,
+                     vb::Line& left, vb::Line& top, vb::Line& right, vb::Line& bottom, int angle, bool keep,
+                     vb::Image* source)>
+      DrawRotatedPicture;
+
+  // ---- Text boxes (text/): a text box's text turned by a quarter turn ----
+  //                                          text::DrawRotatedText
+  std::function<void(vb::PictureBox& box, const QString& text, int angle, const QString& align)>
+      DrawRotatedText;
+
+  // ---- Page view (pageview/): no procedures, the slots do nothing ----
+  std::function<void(int page)> SetTab1;  // returns a page to its slot (empty until built)
+  std::function<void(int page)> SetTab2;  // shows a page large (empty: the page only becomes CurPage)
+  std::function<void()> TabStrip1_Click;  // the tab switch (overview <-> page view)
+  std::function<void()> ResizePage;
+  std::function<void(int gridSize)> DrawGrid;
+  std::function<void()> ClearGrid;  // grid dots of frmPage(CurPage)
+
+  // ---- Edit frame (placement/): no procedures, the slots do nothing ----
+  std::function<QString()> picDynTag;                 // "" while no element is held
+  std::function<void(const QString& tag)> TP_Update;  // commits the held element
+  std::function<void()> ParkEditFrame;                // picDyn and frmLines back into picPages
+  // Holes and guide lines to the front; without guide lines: overview::PutHolesOnTop.
+  std::function<void()> PutHolesLinesOnTop;
+  std::function<void()> StartKeepRatio, StopKeepRatio;
+  std::function<void()> GetWidthHeight;
+  std::function<void(int dxTwips, int dyTwips)> NudgeEditFrame;
+  std::function<QString(const QString& field)> CoordText;  // txtWidth ... txtBottom of frmCoord
+  std::function<void(const QString& field, const QString& text)> SetCoordText;  // raises its change handler
+  std::function<void(bool visible)> SetHeldTextVisible;  // txtPage or frmTxtPage of CurTxtIndex
+  std::function<void(bool visible)> SetRatioRowVisible;  // lblRatio and txtRatio
+  std::function<void()> ShowCoordPanel, HideCoordPanel;
+
+  // ---- Element events (events/): no procedures, the slots do nothing ----
+  std::function<void()> picDyn_DblClick;  // ends the move or resize of the held element
+  std::function<void(int index)> picPageRot_DblClick, frmPicPage_DblClick;
+  std::function<void(int index)> txtPage_DblClick, frmTxtPage_DblClick;
+
+  // ---- Dialogs (modal): the wizard's are filled with its procedures, the others do nothing ----
+  std::function<void(bool forAll)> ShowBackground, ShowBorder;  // decor: frmBackground, frmBorder
+  std::function<void()> ShowPages;                              // wizard::ShowPages (frmPages)
+  std::function<void()> ShowNew1, ShowWizard, ShowSample;       // wizard::ShowNew1, ShowWizard, ShowSample
+  std::function<void()> ShowOrderInternet, ShowOrderCD;         // order: frmOrderInternet, frmOrderCD
+  std::function<void()> Batch1, Batch2;                         // picture: the batch commands
+  // frmProgress2's Cancel stops the background dialog's list while that dialog is loaded.
+  std::function<bool()> BackgroundLoaded;  // decor: frmBackground loaded
+  std::function<void()> CancelIkThumb2;    // decor: frmBackground's IkThumb2
+};
+
+// The slots in force.
+UpCalls& Up();
+// Puts every slot back to its default.
+void ResetUpCalls();
+
+// Calls a slot that may be empty.
+template <class F, class... A>
+void CallUp(const F& f, A&&... a) {
+  if (f) f(std::forward<A>(a)...);
+}

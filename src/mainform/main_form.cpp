@@ -1,0 +1,349 @@
+#include "mainform/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolBar>
+
+#include "app/upcalls.h"
+#include "mainform/page_arrays.h"
+#include "platform/forms/form.h"
+#include "platform/vb_error.h"
+
+namespace mainform {
+
+namespace {
+MainForm* g_form = nullptr;
+
+// A picture box with pixel scale and no border.
+vb::ContainerWidget* PixelBox(QWidget* parent, const QString& name) {
+  auto* c = new vb::ContainerWidget(parent);
+  c->setObjectName(name);
+  c->ScaleMode(vb::vbPixels);
+  return c;
+}
+}  // namespace
+
+MainForm::MainForm() {
+  setObjectName("frmBrenvix");
+  g_form = this;
+  // The window layer's main window: the owner of the fixed dialogs.
+  vb::SetMainWindow(this);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  resize(1024, 700);
+
+  MenuBar = new QMenuBar(this);
+  BuildMenus();
+  Toolbar1 = new QToolBar(this);
+  Toolbar1->setObjectName("Toolbar1");
+  Toolbar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  Toolbar1->setIconSize(QSize(24, 24));
+
+  picResize = new vb::ContainerWidget(this);
+  picResize->setObjectName("picResize");
+  picResize->hide();
+  FT1 = new QWidget(picResize);  // placeholder: the picture browser puts its folder tree here
+
+  lblResizeH = new QLabel(this);
+  lblResizeH->setObjectName("lblResizeH");
+  lblResizeH->setCursor(Qt::SizeVerCursor);
+  lblResizeH->installEventFilter(this);
+  lblResizeV = new QLabel(this);
+  lblResizeV->setObjectName("lblResizeV");
+  lblResizeV->setCursor(Qt::SizeHorCursor);
+  lblResizeV->installEventFilter(this);
+
+  auto* thumbs = new QWidget(this);
+  thumbs->setObjectName("IkThumb1");
+  thumbs->setAutoFillBackground(true);
+  thumbs->setBackgroundRole(QPalette::Base);
+  thumbs->hide();
+  IkThumb1 = thumbs;
+
+  TabStrip1 = new QWidget(this);
+  TabStrip1->setObjectName("TabStrip1");
+  TabStrip1->hide();
+  TabStrip1Tabs = new QTabBar(TabStrip1);
+  TabStrip1Tabs->setObjectName("TabStrip1Tabs");
+  TabStrip1Tabs->setExpanding(false);
+  TabStrip1Tabs->setDrawBase(true);
+  QObject::connect(TabStrip1Tabs, &QTabBar::currentChanged, this, [] { CallUp(Up().TabStrip1_Click); });
+
+  picPages = PixelBox(this, "picPages");
+  picPages->BackColor(vb::vbWindowBackground);
+  picPages->hide();
+  picSlidePage = PixelBox(picPages, "picSlidePage");
+  picSlidePage->BackColor(vb::vbWindowBackground);
+  vsbPage = new QScrollBar(Qt::Vertical, picPages);
+  vsbPage->setObjectName("vsbPage");
+  vsbPage->setMaximum(0);  // disabled until an album gives it pages to scroll
+  vsbPage->setEnabled(false);
+  QObject::connect(vsbPage, &QScrollBar::valueChanged, picSlidePage,
+                   [this](int v) { picSlidePage->move(picSlidePage->x(), -v); });
+  picStyles = PixelBox(this, "picStyles");
+  picStyles->hide();
+  picStyles->resize(1920 / 15, 4020 / 15);
+  picSlideStyle = PixelBox(picStyles, "picSlideStyle");
+  vsbStyle = new QScrollBar(Qt::Vertical, picStyles);
+  vsbStyle->setObjectName("vsbStyle");
+
+  BuildToolbar();
+  BuildTabs();
+}
+
+MainForm::~MainForm() {
+  if (g_form == this) g_form = nullptr;
+}
+
+QMenu* MainForm::AddMenu(QWidget* parent, const QString& name) {
+  auto* m = new QMenu(parent);
+  m->setObjectName(name);
+  menus_[name] = m;
+  items_[name] = m->menuAction();
+  if (auto* bar = qobject_cast<QMenuBar*>(parent))
+    bar->addMenu(m);
+  else if (auto* up = qobject_cast<QMenu*>(parent))
+    up->addMenu(m);
+  return m;
+}
+
+QAction* MainForm::AddItem(QMenu* menu, const QString& name, const QKeySequence& key) {
+  QAction* a = name.contains("Sep") ? menu->addSeparator() : menu->addAction(QString());
+  a->setObjectName(name);
+  if (!key.isEmpty()) {
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+  }
+  items_[name] = a;
+  return a;
+}
+
+QAction* MainForm::mnu(const QString& name) const {
+  auto it = items_.find(name);
+  return it == items_.end() ? nullptr : it->second;
+}
+
+QMenu* MainForm::Menu(const QString& name) const {
+  auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+QAction* MainForm::ToolButton(int index) const {
+  return index >= 1 && index < int(toolButtons_.size()) ? toolButtons_[index] : nullptr;
+}
+
+void MainForm::BuildMenus() {
+  QMenu* m = AddMenu(MenuBar, "mnuFile");
+  AddItem(m, "mnuNew", QKeySequence("Ctrl+N"));
+  AddItem(m, "mnuOpen", QKeySequence("Ctrl+O"));
+  AddItem(m, "mnuSave", QKeySequence("Ctrl+S"))->setEnabled(false);
+  AddItem(m, "mnuSaveAs")->setEnabled(false);
+  AddItem(m, "mnuClose")->setEnabled(false);
+  AddItem(m, "mnuFileSep1");
+  AddItem(m, "mnuRefresh", QKeySequence(Qt::Key_F5));
+  AddItem(m, "mnuBatch1", QKeySequence(Qt::Key_F6))->setEnabled(false);
+  AddItem(m, "mnuBatch2", QKeySequence(Qt::Key_F7))->setEnabled(false);
+  AddItem(m, "mnuFileSep2");
+  QMenu* order = AddMenu(m, "mnuOrder");
+  order->menuAction()->setEnabled(false);
+  AddItem(order, "mnuOrderInternet");
+  AddItem(order, "mnuOrderCD");
+  AddItem(m, "mnuFileSep3");
+  AddItem(m, "mnuExit");
+
+  m = AddMenu(MenuBar, "mnuPage");
+  for (const char* n : {"mnuUndo", "mnuRedo", "mnuPageSep1"}) {
+    QAction* a = AddItem(m, n,
+                         QString(n) == "mnuUndo"   ? QKeySequence("Ctrl+Z")
+                         : QString(n) == "mnuRedo" ? QKeySequence("Ctrl+Y")
+                                                   : QKeySequence());
+    a->setVisible(false);
+    a->setEnabled(false);
+  }
+  AddItem(m, "mnuFirst")->setEnabled(false);
+  AddItem(m, "mnuPrevious")->setEnabled(false);
+  AddItem(m, "mnuNext")->setEnabled(false);
+  AddItem(m, "mnuLast")->setEnabled(false);
+  AddItem(m, "mnuPageSep2");
+  AddItem(m, "mnuChangePages")->setEnabled(false);
+  AddItem(m, "mnuChangeBackgrounds")->setEnabled(false);
+  AddItem(m, "mnuChangeBorders")->setEnabled(false);
+  AddItem(m, "mnuPageSep3");
+  AddItem(m, "mnuStandardStyle")->setEnabled(false);
+
+  m = AddMenu(MenuBar, "mnuOptions");
+  AddItem(m, "mnuWizard", QKeySequence("Ctrl+W"));
+  AddItem(m, "mnuOptionsSep1");
+  AddItem(m, "mnuThumbnails");
+  AddItem(m, "mnuStyles");
+  AddItem(m, "mnuOptionsSep2")->setVisible(false);
+  AddItem(m, "mnuDwnldBackgrounds")->setVisible(false);
+  AddItem(m, "mnuDwnldStyles")->setVisible(false);
+  AddItem(m, "mnuOptionsSep3");
+  AddItem(m, "mnuSettings");
+
+  m = AddMenu(MenuBar, "mnuHelp");
+  AddItem(m, "mnuQuickstart");
+  AddItem(m, "mnuHelpSep1");
+  AddItem(m, "mnuSite", QKeySequence(Qt::Key_F1));
+  AddItem(m, "mnuPrices")->setVisible(false);
+  AddItem(m, "mnuHelpSep2");
+  AddItem(m, "mnuAbout");
+
+  // Pop-up menus: never in the menu bar. Their commands belong to the subsystems
+  // that open them, except the background and move commands wired here.
+  m = AddMenu(this, "mnuPopuppicDyn");
+  AddItem(m, "mnuFixPosition");
+  AddItem(m, "mnuPopuppicDynSep1");
+  QMenu* sub = AddMenu(m, "mnuChangeDimension");
+  for (const char* n : {"mnuChangeWidth", "mnuChangeHeight"}) AddItem(sub, n);
+  sub = AddMenu(m, "mnuChangePosition");
+  for (const char* n : {"mnuChangeLeft", "mnuChangeRight", "mnuChangeTop", "mnuChangeBottom"})
+    AddItem(sub, n);
+  AddItem(m, "mnuPopuppicDynSep2");
+  AddItem(m, "mnuShowCoords");
+  AddItem(m, "mnuHideCoords");
+
+  m = AddMenu(this, "mnuPopupBackground");
+  AddItem(m, "mnuChangeBackground");
+  AddItem(m, "mnuDeletePage");
+  AddItem(m, "mnuSaveStyle");
+  m = AddMenu(this, "mnuPopupStyle");
+  for (const char* n : {"mnuSetStandardStyle", "mnuSetStandardRStyle", "mnuSetStandardVStyle",
+                        "mnuDeleteStyle", "mnuMirStyleHor", "mnuMirStyleVer"})
+    AddItem(m, n);
+  m = AddMenu(this, "mnuPopupPage");
+  AddItem(m, "mnuChngBackground");
+  AddItem(m, "mnuEditPage");
+  AddItem(m, "mnuDelPage");
+  sub = AddMenu(m, "mnuCopyPage");
+  for (const char* n : {"mnuCopyPage1", "mnuCopyPage10", "mnuCopyPageAll"}) AddItem(sub, n);
+  AddItem(m, "mnuSveStyle");
+  AddItem(m, "mnuStartMonth");
+  m = AddMenu(this, "mnuPopupFigure");
+  AddItem(m, "mnuMoveFigure");
+  for (const char* n : {"mnuEdtFigure", "mnuDelFigure", "mnuDelPicturebox", "mnuCopyPictureBox", "mnuRotFig",
+                        "mnuFig2Front", "mnuFig2Back", "mnuChangeBorder"})
+    AddItem(m, n);
+  m = AddMenu(this, "mnuPopupFixedFigure");
+  AddItem(m, "mnuDelFixedFigure");
+  m = AddMenu(this, "mnuPopupText");
+  AddItem(m, "mnuMoveText");
+  for (const char* n : {"mnuEditText", "mnuDeleteText", "mnuDeleteTextbox", "mnuCopyTextBox",
+                        "mnuRotTextBox1", "mnuRotTextBox2", "mnuImportText"})
+    AddItem(m, n);
+  m = AddMenu(this, "mnuPopupfText");
+  AddItem(m, "mnuChangeColor");
+  m = AddMenu(this, "mnuPopupThumb");
+  for (const char* n : {"mnuCopyFigure", "mnuEditFigure", "mnuRenmFig", "mnuDelFig", "mnuThumbSep1",
+                        "mnuRotate1", "mnuRotate2"})
+    AddItem(m, n);
+}
+
+void MainForm::BuildToolbar() {
+  toolButtons_.assign(12, nullptr);
+  for (int i = 1; i <= 11; ++i) {
+    QAction* a = (i == 5 || i == 9) ? Toolbar1->addSeparator() : Toolbar1->addAction(QString());
+    a->setObjectName(QString("tool%1").arg(i));
+    toolButtons_[i] = a;
+  }
+}
+
+void MainForm::BuildTabs() {
+  while (TabStrip1Tabs->count()) TabStrip1Tabs->removeTab(0);
+  TabStrip1Tabs->addTab(QString());
+  TabStrip1Tabs->setTabData(0, "tab1");
+  TabStrip1Tabs->addTab(QString());
+  TabStrip1Tabs->setTabData(1, "tab2");
+}
+
+QString MainForm::SelectedTabKey() const {
+  const int i = TabStrip1Tabs->currentIndex();
+  return i < 0 ? QString() : TabStrip1Tabs->tabData(i).toString();
+}
+
+void MainForm::SelectTab(int index) {
+  TabStrip1Tabs->setCurrentIndex(index - 1);
+}
+
+void MainForm::RunCommand(const std::function<void()>& command) {
+  // A command that arrives while another one lets events run waits its turn: it
+  // is dropped, as the busy window shows.
+  if (busy_ || unloading_ || !command) return;
+  command();
+}
+
+void MainForm::Busy() {
+  vb::Trap t("frmBrenvix:Busy");
+  t(1, [&] {
+    if (!busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
+  });
+  busy_ = true;
+  t(2, [&] {
+    for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp"}) mnu(n)->setEnabled(false);
+  });
+  t(3, [&] { mnu("mnuEditFigure")->setEnabled(false); });
+  t(4, [&] { FT1->setEnabled(false); });
+  // No other command may start meanwhile: the toolbar and the tabs wait too.
+  t(5, [&] {
+    Toolbar1->setEnabled(false);
+    TabStrip1Tabs->setEnabled(false);
+  });
+}
+
+void MainForm::NotBusy() {
+  vb::Trap t("frmBrenvix:NotBusy");
+  t(1, [&] {
+    for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"})
+      mnu(n)->setEnabled(true);
+  });
+  t(2, [&] { FT1->setEnabled(true); });
+  t(3, [&] {
+    Toolbar1->setEnabled(true);
+    TabStrip1Tabs->setEnabled(true);
+  });
+  t(4, [&] {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  });
+  busy_ = false;
+}
+
+void MainForm::SetAlbumCommandsEnabled(bool enabled) {
+  for (const char* n : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangePages",
+                        "mnuChangeBackgrounds", "mnuChangeBorders", "mnuStandardStyle", "mnuSave",
+                        "mnuSaveAs", "mnuClose", "mnuOrder", "mnuBatch1", "mnuBatch2"})
+    mnu(n)->setEnabled(enabled);
+  for (int i : {4, 6, 7, 10, 11}) ToolButton(i)->setEnabled(enabled);
+}
+
+void MainForm::UnloadPages() {
+  vb::Trap t("frmBrenvix:UnloadPages");
+  t(1, [&] { CallUp(Up().ParkEditFrame); });
+  std::vector<const PageArrayRef*> arrays;
+  for (const QString& name : PageArrayOrder()) arrays.push_back(FindPageArray(name));
+  t(2, [&] {
+    UnloadArrays(arrays, [&](const QString& array, int index) {
+      vb::ReportError(vb::VbError::About(vb::ErrInvalidCall, array + "(" + QString::number(index) + ")"),
+                      t.Proc(), 2);
+    });
+  });
+}
+
+MainForm& Form() {
+  if (!g_form) new MainForm();
+  return *g_form;
+}
+
+bool FormLoaded() {
+  return g_form != nullptr;
+}
+
+void DestroyForm() {
+  delete g_form;
+}
+
+}  // namespace mainform

@@ -1,0 +1,145 @@
+#include "wiring.h"
+
+#include <QTabBar>
+
+#include "album/album_create.h"
+#include "album/album_file.h"
+#include "album/album_pages.h"
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "app/web_requests.h"
+#include "mainform/main_form.h"
+#include "overview/overview.h"
+#include "picture/frm_progress2.h"
+#include "picture/rotated_picture.h"
+#include "platform/forms/busy.h"
+#include "shell/frm_brenvix.h"
+#include "shell/picture_browser.h"
+#include "shell/shell_state.h"
+#include "styles/apply_style.h"
+#include "styles/frm_style_standard.h"
+#include "styles/style_library.h"
+#include "text/rotated_text.h"
+#include "wizard/wizard.h"
+
+namespace {
+
+// A call on the main window's form, when it exists.
+template <class F>
+void OnForm(F f) {
+  if (mainform::FormLoaded()) f(mainform::Form());
+}
+
+}  // namespace
+
+void WireProgram() {
+  UpCalls& up = Up();
+
+  // The main window's form.
+  up.Busy = [] { OnForm([](mainform::MainForm& w) { w.Busy(); }); };
+  up.NotBusy = [] { OnForm([](mainform::MainForm& w) { w.NotBusy(); }); };
+  up.CaptionChanged = [](const QString& c) { OnForm([&](mainform::MainForm& w) { w.setWindowTitle(c); }); };
+  up.SetChangePagesEnabled = [](bool on) {
+    OnForm([&](mainform::MainForm& w) { w.mnu("mnuChangePages")->setEnabled(on); });
+  };
+  up.SelectFirstTab = [] { OnForm([](mainform::MainForm& w) { w.SelectTab(1); }); };
+  up.SetPageTabCaption = [](const QString& c) {
+    OnForm([&](mainform::MainForm& w) { w.TabStrip1Tabs->setTabText(1, c); });
+  };
+
+  // The overview.
+  up.CreatePageThumbs = overview::CreatePageThumbs;
+  up.CheckAlbumShape = [](const vb::XmlDoc& doc, const QString& pageType, const QString& format) {
+    return overview::CheckAlbumShape(doc, pageType, format);
+  };
+  up.SelectPageSlot = overview::SelectPageSlot;
+  up.PageSlotCount = overview::PageSlotCount;
+  up.LoadPageSlot = overview::LoadPageSlot;
+  up.LoadHoles = overview::LoadHoles;
+  up.ShowPageSlot = overview::ShowPageSlot;
+  up.UnloadPageControls = overview::UnloadPageControls;
+  up.UnloadPageElements = overview::UnloadPageElements;
+  up.BuildPictureBox = overview::BuildStylePictureBox;
+  up.BuildTextBox = overview::BuildStyleTextBox;
+  overview::RegisterPageArrays();
+
+  // The styles.
+  up.GetStyles = styles::GetStyles;
+  up.StyleCount = [] { return styles::Styles().StyleCount; };
+  up.SetStyleOnPage = [](int style, int page, bool newAlbum) {
+    styles::SetStyleOnPage(styles::StyleByNumber(style + 1), page, newAlbum);
+  };
+  up.ShowStandardStyle = styles::ShowStyleStandard;
+
+  // The shell.
+  up.ArrangePages = [] {
+    if (shell::MainWindowLoaded()) shell::MainWindow().ArrangePages();
+  };
+  up.CurrentFolder = shell::CurrentFolder;
+  // An opened album's folder is a folder change like a click: the thumbnail list and
+  // "LastMap" follow the tree. The list's own busy spell must not end the load's.
+  up.SetCurrentFolder = [](const QString& f) {
+    if (!shell::MainWindowLoaded()) return;
+    shell::frmBrenvix& w = shell::MainWindow();
+    shell::SetCurrentFolder(f);
+    const bool busy = w.IsBusy();
+    shell::Browser().FT1_FolderClick();
+    if (busy && !w.IsBusy()) w.Busy();
+  };
+  up.RefreshThumbs = [] {
+    if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->Redraw();
+  };
+  up.SaveAlbum = [](const QString& path) { return album::SaveAlbum(path); };
+  up.OpenAlbum = [] { album::OpenAlbum(); };
+  up.CheckEmptyLeafs = [] { return album::CheckEmptyLeafs(); };
+  up.CheckInternet = [] { return ::CheckInternet(); };
+  up.InetGetURL = [](const QString& query) {
+    const QString url = WebServiceURL(query);
+    return url.isEmpty() ? QString() : ::InetGetURL(url);
+  };
+  up.OpenBrowser = [](const QString& url) { ::OpenBrowser(url); };
+  up.FirstPage = overview::FirstPage;
+  up.PreviousPage = overview::PreviousPage;
+  up.NextPage = overview::NextPage;
+  up.LastPage = overview::LastPage;
+  up.CreatePicThumbs = [](const QString& folder) { shell::Browser().CreatePicThumbs(folder); };
+
+  up.PopupThumbMenu = shell::PopupThumbMenu;
+  up.SetThumbToolTip = shell::SetThumbToolTip;
+  up.DoEvents = vb::DoEvents;
+  up.CancelIkThumb1 = [] {
+    if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->SetCancel(true);
+  };
+
+  // Picture editing and text boxes.
+  up.ShowThumbProgress = picture::ShowThumbProgress;
+  up.HideThumbProgress = picture::HideThumbProgress;
+  up.DrawRotatedPicture = picture::DrawRotatedPicture;
+  up.DrawRotatedText = text::DrawRotatedText;
+
+  // The wizard: the start dialog, the new-product steps, the sample offer, the pages
+  // dialog. A changed open album is offered for saving before the start dialog replaces it.
+  const auto saveFirst = [] {
+    return !shell::MainWindowLoaded() || shell::MainWindow().SavePromptThenGoOn({});
+  };
+  up.ShowWizard = [saveFirst] { wizard::ShowWizard(saveFirst); };
+  up.ShowNew1 = [saveFirst] { wizard::ShowNew1(saveFirst); };
+  up.ShowSample = [saveFirst] { wizard::ShowSample(saveFirst); };
+  up.ShowPages = [] { wizard::ShowPages(); };
+
+  // Without guide lines the binding holes alone come above new boxes.
+  up.PutHolesLinesOnTop = overview::PutHolesOnTop;
+}
+
+void ResetProgramState() {
+  album::Album() = album::AlbumState();
+  album::Product() = album::ProductSpecs();
+  album::Plan() = album::PagePlan();
+  ResetUpCalls();
+  ResetTextTable();
+  shell::ResetShellState();
+  wizard::ResetWizard();
+}

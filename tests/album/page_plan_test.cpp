@@ -1,0 +1,87 @@
+// The page plan: slot arithmetic, per-page maxima and holes, the picture-box table.
+#include <gtest/gtest.h>
+
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "platform/vb_error.h"
+
+using namespace album;
+
+TEST(PageSlots, ForwardAndReverse) {
+  struct Case {
+    int page, ordinal, n, slot;
+  } cases[] = {
+      {2, 3, 8, 11},   // third picture of page 2, A5
+      {2, 3, 24, 27},  // the same in a LUX album
+      {3, 1, 45, 91},  // first fixed text of KALP page 3
+      {2, 1, 37, 38}, {2, 37, 37, 74},     {2, 45, 45, 90},
+      {7, 1, 2, 13},  {7, 2, 2, 14},  // A4 holes of page 7
+      {3, 1, 18, 37},                 // top hole of page 3, A5 with cover H
+      {1, 1, 16, 1},  {100, 16, 16, 1600},
+  };
+  for (auto c : cases) {
+    EXPECT_EQ(SlotOf(c.page, c.ordinal, c.n), c.slot) << c.page << "/" << c.ordinal;
+    EXPECT_EQ(PageOfSlot(c.slot, c.n), c.page) << c.slot;
+    EXPECT_EQ(OrdinalOfSlot(c.slot, c.n), c.ordinal) << c.slot;
+  }
+  EXPECT_THROW(SlotOf(2000, 1, 64), vb::VbError);  // beyond a 16-bit index
+}
+
+TEST(PageSlots, MaximaAndHolesPerProduct) {
+  struct Case {
+    const char* type;
+    const char* format;
+    const char* cover;
+    int pic, txt, holes;
+  } cases[] = {
+      {"POSTER", "POSTER", "", 64, 64, 0}, {"POSTERP", "POSTERP", "", 64, 64, 0},
+      {"20LUX", "LUX", "", 24, 24, 36},    {"20LUXR", "LUX", "", 24, 24, 36},
+      {"KALP", "A4P", "", 45, 93, 21},     {"20A4", "A4", "H", 16, 16, 2},
+      {"20A4P", "A4P", "", 16, 16, 36},    {"KAL", "A5", "", 8, 93, 25},
+      {"20A5", "A5", "P", 8, 8, 2},        {"20A5", "A5", "H", 8, 8, 18},
+      {"20A5R", "A5", "", 8, 8, 2},        {"SAMPLE", "A5", "", 8, 8, 2},
+      {"CRD1", "CRD1", "", 8, 8, 0},       {"K2", "K2", "", 8, 8, 0},
+  };
+  for (auto c : cases) {
+    const SlotMaxima m = SlotsFor(c.type, c.format);
+    EXPECT_EQ(m.pic, c.pic) << c.type;
+    EXPECT_EQ(m.txt, c.txt) << c.type;
+    EXPECT_EQ(HolesPerPage({c.type, c.format, c.cover}), c.holes) << c.type << c.cover;
+  }
+}
+
+TEST(PageSlots, PicFilesEntryNeedsFileAndSource) {
+  EXPECT_EQ(PicFilesEntry("01.jpg", "/home/a/b.jpg"), "01.jpg|/home/a/b.jpg");
+  EXPECT_EQ(PicFilesEntry("01.jpg", ""), "");
+  EXPECT_EQ(PicFilesEntry("", "/home/a/b.jpg"), "");
+}
+
+TEST(PageSlots, OpenAlbumMaximaAndPicFilesBounds) {
+  // The open album's maxima follow its page type and the product's format.
+  struct Case {
+    const char* type;
+    const char* format;
+    int pic, txt;
+  } cases[] = {{"KALP", "A4P", 45, 93}, {"20LUX", "LUX", 24, 24}, {"KAL", "A5", 8, 93}};
+  for (auto c : cases) {
+    Album().PageType = c.type;
+    Product().AlbumFormat = c.format;
+    EXPECT_EQ(PicSlots(), c.pic) << c.type;
+    EXPECT_EQ(TxtSlots(), c.txt) << c.type;
+  }
+  Album() = AlbumState();
+  Product() = ProductSpecs();
+
+  // Growing keeps the entries, shrinking drops the ones above the bound, 0 keeps entry 0.
+  PagePlan plan;
+  plan.ReDimPicFiles(16);
+  plan.PicFiles[3] = "03.jpg|/a/b.jpg";
+  plan.ReDimPicFiles(32);
+  EXPECT_EQ(plan.PicFiles.size(), 33u);
+  EXPECT_EQ(plan.PicFiles[3], "03.jpg|/a/b.jpg");
+  plan.ReDimPicFiles(2);
+  EXPECT_EQ(plan.PicFiles.size(), 3u);
+  plan.ReDimPicFiles(-1);
+  EXPECT_EQ(plan.PicFiles.size(), 1u);
+}
