@@ -13,6 +13,7 @@
 #include "app/web_requests.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
+#include "pageview/grid.h"
 #include "picture/frm_progress2.h"
 #include "picture/rotated_picture.h"
 #include "platform/forms/busy.h"
@@ -118,6 +119,10 @@ void WireProgram() {
   up.HideThumbProgress = picture::HideThumbProgress;
   up.DrawRotatedPicture = picture::DrawRotatedPicture;
   up.DrawRotatedText = text::DrawRotatedText;
+
+  // The page view.
+  up.DrawGrid = pageview::DrawGrid;
+  up.ClearGrid = pageview::ClearGrid;
 
   // Without guide lines the binding holes alone come above new boxes.
   up.PutHolesLinesOnTop = overview::PutHolesOnTop;
