@@ -17,11 +17,16 @@
 // (app/upcalls.cpp); the album then does the least it needs without windows.
 
 #include <QPoint>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
 
 #include "platform/xml_doc.h"
+
+namespace settings {
+struct RunSettings;
+}
 
 namespace vb {
 class Frame;
@@ -75,6 +80,12 @@ struct UpCalls {
 
   // ---- The shell (shell/) ----
   std::function<void()> ArrangePages;  // shell::frmBrenvix::ArrangePages
+  // TabStrip1's client area in twips of the main window, and picPages placed on a
+  // rectangle of those twips.                          shell::TabClient, frmBrenvix::Place
+  std::function<QRectF()> TabClientArea;
+  std::function<void(const QRectF&)> PlacePagesPanel;
+  // The running settings (GridOn, GridSizePx, ...).   shell::Shell()
+  std::function<settings::RunSettings&()> RunSettings;
   // The picture browser: FT1's folder (no trailing "/"), pointing it at a folder, and
   // redrawing the thumbnail list's used-picture marks.   shell::Browser()
   std::function<QString()> CurrentFolder;
