@@ -12,8 +12,8 @@
 #include "album/album_create.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
-#include "app/upcalls.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 

@@ -1,9 +1,9 @@
 #include "album/album_state.h"
 
 #include "album/product_table.h"
-#include "app/upcalls.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/settings_store.h"
 
 namespace album {

@@ -33,4 +33,3 @@ UpCalls& Up() {
 void ResetUpCalls() {
   Up() = Defaults();
 }
-

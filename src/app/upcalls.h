@@ -65,7 +65,7 @@ struct UpCalls {
   // slot, holes and frame.                                         overview::UnloadPageControls
   std::function<void(int firstPage, int lastPage)> UnloadPageControls;
   // Applying a style: the page's element controls go, and the new boxes get controls at
-  // their slots.        overview::UnloadPageElements, overview::BuildStyleBox (picture, text)
+  // their slots.        overview::UnloadPageElements, BuildStylePictureBox, BuildStyleTextBox
   std::function<void(int page)> UnloadPageElements;
   std::function<void(int slot, const vb::XmlNode& picture, int page)> BuildPictureBox;
   std::function<void(int slot, const vb::XmlNode& text, int page)> BuildTextBox;

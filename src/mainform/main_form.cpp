@@ -70,8 +70,7 @@ MainForm::MainForm() {
   TabStrip1Tabs->setObjectName("TabStrip1Tabs");
   TabStrip1Tabs->setExpanding(false);
   TabStrip1Tabs->setDrawBase(true);
-  QObject::connect(TabStrip1Tabs, &QTabBar::currentChanged, this,
-                   [] { CallUp(Up().TabStrip1_Click); });
+  QObject::connect(TabStrip1Tabs, &QTabBar::currentChanged, this, [] { CallUp(Up().TabStrip1_Click); });
 
   picPages = PixelBox(this, "picPages");
   picPages->BackColor(vb::vbWindowBackground);
@@ -329,8 +328,7 @@ void MainForm::UnloadPages() {
   t(2, [&] {
     UnloadArrays(arrays, [&](const QString& array, int index) {
       vb::ReportError(vb::VbError::About(vb::ErrInvalidCall, array + "(" + QString::number(index) + ")"),
-                      t.Proc(),
-                      2);
+                      t.Proc(), 2);
     });
   });
 }

@@ -216,47 +216,45 @@ void DecodePictures(BuildState& bs) {
   const float scale = bs.scale;
   PictureCache& cache = bs.cache;
   std::vector<PageBackground>& pageBG = bs.pageBG;
-  {
-    std::vector<MiniatureRequest> req;
-    QHash<QString, int> bgIndex;
-    std::vector<MiniatureRequest> bgReq;
-    ElementContext probe;
-    probe.albumFolder = albumFolder;
-    int p = 0;
-    for (vb::XmlNode page : root.children(QStringLiteral("PAGE"))) {
-      ++p;
-      PageBackground bg;
-      t(701, [&] {
-        if (page.attr(QStringLiteral("BACKGROUND")).isEmpty()) return;
-        bg.path = ResolveBackground(page, album::GetBGPath(p), albumFolder, defaultBG);
-        bg.name = page.attr(QStringLiteral("BACKGROUND"));
-        if (!bg.path.isEmpty() && !bgIndex.contains(bg.path)) {
-          bgIndex.insert(bg.path, int(bgReq.size()));
-          bgReq.push_back({bg.path, framePx});
-        }
-      });
-      pageBG.push_back(bg);
-      for (const vb::XmlNode& e : page.children()) {
-        const QString n = e.name();
-        vb::Trap::Quiet([&] {
-          if (n != QLatin1String("PICTURE") && n != QLatin1String("FIXED_PICTURE")) return;
-          const QString path = AlbumFile(probe, e.attr(QStringLiteral("FILE")));
-          if (path.isEmpty() || !vb::FileExists(path)) return;
-          auto v = [&](const char* a) { return vb::Val(e.attr(QString::fromLatin1(a))); };
-          const bool turned = n == QLatin1String("PICTURE") && v("ROTATION") != 0;
-          const TwipRect r = ThumbRect(v("LEFT"), v("TOP"), v("WIDTH"), v("HEIGHT"), scale);
-          const QSize px =
-              turned ? PixelSize(v("WIDTH2") * scale, v("HEIGHT2") * scale) : PixelSize(r.width, r.height);
-          req.push_back({path, px});
-        });
+  std::vector<MiniatureRequest> req;
+  QHash<QString, int> bgIndex;
+  std::vector<MiniatureRequest> bgReq;
+  ElementContext probe;
+  probe.albumFolder = albumFolder;
+  int p = 0;
+  for (vb::XmlNode page : root.children(QStringLiteral("PAGE"))) {
+    ++p;
+    PageBackground bg;
+    t(701, [&] {
+      if (page.attr(QStringLiteral("BACKGROUND")).isEmpty()) return;
+      bg.path = ResolveBackground(page, album::GetBGPath(p), albumFolder, defaultBG);
+      bg.name = page.attr(QStringLiteral("BACKGROUND"));
+      if (!bg.path.isEmpty() && !bgIndex.contains(bg.path)) {
+        bgIndex.insert(bg.path, int(bgReq.size()));
+        bgReq.push_back({bg.path, framePx});
       }
+    });
+    pageBG.push_back(bg);
+    for (const vb::XmlNode& e : page.children()) {
+      const QString n = e.name();
+      vb::Trap::Quiet([&] {
+        if (n != QLatin1String("PICTURE") && n != QLatin1String("FIXED_PICTURE")) return;
+        const QString path = AlbumFile(probe, e.attr(QStringLiteral("FILE")));
+        if (path.isEmpty() || !vb::FileExists(path)) return;
+        auto v = [&](const char* a) { return vb::Val(e.attr(QString::fromLatin1(a))); };
+        const bool turned = n == QLatin1String("PICTURE") && v("ROTATION") != 0;
+        const TwipRect r = ThumbRect(v("LEFT"), v("TOP"), v("WIDTH"), v("HEIGHT"), scale);
+        const QSize px =
+            turned ? PixelSize(v("WIDTH2") * scale, v("HEIGHT2") * scale) : PixelSize(r.width, r.height);
+        req.push_back({path, px});
+      });
     }
-    const size_t pictures = req.size();
-    req.insert(req.end(), bgReq.begin(), bgReq.end());
-    const std::vector<QImage> images = LoadMiniatures(req);
-    for (size_t i = 0; i < req.size(); ++i)
-      cache.Put(req[i].path, req[i].box, i < pictures ? images[i] : Miniature(images[i], framePx));
   }
+  const size_t pictures = req.size();
+  req.insert(req.end(), bgReq.begin(), bgReq.end());
+  const std::vector<QImage> images = LoadMiniatures(req);
+  for (size_t i = 0; i < req.size(); ++i)
+    cache.Put(req[i].path, req[i].box, i < pictures ? images[i] : Miniature(images[i], framePx));
 }
 
 // The page loop: every page's slot, frame, background, elements and holes. False when a

@@ -3,8 +3,8 @@
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
-#include "app/upcalls.h"
 #include "app/control_helpers.h"
+#include "app/upcalls.h"
 #include "app/value_helpers.h"
 #include "overview/overview_layout.h"
 #include "platform/fs_util.h"
@@ -198,9 +198,9 @@ void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int s) {
     const int angle = vb::CInt(Num(e, "ROTATION"));
     vb::Image* source =
         !album::Plan().PicFiles[size_t(s)].isEmpty() && m.picPage.IsLoaded(s) ? &m.picPage[s] : nullptr;
-    CallUp(Up().DrawRotatedPicture, m.frmPicPage[s], m.shpPicPage[s], m.frmPicPageRot[s],
-                  m.picPageRot[s], m.linPicPageLeftBorder[s], m.linPicPageTopBorder[s],
-                  m.linPicPageRightBorder[s], m.linPicPageBottomBorder[s], angle, false, source);
+    CallUp(Up().DrawRotatedPicture, m.frmPicPage[s], m.shpPicPage[s], m.frmPicPageRot[s], m.picPageRot[s],
+           m.linPicPageLeftBorder[s], m.linPicPageTopBorder[s], m.linPicPageRightBorder[s],
+           m.linPicPageBottomBorder[s], angle, false, source);
   });
   t(209, [&] { m.frmPicPageRot[s].ZOrder(0); });
   t(210, [&] { m.picPageRot[s].Tag(rotation); });

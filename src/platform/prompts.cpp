@@ -24,7 +24,9 @@ QString& defaultTitle() {
   static QString t;
   return t;
 }
-QString TitleOr(const QString& t) { return t.isEmpty() ? defaultTitle() : t; }
+QString TitleOr(const QString& t) {
+  return t.isEmpty() ? defaultTitle() : t;
+}
 
 // The program's icon, which every message box carries whether or not a window of the
 // program is active (a box without an active window would otherwise have none).
@@ -59,9 +61,15 @@ Prompts& prompts() {
   if (!current()) current() = std::make_unique<QtPrompts>();
   return *current();
 }
-void SetPrompts(std::unique_ptr<Prompts> p) { current() = std::move(p); }
-void SetDefaultTitle(const QString& title) { defaultTitle() = title; }
-QString DefaultTitle() { return defaultTitle(); }
+void SetPrompts(std::unique_ptr<Prompts> p) {
+  current() = std::move(p);
+}
+void SetDefaultTitle(const QString& title) {
+  defaultTitle() = title;
+}
+QString DefaultTitle() {
+  return defaultTitle();
+}
 
 int MsgBox(const QString& text, int style, const QString& title) {
   return prompts().MsgBox(text, style, TitleOr(title));
@@ -80,25 +88,46 @@ int QtPrompts::MsgBox(const QString& text, int style, const QString& title) {
   box.setTextFormat(Qt::PlainText);
   box.setText(text);
   switch (style & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    case vbCritical:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case vbQuestion:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case vbExclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case vbInformation:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      break;
   }
-  struct B { QMessageBox::StandardButton b; int r; };
+  struct B {
+    QMessageBox::StandardButton b;
+    int r;
+  };
   std::vector<B> buttons;
   switch (style & 0x7) {
-    case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbOKCancel:
+      buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+      break;
     case vbAbortRetryIgnore:
-      buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+      buttons = {
+          {QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
       break;
     case vbYesNoCancel:
       buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
       break;
-    case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-    case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-    default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+    case vbYesNo:
+      buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+      break;
+    case vbRetryCancel:
+      buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+      break;
+    default:
+      buttons = {{QMessageBox::Ok, vbOK}};
+      break;
   }
   QMessageBox::StandardButtons all;
   for (auto& b : buttons) all |= b.b;
@@ -136,9 +165,13 @@ QColor QtPrompts::ChooseColor(const QColor& initial, const QString& title) {
   return QColorDialog::getColor(initial, QApplication::activeWindow(), title);
 }
 
-QAction* QtPrompts::PopupMenu(QMenu* menu, const QPoint& globalPos) { return menu->exec(globalPos); }
+QAction* QtPrompts::PopupMenu(QMenu* menu, const QPoint& globalPos) {
+  return menu->exec(globalPos);
+}
 
-int QtPrompts::ShowModal(QDialog* dialog) { return dialog->exec(); }
+int QtPrompts::ShowModal(QDialog* dialog) {
+  return dialog->exec();
+}
 
 // ---- Scripted implementation ----
 
@@ -163,11 +196,19 @@ int ScriptedPrompts::MsgBox(const QString& text, int style, const QString& title
     r = v.toInt();
   } else {
     switch (style & 0x7) {
-      case vbAbortRetryIgnore: r = vbAbort; break;
+      case vbAbortRetryIgnore:
+        r = vbAbort;
+        break;
       case vbYesNoCancel:
-      case vbYesNo: r = vbYes; break;
-      case vbRetryCancel: r = vbRetry; break;
-      default: r = vbOK; break;
+      case vbYesNo:
+        r = vbYes;
+        break;
+      case vbRetryCancel:
+        r = vbRetry;
+        break;
+      default:
+        r = vbOK;
+        break;
     }
   }
   shown_.push_back({"MsgBox", text, title, style, {}, QString::number(r)});
@@ -239,6 +280,8 @@ ScopedScriptedPrompts::ScopedScriptedPrompts() {
   p_ = p.get();
   SetPrompts(std::move(p));
 }
-ScopedScriptedPrompts::~ScopedScriptedPrompts() { SetPrompts(nullptr); }
+ScopedScriptedPrompts::~ScopedScriptedPrompts() {
+  SetPrompts(nullptr);
+}
 
 }  // namespace vb

@@ -36,20 +36,28 @@ enum MsgBoxStyle : int {
   vbDefaultButton2 = 256,
   vbDefaultButton3 = 512,
 };
-enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+enum MsgBoxResult : int {
+  vbOK = 1,
+  vbCancel = 2,
+  vbAbort = 3,
+  vbRetry = 4,
+  vbIgnore = 5,
+  vbYes = 6,
+  vbNo = 7
+};
 
 // One prompt as it was shown.
 struct ShownPrompt {
   QString kind;  // "MsgBox", "InputBox", "OpenFile", "Folder", "Color", "Popup", "Modal"
   QString text;
   QString title;
-  int style = 0;                // MsgBox style
-  QStringList items;            // pop-up menu entries (visible, enabled ones)
-  QString answer;               // what was answered, as text
+  int style = 0;      // MsgBox style
+  QStringList items;  // pop-up menu entries (visible, enabled ones)
+  QString answer;     // what was answered, as text
 };
 
 class Prompts {
-public:
+ public:
   virtual ~Prompts() = default;
   // Returns one of MsgBoxResult.
   virtual int MsgBox(const QString& text, int style, const QString& title) = 0;
@@ -82,7 +90,7 @@ int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = {})
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& def = {});
 
 class QtPrompts : public Prompts {
-public:
+ public:
   int MsgBox(const QString& text, int style, const QString& title) override;
   QString InputBox(const QString& prompt, const QString& title, const QString& def) override;
   QString OpenFile(const QString& title, const QString& dir, const QString& filter) override;
@@ -97,10 +105,10 @@ public:
 // natural default: MsgBox its first button (OK, Yes, Abort, Retry), every other
 // prompt a cancel.
 class ScriptedPrompts : public Prompts {
-public:
+ public:
   // Queue answers in the order the prompts will come.
   void AnswerMsgBox(int result) { queue_.push_back(result); }
-  void AnswerText(const QString& text) { queue_.push_back(text); }   // input, file, folder
+  void AnswerText(const QString& text) { queue_.push_back(text); }  // input, file, folder
   void AnswerColor(const QColor& c) { queue_.push_back(c); }
   // A pop-up menu answer: the entry's visible text (without '&'), or "" for none.
   void AnswerPopup(const QString& entryText) { queue_.push_back(QStringLiteral("popup:") + entryText); }
@@ -121,7 +129,7 @@ public:
   QAction* PopupMenu(QMenu* menu, const QPoint& globalPos) override;
   int ShowModal(QDialog* dialog) override;
 
-private:
+ private:
   QVariant Take();
   QString TakeText(const QString& kind, const QString& text, const QString& title);
   std::deque<QVariant> queue_;
@@ -131,13 +139,13 @@ private:
 
 // Installs a ScriptedPrompts for the lifetime of the object (tests).
 class ScopedScriptedPrompts {
-public:
+ public:
   ScopedScriptedPrompts();
   ~ScopedScriptedPrompts();
   ScriptedPrompts* operator->() { return p_; }
   ScriptedPrompts& operator*() { return *p_; }
 
-private:
+ private:
   ScriptedPrompts* p_;
 };
 

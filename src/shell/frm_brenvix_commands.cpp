@@ -5,9 +5,9 @@
 
 #include "album/album_state.h"
 #include "album/product_table.h"
-#include "app/upcalls.h"
 #include "app/control_helpers.h"
 #include "app/settings_table.h"
+#include "app/upcalls.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/frm_about.h"
@@ -81,8 +81,7 @@ void frmBrenvix::mnuChangePages_Click() {
   vb::Trap t("frmBrenvix:mnuChangePages_Click");
   t(1, [&] {
     const QString pt = album::Album().PageType;
-    if (pt.contains("A4") || pt.contains("A5") || album::Product().AlbumFormat == "LUX")
-      Up().ShowPages();
+    if (pt.contains("A4") || pt.contains("A5") || album::Product().AlbumFormat == "LUX") Up().ShowPages();
   });
 }
 
@@ -182,8 +181,7 @@ void frmBrenvix::ChangeCoord(const QString& field) {
   vb::Trap t("frmBrenvix:ChangeCoord");
   QString answer;
   t(2, [&] {
-    answer =
-        vb::prompts().InputBox(Txt("frmBrenvix", "Change" + field), AppName(), Up().CoordText(field));
+    answer = vb::prompts().InputBox(Txt("frmBrenvix", "Change" + field), AppName(), Up().CoordText(field));
   });
   if (!answer.isEmpty()) t(3, [&] { Up().SetCoordText(field, answer); });
 }

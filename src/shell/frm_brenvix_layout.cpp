@@ -10,10 +10,10 @@
 #include <QTabBar>
 #include <QToolBar>
 
-#include "app/upcalls.h"
-#include "app/settings_table.h"
-#include "overview/overview.h"
 #include "album/page_plan.h"
+#include "app/settings_table.h"
+#include "app/upcalls.h"
+#include "overview/overview.h"
 #include "platform/forms/units.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
@@ -135,8 +135,8 @@ void frmBrenvix::picResize_Resize() {
 void frmBrenvix::ArrangeThumbs() {
   vb::Trap t("frmBrenvix:ArrangeThumbs");
   t(1, [&] {
-    const ThumbGrid g = ArrangeThumbGrid(thumb_.Width, thumb_.Height, album::Plan().SlotWidth, album::Plan().SlotHeight,
-                                         vb::TwipsPerPixelX, vb::TwipsPerPixelY);
+    const ThumbGrid g = ArrangeThumbGrid(thumb_.Width, thumb_.Height, album::Plan().SlotWidth,
+                                         album::Plan().SlotHeight, vb::TwipsPerPixelX, vb::TwipsPerPixelY);
     if (g.columns) IkThumb1->setProperty("Columns", g.columns);
     if (g.rows) IkThumb1->setProperty("Rows", g.rows);
   });

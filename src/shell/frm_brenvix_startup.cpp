@@ -12,12 +12,12 @@
 #include <QToolBar>
 
 #include "album/album_state.h"
-#include "app/upcalls.h"
 #include "app/cls_tooltip.h"
 #include "app/program_pictures.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/text_table_entries.h"
+#include "app/upcalls.h"
 #include "platform/forms/units.h"
 #include "platform/fs_util.h"
 #include "platform/program_folder.h"

@@ -11,9 +11,9 @@
 #include <algorithm>
 
 #include "album/album_state.h"
-#include "app/upcalls.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "platform/forms/units.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"

@@ -237,7 +237,6 @@ void InstallPictureBrowser(frmBrenvix& window) {
     Browser().IkThumb1 = nullptr;
     Browser().FT1 = nullptr;
   });
-
 }
 
 void PictureBrowser::SetThumbSortMode(int mode) {

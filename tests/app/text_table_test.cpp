@@ -5,8 +5,8 @@
 #include <set>
 
 #include "app/text_keys.h"
-#include "app/text_table_entries.h"
 #include "app/text_table.h"
+#include "app/text_table_entries.h"
 #include "common/test_env.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"

@@ -20,9 +20,15 @@ QString& RootRef() {
   return r;
 }
 
-QString Root() { return RootRef(); }
-QString ProgramFolder() { return vb::AppPath(); }
-QString Home() { return Root() + "/home"; }
+QString Root() {
+  return RootRef();
+}
+QString ProgramFolder() {
+  return vb::AppPath();
+}
+QString Home() {
+  return Root() + "/home";
+}
 
 QString NewDir(const QString& name) {
   QString p = Root() + "/" + name;
@@ -52,7 +58,9 @@ void CopyData(const QString& relative) {
   if (!CopyTree(from, to)) throw std::runtime_error(("cannot copy data " + relative).toStdString());
 }
 
-QString Fixture(const QString& relative) { return QString(ALBUM_FIXTURES_DIR) + "/" + relative; }
+QString Fixture(const QString& relative) {
+  return QString(ALBUM_FIXTURES_DIR) + "/" + relative;
+}
 
 void CopyFixture(const QString& relative, const QString& destination) {
   if (!CopyTree(Fixture(relative), destination))

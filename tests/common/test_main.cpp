@@ -23,9 +23,11 @@ int main(int argc, char** argv) {
   if (!root.isValid()) return 2;
   testenv::RootRef() = root.path();
   const QString home = root.path() + "/home";
-  for (const char* d : {"/home/Documents", "/home/Desktop", "/config", "/data", "/cache", "/runtime", "/program"})
+  for (const char* d :
+       {"/home/Documents", "/home/Desktop", "/config", "/data", "/cache", "/runtime", "/program"})
     QDir().mkpath(root.path() + d);
-  QFile::setPermissions(root.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(root.path() + "/runtime",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
   auto set = [](const char* name, const QString& value) { setenv(name, value.toLocal8Bit().constData(), 1); };
   set("HOME", home);

@@ -255,7 +255,8 @@ TEST(PictureLibrary, EveryProductFolderHoldsItsPicturesAtPrintSize) {
       }
     }
     if (k.key == "K1" || k.key == "K2" || k.key == "CRD1") {
-      EXPECT_TRUE(QDir(kData + "/" + product.VersoFolder).entryList(QDir::Files).contains("Back1.jpg")) << key;
+      EXPECT_TRUE(QDir(kData + "/" + product.VersoFolder).entryList(QDir::Files).contains("Back1.jpg"))
+          << key;
     }
   }
 }

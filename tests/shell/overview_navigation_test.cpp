@@ -182,8 +182,7 @@ TEST(BuildInput, NavigationDuringABuildMovesNothing) {
   vb::ScopedScriptedPrompts prompts;
   // Drawing a text box is where a build used to let waiting key presses run.
   std::vector<int> seen;  // CurPage after two Page Downs
-  Up().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle,
-                                    const QString& align) {
+  Up().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle, const QString& align) {
     overview::NextPage();
     overview::NextPage();
     seen.push_back(album::Album().CurPage);
@@ -204,8 +203,7 @@ TEST(BuildInput, ABuildThatCannotGoOnClosesTheAlbum) {
   shell::MainWindow();  // the whole main window, before the album is opened
   vb::ScopedScriptedPrompts prompts;
   // While page 3 is built, page 4's slot index gets taken: its slot cannot be made.
-  Up().DrawRotatedText = [](vb::PictureBox& box, const QString& text, int angle,
-                                   const QString& align) {
+  Up().DrawRotatedText = [](vb::PictureBox& box, const QString& text, int angle, const QString& align) {
     M().optPage.Load(4);
     text::DrawRotatedText(box, text, angle, align);
   };

@@ -11,8 +11,8 @@
 #include <ostream>
 
 #include "album/album_state.h"
-#include "app/upcalls.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "common/test_env.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "album/album_file.h"
-#include "album/page_plan.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
