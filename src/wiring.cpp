@@ -13,7 +13,6 @@
 #include "app/web_requests.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
-#include "pageview/grid.h"
 #include "pageview/page_view.h"
 #include "picture/frm_progress2.h"
 #include "picture/rotated_picture.h"
@@ -134,9 +133,6 @@ void WireProgram() {
   up.SetTab1 = pageview::SetTab1;
   up.SetTab2 = pageview::SetTab2;
   up.TabStrip1_Click = pageview::TabStrip1_Click;
-  up.ResizePage = pageview::ResizePage;
-  up.DrawGrid = pageview::DrawGrid;
-  up.ClearGrid = pageview::ClearGrid;
 
   // Without guide lines the binding holes alone come above new boxes.
   up.PutHolesLinesOnTop = overview::PutHolesOnTop;

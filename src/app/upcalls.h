@@ -124,13 +124,11 @@ struct UpCalls {
   std::function<void(vb::PictureBox& box, const QString& text, int angle, const QString& align)>
       DrawRotatedText;
 
-  // ---- Page view (pageview/): no procedures, the slots do nothing ----
-  std::function<void(int page)> SetTab1;  // returns a page to its slot (empty until built)
+  // ---- Page view (pageview/) ----
+  std::function<void(int page)> SetTab1;  // returns a page to its slot     pageview::SetTab1
   std::function<void(int page)> SetTab2;  // shows a page large (empty: the page only becomes CurPage)
-  std::function<void()> TabStrip1_Click;  // the tab switch (overview <-> page view)
-  std::function<void()> ResizePage;
-  std::function<void(int gridSize)> DrawGrid;
-  std::function<void()> ClearGrid;  // grid dots of frmPage(CurPage)
+                                          //                               pageview::SetTab2
+  std::function<void()> TabStrip1_Click;  // the tab switch                 pageview::TabStrip1_Click
 
   // ---- Edit frame (placement/): no procedures, the slots do nothing ----
   std::function<QString()> picDynTag;                 // "" while no element is held
