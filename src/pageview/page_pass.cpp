@@ -5,6 +5,8 @@
 #include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/upcalls.h"
+#include "overview/overview_elements.h"
+#include "overview/overview_layout.h"
 #include "overview/page_model.h"
 #include "pageview/display_scale.h"
 #include "platform/vb.h"
@@ -54,6 +56,33 @@ void RedrawRotated(overview::PageModel& m, int i) {
                           m.linPicPageLeftBorder(i), m.linPicPageTopBorder(i), m.linPicPageRightBorder(i),
                           m.linPicPageBottomBorder(i), vb::CInt(vb::Val(m.picPageRot(i).Tag())), false,
                           source);
+}
+
+// The page's element by position, and its n-th child named `name` (from 1).
+vb::XmlNode NthChild(int page, const QString& name, int n) {
+  const vb::XmlNode pageEl = album::Album().oDOM.root().child(page - 1);
+  if (!pageEl) return {};
+  int k = 0;
+  for (const vb::XmlNode& e : pageEl.children(name))
+    if (++k == n) return e;
+  return {};
+}
+
+std::optional<float> FontSizeFor(const vb::XmlNode& e, double widthTw) {
+  const album::ProductSpecs& pr = album::Product();
+  return overview::FontSizeAt(e.attr("SIZE"), widthTw, vb::Val(e.attr("WIDTH")), pr.PrintWidthMM,
+                              pr.PageWidthUnits);
+}
+
+// The text box's text drawn again at its new size.
+void RedrawText(vb::PictureBox& box, int slot, int page) {
+  const vb::XmlNode e = NthChild(page, "TEXT", (slot - 1) % album::TxtSlots() + 1);
+  if (!e) return;
+  const QString text = overview::StoredText(e);
+  if (text.isEmpty()) return;
+  box.Cls();
+  if (auto size = FontSizeFor(e, box.Width())) box.FontSize(*size);
+  CallUp(Up().DrawRotatedText, box, text, int(vb::CInt(vb::Val(e.attr("ROTATION")))), e.attr("HALIGN"));
 }
 
 // The passes share everything but the picture boxes' borders and the enabling.
@@ -122,13 +151,14 @@ void RunPass(int page, float ratio, Pass pass) {
       Rescale(m.txtPage(i), r);
       if (pass == Pass::Enter) m.txtPage(i).Enabled(true);
     });
+    t(6, [&] { RedrawText(m.txtPage(i), i, page); });
   });
 
   if (album::Album().PageType == "KALP") {
     ForRange(m.fpicPage, (page - 1) * kFixedPictures + 1, page * kFixedPictures, [&](int i) {
       t(7, [&] {
         Rescale(m.fpicPage(i), r);
-        if (pass == Pass::Enter) m.fpicPage(i).Enabled(true);
+        if (pass != Pass::InPlace) m.fpicPage(i).Enabled(pass == Pass::Enter);
       });
     });
     // Every fixed text of the page, hidden or without caption too, in every pass: a
@@ -140,6 +170,20 @@ void RunPass(int page, float ratio, Pass pass) {
         if (pass == Pass::Enter && (l.Visible() || !l.Caption().isEmpty())) l.Enabled(true);
       });
     });
+    for (int n = 1; n <= kFixedTexts; ++n) {
+      const int i = (page - 1) * kFixedTexts + n;
+      const vb::XmlNode e = NthChild(page, "FIXED_TEXT", n);
+      if (!e) break;
+      if (!m.ftxtPage.IsLoaded(i)) continue;
+      t(7, [&] {
+        vb::Label& l = m.ftxtPage(i);
+        if (auto size = FontSizeFor(e, l.Width())) {
+          vb::FontSpec f = l.Font();
+          f.Size = *size;
+          l.SetFont(f);
+        }
+      });
+    }
   }
 
   for (int i = 1; i < m.shpHole.Count(); ++i)

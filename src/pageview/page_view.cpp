@@ -83,6 +83,8 @@ ViewControls* MakeControls() {
   const auto row = Row(*c);
   for (size_t i = 0; i < row.size(); ++i) row[i]->Caption(QString::fromLatin1(captions[i]));
   c->frmZoomWindow = new vb::Frame("frmZoomWindow", w.picPages);
+  c->frmZoomWindow->ScaleMode(vb::vbPixels);  // the page frame's place in pixels, as in the sheet
+  c->frmZoomWindow->BorderStyle(0);
   c->frmZoomWindow->Visible(false);
   c->HScroll1 = new vb::HScrollBar("HScroll1", w.picSlidePage);
   c->HScroll1->Move(0, 0, 100, kBarPx);
@@ -282,6 +284,7 @@ void SetTab2(int page) {
   t(1, [&] {
     w.picStyles->hide();
     w.picPages->hide();
+    w.vsbPage->hide();  // the overview's scroll bar
   });
   const auto fit = FitToTab();
   if (!fit) {  // no room: the page only becomes the current one
@@ -347,11 +350,13 @@ void SetTab1(int page) {
       m.frmHoles(page).Visible(false);
   });
   // The sheet and the page area go back to the overview's layout.
-  t(7, [&] { CallUp(Up().ArrangePages); });
+  t(7, [&] {
+    CallUp(Up().ArrangePages);
+    w.vsbPage->show();
+  });
   if (frame && g_state.fResz != 0 && g_state.ZoomFactor != 0)
     t(8, [&] { ReturnElements(page, album::Plan().ThumbScale / (g_state.fResz * g_state.ZoomFactor)); });
   g_state.ZoomFactor = 1;
-  (void)w;
 }
 
 void TabStrip1_Click() {

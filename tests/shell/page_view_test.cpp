@@ -100,20 +100,22 @@ TEST_F(PageView, RoundTripRestoresEveryElementAtEachZoom) {
     const QByteArray bytes = testenv::ReadFile(file_);
     Reported().clear();  // what the opening reported is the overview's
     const int pages = M().frmPage.Count() - 1;
-    const int page = pages >= 2 ? 2 : 1;
-    album::SetCurPage(page);
-    const Geometry before = Snapshot();
-    for (int zoomSteps : {0, 1, 2}) {
-      ClickTab(1);
-      ASSERT_EQ(shell::MainWindow().SelectedTabKey(), "tab2") << name;
-      EXPECT_TRUE(Shown().Enabled()) << name;
-      EXPECT_GT(Shown().Width(), M().frmPage(0).Width()) << name;
-      for (int i = 0; i < zoomSteps; ++i) Click(pageview::Controls().cmdZoomIn);
-      EXPECT_EQ(pageview::State().ZoomFactor, float(1 << zoomSteps)) << name;
-      ClickTab(0);
-      EXPECT_FALSE(Shown().Enabled()) << name;
-      EXPECT_EQ(pageview::State().ZoomFactor, 1.0f);
-      ExpectSame(before, Snapshot(), QString("%1 at zoom %2").arg(name).arg(1 << zoomSteps));
+    for (int page = 1; page <= std::min(pages, 2); ++page) {
+      album::SetCurPage(page);
+      const Geometry before = Snapshot();
+      for (int zoomSteps : {0, 1, 2}) {
+        const QString what = QString("%1 page %2 at zoom %3").arg(name).arg(page).arg(1 << zoomSteps);
+        ClickTab(1);
+        ASSERT_EQ(shell::MainWindow().SelectedTabKey(), "tab2") << what.toStdString();
+        EXPECT_TRUE(Shown().Enabled()) << what.toStdString();
+        EXPECT_GT(Shown().Width(), M().frmPage(0).Width()) << what.toStdString();
+        for (int i = 0; i < zoomSteps; ++i) Click(pageview::Controls().cmdZoomIn);
+        EXPECT_EQ(pageview::State().ZoomFactor, float(1 << zoomSteps)) << what.toStdString();
+        ClickTab(0);
+        EXPECT_FALSE(Shown().Enabled()) << what.toStdString();
+        EXPECT_EQ(pageview::State().ZoomFactor, 1.0f);
+        ExpectSame(before, Snapshot(), what);
+      }
     }
     EXPECT_EQ(testenv::ReadFile(file_), bytes) << name;
     EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
@@ -149,6 +151,8 @@ TEST_F(PageView, ZoomShowsScrollBarsAndScrollingMovesThePage) {
   Click(c.cmdZoomIn);
   EXPECT_TRUE(c.HScroll1->isVisible());
   EXPECT_EQ(Shown().Width(), 2 * w);
+  EXPECT_EQ(Shown().QWidget::width(), 2 * w);  // pixels on screen, not only the stored size
+  EXPECT_EQ(c.frmZoomWindow->QWidget::width(), w - 17);
   EXPECT_EQ(c.HScroll1->Max(), 2 * w - (w - 17));
   EXPECT_EQ(c.HScroll1->LargeChange(), w - 17);
   c.HScroll1->Value(50);

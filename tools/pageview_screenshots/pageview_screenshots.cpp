@@ -19,7 +19,7 @@ namespace {
 
 void Shoot(shell::frmBrenvix& w, const QString& file) {
   QCoreApplication::processEvents();
-  EXPECT_TRUE(w.TabStrip1->grab().toImage().save(file)) << file.toStdString();
+  EXPECT_TRUE(w.picPages->grab().toImage().save(file)) << file.toStdString();
 }
 
 }  // namespace
@@ -39,9 +39,9 @@ TEST(PageViewScreenshots, FixtureAlbums) {
     int page;
     int zoomSteps;
     const char* file;
-  } shots[] = {{"TwoSidedA4", 2, 0, "pageview_twosideda4.png"},
-               {"Kalp", 2, 0, "pageview_kalp.png"},
-               {"TwoSidedA4", 2, 1, "pageview_zoomed.png"}};
+  } shots[] = {{"TwoSidedA4", 1, 0, "pageview_twosideda4.png"},
+               {"Kalp", 1, 0, "pageview_kalp.png"},
+               {"TwoSidedA4", 1, 1, "pageview_zoomed.png"}};
   for (const Shot& s : shots) {
     ASSERT_TRUE(album::LoadAlbum(FixtureAlbum(s.album)));
     w.SelectTab(1);
