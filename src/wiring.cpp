@@ -134,8 +134,8 @@ void WireProgram() {
   up.SetTab2 = pageview::SetTab2;
   up.TabStrip1_Click = pageview::TabStrip1_Click;
 
-  // Without guide lines the binding holes alone come above new boxes.
-  up.PutHolesLinesOnTop = overview::PutHolesOnTop;
+  // The binding holes and the guide lines above new boxes.
+  up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;
 }
 
 void ResetProgramState() {

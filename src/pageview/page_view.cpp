@@ -17,8 +17,10 @@
 #include "overview/page_model.h"
 #include "pageview/display_scale.h"
 #include "pageview/grid.h"
+#include "pageview/overlays.h"
 #include "pageview/page_pass.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/region.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -58,6 +60,28 @@ void Command(void (*f)()) {
 void Navigate(void (*f)()) {
   if (Rendering()) return;
   f();
+}
+
+void MakeLines() {
+  ViewControls& c = *g_controls;
+  c.frmLines = new vb::Frame("frmLines", mainform::Form().picPages);
+  c.frmLines->BorderStyle(0);
+  c.frmLines->BackColor(0xFFFFFF);
+  c.frmLines->Visible(false);
+  const char* tags[] = {"Margin", "Left", "Top", "Right", "Bottom"};
+  for (int i = 0; i < 5; ++i) {
+    c.linLine[size_t(i)] = new vb::Line("linLine", c.frmLines);
+    c.linLine[size_t(i)]->Tag(QString::fromLatin1(tags[i]));
+    c.linLine[size_t(i)]->BorderStyle(vb::vbBSDashDot);
+    c.linLine[size_t(i)]->Visible(true);
+  }
+}
+
+// frmLines over the whole interior of `page`.
+void CoverPage(vb::PictureBox& page) {
+  ViewControls& c = Controls();
+  if (c.frmLines->Container() != &page) c.frmLines->Container(&page);
+  MoveObject(*c.frmLines, 0, 0, R(page.ScaleWidth()), R(page.ScaleHeight()));
 }
 
 ViewControls* MakeControls() {
@@ -111,6 +135,7 @@ ViewControls* MakeControls() {
   c->VScroll1->Events().Change = c->VScroll1->Events().Scroll = scrolled;
   g_controlsParent = w.picPages;
   g_controls = std::move(c);
+  MakeLines();
   return g_controls.get();
 }
 
@@ -256,10 +281,52 @@ bool Rendering() {
 
 ViewControls& Controls() {
   if (!g_controls || !g_controlsParent || g_controlsParent != mainform::Form().picPages) {
-    g_controls.release();  // the old window owned them
+    g_controls.reset();  // the old window owned the controls
     MakeControls();
   }
+  if (!g_controls->frmLines) MakeLines();
   return *g_controls;
+}
+
+void DrawLines() {
+  vb::Trap t("frmBrenvix:DrawLines");
+  ViewControls& c = Controls();
+  vb::Frame& f = *c.frmLines;
+  const album::AlbumState& st = album::Album();
+  const album::ProductSpecs& pr = album::Product();
+  t(1, [&] { f.Visible(false); });
+  const GuideLines g =
+      LayGuideLines(st.CurPage, pr.SingleSided, ShowsMarginLine(st.PageType, pr.AlbumFormat, st.CoverType),
+                    pr.BindMarginMM, pr.PrintWidthMM, pr.PrintHeightMM, f.Width(), f.Height());
+  vb::RegionBuilder region;
+  for (size_t i = 0; i < 5; ++i) {
+    vb::Line& l = *c.linLine[i];
+    if (i == 0) l.Visible(g.showMargin);
+    if (i == 0 && !g.showMargin) continue;
+    const QLineF& e = g.line[i];
+    l.SetEnds(e.x1(), e.y1(), e.x2(), e.y2());
+    const bool vertical = i != 2 && i != 4;
+    auto px = [](double tw, int per, double plus) { return int(vb::RoundHalfEven(tw / per + plus)); };
+    const int tx = vb::TwipsPerPixelX, ty = vb::TwipsPerPixelY;
+    QPolygon p;
+    if (vertical)
+      p << QPoint(px(e.x1(), tx, 0), px(e.y1(), ty, 0)) << QPoint(px(e.x1(), tx, 1), px(e.y1(), ty, 0))
+        << QPoint(px(e.x2(), tx, 1), px(e.y2(), ty, 0)) << QPoint(px(e.x2(), tx, 0), px(e.y2(), ty, 0));
+    else
+      p << QPoint(px(e.x1(), tx, 0), px(e.y1(), ty, 0)) << QPoint(px(e.x1(), tx, 0), px(e.y1(), ty, 1))
+        << QPoint(px(e.x2(), tx, 0), px(e.y2(), ty, 1)) << QPoint(px(e.x2(), tx, 0), px(e.y2(), ty, 0));
+    region.AddPolygon(p);
+  }
+  t(10, [&] { vb::SetWindowRgn(&f, region.Build()); });
+  t(11, [&] {
+    f.ZOrder(0);
+    f.Visible(true);
+  });
+}
+
+void PutHolesLinesOnTop() {
+  overview::PutHolesOnTop();
+  if (g_controls && g_controls->frmLines && g_controls->frmLines->Visible()) g_controls->frmLines->ZOrder(0);
 }
 
 void ResetPageView() {
@@ -270,7 +337,7 @@ void ResetPageView() {
     delete g_controls->HScroll1;
     delete g_controls->VScroll1;
   }
-  g_controls.release();
+  if (g_controls && g_controls->frmLines) delete g_controls->frmLines.data();
   g_controls.reset();
   g_controlsParent = nullptr;
 }
@@ -316,6 +383,10 @@ void SetTab2(int page) {
     if (!album::Product().AlbumFormat.contains("POSTER")) overview::DrawHoles(page);
   });
   t(10, [&] {
+    CoverPage(frame);
+    DrawLines();
+  });
+  t(10, [&] {
     w.picPages->show();
     for (auto* b : Row(Controls())) b->Visible(true);
   });
@@ -346,6 +417,8 @@ void SetTab1(int page) {
   }
   t(6, [&] {
     for (auto* b : Row(Controls())) b->Visible(false);
+    Controls().frmLines->Visible(false);
+    Controls().frmLines->Container(w.picPages);
     if (loaded && m.frmHoles.IsLoaded(page) && !album::Product().AlbumFormat.contains("POSTER"))
       m.frmHoles(page).Visible(false);
   });
@@ -416,6 +489,10 @@ void ResizePage() {
   t(10, [&] {
     if (!album::Product().AlbumFormat.contains("POSTER")) overview::DrawHoles(page);
   });
+  t(10, [&] {
+    CoverPage(frame);
+    DrawLines();
+  });
   t(12, [&] { GridStep(); });
 }
 
@@ -442,6 +519,10 @@ void Zoom(float f) {
   t(6, [&] { RescaleElements(page, f, false); });
   t(6, [&] {
     if (!album::Product().AlbumFormat.contains("POSTER")) overview::DrawHoles(page);
+  });
+  t(6, [&] {
+    CoverPage(frame);
+    DrawLines();
   });
   t(7, [&] { GridStep(); });
   t(8, [&] { w.NotBusy(); });

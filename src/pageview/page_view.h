@@ -3,11 +3,15 @@
 // scrolling, the refit after a resize, the grid button, the navigation buttons under
 // the page, and the way back to the overview.
 
+#include <QPointer>
+
+#include <array>
 #include <cstdint>
 
 namespace vb {
 class CommandButton;
 class Frame;
+class Line;
 class HScrollBar;
 class VScrollBar;
 }  // namespace vb
@@ -33,10 +37,19 @@ struct ViewControls {
   vb::Frame* frmZoomWindow;
   vb::HScrollBar* HScroll1;
   vb::VScrollBar* VScroll1;
+  // The guide lines over the page shown; the frame lives in the page while it is shown
+  // and is made again when an unloaded page took it along.
+  QPointer<vb::Frame> frmLines;
+  std::array<vb::Line*, 5> linLine{};
 };
 ViewControls& Controls();
 // Forgets the controls (the main window was replaced) and the scale.
 void ResetPageView();
+
+// Lays the guide lines over the page shown and clips their frame to them.
+void DrawLines();
+// The binding holes and the guide lines above the page's other controls.
+void PutHolesLinesOnTop();
 
 // Shows `page` large (the overview is showing).
 void SetTab2(int page);

@@ -210,3 +210,28 @@ TEST_F(PageView, GridButtonShowsTheDotsAndStoresTheSetting) {
   EXPECT_FALSE(shell::Shell().GridOn);
   EXPECT_FALSE(settings::ReadBool(settings::Settings(), "Snap2Grid"));
 }
+
+TEST_F(PageView, GuideLinesLieOverThePageClippedToTheirPixels) {
+  Open("TwoSidedA4");
+  album::SetCurPage(1);
+  ClickTab(1);
+  auto& c = pageview::Controls();
+  ASSERT_TRUE(c.frmLines);
+  EXPECT_TRUE(c.frmLines->isVisible());
+  EXPECT_EQ(c.frmLines->Container(), &Shown());
+  const double W = c.frmLines->Width();
+  EXPECT_NEAR(c.linLine[0]->X1(), 22.0 / 301 * W, 1);
+  EXPECT_NEAR(c.linLine[3]->X1(), W - 2.0 / 301 * W, 1);
+  const QRegion mask = c.frmLines->mask();
+  EXPECT_FALSE(mask.isEmpty());
+  EXPECT_FALSE(mask.contains(QPoint(c.frmLines->QWidget::width() / 2, c.frmLines->QWidget::height() / 2)));
+  Click(c.cmdNext);  // an even page binds on the right
+  EXPECT_NEAR(c.linLine[0]->X1(), W - 22.0 / 301 * W, 1);
+  ClickTab(0);
+  EXPECT_FALSE(c.frmLines->isVisible());
+  Open("Kal");  // the calendars have no margin line; the lines survive the unloaded pages
+  album::SetCurPage(1);
+  ClickTab(1);
+  EXPECT_FALSE(pageview::Controls().linLine[0]->Visible());
+  EXPECT_TRUE(pageview::Controls().frmLines->isVisible());
+}
