@@ -3,6 +3,7 @@
 #include "album/album_state.h"
 #include "overview/page_model.h"
 #include "pageview/overlays.h"
+#include "pageview/stacking.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/units.h"
 
@@ -27,6 +28,7 @@ void DrawGrid(int gridSizePx) {
   for (const QPoint& dot :
        GridDots(gridSizePx, page->ScaleWidth(), page->ScaleHeight(), vb::TwipsPerPixelX, vb::TwipsPerPixelY))
     page->PSet(dot.x(), dot.y(), colour);
+  ReOrderPage(album::Album().CurPage);
   vb::NotBusy();
 }
 

@@ -468,6 +468,10 @@ void ResizePage() {
   const auto fit = FitToTab();
   if (!fit) return;  // an empty tab: keep the old scale until there is room
   RenderPass busy;
+  // No key or command runs while the page is refitted.
+  mainform::MainForm& w = mainform::Form();
+  const bool wasBusy = w.IsBusy();
+  if (!wasBusy) w.Busy();
   CommitHeld();
   const float ratio = fit->fResz / g_state.fResz;
   vb::PictureBox& frame = m.frmPage(page);
@@ -494,6 +498,7 @@ void ResizePage() {
     DrawLines();
   });
   t(12, [&] { GridStep(); });
+  if (!wasBusy) w.NotBusy();
 }
 
 void Zoom(float f) {
