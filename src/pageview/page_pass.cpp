@@ -1,5 +1,9 @@
 #include "pageview/page_pass.h"
 
+#include <algorithm>
+#include <map>
+
+#include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
@@ -9,6 +13,7 @@
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
 #include "pageview/display_scale.h"
+#include "platform/imaging/jpeg_codec.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -26,6 +31,40 @@ int32_t R(double v) {
 // Moves a control to its own rectangle times r.
 void Rescale(vb::Control& c, double r) {
   MoveObject(c, R(c.Left() * r), R(c.Top() * r), R(c.Width() * r), R(c.Height() * r));
+}
+
+// The overview's pictures of the boxes of the page shown, put back on the return.
+std::map<int, QImage> g_thumbs;
+
+// The box's album picture decoded at `px`, never larger than shown.
+QImage PictureAt(int slot, QSize px) {
+  const QString file = album::Plan().PicFiles[size_t(slot)].section('|', 0, 0);
+  if (!album::IsPlainFileName(file)) return {};
+  const album::AlbumState& st = album::Album();
+  const QImage img = imaging::LoadPicture(st.AlbumsDir + st.AlbumName + "/" + file, px);
+  return img.isNull() || img.size() == px ? img
+                                          : img.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// The picture of a filled box for the pass: the album picture at its new size, or
+// the overview's own picture back.
+void ShowPictureFor(vb::Image& img, int slot, bool entering, bool returning) {
+  QImage pic;
+  if (returning) {
+    auto it = g_thumbs.find(slot);
+    if (it == g_thumbs.end()) return;
+    pic = it->second;
+    g_thumbs.erase(it);
+  } else {
+    if (entering) g_thumbs[slot] = img.Picture();
+    const QSize px(std::max(1, R(img.Width() / vb::TwipsPerPixelX)),
+                   std::max(1, R(img.Height() / vb::TwipsPerPixelY)));
+    pic = PictureAt(slot, px);
+    if (pic.isNull()) return;
+  }
+  const double l = img.Left(), t = img.Top(), w = img.Width(), h = img.Height();
+  img.Picture(pic);
+  img.Move(l, t, w, h);
 }
 
 bool HasPicture(int slot) {
@@ -114,7 +153,10 @@ void RunPass(int page, float ratio, Pass pass) {
       } else {
         Rescale(f, r);
       }
-      if (HasPicture(i) && m.picPage.IsLoaded(i)) MoveObject(m.picPage(i), 0, 0, R(f.Width()), R(f.Height()));
+      if (HasPicture(i) && m.picPage.IsLoaded(i)) {
+        MoveObject(m.picPage(i), 0, 0, R(f.Width()), R(f.Height()));
+        ShowPictureFor(m.picPage(i), i, pass == Pass::Enter, pass == Pass::Return);
+      }
       if (m.shpPicPage.IsLoaded(i)) {
         vb::Shape& s = m.shpPicPage(i);
         MoveObject(s, 0, 0, R(f.Width()), R(f.Height()));

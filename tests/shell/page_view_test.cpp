@@ -235,3 +235,23 @@ TEST_F(PageView, GuideLinesLieOverThePageClippedToTheirPixels) {
   EXPECT_FALSE(pageview::Controls().linLine[0]->Visible());
   EXPECT_TRUE(pageview::Controls().frmLines->isVisible());
 }
+
+TEST_F(PageView, PicturesAreDecodedAtTheShownSizeAndTheMiniatureComesBack) {
+  Open("TwoSidedA4");
+  album::SetCurPage(1);
+  int slot = 0;
+  for (int i = 1; i <= album::PicSlots() && !slot; ++i)
+    if (M().picPage.IsLoaded(i) && !album::Plan().PicFiles[size_t(i)].isEmpty() &&
+        !M().frmPicPageRot.IsLoaded(i))
+      slot = i;
+  ASSERT_GT(slot, 0);
+  const QImage miniature = M().picPage(slot).Picture();
+  ClickTab(1);
+  const vb::Image& img = M().picPage(slot);
+  EXPECT_NEAR(img.Picture().width(), img.Width() / 15, 1);
+  EXPECT_NEAR(img.Picture().height(), img.Height() / 15, 1);
+  Click(pageview::Controls().cmdZoomIn);
+  EXPECT_NEAR(img.Picture().width(), img.Width() / 15, 1);
+  ClickTab(0);
+  EXPECT_EQ(M().picPage(slot).Picture(), miniature);
+}
