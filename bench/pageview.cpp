@@ -18,6 +18,7 @@
 #include "album/page_plan.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "camera_picture.h"
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -28,16 +29,6 @@
 namespace {
 
 QString g_path;
-
-QByteArray CameraPicture() {
-  QImage img(2048, 1536, QImage::Format_RGB32);
-  for (int y = 0; y < img.height(); ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x)
-      row[x] = qRgb((x * 7 + y * 3) & 255, (x ^ y) & 255, ((x * y) >> 6) & 255);
-  }
-  return imaging::EncodeJpeg(img, 85);
-}
 
 void MakeAlbum(const QString& albums) {
   const QString dir = albums + "Page/";

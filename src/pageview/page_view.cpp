@@ -269,6 +269,22 @@ void TakeDownZoomWindow(vb::PictureBox* frame) {
   c.VScroll1->Max(0);
 }
 
+// The page pass in place (zoom, refit) and the grid after it: background, elements,
+// holes and guide lines at the page frame's new size.
+void RescaleInPlace(vb::Trap& t, int page, float ratio, int line) {
+  vb::PictureBox& frame = overview::Model().frmPage(page);
+  t(line, [&] { RenderBackground(page, BackgroundPx(), false); });
+  t(line, [&] { RescaleElements(page, ratio, false); });
+  t(line, [&] {
+    if (!album::Product().AlbumFormat.contains("POSTER")) overview::DrawHoles(page);
+  });
+  t(line, [&] {
+    CoverPage(frame);
+    DrawLines();
+  });
+  t(line + 1, [&] { GridStep(); });
+}
+
 }  // namespace
 
 ViewState& State() {
@@ -488,16 +504,7 @@ void ResizePage() {
     frame.ZOrder(0);
   });
   if (g_state.ZoomFactor > 1) t(9, [&] { LayOutZoomWindow(frame); });
-  t(10, [&] { RenderBackground(page, BackgroundPx(), false); });
-  t(10, [&] { RescaleElements(page, ratio, false); });
-  t(10, [&] {
-    if (!album::Product().AlbumFormat.contains("POSTER")) overview::DrawHoles(page);
-  });
-  t(10, [&] {
-    CoverPage(frame);
-    DrawLines();
-  });
-  t(12, [&] { GridStep(); });
+  RescaleInPlace(t, page, ratio, 10);
   if (!wasBusy) w.NotBusy();
 }
 
@@ -520,16 +527,7 @@ void Zoom(float f) {
       frame.Move(0, 0, w.picSlidePage->width(), w.picSlidePage->height());
     }
   });
-  t(6, [&] { RenderBackground(page, BackgroundPx(), false); });
-  t(6, [&] { RescaleElements(page, f, false); });
-  t(6, [&] {
-    if (!album::Product().AlbumFormat.contains("POSTER")) overview::DrawHoles(page);
-  });
-  t(6, [&] {
-    CoverPage(frame);
-    DrawLines();
-  });
-  t(7, [&] { GridStep(); });
+  RescaleInPlace(t, page, f, 6);
   t(8, [&] { w.NotBusy(); });
 }
 
