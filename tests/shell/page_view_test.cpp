@@ -255,3 +255,21 @@ TEST_F(PageView, PicturesAreDecodedAtTheShownSizeAndTheMiniatureComesBack) {
   ClickTab(0);
   EXPECT_EQ(M().picPage(slot).Picture(), miniature);
 }
+
+TEST_F(PageView, AMissingBackgroundShowsNoPictureAndNoRefitWithoutAPage) {
+  Open("TwoSidedA4");
+  album::SetCurPage(1);
+  ClickTab(1);  // page 1's background is now the last one loaded
+  ClickTab(0);
+  album::Album().oDOM.root().child(1).setAttr("BACKGROUND", "Missing.jpg");
+  album::SetCurPage(2);
+  ClickTab(1);
+  EXPECT_TRUE(Shown().Picture().isNull());
+  ClickTab(0);
+  EXPECT_TRUE(Shown().Picture().isNull());
+
+  const float fResz = pageview::State().fResz;
+  album::Album().CurPage = 0;
+  pageview::ResizePage();
+  EXPECT_EQ(pageview::State().fResz, fResz);
+}
