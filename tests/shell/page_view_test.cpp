@@ -273,3 +273,21 @@ TEST_F(PageView, AMissingBackgroundShowsNoPictureAndNoRefitWithoutAPage) {
   pageview::ResizePage();
   EXPECT_EQ(pageview::State().fResz, fResz);
 }
+
+TEST_F(PageView, ButtonsPressedWhileThePageIsDrawnWaitForTheDrawing) {
+  Open("TwoSidedA4");  // page 1 holds a text, drawn while the page is rendered
+  album::SetCurPage(1);
+  const auto draw = Up().DrawRotatedText;
+  int pressed = 0;
+  Up().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle, const QString& align) {
+    ++pressed;
+    pageview::Controls().cmdZoomIn->Value(true);
+    pageview::Controls().cmdNext->Value(true);
+    draw(box, text, angle, align);
+  };
+  ClickTab(1);
+  Up().DrawRotatedText = draw;
+  EXPECT_GT(pressed, 0);
+  EXPECT_EQ(pageview::State().ZoomFactor, 1.0f);
+  EXPECT_EQ(album::Album().CurPage, 1);
+}
