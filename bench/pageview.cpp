@@ -83,7 +83,7 @@ void BM_ShowPageLarge(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ShowPageLarge)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ShowPageLarge)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 void BM_ZoomStep(benchmark::State& state) {
   if (!OpenOnce()) return state.SkipWithError("the album did not open");
@@ -96,12 +96,11 @@ void BM_ZoomStep(benchmark::State& state) {
     pageview::Zoom(0.5f);
     pageview::Zoom(0.5f);
   }
-  state.counters["steps"] = benchmark::Counter(4.0 * double(state.iterations()),
-                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["rss_MB_at_zoom4"] = peak;
   pageview::SetTab1(1);
 }
-BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Four zoom steps per iteration: 1 -> 2 -> 4 -> 2 -> 1.
+BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 

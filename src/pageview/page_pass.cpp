@@ -1,7 +1,9 @@
 #include "pageview/page_pass.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
+#include <vector>
 
 #include "album/album_rules.h"
 #include "album/album_state.h"
@@ -36,36 +38,47 @@ void Rescale(vb::Control& c, double r) {
 // The overview's pictures of the boxes of the page shown, put back on the return.
 std::map<int, QImage> g_thumbs;
 
-// The box's album picture decoded at `px`, never larger than shown.
-QImage PictureAt(int slot, QSize px) {
+// The box's album picture file, "" when its name is not a plain file name.
+QString PictureFile(int slot) {
   const QString file = album::Plan().PicFiles[size_t(slot)].section('|', 0, 0);
   if (!album::IsPlainFileName(file)) return {};
   const album::AlbumState& st = album::Album();
-  const QImage img = imaging::LoadPicture(st.AlbumsDir + st.AlbumName + "/" + file, px);
-  return img.isNull() || img.size() == px ? img
-                                          : img.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return st.AlbumsDir + st.AlbumName + "/" + file;
 }
 
-// The picture of a filled box for the pass: the album picture at its new size, or
-// the overview's own picture back.
-void ShowPictureFor(vb::Image& img, int slot, bool entering, bool returning) {
-  QImage pic;
-  if (returning) {
-    auto it = g_thumbs.find(slot);
-    if (it == g_thumbs.end()) return;
-    pic = it->second;
-    g_thumbs.erase(it);
-  } else {
-    if (entering) g_thumbs[slot] = img.Picture();
-    const QSize px(std::max(1, R(img.Width() / vb::TwipsPerPixelX)),
-                   std::max(1, R(img.Height() / vb::TwipsPerPixelY)));
-    pic = PictureAt(slot, px);
-    if (pic.isNull()) return;
-  }
+void ShowPicture(vb::Image& img, const QImage& pic) {
   const double l = img.Left(), t = img.Top(), w = img.Width(), h = img.Height();
   img.Picture(pic);
   img.Move(l, t, w, h);
 }
+
+// The pictures of the filled boxes at the sizes they are shown, decoded side by side
+// (decoding is most of the time a page takes), never larger than shown.
+class PictureLoads {
+ public:
+  void Add(vb::Image& img, int slot) {
+    const QSize px(std::max(1, R(img.Width() / vb::TwipsPerPixelX)),
+                   std::max(1, R(img.Height() / vb::TwipsPerPixelY)));
+    const QString path = PictureFile(slot);
+    if (path.isEmpty()) return;
+    loads_.push_back({&img, std::async(std::launch::async, [path, px] {
+                        const QImage i = imaging::LoadPicture(path, px);
+                        return i.isNull() || i.size() == px
+                                   ? i
+                                   : i.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                      })});
+  }
+  void Show() {
+    for (auto& [img, pic] : loads_) {
+      const QImage i = pic.get();
+      if (!i.isNull()) ShowPicture(*img, i);
+    }
+    loads_.clear();
+  }
+
+ private:
+  std::vector<std::pair<vb::Image*, std::future<QImage>>> loads_;
+};
 
 bool HasPicture(int slot) {
   const auto& files = album::Plan().PicFiles;
@@ -135,6 +148,7 @@ void RunPass(int page, float ratio, Pass pass) {
   const int txtFirst = (page - 1) * album::TxtSlots() + 1, txtLast = page * album::TxtSlots();
   const int tppx = vb::TwipsPerPixelX, tppy = vb::TwipsPerPixelY;
 
+  PictureLoads loads;
   ForRange(m.frmPicPage, picFirst, picLast, [&](int i) {
     t(3, [&] {
       vb::Frame& f = m.frmPicPage(i);
@@ -155,7 +169,17 @@ void RunPass(int page, float ratio, Pass pass) {
       }
       if (HasPicture(i) && m.picPage.IsLoaded(i)) {
         MoveObject(m.picPage(i), 0, 0, R(f.Width()), R(f.Height()));
-        ShowPictureFor(m.picPage(i), i, pass == Pass::Enter, pass == Pass::Return);
+        vb::Image& img = m.picPage(i);
+        if (pass == Pass::Return) {
+          auto it = g_thumbs.find(i);
+          if (it != g_thumbs.end()) {
+            ShowPicture(img, it->second);
+            g_thumbs.erase(it);
+          }
+        } else {
+          if (pass == Pass::Enter) g_thumbs[i] = img.Picture();
+          loads.Add(img, i);
+        }
       }
       if (m.shpPicPage.IsLoaded(i)) {
         vb::Shape& s = m.shpPicPage(i);
@@ -168,6 +192,8 @@ void RunPass(int page, float ratio, Pass pass) {
       f.Enabled(pass == Pass::Enter ? true : pass == Pass::Return ? false : f.Enabled());
     });
   });
+
+  t(3, [&] { loads.Show(); });  // the turned boxes are drawn from these pictures
 
   ForRange(m.frmPicPageRot, picFirst, picLast, [&](int i) {
     t(4, [&] {
