@@ -15,7 +15,7 @@
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "app/text_table.h"
-#include "camera_picture.h"
+#include "bench_program.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -71,18 +71,5 @@ BENCHMARK(BM_OpenAlbumOverview)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir tmp;
-  setenv("XDG_CONFIG_HOME", (tmp.path() + "/config").toLocal8Bit().constData(), 1);
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  // The program folder is the build's, with its data beside the executable.
-  LoadTextTableStage1();
-  LoadTextTableStage2();
-  vb::SetPrompts(std::make_unique<vb::ScriptedPrompts>());
-  WireProgram();
-  shell::MainWindow().resize(1200, 800);
-  MakeAlbum(tmp.path() + "/albums/");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return RunProgramBenchmarks(argc, argv, MakeAlbum, false);
 }

@@ -18,7 +18,7 @@
 #include "album/page_plan.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
-#include "camera_picture.h"
+#include "bench_program.h"
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -105,19 +105,5 @@ BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir tmp;
-  setenv("XDG_CONFIG_HOME", (tmp.path() + "/config").toLocal8Bit().constData(), 1);
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  LoadTextTableStage1();
-  LoadTextTableStage2();
-  vb::SetPrompts(std::make_unique<vb::ScriptedPrompts>());
-  WireProgram();
-  shell::frmBrenvix& w = shell::MainWindow();
-  w.resize(1200, 800);
-  w.show();
-  MakeAlbum(tmp.path() + "/albums/");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return RunProgramBenchmarks(argc, argv, MakeAlbum, true);
 }
