@@ -22,6 +22,7 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/region.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/program_folder.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -103,9 +104,16 @@ ViewControls* MakeControls() {
   c->cmdGrid = button("cmdGrid");
   c->cmdZoomIn = button("cmdZoomIn");
   c->cmdZoomOut = button("cmdZoomOut");
+  // The supplied button pictures; a caption where a picture is missing.
   const char* captions[] = {"|<", "<", ">", ">|", "P", "T", "#", "+", "-"};
   const auto row = Row(*c);
-  for (size_t i = 0; i < row.size(); ++i) row[i]->Caption(QString::fromLatin1(captions[i]));
+  for (size_t i = 0; i < row.size(); ++i) {
+    const QImage picture(vb::ProgramFile("Buttons/" + row[i]->Name() + ".png"));
+    if (picture.isNull())
+      row[i]->Caption(QString::fromLatin1(captions[i]));
+    else
+      row[i]->Picture(picture);
+  }
   c->frmZoomWindow = new vb::Frame("frmZoomWindow", w.picPages);
   c->frmZoomWindow->ScaleMode(vb::vbPixels);  // the page frame's place in pixels, as in the sheet
   c->frmZoomWindow->BorderStyle(0);

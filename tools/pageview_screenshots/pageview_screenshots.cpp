@@ -29,6 +29,7 @@ TEST(PageViewScreenshots, FixtureAlbums) {
   ASSERT_FALSE(out.isEmpty()) << "set PAGEVIEW_SCREENSHOTS to a folder";
   QDir().mkpath(out);
   FreshOverview();
+  testenv::CopyData("Buttons");  // the button row's pictures
   vb::ScopedScriptedPrompts prompts;
   shell::frmBrenvix& w = shell::MainWindow();
   w.resize(1280, 800);
