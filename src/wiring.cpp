@@ -24,6 +24,7 @@
 #include "styles/frm_style_standard.h"
 #include "styles/style_library.h"
 #include "text/rotated_text.h"
+#include "wizard/wizard.h"
 
 namespace {
 
@@ -134,6 +135,16 @@ void WireProgram() {
   up.SetTab2 = pageview::SetTab2;
   up.TabStrip1_Click = pageview::TabStrip1_Click;
 
+  // The wizard: the start dialog, the new-product steps, the sample offer, the pages
+  // dialog. A changed open album is offered for saving before the start dialog replaces it.
+  const auto saveFirst = [] {
+    return !shell::MainWindowLoaded() || shell::MainWindow().SavePromptThenGoOn({});
+  };
+  up.ShowWizard = [saveFirst] { wizard::ShowWizard(saveFirst); };
+  up.ShowNew1 = [saveFirst] { wizard::ShowNew1(saveFirst); };
+  up.ShowSample = [saveFirst] { wizard::ShowSample(saveFirst); };
+  up.ShowPages = [] { wizard::ShowPages(); };
+
   // The binding holes and the guide lines above new boxes.
   up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;
 }
@@ -145,4 +156,5 @@ void ResetProgramState() {
   ResetUpCalls();
   ResetTextTable();
   shell::ResetShellState();
+  wizard::ResetWizard();
 }

@@ -8,7 +8,7 @@
 //  - calls that must run upwards (the album document asks the overview to build its
 //    page controls, applying a style builds the overview's boxes, ...);
 //  - calls into areas that have no procedure for them (page view, edit frame, element
-//    events, decorations, page commands, wizard, ordering): the slot does nothing and
+//    events, decorations, page commands, ordering): the slot does nothing and
 //    returns "" (wiring.cpp fills it when the area has the procedure);
 //  - a few calls of the shell's commands that the shell's tests replace to watch them
 //    (marked "seam"): they are filled with the plain procedure.
@@ -150,10 +150,10 @@ struct UpCalls {
   std::function<void(int index)> picPageRot_DblClick, frmPicPage_DblClick;
   std::function<void(int index)> txtPage_DblClick, frmTxtPage_DblClick;
 
-  // ---- Dialogs (modal) of areas without them: the slots do nothing ----
+  // ---- Dialogs (modal): the wizard's are filled with its procedures, the others do nothing ----
   std::function<void(bool forAll)> ShowBackground, ShowBorder;  // decor: frmBackground, frmBorder
-  std::function<void()> ShowPages;                              // pages: frmPages
-  std::function<void()> ShowNew1, ShowWizard, ShowSample;       // wizard: frmNew1, frmWizard, frmSample
+  std::function<void()> ShowPages;                              // wizard::ShowPages (frmPages)
+  std::function<void()> ShowNew1, ShowWizard, ShowSample;       // wizard::ShowNew1, ShowWizard, ShowSample
   std::function<void()> ShowOrderInternet, ShowOrderCD;         // order: frmOrderInternet, frmOrderCD
   std::function<void()> Batch1, Batch2;                         // picture: the batch commands
   // frmProgress2's Cancel stops the background dialog's list while that dialog is loaded.

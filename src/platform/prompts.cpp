@@ -265,13 +265,15 @@ QAction* ScriptedPrompts::PopupMenu(QMenu* menu, const QPoint&) {
 
 int ScriptedPrompts::ShowModal(QDialog* dialog) {
   int r = QDialog::Rejected;
-  QString title = dialog ? dialog->windowTitle() : QString();
+  // The dialog may unload itself (and be deleted) while the script works it.
+  const QString title = dialog ? dialog->windowTitle() : QString();
+  const QString name = dialog ? dialog->objectName() : QString();
   if (!modal_.empty()) {
     auto f = std::move(modal_.front());
     modal_.pop_front();
     r = f(dialog);
   }
-  shown_.push_back({"Modal", dialog ? dialog->objectName() : QString(), title, 0, {}, QString::number(r)});
+  shown_.push_back({"Modal", name, title, 0, {}, QString::number(r)});
   return r;
 }
 

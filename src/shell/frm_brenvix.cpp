@@ -54,17 +54,21 @@ void frmBrenvix::ConnectCommands() {
       {"mnuMoveFigure", &frmBrenvix::mnuMoveFigure_Click},
       {"mnuMoveText", &frmBrenvix::mnuMoveText_Click},
   };
-  for (const auto& [name, handler] : items)
-    QObject::connect(mnu(name), &QAction::triggered, this,
+  for (const auto& item : items) {
+    const auto handler = item.second;
+    QObject::connect(mnu(item.first), &QAction::triggered, this,
                      [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+  }
   // Commands of areas below, reached through the one table of calls.
   const std::pair<const char*, std::function<void()> UpCalls::*> calls[] = {
       {"mnuBatch1", &UpCalls::Batch1},   {"mnuBatch2", &UpCalls::Batch2},
       {"mnuFirst", &UpCalls::FirstPage}, {"mnuPrevious", &UpCalls::PreviousPage},
       {"mnuNext", &UpCalls::NextPage},   {"mnuLast", &UpCalls::LastPage},
   };
-  for (const auto& [name, call] : calls)
-    QObject::connect(mnu(name), &QAction::triggered, this, [this, call] { RunCommand(Up().*call); });
+  for (const auto& entry : calls) {
+    const auto call = entry.second;
+    QObject::connect(mnu(entry.first), &QAction::triggered, this, [this, call] { RunCommand(Up().*call); });
+  }
   QObject::connect(mnu("mnuFixPosition"), &QAction::triggered, this, [] { Up().picDyn_DblClick(); });
   for (const char* n : {"mnuChangeWidth", "mnuChangeHeight", "mnuChangeLeft", "mnuChangeRight",
                         "mnuChangeTop", "mnuChangeBottom"}) {

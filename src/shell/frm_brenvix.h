@@ -83,6 +83,9 @@ class frmBrenvix : public mainform::MainForm {
   void mnuMoveFigure_Click();
   void mnuMoveText_Click();
 
+  // Asks to save a changed album; false when the user cancelled or the save failed.
+  bool SavePromptThenGoOn(const QString& proc);
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -100,7 +103,6 @@ class frmBrenvix : public mainform::MainForm {
   // The menu items' and toolbar buttons' commands.
   void ConnectCommands();
   void SetTexts();
-  bool SavePromptThenGoOn(const QString& proc);
   bool SaveOpenAlbum();
   void ApplyPaneLayout(bool leftOnly);
   void OrderCommand(const QString& proc, const std::function<void()>& dialog);

@@ -230,6 +230,31 @@ TEST(ThumbList, CachedThumbnailLargerThanAThumbnailIsMadeAgain) {
   EXPECT_EQ(JpegSize(made->jpeg), QSize(160, 120));
 }
 
+// A damaged cached thumbnail is left out without taking the good ones after it with
+// it: the cache written from what was read reads back the same.
+TEST(ThumbList, DamagedCachedThumbnailLeavesTheOthersReadable) {
+  QImage small(12, 8, QImage::Format_RGB32);
+  small.fill(Qt::red);
+  const QByteArray good = EncodeJpeg(small, 80);
+  QByteArray damaged = good;
+  const qsizetype table = damaged.indexOf("\xFF\xC4");
+  ASSERT_GT(table, 0);
+  damaged[table + 4] = 0x7F;  // a Huffman table index out of range
+  ASSERT_FALSE(JpegSize(damaged).isValid());
+  EXPECT_EQ(JpegSize(good), QSize(12, 8));
+  EXPECT_TRUE(DecodeJpeg(damaged, {}).isNull());
+  EXPECT_EQ(DecodeJpeg(good, {}).size(), QSize(12, 8));
+
+  QHash<QString, ThumbCacheEntry> entries{{"a.jpg", {1, 2, good}}, {"b.jpg", {3, 4, damaged}}};
+  QHash<QString, ThumbCacheEntry> read;
+  ASSERT_TRUE(ThumbCache::Decode(ThumbCache::Encode(entries, kThumbBox), kThumbBox, &read));
+  ASSERT_EQ(read.keys(), QStringList({"a.jpg"}));
+  QHash<QString, ThumbCacheEntry> again;
+  ASSERT_TRUE(ThumbCache::Decode(ThumbCache::Encode(read, kThumbBox), kThumbBox, &again));
+  ASSERT_EQ(again.keys(), QStringList({"a.jpg"}));
+  EXPECT_EQ(again["a.jpg"].jpeg, good);
+}
+
 // Only a bounded number of thumbnails is kept decoded; one scrolled back into view
 // is decoded again and shows its own picture.
 TEST(ThumbList, DecodedThumbnailsStayBoundedAndShowAgainWhenScrolledBack) {

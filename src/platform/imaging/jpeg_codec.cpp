@@ -33,6 +33,14 @@ tjhandle Decompressor() {
   if (!h.dec) h.dec = tjInitDecompress();
   return h.dec;
 }
+// A failed call can leave the handle unusable (libjpeg's state is not reset when it
+// gives up on a damaged file, so the next file fails too): drop it so that the next
+// call starts with a fresh one.
+void DropDecompressor() {
+  auto& h = ThreadHandles();
+  if (h.dec) tjDestroy(h.dec);
+  h.dec = nullptr;
+}
 tjhandle Compressor() {
   auto& h = ThreadHandles();
   if (!h.enc) h.enc = tjInitCompress();
@@ -65,9 +73,11 @@ QSize JpegSize(const QByteArray& data) {
   if (!tj || data.isEmpty()) return {};
   int w = 0, h = 0, subsamp = 0, colorspace = 0;
   if (tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(data.constData()),
-                          static_cast<unsigned long>(data.size()), &w, &h, &subsamp, &colorspace) != 0 ||
-      w <= 0 || h <= 0)
+                          static_cast<unsigned long>(data.size()), &w, &h, &subsamp, &colorspace) != 0) {
+    DropDecompressor();
     return {};
+  }
+  if (w <= 0 || h <= 0) return {};
   return SwapsSides(ExifOrientation(data)) ? QSize(h, w) : QSize(w, h);
 }
 
@@ -77,8 +87,10 @@ QImage DecodeJpeg(const QByteArray& data, QSize fitBox) {
   auto* src = reinterpret_cast<const unsigned char*>(data.constData());
   int w = 0, h = 0, subsamp = 0, colorspace = 0;
   if (tjDecompressHeader3(tj, src, static_cast<unsigned long>(data.size()), &w, &h, &subsamp, &colorspace) !=
-      0)
+      0) {
+    DropDecompressor();
     return {};
+  }
   if (w <= 0 || h <= 0) return {};
   const int orientation = ExifOrientation(data);
 
@@ -107,7 +119,10 @@ QImage DecodeJpeg(const QByteArray& data, QSize fitBox) {
                     static_cast<int>(img.bytesPerLine()), scaledH, pf,
                     scaledW < w ? TJFLAG_FASTDCT : 0) != 0) {
     // A warning (such as a truncated file) still leaves a usable picture.
-    if (tjGetErrorCode(tj) != TJERR_WARNING) return {};
+    if (tjGetErrorCode(tj) != TJERR_WARNING) {
+      DropDecompressor();
+      return {};
+    }
   }
   return ApplyOrientation(img, orientation);
 }

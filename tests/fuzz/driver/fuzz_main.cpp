@@ -11,6 +11,15 @@
 #include "entries/entries.h"
 #include "platform/program_folder.h"
 
+// Leaks LeakSanitizer leaves unreported wherever the binary runs (by hand, or as a
+// child of the fork mode, with or without LSAN_OPTIONS): the caches the font
+// configuration keeps for the whole process, made by the first input that lays out
+// text. Its library is built without frame pointers, so its allocations are known
+// only by the module.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static QTemporaryDir root(QDir::tempPath() + QStringLiteral("/albumfuzz-home-XXXXXX"));
   if (!root.isValid()) std::abort();

@@ -1,0 +1,188 @@
+#include "wizard/frm_wizard.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "album/album_state.h"
+#include "app/text_table.h"
+#include "app/value_helpers.h"
+#include "platform/vb_error.h"
+#include "platform/xml_doc.h"
+#include "wizard/step_form.h"
+
+namespace wizard {
+
+namespace {
+
+// The listed album's name of a row key ("key_" + name).
+QString AlbumOfRowKey(const QString& key) {
+  return key.startsWith(QLatin1String("key_")) ? key.mid(4) : key;
+}
+
+// The date column's text of a file time: "2006-07-03  14:05:09".
+QString ListDate(const QDateTime& t) {
+  return t.toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss"));
+}
+
+}  // namespace
+
+frmWizard::frmWizard() : Form(QStringLiteral("frmWizard")) {
+  FixedDialog();
+  CenterOnShow(true);
+  Move(0, 0, 5295, 5655);
+  vb::ContainerWidget* c = Client();
+  frmWizardFrame = MakeFrame(c, "frmWizard", 120, 120, 5055, 1335);
+  optWizard = MakeOptions(frmWizardFrame, "optWizard", {240, 600, 960}, 120, 4905, 255);
+  optWizard[0]->Value(true);
+  LV1 = new vb::ListView("LV1", c);
+  LV1->Move(120, 1680, 5055, 1935);
+  LV1->MultiSelect(true);
+  LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  LV1->Events().Click = [this](int) { LV1_Click(); };
+  LV1->Events().DblClick = [this](int) { LV1_DblClick(); };
+  LV1->ColumnClick = [this](int i) { LV1_ColumnClick(i); };
+  frmInfo = MakeFrame(c, "frmInfo", 120, 3720, 5055, 1185);
+  lblInfo = new vb::Label("lblInfo", frmInfo);
+  lblInfo->Move(120, 150, 4815, 1005);
+  lblInfo->WordWrap(true);
+  cmdOK = new vb::CommandButton("cmdOK", c);
+  cmdOK->Move(960, 5160, 1455, 375);
+  cmdOK->Default(true);
+  cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Move(2880, 5160, 1455, 375);
+  cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
+  cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
+}
+
+void frmWizard::Form_Load() {
+  vb::Trap t("frmWizard:Form_Load");
+  const TextTable& tt = Texts();
+  t(1, [&] { Icon(QStringLiteral("icon32.ico")); });
+  t(2, [&] {
+    Caption(tt.frmWizard_Me_Caption);
+    frmWizardFrame->Caption(tt.frmWizard_frmWizard_Caption);
+    optWizard[0]->Caption(tt.frmWizard_optWizard0_Caption);
+    optWizard[1]->Caption(tt.frmWizard_optWizard1_Caption);
+    optWizard[2]->Caption(tt.frmWizard_optWizard2_Caption);
+    lblInfo->Caption(tt.frmWizard_lblInfo_Caption);
+    cmdOK->Caption(tt.frmWizard_cmdOK_Caption);
+    cmdCancel->Caption(tt.frmWizard_cmdCancel_Caption);
+  });
+  t(3, [&] {
+    LV1->ClearColumns();
+    LV1->AddColumn(QStringLiteral("col1"), tt.frmWizard_LV1_ColumnHeader1, 1600);
+    LV1->AddColumn(QStringLiteral("col2"), tt.frmWizard_LV1_ColumnHeader2, 1775);
+    LV1->AddColumn(QStringLiteral("col3"), tt.frmWizard_LV1_ColumnHeader3, 1350);
+  });
+  t(4, [&] { RefreshList(); });
+}
+
+void frmWizard::RefreshList() {
+  vb::Trap t("frmWizard:RefreshList");
+  const QString dir = album::Album().AlbumsDir;
+  if (dir.isEmpty() || !QFileInfo(dir).isDir()) return;
+  LV1->Clear();
+  const TextTable& tt = Texts();
+  const QString unreadable = GetFromINI(QStringLiteral("frmWizard"), QStringLiteral("LV1.Unreadable"));
+  const QStringList folders = QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QString& n : folders) {
+    t(3, [&] {
+      const QString f = album::AlbumPath(dir, n);
+      const QFileInfo fi(f);
+      if (!fi.isFile()) return;
+      vb::ListItem& row = LV1->Add(QStringLiteral("key_") + n, n);
+      row.SubItems(1, ListDate(fi.lastModified()));
+      // A file that cannot be read is listed as such; the listing goes on.
+      vb::XmlDoc doc;
+      if (!doc.load(f)) {
+        row.SubItems(2, unreadable);
+        row.ToolTipText(unreadable);
+        return;
+      }
+      const vb::XmlNode root = doc.root();
+      if (root.isNull() || root.name() != QLatin1String("ALBUM")) return;
+      const QString order = root.attr(QStringLiteral("ORDER"));
+      row.SubItems(2, order);
+      row.ForeColor(order.isEmpty() ? 0 : 0xC0C0C0);
+      row.ToolTipText(order.isEmpty() ? tt.frmWizard_LV1_ToolTip2 : tt.frmWizard_LV1_ToolTip1);
+    });
+  }
+  // Ends sorted by the order number (the column sort's rule decides the direction).
+  t(7, [&] {
+    for (int col : {2, 2, 3, 3}) SortBy(col);
+  });
+}
+
+void frmWizard::Busy() {
+  vb::Trap t("frmWizard:Busy");
+  t(1, [&] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (vb::OptionButton* o : optWizard) o->Enabled(false);
+    LV1->Enabled(false);
+    cmdOK->Enabled(false);
+    cmdCancel->Enabled(false);
+  });
+}
+
+void frmWizard::NotBusy() {
+  vb::Trap t("frmWizard:NotBusy");
+  t(1, [&] {
+    for (vb::OptionButton* o : optWizard) o->Enabled(true);
+    LV1->Enabled(true);
+    cmdOK->Enabled(true);
+    cmdCancel->Enabled(true);
+    QApplication::restoreOverrideCursor();
+  });
+}
+
+void frmWizard::SortBy(int column) {
+  const ColumnSortResult r = ColumnSort(column, LV1->SortOrder());
+  LV1->Sorted(true);
+  LV1->SortKey(r.sortKey);
+  LV1->SortOrder(r.sortOrder);
+}
+
+void frmWizard::Go(int option, const QString& album) {
+  WizardState& s = State();
+  // Nothing replaces a changed album before the user was asked to save it.
+  if (s.SaveFirst && !s.SaveFirst()) return;
+  s.choices.ManagerOption = option;
+  s.choices.ListedAlbum = album;
+  LeaveWindow(this, StepExit::Next, true);
+}
+
+void frmWizard::cmdOK_Click() {
+  vb::Trap t("frmWizard:cmdOK_Click");
+  t(1, [&] {
+    const int option = SelectedOption(optWizard);
+    if (option < 0) return;
+    if (option < 2) return Go(option, {});
+    if (vb::ListItem* row = LV1->SelectedItem()) Go(2, AlbumOfRowKey(row->Key()));
+  });
+}
+
+void frmWizard::cmdCancel_Click() {
+  vb::Trap t("frmWizard:cmdCancel_Click");
+  t(1, [&] { LeaveWindow(this, StepExit::Cancel, true); });
+}
+
+void frmWizard::LV1_Click() {
+  if (LV1->ListCount() > 0) optWizard[2]->Value(true);
+}
+
+void frmWizard::LV1_DblClick() {
+  vb::Trap t("frmWizard:LV1_DblClick");
+  t(1, [&] {
+    if (vb::ListItem* row = LV1->SelectedItem()) Go(2, AlbumOfRowKey(row->Key()));
+  });
+}
+
+void frmWizard::LV1_ColumnClick(int ColumnIndex) {
+  vb::Trap t("frmWizard:LV1_ColumnClick");
+  optWizard[2]->Value(true);
+  t(2, [&] { SortBy(ColumnIndex); });
+}
+
+}  // namespace wizard

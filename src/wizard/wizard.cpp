@@ -1,0 +1,186 @@
+#include "wizard/wizard.h"
+
+#include <QDir>
+
+#include "album/album_create.h"
+#include "album/album_file.h"
+#include "album/album_state.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "platform/fs_util.h"
+#include "platform/vb_error.h"
+#include "wizard/frm_new_steps.h"
+#include "wizard/frm_pages.h"
+#include "wizard/frm_sample.h"
+#include "wizard/frm_wizard.h"
+#include "wizard/wizard_rules.h"
+
+namespace wizard {
+
+namespace {
+
+struct Windows {
+  vb::FormRef<frmWizard> manager;
+  vb::FormRef<frmSample> sample;
+  vb::FormRef<frmNewSample> newSample;
+  vb::FormRef<frmNewSampleKal> newSampleKal;
+  vb::FormRef<frmNew1> new1;
+  vb::FormRef<frmNew2A> new2A;
+  vb::FormRef<frmNew3A> new3A;
+  vb::FormRef<frmNew2K> new2K;
+  vb::FormRef<frmNew2POSTER> new2POSTER;
+  vb::FormRef<frmNew2KAL> new2KAL;
+  vb::FormRef<frmNew3KAL> new3KAL;
+  vb::FormRef<frmPages> pages;
+};
+
+Windows& W() {
+  static Windows w;
+  return w;
+}
+
+// The window of a step; `load` creates it when it is not loaded.
+vb::Form* WindowOf(Step s, bool load) {
+  Windows& w = W();
+  auto get = [load](auto& ref) -> vb::Form* { return load ? &ref.Get() : ref.IfLoaded(); };
+  switch (s) {
+    case Step::Manager:
+      return get(w.manager);
+    case Step::Sample:
+      return get(w.sample);
+    case Step::NewSample:
+      return get(w.newSample);
+    case Step::NewSampleKal:
+      return get(w.newSampleKal);
+    case Step::New1:
+      return get(w.new1);
+    case Step::New2A:
+      return get(w.new2A);
+    case Step::New3A:
+      return get(w.new3A);
+    case Step::New2K:
+      return get(w.new2K);
+    case Step::New2POSTER:
+      return get(w.new2POSTER);
+    case Step::New2KAL:
+      return get(w.new2KAL);
+    case Step::New3KAL:
+      return get(w.new3KAL);
+    default:
+      return nullptr;
+  }
+}
+
+constexpr Step kWindows[] = {Step::Manager,    Step::Sample,  Step::NewSample, Step::NewSampleKal,
+                             Step::New1,       Step::New2A,   Step::New3A,     Step::New2K,
+                             Step::New2POSTER, Step::New2KAL, Step::New3KAL};
+
+void ShowStep(Step s) {
+  if (vb::Form* f = WindowOf(s, true)) f->Show(vb::vbModal);
+}
+
+// Album creation takes the choices: the shared album state is set here, just
+// before the call, and nowhere else.
+void CreateProduct() {
+  vb::Trap t("modWizard:CreateProduct");
+  const WizardChoices& c = State().choices;
+  album::AlbumState& st = album::Album();
+  const QString dir = st.AlbumsDir;
+  st.NewAlbumName = c.NewAlbumName;
+  st.PageType = c.PageType;
+  st.CoverType = CoverForProduct(c.PageType, c.Cover);
+  if (c.PageType == QLatin1String("KALP")) {
+    st.StartMonth = c.StartMonth;
+    st.StartYear = c.StartYear;
+  }
+  t(2, [&] { album::CreateAlbum(c.NewAlbumName); });
+  // A creation that failed before its file existed and did not open the album leaves
+  // no folder behind that this run made; a folder the user had stays.
+  t(3, [&] {
+    const bool opened = album::Album().AlbumName == c.NewAlbumName;
+    if (opened || vb::FileExists(album::AlbumPath(dir, c.NewAlbumName)) || !c.FolderMadeByRun) return;
+    QDir folder(dir + c.NewAlbumName);
+    if (folder.exists() && folder.isEmpty() && QDir(dir).rmdir(c.NewAlbumName))
+      State().FoldersMade.removeAll(dir + c.NewAlbumName);
+  });
+}
+
+void OpenListedAlbum(const QString& name) {
+  vb::Trap t("frmWizard:OpenListedAlbum");
+  t(1, [&] {
+    CallUp(Up().SelectFirstTab);
+    CallUp(Up().SetPageTabCaption, Texts().modGlobal_sPage);
+  });
+  // AlbumName follows from a successful load only.
+  t(4, [&] { album::LoadAlbum(album::AlbumPath(album::Album().AlbumsDir, name)); });
+}
+
+bool& Running() {
+  static bool running = false;
+  return running;
+}
+
+void Run(Step first, std::function<bool()> saveFirst) {
+  if (Running()) return;  // one wizard at a time
+  Running() = true;
+  struct Done {
+    ~Done() {
+      Running() = false;
+      State().SaveFirst = {};
+    }
+  } done;
+  State().SaveFirst = std::move(saveFirst);
+  Step s = first;
+  while (s != Step::Done) {
+    switch (s) {
+      case Step::Create:
+        CreateProduct();
+        s = Step::Done;
+        break;
+      case Step::OpenFile:
+        album::OpenAlbum();
+        s = Step::Done;
+        break;
+      case Step::OpenListed:
+        OpenListedAlbum(State().choices.ListedAlbum);
+        s = Step::Done;
+        break;
+      default:
+        State().move = StepExit::Cancel;
+        ShowStep(s);
+        s = NextStep(s, State().move, State().choices, IsQuend());
+    }
+  }
+}
+
+}  // namespace
+
+void ShowWizard(std::function<bool()> saveFirst) {
+  Run(Step::Manager, std::move(saveFirst));
+}
+
+void ShowNew1(std::function<bool()> saveFirst) {
+  Run(Step::New1, std::move(saveFirst));
+}
+
+void ShowSample(std::function<bool()> saveFirst) {
+  Run(Step::Sample, std::move(saveFirst));
+}
+
+void ShowPages() {
+  W().pages.Unload();
+  W().pages->Show(vb::vbModal);
+}
+
+frmWizard& StartDialog() {
+  return *W().manager;
+}
+
+void ResetWizard() {
+  for (Step s : kWindows)
+    if (vb::Form* f = WindowOf(s, false)) f->Unload();
+  W().pages.Unload();
+  State() = WizardState{};
+}
+
+}  // namespace wizard

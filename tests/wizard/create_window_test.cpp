@@ -1,0 +1,193 @@
+// Every product made through the wizard's buttons under the shown main window.
+#include <QDate>
+#include <QFileInfo>
+
+#include "wizard/frm_new_steps.h"
+#include "wizard/frm_sample.h"
+#include "wizard_fixture.h"
+
+using namespace wizard;
+
+namespace {
+QString AlbumsDir() {
+  return testenv::Home() + "/Documents/My Albums/";
+}
+}  // namespace
+
+class CreateTest : public WizardWindowTest {
+ protected:
+  void Name(const QString& name, int type) {
+    Then<frmNew1>([=](frmNew1& f) {
+      f.txtName->Text(name);
+      Click(f.optNewType[type]);
+      Click(f.cmdNext);
+    });
+  }
+  // The new product is open, saved, shown in the overview with styled pages.
+  void ExpectOpened(const QString& name, const QString& code, int pages) {
+    EXPECT_EQ(album::Album().AlbumName, name);
+    EXPECT_EQ(album::Album().PageType, code);
+    EXPECT_EQ(Root("PAGETYPE"), code);
+    EXPECT_TRUE(QFileInfo::exists(AlbumsDir() + name + "/" + name + ".aml"));
+    EXPECT_TRUE(album::Album().AlbumSaved);
+    EXPECT_EQ(album::Product().PageCount, pages);
+    EXPECT_EQ(ShownPages(), pages);
+    EXPECT_GT(StyledPages(), 0);
+    EXPECT_EQ(album::Album().CurPage, 1);
+    EXPECT_EQ(maxDepth, 1);
+  }
+};
+
+TEST_F(CreateTest, EveryDefaultMakesA20A4PAlbumWithCoverH) {
+  Name("Holiday", kAlbum);
+  Then<frmNew2A>([](frmNew2A& f) { Click(f.cmdNext); });
+  Then<frmNew3A>([](frmNew3A& f) { Click(f.cmdNext); });
+  LeaveStyleDialog();
+  Main().mnuNew_Click();
+  ExpectOpened("Holiday", "20A4P", 40);
+  EXPECT_EQ(album::Album().CoverType, "H");
+  EXPECT_EQ(Root("COVER"), "H");
+}
+
+TEST_F(CreateTest, A5WithCoverHTenLeavesFrontOnlyMakes10A5R) {
+  Name("Garden", kAlbum);
+  Then<frmNew2A>([](frmNew2A& f) {
+    Click(f.optNewFormat[1]);
+    Click(f.cmdNext);
+  });
+  Then<frmNew3A>([](frmNew3A& f) {
+    f.cmbPages->Text("10");
+    Click(f.optNewRecto[1]);
+    Click(f.cmdNext);
+  });
+  LeaveStyleDialog();
+  Main().mnuNew_Click();
+  ExpectOpened("Garden", "10A5R", 10);
+  EXPECT_EQ(Root("COVER"), "H");
+}
+
+TEST_F(CreateTest, CardDefaultIsCRD1AndGetsNoCoverFromTheAlbumBefore) {
+  // The album made before leaves its cover in the album state.
+  Name("Holiday", kAlbum);
+  Then<frmNew2A>([](frmNew2A& f) { Click(f.cmdNext); });
+  Then<frmNew3A>([](frmNew3A& f) { Click(f.cmdNext); });
+  LeaveStyleDialog();
+  Main().mnuNew_Click();
+  ASSERT_EQ(album::Album().CoverType, "H");
+
+  Name("Greeting", kCard);
+  Then<frmNew2K>([](frmNew2K& f) { Click(f.cmdNext); });
+  LeaveStyleDialog();
+  Main().mnuNew_Click();
+  ExpectOpened("Greeting", "CRD1", album::Product().PageCount);
+  EXPECT_EQ(album::Album().CoverType, "");
+  EXPECT_FALSE(album::Album().oDOM.root().getAttr("COVER").has_value());
+}
+
+TEST_F(CreateTest, PosterDefaultIsPortraitForTheMakersEdition) {
+  StartProgram("quend");
+  Name("Wall", kPoster);
+  Then<frmNew2POSTER>([](frmNew2POSTER& f) { Click(f.cmdNext); });
+  LeaveStyleDialog();
+  Main().mnuNew_Click();
+  ExpectOpened("Wall", "POSTERP", album::Product().PageCount);
+  EXPECT_EQ(album::Album().CoverType, "");
+}
+
+TEST_F(CreateTest, OtherPartnersAreNotOfferedThePoster) {
+  Then<frmNew1>([](frmNew1& f) {
+    EXPECT_FALSE(f.optNewType[3]->Visible());
+    EXPECT_EQ(f.Height(), 6855 - 360);
+    EXPECT_EQ(f.cmdNext->Top(), 6360 - 360);
+    Click(f.cmdCancel);
+  });
+  Main().mnuNew_Click();
+  EXPECT_EQ(album::Album().AlbumName, "");
+}
+
+TEST_F(CreateTest, CalendarKalIsMadeAtOnce) {
+  Name("Year", kCalendar);
+  Then<frmNew2KAL>([](frmNew2KAL& f) {
+    Click(f.optNewFormat[0]);
+    Click(f.cmdNext);
+  });
+  LeaveStyleDialog();
+  Main().mnuNew_Click();
+  ExpectOpened("Year", "KAL", album::Product().PageCount);
+  EXPECT_EQ(Root("MONTH"), "");
+}
+
+TEST_F(CreateTest, CalendarKalpStartsAtTheChosenMonthAndYear) {
+  const int year = QDate::currentDate().year();
+  Name("Kitchen", kCalendar);
+  Then<frmNew2KAL>([](frmNew2KAL& f) { Click(f.cmdNext); });
+  Then<frmNew3KAL>([year](frmNew3KAL& f) {
+    EXPECT_EQ(f.cmbMonth->ListIndex(), QDate::currentDate().month() - 1);
+    EXPECT_EQ(f.cmbYear->ListCount(), 5);
+    EXPECT_EQ(f.cmbYear->Text(), QString::number(year));
+    f.cmbMonth->ListIndex(2);
+    f.cmbYear->ListIndex(4);
+    Click(f.cmdNext);
+  });
+  LeaveStyleDialog();
+  Main().mnuNew_Click();
+  ExpectOpened("Kitchen", "KALP", album::Product().PageCount);
+  EXPECT_EQ(Root("MONTH"), "3");
+  EXPECT_EQ(Root("YEAR"), QString::number(year + 4));
+  EXPECT_EQ(vb::GetSetting("Album Studio", "Settings", "KAL", ""), "1");
+}
+
+TEST_F(CreateTest, WithoutASelectedMonthTheCurrentMonthIsHandedOver) {
+  Name("Kitchen", kCalendar);
+  Then<frmNew2KAL>([](frmNew2KAL& f) { Click(f.cmdNext); });
+  Then<frmNew3KAL>([](frmNew3KAL& f) {
+    f.cmbMonth->setCurrentIndex(-1);
+    Click(f.cmdNext);
+  });
+  LeaveStyleDialog();
+  Main().mnuNew_Click();
+  EXPECT_EQ(Root("MONTH"), QString::number(QDate::currentDate().month()));
+}
+
+TEST_F(CreateTest, SampleAlbumFromTheStartUpOffer) {
+  Then<frmSample>([](frmSample& f) { Click(f.cmdYes); });
+  Then<frmNewSample>([](frmNewSample& f) {
+    EXPECT_EQ(f.txtName->Text(), Texts().modGlobal_sSample);
+    Click(f.cmdOK);
+  });
+  LeaveStyleDialog();
+  StartProgram("studio");
+  const QString name = Texts().modGlobal_sSample;
+  ExpectOpened(name, "SAMPLE", 10);
+  EXPECT_EQ(album::Album().CoverType, "");
+  EXPECT_EQ(vb::GetSetting("Album Studio", "Settings", "VB", ""), "1");
+}
+
+TEST_F(CreateTest, SampleCalendarForTheMakersEdition) {
+  Then<frmSample>([](frmSample& f) { Click(f.cmdYes); });
+  Then<frmNewSample>([](frmNewSample& f) { Click(f.cmdOK); });
+  Then<frmNewSampleKal>([](frmNewSampleKal& f) {
+    f.cmbMonth->ListIndex(0);
+    Click(f.cmdOK);
+  });
+  LeaveStyleDialog();
+  StartProgram("quend");
+  ExpectOpened(Texts().modGlobal_sSampleKal, "KALP", album::Product().PageCount);
+  EXPECT_EQ(Root("MONTH"), "1");
+  EXPECT_EQ(vb::GetSetting("Album Studio Home", "Settings", "KAL", ""), "1");
+}
+
+TEST_F(CreateTest, SampleOfferDeclinedForGoodOpensTheStartDialog) {
+  Then<frmSample>([](frmSample& f) {
+    Click(f.chkSample, {6, f.chkSample->height() / 2});
+    EXPECT_EQ(f.chkSample->Value(), vb::vbChecked);
+    Click(f.cmdNo);
+  });
+  p->AnswerModal([](QDialog* d) {
+    EXPECT_EQ(d->objectName(), "frmWizard");
+    return 0;
+  });
+  StartProgram("studio");
+  EXPECT_EQ(vb::GetSetting("Album Studio", "Settings", "VB", ""), "1");
+  EXPECT_EQ(ModalWindows(), QStringList({"frmSample", "frmWizard"}));
+}

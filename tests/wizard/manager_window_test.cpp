@@ -1,0 +1,154 @@
+// The start dialog: the albums of the albums folder, their columns and sorting, and
+// opening a listed album (after the question about a changed open album).
+#include <QDateTime>
+#include <QHeaderView>
+
+#include "album/album_file.h"
+#include "app/value_helpers.h"
+#include "wizard/frm_new_steps.h"
+#include "wizard/frm_wizard.h"
+#include "wizard_fixture.h"
+
+using namespace wizard;
+
+class ManagerTest : public WizardWindowTest {
+ protected:
+  QString dir;
+
+  void SetUp() override {
+    WizardWindowTest::SetUp();
+    ResetColumnSort();
+    dir = album::Album().AlbumsDir;
+    ASSERT_FALSE(dir.isEmpty());
+    for (const char* name : {"TwoSidedA4", "Lux", "Card"})
+      testenv::CopyFixture(QString("overview/") + name, dir + name);
+    QByteArray card = testenv::ReadFile(dir + "Card/Card.aml");
+    card.replace("ORDER=\"\"", "ORDER=\"4711\"");
+    testenv::WriteFile(dir + "Card/Card.aml", card);
+    testenv::WriteFile(dir + "Broken/Broken.aml", "<ALBUM PAGETYPE=\"20A4\"><PAGE");
+    testenv::WriteFile(dir + "Misc/other.aml", "<ALBUM/>");
+    SetTime(dir + "TwoSidedA4/TwoSidedA4.aml", QDateTime(QDate(2006, 7, 3), QTime(14, 5, 9)));
+  }
+  static void SetTime(const QString& path, const QDateTime& t) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(t, QFileDevice::FileModificationTime));
+  }
+  static QStringList Column(frmWizard& f, int column) {
+    QStringList l;
+    for (int i = 1; i <= f.LV1->ListCount(); ++i) {
+      vb::ListItem& row = f.LV1->ListItems(i);
+      l << (column == 1 ? row.Text() : row.SubItems(column - 1));
+    }
+    return l;
+  }
+  static QPoint RowCentre(frmWizard& f, const QString& name) {
+    return f.LV1->visualItemRect(f.LV1->ListItems("key_" + name).Item()).center();
+  }
+  static void ClickHeader(frmWizard& f, int column) {
+    QHeaderView* h = f.LV1->header();
+    Click(h->viewport(), QPoint(h->sectionPosition(column - 1) + 5, 5));
+  }
+  void OpenChanged(const QString& name) {
+    ASSERT_TRUE(album::LoadAlbum(dir + name + "/" + name + ".aml"));
+    album::DOMChanged();
+    p->ClearShown();
+  }
+};
+
+TEST_F(ManagerTest, ListsAlbumsWithDatesAndOrderNumbersAndSortsByEachColumn) {
+  Then<frmWizard>([](frmWizard& f) {
+    // Sorted by the order number; the unreadable file is listed and the listing went on.
+    EXPECT_EQ(Column(f, 3), QStringList({"", "", "4711", "unreadable"}));
+    EXPECT_EQ(f.LV1->ListItems("key_TwoSidedA4").SubItems(1), "2006-07-03  14:05:09");
+    EXPECT_EQ(f.LV1->ListItems("key_Card").ForeColor(), 0xC0C0C0);
+    EXPECT_EQ(f.LV1->ListItems("key_Card").ToolTipText(), Texts().frmWizard_LV1_ToolTip1);
+    EXPECT_EQ(f.LV1->ListItems("key_Lux").ToolTipText(), Texts().frmWizard_LV1_ToolTip2);
+    EXPECT_EQ(f.LV1->ListItems("key_Broken").ToolTipText(), "unreadable");
+    ClickHeader(f, 1);
+    EXPECT_TRUE(f.optWizard[2]->Value());
+    EXPECT_EQ(Column(f, 1), QStringList({"Broken", "Card", "Lux", "TwoSidedA4"}));
+    ClickHeader(f, 1);
+    EXPECT_EQ(Column(f, 1), QStringList({"TwoSidedA4", "Lux", "Card", "Broken"}));
+    ClickHeader(f, 2);  // by date, still descending
+    EXPECT_EQ(Column(f, 1).last(), "TwoSidedA4");
+    Click(f.cmdCancel);
+  });
+  Main().mnuWizard_Click();
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join("\n").toStdString();
+}
+
+TEST_F(ManagerTest, OpeningAListedAlbumAsksToSaveTheChangedOneFirst) {
+  OpenChanged("Lux");
+  Then<frmWizard>([this](frmWizard& f) {
+    Click(f.LV1->viewport(), RowCentre(f, "TwoSidedA4"));
+    EXPECT_TRUE(f.optWizard[2]->Value());
+    p->AnswerMsgBox(vb::vbCancel);
+    Click(f.cmdOK);
+    // Cancelled: the dialog stays and the changed album stays open.
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(album::Album().AlbumName, "Lux");
+    // A row's shown text is not what the command takes: the row's own key is.
+    f.LV1->ListItems("key_TwoSidedA4").Text("Renamed");
+    p->AnswerMsgBox(vb::vbNo);
+    DoubleClick(f.LV1->viewport(), RowCentre(f, "TwoSidedA4"));
+  });
+  Main().mnuWizard_Click();
+  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(album::Album().AlbumName, "TwoSidedA4");
+  EXPECT_EQ(album::Album().PageType, "10A4");
+  EXPECT_EQ(ShownPages(), album::Product().PageCount);
+  EXPECT_EQ(maxDepth, 1);
+}
+
+TEST_F(ManagerTest, NewProductFromTheStartDialogAsksToSaveAndSavesOnYes) {
+  OpenChanged("Lux");
+  Then<frmWizard>([this](frmWizard& f) {
+    p->AnswerMsgBox(vb::vbYes);
+    Click(f.cmdOK);  // option 0: a new product
+  });
+  Then<frmNew1>([](frmNew1& f) { Click(f.cmdCancel); });
+  Main().mnuWizard_Click();
+  EXPECT_EQ(ModalWindows(), QStringList({"frmWizard", "frmNew1"}));
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_EQ(album::Album().AlbumName, "Lux");
+}
+
+TEST_F(ManagerTest, AnAlbumThatFailsToLoadLeavesTheOpenAlbumAndItsName) {
+  OpenChanged("Lux");
+  const QString other = dir + "TwoSidedA4/TwoSidedA4.aml";
+  ASSERT_TRUE(album::WriteCrcRecord(other, "1234"));  // changed outside the program
+  Then<frmWizard>([this](frmWizard& f) {
+    p->AnswerMsgBox(vb::vbNo);
+    DoubleClick(f.LV1->viewport(), RowCentre(f, "TwoSidedA4"));
+  });
+  Main().mnuWizard_Click();
+  EXPECT_EQ(album::Album().AlbumName, "Lux");
+  EXPECT_EQ(album::Album().PageType, "10LUX");
+}
+
+TEST_F(ManagerTest, OpenAnAlbumFileFromAnotherFolder) {
+  Then<frmWizard>([](frmWizard& f) {
+    Click(f.optWizard[1]);
+    Click(f.cmdOK);
+  });
+  p->AnswerText(dir + "Lux/Lux.aml");
+  Main().mnuWizard_Click();
+  EXPECT_EQ(album::Album().AlbumName, "Lux");
+  EXPECT_EQ(p->Shown("OpenFile").size(), 1u);
+}
+
+TEST_F(ManagerTest, CtrlWOpensTheStartDialogAndItsListedAlbumAfterTheSaveQuestion) {
+  OpenChanged("Lux");
+  Then<frmWizard>([this](frmWizard& f) {
+    p->AnswerMsgBox(vb::vbNo);
+    Click(f.LV1->viewport(), RowCentre(f, "Card"));
+    Click(f.cmdOK);
+  });
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  QTest::keyClick(Main().windowHandle(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(ModalWindows(), QStringList({"frmWizard"}));
+  EXPECT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(album::Album().AlbumName, "Card");
+}
