@@ -15,6 +15,7 @@
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "app/text_table.h"
+#include "bench_program.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -26,17 +27,6 @@
 namespace {
 
 QString g_path;
-
-// A 2048 x 1536 picture with some detail, so it compresses like a photograph.
-QByteArray CameraPicture() {
-  QImage img(2048, 1536, QImage::Format_RGB32);
-  for (int y = 0; y < img.height(); ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x)
-      row[x] = qRgb((x * 7 + y * 3) & 255, (x ^ y) & 255, ((x * y) >> 6) & 255);
-  }
-  return imaging::EncodeJpeg(img, 85);
-}
 
 void MakeAlbum(const QString& albums) {
   const QString name = "Big";
@@ -81,18 +71,5 @@ BENCHMARK(BM_OpenAlbumOverview)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir tmp;
-  setenv("XDG_CONFIG_HOME", (tmp.path() + "/config").toLocal8Bit().constData(), 1);
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  // The program folder is the build's, with its data beside the executable.
-  LoadTextTableStage1();
-  LoadTextTableStage2();
-  vb::SetPrompts(std::make_unique<vb::ScriptedPrompts>());
-  WireProgram();
-  shell::MainWindow().resize(1200, 800);
-  MakeAlbum(tmp.path() + "/albums/");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return RunProgramBenchmarks(argc, argv, MakeAlbum, false);
 }

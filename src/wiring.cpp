@@ -14,6 +14,7 @@
 #include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "pages/page_strip.h"
+#include "pageview/page_view.h"
 #include "picture/frm_progress2.h"
 #include "picture/rotated_picture.h"
 #include "platform/forms/busy.h"
@@ -82,6 +83,15 @@ void WireProgram() {
   up.ArrangePages = [] {
     if (shell::MainWindowLoaded()) shell::MainWindow().ArrangePages();
   };
+  up.TabClientArea = [] {
+    if (!shell::MainWindowLoaded()) return QRectF();
+    const shell::Box b = shell::MainWindow().TabClientArea();
+    return QRectF(b.Left, b.Top, b.Width, b.Height);
+  };
+  up.PlacePagesPanel = [](const QRectF& r) {
+    if (shell::MainWindowLoaded()) shell::MainWindow().PlacePages({r.left(), r.top(), r.width(), r.height()});
+  };
+  up.RunSettings = []() -> settings::RunSettings& { return shell::Shell(); };
   up.CurrentFolder = shell::CurrentFolder;
   // An opened album's folder is a folder change like a click: the thumbnail list and
   // "LastMap" follow the tree. The list's own busy spell must not end the load's.
@@ -124,6 +134,11 @@ void WireProgram() {
   up.DrawRotatedPicture = picture::DrawRotatedPicture;
   up.DrawRotatedText = text::DrawRotatedText;
 
+  // The page view.
+  up.SetTab1 = pageview::SetTab1;
+  up.SetTab2 = pageview::SetTab2;
+  up.TabStrip1_Click = pageview::TabStrip1_Click;
+
   // The wizard: the start dialog, the new-product steps, the sample offer, the pages
   // dialog. A changed open album is offered for saving before the start dialog replaces it.
   const auto saveFirst = [] {
@@ -134,8 +149,8 @@ void WireProgram() {
   up.ShowSample = [saveFirst] { wizard::ShowSample(saveFirst); };
   up.ShowPages = [] { wizard::ShowPages(); };
 
-  // Without guide lines the binding holes alone come above new boxes.
-  up.PutHolesLinesOnTop = overview::PutHolesOnTop;
+  // The binding holes and the guide lines above new boxes.
+  up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;
 }
 
 void ResetProgramState() {

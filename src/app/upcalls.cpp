@@ -5,8 +5,7 @@ namespace {
 UpCalls Defaults() {
   UpCalls h;
   // Calls into areas without the procedure: nothing happens, nothing is held.
-  h.TabStrip1_Click = h.ResizePage = h.ClearGrid = [] {};
-  h.DrawGrid = [](int) {};
+  h.TabStrip1_Click = [] {};
   h.picDynTag = [] { return QString(); };
   h.TP_Update = [](const QString&) {};
   h.ParkEditFrame = h.StartKeepRatio = h.StopKeepRatio = h.GetWidthHeight = [] {};

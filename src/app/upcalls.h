@@ -17,11 +17,16 @@
 // (app/upcalls.cpp); the album then does the least it needs without windows.
 
 #include <QPoint>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
 
 #include "platform/xml_doc.h"
+
+namespace settings {
+struct RunSettings;
+}
 
 namespace vb {
 class Frame;
@@ -80,6 +85,12 @@ struct UpCalls {
 
   // ---- The shell (shell/) ----
   std::function<void()> ArrangePages;  // shell::frmBrenvix::ArrangePages
+  // TabStrip1's client area in twips of the main window, and picPages placed on a
+  // rectangle of those twips.                          shell::TabClient, frmBrenvix::Place
+  std::function<QRectF()> TabClientArea;
+  std::function<void(const QRectF&)> PlacePagesPanel;
+  // The running settings (GridOn, GridSizePx, ...).   shell::Shell()
+  std::function<settings::RunSettings&()> RunSettings;
   // The picture browser: FT1's folder (no trailing "/"), pointing it at a folder, and
   // redrawing the thumbnail list's used-picture marks.   shell::Browser()
   std::function<QString()> CurrentFolder;
@@ -118,13 +129,11 @@ struct UpCalls {
   std::function<void(vb::PictureBox& box, const QString& text, int angle, const QString& align)>
       DrawRotatedText;
 
-  // ---- Page view (pageview/): no procedures, the slots do nothing ----
-  std::function<void(int page)> SetTab1;  // returns a page to its slot (empty until built)
+  // ---- Page view (pageview/) ----
+  std::function<void(int page)> SetTab1;  // returns a page to its slot     pageview::SetTab1
   std::function<void(int page)> SetTab2;  // shows a page large (empty: the page only becomes CurPage)
-  std::function<void()> TabStrip1_Click;  // the tab switch (overview <-> page view)
-  std::function<void()> ResizePage;
-  std::function<void(int gridSize)> DrawGrid;
-  std::function<void()> ClearGrid;  // grid dots of frmPage(CurPage)
+                                          //                               pageview::SetTab2
+  std::function<void()> TabStrip1_Click;  // the tab switch                 pageview::TabStrip1_Click
 
   // ---- Edit frame (placement/): no procedures, the slots do nothing ----
   std::function<QString()> picDynTag;                 // "" while no element is held

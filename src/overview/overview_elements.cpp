@@ -190,6 +190,8 @@ void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int s) {
     const float w2 = static_cast<float>(Num(e, "WIDTH2") * cx.scale);
     const float h2 = static_cast<float>(Num(e, "HEIGHT2") * cx.scale);
     f.Move(f.Left(), f.Top(), w2, h2);
+    // The border shape covers the unturned frame, as the page view leaves it.
+    m.shpPicPage[s].Move(0, 0, vb::RoundHalfEven(f.Width()), vb::RoundHalfEven(f.Height()));
   });
   t(207, [&] {
     if (m.picPage.IsLoaded(s)) m.picPage[s].Move(0, 0, m.frmPicPage[s].Width(), m.frmPicPage[s].Height());

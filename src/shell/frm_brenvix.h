@@ -91,6 +91,14 @@ class frmBrenvix : public mainform::MainForm {
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
+ public:
+  // The page view's page area: TabStrip1's client area, and picPages placed on it (twips).
+  Box TabClientArea() const { return TabClient(tab_); }
+  void PlacePages(const Box& b) {
+    pages_ = b;
+    Place(picPages, b);
+  }
+
  private:
   // The menu items' and toolbar buttons' commands.
   void ConnectCommands();

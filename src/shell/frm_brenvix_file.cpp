@@ -10,6 +10,7 @@
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/upcalls.h"
+#include "pageview/page_view.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/file_commands.h"
@@ -99,7 +100,7 @@ void frmBrenvix::mnuClose_Click() {
     if (!Shell().PendingAlbumsDir.isEmpty()) album::Album().AlbumsDir = Shell().PendingAlbumsDir;
     Shell().PendingAlbumsDir.clear();
   });
-  t(7, [&] { CallUp(Up().SetTab1, 0); });
+  t(7, [&] { pageview::SetTab1(0); });
   t(8, [&] {
     SelectTab(1);
     TabStrip1Tabs->setTabText(1, Txt("modGlobal", "sPage"));

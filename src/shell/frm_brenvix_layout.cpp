@@ -14,6 +14,7 @@
 #include "app/settings_table.h"
 #include "app/upcalls.h"
 #include "overview/overview.h"
+#include "pageview/page_view.h"
 #include "platform/forms/units.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
@@ -121,7 +122,7 @@ void frmBrenvix::picResize_Resize() {
     });
     t(12, [&] {
       styles::ArrangeStyles(styles::MainStrip());
-      if (SelectedTabKey() == "tab2") Up().ResizePage();
+      if (SelectedTabKey() == "tab2") pageview::ResizePage();
     });
   }
   t(13, [&] { ArrangeThumbs(); });

@@ -18,6 +18,7 @@
 #include "app/text_table.h"
 #include "app/text_table_entries.h"
 #include "app/upcalls.h"
+#include "pageview/page_view.h"
 #include "platform/forms/units.h"
 #include "platform/fs_util.h"
 #include "platform/program_folder.h"
@@ -259,7 +260,7 @@ void frmBrenvix::Form_Load() {
     TabStrip1Tabs->setTabText(0, Texts().frmBrenvix_TabStrip1_Tab1);
     TabStrip1Tabs->setTabText(1, Texts().modGlobal_sPage);
     SelectTab(1);
-    CallUp(Up().SetTab1, 0);
+    pageview::SetTab1(0);
   });
   t(17, [&] { HideSplash(); });
   t(18, [&] { showMaximized(); });

@@ -1,4 +1,5 @@
 #include "shell/frm_settings.h"
+#include "pageview/grid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -262,9 +263,9 @@ void frmSettings::cmdOK_Click() {
                          vb::vbInformation, app);
   });
   t(9, [&] {
-    Up().ClearGrid();
+    pageview::ClearGrid();
     if (MainWindowLoaded() && MainWindow().SelectedTabKey() != "tab1" && s.GridOn)
-      Up().DrawGrid(s.GridSizePx);
+      pageview::DrawGrid(s.GridSizePx);
   });
   t(10, [&] { Unload(); });
 }

@@ -1,0 +1,54 @@
+#pragma once
+// What the benchmarks that run the whole program share: a photograph-like picture,
+// and a main() that starts the program around them.
+
+#include <QApplication>
+#include <QByteArray>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "app/text_table.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/prompts.h"
+#include "shell/frm_brenvix.h"
+#include "wiring.h"
+
+// A 2048 x 1536 JPEG with some detail, so it compresses and decodes like a photograph.
+inline QByteArray CameraPicture() {
+  QImage img(2048, 1536, QImage::Format_RGB32);
+  for (int y = 0; y < img.height(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      row[x] = qRgb((x * 7 + y * 3) & 255, (x ^ y) & 255, ((x * y) >> 6) & 255);
+  }
+  return imaging::EncodeJpeg(img, 85);
+}
+
+// Runs the benchmarks offscreen with a temporary settings folder, the build's program
+// folder (its data beside the executable), the text table, the wiring and the main
+// window at 1200 x 800 (shown when `show`); `makeData` first writes the files they
+// use under the folder it is given.
+inline int RunProgramBenchmarks(int argc, char** argv, const std::function<void(const QString&)>& makeData,
+                                bool show) {
+  QTemporaryDir tmp;
+  setenv("XDG_CONFIG_HOME", (tmp.path() + "/config").toLocal8Bit().constData(), 1);
+  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  LoadTextTableStage1();
+  LoadTextTableStage2();
+  vb::SetPrompts(std::make_unique<vb::ScriptedPrompts>());
+  WireProgram();
+  shell::frmBrenvix& w = shell::MainWindow();
+  w.resize(1200, 800);
+  if (show) w.show();
+  makeData(tmp.path() + "/albums/");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

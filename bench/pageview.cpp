@@ -1,0 +1,109 @@
+// The page view of an A4 page whose 16 picture boxes are all filled with 3-megapixel
+// pictures: showing it large (and back), each zoom step, and the memory at zoom 4.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "album/album_file.h"
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "bench_program.h"
+#include "overview/page_model.h"
+#include "pageview/page_view.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/prompts.h"
+#include "shell/frm_brenvix.h"
+#include "wiring.h"
+
+namespace {
+
+QString g_path;
+
+void MakeAlbum(const QString& albums) {
+  const QString dir = albums + "Page/";
+  QDir().mkpath(dir);
+  const QByteArray jpeg = CameraPicture();
+  QString xml =
+      "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"20A4\" "
+      "ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
+  for (int p = 1; p <= 10; ++p) {
+    xml += QString("<PAGE NR=\"%1\">").arg(p);
+    for (int k = 0; k < 16; ++k) {
+      const QString file = QString("%1_%2.jpg").arg(p).arg(k);
+      QFile f(dir + file);
+      if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
+      xml +=
+          QString(
+              "<PICTURE LEFT=\"%1\" TOP=\"%2\" WIDTH=\"1800\" HEIGHT=\"1300\" FILE=\"%3\" SOURCE=\"/p/%3\" "
+              "BORDERWIDTH=\"0.0\" BORDERCOLOR=\"\"/>")
+              .arg(100 + (k % 4) * 1900)
+              .arg(100 + (k / 4) * 1350)
+              .arg(file);
+    }
+    xml += "</PAGE>";
+  }
+  xml += "</ALBUM>";
+  g_path = dir + "Page.aml";
+  QFile f(g_path);
+  if (f.open(QIODevice::WriteOnly)) f.write(xml.toUtf8());
+}
+
+double ResidentMB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+bool OpenOnce() {
+  static bool open = false;
+  if (!open) open = album::LoadAlbum(g_path);
+  return open;
+}
+
+void BM_ShowPageLarge(benchmark::State& state) {
+  if (!OpenOnce()) return state.SkipWithError("the album did not open");
+  album::SetCurPage(1);
+  for (auto _ : state) {
+    pageview::SetTab2(1);
+    state.PauseTiming();
+    pageview::SetTab1(1);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ShowPageLarge)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_ZoomStep(benchmark::State& state) {
+  if (!OpenOnce()) return state.SkipWithError("the album did not open");
+  pageview::SetTab2(1);
+  double peak = 0;
+  for (auto _ : state) {
+    pageview::Zoom(2);  // 1 -> 2
+    pageview::Zoom(2);  // 2 -> 4
+    peak = std::max(peak, ResidentMB());
+    pageview::Zoom(0.5f);
+    pageview::Zoom(0.5f);
+  }
+  state.counters["rss_MB_at_zoom4"] = peak;
+  pageview::SetTab1(1);
+}
+// Four zoom steps per iteration: 1 -> 2 -> 4 -> 2 -> 1.
+BENCHMARK(BM_ZoomStep)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunProgramBenchmarks(argc, argv, MakeAlbum, true);
+}

@@ -1,0 +1,273 @@
+#include "pageview/page_pass.h"
+
+#include <algorithm>
+#include <future>
+#include <map>
+#include <vector>
+
+#include "album/album_rules.h"
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "app/control_helpers.h"
+#include "app/upcalls.h"
+#include "overview/overview_elements.h"
+#include "overview/overview_layout.h"
+#include "overview/page_model.h"
+#include "pageview/display_scale.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+
+namespace pageview {
+
+namespace {
+
+constexpr int kFixedPictures = 37;  // fixed pictures per calendar page
+constexpr int kFixedTexts = 45;     // fixed texts per calendar page
+
+int32_t R(double v) {
+  return int32_t(vb::RoundHalfEven(v));
+}
+
+// Moves a control to its own rectangle times r.
+void Rescale(vb::Control& c, double r) {
+  MoveObject(c, R(c.Left() * r), R(c.Top() * r), R(c.Width() * r), R(c.Height() * r));
+}
+
+// The overview's pictures of the boxes of the page shown, put back on the return.
+std::map<int, QImage> g_thumbs;
+
+// The box's album picture file, "" when its name is not a plain file name.
+QString PictureFile(int slot) {
+  const QString file = album::Plan().PicFiles[size_t(slot)].section('|', 0, 0);
+  if (!album::IsPlainFileName(file)) return {};
+  const album::AlbumState& st = album::Album();
+  return st.AlbumsDir + st.AlbumName + "/" + file;
+}
+
+void ShowPicture(vb::Image& img, const QImage& pic) {
+  const double l = img.Left(), t = img.Top(), w = img.Width(), h = img.Height();
+  img.Picture(pic);
+  img.Move(l, t, w, h);
+}
+
+// The pictures of the filled boxes at the sizes they are shown, decoded side by side
+// (decoding is most of the time a page takes), never larger than shown.
+class PictureLoads {
+ public:
+  void Add(vb::Image& img, int slot) {
+    const QSize px(std::max(1, R(img.Width() / vb::TwipsPerPixelX)),
+                   std::max(1, R(img.Height() / vb::TwipsPerPixelY)));
+    const QString path = PictureFile(slot);
+    if (path.isEmpty()) return;
+    loads_.push_back({&img, std::async(std::launch::async, [path, px] {
+                        const QImage i = imaging::LoadPicture(path, px);
+                        return i.isNull() || i.size() == px
+                                   ? i
+                                   : i.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                      })});
+  }
+  void Show() {
+    for (auto& [img, pic] : loads_) {
+      const QImage i = pic.get();
+      if (!i.isNull()) ShowPicture(*img, i);
+    }
+    loads_.clear();
+  }
+
+ private:
+  std::vector<std::pair<vb::Image*, std::future<QImage>>> loads_;
+};
+
+bool HasPicture(int slot) {
+  const auto& files = album::Plan().PicFiles;
+  return slot >= 0 && size_t(slot) < files.size() && !files[size_t(slot)].isEmpty();
+}
+
+template <class Array, class F>
+void ForRange(Array& a, int first, int last, F f) {
+  for (int i = first; i <= last; ++i)
+    if (i > 0 && a.IsLoaded(i)) f(i);
+}
+
+void RelayTextOutline(overview::PageModel& m, int i) {
+  const vb::Frame& f = m.frmTxtPage(i);
+  const double w = f.Width() - vb::TwipsPerPixelX, h = f.Height() - vb::TwipsPerPixelY;
+  if (m.linTxtPageLeftBorder.IsLoaded(i)) m.linTxtPageLeftBorder(i).SetEnds(0, 0, 0, h);
+  if (m.linTxtPageTopBorder.IsLoaded(i)) m.linTxtPageTopBorder(i).SetEnds(0, 0, w, 0);
+  if (m.linTxtPageRightBorder.IsLoaded(i)) m.linTxtPageRightBorder(i).SetEnds(w, 0, w, h);
+  if (m.linTxtPageBottomBorder.IsLoaded(i)) m.linTxtPageBottomBorder(i).SetEnds(0, h, w, h);
+}
+
+void RedrawRotated(overview::PageModel& m, int i) {
+  if (!Up().DrawRotatedPicture || !m.frmPicPage.IsLoaded(i) || !m.shpPicPage.IsLoaded(i)) return;
+  if (!m.linPicPageLeftBorder.IsLoaded(i)) return;
+  vb::Image* source = HasPicture(i) && m.picPage.IsLoaded(i) ? &m.picPage(i) : nullptr;
+  Up().DrawRotatedPicture(m.frmPicPage(i), m.shpPicPage(i), m.frmPicPageRot(i), m.picPageRot(i),
+                          m.linPicPageLeftBorder(i), m.linPicPageTopBorder(i), m.linPicPageRightBorder(i),
+                          m.linPicPageBottomBorder(i), vb::CInt(vb::Val(m.picPageRot(i).Tag())), false,
+                          source);
+}
+
+// The page's element by position, and its n-th child named `name` (from 1).
+vb::XmlNode NthChild(int page, const QString& name, int n) {
+  const vb::XmlNode pageEl = album::Album().oDOM.root().child(page - 1);
+  if (!pageEl) return {};
+  int k = 0;
+  for (const vb::XmlNode& e : pageEl.children(name))
+    if (++k == n) return e;
+  return {};
+}
+
+std::optional<float> FontSizeFor(const vb::XmlNode& e, double widthTw) {
+  const album::ProductSpecs& pr = album::Product();
+  return overview::FontSizeAt(e.attr("SIZE"), widthTw, vb::Val(e.attr("WIDTH")), pr.PrintWidthMM,
+                              pr.PageWidthUnits);
+}
+
+// The text box's text drawn again at its new size.
+void RedrawText(vb::PictureBox& box, int slot, int page) {
+  const vb::XmlNode e = NthChild(page, "TEXT", (slot - 1) % album::TxtSlots() + 1);
+  if (!e) return;
+  const QString text = overview::StoredText(e);
+  if (text.isEmpty()) return;
+  box.Cls();
+  if (auto size = FontSizeFor(e, box.Width())) box.FontSize(*size);
+  CallUp(Up().DrawRotatedText, box, text, int(vb::CInt(vb::Val(e.attr("ROTATION")))), e.attr("HALIGN"));
+}
+
+// The passes share everything but the picture boxes' borders and the enabling.
+enum class Pass { Enter, InPlace, Return };
+
+void RunPass(int page, float ratio, Pass pass) {
+  vb::Trap t(pass == Pass::Return ? "frmBrenvix:SetTab1" : "frmBrenvix:RescalePage");
+  overview::PageModel& m = overview::Model();
+  const double r = ratio;
+  const int picFirst = (page - 1) * album::PicSlots() + 1, picLast = page * album::PicSlots();
+  const int txtFirst = (page - 1) * album::TxtSlots() + 1, txtLast = page * album::TxtSlots();
+  const int tppx = vb::TwipsPerPixelX, tppy = vb::TwipsPerPixelY;
+
+  PictureLoads loads;
+  ForRange(m.frmPicPage, picFirst, picLast, [&](int i) {
+    t(3, [&] {
+      vb::Frame& f = m.frmPicPage(i);
+      const bool bordered = m.shpPicPage.IsLoaded(i) && m.shpPicPage(i).Tag() != "0.0";
+      int inset = 0;  // the border's strip inside the frame, pixels
+      if (pass == Pass::Enter && bordered) {
+        inset = BorderPixels(m.shpPicPage(i).Tag(),
+                             m.frmPage(page).Width() > 0 ? int(m.frmPage(page).Width()) : 0,
+                             album::Product().PrintWidthMM);
+        MoveObject(f, R(f.Left() * r - inset * tppx), R(f.Top() * r - inset * tppy),
+                   R(f.Width() * r + 2.0 * inset * tppx), R(f.Height() * r + 2.0 * inset * tppy));
+      } else if (pass == Pass::Return && bordered) {
+        const int b = m.shpPicPage(i).BorderWidth();
+        MoveObject(f, R((f.Left() + b * tppx) * r), R((f.Top() + b * tppy) * r),
+                   R((f.Width() - 2.0 * b * tppx) * r), R((f.Height() - 2.0 * b * tppy) * r));
+      } else {
+        Rescale(f, r);
+      }
+      if (HasPicture(i) && m.picPage.IsLoaded(i)) {
+        MoveObject(m.picPage(i), 0, 0, R(f.Width()), R(f.Height()));
+        vb::Image& img = m.picPage(i);
+        if (pass == Pass::Return) {
+          auto it = g_thumbs.find(i);
+          if (it != g_thumbs.end()) {
+            ShowPicture(img, it->second);
+            g_thumbs.erase(it);
+          }
+        } else {
+          if (pass == Pass::Enter) g_thumbs[i] = img.Picture();
+          loads.Add(img, i);
+        }
+      }
+      if (m.shpPicPage.IsLoaded(i)) {
+        vb::Shape& s = m.shpPicPage(i);
+        MoveObject(s, 0, 0, R(f.Width()), R(f.Height()));
+        if (pass == Pass::InPlace)
+          s.BorderWidth(ScaledBorderPixels(s.BorderWidth(), r));
+        else
+          s.BorderWidth(inset > 0 ? inset : 1);
+      }
+      f.Enabled(pass == Pass::Enter ? true : pass == Pass::Return ? false : f.Enabled());
+    });
+  });
+
+  t(3, [&] { loads.Show(); });  // the turned boxes are drawn from these pictures
+
+  ForRange(m.frmPicPageRot, picFirst, picLast, [&](int i) {
+    t(4, [&] {
+      vb::Frame& f = m.frmPicPageRot(i);
+      vb::PictureBox& p = m.picPageRot(i);
+      const double pl = p.Left(), pt = p.Top();
+      MoveObject(f, R((f.Left() + pl) * r), R((f.Top() + pt) * r), R((f.Width() - 2 * pl) * r),
+                 R((f.Height() - 2 * pt) * r));
+      MoveObject(p, 0, 0, R(f.Width()), R(f.Height()));
+      RedrawRotated(m, i);
+    });
+  });
+
+  ForRange(m.frmTxtPage, txtFirst, txtLast, [&](int i) {
+    t(5, [&] {
+      Rescale(m.frmTxtPage(i), r);
+      RelayTextOutline(m, i);
+    });
+  });
+
+  ForRange(m.txtPage, txtFirst, txtLast, [&](int i) {
+    t(6, [&] {
+      Rescale(m.txtPage(i), r);
+      if (pass == Pass::Enter) m.txtPage(i).Enabled(true);
+    });
+    t(6, [&] { RedrawText(m.txtPage(i), i, page); });
+  });
+
+  if (album::Album().PageType == "KALP") {
+    ForRange(m.fpicPage, (page - 1) * kFixedPictures + 1, page * kFixedPictures, [&](int i) {
+      t(7, [&] {
+        Rescale(m.fpicPage(i), r);
+        if (pass != Pass::InPlace) m.fpicPage(i).Enabled(pass == Pass::Enter);
+      });
+    });
+    // Every fixed text of the page, hidden or without caption too, in every pass: a
+    // label left out of one pass would come back at the wrong scale.
+    ForRange(m.ftxtPage, (page - 1) * kFixedTexts + 1, page * kFixedTexts, [&](int i) {
+      t(7, [&] {
+        vb::Label& l = m.ftxtPage(i);
+        Rescale(l, r);
+        if (pass == Pass::Enter && (l.Visible() || !l.Caption().isEmpty())) l.Enabled(true);
+      });
+    });
+    for (int n = 1; n <= kFixedTexts; ++n) {
+      const int i = (page - 1) * kFixedTexts + n;
+      const vb::XmlNode e = NthChild(page, "FIXED_TEXT", n);
+      if (!e) break;
+      if (!m.ftxtPage.IsLoaded(i)) continue;
+      t(7, [&] {
+        vb::Label& l = m.ftxtPage(i);
+        if (auto size = FontSizeFor(e, l.Width())) {
+          vb::FontSpec f = l.Font();
+          f.Size = *size;
+          l.SetFont(f);
+        }
+      });
+    }
+  }
+
+  for (int i = 1; i < m.shpHole.Count(); ++i)
+    if (m.shpHole.IsLoaded(i) && vb::Val(m.shpHole(i).Tag()) == page) t(8, [&] { Rescale(m.shpHole(i), r); });
+}
+
+}  // namespace
+
+void RescaleElements(int page, float ratio, bool entering) {
+  if (page < 1) return;
+  RunPass(page, ratio, entering ? Pass::Enter : Pass::InPlace);
+}
+
+void ReturnElements(int page, float ratio) {
+  if (page < 1) return;
+  RunPass(page, ratio, Pass::Return);
+}
+
+}  // namespace pageview

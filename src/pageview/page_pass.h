@@ -1,0 +1,18 @@
+#pragma once
+// The passes over one page's element controls: rescaling them in place (entering the
+// page view, zoom, refit) and returning them to the overview's thumbnail scale.
+// Every element kind of the page is handled by the same rule in all passes.
+
+namespace pageview {
+
+// Multiplies every element control of `page` by `ratio`. Entering the page view
+// (`entering`) gives picture borders their width from millimetres and enables the
+// elements; in place, borders scale with the ratio.
+void RescaleElements(int page, float ratio, bool entering);
+
+// Puts every element control of `page` back at the overview scale: page-view twips
+// times `ratio` (ThumbScale / (fResz x ZoomFactor)); picture borders back to 1 pixel,
+// the picture frames disabled.
+void ReturnElements(int page, float ratio);
+
+}  // namespace pageview

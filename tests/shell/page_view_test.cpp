@@ -1,0 +1,293 @@
+// The page view through the shown main window: the page tab, the zoom buttons, the
+// refit after a resize, and the way back to the overview.
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <QTest>
+
+#include <map>
+
+#include "album/album_file.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "app/upcalls.h"
+#include "overview/overview_test_util.h"
+#include "pageview/page_view.h"
+#include "platform/forms/forms.h"
+#include "shell/frm_brenvix.h"
+#include "shell/shell_state.h"
+
+using namespace ovtest;
+
+namespace {
+
+using Geometry = std::map<QString, QRectF>;
+
+// Every element control of the page model with its place and size.
+Geometry Snapshot() {
+  Geometry g;
+  overview::PageModel& m = M();
+  auto add = [&](const char* name, auto& array) {
+    for (int i = 1; i < array.Count(); ++i)
+      if (array.IsLoaded(i))
+        g[QString("%1(%2)").arg(name).arg(i)] =
+            QRectF(array(i).Left(), array(i).Top(), array(i).Width(), array(i).Height());
+  };
+  add("frmPage", m.frmPage);
+  add("frmPicPage", m.frmPicPage);
+  add("picPage", m.picPage);
+  add("shpPicPage", m.shpPicPage);
+  add("frmPicPageRot", m.frmPicPageRot);
+  add("frmTxtPage", m.frmTxtPage);
+  add("txtPage", m.txtPage);
+  add("fpicPage", m.fpicPage);
+  add("ftxtPage", m.ftxtPage);
+  add("shpHole", m.shpHole);
+  return g;
+}
+
+void ExpectSame(const Geometry& before, const Geometry& after, const QString& what) {
+  ASSERT_EQ(before.size(), after.size()) << what.toStdString();
+  for (const auto& [name, r] : before) {
+    const QRectF& a = after.at(name);
+    const bool same = std::abs(a.left() - r.left()) <= 1 && std::abs(a.top() - r.top()) <= 1 &&
+                      std::abs(a.width() - r.width()) <= 1 && std::abs(a.height() - r.height()) <= 1;
+    EXPECT_TRUE(same) << what.toStdString() << " " << name.toStdString() << ": (" << r.left() << ", "
+                      << r.top() << ", " << r.width() << ", " << r.height() << ") became (" << a.left()
+                      << ", " << a.top() << ", " << a.width() << ", " << a.height() << ")";
+  }
+}
+
+class PageView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshOverview();
+    shell::frmBrenvix& w = shell::MainWindow();
+    w.resize(1100, 760);
+    w.show();
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
+    pageview::ResetPageView();
+    shell::DestroyMainWindow();
+  }
+  void Open(const QString& name) {
+    file_ = FixtureAlbum(name);
+    ASSERT_TRUE(album::LoadAlbum(file_));
+    shell::MainWindow().SelectTab(1);
+    QCoreApplication::processEvents();
+  }
+  void ClickTab(int index) {
+    QTabBar* tabs = shell::MainWindow().TabStrip1Tabs;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    QCoreApplication::processEvents();
+  }
+  void Click(QWidget* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    QCoreApplication::processEvents();
+  }
+  vb::PictureBox& Shown() { return M().frmPage(album::Album().CurPage); }
+  QString file_;
+  vb::ScopedScriptedPrompts prompts_;
+};
+
+}  // namespace
+
+TEST_F(PageView, RoundTripRestoresEveryElementAtEachZoom) {
+  for (const char* name : {"TwoSidedA4", "OneSidedA5H", "Kal", "Kalp", "Lux", "Card", "Poster"}) {
+    Open(name);
+    const QByteArray bytes = testenv::ReadFile(file_);
+    Reported().clear();  // what the opening reported is the overview's
+    const int pages = M().frmPage.Count() - 1;
+    for (int page = 1; page <= std::min(pages, 2); ++page) {
+      album::SetCurPage(page);
+      const Geometry before = Snapshot();
+      for (int zoomSteps : {0, 1, 2}) {
+        const QString what = QString("%1 page %2 at zoom %3").arg(name).arg(page).arg(1 << zoomSteps);
+        ClickTab(1);
+        ASSERT_EQ(shell::MainWindow().SelectedTabKey(), "tab2") << what.toStdString();
+        EXPECT_TRUE(Shown().Enabled()) << what.toStdString();
+        EXPECT_GT(Shown().Width(), M().frmPage(0).Width()) << what.toStdString();
+        for (int i = 0; i < zoomSteps; ++i) Click(pageview::Controls().cmdZoomIn);
+        EXPECT_EQ(pageview::State().ZoomFactor, float(1 << zoomSteps)) << what.toStdString();
+        ClickTab(0);
+        EXPECT_FALSE(Shown().Enabled()) << what.toStdString();
+        EXPECT_EQ(pageview::State().ZoomFactor, 1.0f);
+        ExpectSame(before, Snapshot(), what);
+      }
+    }
+    EXPECT_EQ(testenv::ReadFile(file_), bytes) << name;
+    EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+  }
+}
+
+TEST_F(PageView, PageTabShowsThePageFittedWithItsButtonsAndCaption) {
+  Open("TwoSidedA4");
+  album::SetCurPage(3);
+  ClickTab(1);
+  const pageview::ViewState& s = pageview::State();
+  ASSERT_GT(s.fResz, 0);
+  EXPECT_EQ(shell::MainWindow().TabStrip1Tabs->tabText(1), QString("Page 3/%1").arg(M().frmPage.Count() - 1));
+  auto& c = pageview::Controls();
+  EXPECT_TRUE(c.cmdFirst->isVisible());
+  EXPECT_EQ(c.cmdFirst->Top(), Shown().Height());
+  EXPECT_LE(c.cmdFirst->Top() + c.cmdFirst->Height(), shell::MainWindow().picPages->height());
+  // the navigation buttons move the page view on
+  Click(c.cmdNext);
+  EXPECT_EQ(album::Album().CurPage, 4);
+  EXPECT_TRUE(Shown().Enabled());
+  EXPECT_FALSE(M().frmPage(3).Enabled());
+  Click(c.cmdFirst);
+  EXPECT_EQ(album::Album().CurPage, 1);
+}
+
+TEST_F(PageView, ZoomShowsScrollBarsAndScrollingMovesThePage) {
+  Open("TwoSidedA4");
+  album::SetCurPage(1);
+  ClickTab(1);
+  auto& c = pageview::Controls();
+  const int w = shell::MainWindow().picSlidePage->width();
+  Click(c.cmdZoomIn);
+  EXPECT_TRUE(c.HScroll1->isVisible());
+  EXPECT_EQ(Shown().Width(), 2 * w);
+  EXPECT_EQ(Shown().QWidget::width(), 2 * w);  // pixels on screen, not only the stored size
+  EXPECT_EQ(c.frmZoomWindow->QWidget::width(), w - 17);
+  EXPECT_EQ(c.HScroll1->Max(), 2 * w - (w - 17));
+  EXPECT_EQ(c.HScroll1->LargeChange(), w - 17);
+  c.HScroll1->Value(50);
+  EXPECT_EQ(Shown().Left(), -50);
+  Click(c.cmdZoomIn);
+  Click(c.cmdZoomIn);  // at 4 nothing more
+  EXPECT_EQ(pageview::State().ZoomFactor, 4.0f);
+  EXPECT_EQ(Shown().Left(), 0);
+  Click(c.cmdZoomOut);
+  Click(c.cmdZoomOut);
+  Click(c.cmdZoomOut);
+  EXPECT_EQ(pageview::State().ZoomFactor, 1.0f);
+  EXPECT_FALSE(c.HScroll1->isVisible());
+  EXPECT_EQ(Shown().Width(), w);
+}
+
+TEST_F(PageView, RefitsAfterResizesWithoutDrift) {
+  Open("TwoSidedA4");
+  album::SetCurPage(2);
+  const Geometry before = Snapshot();
+  ClickTab(1);
+  const float fitted = pageview::State().fResz;
+  const int width = Shown().Width();
+  shell::frmBrenvix& w = shell::MainWindow();
+  for (int i = 0; i < 10; ++i) {
+    w.resize(1100 + (i % 2), 760);  // refits at (nearly) one size
+    QCoreApplication::processEvents();
+  }
+  w.resize(1100, 760);
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(pageview::State().fResz, fitted, fitted * 1e-3);
+  EXPECT_NEAR(Shown().Width(), width, 1);
+  w.resize(800, 560);
+  QCoreApplication::processEvents();
+  EXPECT_LT(Shown().Width(), width);
+  auto& c = pageview::Controls();
+  EXPECT_LE(c.cmdFirst->Top() + c.cmdFirst->Height(), w.picPages->height());
+  w.resize(1100, 760);
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(pageview::State().fResz, fitted, fitted * 1e-3);
+  ClickTab(0);
+  ExpectSame(before, Snapshot(), "after refits");
+}
+
+TEST_F(PageView, GridButtonShowsTheDotsAndStoresTheSetting) {
+  Open("TwoSidedA4");
+  album::SetCurPage(1);
+  ClickTab(1);
+  shell::Shell().GridOn = false;
+  Click(pageview::Controls().cmdGrid);
+  EXPECT_TRUE(shell::Shell().GridOn);
+  EXPECT_FALSE(Shown().DrawingLayer().isNull());
+  EXPECT_TRUE(settings::ReadBool(settings::Settings(), "Snap2Grid"));
+  Click(pageview::Controls().cmdGrid);
+  EXPECT_FALSE(shell::Shell().GridOn);
+  EXPECT_FALSE(settings::ReadBool(settings::Settings(), "Snap2Grid"));
+}
+
+TEST_F(PageView, GuideLinesLieOverThePageClippedToTheirPixels) {
+  Open("TwoSidedA4");
+  album::SetCurPage(1);
+  ClickTab(1);
+  auto& c = pageview::Controls();
+  ASSERT_TRUE(c.frmLines);
+  EXPECT_TRUE(c.frmLines->isVisible());
+  EXPECT_EQ(c.frmLines->Container(), &Shown());
+  const double W = c.frmLines->Width();
+  EXPECT_NEAR(c.linLine[0]->X1(), 22.0 / 301 * W, 1);
+  EXPECT_NEAR(c.linLine[3]->X1(), W - 2.0 / 301 * W, 1);
+  const QRegion mask = c.frmLines->mask();
+  EXPECT_FALSE(mask.isEmpty());
+  EXPECT_FALSE(mask.contains(QPoint(c.frmLines->QWidget::width() / 2, c.frmLines->QWidget::height() / 2)));
+  Click(c.cmdNext);  // an even page binds on the right
+  EXPECT_NEAR(c.linLine[0]->X1(), W - 22.0 / 301 * W, 1);
+  ClickTab(0);
+  EXPECT_FALSE(c.frmLines->isVisible());
+  Open("Kal");  // the calendars have no margin line; the lines survive the unloaded pages
+  album::SetCurPage(1);
+  ClickTab(1);
+  EXPECT_FALSE(pageview::Controls().linLine[0]->Visible());
+  EXPECT_TRUE(pageview::Controls().frmLines->isVisible());
+}
+
+TEST_F(PageView, PicturesAreDecodedAtTheShownSizeAndTheMiniatureComesBack) {
+  Open("TwoSidedA4");
+  album::SetCurPage(1);
+  int slot = 0;
+  for (int i = 1; i <= album::PicSlots() && !slot; ++i)
+    if (M().picPage.IsLoaded(i) && !album::Plan().PicFiles[size_t(i)].isEmpty() &&
+        !M().frmPicPageRot.IsLoaded(i))
+      slot = i;
+  ASSERT_GT(slot, 0);
+  const QImage miniature = M().picPage(slot).Picture();
+  ClickTab(1);
+  const vb::Image& img = M().picPage(slot);
+  EXPECT_NEAR(img.Picture().width(), img.Width() / 15, 1);
+  EXPECT_NEAR(img.Picture().height(), img.Height() / 15, 1);
+  Click(pageview::Controls().cmdZoomIn);
+  EXPECT_NEAR(img.Picture().width(), img.Width() / 15, 1);
+  ClickTab(0);
+  EXPECT_EQ(M().picPage(slot).Picture(), miniature);
+}
+
+TEST_F(PageView, AMissingBackgroundShowsNoPictureAndNoRefitWithoutAPage) {
+  Open("TwoSidedA4");
+  album::SetCurPage(1);
+  ClickTab(1);  // page 1's background is now the last one loaded
+  ClickTab(0);
+  album::Album().oDOM.root().child(1).setAttr("BACKGROUND", "Missing.jpg");
+  album::SetCurPage(2);
+  ClickTab(1);
+  EXPECT_TRUE(Shown().Picture().isNull());
+  ClickTab(0);
+  EXPECT_TRUE(Shown().Picture().isNull());
+
+  const float fResz = pageview::State().fResz;
+  album::Album().CurPage = 0;
+  pageview::ResizePage();
+  EXPECT_EQ(pageview::State().fResz, fResz);
+}
+
+TEST_F(PageView, ButtonsPressedWhileThePageIsDrawnWaitForTheDrawing) {
+  Open("TwoSidedA4");  // page 1 holds a text, drawn while the page is rendered
+  album::SetCurPage(1);
+  const auto draw = Up().DrawRotatedText;
+  int pressed = 0;
+  Up().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle, const QString& align) {
+    ++pressed;
+    pageview::Controls().cmdZoomIn->Value(true);
+    pageview::Controls().cmdNext->Value(true);
+    draw(box, text, angle, align);
+  };
+  ClickTab(1);
+  Up().DrawRotatedText = draw;
+  EXPECT_GT(pressed, 0);
+  EXPECT_EQ(pageview::State().ZoomFactor, 1.0f);
+  EXPECT_EQ(album::Album().CurPage, 1);
+}
