@@ -59,6 +59,7 @@ const std::vector<TextKey>& AllLanguageKeys() {
         {"frmBrenvix", "IkThumb1.ToolTipText2b", false, false},
         {"frmBrenvix", "optPage.ToolTipText1", false, false},
         {"frmBrenvix", "optPage.ToolTipText2", false, false},
+        {"frmBrenvix", "CloseEditorFirst", false, false},
         {"frmBrenvix", "DelFigure1", false, false},
         {"frmBrenvix", "DelFigure2", false, false},
         {"frmBrenvix", "ToolTipPictureText", false, false},

@@ -61,6 +61,7 @@ struct TextTable {
   QString frmBrenvix_IkThumb1_ToolTipText2b;
   QString frmBrenvix_optPage_ToolTipText1;
   QString frmBrenvix_optPage_ToolTipText2;
+  QString frmBrenvix_CloseEditorFirst;
   QString frmBrenvix_DelFigure1;
   QString frmBrenvix_DelFigure2;
   QString frmBrenvix_ToolTipPictureText;

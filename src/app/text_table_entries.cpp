@@ -32,6 +32,7 @@ const std::vector<TextEntry>& Stage2Entries() {
       {"frmBrenvix", "IkThumb1.ToolTipText2b", &TextTable::frmBrenvix_IkThumb1_ToolTipText2b},
       {"frmBrenvix", "optPage.ToolTipText1", &TextTable::frmBrenvix_optPage_ToolTipText1},
       {"frmBrenvix", "optPage.ToolTipText2", &TextTable::frmBrenvix_optPage_ToolTipText2},
+      {"frmBrenvix", "CloseEditorFirst", &TextTable::frmBrenvix_CloseEditorFirst},
       {"frmBrenvix", "DelFigure1", &TextTable::frmBrenvix_DelFigure1},
       {"frmBrenvix", "DelFigure2", &TextTable::frmBrenvix_DelFigure2},
       {"frmBrenvix", "ToolTipPictureText", &TextTable::frmBrenvix_ToolTipPictureText},

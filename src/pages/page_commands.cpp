@@ -10,6 +10,7 @@
 #include "app/control_helpers.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "decor/set_background.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
@@ -32,7 +33,7 @@ const char* const kEditorForms[] = {"frmPictureProcessor", "frmTextProcessor", "
 // Refuses a page command while an editor is open; true when refused.
 bool RefuseWhileEditing() {
   if (!EditorOpen()) return false;
-  vb::MsgBox(QStringLiteral("Close the open editor first."), vb::vbExclamation, album::AppNameText());
+  vb::MsgBox(Texts().frmBrenvix_CloseEditorFirst, vb::vbExclamation, album::AppNameText());
   return true;
 }
 
@@ -133,6 +134,11 @@ void ElemCopy(const vb::XmlNode& src, vb::XmlNode dst, int shiftSign, int bindMa
       copy.setAttr(QStringLiteral("LEFT"),
                    vb::CLng(copy.attr(QStringLiteral("LEFT")).toDouble() + shiftSign * bindMarginUnits));
   }
+  // A library background is painted again for dst's side; the user's own ("0...")
+  // keep the picture copied from the source's miniature.
+  const QString bg = src.attr(QStringLiteral("BACKGROUND"));
+  if (!bg.isEmpty() && !bg.startsWith(QLatin1Char('0')))
+    decor::SetBackground(bg, dst.attr(QStringLiteral("NR")).toInt());
 }
 
 void PageCopy(int s, int d, bool move) {

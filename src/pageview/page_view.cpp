@@ -417,6 +417,18 @@ void SetTab2(int page) {
   t(11, [&] { GridStep(); });
 }
 
+void PaintBackground(int page) {
+  overview::PageModel& m = overview::Model();
+  if (page < 1 || !m.frmPage.IsLoaded(page)) return;
+  // A page shown large is the only enabled miniature.
+  if (m.frmPage(page).Enabled()) {
+    RenderBackground(page, BackgroundPx(), false);
+  } else {
+    const QSize thumb(R(m.frmPage(0).Width()), R(m.frmPage(0).Height()));
+    RenderBackground(page, thumb, false);
+  }
+}
+
 void SetTab1(int page) {
   vb::Trap t("frmBrenvix:SetTab1");
   RenderPass busy;

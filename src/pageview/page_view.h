@@ -51,6 +51,10 @@ void DrawLines();
 // The binding holes and the guide lines above the page's other controls.
 void PutHolesLinesOnTop();
 
+// Paints the page's background from the album onto its miniature: at page-view size
+// while the page is shown large, else at thumbnail size.
+void PaintBackground(int page);
+
 // Shows `page` large (the overview is showing).
 void SetTab2(int page);
 // Puts `page` back into its overview slot (0: only the page area and the zoom).

@@ -25,10 +25,11 @@ class PageCommands : public ::testing::Test {
     prompts_->ClearShown();
   }
   // An album of the given pages (PAGE elements' markup) written as a fixture.
-  void OpenXml(const QString& pageType, const QString& pages) {
+  void OpenXml(const QString& pageType, const QString& pages, const QString& ownBackground = {}) {
     FreshOverview();
     const QString dir = testenv::NewDir("own") + "/Own/";
     QDir().mkpath(dir);
+    if (!ownBackground.isEmpty()) WriteJpeg(dir + ownBackground, 300, 200, QColor(220, 120, 40));
     testenv::WriteFile(dir + "Own.aml", ("<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" PAGETYPE=\"" + pageType +
                                          "\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">" + pages + "</ALBUM>")
                                             .toUtf8());
@@ -177,6 +178,41 @@ TEST_F(PageCommands, ClearingAPageAsksAndEmptiesOnlyThatPage) {
   EXPECT_EQ(LoadedPictureBoxes(2), 1);
   EXPECT_EQ(M().optPage[1].ToolTipText(), "Empty page");
   EXPECT_EQ(prompts.Shown("MsgBox").size(), 2u);
+}
+
+// A library background is painted again for the even destination (mirrored on this
+// two-sided product without backs); the user's own "0..." keeps the copied miniature.
+TEST_F(PageCommands, CopiedBackgroundIsPaintedForTheDestinationsSide) {
+  OpenXml("10A4",
+          "<PAGE NR=\"1\" BACKGROUND=\"Sea.jpg\"/><PAGE NR=\"2\" PAPERCOLOR=\"FFFF80\"/>"
+          "<PAGE NR=\"3\" BACKGROUND=\"0001.jpg\"/><PAGE NR=\"4\" PAPERCOLOR=\"FFFF80\"/>",
+          "0001.jpg");
+  const struct {
+    int src;
+    const char* bg;
+    bool mirrored;
+  } cases[] = {{1, "Sea.jpg", true}, {3, "0001.jpg", false}};
+  for (const auto& c : cases) {
+    const int d = c.src + 1;
+    const QImage before = M().frmPage[c.src].Picture();
+    ASSERT_FALSE(before.isNull()) << c.bg;
+    album::Album().AlbumSaved = true;
+    album::Album().CurPage = c.src;
+    pages::mnuCopyPage1_Click();
+    EXPECT_EQ(Page(d).attr("BACKGROUND"), c.bg);
+    EXPECT_EQ(Page(d).attr("PAPERCOLOR"), "");
+    EXPECT_FALSE(album::Album().AlbumSaved) << c.bg;
+    const QImage after = M().frmPage[d].Picture();
+    ASSERT_EQ(after.size(), before.size()) << c.bg;
+    const int y = after.height() / 2, w = after.width();
+    if (c.mirrored) {
+      EXPECT_NEAR(qGray(after.pixel(2, y)), qGray(before.pixel(w - 3, y)), 12);
+      EXPECT_NEAR(qGray(after.pixel(w - 3, y)), qGray(before.pixel(2, y)), 12);
+      EXPECT_EQ(M().frmPage[d].BackColor(), 0xCED3D6) << "paper colour D6D3CE";
+    } else {
+      EXPECT_EQ(after, before);
+    }
+  }
 }
 
 TEST_F(PageCommands, RefusedWhileAnEditorIsOpen) {
