@@ -147,7 +147,7 @@ void PageCopy(int s, int d, bool move) {
 
 void PageCopy(int s, int d, bool move, int sideFrom, int sideTo) {
   overview::PageModel& m = overview::Model();
-  const album::ProductSpecs& spec = album::Product();
+  const album::ProductSpecs& prod = album::Product();
   vb::PictureBox& fs = m.frmPage[s];
   vb::PictureBox& fd = m.frmPage[d];
   fd.Visible(fs.Visible());
@@ -160,8 +160,8 @@ void PageCopy(int s, int d, bool move, int sideFrom, int sideTo) {
   m.optPage[d].ToolTipText(m.optPage[s].ToolTipText());
 
   const int sign =
-      CopyShiftSign(album::Album().PageType, spec.SingleSided, sideFrom, sideTo, InMargin(s, sideFrom));
-  const int shift = sign * vb::CLng(double(spec.BindMarginUnits) * double(album::Plan().ThumbScale));
+      CopyShiftSign(album::Album().PageType, prod.SingleSided, sideFrom, sideTo, InMargin(s, sideFrom));
+  const int shift = sign * vb::CLng(double(prod.BindMarginUnits) * double(album::Plan().ThumbScale));
 
   const int np = album::PicSlots(), nt = album::TxtSlots();
   if (!move) m.UnloadPageElements(d, np, nt);
@@ -183,7 +183,7 @@ void PageCopy(int s, int d, bool move, int sideFrom, int sideTo) {
     Up().PutHolesLinesOnTop();
   else
     overview::PutHolesOnTop();
-  ElemCopy(PageNode(s), PageNode(d), sign, spec.BindMarginUnits);
+  ElemCopy(PageNode(s), PageNode(d), sign, prod.BindMarginUnits);
 }
 
 int PageCount() {
