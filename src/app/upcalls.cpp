@@ -18,6 +18,15 @@ UpCalls Defaults() {
   h.ShowBackground = h.ShowBorder = [](bool) {};
   h.ShowPages = h.ShowNew1 = h.ShowWizard = h.ShowSample = h.ShowOrderInternet = h.ShowOrderCD = [] {};
   h.Batch1 = h.Batch2 = [] {};
+  auto& m = h.Menus;
+  for (auto* c :
+       {&m.mnuEdtFigure_Click, &m.mnuDelFigure_Click, &m.mnuDelPicturebox_Click, &m.mnuCopyPictureBox_Click,
+        &m.mnuRotFig_Click, &m.mnuFig2Front_Click, &m.mnuFig2Back_Click, &m.mnuChangeBorder_Click,
+        &m.mnuDelFixedFigure_Click, &m.mnuEditText_Click, &m.mnuDeleteText_Click, &m.mnuDeleteTextbox_Click,
+        &m.mnuCopyTextBox_Click, &m.mnuRotTextBox1_Click, &m.mnuRotTextBox2_Click, &m.mnuImportText_Click,
+        &m.mnuChangeColor_Click})
+    *c = [] {};
+  h.PickColor = [](int initialColor, QWidget*) { return initialColor; };
   // Everything else is window work with no document side: left empty.
   return h;
 }

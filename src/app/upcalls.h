@@ -20,6 +20,8 @@
 #include <QRectF>
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 
 #include "platform/xml_doc.h"
@@ -154,6 +156,28 @@ struct UpCalls {
   std::function<void()> picDyn_DblClick;  // ends the move or resize of the held element
   std::function<void(int index)> picPageRot_DblClick, frmPicPage_DblClick;
   std::function<void(int index)> txtPage_DblClick, frmTxtPage_DblClick;
+
+  // ---- Element pop-up menus: the commands behind their items ----
+  // Each acts on the element named by CurPicIndex, CurTxtIndex, CurFixPicIndex or
+  // CurFixTxtIndex. Filled by the area that owns the command; until then nothing happens.
+  struct ElementMenuCommands {
+    // picture menu (mnuPopupFigure) and fixed picture menu (mnuPopupFixedFigure)
+    std::function<void()> mnuEdtFigure_Click, mnuDelFigure_Click, mnuDelPicturebox_Click,
+        mnuCopyPictureBox_Click;
+    std::function<void()> mnuRotFig_Click, mnuFig2Front_Click, mnuFig2Back_Click, mnuChangeBorder_Click;
+    std::function<void()> mnuDelFixedFigure_Click;
+    // text menu (mnuPopupText) and fixed text menu (mnuPopupfText)
+    std::function<void()> mnuEditText_Click, mnuDeleteText_Click, mnuDeleteTextbox_Click,
+        mnuCopyTextBox_Click;
+    std::function<void()> mnuRotTextBox1_Click, mnuRotTextBox2_Click, mnuImportText_Click;
+    std::function<void()> mnuChangeColor_Click;
+  } Menus;
+
+  // ---- The shared colour picker (decor: oColorPicker) ----
+  // Shows the pop-up at the mouse cursor over `caller`, returns the chosen colour
+  // number (red + 256 green + 65536 blue), or `initialColor` when the user cancels.
+  //                                           decor: oColorPicker.InitialColor, ShowPicker
+  std::function<int(int initialColor, QWidget* caller)> PickColor;
 
   // ---- Dialogs (modal): the wizard's are filled with its procedures, the others do nothing ----
   std::function<void(bool forAll)> ShowBackground, ShowBorder;  // decor: frmBackground, frmBorder
