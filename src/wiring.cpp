@@ -16,6 +16,7 @@
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
 #include "picture/frm_progress2.h"
+#include "picture/frm_progress_batch.h"
 #include "picture/rotated_picture.h"
 #include "platform/forms/busy.h"
 #include "shell/frm_brenvix.h"
@@ -161,4 +162,5 @@ void ResetProgramState() {
   ResetTextTable();
   shell::ResetShellState();
   wizard::ResetWizard();
+  picture::Batch() = picture::BatchFlags();
 }
