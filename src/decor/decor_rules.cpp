@@ -39,6 +39,10 @@ QSize ThumbGrid(int printWidthMM, int printHeightMM) {
   return {3, 2};
 }
 
+bool InScope(Pages pages, int page) {
+  return pages == Pages::All || (pages == Pages::Odd) == (page % 2 == 1);
+}
+
 int BorderWidthEntry(const QString& storedWidth) {
   if (storedWidth == QLatin1String("0.5")) return 1;
   if (storedWidth == QLatin1String("1.0")) return 2;

@@ -38,6 +38,10 @@ BackgroundSize CheckBackgroundSize(int w, int h, int printWidthMM, int printHeig
 // Columns and rows of the background dialog's thumbnail list for a printed page.
 QSize ThumbGrid(int printWidthMM, int printHeightMM);
 
+// Which pages an all-pages routine reaches: every page, the odd ones or the even ones.
+enum class Pages { All, Odd, Even };
+bool InScope(Pages pages, int page);
+
 // The border dialog's width entry (0 none, 1 "0.5", 2 "1.0", 3 "2.0") for the album's
 // stored default; an empty or unknown value selects none.
 int BorderWidthEntry(const QString& storedWidth);

@@ -39,12 +39,6 @@ QString Msg(const char* key) {
   return GetFromINI(QStringLiteral("frmBackground"), QString::fromLatin1(key));
 }
 
-QString ProgramBase() {
-  QString base = vb::AppPath();
-  if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-  return base;
-}
-
 int PrintDPI() {
   return Up().RunSettings ? Up().RunSettings().PrintDPI : 200;
 }
@@ -188,7 +182,7 @@ void frmBackground::Form_Unload(int&) {
 }
 
 QString frmBackground::ListFolder() const {
-  if (forAll_) return ProgramBase() + album::Product().BGFolder;
+  if (forAll_) return BackgroundsFolder();
   return album::GetBGPath(page_);
 }
 

@@ -15,12 +15,6 @@ namespace decor {
 
 namespace {
 
-enum class Pages { All, Odd, Even };
-
-bool Selected(Pages pages, int n) {
-  return pages == Pages::All || (pages == Pages::Odd) == (n % 2 == 1);
-}
-
 void Colour(vb::PictureBox& frame, const QString& color) {
   frame.Picture(QImage());
   frame.BackColor(RGB2VB(color));
@@ -36,7 +30,7 @@ void ApplyToPages(const QString& color, Pages pages, bool albumDefault) {
     if (albumDefault) Colour(*m.frmPage.Template(), color);
   });
   for (int n = 1; n <= m.PageCount(); ++n)
-    if (Selected(pages, n) && m.frmPage.IsLoaded(n)) t(2, [&] { Colour(m.frmPage(n), color); });
+    if (InScope(pages, n) && m.frmPage.IsLoaded(n)) t(2, [&] { Colour(m.frmPage(n), color); });
   if (const auto border = PaperBorder(color)) SetAllBorders(border->color, border->width);
   vb::XmlNode root = album::Album().oDOM.root();
   t(5, [&] {
@@ -46,7 +40,7 @@ void ApplyToPages(const QString& color, Pages pages, bool albumDefault) {
   });
   t(6, [&] {
     for (vb::XmlNode p : root.children(QStringLiteral("PAGE")))
-      if (Selected(pages, int(vb::Val(p.attr(QStringLiteral("NR")))))) {
+      if (InScope(pages, int(vb::Val(p.attr(QStringLiteral("NR")))))) {
         p.setAttr(QStringLiteral("BACKGROUND"), QString());
         p.setAttr(QStringLiteral("PAPERCOLOR"), color);
       }

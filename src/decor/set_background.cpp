@@ -7,6 +7,7 @@
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/value_helpers.h"
+#include "decor/decor_rules.h"
 #include "mainform/main_form.h"
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
@@ -20,8 +21,6 @@
 namespace decor {
 
 namespace {
-
-enum class Pages { All, Odd, Even };
 
 QString ProgramBase() {
   QString base = vb::AppPath();
@@ -45,10 +44,6 @@ QString NameToWrite(const QString& file, const QString& name) {
   return overview::IsNumberedBackground(name) ? CopyIntoAlbum(file, name) : name;
 }
 
-bool Selected(Pages pages, int n) {
-  return pages == Pages::All || (pages == Pages::Odd) == (n % 2 == 1);
-}
-
 // The album-wide background on the template and every selected page.
 void ApplyToPages(const QString& folder, const QString& name, Pages pages, bool album) {
   vb::Trap t(pages == Pages::All   ? "modGlobal:SetAllBackgrounds"
@@ -66,7 +61,7 @@ void ApplyToPages(const QString& folder, const QString& name, Pages pages, bool 
   });
   t(10, [&] {
     for (vb::XmlNode p : root.children(QStringLiteral("PAGE")))
-      if (Selected(pages, int(vb::Val(p.attr(QStringLiteral("NR")))))) {
+      if (InScope(pages, int(vb::Val(p.attr(QStringLiteral("NR")))))) {
         p.setAttr(QStringLiteral("BACKGROUND"), written);
         p.setAttr(QStringLiteral("PAPERCOLOR"), QString());
       }
@@ -85,11 +80,15 @@ void ApplyToPages(const QString& folder, const QString& name, Pages pages, bool 
     tmpl.BackColor(RGB2VB(QStringLiteral("D6D3CE")));
   });
   for (int n = 1; n <= m.PageCount(); ++n)
-    if (Selected(pages, n)) t(7, [&] { pageview::PaintBackground(n); });
+    if (InScope(pages, n)) t(7, [&] { pageview::PaintBackground(n); });
   album::DOMChanged();
 }
 
 }  // namespace
+
+QString BackgroundsFolder() {
+  return ProgramBase() + album::Product().BGFolder;
+}
 
 QString LibraryFile(const QString& folder, const QString& name) {
   if (name.isEmpty() || !album::IsPlainFileName(name)) return {};
@@ -122,11 +121,11 @@ QString CopyIntoAlbum(const QString& libraryFile, const QString& name) {
 }
 
 void SetAllBackgrounds(const QString& name) {
-  ApplyToPages(ProgramBase() + album::Product().BGFolder, name, Pages::All, true);
+  ApplyToPages(BackgroundsFolder(), name, Pages::All, true);
 }
 
 void SetAllRectoBackgrounds(const QString& name) {
-  ApplyToPages(ProgramBase() + album::Product().BGFolder, name, Pages::Odd, false);
+  ApplyToPages(BackgroundsFolder(), name, Pages::Odd, false);
 }
 
 void SetAllVersoBackgrounds(const QString& name) {

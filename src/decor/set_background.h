@@ -21,6 +21,9 @@ void SetAllVersoBackgrounds(const QString& name);
 // One page, from that page's library folder.
 void SetBackground(const QString& name, int page);
 
+// The product's backgrounds folder in the program folder (trailing "/").
+QString BackgroundsFolder();
+
 // The library file of `name` in `folder` (trailing "/"), "" when the name is not a
 // plain file name or the file is not there.
 QString LibraryFile(const QString& folder, const QString& name);

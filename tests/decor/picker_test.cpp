@@ -146,6 +146,19 @@ TEST_F(PickerTest, CancelsReturnTheStartingColourOrRaise) {
   const int err = testenv::ErrorOf([&] { Pick(Escape); });
   EXPECT_EQ(err, 1962);
   oColorPicker().CancelError(false);
+  // Another window taking the focus cancels.
+  QWidget other;
+  other.show();
+  bool closedByFocus = false;
+  EXPECT_EQ(Pick([&](QWidget& p) {
+              if (!QTest::qWaitForWindowActive(&p)) return Escape(p);
+              other.activateWindow();
+              QTest::qWait(50);
+              closedByFocus = !p.isVisible();
+              if (!closedByFocus) Escape(p);
+            }),
+            0x00AA00);
+  EXPECT_TRUE(closedByFocus);
   // The calling window going away cancels as well.
   auto* owner = new QWidget;
   owner->show();
