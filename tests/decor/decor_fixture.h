@@ -51,7 +51,8 @@ class DecorTest : public ::testing::Test {
     vb::ClearIniCache();
     Texts().modGlobal_sNone = none;
     Texts().modGlobal_sThickness = "thick";
-    shell::MainWindow();
+    shell::MainWindow().resize(1024, 700);
+    shell::MainWindow().show();
     ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("TwoSidedA4")));
     shell::MainWindow().SelectTab(1);
     album::Album().CurPage = 1;

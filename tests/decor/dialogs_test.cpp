@@ -13,6 +13,7 @@
 #include "decor/frm_border.h"
 #include "decor/frm_color.h"
 #include "decor/picker_geometry.h"
+#include "decor/set_background.h"
 #include "decor_fixture.h"
 #include "platform/imaging/thumb_list.h"
 #include "shell/shell_state.h"
@@ -289,4 +290,32 @@ TEST_F(DecorTest, ReadOnlyLibraryRefusesAddAndDeleteWithAMessage) {
   EXPECT_EQ(boxes,
             QStringList({GetFromINI("frmBackground", "ReadOnly"), GetFromINI("frmBackground", "ReadOnly")}));
   QFile::remove(lib + "08.jpg");
+}
+
+TEST_F(DecorTest, BackgroundDialogOnTheBackOfACalendar) {
+  Open("Kal");
+  album::Album().CurPage = 2;
+  // All pages: the backgrounds folder, where the all-pages routine takes its picture.
+  Then<decor::frmBackground>([](decor::frmBackground& f) {
+    EXPECT_EQ(f.IkThumb2->Folder(), decor::BackgroundsFolder());
+    ClickThumb(f, "Sea.jpg");
+    Click(f.cmdOK);
+  });
+  shell::MainWindow().mnuChangeBackgrounds_Click();
+  EXPECT_EQ(Page(1).attr("BACKGROUND"), "Sea.jpg");
+  EXPECT_EQ(Page(2).attr("BACKGROUND"), "");
+  EXPECT_EQ(Root("BACKGROUND"), "");
+
+  // This page, ticked for all: the backs, from the versos folder.
+  Then<decor::frmBackground>([](decor::frmBackground& f) {
+    EXPECT_EQ(f.IkThumb2->Folder(), album::GetBGPath(2));
+    EXPECT_EQ(f.chkAll->Caption(), Texts().frmBackground_chkAllVersos_Caption);
+    Tick(f.chkAll);
+    ClickThumb(f, "White.jpg");
+    Click(f.cmdOK);
+  });
+  shell::MainWindow().mnuChangeBackground_Click();
+  EXPECT_EQ(Page(2).attr("BACKGROUND"), "White.jpg");
+  EXPECT_EQ(Page(4).attr("BACKGROUND"), "White.jpg");
+  EXPECT_EQ(Page(3).attr("BACKGROUND"), "Sea.jpg");
 }
