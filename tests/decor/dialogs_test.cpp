@@ -222,17 +222,24 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
   }
   prompts->AnswerText(dir + "turned.jpg");
   prompts->AnswerMsgBox(vb::vbOK);  // the editor is not there yet
+  album::Album().CurPage = 3;
   bool handedOver = false;
   Then<decor::frmBackground>([&](decor::frmBackground& f) {
+    Tick(f.chkPaperColor);
     Click(f.cmdAddBackground);
     handedOver = f.HandingOver() && !f.isVisible();
+    album::Album().CurPage = 5;  // the user moves on while the editor works
   });
-  Then<decor::frmBackground>([](decor::frmBackground& f) { Click(f.cmdCancel); });  // back after the editor
-  shell::MainWindow().mnuChangeBackgrounds_Click();
+  // Back after the editor, as it was, and for the page it was opened for.
+  Then<decor::frmBackground>([](decor::frmBackground& f) {
+    EXPECT_EQ(f.chkPaperColor->Value(), vb::vbChecked);
+    Click(f.cmdOK);
+  });
+  shell::MainWindow().mnuChangeBackground_Click();
   EXPECT_TRUE(handedOver);
   QStringList boxes;
   for (const vb::ShownPrompt& s : prompts->Shown("MsgBox")) boxes << s.text;
-  ASSERT_GE(boxes.size(), 3);
+  ASSERT_EQ(boxes.size(), 3);
   EXPECT_TRUE(boxes[0].contains("2371x1686")) << boxes[0].toStdString();
   EXPECT_TRUE(boxes[0].contains("2370x1686"));
   EXPECT_TRUE(boxes[0].contains("30.1"));
@@ -240,6 +247,20 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
   QTest::qWait(20);                               // the editor's answer comes from the event loop
   EXPECT_EQ(decor::BackgroundDialog(), nullptr);  // shown again and closed, never left hidden
   EXPECT_EQ(prompts->Shown("Modal").size(), 2u);
+  EXPECT_EQ(Page(3).attr("PAPERCOLOR"), "FFFFFF");
+  EXPECT_EQ(Page(5).attr("PAPERCOLOR"), "");
+}
+
+TEST_F(DecorTest, HandedOverBackgroundDialogClosesWhenItsAlbumWentAway) {
+  const QString file = testenv::NewDir("own2") + "/big.jpg";
+  WriteJpeg(file, 2400, 1700, Qt::blue);
+  prompts->AnswerText(file);
+  Then<decor::frmBackground>([](decor::frmBackground& f) { Click(f.cmdAddBackground); });
+  shell::MainWindow().mnuChangeBackgrounds_Click();
+  Open("Kal");
+  QTest::qWait(20);
+  EXPECT_EQ(decor::BackgroundDialog(), nullptr);
+  EXPECT_EQ(prompts->Shown("Modal").size(), 1u);
 }
 
 TEST_F(DecorTest, OnlyAddedBackgroundsCanBeDeleted) {
