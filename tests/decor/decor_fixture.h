@@ -58,7 +58,10 @@ class DecorTest : public ::testing::Test {
     album::Album().CurPage = 1;
     prompts->ClearShown();  // the fixture's unreadable picture was reported
   }
-  void TearDown() override { shell::MainWindow().SelectTab(1); }
+  void TearDown() override {
+    shell::MainWindow().SelectTab(1);
+    shell::DestroyMainWindow();  // before the application goes, with everything it holds
+  }
 
   // Answers the next modal window, which must be an F, with `work` on it shown.
   template <class F>
