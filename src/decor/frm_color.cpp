@@ -59,22 +59,27 @@ void frmColor::cmdOK_Click() {
   vb::Trap t("frmColor:cmdOK_Click");
   const int i = slot_;
   const int32_t colour = cmdColor->BackColor();
-  // The label is coloured only when it exists; the element is looked for all the same.
-  t(1, [&] {
-    overview::PageModel& m = overview::Model();
-    if (i > 0 && m.ftxtPage.IsLoaded(i)) m.ftxtPage(i).ForeColor(colour);
-  });
-  t(3, [&] {
+  // The fixed text's element of the document; its label is coloured only with it, so
+  // the screen never shows a colour the album does not hold.
+  vb::XmlNode element;
+  t(2, [&] {
     if (i < 1) return;
     const vb::XmlNode page = album::Album().oDOM.root().child((i - 1) / kFixedTexts);
     if (!page) return;
     int n = 0;
     for (vb::XmlNode e : page.children(QStringLiteral("FIXED_TEXT")))
       if (++n == (i - 1) % kFixedTexts + 1) {
-        e.setAttr(QStringLiteral("COLOR"), VB2RGB(colour));
+        element = e;
         break;
       }
   });
+  if (element) {
+    t(1, [&] {
+      overview::PageModel& m = overview::Model();
+      if (m.ftxtPage.IsLoaded(i)) m.ftxtPage(i).ForeColor(colour);
+    });
+    t(3, [&] { element.setAttr(QStringLiteral("COLOR"), VB2RGB(colour)); });
+  }
   album::DOMChanged();
   t(5, [&] { Unload(); });
 }

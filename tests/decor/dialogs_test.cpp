@@ -153,12 +153,17 @@ TEST_F(DecorTest, FixedTextColourGoesToItsElement) {
   EXPECT_EQ(Page(1).children("FIXED_TEXT").at(44).attr("COLOR"), "FF0000");
   EXPECT_EQ(M().ftxtPage(45).ForeColor(), RGB2VB("FF0000"));
 
+  // A label whose element is gone keeps its colour; the album is marked changed all the same.
   album::Album().AlbumSaved = true;
-  shell::Shell().CurFixTxtIndex = 46;  // page 2 holds no fixed texts: nothing to colour
-  Then<decor::frmColor>([](decor::frmColor& f) { Click(f.cmdOK); });
+  Page(1).removeChild(Page(1).children("FIXED_TEXT").at(44));
+  Then<decor::frmColor>([](decor::frmColor& f) {
+    PickCellSoon(22);
+    Click(f.cmdColor);
+    Click(f.cmdOK);
+  });
   Up().Menus.mnuChangeColor_Click();
   EXPECT_TRUE(Changed());
-  EXPECT_FALSE(M().ftxtPage.IsLoaded(46));
+  EXPECT_EQ(M().ftxtPage(45).ForeColor(), RGB2VB("FF0000"));
 }
 
 TEST_F(DecorTest, BackgroundDialogGridFollowsTheProduct) {
