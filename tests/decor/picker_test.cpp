@@ -125,8 +125,8 @@ TEST_F(PickerTest, PaletteCellsAndTheTwoSwatches) {
   EXPECT_EQ(Pick([](QWidget& p) { ClickCell(p, 17); }), RGB2VB("FF0000"));
   EXPECT_EQ(Pick([](QWidget& p) { ClickCell(p, decor::kInitialCell); }), 0x00AA00);
   EXPECT_EQ(Pick([](QWidget& p) { ClickCell(p, decor::kCurrentCell); }), 0x00AA00);
-  EXPECT_TRUE(oColorPicker().PersonalPalette().empty() ||
-              oColorPicker().PersonalPalette() == std::vector<int32_t>{0x00AA00});
+  // The starting colour is in no palette: it became a personal one, once.
+  EXPECT_EQ(oColorPicker().PersonalPalette(), std::vector<int32_t>{0x00AA00});
   // Pressing on one cell and releasing over another takes the one under the mouse.
   EXPECT_EQ(
       Pick([](QWidget& p) {
