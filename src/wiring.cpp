@@ -11,6 +11,10 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "app/web_requests.h"
+#include "decor/color_picker.h"
+#include "decor/frm_background.h"
+#include "decor/frm_border.h"
+#include "decor/frm_color.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "pages/page_strip.h"
@@ -149,6 +153,25 @@ void WireProgram() {
   up.ShowNew1 = [saveFirst] { wizard::ShowNew1(saveFirst); };
   up.ShowSample = [saveFirst] { wizard::ShowSample(saveFirst); };
   up.ShowPages = [] { wizard::ShowPages(); };
+
+  // The decorations: the background, border and fixed-text colour dialogs, opened for
+  // the element of the last press, and the one colour picker.
+  up.ShowBackground = decor::ShowBackground;
+  up.ShowBorder = [](bool forAll) { decor::ShowBorder(forAll, shell::Shell().CurPicIndex); };
+  up.Menus.mnuChangeBorder_Click = [] {
+    shell::Shell().BorderForAll = false;
+    decor::ShowBorder(false, shell::Shell().CurPicIndex);
+  };
+  up.Menus.mnuChangeColor_Click = [] { decor::ShowColor(shell::Shell().CurFixTxtIndex); };
+  up.PickColor = [](int initialColor, QWidget* caller) {
+    decor::clsColorPicker& picker = decor::oColorPicker();
+    picker.InitialColor(initialColor);
+    return int(picker.ShowPicker(caller));
+  };
+  up.BackgroundLoaded = [] { return decor::BackgroundDialog() != nullptr; };
+  up.CancelIkThumb2 = [] {
+    if (decor::frmBackground* f = decor::BackgroundDialog()) f->IkThumb2->SetCancel(true);
+  };
 
   // The binding holes and the guide lines above new boxes.
   up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;
