@@ -11,12 +11,20 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "app/web_requests.h"
+#include "events/element_events.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
+#include "pages/control_copy.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
+#include "picture/cls_resolution.h"
 #include "picture/frm_progress2.h"
 #include "picture/rotated_picture.h"
+#include "placement/coord_panel.h"
+#include "placement/current_element.h"
+#include "placement/edit_frame.h"
+#include "placement/live_resize.h"
+#include "placement/picture_order.h"
 #include "platform/forms/busy.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
@@ -77,7 +85,10 @@ void WireProgram() {
   up.ShowStandardStyle = styles::ShowStyleStandard;
 
   // The page commands.
-  up.PageModelMade = pages::WirePageStrip;
+  up.PageModelMade = [] {
+    pages::WirePageStrip();
+    events::WireElementEvents();
+  };
 
   // The shell.
   up.ArrangePages = [] {
@@ -151,6 +162,33 @@ void WireProgram() {
 
   // The binding holes and the guide lines above new boxes.
   up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;
+
+  // The edit frame and the element events.
+  up.picDynTag = placement::picDynTag;
+  up.TP_Update = placement::TP_Update;
+  up.ParkEditFrame = placement::ParkEditFrame;
+  up.StartKeepRatio = placement::StartKeepRatio;
+  up.StopKeepRatio = placement::StopKeepRatio;
+  up.GetWidthHeight = placement::GetWidthHeight;
+  up.NudgeEditFrame = placement::NudgeEditFrame;
+  up.CoordText = placement::CoordText;
+  up.SetCoordText = placement::SetCoordText;
+  up.SetHeldTextVisible = placement::SetHeldTextVisible;
+  up.SetRatioRowVisible = placement::SetRatioRowVisible;
+  up.ShowCoordPanel = placement::ShowCoordPanel;
+  up.HideCoordPanel = placement::HideCoordPanel;
+  up.picPageCopy = pages::picPageCopy;
+  up.ReadImageSize = [](const QString& path) {
+    oResolution().ReadImageInfo(path);
+    return QSize(oResolution().Width(), oResolution().Height());
+  };
+  up.picDyn_DblClick = placement::picDyn_DblClick;
+  up.frmPicPage_DblClick = events::frmPicPage_DblClick;
+  up.picPageRot_DblClick = events::picPageRot_DblClick;
+  up.txtPage_DblClick = events::txtPage_DblClick;
+  up.frmTxtPage_DblClick = events::frmTxtPage_DblClick;
+  up.Menus.mnuFig2Front_Click = placement::mnuFig2Front_Click;
+  up.Menus.mnuFig2Back_Click = placement::mnuFig2Back_Click;
 }
 
 void ResetProgramState() {
@@ -160,5 +198,7 @@ void ResetProgramState() {
   ResetUpCalls();
   ResetTextTable();
   shell::ResetShellState();
+  placement::Cur() = placement::CurrentElements();
+  placement::Edit() = placement::EditState();
   wizard::ResetWizard();
 }

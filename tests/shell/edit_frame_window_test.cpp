@@ -1,0 +1,233 @@
+// The edit frame on the shown page view, driven through the window: taking a box with a
+// double-click, dragging it, sizing it by a corner with the ratio kept and by an edge on
+// the grid, and the commit into the album; the stacking order of picture boxes, new
+// boxes, and the commit before a save prompt.
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <QTest>
+
+#include "album/album_file.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "events/element_events.h"
+#include "overview/overview_test_util.h"
+#include "pageview/page_view.h"
+#include "placement/current_element.h"
+#include "placement/edit_frame.h"
+#include "placement/geometry.h"
+#include "placement/live_resize.h"
+#include "placement/new_boxes.h"
+#include "placement/picture_order.h"
+#include "platform/forms/forms.h"
+#include "platform/ini_file.h"
+#include "shell/frm_brenvix.h"
+#include "shell/shell_state.h"
+
+using namespace ovtest;
+
+namespace {
+
+class EditFrameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshOverview();
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini"));
+    shell::frmBrenvix& w = shell::MainWindow();
+    w.resize(1100, 760);
+    w.show();
+    placement::StartKeepRatio();
+    shell::Shell().GridOn = false;
+    shell::Shell().GridSizePx = 10;
+    QCoreApplication::processEvents();
+    file_ = FixtureAlbum("TwoSidedA4");
+    ASSERT_TRUE(album::LoadAlbum(file_));
+    w.SelectTab(1);
+    album::SetCurPage(1);
+    w.SelectTab(2);
+    QCoreApplication::processEvents();
+    ASSERT_GT(pageview::State().fResz, 0);
+    prompts_->ClearShown();
+    Reported().clear();
+  }
+  void TearDown() override {
+    if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
+    pageview::ResetPageView();
+    shell::DestroyMainWindow();
+  }
+  shell::frmBrenvix& W() { return shell::MainWindow(); }
+  // A point of a widget in the window's coordinates.
+  QPoint At(QWidget* wdg, QPoint p) { return wdg->mapTo(&W(), p); }
+  vb::PictureBox& Dyn() { return *placement::Dyn().picDyn; }
+  // A left-button drag through the window from `from` (window coordinates) by `by`.
+  void Drag(QPoint from, QPoint by) {
+    QWindow* win = W().windowHandle();
+    QTest::mousePress(win, Qt::LeftButton, {}, from);
+    QTest::mouseMove(win, from + by / 2);
+    QTest::mouseMove(win, from + by);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, from + by);
+  }
+  vb::XmlNode Page1() { return album::Album().oDOM.root().child(0); }
+  QString file_;
+  vb::ScopedScriptedPrompts prompts_;
+};
+
+}  // namespace
+
+TEST_F(EditFrameWindow, DoubleClickDragSizeAndCommitThroughTheWindow) {
+  overview::PageModel& m = M();
+  QWindow* win = W().windowHandle();
+  // Box 2 is an empty picture box without border.
+  vb::Frame& box = m.frmPicPage[2];
+  QTest::mouseDClick(win, Qt::LeftButton, {}, At(&box, QPoint(box.width() - 10, box.height() - 10)));
+  ASSERT_EQ(placement::picDynTag(), "PI2");
+  EXPECT_TRUE(placement::Edit().EditMode);
+  EXPECT_TRUE(placement::Dyn().frmCoord->isVisible());
+  EXPECT_FALSE(placement::Dyn().txtWidth->Text().isEmpty());
+
+  // A drag on the frame's client moves it.
+  vb::PictureBox& f = Dyn();
+  const double left0 = f.Left(), top0 = f.Top();
+  Drag(At(&f, QPoint(f.width() - 12, f.height() - 12)), QPoint(20, 10));
+  EXPECT_NEAR(f.Left(), left0 + 20 * 15, 15);
+  EXPECT_NEAR(f.Top(), top0 + 10 * 15, 15);
+
+  // A corner drag keeps the frame's ratio (grid off).
+  const double ratio0 = double(f.width()) / f.height();
+  Drag(At(&f, QPoint(f.width() - 1, f.height() - 1)), QPoint(40, 3));
+  EXPECT_GT(f.width(), 150);
+  EXPECT_NEAR(double(f.width()) / f.height(), ratio0, 0.02);
+  EXPECT_DOUBLE_EQ(box.Width(), f.ScaleWidth());  // the box follows the frame's client
+
+  // An edge drag with the grid on lands on a grid dot counted from the page's corner.
+  shell::Shell().GridOn = true;
+  Drag(At(&f, QPoint(f.width() - 2, f.height() / 2)), QPoint(17, 0));
+  const int rightPx = vb::ToInt((f.Left() + f.Width()) / 15);
+  EXPECT_EQ(rightPx % 10, 0) << rightPx;
+
+  // A double-click commits: snapped, written in page units, in front, marked changed.
+  QTest::mouseDClick(win, Qt::LeftButton, {}, At(&f, QPoint(f.width() - 12, f.height() - 12)));
+  EXPECT_EQ(placement::picDynTag(), "");
+  EXPECT_FALSE(placement::Edit().EditMode);
+  EXPECT_FALSE(album::Album().AlbumSaved);
+  // The committed box is the page's last picture now (slot 4).
+  const std::vector<vb::XmlNode> pics = Page1().children("PICTURE");
+  ASSERT_EQ(pics.size(), 4u);
+  const vb::XmlNode e = pics.back();
+  EXPECT_EQ(e.attr("BORDERCOLOR"), "00FF00");
+  const vb::Frame& moved = m.frmPicPage[4];
+  EXPECT_EQ(int(moved.Left()) % 150, 0);
+  const pageview::ViewState& vs = pageview::State();
+  const auto want = placement::CommitUnits(moved.Left(), moved.Top(), moved.Width(), moved.Height(), vs.fResz,
+                                           vs.ZoomFactor);
+  ASSERT_TRUE(want);
+  EXPECT_EQ(e.attr("LEFT"), QString::number(want->left));
+  EXPECT_EQ(e.attr("TOP"), QString::number(want->top));
+  EXPECT_EQ(e.attr("WIDTH"), QString::number(want->width));
+  EXPECT_EQ(e.attr("HEIGHT"), QString::number(want->height));
+  // The next save writes it.
+  ASSERT_TRUE(album::SaveAlbum(file_));
+  EXPECT_TRUE(testenv::ReadFile(file_).contains(
+      QString("LEFT=\"%1\" TOP=\"%2\"").arg(want->left).arg(want->top).toUtf8()));
+}
+
+TEST_F(EditFrameWindow, StackingOrderFollowsFrontAndBack) {
+  overview::PageModel& m = M();
+  const QString a = album::Plan().PicFiles[1];
+  ASSERT_FALSE(a.isEmpty());
+  auto order = [&] {
+    QStringList l;
+    for (const vb::XmlNode& p : Page1().children("PICTURE")) l << p.attr("LEFT") + "," + p.attr("TOP");
+    return l;
+  };
+  const QStringList before = order();  // A B C D
+  placement::Fig2Front(1);
+  EXPECT_EQ(order(), (QStringList{before[1], before[2], before[3], before[0]}));
+  EXPECT_EQ(album::Plan().PicFiles[4], a);
+  EXPECT_TRUE(album::Plan().PicFiles[1].isEmpty());
+  QWidget* page = &m.frmPage[1];
+  const auto z = [&](QWidget* wdg) { return page->children().indexOf(wdg); };
+  EXPECT_GT(z(&m.frmPicPage[4]), z(&m.frmPicPage[3]));
+  EXPECT_GT(z(&m.txtPage[1]), z(&m.frmPicPage[4]));  // texts stay above the pictures
+  placement::Fig2Back(4);
+  EXPECT_EQ(order(), before);
+  EXPECT_EQ(album::Plan().PicFiles[1], a);
+  EXPECT_EQ(album::Plan().PicFiles.size(), size_t(album::PicSlots() * (M().frmPage.Count() - 1) + 1));
+  EXPECT_FALSE(album::Album().AlbumSaved);
+}
+
+TEST_F(EditFrameWindow, PressOnALaterBoxFollowsItThroughTheCommitsRenumbering) {
+  events::frmPicPage_DblClick(1);
+  ASSERT_EQ(placement::picDynTag(), "PI1");
+  const QString tagOfThird = M().shpPicPage[3].Tag();
+  events::frmPicPage_MouseDown(3, 1);
+  EXPECT_EQ(placement::picDynTag(), "");
+  EXPECT_EQ(placement::Cur().CurPicIndex, 2);
+  EXPECT_EQ(M().shpPicPage[2].Tag(), tagOfThird);
+}
+
+TEST_F(EditFrameWindow, FilledBoxBelowTheLimitMayShrinkButNotGrow) {
+  // 01.jpg has 600 pixels across a box of about 115 mm: about 130 dpi.
+  events::frmPicPage_DblClick(1);
+  vb::PictureBox& f = Dyn();
+  const int w0 = vb::ToInt(f.Width());
+  f.Width(w0 + 600);
+  EXPECT_EQ(vb::ToInt(f.Width()), w0);  // refused: the frame returns
+  f.Width(w0 - 600);
+  EXPECT_EQ(placement::Edit().LastDynWidth, w0 - 600);
+  EXPECT_DOUBLE_EQ(M().frmPicPage[1].Width(), f.ScaleWidth());
+  // Never 15 twips or less: back to the last accepted size.
+  f.Width(60);
+  EXPECT_EQ(vb::ToInt(f.Width()), w0 - 600);
+}
+
+TEST_F(EditFrameWindow, TypedSizeAppliesOnEnterAndTheArrowsNudge) {
+  events::frmPicPage_DblClick(2);
+  placement::EditFrame& d = placement::Dyn();
+  const double w0 = d.picDyn->Width();
+  d.txtWidth->Text("10");
+  EXPECT_DOUBLE_EQ(d.picDyn->Width(), w0);  // not yet: the number is still being typed
+  QWidget* editor = d.txtWidth->Editor();
+  editor->setFocus();
+  QTest::keyClick(editor, Qt::Key_Enter);
+  const pageview::ViewState& vs = pageview::State();
+  const album::ProductSpecs& pr = album::Product();
+  EXPECT_NEAR(d.picDyn->Width(), 10.0 * vs.ZoomFactor * vs.FitWidthTw / pr.PrintWidthMM, 0.5);
+  const double left0 = d.picDyn->Left();
+  int key = 39;
+  W().Form_KeyDown(key, 0);
+  EXPECT_DOUBLE_EQ(d.picDyn->Left(), left0 + 15);
+}
+
+TEST_F(EditFrameWindow, NewBoxesAndTheFullPage) {
+  placement::cmdText_Click();
+  const vb::XmlNode text = Page1().children("TEXT").back();
+  EXPECT_EQ(text.attrNames(), (QStringList{"LEFT", "TOP", "WIDTH", "HEIGHT", "SIZE", "FONT", "COLOR", "EMPH",
+                                           "HALIGN", "UNDERLINE", "ROTATION"}));
+  EXPECT_EQ(text.attr("FONT"), "Times New Roman");
+  EXPECT_EQ(text.attr("SIZE"), "12pt");
+  ASSERT_EQ(album::PicSlots(), 16);
+  for (int i = 0; i < 12; ++i) placement::cmdPicture_Click();
+  EXPECT_EQ(Page1().children("PICTURE").size(), 16u);
+  EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
+  placement::cmdPicture_Click();
+  EXPECT_EQ(Page1().children("PICTURE").size(), 16u);
+  const auto shown = prompts_->Shown("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, GetFromINI("frmBrenvix", "MaxPic1") + "16" + GetFromINI("frmBrenvix", "MaxPic2"));
+  EXPECT_TRUE(shown[0].text.contains("16"));
+  EXPECT_FALSE(GetFromINI("frmBrenvix", "MaxPic1").isEmpty());
+}
+
+TEST_F(EditFrameWindow, HeldElementIsCommittedBeforeTheSavePrompt) {
+  events::frmPicPage_DblClick(2);
+  Dyn().Left(Dyn().Left() + 300);
+  prompts_->AnswerMsgBox(vb::vbNo);
+  album::Album().AlbumSaved = true;
+  EXPECT_TRUE(W().SavePromptThenGoOn({}));
+  EXPECT_EQ(placement::picDynTag(), "");
+  EXPECT_FALSE(prompts_->Shown("MsgBox").empty());  // the commit marked the album changed first
+}
