@@ -231,3 +231,85 @@ TEST_F(EditFrameWindow, HeldElementIsCommittedBeforeTheSavePrompt) {
   EXPECT_EQ(placement::picDynTag(), "");
   EXPECT_FALSE(prompts_->Shown("MsgBox").empty());  // the commit marked the album changed first
 }
+
+TEST_F(EditFrameWindow, RightPressesShowTheElementMenusAndTheirCommandsRun) {
+  for (const char* menu : {"mnuPopupFigure", "mnuPopupText", "mnuPopupBackground", "mnuPopupFixedFigure"})
+    for (QAction* a : W().Menu(menu)->actions())
+      if (!a->isSeparator()) a->setText(a->objectName());
+  overview::PageModel& m = M();
+  QWindow* win = W().windowHandle();
+  const auto lastPopup = [&] { return prompts_->Shown("Popup").back(); };
+  // A filled box through the window: its menu with the edit and empty items.
+  QTest::mouseClick(win, Qt::RightButton, {}, At(&m.frmPicPage[1], QPoint(5, 5)));
+  EXPECT_EQ(placement::Cur().CurPicIndex, 1);
+  EXPECT_TRUE(lastPopup().items.contains("mnuEdtFigure"));
+  // An empty box: without them; the move item starts the move of that box.
+  prompts_->AnswerPopup("mnuMoveFigure");
+  events::frmPicPage_MouseDown(2, 2);
+  EXPECT_FALSE(lastPopup().items.contains("mnuEdtFigure"));
+  EXPECT_FALSE(lastPopup().items.contains("mnuDelFigure"));
+  EXPECT_TRUE(lastPopup().items.contains("mnuFig2Back"));
+  EXPECT_EQ(placement::picDynTag(), "PI2");
+  // A press on a text commits the held box first; a drawn text's menu can empty it.
+  events::txtPage_MouseDown(1, 2);
+  EXPECT_EQ(placement::picDynTag(), "");
+  EXPECT_EQ(placement::Cur().CurTxtIndex, 1);
+  EXPECT_TRUE(lastPopup().items.contains("mnuDeleteText"));
+  events::frmTxtPage_MouseDown(2, 2);
+  EXPECT_FALSE(lastPopup().items.contains("mnuDeleteText"));
+  // The page surface: the background menu; a left press shows nothing.
+  const size_t shown = prompts_->Shown("Popup").size();
+  events::frmPage_MouseDown(1, 1);
+  EXPECT_EQ(prompts_->Shown("Popup").size(), shown);
+  events::frmPage_MouseDown(1, 2);
+  EXPECT_TRUE(lastPopup().items.contains("mnuSaveStyle"));
+  // To front through the menu: box 1 becomes the page's last picture.
+  const QString a = album::Plan().PicFiles[1];
+  prompts_->AnswerPopup("mnuFig2Front");
+  events::frmPicPage_MouseDown(1, 2);
+  EXPECT_EQ(album::Plan().PicFiles[4], a);
+}
+
+TEST_F(EditFrameWindow, CommitOfTextsAndTurnedBoxes) {
+  overview::PageModel& m = M();
+  const pageview::ViewState& vs = pageview::State();
+  // An empty text box: the panel takes its place while it is held.
+  events::frmTxtPage_DblClick(2);
+  ASSERT_EQ(placement::picDynTag(), "TE2");
+  EXPECT_FALSE(m.frmTxtPage[2].Visible());
+  EXPECT_TRUE(placement::Dyn().frmCoord->Visible());
+  EXPECT_FALSE(placement::Dyn().lblRatio->Visible());
+  EXPECT_EQ(placement::Dyn().lblTop->Left(), 3360);
+  Dyn().Left(Dyn().Left() + 600);
+  placement::picDyn_DblClick();
+  EXPECT_TRUE(m.frmTxtPage[2].Visible());
+  const vb::XmlNode text = Page1().children("TEXT")[1];
+  const vb::Frame& tb = m.frmTxtPage[2];
+  EXPECT_EQ(text.attr("LEFT"),
+            QString::number(placement::CommitUnits(tb.Left(), 0, 1, 1, vs.fResz, vs.ZoomFactor)->left));
+  // A drawn text keeps its panel hidden.
+  events::txtPage_DblClick(1);
+  EXPECT_EQ(placement::picDynTag(), "TE1");
+  EXPECT_FALSE(placement::Dyn().frmCoord->Visible());
+  placement::CommitHeld();
+  // A turned box stores its drawing's bounding box, the unturned size and translations.
+  vb::XmlNode turned = Page1().children("PICTURE")[3];
+  turned.setAttr("WIDTH2", "1");
+  events::picPageRot_DblClick(4);
+  ASSERT_EQ(placement::picDynTag(), "RP4");
+  EXPECT_EQ(placement::Dyn().lblTop->Left(), 1680);
+  placement::CommitHeld();
+  turned = Page1().children("PICTURE")[3];
+  EXPECT_NE(turned.attr("WIDTH2"), "1");
+  EXPECT_FALSE(turned.attr("TRANSLATION_X").isEmpty());
+  EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+}
+
+TEST_F(EditFrameWindow, UnloadingThePagesLeavesNothingHeld) {
+  events::frmPicPage_DblClick(2);
+  ASSERT_FALSE(placement::picDynTag().isEmpty());
+  mainform::Form().UnloadPages();
+  EXPECT_EQ(placement::picDynTag(), "");
+  EXPECT_FALSE(placement::Edit().EditMode);
+  EXPECT_EQ(Dyn().parentWidget(), W().picPages);
+}
