@@ -60,6 +60,16 @@ void PictureMenu(int i, const char* proc) {
   t(4, [] { Popup("mnuPopupFigure"); });
 }
 
+// The panel over a picture taken into the edit frame: the picture layout with its ratio row.
+void ShowPicturePanel(vb::Trap& t) {
+  t(13, [] { placement::LayOutCoordPanel(false); });
+  t(14, [] {
+    placement::SetRatioRowVisible(true);
+    placement::ShowCoordPanel();
+  });
+  t(15, [] { placement::GetWidthHeight(); });
+}
+
 void PicturePress(int i, int button, const char* proc) {
   vb::Trap t(proc);
   Cur().CurPicIndex = int16_t(i);
@@ -152,12 +162,7 @@ void frmPicPage_DblClick(int i) {
     shp.Width(e.Width() - shp.BorderWidth() * vb::TwipsPerPixelX);
     shp.Height(e.Height() - shp.BorderWidth() * vb::TwipsPerPixelY);
   });
-  t(13, [] { placement::LayOutCoordPanel(false); });
-  t(14, [] {
-    placement::SetRatioRowVisible(true);
-    placement::ShowCoordPanel();
-  });
-  t(15, [] { placement::GetWidthHeight(); });
+  ShowPicturePanel(t);
 }
 
 void picPageRot_DblClick(int i) {
@@ -165,12 +170,7 @@ void picPageRot_DblClick(int i) {
   overview::PageModel& m = overview::Model();
   if (!m.frmPicPageRot.IsLoaded(i)) return;
   t(1, [&] { placement::TakeIntoFrame(m.frmPicPageRot[i], "RP", i); });
-  t(13, [] { placement::LayOutCoordPanel(false); });
-  t(14, [] {
-    placement::SetRatioRowVisible(true);
-    placement::ShowCoordPanel();
-  });
-  t(15, [] { placement::GetWidthHeight(); });
+  ShowPicturePanel(t);
 }
 
 void frmPage_MouseDown(int, int button) {

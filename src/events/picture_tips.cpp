@@ -117,26 +117,34 @@ QString BoxTip(int i, const char* proc) {
 
 }  // namespace
 
-void frmPicPage_MouseMove(int i) {
+namespace {
+
+// The tip of a picture box or turned box entered by the pointer; `own` is the kind's
+// hover index, `owner` the control that carries the tool.
+void BoxEntered(int i, int16_t HoverIndexes::*own, vb::Control& (*owner)(int), const char* proc) {
   HoverIndexes& h = Hover();
-  if (i == h.HoverPicIndex) return;
+  if (i == h.*own) return;
   h = HoverIndexes();
-  h.HoverPicIndex = int16_t(i);
-  vb::Trap t("frmBrenvix:frmPicPage_MouseMove");
+  h.*own = int16_t(i);
+  vb::Trap t(proc);
   t(3, [] { RemovePageTool(); });
-  const QString text = BoxTip(i, "frmBrenvix:frmPicPage_MouseMove");
-  t(5, [&] { Attach(overview::Model().frmPicPage[i], text); });
+  const QString text = BoxTip(i, proc);
+  t(5, [&] { Attach(owner(i), text); });
+}
+
+}  // namespace
+
+void frmPicPage_MouseMove(int i) {
+  BoxEntered(
+      i, &HoverIndexes::HoverPicIndex, [](int k) -> vb::Control& { return overview::Model().frmPicPage[k]; },
+      "frmBrenvix:frmPicPage_MouseMove");
 }
 
 void picPageRot_MouseMove(int i) {
-  HoverIndexes& h = Hover();
-  if (i == h.HoverRotPicIndex) return;
-  h = HoverIndexes();
-  h.HoverRotPicIndex = int16_t(i);
-  vb::Trap t("frmBrenvix:picPageRot_MouseMove");
-  t(3, [] { RemovePageTool(); });
-  const QString text = BoxTip(i, "frmBrenvix:picPageRot_MouseMove");
-  t(5, [&] { Attach(overview::Model().picPageRot[i], text); });
+  BoxEntered(
+      i, &HoverIndexes::HoverRotPicIndex,
+      [](int k) -> vb::Control& { return overview::Model().picPageRot[k]; },
+      "frmBrenvix:picPageRot_MouseMove");
 }
 
 void fpicPage_MouseMove(int i) {

@@ -25,6 +25,15 @@ void FullPage(const char* key1, int maximum, const char* key2) {
       vb::vbExclamation | vb::vbOKOnly, Texts().AppName);
 }
 
+// The first slot of the page's block of `perPage` slots that `taken` leaves free; 0 when
+// the page is full.
+template <class Taken>
+int FreeSlot(int page, int perPage, Taken taken) {
+  for (int k = (page - 1) * perPage + 1; k <= page * perPage; ++k)
+    if (!taken(int16_t(k))) return k;
+  return 0;
+}
+
 }  // namespace
 
 void cmdPicture_Click() {
@@ -33,12 +42,7 @@ void cmdPicture_Click() {
   const int page = a.CurPage;
   if (page == 0) return;
   const int n = album::PicSlots();
-  int s = 0;
-  for (int k = (page - 1) * n + 1; k <= page * n; ++k)
-    if (!IndexInArrayFrmPic(int16_t(k))) {
-      s = k;
-      break;
-    }
+  const int s = FreeSlot(page, n, IndexInArrayFrmPic);
   if (s == 0) {
     FullPage("MaxPic1", n, "MaxPic2");
     return;
@@ -127,12 +131,7 @@ void cmdText_Click() {
   const int page = a.CurPage;
   if (page == 0) return;
   const int n = album::TxtSlots();
-  int s = 0;
-  for (int k = (page - 1) * n + 1; k <= page * n; ++k)
-    if (!IndexInArrayTxt(int16_t(k)) && !IndexInArrayFrmTxt(int16_t(k))) {
-      s = k;
-      break;
-    }
+  const int s = FreeSlot(page, n, [](int16_t k) { return IndexInArrayTxt(k) || IndexInArrayFrmTxt(k); });
   if (s == 0) {
     FullPage("MaxTxt1", n, "MaxTxt2");
     return;
