@@ -10,9 +10,11 @@
 #include "album/album_file.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/cls_tooltip.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "events/element_events.h"
+#include "events/picture_tips.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "placement/current_element.h"
@@ -312,4 +314,38 @@ TEST_F(EditFrameWindow, UnloadingThePagesLeavesNothingHeld) {
   EXPECT_EQ(placement::picDynTag(), "");
   EXPECT_FALSE(placement::Edit().EditMode);
   EXPECT_EQ(Dyn().parentWidget(), W().picPages);
+}
+
+TEST_F(EditFrameWindow, PictureTipsAreBuiltOnEnteringABox) {
+  overview::PageModel& m = M();
+  oToolTip().Create(&W());  // as the main window's start-up does
+  // Box 3 is empty with a border: the pixels it needs between the two texts.
+  events::frmPicPage_MouseMove(3);
+  const QString tip = oToolTip().ToolText(m.frmPicPage[3]);
+  EXPECT_TRUE(tip.startsWith(Texts().frmBrenvix_DelFigure1 + " ")) << tip.toStdString();
+  EXPECT_TRUE(tip.endsWith(" " + Texts().frmBrenvix_DelFigure2)) << tip.toStdString();
+  EXPECT_EQ(events::Hover().HoverPicIndex, 3);
+  // Box 1 holds 01.jpg (600 x 400 pixels).
+  events::frmPicPage_MouseMove(1);
+  EXPECT_TRUE(oToolTip().ToolText(m.frmPicPage[1]).contains("600x400"))
+      << oToolTip().ToolText(m.frmPicPage[1]).toStdString();
+  // The page surface forgets the element whose tip was built last.
+  events::frmPage_MouseMove(1);
+  EXPECT_EQ(events::Hover().HoverPicIndex, 0);
+}
+
+TEST_F(EditFrameWindow, AddButtonsAndTheFramesOwnMenu) {
+  const size_t texts = Page1().children("TEXT").size();
+  QTest::mouseClick(pageview::Controls().cmdText, Qt::LeftButton, {},
+                    pageview::Controls().cmdText->rect().center());
+  EXPECT_EQ(Page1().children("TEXT").size(), texts + 1);
+  // A held drawn text follows the frame's size; the frame's menu offers to show the panel.
+  events::txtPage_DblClick(1);
+  Dyn().Width(Dyn().Width() + 300);
+  EXPECT_DOUBLE_EQ(M().txtPage[1].Width(), Dyn().ScaleWidth());
+  placement::Cur().CurTxtIndex = 1;
+  placement::picDyn_MouseDown(2, 0, 0, 0);
+  EXPECT_TRUE(W().mnu("mnuShowCoords")->isVisible());
+  EXPECT_FALSE(W().mnu("mnuHideCoords")->isVisible());
+  EXPECT_EQ(prompts_->Shown("Popup").size(), 1u);
 }
