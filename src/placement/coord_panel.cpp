@@ -93,7 +93,8 @@ void GetWidthHeight() {
 
 void ApplyCoordField(const QString& field) {
   EditState& s = Edit();
-  if (s.CoordUpdating || !DynExists()) return;
+  // A field left because the frame was committed has nothing to move any more.
+  if (s.CoordUpdating || picDynTag().isEmpty()) return;
   EditFrame& d = Dyn();
   vb::TextBox* box = d.Field(field);
   if (!box || box == d.txtRatio) return;

@@ -192,8 +192,9 @@ void Snap2Grid() {
     f.Top(SnapToStep(f.Top(), sy));
   });
   t(4, [&] {
+    // The box in the frame (the one last pressed) decides whether the size snaps too.
     const QString kind = f.Tag().left(2);
-    const int i = Cur().CurPicIndex;
+    const int i = f.Tag().mid(2).toInt();
     const std::vector<QString>& files = album::Plan().PicFiles;
     const bool emptyBox = i >= 0 && size_t(i) < files.size() && files[size_t(i)].isEmpty();
     if (kind == "TE" || ((kind == "PI" || kind == "RP") && emptyBox)) {
