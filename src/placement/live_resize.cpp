@@ -132,9 +132,8 @@ void ReLayPicture(vb::PictureBox& f, int i, double w, double h) {
     return;
   }
   const bool image = m.picPage.IsLoaded(i);
-  const QSizeF present =
-      image ? QSizeF(m.picPage[i].Width(), m.picPage[i].Height()) : QSizeF(box.Width(), box.Height());
-  if (w <= 15 || h <= 15 || !ResolutionAllows(i, w, h, present)) {
+  // The present and the new resolution are both taken from the box's frame.
+  if (w <= 15 || h <= 15 || !ResolutionAllows(i, w, h, QSizeF(box.Width(), box.Height()))) {
     RestoreLastSize(f);
     return;
   }
@@ -156,22 +155,13 @@ void ReLayTurned(vb::PictureBox& f, int i, double w, double h) {
   const bool filled = Filled(i);
   vb::Frame& inner = m.frmPicPage[i];
   const bool image = m.picPage.IsLoaded(i);
-  if (w <= 15 || h <= 15) {
-    RestoreLastSize(f);
-    return;
-  }
-  if (filled) {
-    const QSizeF present =
-        image ? QSizeF(m.picPage[i].Width(), m.picPage[i].Height()) : QSizeF(inner.Width(), inner.Height());
-    if (!ResolutionAllows(i, w, h, present)) {
-      RestoreLastSize(f);
-      return;
-    }
-  }
   vb::PictureBox& pic = m.picPageRot[i];
   const int angle = vb::CInt(vb::Val(pic.Tag()));
   const std::optional<QSizeF> solved = InnerFrame(W, H, angle);
-  if (!solved) {
+  // The picture prints at the unturned frame's size: its resolution is judged there.
+  if (w <= 15 || h <= 15 || !solved ||
+      (filled &&
+       !ResolutionAllows(i, solved->width(), solved->height(), QSizeF(inner.Width(), inner.Height())))) {
     RestoreLastSize(f);
     return;
   }

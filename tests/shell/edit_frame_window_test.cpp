@@ -349,3 +349,18 @@ TEST_F(EditFrameWindow, AddButtonsAndTheFramesOwnMenu) {
   EXPECT_FALSE(W().mnu("mnuHideCoords")->isVisible());
   EXPECT_EQ(prompts_->Shown("Popup").size(), 1u);
 }
+
+TEST_F(EditFrameWindow, TurnedBoxRefusesASizeNoFrameFits) {
+  events::picPageRot_DblClick(4);
+  vb::PictureBox& f = Dyn();
+  const int w0 = vb::ToInt(f.Width()), h0 = vb::ToInt(f.Height());
+  // Flattened to a third, no frame turned by 30 degrees has that bounding box.
+  f.Height(h0 / 3);
+  EXPECT_EQ(vb::ToInt(f.Height()), h0);
+  EXPECT_EQ(vb::ToInt(f.Width()), w0);
+  // A slightly smaller box is solved: the bounding frame takes the outer size.
+  f.Move(f.Left(), f.Top(), w0 - 150, h0 - 120);
+  EXPECT_EQ(placement::Edit().LastDynWidth, w0 - 150);
+  EXPECT_DOUBLE_EQ(M().frmPicPageRot[4].Width(), f.Width());
+  EXPECT_GT(M().frmPicPage[4].Height(), 0);
+}
