@@ -15,6 +15,7 @@
 #include "decor/picker_geometry.h"
 #include "decor/set_background.h"
 #include "decor_fixture.h"
+#include "placement/current_element.h"
 #include "platform/imaging/thumb_list.h"
 #include "shell/shell_state.h"
 
@@ -88,7 +89,7 @@ TEST_F(DecorTest, BorderDialogOfAllBoxesAppliesOnOkOnly) {
 
 TEST_F(DecorTest, BorderDialogOfOneBoxAndOfItsPage) {
   album::Album().oDOM.root().setAttr("BORDERWIDTH", "3.0");  // an edited file: shown as none
-  shell::Shell().CurPicIndex = 3;
+  placement::Cur().CurPicIndex = 3;
   Then<decor::frmBorder>([](decor::frmBorder& f) {
     EXPECT_EQ(f.cmbWidth->ListIndex(), 0);
     EXPECT_TRUE(f.chkAll->isVisible());
@@ -133,7 +134,7 @@ TEST_F(DecorTest, BorderColourComesFromThePicker) {
 TEST_F(DecorTest, FixedTextColourGoesToItsElement) {
   Open("Kalp");
   const QByteArray before = Xml();
-  shell::Shell().CurFixTxtIndex = 45;
+  placement::Cur().CurFixTxtIndex = 45;
   Then<decor::frmColor>([](decor::frmColor& f) {
     PickCellSoon(17);  // FF0000
     Click(f.cmdColor);
