@@ -12,6 +12,8 @@
 #include "app/upcalls.h"
 #include "app/web_requests.h"
 #include "mainform/main_form.h"
+#include "order/album_list.h"
+#include "order/frm_order.h"
 #include "overview/overview.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
@@ -148,6 +150,16 @@ void WireProgram() {
   up.ShowNew1 = [saveFirst] { wizard::ShowNew1(saveFirst); };
   up.ShowSample = [saveFirst] { wizard::ShowSample(saveFirst); };
   up.ShowPages = [] { wizard::ShowPages(); };
+
+  // Ordering the album open in the main window.
+  up.ShowOrderInternet = [] { order::ShowOrderInternet(order::OpenAlbumOrder()); };
+  up.ShowOrderCD = [] { order::ShowOrderCD(order::OpenAlbumOrder()); };
+  // The start dialog's album list: delete, order, join.
+  up.AlbumList.mnuDelAlbum_Click = [] { order::mnuDelAlbum_Click(wizard::StartDialog()); };
+  up.AlbumList.mnuDeleteAlbums_Click = [] { order::mnuDeleteAlbums_Click(wizard::StartDialog()); };
+  up.AlbumList.mnuOrderInternet_Click = [] { order::mnuOrderInternet_Click(wizard::StartDialog()); };
+  up.AlbumList.mnuOrderCD_Click = [] { order::mnuOrderCD_Click(wizard::StartDialog()); };
+  up.AlbumList.mnuJoinAlbums_Click = [] { order::mnuJoinAlbums_Click(wizard::StartDialog()); };
 
   // The binding holes and the guide lines above new boxes.
   up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;
