@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 
 #include "album/album_doc.h"
@@ -47,7 +48,23 @@ class OrderTest : public WizardWindowTest {
                             .arg(files.size())
                             .arg(rootExtra.isEmpty() ? QString() : " " + rootExtra, pages);
     testenv::WriteFile(dir + name + "/" + name + ".aml", xml.toUtf8());
-    for (const QString& f : files) testenv::WriteFile(dir + name + "/" + f, "picture " + f.toUtf8());
+    for (const QString& f : files) {
+      QImage img(8, 8, QImage::Format_RGB32);
+      img.fill(QColor::fromHsv(int(qHash(f) % 360), 200, 200));
+      ASSERT_TRUE(img.save(dir + name + "/" + f, "JPG"));
+    }
+  }
+
+  // Pages 1..n, each with one picture box showing `file`.
+  static QString Pages(int n, const QString& file) {
+    QString pages;
+    for (int i = 1; i <= n; ++i)
+      pages += QString(
+                   "<PAGE NR=\"%1\" BACKGROUND=\"\" PAPERCOLOR=\"FFFFFF\"><PICTURE LEFT=\"100\" TOP=\"100\" "
+                   "WIDTH=\"2000\" HEIGHT=\"1500\" FILE=\"%2\" SOURCE=\"\"/></PAGE>")
+                   .arg(i)
+                   .arg(file);
+    return pages;
   }
 
   // A listed album read into its own document, as the list's order commands do.

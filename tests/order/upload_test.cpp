@@ -48,7 +48,8 @@ TEST_F(UploadTest, SendsTheAlbumAndItsPicturesNotifiesOnceAndStoresTheOrderNumbe
   EXPECT_EQ(ftp.Files(), QStringList({m, m + stamp + ".aml", m + stamp + "/", m + stamp + "/01.jpg",
                                       m + stamp + "/_1.jpg", m + stamp + "/_2.jpg"}))
       << ftp.Files().join(", ").toStdString();
-  EXPECT_EQ(testenv::ReadFile(ftp.root() + "/" + m + stamp + "/_2.jpg"), "picture _2.JPG");
+  EXPECT_EQ(testenv::ReadFile(ftp.root() + "/" + m + stamp + "/_2.jpg"),
+            testenv::ReadFile(dir + "Trip 2/_2.JPG"));
   EXPECT_EQ(testenv::ReadFile(ftp.root() + "/" + m + stamp + ".aml"),
             testenv::ReadFile(dir + "Trip 2/Trip 2.aml").replace("ORDER=\"A-1000\"", "ORDER=\"\""));
   EXPECT_EQ(fields["ACTION"].toString(), "album.submit");
