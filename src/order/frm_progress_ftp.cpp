@@ -153,6 +153,7 @@ UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString
     Critical(kFirewall);
     return UploadOutcome::Failed;
   }
+  w.UploadFile = QFileInfo(a.File()).fileName();  // the album file's transfer is shown by its name
   const vb::FtpResult albumFile = send(a.File(), sMail + "/" + stamp + ".aml");
   if (w.UploadCancel) {
     close();

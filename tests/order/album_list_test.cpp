@@ -210,12 +210,23 @@ TEST_F(AlbumListTest, TheWholeOrderThroughTheShownMainWindow) {
     QTest::keyClicks(QApplication::focusWidget(), "Jan");
     f.txtLast->Text("Smit");
     f.txtMail->Text("jan@x.nl");
+    Shot(&f, "order_dialog");
     // While the upload runs only the progress window takes input.
     QTimer::singleShot(0, [&] {
       order::frmProgressFTP* w = order::RunningUpload();
       ASSERT_NE(w, nullptr);
       sawProgress = w->isVisible() && w->windowModality() == Qt::ApplicationModal;
     });
+    // A picture of the window while it sends a picture.
+    std::function<void()> snap = [&snap] {
+      order::frmProgressFTP* w = order::RunningUpload();
+      if (!w) return;
+      if (w->lblProgress->Caption().contains('/'))
+        Shot(w, "order_progress");
+      else
+        QTimer::singleShot(0, snap);
+    };
+    QTimer::singleShot(0, snap);
     Click(f.cmdOK);
   });
   QWidget* button = Main().Toolbar1->widgetForAction(Main().ToolButton(10));

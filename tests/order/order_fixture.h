@@ -92,5 +92,13 @@ class OrderTest : public WizardWindowTest {
 
   QStringList FilesOf(const QString& name) { return QDir(dir + name).entryList(QDir::Files, QDir::Name); }
 
+  // With ORDER_SCREENSHOTS=<folder> set, a picture of the window for the documentation.
+  static void Shot(QWidget* w, const char* name) {
+    const QString out = qEnvironmentVariable("ORDER_SCREENSHOTS");
+    if (!out.isEmpty()) {
+      EXPECT_TRUE(w->grab().save(out + "/" + name + ".png"));
+    }
+  }
+
   std::vector<std::shared_ptr<vb::XmlDoc>> docs;
 };
