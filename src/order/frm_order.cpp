@@ -96,24 +96,23 @@ void OrderDialog::cmdCancel_Click() {
   t(1, [&] { Unload(); });
 }
 
+void OrderDialog::SetFieldsEnabled(bool on) {
+  for (QWidget* w : std::initializer_list<QWidget*>{txtFirst, txtLast, txtMail, cmdOK, cmdCancel})
+    w->setEnabled(on);
+}
+
 void OrderDialog::Busy() {
   vb::Trap t(Name() + ":Busy");
   t(1, [&] {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (QWidget* w :
-         {static_cast<QWidget*>(txtFirst), static_cast<QWidget*>(txtLast), static_cast<QWidget*>(txtMail),
-          static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel)})
-      w->setEnabled(false);
+    SetFieldsEnabled(false);
   });
 }
 
 void OrderDialog::NotBusy() {
   vb::Trap t(Name() + ":NotBusy");
   t(1, [&] {
-    for (QWidget* w :
-         {static_cast<QWidget*>(txtFirst), static_cast<QWidget*>(txtLast), static_cast<QWidget*>(txtMail),
-          static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel)})
-      w->setEnabled(true);
+    SetFieldsEnabled(true);
     QApplication::restoreOverrideCursor();
   });
 }

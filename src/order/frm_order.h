@@ -26,6 +26,9 @@ class OrderDialog : public vb::Form {
   // The field check; false after its box was shown and the focus moved.
   bool CheckFields(const CustomerDetails& d);
   virtual void SetCaptions() = 0;
+
+ private:
+  void SetFieldsEnabled(bool on);
 };
 
 class frmOrderInternet : public OrderDialog {

@@ -3,18 +3,11 @@
 #include <QFile>
 #include <QUrl>
 
-#include <curl/curl.h>
-
-#include <mutex>
+#include "platform/curl_run.h"
 
 namespace vb {
 
 namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // No CR, LF or NUL may reach an FTP command line.
 bool SafeForCommand(const QString& s) {
@@ -36,69 +29,49 @@ size_t Discard(char*, size_t size, size_t n, void*) {
 struct Transfer {
   CURL* easy = nullptr;
   curl_slist* quote = nullptr;
+  QByteArray url, user, password;  // libcurl keeps pointers to them
   ~Transfer() {
     if (quote) curl_slist_free_all(quote);
     if (easy) curl_easy_cleanup(easy);
   }
 };
 
-void CommonOptions(CURL* easy, const FtpAccount& a, const FtpOptions& o, const QByteArray& url,
-                   const QByteArray& user, const QByteArray& password) {
-  curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+// Runs the transfer, calling `progress` with the upload's percentage between steps.
+FtpResult Run(CURL* easy, const FtpProgress& progress) {
+  FtpResult r;
+  const CURLcode result = RunCurl(easy, [&] {
+    if (!progress) return true;
+    curl_off_t sent = 0, total = 0;
+    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &total);
+    r.cancelled = !progress(total > 0 ? int(sent * 100 / total) : 0);
+    return !r.cancelled;
+  });
+  r.ok = result == CURLE_OK;
+  if (!r.ok) r.error = QString::fromUtf8(curl_easy_strerror(result));
+  return r;
+}
+
+// A new handle with the account and the common options; null when libcurl has none.
+CURL* Prepare(Transfer& t, const FtpAccount& a, const FtpOptions& o, const QString& remotePath) {
+  CurlGlobalInit();
+  t.easy = curl_easy_init();
+  if (!t.easy) return nullptr;
+  t.url = FtpUrl(a, remotePath).toUtf8();
+  t.user = a.user.toUtf8();
+  t.password = a.password.toUtf8();
+  CURL* easy = t.easy;
+  curl_easy_setopt(easy, CURLOPT_URL, t.url.constData());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-  curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
-  curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
+  curl_easy_setopt(easy, CURLOPT_USERNAME, t.user.constData());
+  curl_easy_setopt(easy, CURLOPT_PASSWORD, t.password.constData());
   curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(o.connectTimeoutMs));
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytesPerSecond);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, o.lowSpeedSeconds);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
-  (void)a;
-}
-
-// Runs the transfer, calling `progress` between polls; the percentage is the upload's.
-FtpResult Run(CURL* easy, const FtpProgress& progress) {
-  FtpResult r;
-  CURLM* multi = curl_multi_init();
-  if (!multi) {
-    r.error = QStringLiteral("cannot start a transfer");
-    return r;
-  }
-  curl_multi_add_handle(multi, easy);
-  CURLcode result = CURLE_OK;
-  bool done = false;
-  int running = 1;
-  while (!done) {
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
-      result = CURLE_FAILED_INIT;
-      break;
-    }
-    int queued = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi, &queued))
-      if (m->msg == CURLMSG_DONE) {
-        result = m->data.result;
-        done = true;
-      }
-    if (done || running == 0) break;
-    curl_multi_poll(multi, nullptr, 0, 30, nullptr);
-    if (progress) {
-      curl_off_t sent = 0, total = 0;
-      curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
-      curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &total);
-      const int percent = total > 0 ? int(sent * 100 / total) : 0;
-      if (!progress(percent)) {
-        r.cancelled = true;
-        result = CURLE_ABORTED_BY_CALLBACK;
-        break;
-      }
-    }
-  }
-  curl_multi_remove_handle(multi, easy);
-  curl_multi_cleanup(multi);
-  r.ok = result == CURLE_OK && !r.cancelled;
-  if (!r.ok) r.error = QString::fromUtf8(curl_easy_strerror(result));
-  return r;
+  return easy;
 }
 
 }  // namespace
@@ -117,13 +90,7 @@ QString FtpUrl(const FtpAccount& account, const QString& remotePath) {
 FtpResult FtpMakeFolders(const FtpAccount& account, const QStringList& paths, const FtpProgress& progress,
                          const FtpOptions& options) {
   FtpResult r;
-  GlobalInit();
   Transfer t;
-  t.easy = curl_easy_init();
-  if (!t.easy) {
-    r.error = QStringLiteral("cannot start a transfer");
-    return r;
-  }
   for (const QString& p : paths) {
     if (p.isEmpty() || !SafeForCommand(p)) {
       r.error = QStringLiteral("folder name refused");
@@ -132,12 +99,14 @@ FtpResult FtpMakeFolders(const FtpAccount& account, const QStringList& paths, co
     // "*": a folder that exists already (a second order) does not fail the command list.
     t.quote = curl_slist_append(t.quote, ("*MKD " + p).toUtf8().constData());
   }
-  const QByteArray url = FtpUrl(account, {}).toUtf8();
-  const QByteArray user = account.user.toUtf8(), password = account.password.toUtf8();
-  CommonOptions(t.easy, account, options, url, user, password);
-  curl_easy_setopt(t.easy, CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(t.easy, CURLOPT_QUOTE, t.quote);
-  return Run(t.easy, progress);
+  CURL* easy = Prepare(t, account, options, {});
+  if (!easy) {
+    r.error = QStringLiteral("cannot start a transfer");
+    return r;
+  }
+  curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(easy, CURLOPT_QUOTE, t.quote);
+  return Run(easy, progress);
 }
 
 FtpResult FtpUpload(const FtpAccount& account, const QString& localPath, const QString& remotePath,
@@ -152,16 +121,11 @@ FtpResult FtpUpload(const FtpAccount& account, const QString& localPath, const Q
     r.error = QStringLiteral("cannot read the file");
     return r;
   }
-  GlobalInit();
   Transfer t;
-  t.easy = curl_easy_init();
-  if (!t.easy) {
+  if (!Prepare(t, account, options, remotePath)) {
     r.error = QStringLiteral("cannot start a transfer");
     return r;
   }
-  const QByteArray url = FtpUrl(account, remotePath).toUtf8();
-  const QByteArray user = account.user.toUtf8(), password = account.password.toUtf8();
-  CommonOptions(t.easy, account, options, url, user, password);
   curl_easy_setopt(t.easy, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(t.easy, CURLOPT_READFUNCTION, &ReadFromFile);
   curl_easy_setopt(t.easy, CURLOPT_READDATA, &file);

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QUuid>
 
+#include "common/local_webservice.h"
 #include "common/test_env.h"
 
 namespace testenv {
@@ -12,12 +13,7 @@ LocalOrderFtp::LocalOrderFtp(const QStringList& extraArgs) {
   root_ = NewDir("orderftp-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
   const QStringList args{
       QString(ALBUM_TOOLS_DIR) + "/order_ftp.py", "--port", "0", "--root", root_, "--lifetime", "90"};
-  proc_.setProcessChannelMode(QProcess::SeparateChannels);
-  proc_.start("/usr/bin/python3", args + extraArgs);
-  if (!proc_.waitForStarted(5000)) return;
-  QByteArray out;
-  while (!out.contains('\n') && proc_.waitForReadyRead(10000)) out += proc_.readAllStandardOutput();
-  port_ = out.trimmed().toInt();
+  port_ = StartLocalPeer(proc_, args + extraArgs);
 }
 
 LocalOrderFtp::~LocalOrderFtp() {
