@@ -240,3 +240,33 @@ TEST_F(AlbumListTest, TheWholeOrderThroughTheShownMainWindow) {
   EXPECT_TRUE(album::Album().AlbumSaved);
   EXPECT_EQ(Boxes().back(), GetFromINI("frmOrderInternet", "OK"));
 }
+
+TEST_F(AlbumListTest, ARightClickOnASelectedRowOffersOrderAndDeleteForOneAndJoinForSeveral) {
+  MakeBook("A");
+  MakeBook("B");
+  wizard::ResetWizard();
+  auto rightClick = [](frmWizard& f, const QString& name) {
+    QWidget* win = f.window();
+    const QRect r = f.LV1->visualItemRect(f.LV1->ListItems("key_" + name).Item());
+    const QPoint at = f.LV1->viewport()->mapTo(win, r.center());
+    QTest::mousePress(win->windowHandle(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(win->windowHandle(), Qt::RightButton, {}, at);
+  };
+  Then<frmWizard>([&](frmWizard& f) {
+    Select({"A", "B"});
+    p->AnswerPopup("");
+    rightClick(f, "A");
+    Select({"B"});
+    p->AnswerPopup("Delete album");
+    p->AnswerMsgBox(vb::vbNo);
+    rightClick(f, "B");
+    Click(f.cmdCancel);
+  });
+  wizard::ShowWizard();
+  const auto menus = p->Shown("Popup");
+  ASSERT_EQ(menus.size(), 2u);
+  EXPECT_EQ(menus[0].items, QStringList({"Join albums", "Delete"}));
+  EXPECT_EQ(menus[1].items, QStringList({"Order/Over the internet...", "Order/On CD...", "Delete album"}));
+  EXPECT_EQ(p->Shown("MsgBox").size(), 1u);  // the question about B, answered No
+  EXPECT_TRUE(QFileInfo::exists(dir + "B"));
+}
