@@ -270,3 +270,22 @@ TEST_F(AlbumListTest, ARightClickOnASelectedRowOffersOrderAndDeleteForOneAndJoin
   EXPECT_EQ(p->Shown("MsgBox").size(), 1u);  // the question about B, answered No
   EXPECT_TRUE(QFileInfo::exists(dir + "B"));
 }
+
+TEST_F(AlbumListTest, OrderingTheOpenAlbumFromTheListGoesThroughTheMainWindowsOrder) {
+  MakeBook("Book");
+  Open("Book");
+  album::Album().oDOM.root().setAttr("LASTMAP", "/changed");
+  album::DOMChanged();
+  wizard::ResetWizard();
+  Select({"Book"});
+  QString caption;
+  Then<frmOrderCD>([&](frmOrderCD& f) {
+    caption = f.Caption();
+    Click(f.cmdCancel);
+  });
+  Up().AlbumList.mnuOrderCD_Click();
+  EXPECT_EQ(caption, "'Book' " + GetFromINI("frmOrderCD", "Me.Caption"));
+  // Saved first, as the main window's order command does, so the order has the change.
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_EQ(RootOf("Book", "LASTMAP"), "/changed");
+}
