@@ -133,7 +133,7 @@ void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const 
   const double W = client.width(), H = client.height();
   QRect bounds;
   // A size that rounds to no point at all (a tiny miniature) draws no letters.
-  if (points > 0) {
+  if (points > 0 && !client.isEmpty()) {
     QFont font = box.Font().ToQFont();
     font.setPixelSize(std::max(1, int(std::lround(points * 96.0 / 72.0))));
     font.setStyleStrategy(QFont::NoAntialias);
