@@ -13,6 +13,7 @@
 #include "app/web_requests.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
+#include "pages/control_copy.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
 #include "picture/frm_progress2.h"
@@ -25,6 +26,8 @@
 #include "styles/frm_style_standard.h"
 #include "styles/style_library.h"
 #include "text/rotated_text.h"
+#include "text/text_box.h"
+#include "text/text_commands.h"
 #include "wizard/wizard.h"
 
 namespace {
@@ -133,6 +136,19 @@ void WireProgram() {
   up.HideThumbProgress = picture::HideThumbProgress;
   up.DrawRotatedPicture = picture::DrawRotatedPicture;
   up.DrawRotatedText = text::DrawRotatedText;
+  up.TextCopy = [](const QString& font, float size, int32_t colour, bool underline, bool bold, bool italic,
+                   int slot, const QString& t) {
+    text::TextCopy({font, size, colour, underline, bold, italic}, slot, t);
+  };
+  up.txtPageCopy = [](int from, int to, int shift) { pages::txtPageCopy(from, to, shift, true); };
+  up.frmTxtPageCopy = [](int from, int to, int shift) { pages::frmTxtPageCopy(from, to, shift, true); };
+  UpCalls::ElementMenuCommands& menus = up.Menus;
+  menus.mnuEditText_Click = text::mnuEditText_Click;
+  menus.mnuDeleteText_Click = text::mnuDeleteText_Click;
+  menus.mnuDeleteTextbox_Click = text::mnuDeleteTextbox_Click;
+  menus.mnuCopyTextBox_Click = text::mnuCopyTextBox_Click;
+  menus.mnuRotTextBox1_Click = text::mnuRotTextBox1_Click;
+  menus.mnuRotTextBox2_Click = text::mnuRotTextBox2_Click;
 
   // The page view.
   up.SetTab1 = pageview::SetTab1;

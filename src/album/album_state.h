@@ -15,6 +15,8 @@ struct AlbumState {
   QString AlbumsDir;  // albums folder, trailing "/"
   bool AlbumSaved = true;
   int CurPage = 0;
+  // Global slot index of the text box last pressed (the text commands act on it).
+  int CurTxtIndex = 0;
   QString OrderNumber;
   // Wizard choices for a new KALP calendar.
   QString StartMonth, StartYear;

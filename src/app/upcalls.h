@@ -22,6 +22,7 @@
 
 class QWidget;
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/xml_doc.h"
@@ -130,6 +131,14 @@ struct UpCalls {
   //                                          text::DrawRotatedText
   std::function<void(vb::PictureBox& box, const QString& text, int angle, const QString& align)>
       DrawRotatedText;
+  // The commit of a text box's new text (the edit frame commits a held text box).
+  //                                          text::TextCopy
+  std::function<void(const QString& fontName, float fontSize, int32_t foreColor, bool underline, bool bold,
+                     bool italic, int slot, const QString& text)>
+      TextCopy;
+  // The text box commands move the later boxes of a page down one slot with the page
+  // copy's control copies.                  pages::txtPageCopy, pages::frmTxtPageCopy (moving)
+  std::function<void(int from, int to, int shiftX)> txtPageCopy, frmTxtPageCopy;
 
   // ---- Page view (pageview/) ----
   std::function<void(int page)> SetTab1;  // returns a page to its slot     pageview::SetTab1

@@ -211,7 +211,7 @@ void frmBrenvix::mnuMoveFigure_Click() {
 void frmBrenvix::mnuMoveText_Click() {
   vb::Trap t("frmBrenvix:mnuMoveText_Click");
   t(1, [&] {
-    const int i = Shell().CurTxtIndex;
+    const int i = album::Album().CurTxtIndex;
     if (IndexInArrayTxt(int16_t(i)))
       Up().txtPage_DblClick(i);
     else

@@ -10,6 +10,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "overview/overview_test_util.h"
+#include "platform/prompts.h"
 
 namespace texttest {
 
@@ -32,6 +33,7 @@ class TextBoxes : public ::testing::Test {
     ASSERT_TRUE(album::LoadAlbum(dir + "Own.aml"));
     album::Album().AlbumSaved = true;
   }
+  vb::ScopedScriptedPrompts prompts_;
   static vb::XmlNode Text(int page, int k) {
     return album::Album().oDOM.root().child(page - 1).children("TEXT")[size_t(k - 1)];
   }
