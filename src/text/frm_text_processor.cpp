@@ -418,7 +418,10 @@ void frmTextProcessor::cmdOK_Click() {
   });
   QString s;
   t(2, [&] {
-    s = CleanText(txtText->Text());
+    // The edit field ends its lines with LF; the text's lines end with CR LF.
+    s = txtText->Text();
+    s.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\n'), kCrLf);
+    s = CleanText(s);
     txtText->Text(s);
   });
   t(3, [&] {
