@@ -28,6 +28,7 @@
 #include "text/rotated_text.h"
 #include "text/text_box.h"
 #include "text/text_commands.h"
+#include "text/text_import.h"
 #include "wizard/wizard.h"
 
 namespace {
@@ -149,6 +150,7 @@ void WireProgram() {
   menus.mnuCopyTextBox_Click = text::mnuCopyTextBox_Click;
   menus.mnuRotTextBox1_Click = text::mnuRotTextBox1_Click;
   menus.mnuRotTextBox2_Click = text::mnuRotTextBox2_Click;
+  menus.mnuImportText_Click = text::mnuImportText_Click;
 
   // The page view.
   up.SetTab1 = pageview::SetTab1;
