@@ -87,6 +87,24 @@ void LayOutline(int slot) {
   m.linTxtPageBottomBorder[slot].SetEnds(w - px, h - py, 0, h - py);
 }
 
+vb::Frame& LoadPlaceholder(int slot, vb::ContainerWidget* page) {
+  overview::PageModel& m = overview::Model();
+  vb::Frame& f = m.frmTxtPage.Load(slot);
+  f.Container(page);
+  for (auto* a :
+       {&m.linTxtPageLeftBorder, &m.linTxtPageTopBorder, &m.linTxtPageRightBorder, &m.linTxtPageBottomBorder})
+    a->Load(slot).Container(&f);
+  return f;
+}
+
+void ShowOutline(int slot) {
+  overview::PageModel& m = overview::Model();
+  LayOutline(slot);
+  for (auto* a :
+       {&m.linTxtPageLeftBorder, &m.linTxtPageTopBorder, &m.linTxtPageRightBorder, &m.linTxtPageBottomBorder})
+    (*a)[slot].Visible(true);
+}
+
 void PlaceholderToDrawn(int slot) {
   overview::PageModel& m = overview::Model();
   vb::Frame& f = m.frmTxtPage[slot];
@@ -106,17 +124,10 @@ void PlaceholderToDrawn(int slot) {
 void DrawnToPlaceholder(int slot) {
   overview::PageModel& m = overview::Model();
   vb::PictureBox& b = m.txtPage[slot];
-  vb::Frame& f = m.frmTxtPage.Load(slot);
-  f.Container(b.Container());
-  for (auto* a :
-       {&m.linTxtPageLeftBorder, &m.linTxtPageTopBorder, &m.linTxtPageRightBorder, &m.linTxtPageBottomBorder})
-    a->Load(slot).Container(&f);
+  vb::Frame& f = LoadPlaceholder(slot, b.Container());
   Place(f, b);
   f.Tag(b.Tag());
-  LayOutline(slot);
-  for (auto* a :
-       {&m.linTxtPageLeftBorder, &m.linTxtPageTopBorder, &m.linTxtPageRightBorder, &m.linTxtPageBottomBorder})
-    (*a)[slot].Visible(true);
+  ShowOutline(slot);
   f.Visible(true);
   f.ZOrder(0);
   UnloadObject(b);

@@ -10,8 +10,9 @@
 #include "platform/xml_doc.h"
 
 namespace vb {
+class ContainerWidget;
 class Frame;
-}
+}  // namespace vb
 
 namespace text {
 
@@ -44,8 +45,12 @@ struct TextSource {
 QString SizeValue(float fontSize);  // whole points, half to even, and "pt"
 QString EmphValue(bool bold, bool italic);
 
-// Lays the placeholder's outline on its outermost ring of pixels.
+// Lays the placeholder's outline on its outermost ring of pixels; ShowOutline also
+// shows the four lines.
 void LayOutline(int slot);
+void ShowOutline(int slot);
+// Loads the slot's placeholder into a page frame with its four outline lines.
+vb::Frame& LoadPlaceholder(int slot, vb::ContainerWidget* page);
 // The slot's placeholder replaced by a drawn box (Tag and place taken over), and back.
 void PlaceholderToDrawn(int slot);
 void DrawnToPlaceholder(int slot);

@@ -36,19 +36,15 @@ vb::Control& BoxOf(int i) {
   return M().frmTxtPage[i];
 }
 
-void LoadPlaceholder(int i, vb::ContainerWidget* page) {
-  vb::Frame& f = M().frmTxtPage.Load(i);
-  f.Container(page);
-  for (auto* a : {&M().linTxtPageLeftBorder, &M().linTxtPageTopBorder, &M().linTxtPageRightBorder,
-                  &M().linTxtPageBottomBorder})
-    a->Load(i).Container(&f);
-}
-
-void ShowOutline(int i) {
-  LayOutline(i);
-  for (auto* a : {&M().linTxtPageLeftBorder, &M().linTxtPageTopBorder, &M().linTxtPageRightBorder,
-                  &M().linTxtPageBottomBorder})
-    (*a)[i].Visible(true);
+// LEFT, TOP, WIDTH and HEIGHT of an element from its control, in page units at the
+// page view's scale (unchanged while no scale is known).
+void WriteGeometry(vb::XmlNode& e, const vb::Control& c) {
+  const pageview::ViewState& v = pageview::State();
+  if (v.fResz == 0 || v.ZoomFactor == 0) return;
+  e.setAttr("LEFT", pageview::TwipsToUnits(c.Left(), v.fResz, v.ZoomFactor));
+  e.setAttr("TOP", pageview::TwipsToUnits(c.Top(), v.fResz, v.ZoomFactor));
+  e.setAttr("WIDTH", pageview::TwipsToUnits(c.Width(), v.fResz, v.ZoomFactor));
+  e.setAttr("HEIGHT", pageview::TwipsToUnits(c.Height(), v.fResz, v.ZoomFactor));
 }
 
 vb::ContainerWidget* PageFrame() {
@@ -93,14 +89,7 @@ void Turn(bool clockwise, const QString& proc) {
   });
   t(8, [&] { box.Tag(TagWithAngle(box.Tag(), turned.angle)); });
   t(9, [&] { box.ZOrder(0); });
-  t(10, [&] {
-    const pageview::ViewState& v = pageview::State();
-    if (v.fResz == 0 || v.ZoomFactor == 0) return;
-    e.setAttr("LEFT", pageview::TwipsToUnits(box.Left(), v.fResz, v.ZoomFactor));
-    e.setAttr("TOP", pageview::TwipsToUnits(box.Top(), v.fResz, v.ZoomFactor));
-    e.setAttr("WIDTH", pageview::TwipsToUnits(box.Width(), v.fResz, v.ZoomFactor));
-    e.setAttr("HEIGHT", pageview::TwipsToUnits(box.Height(), v.fResz, v.ZoomFactor));
-  });
+  t(10, [&] { WriteGeometry(e, box); });
   t(11, [&] { e.setAttr("ROTATION", turned.angle); });
   t(12, [&] {
     album::DOMChanged();
@@ -230,14 +219,7 @@ void mnuCopyTextBox_Click() {
   t(7, [&] {
     scratch.loadXml(QStringLiteral("<TEXT/>"));
     e = scratch.root();
-    const pageview::ViewState& v = pageview::State();
-    if (v.fResz != 0 && v.ZoomFactor != 0) {
-      const vb::Frame& f = M().frmTxtPage[fresh];
-      e.setAttr("LEFT", pageview::TwipsToUnits(f.Left(), v.fResz, v.ZoomFactor));
-      e.setAttr("TOP", pageview::TwipsToUnits(f.Top(), v.fResz, v.ZoomFactor));
-      e.setAttr("WIDTH", pageview::TwipsToUnits(f.Width(), v.fResz, v.ZoomFactor));
-      e.setAttr("HEIGHT", pageview::TwipsToUnits(f.Height(), v.fResz, v.ZoomFactor));
-    }
+    WriteGeometry(e, M().frmTxtPage[fresh]);
     const QString app = Texts().AppName;
     e.setAttr("SIZE", vb::GetSetting(app, "Settings", "FontSize", "12pt"));
     e.setAttr("FONT", vb::GetSetting(app, "Settings", "Font", "Times New Roman"));

@@ -125,17 +125,25 @@ TEST(DrawRotatedText, RegionOnlyWhenTheLastLineHasText) {
   EXPECT_TRUE(Draw(0, 120, 40, "LEFT", "   ").mask.isEmpty()) << "blanks only: the whole box shows";
 }
 
+// A 60 x 20 pixel box with black text of `points` on white.
+struct SmallBox {
+  ContainerWidget top;
+  PictureBox box{"txtPage", &top};
+  explicit SmallBox(double points) {
+    top.ScaleMode(vbPixels);
+    box.ScaleMode(vbPixels);
+    box.Move(0, 0, 60, 20);
+    box.FontName("Liberation Sans");
+    box.FontSize(points);
+    box.ForeColor(vbBlack);
+    box.BackColor(vbWhite);
+  }
+};
+
 TEST(DrawRotatedText, TextAtTheCornerPixelIsNotTurnedInsideOut) {
   // A black bar from the box's corner: the region still holds the letters, not the rest.
-  ContainerWidget top;
-  top.ScaleMode(vbPixels);
-  PictureBox box("txtPage", &top);
-  box.ScaleMode(vbPixels);
-  box.Move(0, 0, 60, 20);
-  box.FontName("Liberation Sans");
-  box.FontSize(14);
-  box.ForeColor(vbBlack);
-  box.BackColor(vbWhite);
+  SmallBox b(14);
+  PictureBox& box = b.box;
   text::DrawRotatedText(box, QString::fromUtf16(u"\u2588\u2588"), 0, "LEFT");
   ASSERT_EQ(box.Image().pixel(0, 0) & 0xFFFFFF, 0u);
   EXPECT_TRUE(box.mask().contains(QPoint(0, 0)));
@@ -143,14 +151,8 @@ TEST(DrawRotatedText, TextAtTheCornerPixelIsNotTurnedInsideOut) {
 }
 
 TEST(DrawRotatedText, TinySizeDrawsNothing) {
-  ContainerWidget top;
-  top.ScaleMode(vbPixels);
-  PictureBox box("txtPage", &top);
-  box.ScaleMode(vbPixels);
-  box.Move(0, 0, 60, 20);
-  box.FontSize(0.4);
-  box.ForeColor(vbBlack);
-  box.BackColor(vbWhite);
+  SmallBox b(0.4);
+  PictureBox& box = b.box;
   text::DrawRotatedText(box, "Ab", 0, "LEFT");
   EXPECT_TRUE(box.DrawingLayer().isNull() || box.DrawingLayer().allGray());
   EXPECT_TRUE(box.mask().isEmpty());
