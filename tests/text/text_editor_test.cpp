@@ -150,6 +150,26 @@ TEST_F(TextEditor, FollowsItsBoxAndRefusesAVanishedOne) {
   EXPECT_FALSE(text::TextEditorLoaded());
 }
 
+TEST_F(TextEditor, ASecondEditRebindsTheWindow) {
+  Edit(1);
+  text::TextEditor().txtText->Text("For the first");
+  Edit(2);
+  EXPECT_EQ(text::TextEditor().txtText->Text(), "");
+  text::TextEditor().txtText->Text("For the second");
+  text::TextEditor().cmdOK->click();
+  EXPECT_EQ(Text(1, 1).text(), "Old");
+  EXPECT_EQ(Text(1, 2).text(), "For the second");
+}
+
+TEST_F(TextEditor, OkUsesTheAngleTheBoxHasThen) {
+  Edit(1);
+  text::mnuRotTextBox2_Click();  // -90 -> 0 while the editor is open
+  text::TextEditor().txtText->Text("Turned");
+  text::TextEditor().cmdOK->click();
+  EXPECT_EQ(M().txtPage[Slot(1, 1)].Tag(), "LEFT|0#Turned");
+  EXPECT_EQ(Text(1, 1).attr("ROTATION"), "0");
+}
+
 TEST_F(TextEditor, CancelChangesNothing) {
   Edit(1);
   text::TextEditor().txtText->Text("Other");
