@@ -39,7 +39,11 @@
 #include "styles/apply_style.h"
 #include "styles/frm_style_standard.h"
 #include "styles/style_library.h"
+#include "text/frm_text_processor.h"
 #include "text/rotated_text.h"
+#include "text/text_box.h"
+#include "text/text_commands.h"
+#include "text/text_import.h"
 #include "wizard/wizard.h"
 
 namespace {
@@ -151,6 +155,20 @@ void WireProgram() {
   up.HideThumbProgress = picture::HideThumbProgress;
   up.DrawRotatedPicture = picture::DrawRotatedPicture;
   up.DrawRotatedText = text::DrawRotatedText;
+  up.txtPageCopy = [](int from, int to, int shift) { pages::txtPageCopy(from, to, shift, true); };
+  up.frmTxtPageCopy = [](int from, int to, int shift) { pages::frmTxtPageCopy(from, to, shift, true); };
+  UpCalls::ElementMenuCommands& menus = up.Menus;
+  menus.mnuEditText_Click = text::mnuEditText_Click;
+  menus.mnuDeleteText_Click = text::mnuDeleteText_Click;
+  menus.mnuDeleteTextbox_Click = text::mnuDeleteTextbox_Click;
+  menus.mnuCopyTextBox_Click = text::mnuCopyTextBox_Click;
+  menus.mnuRotTextBox1_Click = text::mnuRotTextBox1_Click;
+  menus.mnuRotTextBox2_Click = text::mnuRotTextBox2_Click;
+  menus.mnuImportText_Click = text::mnuImportText_Click;
+  up.PagesUnloading = [] {
+    text::CloseImportWindow();
+    text::UnloadTextEditor();
+  };
 
   // The page view.
   up.SetTab1 = pageview::SetTab1;

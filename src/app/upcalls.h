@@ -23,6 +23,7 @@
 
 class QWidget;
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/xml_doc.h"
@@ -47,6 +48,10 @@ struct UpCalls {
   std::function<void(bool)> SetChangePagesEnabled;        // MainForm::mnu("mnuChangePages")
   std::function<void()> SelectFirstTab;                   // MainForm::SelectTab(1)
   std::function<void(const QString&)> SetPageTabCaption;  // MainForm::TabStrip1Tabs, second tab
+
+  // The page controls are about to be unloaded (the album is closed or replaced): the
+  // windows bound to the album's elements close first.   text::CloseImportWindow, UnloadTextEditor
+  std::function<void()> PagesUnloading;
 
   // ---- The overview (overview/) ----
   // Rebuilds every page control from oDOM and sets PageCount; false when the build
@@ -131,6 +136,9 @@ struct UpCalls {
   //                                          text::DrawRotatedText
   std::function<void(vb::PictureBox& box, const QString& text, int angle, const QString& align)>
       DrawRotatedText;
+  // The text box commands move the later boxes of a page down one slot with the page
+  // copy's control copies.                  pages::txtPageCopy, pages::frmTxtPageCopy (moving)
+  std::function<void(int from, int to, int shiftX)> txtPageCopy, frmTxtPageCopy;
 
   // ---- Page view (pageview/) ----
   std::function<void(int page)> SetTab1;  // returns a page to its slot     pageview::SetTab1

@@ -78,6 +78,11 @@ bool InArray(const QStringList& array, const QString& text) {
   return false;
 }
 
+QStringList& FontList() {
+  static QStringList list;
+  return list;
+}
+
 bool FontExists(const QString& faceName) {
   bool found = false;
   vb::Trap t("modGlobal:FontExists");

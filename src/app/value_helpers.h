@@ -25,6 +25,9 @@ bool InArray(const QStringList& array, const QString& text);
 
 // True when a font family of that name is installed (letter case ignored).
 bool FontExists(const QString& faceName);
+// The installed start-up font candidates, in candidate order: filled once at start-up,
+// listed by the text editor.
+QStringList& FontList();
 
 // Sort-order logic of a list view's column click. The previous column is
 // remembered for the whole program (shared by every list view). Given the clicked

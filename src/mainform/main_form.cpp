@@ -326,7 +326,10 @@ void MainForm::SetAlbumCommandsEnabled(bool enabled) {
 
 void MainForm::UnloadPages() {
   vb::Trap t("frmBrenvix:UnloadPages");
-  t(1, [&] { CallUp(Up().ParkEditFrame); });
+  t(1, [&] {
+    CallUp(Up().PagesUnloading);
+    CallUp(Up().ParkEditFrame);
+  });
   std::vector<const PageArrayRef*> arrays;
   for (const QString& name : PageArrayOrder()) arrays.push_back(FindPageArray(name));
   t(2, [&] {

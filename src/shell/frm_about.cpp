@@ -203,9 +203,9 @@ void frmAbout::Winsock1_DataArrival() {
 void frmAbout::BuildFontList() {
   ShellState& s = Shell();
   s.FontCandidates = FontCandidateNames();
-  s.FontList.clear();
+  ::FontList().clear();
   for (const QString& name : s.FontCandidates)
-    if (::FontExists(name)) s.FontList << name;
+    if (::FontExists(name)) ::FontList() << name;
 }
 
 void frmAbout::Form_Activate() {

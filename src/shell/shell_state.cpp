@@ -2,6 +2,7 @@
 
 #include "app/text_keys.h"
 #include "app/text_table.h"
+#include "app/value_helpers.h"
 #include "platform/imaging/folder_tree.h"
 
 namespace shell {
@@ -13,6 +14,7 @@ ShellState& Shell() {
 
 void ResetShellState() {
   Shell() = ShellState{};
+  ::FontList().clear();
 }
 
 QString Txt(const QString& section, const QString& key) {

@@ -27,7 +27,6 @@ struct ShellState : RunSettings {
   bool BGForAll = false;
   bool BorderForAll = false;
   QStringList FontCandidates;
-  QStringList FontList;  // the installed candidates, in candidate order
 };
 
 ShellState& Shell();

@@ -2,7 +2,14 @@
 // A text box's text turned by a quarter turn, wrapped to the box and clipped to the
 // pixels of its letters.
 
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace vb {
 class PictureBox;
@@ -10,8 +17,29 @@ class PictureBox;
 
 namespace text {
 
-// angle: a multiple of 90 degrees (others are left alone); align: "LEFT", "CENTER"
-// or "RIGHT".
+// The lines of a text wrapped to lineLength pixels: CR LF ends a paragraph, a
+// paragraph wider than the line is broken greedily at blanks (blanks at the start of a
+// wrapped line are dropped), a word wider than the line stands alone on its line.
+QStringList BreakTextLines(const QString& text, const std::function<double(const QString&)>& width,
+                           int lineLength);
+
+// Start corner of a line (the corner of its cell where it begins, on its top side) in
+// pixels of a box W x H, for a line w x h at offset d from the side of the first line.
+QPointF LineStart(int angle, const QString& align, double w, double d, double W, double H);
+
+// The rectangle a line covers, with the box's own edge on the side of the first line.
+QRect LineBounds(int angle, QPointF start, double w, double h, double W, double H);
+
+// The pixels inside `bounds` (grown by one where the image allows) whose colour is
+// not `background`, as one-pixel-high runs.
+QRegion TextPixelRegion(const QImage& image, QRect bounds, QRgb background);
+
+// Draws `text` (lines separated by CR LF) into the box with the box's font, fore and
+// back colour, word-wrapped and turned counter-clockwise by `angle` (a multiple of 90;
+// others leave the box untouched), aligned "LEFT", "CENTER" or "RIGHT" along the
+// reading direction. The caller clears the box first. Unless the last line is empty,
+// the box then shows only its text pixels (its window region). The letters are drawn
+// without antialiasing so that the region holds whole text pixels.
 void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const QString& align);
 
 }  // namespace text

@@ -9,6 +9,7 @@
 
 #include "album/product_table.h"
 #include "app/settings_table.h"
+#include "app/value_helpers.h"
 #include "common/local_webservice.h"
 #include "platform/prompts.h"
 #include "shell_fixture.h"
@@ -70,10 +71,10 @@ TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
   EXPECT_TRUE(p->Shown("MsgBox").empty());
   // The font list holds installed candidates only, in candidate order, and the classic
   // faces the styles use are among them.
-  EXPECT_TRUE(s.FontList.contains("Times New Roman") && s.FontList.contains("Arial"))
-      << s.FontList.join(", ").toStdString();
+  EXPECT_TRUE(FontList().contains("Times New Roman") && FontList().contains("Arial"))
+      << FontList().join(", ").toStdString();
   int at = 0;
-  for (const QString& f : s.FontList) {
+  for (const QString& f : FontList()) {
     const int i = FontCandidateNames().indexOf(f, at);
     EXPECT_GE(i, at) << f.toStdString();
     at = i + 1;
@@ -149,7 +150,7 @@ TEST_F(ShellTest, UpdateCheckAgainstTheWebService) {
     EXPECT_EQ(Texts().AppName, "Album Studio");
     if (c.quits) {
       EXPECT_EQ(calls, QStringList{"OpenBrowser https://www.albumstudio.example/"});
-      EXPECT_TRUE(Shell().FontList.isEmpty());
+      EXPECT_TRUE(FontList().isEmpty());
     } else {
       EXPECT_EQ(calls, QStringList{"ShowSample"}) << c.reply;
     }

@@ -1,0 +1,220 @@
+#include "text/text_import.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "app/control_helpers.h"
+#include "app/text_table.h"
+#include "overview/page_model.h"
+#include "placement/current_element.h"
+#include "platform/forms/busy.h"
+#include "platform/forms/form.h"
+#include "platform/imaging/folder_tree.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+#include "platform/workbook.h"
+#include "styles/style_library.h"
+#include "text/text_box.h"
+
+namespace text {
+
+namespace {
+
+QStringList FirstFour(const vb::XmlNode& e) {
+  QStringList out;
+  for (const QString& n : e.attrNames().mid(0, 4)) out << n + QLatin1Char('=') + e.attr(n);
+  return out;
+}
+
+QString Setting(const QString& key, const QString& fallback) {
+  return vb::GetSetting(Texts().AppName, QStringLiteral("Settings"), key, fallback);
+}
+
+TextSource DefaultSource() {
+  TextSource s;
+  s.FontName = Setting("Font", "Times New Roman");
+  const QString size = Setting("FontSize", "12pt");
+  s.FontSize = float(vb::Val(size.left(size.size() - 2)));
+  s.ForeColor = vb::CLng(vb::Val(Setting("FontColor", "16711680")));
+  s.FontBold = Setting("FontBold", "0") != "0";
+  s.FontItalic = Setting("FontItalic", "0") != "0";
+  s.FontUnderline = Setting("FontUnderline", "0") != "0";
+  return s;
+}
+
+// The read-only workbook window: a tab per sheet, the cells, and a status line.
+class frmImport : public vb::Form {
+ public:
+  frmImport(const vb::Workbook& wb, ImportTarget target)
+      : Form(QStringLiteral("frmImport")), target_(std::move(target)), root_(album::Album().oDOM.root()) {
+    Caption(GetFromINI("frmBrenvix", "ImportTitle"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    Move(0, 0, 9000, 6000);
+    auto* layout = new QVBoxLayout(Client());
+    tabs_ = new QTabWidget(Client());
+    for (const vb::Worksheet& s : wb.sheets) {
+      int cols = 1;
+      for (const QStringList& r : s.rows) cols = std::max(cols, int(r.size()));
+      auto* grid = new QTableWidget(std::max(1, int(s.rows.size())), cols, tabs_);
+      grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      for (int r = 0; r < int(s.rows.size()); ++r)
+        for (int c = 0; c < int(s.rows[size_t(r)].size()); ++c)
+          grid->setItem(r, c, new QTableWidgetItem(s.rows[size_t(r)][c]));
+      grid->viewport()->installEventFilter(this);
+      grid->installEventFilter(this);
+      connect(grid, &QTableWidget::itemSelectionChanged, this, [this] { Status(); });
+      tabs_->addTab(grid, s.name);
+    }
+    status_ = new QLabel(Client());
+    layout->addWidget(tabs_);
+    layout->addWidget(status_);
+    Status();
+  }
+
+  // The selected cells of the sheet shown, row by row.
+  QStringList Selected() const {
+    auto* grid = qobject_cast<QTableWidget*>(tabs_->currentWidget());
+    QStringList out;
+    if (!grid) return out;
+    QModelIndexList idx = grid->selectionModel()->selectedIndexes();
+    std::sort(idx.begin(), idx.end(), [](const QModelIndex& a, const QModelIndex& b) {
+      return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
+    });
+    for (const QModelIndex& i : idx) out << i.data().toString();
+    return out;
+  }
+
+  QTabWidget* tabs_;
+
+  // A finished selection of as many cells as boxes fills them and closes the window.
+  void SelectionDone() {
+    const QStringList cells = Selected();
+    if (int(cells.size()) != int(target_.ImportSlots.size())) return;
+    if (album::Album().oDOM.root().raw() != root_.raw()) {
+      close();  // another album is open now
+      return;
+    }
+    if (FillImport(target_, cells) == FillResult::Filled) close();
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease) SelectionDone();
+    return Form::eventFilter(o, e);
+  }
+
+ private:
+  void Status() {
+    status_->setText(GetFromINI("frmBrenvix", "ImportStatus1") + " " +
+                     QString::number(target_.ImportSlots.size()) + "    " +
+                     GetFromINI("frmBrenvix", "ImportStatus2") + " " + QString::number(Selected().size()));
+  }
+  ImportTarget target_;
+  vb::XmlNode root_;
+  QLabel* status_;
+};
+
+QPointer<frmImport>& Window() {
+  static QPointer<frmImport> w;
+  return w;
+}
+
+}  // namespace
+
+ImportTarget CollectImportSlots(int pressedSlot) {
+  ImportTarget t;
+  t.pressed = TextElement(pressedSlot);
+  t.reference = FirstFour(t.pressed);
+  const vb::XmlNode root = album::Album().oDOM.root();
+  const int n = album::TxtSlots();
+  for (int p = 1; p <= root.childCount(); ++p) {
+    int k = 0;
+    for (const vb::XmlNode& e : root.child(p - 1).children())
+      if (e.name() == QLatin1String("TEXT")) {
+        ++k;
+        if (styles::CompareElements(e, t.pressed)) t.ImportSlots.push_back((p - 1) * n + k);
+      }
+  }
+  return t;
+}
+
+FillResult FillImport(const ImportTarget& target, const QStringList& cells) {
+  if (int(cells.size()) != int(target.ImportSlots.size())) return FillResult::WrongCount;
+  // The boxes must still be the ones collected.
+  for (int slot : target.ImportSlots) {
+    vb::XmlNode e;
+    if (!vb::Trap::Quiet([&] { e = TextElement(slot); }) || FirstFour(e) != target.reference)
+      return FillResult::BoxesChanged;
+  }
+  vb::Trap t(QStringLiteral("frmBrenvix:FillImport"));
+  const TextSource source = DefaultSource();
+  overview::PageModel& m = overview::Model();
+  for (size_t j = 0; j < target.ImportSlots.size(); ++j) {
+    const int slot = target.ImportSlots[j];
+    t(3, [&] {
+      TextCopy(source, slot, cells[qsizetype(j)]);
+      // The Tag holds the text the resize and the page copy draw from.
+      vb::Control* box = nullptr;
+      if (m.txtPage.IsLoaded(slot))
+        box = &m.txtPage[slot];
+      else if (m.frmTxtPage.IsLoaded(slot))
+        box = &m.frmTxtPage[slot];
+      if (box) {
+        const QString tag = box->Tag();
+        box->Tag(TagAlign(tag) + "|" + TagAngle(tag) + "#" + cells[qsizetype(j)]);
+      }
+    });
+  }
+  return FillResult::Filled;
+}
+
+void mnuImportText_Click() {
+  vb::Trap t(QStringLiteral("frmBrenvix:mnuImportText_Click"));
+  QString file;
+  t(1, [&] {
+    file = vb::prompts().OpenFile(GetFromINI("frmBrenvix", "Import"), imaging::FolderTree::DocumentsFolder(),
+                                  QStringLiteral("Workbooks (*.xls *.xlsx *.ods)|*.xls;*.xlsx;*.ods"));
+  });
+  if (file.isEmpty()) return;
+  vb::Busy();
+  ImportTarget target;
+  t(3, [&] { target = CollectImportSlots(placement::Cur().CurTxtIndex); });
+  vb::Workbook wb;
+  const bool read = vb::ReadWorkbook(file, wb);  // read into memory; the file is closed again
+  vb::NotBusy();
+  if (!read) {
+    vb::MsgBox(GetFromINI("frmBrenvix", "ImportError"), vb::vbCritical,
+               GetFromINI("frmBrenvix", "ImportErrorTitle"));
+    return;
+  }
+  t(8, [&] {
+    vb::MsgBox(GetFromINI("frmBrenvix", "Import1") + " " + QString::number(target.ImportSlots.size()) + " " +
+                   GetFromINI("frmBrenvix", "Import2"),
+               vb::vbInformation, GetFromINI("frmBrenvix", "ImportTitle"));
+  });
+  t(9, [&] {
+    CloseImportWindow();
+    Window() = new frmImport(wb, std::move(target));
+    Window()->Show(vb::vbModeless);
+  });
+}
+
+bool ImportWindowOpen() {
+  return !Window().isNull() && Window()->isVisible();
+}
+
+void CloseImportWindow() {
+  if (Window()) Window()->close();
+}
+
+}  // namespace text

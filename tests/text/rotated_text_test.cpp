@@ -1,0 +1,161 @@
+// Drawing a text box's text: line breaking, the corners lines start from, and the
+// drawn pixels and window region of a small box at each quarter turn.
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "platform/forms/forms.h"
+#include "text/rotated_text.h"
+
+using namespace vb;
+
+namespace {
+
+// Ten pixels per character.
+double TenPerChar(const QString& s) {
+  return 10.0 * s.size();
+}
+
+TEST(BreakTextLines, WrapsAtBlanksAndLineBreaks) {
+  struct Case {
+    const char* text;
+    int length;
+    QStringList lines;
+  } cases[] = {
+      {"", 100, {""}},
+      {"abc de", 60, {"abc de"}},  // exactly the line length: one line
+      {"ab cd ef", 50, {"ab cd", "ef"}},
+      {"aaaa bbbb\r\ncc dd", 60, {"aaaa", "bbbb", "cc dd"}},  // paragraphs never join
+      {"abcdefghij x", 50, {"abcdefghij", "x"}},              // a long word alone
+      {"abcdefgh", 30, {"abcdefgh"}},                         // no blank: one line
+      {"ab\r\n", 100, {"ab", ""}},                            // the last line empty
+      {"ab  cd ef", 50, {"ab ", "cd ef"}},                    // a blank kept where it fits
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(text::BreakTextLines(QString::fromLatin1(c.text), TenPerChar, c.length), c.lines) << c.text;
+}
+
+TEST(LineStart, CornersAtEachAngle) {
+  // Box 200 x 100, line 40 wide, second line at offset 20.
+  struct Case {
+    int angle;
+    const char* align;
+    QPointF start;
+  } cases[] = {
+      {0, "LEFT", {0, 20}},      {0, "CENTER", {80, 20}},  {0, "RIGHT", {160, 20}},
+      {90, "LEFT", {20, 100}},   {90, "CENTER", {20, 70}}, {90, "RIGHT", {20, 40}},
+      {-270, "RIGHT", {20, 40}}, {180, "LEFT", {200, 80}}, {-180, "CENTER", {120, 80}},
+      {180, "RIGHT", {40, 80}},  {270, "LEFT", {180, 0}},  {-90, "CENTER", {180, 30}},
+      {270, "RIGHT", {180, 60}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(text::LineStart(c.angle, c.align, 40, 20, 200, 100), c.start) << c.angle << " " << c.align;
+}
+
+struct Drawn {
+  QRect ink;     // bounding box of the text pixels
+  QRegion mask;  // the box's window region
+  bool twoColours = true;
+};
+
+// Draws "Ab Cd" into a box w x h pixels at an angle and reads back what it shows.
+Drawn Draw(int angle, int w, int h, const QString& align = "LEFT", const QString& s = "Ab Cd") {
+  static ContainerWidget top;
+  top.ScaleMode(vbPixels);
+  PictureBox box("txtPage", &top);
+  box.ScaleMode(vbPixels);
+  box.Move(0, 0, w, h);
+  box.FontName("Liberation Sans");
+  box.FontSize(12);
+  box.ForeColor(vbRed);
+  box.BackColor(vbWhite);
+  text::DrawRotatedText(box, s, angle, align);
+  Drawn d;
+  const QImage img = box.Image();
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb c = img.pixel(x, y) & 0xFFFFFF;
+      if (c == 0xFFFFFF) continue;
+      if (c != 0xFF0000) d.twoColours = false;
+      d.ink |= QRect(x, y, 1, 1);
+    }
+  d.mask = box.mask();
+  return d;
+}
+
+TEST(DrawRotatedText, PixelsLieWhereTheReadingDirectionStarts) {
+  const Drawn d0 = Draw(0, 120, 40), d90 = Draw(90, 40, 120), d180 = Draw(180, 120, 40),
+              d270 = Draw(270, 40, 120);
+  for (const Drawn* d : {&d0, &d90, &d180, &d270}) {
+    EXPECT_FALSE(d->ink.isEmpty());
+    EXPECT_TRUE(d->twoColours) << "letters are drawn without blended edges";
+    // The region is exactly the text pixels.
+    EXPECT_EQ(d->mask.boundingRect(), d->ink);
+  }
+  // 0: from the top left; 90: up from the bottom left; 180: upside down from the
+  // bottom right; 270: down from the top right.
+  EXPECT_LT(d0.ink.left(), 3);
+  EXPECT_LT(d0.ink.top(), 8);
+  EXPECT_LT(d90.ink.left(), 8);
+  EXPECT_GT(d90.ink.bottom(), 120 - 4);
+  EXPECT_GT(d180.ink.right(), 120 - 4);
+  EXPECT_GT(d180.ink.bottom(), 40 - 8);
+  EXPECT_GT(d270.ink.right(), 40 - 8);
+  EXPECT_LT(d270.ink.top(), 3);
+  // A quarter turn swaps the text's extent.
+  EXPECT_NEAR(d90.ink.height(), d0.ink.width(), 2);
+  EXPECT_NEAR(d90.ink.width(), d0.ink.height(), 2);
+  EXPECT_NEAR(d180.ink.width(), d0.ink.width(), 2);
+  EXPECT_NEAR(d270.ink.height(), d0.ink.width(), 2);
+}
+
+TEST(DrawRotatedText, RightAlignedAtNinetyEndsAtTheTopEdge) {
+  const Drawn d = Draw(90, 40, 120, "RIGHT");
+  EXPECT_LT(d.ink.top(), 4);
+  EXPECT_LT(d.ink.left(), 8);
+}
+
+TEST(DrawRotatedText, RegionOnlyWhenTheLastLineHasText) {
+  EXPECT_TRUE(Draw(45, 120, 40).ink.isEmpty());  // not a quarter turn: untouched
+  EXPECT_TRUE(Draw(0, 120, 40, "LEFT", "").mask.isEmpty());
+  const Drawn ending = Draw(0, 120, 40, "LEFT", "Ab\r\n");
+  EXPECT_FALSE(ending.ink.isEmpty());
+  EXPECT_TRUE(ending.mask.isEmpty()) << "a text ending in a line break keeps the box's region";
+  EXPECT_TRUE(Draw(0, 120, 40, "LEFT", "   ").mask.isEmpty()) << "blanks only: the whole box shows";
+}
+
+// A 60 x 20 pixel box with black text of `points` on white.
+struct SmallBox {
+  ContainerWidget top;
+  PictureBox box{"txtPage", &top};
+  explicit SmallBox(double points) {
+    top.ScaleMode(vbPixels);
+    box.ScaleMode(vbPixels);
+    box.Move(0, 0, 60, 20);
+    box.FontName("Liberation Sans");
+    box.FontSize(points);
+    box.ForeColor(vbBlack);
+    box.BackColor(vbWhite);
+  }
+};
+
+TEST(DrawRotatedText, TextAtTheCornerPixelIsNotTurnedInsideOut) {
+  // A black bar from the box's corner: the region still holds the letters, not the rest.
+  SmallBox b(14);
+  PictureBox& box = b.box;
+  text::DrawRotatedText(box, QString::fromUtf16(u"\u2588\u2588"), 0, "LEFT");
+  ASSERT_EQ(box.Image().pixel(0, 0) & 0xFFFFFF, 0u);
+  EXPECT_TRUE(box.mask().contains(QPoint(0, 0)));
+  EXPECT_FALSE(box.mask().contains(QPoint(59, 19)));
+}
+
+TEST(DrawRotatedText, TinySizeDrawsNothing) {
+  SmallBox b(0.4);
+  PictureBox& box = b.box;
+  text::DrawRotatedText(box, "Ab", 0, "LEFT");
+  EXPECT_TRUE(box.DrawingLayer().isNull() || box.DrawingLayer().allGray());
+  EXPECT_TRUE(box.mask().isEmpty());
+}
+
+}  // namespace

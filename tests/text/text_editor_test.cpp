@@ -1,0 +1,185 @@
+// The text editor: its size and layout, the cleaning of its text, and what OK writes
+// to the box it was opened for.
+
+#include <gtest/gtest.h>
+
+#include "app/upcalls.h"
+#include "app/value_helpers.h"
+#include "pageview/page_view.h"
+#include "placement/current_element.h"
+#include "platform/settings_store.h"
+#include "text/frm_text_processor.h"
+#include "text/text_box.h"
+#include "text/text_commands.h"
+#include "text_fixture.h"
+
+using namespace texttest;
+
+namespace {
+
+TEST(TextEditorSize, PrintedSizeTurnedBack) {
+  const text::PrintFit fit{300, 200, 9000, 6000};
+  const QSizeF keep(5175, 285);
+  for (int a : {0, 180, -180}) EXPECT_EQ(text::EditSize(900, 600, a, fit, keep), QSizeF(1701, 1134)) << a;
+  for (int a : {90, -90, 270, -270})
+    EXPECT_EQ(text::EditSize(900, 600, a, fit, keep), QSizeF(1134, 1701)) << a;
+  EXPECT_EQ(text::EditSize(900, 600, 0, {300, 200, 0, 6000}, keep), QSizeF(5175, 1134));
+  EXPECT_EQ(text::EditSize(900, 600, 0, {300, 200, 9000, 0}, keep), QSizeF(1701, 285));
+}
+
+TEST(TextEditorLayout, ScrolledBeyond800By600Pixels) {
+  struct Case {
+    double w, h;
+    double formW, formH, viewW, viewH, lblTop, okTop;
+    bool hs, vs;
+    int hMax, hSmall, vMax, vSmall;
+  } cases[] = {
+      {5175, 285, 5415, 2750, 5175, 285, 1395, 1875, false, false, 0, 0, 0, 0},
+      {6000, 285, 6330, 2750, 6000, 285, 1395, 1875, false, false, 0, 0, 0, 0},
+      {15000, 285, 12000, 3005, 11670, 285, 1650, 2130, true, false, 3330, 1167, 0, 0},
+      {3000, 10000, 5415, 9000, 3000, 6480, 7590, 8070, false, true, 0, 0, 3520, 648},
+      {15000, 10000, 12255, 9000, 11670, 6225, 7590, 8070, true, true, 3330, 1167, 3775, 622},
+  };
+  for (const Case& c : cases) {
+    const text::EditorLayout l = text::LayoutEditor(c.w, c.h, 15, 15);
+    EXPECT_EQ(l.formWidth, c.formW) << c.w << "x" << c.h;
+    EXPECT_EQ(l.formHeight, c.formH) << c.w << "x" << c.h;
+    EXPECT_EQ(l.viewWidth, c.viewW);
+    EXPECT_EQ(l.viewHeight, c.viewH);
+    EXPECT_EQ(l.lblEnterTop, c.lblTop);
+    EXPECT_EQ(l.cmdOKTop, c.okTop);
+    EXPECT_EQ(l.hScroll, c.hs);
+    EXPECT_EQ(l.vScroll, c.vs);
+    EXPECT_EQ(l.hMax, c.hMax);
+    EXPECT_EQ(l.hSmall, c.hSmall);
+    EXPECT_EQ(l.vMax, c.vMax);
+    EXPECT_EQ(l.vSmall, c.vSmall);
+  }
+}
+
+TEST(TextEditorClean, LinesAndBlanks) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"\r\n\r\nWord", "Word"},     {"a   b", "a b"},       {"a\r\n \r\nb", "a\r\nb"},
+      {"a\r\n\r\n\r\nb", "a\r\nb"}, {"end\r\n", "end\r\n"}, {" a \r\nb", " a \r\nb"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::CleanText(c.in), QString(c.out)) << c.in;
+}
+
+const QString kPage =
+    "<PAGE NR=\"1\"><TEXT LEFT=\"100\" TOP=\"100\" WIDTH=\"5000\" HEIGHT=\"1500\" HALIGN=\"LEFT\" "
+    "ROTATION=\"-90\" SIZE=\"14pt\" FONT=\"No Such Face\" COLOR=\"00FF00\">Old</TEXT><TEXT LEFT=\"100\" "
+    "TOP=\"3000\" WIDTH=\"5000\" HEIGHT=\"1500\" HALIGN=\"CENTER\" ROTATION=\"0\"></TEXT></PAGE><PAGE "
+    "NR=\"2\"/>";
+
+class TextEditor : public TextBoxes {
+ protected:
+  void SetUp() override {
+    OpenXml(kPage);
+    album::Album().CurPage = 1;
+    FontList() = QStringList{"Times New Roman", "Arial"};
+  }
+  void TearDown() override { text::UnloadTextEditor(); }
+  void Edit(int k) {
+    placement::Cur().CurTxtIndex = Slot(1, k);
+    text::mnuEditText_Click();
+  }
+};
+
+TEST_F(TextEditor, OkCommitsTheEditedText) {
+  Edit(1);
+  text::frmTextProcessor& f = text::TextEditor();
+  EXPECT_EQ(f.txtText->Text(), "Old");
+  EXPECT_EQ(f.cmbSize->Text(), "14pt");
+  EXPECT_TRUE(f.optLeft->Value());
+  EXPECT_EQ(f.TextAngle, -90);
+  EXPECT_EQ(f.cmbFont->ListCount(), 2);
+  f.txtText->Text("A\r\n\r\nB");
+  f.chkBold->Value(1);
+  f.chkItalic->Value(1);
+  f.cmdOK->click();
+  EXPECT_FALSE(text::TextEditorLoaded());
+  const vb::XmlNode e = Text(1, 1);
+  EXPECT_EQ(e.text(), "A<RETURN/>B");
+  EXPECT_EQ(e.attr("EMPH"), "BOLDITALIC");
+  EXPECT_EQ(e.attr("SIZE"), "14pt");
+  // The element's font is kept when the list does not hold it.
+  EXPECT_EQ(e.attr("FONT"), "No Such Face");
+  EXPECT_EQ(M().txtPage[Slot(1, 1)].Tag(), "LEFT|-90#A\r\nB");
+}
+
+TEST_F(TextEditor, EmptyBoxStartsFromTheDefaultsAndStoresThem) {
+  vb::SaveSetting(Texts().AppName, "Settings", "FontColor", "16777215");
+  vb::SaveSetting(Texts().AppName, "Settings", "FontAlign", "R");
+  Edit(2);
+  text::frmTextProcessor& f = text::TextEditor();
+  EXPECT_EQ(f.cmbFont->Text(), "Times New Roman");
+  EXPECT_EQ(f.cmbSize->Text(), "12pt");
+  EXPECT_EQ(f.txtText->ForeColor(), 0xFFFFFF);
+  EXPECT_EQ(f.txtText->BackColor(), vb::vbBlack);
+  EXPECT_TRUE(f.optRight->Value());
+  f.txtText->Text("Hi");
+  f.cmbSize->Text("20pt");
+  f.chkSave->Value(1);
+  f.cmdOK->click();
+  ASSERT_TRUE(M().txtPage.IsLoaded(Slot(1, 2)));
+  EXPECT_FALSE(M().frmTxtPage.IsLoaded(Slot(1, 2)));
+  EXPECT_EQ(Text(1, 2).attr("SIZE"), "20pt");
+  EXPECT_EQ(Text(1, 2).attr("HALIGN"), "RIGHT");
+  EXPECT_EQ(vb::GetSetting(Texts().AppName, "Settings", "FontSize"), "20pt");
+  EXPECT_EQ(vb::GetSetting(Texts().AppName, "Settings", "Font"), "Times New Roman");
+}
+
+TEST_F(TextEditor, FollowsItsBoxAndRefusesAVanishedOne) {
+  Edit(2);
+  text::TextEditor().txtText->Text("Second");
+  // The first box goes: the edited box moves to the first slot; OK writes there.
+  placement::Cur().CurTxtIndex = Slot(1, 1);
+  text::mnuDeleteTextbox_Click();
+  text::TextEditor().cmdOK->click();
+  EXPECT_EQ(Text(1, 1).text(), "Second");
+  // A box removed while its editor is open is not written; the user is told.
+  Edit(1);
+  text::TextEditor().txtText->Text("Lost");
+  text::mnuDeleteTextbox_Click();
+  prompts_->ClearShown();
+  text::TextEditor().cmdOK->click();
+  EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+  EXPECT_TRUE(album::Album().oDOM.root().child(0).children("TEXT").empty());
+  EXPECT_FALSE(text::TextEditorLoaded());
+}
+
+TEST_F(TextEditor, ASecondEditRebindsTheWindow) {
+  Edit(1);
+  text::TextEditor().txtText->Text("For the first");
+  Edit(2);
+  EXPECT_EQ(text::TextEditor().txtText->Text(), "");
+  text::TextEditor().txtText->Text("For the second");
+  text::TextEditor().cmdOK->click();
+  EXPECT_EQ(Text(1, 1).text(), "Old");
+  EXPECT_EQ(Text(1, 2).text(), "For the second");
+}
+
+TEST_F(TextEditor, OkUsesTheAngleTheBoxHasThen) {
+  Edit(1);
+  text::mnuRotTextBox2_Click();  // -90 -> 0 while the editor is open
+  text::TextEditor().txtText->Text("Turned");
+  text::TextEditor().cmdOK->click();
+  EXPECT_EQ(M().txtPage[Slot(1, 1)].Tag(), "LEFT|0#Turned");
+  EXPECT_EQ(Text(1, 1).attr("ROTATION"), "0");
+}
+
+TEST_F(TextEditor, CancelChangesNothing) {
+  Edit(1);
+  text::TextEditor().txtText->Text("Other");
+  text::TextEditor().chkSave->Value(1);
+  album::Album().AlbumSaved = true;
+  text::TextEditor().cmdCancel->click();
+  EXPECT_EQ(Text(1, 1).text(), "Old");
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_EQ(vb::GetSetting(Texts().AppName, "Settings", "Font"), "");
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Filling alike text boxes from workbook cells: the collection, the count, boxes that
+// changed meanwhile, the Tag, and the window on the fixture workbooks.
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include "placement/current_element.h"
+#include "platform/workbook.h"
+#include "text/text_box.h"
+#include "text/text_import.h"
+#include "text_fixture.h"
+
+using namespace texttest;
+
+namespace {
+
+const QString kBox =
+    "<TEXT LEFT=\"100\" TOP=\"100\" WIDTH=\"5000\" HEIGHT=\"1500\" HALIGN=\"RIGHT\" ROTATION=\"90\">";
+const QString kPages =
+    "<PAGE NR=\"1\">" + kBox + "Old</TEXT></PAGE><PAGE NR=\"2\"><TEXT LEFT=\"100\" TOP=\"100\" " +
+    "WIDTH=\"5000\" HEIGHT=\"1400\">Other</TEXT></PAGE><PAGE NR=\"3\">" + kBox + "</TEXT></PAGE>";
+
+QString Fixture(const QString& name) {
+  return QStringLiteral(ALBUM_FIXTURES_DIR "/workbooks/") + name;
+}
+
+class TextImport : public TextBoxes {
+ protected:
+  void SetUp() override { OpenXml(kPages); }
+  void TearDown() override { text::CloseImportWindow(); }
+};
+
+TEST_F(TextImport, FillsTheAlikeBoxesInPageOrder) {
+  const text::ImportTarget target = text::CollectImportSlots(Slot(3, 1));
+  EXPECT_EQ(target.ImportSlots, (std::vector<int>{Slot(1, 1), Slot(3, 1)}));
+  EXPECT_EQ(text::FillImport(target, {"only one"}), text::FillResult::WrongCount);
+  EXPECT_EQ(Text(1, 1).text(), "Old");
+  EXPECT_EQ(text::FillImport(target, {"", "two\nlines"}), text::FillResult::Filled);
+  // An empty cell empties its box; a lone line feed is stored as it is.
+  EXPECT_EQ(Text(1, 1).text(), "");
+  EXPECT_TRUE(M().frmTxtPage.IsLoaded(Slot(1, 1)));
+  EXPECT_EQ(Text(3, 1).text(), "two\nlines");
+  EXPECT_EQ(Text(3, 1).attr("FONT"), "Times New Roman");
+  EXPECT_EQ(Text(3, 1).attr("COLOR"), "0000FF");
+  // The Tag keeps alignment and angle and holds the new text.
+  ASSERT_TRUE(M().txtPage.IsLoaded(Slot(3, 1)));
+  EXPECT_EQ(M().txtPage[Slot(3, 1)].Tag(), "RIGHT|90#two\nlines");
+  EXPECT_EQ(M().frmTxtPage[Slot(1, 1)].Tag(), "RIGHT|90#");
+}
+
+TEST_F(TextImport, BoxesThatChangedAreNotFilled) {
+  const text::ImportTarget target = text::CollectImportSlots(Slot(1, 1));
+  Text(3, 1).setAttr("LEFT", "200");  // moved meanwhile
+  EXPECT_EQ(text::FillImport(target, {"a", "b"}), text::FillResult::BoxesChanged);
+  album::Album().oDOM.root().child(2).removeChild(Text(3, 1));  // gone
+  EXPECT_EQ(text::FillImport(target, {"a", "b"}), text::FillResult::BoxesChanged);
+  EXPECT_EQ(Text(1, 1).text(), "Old");
+}
+
+TEST_F(TextImport, WindowFillsOnAFinishedSelectionInEachFormat) {
+  for (const char* name : {"days.xls", "days.xlsx", "days.ods"}) {
+    OpenXml(kPages);
+    placement::Cur().CurTxtIndex = Slot(1, 1);
+    prompts_->AnswerText(Fixture(name));
+    prompts_->AnswerMsgBox(vb::vbOK);
+    text::mnuImportText_Click();
+    ASSERT_TRUE(text::ImportWindowOpen()) << name;
+    QTableWidget* grid = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
+        grid = qobject_cast<QTableWidget*>(tabs->currentWidget());
+    ASSERT_TRUE(grid);
+    const auto release = [&] {
+      QMouseEvent e(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                    Qt::NoModifier);
+      QApplication::sendEvent(grid->viewport(), &e);
+    };
+    // Three cells: no fill, the window waits.
+    grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 0), true);
+    release();
+    EXPECT_EQ(Text(1, 1).text(), "Old") << name;
+    grid->clearSelection();
+    grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);  // A1, B1: row by row
+    release();
+    EXPECT_EQ(Text(1, 1).text(), "Monday") << name;
+    EXPECT_EQ(Text(3, 1).text(), "Tuesday") << name;
+    EXPECT_FALSE(text::ImportWindowOpen()) << name;
+  }
+}
+
+}  // namespace
