@@ -11,6 +11,7 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "app/web_requests.h"
+#include "events/picture_drop.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "pages/page_strip.h"
@@ -77,7 +78,10 @@ void WireProgram() {
   up.ShowStandardStyle = styles::ShowStyleStandard;
 
   // The page commands.
-  up.PageModelMade = pages::WirePageStrip;
+  up.PageModelMade = [] {
+    pages::WirePageStrip();
+    events::WirePictureDrop();
+  };
 
   // The shell.
   up.ArrangePages = [] {
