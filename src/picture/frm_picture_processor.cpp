@@ -113,9 +113,11 @@ frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
     frame->setObjectName(fname);
     frame->setGeometry(vb::TwipsToPixels(120, top, 2535, 615));
     auto* inner = new vb::ContainerWidget(frame);
-    inner->setGeometry(0, 0, frame->width(), frame->height());
+    // The slider's own container sits below the frame's caption.
+    const QRect barRect = vb::TwipsToPixels(120, 240, 2295, 255);
+    inner->setGeometry(0, barRect.top(), frame->width(), barRect.height());
     bar = new vb::HScrollBar(bname, inner);
-    bar->Move(120, 240, 2295, 255);
+    bar->Move(120, 0, 2295, 255);
     bar->Min(-50);
     bar->Max(50);
     bar->SmallChange(1);
