@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include "album/album_file.h"
 #include "album/page_plan.h"
@@ -186,6 +187,25 @@ TEST_F(PictureEditorWindow, CancelUndoesOnlyTheDropsImageAndAGoneBoxGetsNothing)
   EXPECT_EQ(album::Plan().PicFiles[2], "");
 }
 
+TEST_F(PictureEditorWindow, AFailedStoreRecordsNothing) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::red);
+  DragOntoBox(1, 3);
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  album::Album().AlbumSaved = true;
+  // The album folder is gone when the copy is written.
+  ASSERT_TRUE(QDir().rename(AlbumDir(), AlbumDir().chopped(1) + "_moved"));
+  prompts_->ClearShown();
+  Click(ed.cmdOK);
+  const auto shown = prompts_->Shown("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.startsWith("Error saving JPEG file '")) << shown[0].text.toStdString();
+  EXPECT_EQ(Box(1, 3).attr("FILE"), "");
+  EXPECT_EQ(album::Plan().PicFiles[3], "");
+  EXPECT_TRUE(album::Album().AlbumSaved);
+}
+
 TEST_F(PictureEditorWindow, TheBoxFollowsItsElementWhenSlotsAreRenumbered) {
   OpenPageOne();
   WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::red);
@@ -214,8 +234,12 @@ TEST_F(PictureEditorWindow, EditInPlaceTurnsAndSavesAtomicallyAndSlidersAccumula
   ASSERT_TRUE(picture::EditPicture(png));
   auto& ed = PictureProcessor();
   EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1b);
-  // Brightness: 0 -> 10 applies +50, 10 -> 4 applies -30.
+  // Brightness: 0 -> 10 applies +50, 10 -> 4 applies -30. A close asked for while the
+  // change runs (its progress lets events through) is refused.
+  bool unloaded = true;
+  QTimer::singleShot(0, &ed, [&] { unloaded = ed.Unload(); });
   ed.HScrollBrightness->Value(10);
+  EXPECT_FALSE(unloaded);
   EXPECT_EQ(qRed(ed.IkDisp1->Image().pixel(5, 5)), 150);
   EXPECT_TRUE(ed.FrmBrightness->title().endsWith("(60%)"));
   ed.HScrollBrightness->Value(4);
