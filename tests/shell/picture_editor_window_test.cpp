@@ -187,6 +187,29 @@ TEST_F(PictureEditorWindow, CancelUndoesOnlyTheDropsImageAndAGoneBoxGetsNothing)
   EXPECT_EQ(album::Plan().PicFiles[2], "");
 }
 
+TEST_F(PictureEditorWindow, DragIconsAndDropsOutsideThePageViewOrOfOtherSources) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::red);
+  auto* list = ShowPictures();
+  list->Select(1);
+  const QImage yes(vb::ProgramFile("yes.ico")), no(vb::ProgramFile("no.ico"));
+  events::Picture_DragOver(list, 0);
+  EXPECT_EQ(list->DragIcon(), yes);
+  events::Picture_DragOver(list, 2);
+  EXPECT_EQ(list->DragIcon(), yes);
+  events::Picture_DragOver(list, 1);
+  EXPECT_EQ(list->DragIcon(), no);
+  // Another source, or the overview: nothing happens.
+  events::frmPicPage_DragDrop(2, &M().frmPicPage(3));
+  EXPECT_FALSE(M().picPage.IsLoaded(2));
+  shell::MainWindow().SelectTab(1);
+  events::Picture_DragOver(list, 0);
+  EXPECT_EQ(list->DragIcon(), no);
+  events::frmPicPage_DragDrop(2, list);
+  EXPECT_FALSE(M().picPage.IsLoaded(2));
+  EXPECT_FALSE(picture::PictureProcessorLoaded());
+}
+
 TEST_F(PictureEditorWindow, AFailedStoreRecordsNothing) {
   OpenPageOne();
   WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::red);
