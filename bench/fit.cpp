@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
   const int h = argc > 4 ? std::atoi(argv[4]) : 2370;
   const int q = argc > 5 ? std::atoi(argv[5]) : 90;
   QImage img;
-  if (!imaging::LoadImageFileAt(QString::fromLocal8Bit(argv[1]), QSize(w, h), img)) return 1;
-  return imaging::SaveAsJpeg(img, QString::fromLocal8Bit(argv[2]), q) ? 0 : 1;
+  QByteArray jpeg;
+  if (!imaging::LoadImageFileAt(QString::fromLocal8Bit(argv[1]), QSize(w, h), img, {}, &jpeg, q)) return 1;
+  const QString out = QString::fromLocal8Bit(argv[2]);
+  return (jpeg.isEmpty() ? imaging::SaveAsJpeg(img, out, q) : imaging::SaveJpegData(jpeg, out)) ? 0 : 1;
 }

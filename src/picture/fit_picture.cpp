@@ -1,6 +1,8 @@
 // The fitting of the editor's picture into its box and the storing of the fitted copy.
 #include <QFileInfo>
 
+#include <utility>
+
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
@@ -109,8 +111,12 @@ void frmPictureProcessor::Fit(int Batch) {
       QImage img;
       imaging::OpControl ctl;
       ctl.progress = [this](int p) { Progress(p); };
-      // An unchanged picture is decoded again straight at the size needed.
-      const bool ok = pristine_ ? imaging::LoadImageFileAt(fileName_, QSize(r.resizeW, r.resizeH), img, ctl)
+      // An unchanged picture is decoded again straight at the size needed, and encoded
+      // for the album on the way.
+      const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+      fittedJpeg_.clear();
+      const bool ok = pristine_ ? imaging::LoadImageFileAt(fileName_, QSize(r.resizeW, r.resizeH), img, ctl,
+                                                           &fittedJpeg_, quality)
                                 : (img = IkDisp1->Image(), imaging::Resample(img, r.resizeW, r.resizeH, ctl));
       if (ok) {
         IkDisp1->SetImage(std::move(img));
@@ -193,7 +199,10 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   const QString path = folder + name;
   const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
   // A copy that could not be stored is recorded nowhere: the box stays as it was.
-  if (n == 0 || !imaging::SaveAsJpeg(IkDisp1->Image(), path, quality)) {
+  const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
+  const bool saved = n > 0 && (encoded.isEmpty() ? imaging::SaveAsJpeg(IkDisp1->Image(), path, quality)
+                                                 : imaging::SaveJpegData(encoded, path));
+  if (!saved) {
     vb::MsgBox("Error saving JPEG file '" + path + "'.", vb::vbCritical, Texts().AppName);
     return;
   }

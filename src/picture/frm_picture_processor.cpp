@@ -241,6 +241,7 @@ bool frmPictureProcessor::LoadFile(const QString& path) {
   if (path.isEmpty()) return false;
   IkDisp1->ClearImage();
   pristine_ = false;
+  fittedJpeg_.clear();
   fileName_ = path;
   QImage img;
   if (!imaging::LoadImageFile(path, img)) {

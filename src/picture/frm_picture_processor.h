@@ -102,6 +102,7 @@ class frmPictureProcessor : public vb::Form {
 
   QString fileName_;
   bool pristine_ = false;  // the display holds the file's pixels unchanged
+  QByteArray fittedJpeg_;  // the fitted picture already encoded on its way in (or empty)
   int running_ = 0;        // operations under way: no close, no release
   bool bound_ = false;     // open for a target (box, fixed picture, background or file)
   // The target: the album it belongs to and its element of the document.

@@ -121,6 +121,24 @@ TEST(ImageOps, FitLoadGivesTheExactSizeAndSaveKeepsTheOldFileOnFailure) {
   EXPECT_NEAR(qGreen(p), 128, 3);
   EXPECT_FALSE(imaging::LoadImageFileAt(dir.filePath("missing.jpg"), QSize(10, 10), out));
 
+  // Reduced and encoded in one pass: the same picture as a plain reduction, and its
+  // JPEG data at the size asked for.
+  QImage stripes(800, 600, QImage::Format_RGB32);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      stripes.setPixel(x, y, (x / 20 + y / 30) % 2 ? qRgb(250, 20, 20) : qRgb(10, 10, 200));
+  ASSERT_TRUE(imaging::SaveAsJpeg(stripes, path, 95));
+  QByteArray jpeg;
+  ASSERT_TRUE(imaging::LoadImageFileAt(path, QSize(355, 237), out, {}, &jpeg, 90));
+  EXPECT_EQ(imaging::JpegSize(jpeg), QSize(355, 237));
+  QImage plain;
+  ASSERT_TRUE(imaging::LoadImageFile(path, plain));
+  ASSERT_TRUE(imaging::Resample(plain, 355, 237));
+  double diff = 0;
+  for (int y = 0; y < 237; ++y)
+    for (int x = 0; x < 355; ++x) diff += std::abs(qRed(out.pixel(x, y)) - qRed(plain.pixel(x, y)));
+  EXPECT_LT(diff / (355 * 237), 6.0);  // DCT scaling and area averaging differ only at edges
+
   // JPEG data under any name; a failed save leaves the existing file whole.
   const QString bmp = dir.filePath("x.bmp");
   ASSERT_TRUE(imaging::SaveAsJpeg(big, bmp, 95));

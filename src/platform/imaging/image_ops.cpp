@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/jpeg_fit.h"
 
 namespace imaging {
 
@@ -71,13 +73,24 @@ bool LoadImageFile(const QString& path, QImage& out) {
   return true;
 }
 
-bool LoadImageFileAt(const QString& path, QSize size, QImage& out, const OpControl& ctl) {
+bool LoadImageFileAt(const QString& path, QSize size, QImage& out, const OpControl& ctl, QByteArray* jpeg,
+                     int quality) {
   if (!size.isValid() || size.isEmpty()) return false;
   QImage img;
   {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    if (IsJpeg(f.peek(3))) img = DecodeJpegCovering(f.readAll(), size);
+    if (IsJpeg(f.peek(4))) {
+      const QByteArray data = f.readAll();
+      QByteArray encoded;
+      if (FitJpegStreamed(data, size, img, jpeg ? &encoded : nullptr, quality)) {
+        if (jpeg) *jpeg = std::move(encoded);
+        Report(ctl, 100);
+        out = std::move(img);
+        return true;
+      }
+      img = DecodeJpegCovering(data, size);
+    }
   }
   Report(ctl, 50);
   if (img.isNull() && !LoadImageFile(path, img)) return false;
@@ -85,6 +98,10 @@ bool LoadImageFileAt(const QString& path, QSize size, QImage& out, const OpContr
   if (img.size() != size && !Resample(img, size.width(), size.height(), ctl)) return false;
   out = std::move(img);
   return true;
+}
+
+bool SaveJpegData(const QByteArray& jpeg, const QString& path) {
+  return IsJpeg(jpeg) && !path.isEmpty() && vb::WriteFileAtomic(path, jpeg);
 }
 
 bool SaveAsJpeg(const QImage& img, const QString& path, int quality) {

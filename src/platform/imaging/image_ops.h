@@ -25,7 +25,12 @@ bool LoadImageFile(const QString& path, QImage& out);
 // The picture of a file reduced to exactly `size` pixels: a JPEG is decoded straight
 // from its DCT at the smallest scale not below `size`, then reduced with area
 // averaging. Never enlarges in the decode; a size above the picture is resampled up.
-bool LoadImageFileAt(const QString& path, QSize size, QImage& out, const OpControl& ctl = {});
+// With `jpeg` given, it receives the result encoded at `quality` when the reduction
+// could encode it on the way (an upright JPEG); else it is left empty.
+bool LoadImageFileAt(const QString& path, QSize size, QImage& out, const OpControl& ctl = {},
+                     QByteArray* jpeg = nullptr, int quality = 90);
+// Writes JPEG data as a file, replacing it only when the whole file was written.
+bool SaveJpegData(const QByteArray& jpeg, const QString& path);
 // Writes the picture as JPEG data at quality 1..100, whatever the file's extension.
 // The file is replaced only when the whole new file was written.
 bool SaveAsJpeg(const QImage& img, const QString& path, int quality);

@@ -167,7 +167,7 @@ bool SaveJpeg(const QImage& image, const QString& path, int quality) {
 QImage LoadPicture(const QString& path, QSize fitBox) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
-  if (IsJpeg(f.peek(3))) {
+  if (IsJpeg(f.peek(4))) {
     const QImage img = DecodeJpeg(f.readAll(), fitBox);
     if (!img.isNull()) return img;
     f.seek(0);  // a JPEG TurboJPEG refuses may still be read by Qt's reader
