@@ -65,14 +65,15 @@ class PictureEditorWindow : public ::testing::Test {
     shell::Browser().FT1_FolderClick();
     return dynamic_cast<shell::ThumbListControl*>(w.IkThumb1);
   }
-  // Drags the thumbnail `index` onto box i with real mouse events on the window.
-  void DragOntoBox(int index, int i) {
+  // Drags the thumbnail `index` onto box i (its turned view when `turned`) with real
+  // mouse events on the window.
+  void DragOntoBox(int index, int i, bool turned = false) {
     auto& w = shell::MainWindow();
     auto* list = ShowPictures();
     ASSERT_TRUE(list);
     ASSERT_GE(list->Count(), index);
     const QPoint from = list->viewport()->mapTo(&w, list->CellRect(index).center());
-    QWidget* box = M().frmPicPage(i).Widget();
+    QWidget* box = turned ? M().picPageRot(i).Widget() : M().frmPicPage(i).Widget();
     ASSERT_TRUE(box && box->isVisible());
     const QPoint to = box->mapTo(&w, box->rect().center());
     QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, from);
@@ -208,6 +209,24 @@ TEST_F(PictureEditorWindow, DragIconsAndDropsOutsideThePageViewOrOfOtherSources)
   events::frmPicPage_DragDrop(2, list);
   EXPECT_FALSE(M().picPage.IsLoaded(2));
   EXPECT_FALSE(picture::PictureProcessorLoaded());
+}
+
+TEST_F(PictureEditorWindow, ATurnedBoxGetsItsPictureAndItsTurnedSize) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 2000, 1200, Qt::green);
+  DragOntoBox(1, 4, true);  // box 4 is turned by 30 degrees
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  if (ed.cmdOK->Caption() == Texts().frmPictureProcessor_cmdOK_Caption2) Click(ed.cmdOK);
+  Click(ed.cmdOK);
+  const vb::XmlNode e = Box(1, 4);
+  EXPECT_EQ(e.attr("FILE"), "_1.jpg");
+  const picture::TurnedSize t =
+      picture::TurnedBoundingBox(30, e.attr("WIDTH2").toInt(), e.attr("HEIGHT2").toInt());
+  EXPECT_EQ(e.attr("WIDTH").toInt(), t.width);
+  EXPECT_EQ(e.attr("HEIGHT").toInt(), t.height);
+  EXPECT_TRUE(e.hasAttr("TRANSLATION_X"));
+  EXPECT_TRUE(M().frmPicPageRot(4).Visible());
 }
 
 TEST_F(PictureEditorWindow, AFailedStoreRecordsNothing) {
