@@ -25,7 +25,7 @@ TurnedBox TurnedBoxGeometry(double w, double h, int angle, int borderPx) {
   g.boxH = vb::RoundPx(std::max(h, w * s + h * c));
   // The turned rectangle about the box's centre.
   g.turn.translate(g.boxW / 2.0, g.boxH / 2.0);
-  g.turn.rotate(g.angle);
+  g.turn.rotate(-g.angle);  // counter-clockwise on the screen, as ROTATION counts
   g.corners = g.turn.map(QPolygonF(QRectF(-w / 2, -h / 2, w, h)));
   // Margin for the border lines outside the turned picture.
   if (borderPx > 0) {

@@ -14,12 +14,12 @@ TEST(TurnedBox, BoxCornersAndMarginAgainstWorkedValues) {
     QPointF topLeft;  // the picture's top-left corner, turned, in the box (quarter turns)
   } cases[] = {
       {0, 0, 100, 50, 0, {0, 0}},
-      {0, 3, 100, 50, 3, {0, 0}},     // a quarter turn keeps the border's own width
-      {90, 2, 100, 100, 2, {75, 0}},  // the box never gets smaller than the picture
+      {0, 3, 100, 50, 3, {0, 0}},       // a quarter turn keeps the border's own width
+      {90, 2, 100, 100, 2, {25, 100}},  // the box never gets smaller than the picture
       {180, 0, 100, 50, 0, {100, 50}},
-      {-90, 0, 100, 100, 0, {25, 100}},  // -90 is 270
-      {45, 3, 106, 106, 4, {0, 0}},      // 150 / sqrt 2; margin sqrt 2 * 3
-      {30, 2, 112, 93, 3, {0, 0}},       // margin sqrt 2 * 2 * cos 15
+      {-90, 0, 100, 100, 0, {75, 0}},  // -90 is 270
+      {45, 3, 106, 106, 4, {0, 0}},    // 150 / sqrt 2; margin sqrt 2 * 3
+      {30, 2, 112, 93, 3, {0, 0}},     // margin sqrt 2 * 2 * cos 15
   };
   for (const auto& c : cases) {
     const auto g = TurnedBoxGeometry(100, 50, c.angle, c.border);
