@@ -50,8 +50,8 @@ class PictureEditorWindow : public ::testing::Test {
   }
   // The fixture album with page 1 shown large; box 2 is empty without a border, box 3
   // empty with a border of 2 pixels.
-  void OpenPageOne() {
-    file_ = FixtureAlbum("TwoSidedA4");
+  void OpenPageOne(const QString& album = "TwoSidedA4") {
+    file_ = FixtureAlbum(album);
     ASSERT_TRUE(album::LoadAlbum(file_));
     album::SetCurPage(1);
     QTabBar* tabs = shell::MainWindow().TabStrip1Tabs;
@@ -68,14 +68,17 @@ class PictureEditorWindow : public ::testing::Test {
   // Drags the thumbnail `index` onto box i (its turned view when `turned`) with real
   // mouse events on the window.
   void DragOntoBox(int index, int i, bool turned = false) {
+    DragOnto(index, turned ? static_cast<vb::Control&>(M().picPageRot(i)) : M().frmPicPage(i));
+  }
+  void DragOnto(int index, vb::Control& target) {
     auto& w = shell::MainWindow();
     auto* list = ShowPictures();
     ASSERT_TRUE(list);
     ASSERT_GE(list->Count(), index);
     const QPoint from = list->viewport()->mapTo(&w, list->CellRect(index).center());
-    QWidget* box = turned ? M().picPageRot(i).Widget() : M().frmPicPage(i).Widget();
-    ASSERT_TRUE(box && box->isVisible());
-    const QPoint to = box->mapTo(&w, box->rect().center());
+    ASSERT_TRUE(target.Visible());
+    const QPoint to = target.Widget() ? target.Widget()->mapTo(&w, target.Widget()->rect().center())
+                                      : target.Container()->mapTo(&w, target.PixelRect().center());
     QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, from);
     QTest::mouseMove(w.windowHandle(), (from + to) / 2);
     QTest::mouseMove(w.windowHandle(), to);
@@ -227,6 +230,23 @@ TEST_F(PictureEditorWindow, ATurnedBoxGetsItsPictureAndItsTurnedSize) {
   EXPECT_EQ(e.attr("HEIGHT").toInt(), t.height);
   EXPECT_TRUE(e.hasAttr("TRANSLATION_X"));
   EXPECT_TRUE(M().frmPicPageRot(4).Visible());
+}
+
+TEST_F(PictureEditorWindow, AFixedPictureOfACalendarGetsItsCopyWithoutABoxEntry) {
+  OpenPageOne("Kalp");
+  WriteJpeg(pics_ + "/a.jpg", 1300, 1000, Qt::blue);
+  const auto files = album::Plan().PicFiles;
+  DragOnto(1, M().fpicPage(1));
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  EXPECT_TRUE(ed.FixedTarget);
+  if (ed.cmdOK->Caption() == Texts().frmPictureProcessor_cmdOK_Caption2) Click(ed.cmdOK);
+  Click(ed.cmdOK);
+  const vb::XmlNode e = album::Album().oDOM.root().child(0).children("FIXED_PICTURE")[0];
+  EXPECT_EQ(e.attr("FILE"), "_1.jpg");
+  EXPECT_EQ(album::Plan().PicFiles, files);
+  EXPECT_FALSE(M().fpicPage(1).Picture().isNull());
+  EXPECT_EQ(M().fpicPage(1).BorderStyle(), 0);
 }
 
 TEST_F(PictureEditorWindow, AFailedStoreRecordsNothing) {
