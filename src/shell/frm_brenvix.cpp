@@ -8,6 +8,7 @@
 #include "app/upcalls.h"
 #include "pages/page_commands.h"
 #include "pages/page_strip.h"
+#include "picture/frm_picture_processor.h"
 #include "platform/vb_error.h"
 #include "shell/picture_browser.h"
 #include "styles/standard_styles.h"
@@ -91,6 +92,12 @@ void frmBrenvix::ConnectCommands() {
       {"mnuDeleteStyle", [] { styles::DeleteStyle(styles::CurStyle()); }},
       {"mnuMirStyleHor", [] { styles::MirrorStyle(styles::CurStyle(), true); }},
       {"mnuMirStyleVer", [] { styles::MirrorStyle(styles::CurStyle(), false); }},
+      // The thumbnail menu's edit command: the selected picture file changed in place.
+      {"mnuEditFigure",
+       [] {
+         if (Browser().IkThumb1 && !Browser().IkThumb1->SelectedFile().isEmpty())
+           picture::EditPicture(CurrentFolder() + "/" + Browser().IkThumb1->SelectedFile());
+       }},
   };
   for (const auto& entry : pageCommands) {
     const auto command = entry.second;

@@ -314,6 +314,17 @@ TEST_F(PictureEditorWindow, EditInPlaceTurnsAndSavesAtomicallyAndSlidersAccumula
   EXPECT_TRUE(imaging::IsJpeg(saved));
   EXPECT_EQ(imaging::JpegSize(saved), QSize(20, 40));
 
+  // The thumbnail menu's edit command opens the selected file the same way.
+  QImage(30, 10, QImage::Format_RGB32).save(pics_ + "/q.png");
+  auto* list = ShowPictures();
+  list->Select(list->Count());
+  ASSERT_EQ(list->SelectedFile(), "q.png");
+  shell::MainWindow().mnu("mnuEditFigure")->trigger();
+  ASSERT_TRUE(PictureProcessor().isVisible());
+  EXPECT_TRUE(PictureProcessor().EditOnly);
+  EXPECT_EQ(PictureProcessor().FileName(), pics_ + "/q.png");
+  Click(PictureProcessor().cmdCancel);
+
   // A file that cannot be loaded is never written.
   const QString bad = pics_ + "/bad.jpg";
   testenv::WriteFile(bad, "no picture");
