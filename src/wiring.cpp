@@ -16,6 +16,7 @@
 #include "overview/overview.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
+#include "picture/frm_picture_processor.h"
 #include "picture/frm_progress2.h"
 #include "picture/rotated_picture.h"
 #include "platform/forms/busy.h"
@@ -136,6 +137,7 @@ void WireProgram() {
   up.ShowThumbProgress = picture::ShowThumbProgress;
   up.HideThumbProgress = picture::HideThumbProgress;
   up.DrawRotatedPicture = picture::DrawRotatedPicture;
+  up.Menus.mnuEdtFigure_Click = [] { picture::mnuEdtFigure_Click(shell::Shell().CurPicIndex); };
   up.DrawRotatedText = text::DrawRotatedText;
 
   // The page view.

@@ -53,6 +53,20 @@ bool PrepareEmptyBox(int i) {
   return true;
 }
 
+void mnuEdtFigure_Click(int i) {
+  vb::Trap t("frmBrenvix:mnuEdtFigure_Click");
+  t(1, [&] {
+    overview::PageModel& m = overview::Model();
+    const auto& files = album::Plan().PicFiles;
+    if (i <= 0 || i >= int(files.size()) || files[i].isEmpty() || !m.picPage.IsLoaded(i)) return;
+    const album::AlbumState& a = album::Album();
+    const QString copy = files[i].section('|', 0, 0);
+    FixedPicTarget() = false;
+    ProcessPicture(a.AlbumsDir + a.AlbumName + "/" + copy, i, Rnd(m.picPage(i).Width()),
+                   Rnd(m.picPage(i).Height()));
+  });
+}
+
 void frmPictureProcessor::SetLocalDPI() {
   LocalDPI = EffectiveDPI(Up().RunSettings ? Up().RunSettings().PrintDPI : 200);
 }

@@ -121,6 +121,10 @@ bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, i
 bool EditPicture(const QString& sFileName);
 void Fit(int Batch);
 
+// The picture-box command that edits a placed picture: the editor opened again on the
+// album folder's copy for box i, at the size of the box's image.
+void mnuEdtFigure_Click(int i);
+
 // Loads the image control of an empty picture box (PicFiles(i) "") into its frame,
 // inside the border; a filled box keeps its image. True when the image is there.
 bool PrepareEmptyBox(int i);

@@ -11,6 +11,7 @@
 #include "album/album_file.h"
 #include "album/page_plan.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "events/picture_drop.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
@@ -22,6 +23,7 @@
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/picture_browser_info.h"
+#include "shell/shell_state.h"
 
 using namespace ovtest;
 using picture::PictureProcessor;
@@ -135,6 +137,15 @@ TEST_F(PictureEditorWindow, DroppedThumbnailIsCroppedFittedAndStored) {
   EXPECT_FALSE(M().picPage(2).Picture().isNull());
   EXPECT_EQ(ShowPictures()->MarkColorAt(1), shell::kUsedPictureColour);
   EXPECT_FALSE(album::Album().AlbumSaved);
+
+  // The picture box's edit command opens the stored copy again for the same box.
+  shell::Shell().CurPicIndex = 2;
+  Up().Menus.mnuEdtFigure_Click();
+  ASSERT_TRUE(PictureProcessor().isVisible());
+  EXPECT_EQ(PictureProcessor().FileName(), AlbumDir() + "_1.jpg");
+  EXPECT_EQ(PictureProcessor().BoxIndex, 2);
+  Click(PictureProcessor().cmdCancel);
+  EXPECT_TRUE(M().picPage.IsLoaded(2));  // a filled box keeps its image on Cancel
 
   // The same picture again: the question names page 1; No leaves everything.
   prompts_->ClearShown();
