@@ -260,6 +260,28 @@ TEST_F(PictureEditorWindow, AFixedPictureOfACalendarGetsItsCopyWithoutABoxEntry)
   EXPECT_EQ(M().fpicPage(1).BorderStyle(), 0);
 }
 
+TEST_F(PictureEditorWindow, TheBatchFillUsesTheHiddenEditorAndShowsNoMessage) {
+  OpenPageOne();
+  shell::MainWindow().SelectTab(1);  // the batch fill works in the overview
+  WriteJpeg(pics_ + "/small.jpg", 40, 30, Qt::yellow);
+  picture::BatchRunning() = true;
+  picture::FixedPicTarget() = false;
+  ASSERT_TRUE(picture::PrepareEmptyBox(2));
+  vb::Image& img = M().picPage(2);
+  img.Move(0, 0, M().frmPicPage(2).Width(), M().frmPicPage(2).Height());
+  prompts_->ClearShown();
+  ASSERT_TRUE(picture::ProcessPicture(pics_ + "/small.jpg", 2, int(img.Width()), int(img.Height())));
+  EXPECT_FALSE(PictureProcessor().isVisible());
+  picture::Fit(-1);
+  picture::BatchRunning() = false;
+  EXPECT_TRUE(prompts_->Shown("MsgBox").empty());  // too few pixels, but no message in a batch
+  EXPECT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
+  EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(40, 30));
+  EXPECT_TRUE(picture::PictureProcessorLoaded());
+  // The hidden window is free for the next picture.
+  EXPECT_FALSE(PictureProcessor().InUse());
+}
+
 TEST_F(PictureEditorWindow, AFailedStoreRecordsNothing) {
   OpenPageOne();
   WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::red);
