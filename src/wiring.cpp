@@ -11,14 +11,27 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "app/web_requests.h"
+#include "decor/color_picker.h"
+#include "decor/frm_background.h"
+#include "decor/frm_border.h"
+#include "decor/frm_color.h"
+#include "events/element_events.h"
 #include "events/picture_drop.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
+#include "pages/control_copy.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
+#include "picture/cls_resolution.h"
 #include "picture/frm_picture_processor.h"
 #include "picture/frm_progress2.h"
+#include "picture/frm_progress_batch.h"
 #include "picture/rotated_picture.h"
+#include "placement/coord_panel.h"
+#include "placement/current_element.h"
+#include "placement/edit_frame.h"
+#include "placement/live_resize.h"
+#include "placement/picture_order.h"
 #include "platform/forms/busy.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
@@ -81,6 +94,7 @@ void WireProgram() {
   // The page commands.
   up.PageModelMade = [] {
     pages::WirePageStrip();
+    events::WireElementEvents();
     events::WirePictureDrop();
   };
 
@@ -137,7 +151,7 @@ void WireProgram() {
   up.ShowThumbProgress = picture::ShowThumbProgress;
   up.HideThumbProgress = picture::HideThumbProgress;
   up.DrawRotatedPicture = picture::DrawRotatedPicture;
-  up.Menus.mnuEdtFigure_Click = [] { picture::mnuEdtFigure_Click(shell::Shell().CurPicIndex); };
+  up.Menus.mnuEdtFigure_Click = [] { picture::mnuEdtFigure_Click(placement::Cur().CurPicIndex); };
   up.DrawRotatedText = text::DrawRotatedText;
 
   // The page view.
@@ -155,8 +169,54 @@ void WireProgram() {
   up.ShowSample = [saveFirst] { wizard::ShowSample(saveFirst); };
   up.ShowPages = [] { wizard::ShowPages(); };
 
+  // The decorations: the background, border and fixed-text colour dialogs, opened for
+  // the element of the last press, and the one colour picker.
+  up.ShowBackground = decor::ShowBackground;
+  up.ShowBorder = [](bool forAll) { decor::ShowBorder(forAll, placement::Cur().CurPicIndex); };
+  up.Menus.mnuChangeBorder_Click = [] {
+    shell::Shell().BorderForAll = false;
+    decor::ShowBorder(false, placement::Cur().CurPicIndex);
+  };
+  up.Menus.mnuChangeColor_Click = [] { decor::ShowColor(placement::Cur().CurFixTxtIndex); };
+  up.PickColor = [](int initialColor, QWidget* caller) {
+    decor::clsColorPicker& picker = decor::oColorPicker();
+    picker.InitialColor(initialColor);
+    return int(picker.ShowPicker(caller));
+  };
+  up.BackgroundLoaded = [] { return decor::BackgroundDialog() != nullptr; };
+  up.CancelIkThumb2 = [] {
+    if (decor::frmBackground* f = decor::BackgroundDialog()) f->IkThumb2->SetCancel(true);
+  };
+
   // The binding holes and the guide lines above new boxes.
   up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;
+
+  // The edit frame and the element events.
+  up.picDynTag = placement::picDynTag;
+  up.TP_Update = placement::TP_Update;
+  up.ParkEditFrame = placement::ParkEditFrame;
+  up.StartKeepRatio = placement::StartKeepRatio;
+  up.StopKeepRatio = placement::StopKeepRatio;
+  up.GetWidthHeight = placement::GetWidthHeight;
+  up.NudgeEditFrame = placement::NudgeEditFrame;
+  up.CoordText = placement::CoordText;
+  up.SetCoordText = placement::SetCoordText;
+  up.SetHeldTextVisible = placement::SetHeldTextVisible;
+  up.SetRatioRowVisible = placement::SetRatioRowVisible;
+  up.ShowCoordPanel = placement::ShowCoordPanel;
+  up.HideCoordPanel = placement::HideCoordPanel;
+  up.picPageCopy = pages::picPageCopy;
+  up.ReadImageSize = [](const QString& path) {
+    oResolution().ReadImageInfo(path);
+    return QSize(oResolution().Width(), oResolution().Height());
+  };
+  up.picDyn_DblClick = placement::picDyn_DblClick;
+  up.frmPicPage_DblClick = events::frmPicPage_DblClick;
+  up.picPageRot_DblClick = events::picPageRot_DblClick;
+  up.txtPage_DblClick = events::txtPage_DblClick;
+  up.frmTxtPage_DblClick = events::frmTxtPage_DblClick;
+  up.Menus.mnuFig2Front_Click = placement::mnuFig2Front_Click;
+  up.Menus.mnuFig2Back_Click = placement::mnuFig2Back_Click;
 }
 
 void ResetProgramState() {
@@ -166,5 +226,8 @@ void ResetProgramState() {
   ResetUpCalls();
   ResetTextTable();
   shell::ResetShellState();
+  placement::Cur() = placement::CurrentElements();
+  placement::Edit() = placement::EditState();
   wizard::ResetWizard();
+  picture::Batch() = picture::BatchFlags();
 }

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <utility>
+
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
@@ -14,6 +16,8 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "overview/page_model.h"
+#include "picture/add_background.h"
+#include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/units.h"
@@ -78,11 +82,6 @@ QImage ButtonIcon(int which) {
 }
 
 }  // namespace
-
-bool& BatchRunning() {
-  static bool running = false;
-  return running;
-}
 
 bool& FixedPicTarget() {
   static bool fixed = false;
@@ -211,6 +210,8 @@ void frmPictureProcessor::Form_Unload(int& Cancel) {
   }
   IkDisp1->ClearImage();
   bound_ = false;
+  // Closed without a new background: the dialog comes back all the same.
+  if (const auto done = std::exchange(backgroundDone_, {})) done(false);
 }
 
 bool frmPictureProcessor::InUse() const {
@@ -291,7 +292,7 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
     activateWindow();
     return false;
   }
-  const bool batch = BatchRunning();
+  const bool batch = Batch().BatchRunning;
   Busy();
   EditOnly = false;
   Cropped = false;
@@ -349,6 +350,14 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
   return PixWidth > 0;
 }
 
+bool frmPictureProcessor::ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done) {
+  if (InUse()) return false;
+  FixedPicTarget() = false;
+  backgroundDone_ = std::move(done);
+  ProcessPicture(sFileName, 0, 0, 0);
+  return true;
+}
+
 bool frmPictureProcessor::EditPicture(const QString& sFileName) {
   if (InUse()) {
     vb::MsgBox(Ini("EditorInUse"), vb::vbInformation, Texts().AppName);
@@ -397,11 +406,12 @@ void frmPictureProcessor::cmdOK_Click() {
     NotBusy();
     Unload();
   } else if (cap == x.frmPictureProcessor_cmdOK_Caption1c) {
-    // Hand-over: AddBackground (the background dialog's new-background step) is called
-    // here once it exists; until then the editor refuses and makes nothing.
-    vb::MsgBox(Ini("NoBackground"), vb::vbInformation, x.AppName);
+    bool stored = false;
+    t(4, [&] { stored = !AddBackground(IkDisp1->Image(), album::Album().CurPage).isEmpty(); });
     NotBusy();
+    const auto done = std::exchange(backgroundDone_, {});
     Unload();
+    if (done) done(stored);
   } else if (cap == x.frmPictureProcessor_cmdOK_Caption2) {
     const Selection s = IkDisp1->Sel();
     if (s.empty()) {
@@ -684,6 +694,10 @@ bool EditPicture(const QString& sFileName) {
 
 void Fit(int Batch) {
   PictureProcessor().Fit(Batch);
+}
+
+bool ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done) {
+  return PictureProcessor().ProcessBackground(sFileName, std::move(done));
 }
 
 }  // namespace picture

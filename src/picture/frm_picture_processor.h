@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 #include "picture/fit_rules.h"
 #include "platform/forms/buttons.h"
@@ -54,6 +55,8 @@ class frmPictureProcessor : public vb::Form {
   // The entry points; false when the window was not free or the picture not loaded.
   bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips);
   bool EditPicture(const QString& sFileName);
+  // Background mode for the current page; `done(stored)` follows once the window closes.
+  bool ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done);
   void Fit(int Batch);
   // True while the window is open for a target or runs an operation.
   bool InUse() const;
@@ -102,9 +105,11 @@ class frmPictureProcessor : public vb::Form {
 
   QString fileName_;
   bool pristine_ = false;  // the display holds the file's pixels unchanged
-  QByteArray fittedJpeg_;  // the fitted picture already encoded on its way in (or empty)
-  int running_ = 0;        // operations under way: no close, no release
-  bool bound_ = false;     // open for a target (box, fixed picture, background or file)
+  QByteArray fittedJpeg_;
+  std::function<void(bool stored)> backgroundDone_;  // the background dialog waiting  // the fitted picture
+                                                     // already encoded on its way in (or empty)
+  int running_ = 0;                                  // operations under way: no close, no release
+  bool bound_ = false;  // open for a target (box, fixed picture, background or file)
   // The target: the album it belongs to and its element of the document.
   QString targetAlbum_;
   vb::XmlNode targetNode_;
@@ -120,6 +125,10 @@ void UnloadPictureProcessor();
 bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips);
 bool EditPicture(const QString& sFileName);
 void Fit(int Batch);
+// The background dialog's hand-over: the editor in background mode for the current
+// page; `done(stored)` follows when it stored the new library background or closed
+// without one. False (and `done` not called) when the window was not free.
+bool ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done);
 
 // The picture-box command that edits a placed picture: the editor opened again on the
 // album folder's copy for box i, at the size of the box's image.
@@ -128,9 +137,6 @@ void mnuEdtFigure_Click(int i);
 // Loads the image control of an empty picture box (PicFiles(i) "") into its frame,
 // inside the border; a filled box keeps its image. True when the image is there.
 bool PrepareEmptyBox(int i);
-
-// True while the batch fill runs: the editor then stays hidden.
-bool& BatchRunning();
 
 // True when the picture goes into a fixed picture of a calendar page; every caller of
 // ProcessPicture sets it first.

@@ -2,31 +2,16 @@
 // frmProgress2: the small progress window shown while a folder's thumbnails are
 // made. Its Cancel button asks the thumbnail lists to stop.
 
-#include <functional>
-
-#include "platform/forms/busy.h"
-#include "platform/forms/buttons.h"
-#include "platform/forms/form.h"
-
-class QLabel;
-class QProgressBar;
+#include "picture/progress_window.h"
 
 namespace picture {
 
-class frmProgress2 : public vb::Form {
+class frmProgress2 : public ProgressWindow {
  public:
   frmProgress2();
 
-  QProgressBar* PB1;
-  QLabel* lblProgress;
-  vb::CommandButton* cmdCancel;
-
   void Form_Load() override;
   void cmdCancel_Click();
-
- private:
-  // While the loading pumps events, this window alone takes input (its Cancel).
-  vb::PumpInputWindow pumpInput_{this};
 };
 
 // The progress window of the thumbnail loading: the bar's maximum set and shown; hidden.

@@ -8,9 +8,9 @@
 #include "app/upcalls.h"
 #include "pages/page_commands.h"
 #include "pages/page_strip.h"
-#include "picture/frm_picture_processor.h"
 #include "platform/vb_error.h"
 #include "shell/picture_browser.h"
+#include "shell/thumb_file_commands.h"
 #include "styles/standard_styles.h"
 #include "styles/style_strip_events.h"
 #include "styles/user_styles.h"
@@ -92,17 +92,19 @@ void frmBrenvix::ConnectCommands() {
       {"mnuDeleteStyle", [] { styles::DeleteStyle(styles::CurStyle()); }},
       {"mnuMirStyleHor", [] { styles::MirrorStyle(styles::CurStyle(), true); }},
       {"mnuMirStyleVer", [] { styles::MirrorStyle(styles::CurStyle(), false); }},
-      // The thumbnail menu's edit command: the selected picture file changed in place.
-      {"mnuEditFigure",
-       [] {
-         if (Browser().IkThumb1 && !Browser().IkThumb1->SelectedFile().isEmpty())
-           picture::EditPicture(CurrentFolder() + "/" + Browser().IkThumb1->SelectedFile());
-       }},
   };
   for (const auto& entry : pageCommands) {
     const auto command = entry.second;
     QObject::connect(mnu(entry.first), &QAction::triggered, this, [this, command] { RunCommand(command); });
   }
+  // The thumbnail list's pop-up menu: commands on the selected picture file.
+  const std::pair<const char*, void (*)()> fileCommands[] = {
+      {"mnuCopyFigure", mnuCopyFigure_Click}, {"mnuEditFigure", mnuEditFigure_Click},
+      {"mnuRenmFig", mnuRenmFig_Click},       {"mnuDelFig", mnuDelFig_Click},
+      {"mnuRotate1", mnuRotate1_Click},       {"mnuRotate2", mnuRotate2_Click},
+  };
+  for (const auto& [name, command] : fileCommands)
+    QObject::connect(mnu(name), &QAction::triggered, this, [this, command] { RunCommand(command); });
   QObject::connect(mnu("mnuFixPosition"), &QAction::triggered, this, [] { Up().picDyn_DblClick(); });
   for (const char* n : {"mnuChangeWidth", "mnuChangeHeight", "mnuChangeLeft", "mnuChangeRight",
                         "mnuChangeTop", "mnuChangeBottom"}) {

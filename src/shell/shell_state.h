@@ -26,9 +26,6 @@ struct ShellState : RunSettings {
   // Scope of the background and border dialogs, set just before they open.
   bool BGForAll = false;
   bool BorderForAll = false;
-  // Global slot index of the picture box and of the text box last pressed.
-  int CurPicIndex = 0;
-  int CurTxtIndex = 0;
   QStringList FontCandidates;
   QStringList FontList;  // the installed candidates, in candidate order
 };

@@ -10,20 +10,23 @@
 
 #include "album/album_file.h"
 #include "album/page_plan.h"
+#include "album/product_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "events/picture_drop.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
+#include "picture/add_background.h"
 #include "picture/frm_picture_processor.h"
+#include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
+#include "placement/current_element.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/ini_file.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/picture_browser_info.h"
-#include "shell/shell_state.h"
 
 using namespace ovtest;
 using picture::PictureProcessor;
@@ -139,7 +142,7 @@ TEST_F(PictureEditorWindow, DroppedThumbnailIsCroppedFittedAndStored) {
   EXPECT_FALSE(album::Album().AlbumSaved);
 
   // The picture box's edit command opens the stored copy again for the same box.
-  shell::Shell().CurPicIndex = 2;
+  placement::Cur().CurPicIndex = 2;
   Up().Menus.mnuEdtFigure_Click();
   ASSERT_TRUE(PictureProcessor().isVisible());
   EXPECT_EQ(PictureProcessor().FileName(), AlbumDir() + "_1.jpg");
@@ -264,7 +267,7 @@ TEST_F(PictureEditorWindow, TheBatchFillUsesTheHiddenEditorAndShowsNoMessage) {
   OpenPageOne();
   shell::MainWindow().SelectTab(1);  // the batch fill works in the overview
   WriteJpeg(pics_ + "/small.jpg", 40, 30, Qt::yellow);
-  picture::BatchRunning() = true;
+  picture::Batch().BatchRunning = true;
   picture::FixedPicTarget() = false;
   ASSERT_TRUE(picture::PrepareEmptyBox(2));
   vb::Image& img = M().picPage(2);
@@ -273,13 +276,31 @@ TEST_F(PictureEditorWindow, TheBatchFillUsesTheHiddenEditorAndShowsNoMessage) {
   ASSERT_TRUE(picture::ProcessPicture(pics_ + "/small.jpg", 2, int(img.Width()), int(img.Height())));
   EXPECT_FALSE(PictureProcessor().isVisible());
   picture::Fit(-1);
-  picture::BatchRunning() = false;
+  picture::Batch().BatchRunning = false;
   EXPECT_TRUE(prompts_->Shown("MsgBox").empty());  // too few pixels, but no message in a batch
   EXPECT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
   EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(40, 30));
   EXPECT_TRUE(picture::PictureProcessorLoaded());
   // The hidden window is free for the next picture.
   EXPECT_FALSE(PictureProcessor().InUse());
+}
+
+TEST_F(PictureEditorWindow, ANewBackgroundIsStoredAndTheDialogToldSo) {
+  OpenPageOne();
+  const album::ProductSpecs& pr = album::Product();
+  const QString src = pics_ + "/page.jpg";
+  WriteJpeg(src, pr.PrintWidthMM * 10, pr.PrintHeightMM * 10, Qt::darkCyan);  // the page's shape
+  std::vector<bool> told;
+  ASSERT_TRUE(picture::ProcessBackground(src, [&](bool stored) { told.push_back(stored); }));
+  auto& ed = PictureProcessor();
+  EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1c);
+  Click(ed.cmdOK);
+  EXPECT_EQ(told, std::vector<bool>{true});
+  EXPECT_TRUE(QDir(album::GetBGPath(1)).exists(picture::BackgroundName(1)));
+  // Cancel tells the dialog that nothing was stored.
+  ASSERT_TRUE(picture::ProcessBackground(src, [&](bool stored) { told.push_back(stored); }));
+  Click(PictureProcessor().cmdCancel);
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
 }
 
 TEST_F(PictureEditorWindow, AFailedStoreRecordsNothing) {

@@ -1,0 +1,75 @@
+#include "picture/add_background.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "album/album_state.h"
+#include "album/product_table.h"
+#include "app/settings_table.h"
+#include "app/upcalls.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/vb_error.h"
+
+namespace picture {
+
+namespace {
+constexpr int kLastNumber = 32767;
+
+QString LibraryFolder(const QString& relative) {
+  QString base = vb::AppPath();
+  if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+  return base + relative;
+}
+}  // namespace
+
+QString BackgroundName(int n) {
+  return QStringLiteral("0") + QString::number(n) + QStringLiteral(".jpg");
+}
+
+int FreeBackgroundNumber(const std::function<bool(const QString& name)>& taken) {
+  for (int n = 1; n <= kLastNumber; ++n)
+    if (!taken(BackgroundName(n))) return n;
+  return 0;
+}
+
+QSize PrintPixels(int dpi, float widthCm, float heightCm) {
+  const float d = static_cast<float>(dpi);
+  const auto pixels = [&](float cm) { return static_cast<int>(std::floor(double(d * cm) / 2.54)); };
+  return {pixels(widthCm), pixels(heightCm)};
+}
+
+QString AddBackground(const QImage& picture, int page) {
+  vb::Trap t(QStringLiteral("frmPictureProcessor:AddBackground"));
+  const album::ProductSpecs& p = album::Product();
+  int n = 0;
+  t(2, [&] {
+    const QString bg = LibraryFolder(p.BGFolder);
+    const QString verso = p.VersoFolder.isEmpty() ? QString() : LibraryFolder(p.VersoFolder);
+    n = FreeBackgroundNumber([&](const QString& name) {
+      return QFileInfo::exists(bg + name) || (!verso.isEmpty() && QFileInfo::exists(verso + name));
+    });
+    if (n == 0) vb::RaiseAbout(vb::ErrOverflow, bg);
+  });
+  if (n == 0) return {};
+  settings::RunSettings s;
+  if (Up().RunSettings) s = Up().RunSettings();
+  QImage scaled;
+  t(4, [&] {
+    const QSize size = PrintPixels(s.PrintDPI, p.PrintWidthMM / 10.0f, p.PrintHeightMM / 10.0f);
+    if (size.isEmpty() || picture.isNull()) vb::Raise(vb::ErrInvalidPicture);
+    scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  });
+  if (scaled.isNull()) return {};
+  const QString path = album::GetBGPath(page) + BackgroundName(n);
+  if (!imaging::SaveJpeg(scaled, path, s.JPEGQuality)) {
+    vb::MsgBox(QStringLiteral("Error saving JPEG file '") + path + QStringLiteral("'."), vb::vbCritical,
+               album::AppNameText());
+    return {};
+  }
+  return path;
+}
+
+}  // namespace picture
