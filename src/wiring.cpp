@@ -18,6 +18,8 @@
 #include "events/element_events.h"
 #include "events/picture_drop.h"
 #include "mainform/main_form.h"
+#include "order/album_list.h"
+#include "order/frm_order.h"
 #include "overview/overview.h"
 #include "pages/control_copy.h"
 #include "pages/page_strip.h"
@@ -187,6 +189,16 @@ void WireProgram() {
   up.CancelIkThumb2 = [] {
     if (decor::frmBackground* f = decor::BackgroundDialog()) f->IkThumb2->SetCancel(true);
   };
+
+  // Ordering the album open in the main window.
+  up.ShowOrderInternet = [] { order::ShowOrderInternet(order::OpenAlbumOrder()); };
+  up.ShowOrderCD = [] { order::ShowOrderCD(order::OpenAlbumOrder()); };
+  // The start dialog's album list: delete, order, join.
+  up.AlbumList.mnuDelAlbum_Click = [] { order::mnuDelAlbum_Click(wizard::StartDialog()); };
+  up.AlbumList.mnuDeleteAlbums_Click = [] { order::mnuDeleteAlbums_Click(wizard::StartDialog()); };
+  up.AlbumList.mnuOrderInternet_Click = [] { order::mnuOrderInternet_Click(wizard::StartDialog()); };
+  up.AlbumList.mnuOrderCD_Click = [] { order::mnuOrderCD_Click(wizard::StartDialog()); };
+  up.AlbumList.mnuJoinAlbums_Click = [] { order::mnuJoinAlbums_Click(wizard::StartDialog()); };
 
   // The binding holes and the guide lines above new boxes.
   up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;

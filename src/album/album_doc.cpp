@@ -59,7 +59,11 @@ bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written) {
 }
 
 bool FigInDOM(const QString& fileName) {
-  const vb::XmlNode root = Album().oDOM.root();
+  return FigInDOM(Album().oDOM, fileName);
+}
+
+bool FigInDOM(const vb::XmlDoc& doc, const QString& fileName) {
+  const vb::XmlNode root = doc.root();
   if (!root) return false;
   auto matches = [&](const vb::XmlNode& n, const QString& attr) {
     const auto v = n.getAttr(attr);

@@ -24,6 +24,8 @@ bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written = n
 // True when the open album names the (lower-case) file: the root's or a page's
 // BACKGROUND, or the FILE of a PICTURE or FIXED_PICTURE, compared lower-cased.
 bool FigInDOM(const QString& fileName);
+// The same for the album in doc.
+bool FigInDOM(const vb::XmlDoc& doc, const QString& fileName);
 
 // Writes TRANSLATION_X and TRANSLATION_Y of a turned PICTURE element.
 void SetTranslations(vb::XmlNode e);

@@ -20,6 +20,9 @@ UpCalls Defaults() {
   h.ShowBackground = h.ShowBorder = [](bool) {};
   h.ShowPages = h.ShowNew1 = h.ShowWizard = h.ShowSample = h.ShowOrderInternet = h.ShowOrderCD = [] {};
   h.Batch1 = h.Batch2 = [] {};
+  auto& l = h.AlbumList;
+  l.mnuDelAlbum_Click = l.mnuDeleteAlbums_Click = l.mnuOrderInternet_Click = l.mnuOrderCD_Click =
+      l.mnuJoinAlbums_Click = [] {};
   auto& m = h.Menus;
   for (auto* c :
        {&m.mnuEdtFigure_Click, &m.mnuDelFigure_Click, &m.mnuDelPicturebox_Click, &m.mnuCopyPictureBox_Click,

@@ -185,6 +185,14 @@ struct UpCalls {
   //                                           decor: oColorPicker.InitialColor, ShowPicker
   std::function<int(int initialColor, QWidget* caller)> PickColor;
 
+  // ---- Ordering (order/): the commands of the start dialog's album list ----
+  // Each works on the selected rows of the loaded start dialog.
+  struct AlbumListCommands {
+    std::function<void()> mnuDelAlbum_Click, mnuDeleteAlbums_Click;  // order: DeleteAlbum
+    std::function<void()> mnuOrderInternet_Click, mnuOrderCD_Click;  // order: ordering a listed album
+    std::function<void()> mnuJoinAlbums_Click;                       // order: joining albums
+  } AlbumList;
+
   // ---- Dialogs (modal): the wizard's are filled with its procedures, the others do nothing ----
   std::function<void(bool forAll)> ShowBackground, ShowBorder;  // decor: frmBackground, frmBorder
   std::function<void()> ShowPages;                              // wizard::ShowPages (frmPages)

@@ -126,7 +126,7 @@ EditFrame& Dyn() {
     label->Caption(r.caption);
     label->Enabled(false);  // a press on a label reaches the panel: it moves the frame
     auto* field = new vb::TextBox(QString("txt") + r.name, d.frmCoord);
-    field->Move(r.fl, r.t, 525, 285);
+    field->Move(r.fl, r.t, 615, 285);  // room for "100.0" in the desktop font
     field->Alignment(vb::vbRightJustify);
     field->ToolTipText(r.tip);
     *r.label = label;

@@ -6,16 +6,11 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
+#include "platform/curl_run.h"
 
 namespace vb {
 
 namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Reply {
   QByteArray body;
@@ -42,12 +37,9 @@ HttpResult HttpGet(const QString& url, const HttpOptions& options) {
     r.error = "no address";
     return r;
   }
-  GlobalInit();
+  CurlGlobalInit();
   CURL* easy = curl_easy_init();
-  CURLM* multi = curl_multi_init();
-  if (!easy || !multi) {
-    if (easy) curl_easy_cleanup(easy);
-    if (multi) curl_multi_cleanup(multi);
+  if (!easy) {
     r.error = "cannot start a transfer";
     return r;
   }
@@ -65,27 +57,11 @@ HttpResult HttpGet(const QString& url, const HttpOptions& options) {
   Reply reply;
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
-  curl_multi_add_handle(multi, easy);
-
-  int running = 1;
-  CURLcode result = CURLE_OK;
-  bool done = false;
-  while (!done) {
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
-      result = CURLE_FAILED_INIT;
-      break;
-    }
-    int queued = 0;
-    while (CURLMsg* m = curl_multi_info_read(multi, &queued))
-      if (m->msg == CURLMSG_DONE) {
-        result = m->data.result;
-        done = true;
-      }
-    if (done || running == 0) break;
-    curl_multi_poll(multi, nullptr, 0, 30, nullptr);
-    // Keep the windows painted; user input waits until the transfer is over.
+  // Keep the windows painted; user input waits until the transfer is over.
+  CURLcode result = RunCurl(easy, [] {
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
+    return true;
+  });
 
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -102,9 +78,7 @@ HttpResult HttpGet(const QString& url, const HttpOptions& options) {
   else if (status >= 400)
     r.error = QStringLiteral("HTTP status %1").arg(status);
   r.ok = result == CURLE_OK && status > 0 && status < 400;
-  curl_multi_remove_handle(multi, easy);
   curl_easy_cleanup(easy);
-  curl_multi_cleanup(multi);
   return r;
 }
 

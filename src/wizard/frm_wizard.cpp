@@ -7,6 +7,7 @@
 
 #include "album/album_state.h"
 #include "app/text_table.h"
+#include "app/upcalls.h"
 #include "app/value_helpers.h"
 #include "platform/vb_error.h"
 #include "platform/xml_doc.h"
@@ -14,12 +15,11 @@
 
 namespace wizard {
 
-namespace {
-
-// The listed album's name of a row key ("key_" + name).
 QString AlbumOfRowKey(const QString& key) {
   return key.startsWith(QLatin1String("key_")) ? key.mid(4) : key;
 }
+
+namespace {
 
 // The date column's text of a file time: "2006-07-03  14:05:09".
 QString ListDate(const QDateTime& t) {
@@ -54,6 +54,16 @@ frmWizard::frmWizard() : Form(QStringLiteral("frmWizard")) {
   cmdCancel->Move(2880, 5160, 1455, 375);
   cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
   cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
+  LV1->Events().MouseUp = [this](int, int button, int, float, float) { LV1_MouseUp(button); };
+  // The commands live in the order area, reached through the album list's slots.
+  mnuPopupLV = std::make_unique<vb::Menu>("mnuPopupLV", QString(), nullptr, this);
+  vb::Menu& order = mnuPopupLV->Add("mnuOrderAlbum", {});
+  order.Add("mnuOrderInternet", {}).Click = [](int) { Up().AlbumList.mnuOrderInternet_Click(); };
+  order.Add("mnuOrderCD", {}).Click = [](int) { Up().AlbumList.mnuOrderCD_Click(); };
+  mnuPopupLV->Add("mnuDelAlbum", {}).Click = [](int) { Up().AlbumList.mnuDelAlbum_Click(); };
+  mnuPopupLV2 = std::make_unique<vb::Menu>("mnuPopupLV2", QString(), nullptr, this);
+  mnuPopupLV2->Add("mnuJoinAlbums", {}).Click = [](int) { Up().AlbumList.mnuJoinAlbums_Click(); };
+  mnuPopupLV2->Add("mnuDeleteAlbums", {}).Click = [](int) { Up().AlbumList.mnuDeleteAlbums_Click(); };
 }
 
 void frmWizard::Form_Load() {
@@ -69,6 +79,12 @@ void frmWizard::Form_Load() {
     lblInfo->Caption(tt.frmWizard_lblInfo_Caption);
     cmdOK->Caption(tt.frmWizard_cmdOK_Caption);
     cmdCancel->Caption(tt.frmWizard_cmdCancel_Caption);
+    mnuPopupLV->Items()[0]->Caption(tt.frmWizard_mnuOrderAlbum_Caption);
+    mnuPopupLV->Items()[0]->Items()[0]->Caption(tt.frmWizard_mnuOrderInternet_Caption);
+    mnuPopupLV->Items()[0]->Items()[1]->Caption(tt.frmWizard_mnuOrderCD_Caption);
+    mnuPopupLV->Items()[1]->Caption(tt.frmWizard_mnuDelAlbum_Caption);
+    mnuPopupLV2->Items()[0]->Caption(tt.frmWizard_mnuJoinAlbums_Caption);
+    mnuPopupLV2->Items()[1]->Caption(tt.frmWizard_mnuDeleteAlbums_Caption);
   });
   t(3, [&] {
     LV1->ClearColumns();
@@ -176,6 +192,25 @@ void frmWizard::LV1_DblClick() {
   vb::Trap t("frmWizard:LV1_DblClick");
   t(1, [&] {
     if (vb::ListItem* row = LV1->SelectedItem()) Go(2, AlbumOfRowKey(row->Key()));
+  });
+}
+
+QStringList frmWizard::SelectedAlbums() const {
+  QStringList names;
+  for (int i = 1; i <= LV1->ListCount(); ++i)
+    if (LV1->ListItems(i).Selected()) names << AlbumOfRowKey(LV1->ListItems(i).Key());
+  return names;
+}
+
+void frmWizard::LV1_MouseUp(int Button) {
+  if (Button != vb::vbRightButton) return;
+  vb::Trap t("frmWizard:LV1_MouseUp");
+  t(1, [&] {
+    const qsizetype selected = SelectedAlbums().size();
+    if (selected == 1)
+      vb::PopupMenu(*mnuPopupLV);
+    else if (selected > 1)
+      vb::PopupMenu(*mnuPopupLV2);
   });
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // frmWizard: the start dialog with the albums of the albums folder.
 
+#include <memory>
 #include <vector>
 
 #include "platform/forms/forms.h"
 
 namespace wizard {
+
+// The listed album's name of a row key ("key_" + name).
+QString AlbumOfRowKey(const QString& key);
 
 class frmWizard : public vb::Form {
  public:
@@ -17,6 +21,8 @@ class frmWizard : public vb::Form {
   vb::Label* lblInfo = nullptr;
   vb::CommandButton* cmdOK = nullptr;
   vb::CommandButton* cmdCancel = nullptr;
+  // Pop-up menus of the list: one selected row (order, delete), several (join, delete).
+  std::unique_ptr<vb::Menu> mnuPopupLV, mnuPopupLV2;
 
   void Form_Load() override;
   void RefreshList();
@@ -28,6 +34,9 @@ class frmWizard : public vb::Form {
   void LV1_Click();
   void LV1_DblClick();
   void LV1_ColumnClick(int ColumnIndex);
+  void LV1_MouseUp(int Button);
+  // The album names of the selected rows, in list order (from each row's own key).
+  QStringList SelectedAlbums() const;
 
  private:
   // Leaves the dialog to open or make an album, after asking to save a changed one.

@@ -12,12 +12,16 @@ LocalWebService::LocalWebService(const QStringList& extraArgs) {
   log_ = NewDir("webservice") + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".jsonl";
   QStringList args{
       QString(ALBUM_TOOLS_DIR) + "/webservice.py", "--port", "0", "--log", log_, "--lifetime", "90"};
-  proc_.setProcessChannelMode(QProcess::SeparateChannels);
-  proc_.start("/usr/bin/python3", args + extraArgs);
-  if (!proc_.waitForStarted(5000)) return;
+  port_ = StartLocalPeer(proc_, args + extraArgs);
+}
+
+int StartLocalPeer(QProcess& proc, const QStringList& args) {
+  proc.setProcessChannelMode(QProcess::SeparateChannels);
+  proc.start("/usr/bin/python3", args);
+  if (!proc.waitForStarted(5000)) return 0;
   QByteArray out;
-  while (!out.contains('\n') && proc_.waitForReadyRead(10000)) out += proc_.readAllStandardOutput();
-  port_ = out.trimmed().toInt();
+  while (!out.contains('\n') && proc.waitForReadyRead(10000)) out += proc.readAllStandardOutput();
+  return out.trimmed().toInt();
 }
 
 LocalWebService::~LocalWebService() {

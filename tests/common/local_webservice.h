@@ -34,6 +34,10 @@ class LocalWebService {
   int port_ = 0;
 };
 
+// Starts a tool of tools/ with /usr/bin/python3 and returns the port it prints when
+// ready, or 0.
+int StartLocalPeer(QProcess& proc, const QStringList& args);
+
 // A port of 127.0.0.1 on which nothing listens.
 int UnusedPort();
 

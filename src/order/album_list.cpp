@@ -1,0 +1,239 @@
+#include "order/album_list.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+#include "album/album_create.h"
+#include "album/album_doc.h"
+#include "album/album_file.h"
+#include "album/album_rules.h"
+#include "album/album_state.h"
+#include "album/cls_crc.h"
+#include "app/text_table.h"
+#include "mainform/main_form.h"
+#include "order/frm_order.h"
+#include "order/order_rules.h"
+#include "platform/fs_util.h"
+#include "platform/prompts.h"
+#include "platform/vb_error.h"
+#include "wizard/frm_wizard.h"
+#include "wizard/step_form.h"
+
+namespace order {
+
+namespace {
+
+QString WizText(const char* key) {
+  return GetFromINI(QStringLiteral("frmWizard"), QString::fromLatin1(key));
+}
+
+// True when `name` is the album open in the main window.
+bool IsOpenAlbum(const QString& name) {
+  const album::AlbumState& st = album::Album();
+  return !st.AlbumName.isEmpty() && st.AlbumName == name;
+}
+
+// Runs a command of the main window's menus (close, order) as its own click would.
+void MainWindowCommand(const char* item) {
+  if (!mainform::FormLoaded()) return;
+  if (QAction* a = mainform::Form().mnu(QString::fromLatin1(item))) a->trigger();
+}
+
+}  // namespace
+
+void DeleteAlbum(wizard::frmWizard& w, const QString& name) {
+  vb::Trap t("frmWizard:DeleteAlbum");
+  const QString folder = album::Album().AlbumsDir + name;
+  int answer = vb::vbNo;
+  t(1, [&] {
+    answer = vb::prompts().MsgBox(WizText("mnuDelAlbum1") + " " + name + " " + WizText("mnuDelAlbum2"),
+                                  vb::vbYesNo, WizText("mnuDelAlbum3"));
+  });
+  if (answer != vb::vbYes) return;
+  // The open album is closed first (with its save prompt); if it stays open it stays.
+  if (IsOpenAlbum(name)) {
+    MainWindowCommand("mnuClose");
+    if (IsOpenAlbum(name)) return;
+  }
+  try {
+    vb::DeleteFolder(folder);
+  } catch (const vb::VbError&) {
+    vb::prompts().MsgBox("Error deleting folder '" + folder + "'.", vb::vbCritical, Texts().AppName);
+    return;
+  }
+  t(5, [&] {
+    for (int i = 1; i <= w.LV1->ListCount(); ++i)
+      if (wizard::AlbumOfRowKey(w.LV1->ListItems(i).Key()) == name) {
+        w.LV1->Remove(i);
+        break;
+      }
+    if (w.LV1->ListCount() == 0) w.optWizard[0]->Value(true);
+  });
+}
+
+void mnuDelAlbum_Click(wizard::frmWizard& w) {
+  const QStringList names = w.SelectedAlbums();
+  if (names.size() == 1) DeleteAlbum(w, names.first());
+}
+
+void mnuDeleteAlbums_Click(wizard::frmWizard& w) {
+  const QStringList names = w.SelectedAlbums();
+  for (qsizetype i = names.size() - 1; i >= 0; --i) DeleteAlbum(w, names[i]);
+}
+
+namespace {
+
+void OrderListed(wizard::frmWizard& w, bool internet) {
+  vb::Trap t(internet ? "frmWizard:mnuOrderInternet_Click" : "frmWizard:mnuOrderCD_Click");
+  const QStringList names = w.SelectedAlbums();
+  if (names.size() != 1) return;
+  const QString name = names.first();
+  if (IsOpenAlbum(name)) {
+    // Unsaved changes of the open album go with its order, and its next save keeps ORDER.
+    wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
+    MainWindowCommand(internet ? "mnuOrderInternet" : "mnuOrderCD");
+    return;
+  }
+  OrderAlbum a;
+  a.albumsDir = album::Album().AlbumsDir;
+  a.albumName = name;
+  const QString f = a.File();
+  if (album::CheckCRC(f)) return;
+  auto doc = std::make_shared<vb::XmlDoc>();
+  if (!album::DOMLoad(*doc, f)) {
+    wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
+    return;
+  }
+  if (album::CheckOldVersion(*doc)) return;
+  const vb::XmlNode root = doc->root();
+  if (root.attr(QStringLiteral("PAGETYPE")) == QLatin1String("SAMPLE") &&
+      !root.attr(QStringLiteral("ORDER")).isEmpty()) {
+    vb::prompts().MsgBox(WizText("mnuOrder"), vb::vbInformation, Texts().AppName);
+    return;
+  }
+  a.coverType = root.attr(QStringLiteral("COVER"));
+  a.doc = doc.get();
+  // The order number goes into this album's own file, with its CRC record.
+  a.save = [doc, f] {
+    QByteArray written;
+    if (!album::DOMSave(*doc, f, &written)) return false;
+    return album::WriteCrcRecord(f, album::CrcText(written));
+  };
+  wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
+  if (internet)
+    ShowOrderInternet(a);
+  else
+    ShowOrderCD(a);
+}
+
+}  // namespace
+
+void mnuOrderInternet_Click(wizard::frmWizard& w) {
+  OrderListed(w, true);
+}
+
+void mnuOrderCD_Click(wizard::frmWizard& w) {
+  OrderListed(w, false);
+}
+
+void mnuJoinAlbums_Click(wizard::frmWizard& w) {
+  vb::Trap t("frmWizard:mnuJoinAlbums_Click");
+  w.Busy();
+  struct NotBusy {
+    wizard::frmWizard& w;
+    ~NotBusy() { w.NotBusy(); }
+  } notBusy{w};
+  const QStringList names = w.SelectedAlbums();
+  if (names.size() < 2) return;
+  const QString dir = album::Album().AlbumsDir;
+  if (dir.isEmpty() || !QFileInfo(dir).isDir()) return;
+
+  // Every album read once, in list order; the kind, format and leaves rules on their codes.
+  std::vector<vb::XmlDoc> docs(size_t(names.size()));
+  QStringList types;
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    if (!album::DOMLoad(docs[size_t(i)], album::AlbumPath(dir, names[i]))) return;
+    const vb::XmlNode root = docs[size_t(i)].root();
+    if (root.name() != QLatin1String("ALBUM")) return;
+    types << root.attr(QStringLiteral("PAGETYPE"));
+  }
+  const JoinPlan plan = PlanJoin(types);
+  static const char* kBoxes[] = {"", "CheckType", "CheckComp", "CheckPages", "CheckPagesLUX"};
+  if (plan.check != JoinCheck::Ok) {
+    vb::prompts().MsgBox(WizText(kBoxes[int(plan.check)]), vb::vbExclamation, Texts().AppName);
+    return;
+  }
+
+  const QString newName = JoinedName(names);
+  const QString target = dir + newName;
+  const bool folderExisted = QFileInfo(target).isDir();
+  if (!album::CreateAlbumFolder(newName)) return;
+  QStringList made;  // files this join wrote
+  // A failed copy undoes the join: what it made goes, a folder the user had stays.
+  auto undo = [&] {
+    for (const QString& f : made) QFile::remove(f);
+    if (!folderExisted) QDir(target).removeRecursively();
+  };
+  int backgrounds = 0, pictures = 0;
+  auto copyAs = [&](const QString& fromAlbum, const QString& value, const QString& newValue) {
+    if (!album::IsPlainFileName(value)) return false;
+    const QString from = dir + fromAlbum + "/" + value, to = target + "/" + newValue;
+    try {
+      vb::CopyFile(from, to, true);
+    } catch (const vb::VbError&) {
+      vb::prompts().MsgBox("Error copying file '" + from + "'.", vb::vbCritical, Texts().AppName);
+      return false;
+    }
+    made << to;
+    return true;
+  };
+  // A numeric background lives in the album folder: copied and renamed "0<count>.jpg".
+  auto remapBackground = [&](vb::XmlNode e, const QString& fromAlbum) {
+    const QString bg = e.attr(QStringLiteral("BACKGROUND"));
+    if (bg.isEmpty() || !bg.startsWith(QLatin1Char('0'))) return true;
+    const QString renamed = "0" + QString::number(++backgrounds) + ".jpg";
+    if (!copyAs(fromAlbum, bg, renamed)) return false;
+    e.setAttr(QStringLiteral("BACKGROUND"), renamed);
+    return true;
+  };
+  auto remapPage = [&](vb::XmlNode page, const QString& fromAlbum) {
+    if (!remapBackground(page, fromAlbum)) return false;
+    for (vb::XmlNode e : page.children(QStringLiteral("PICTURE"))) {
+      const QString file = e.attr(QStringLiteral("FILE"));
+      if (file.isEmpty()) continue;
+      const QString renamed = "_" + QString::number(++pictures) + ".jpg";
+      if (!copyAs(fromAlbum, file, renamed)) return false;
+      e.setAttr(QStringLiteral("FILE"), renamed);
+    }
+    return true;
+  };
+
+  vb::XmlDoc joined = docs[0];
+  vb::XmlNode root = joined.root();
+  bool ok = remapBackground(root, names[0]);
+  int pageCount = 0;
+  for (vb::XmlNode page : root.children()) {
+    if (!ok) break;
+    ++pageCount;
+    ok = remapPage(page, names[0]);
+  }
+  for (qsizetype k = 1; ok && k < names.size(); ++k)
+    for (vb::XmlNode page : docs[size_t(k)].root().children()) {
+      page.setAttr(QStringLiteral("NR"), ++pageCount);
+      if (!(ok = remapPage(page, names[k]))) break;
+      root.appendCopy(page, true);
+    }
+  if (!ok) return undo();
+  root.setAttr(QStringLiteral("ORDER"), QString());
+  root.setAttr(QStringLiteral("PICCOUNT"), backgrounds + pictures);
+  root.setAttr(QStringLiteral("PAGETYPE"), plan.pageType);
+  const QString file = album::AlbumPath(dir, newName);
+  QByteArray written;
+  if (!album::DOMSave(joined, file, &written)) return undo();
+  album::WriteCrcRecord(file, album::CrcText(written));
+  t(14, [&] { w.RefreshList(); });
+}
+
+}  // namespace order

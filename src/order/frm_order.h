@@ -1,0 +1,57 @@
+#pragma once
+// frmOrderInternet and frmOrderCD: the customer's details before an order by upload
+// or on CD, checked, kept in the settings and handed to the order.
+
+#include "order/order_state.h"
+#include "platform/forms/forms.h"
+
+namespace order {
+
+// The fields and buttons both dialogs share; `section` is the dialog's language section.
+class OrderDialog : public vb::Form {
+ public:
+  OrderDialog(const QString& name, double height);
+  vb::Frame* frmInfo = nullptr;
+  vb::Label *lblInfo = nullptr, *lblFirst = nullptr, *lblLast = nullptr, *lblMail = nullptr;
+  vb::TextBox *txtFirst = nullptr, *txtLast = nullptr, *txtMail = nullptr;
+  vb::CommandButton *cmdOK = nullptr, *cmdCancel = nullptr;
+
+  void Form_Load() override;
+  virtual void cmdOK_Click() = 0;
+  void cmdCancel_Click();
+  void Busy();
+  void NotBusy();
+
+ protected:
+  // The field check; false after its box was shown and the focus moved.
+  bool CheckFields(const CustomerDetails& d);
+  virtual void SetCaptions() = 0;
+
+ private:
+  void SetFieldsEnabled(bool on);
+};
+
+class frmOrderInternet : public OrderDialog {
+ public:
+  frmOrderInternet();
+  void cmdOK_Click() override;
+  QString OrderFirst, OrderLast, OrderMail;
+
+ protected:
+  void SetCaptions() override;
+};
+
+class frmOrderCD : public OrderDialog {
+ public:
+  frmOrderCD();
+  void cmdOK_Click() override;
+
+ protected:
+  void SetCaptions() override;
+};
+
+// Shows the dialog modally for the album; its OK goes on to the upload or the CD order.
+void ShowOrderInternet(const OrderAlbum& album);
+void ShowOrderCD(const OrderAlbum& album);
+
+}  // namespace order

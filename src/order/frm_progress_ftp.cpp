@@ -1,0 +1,256 @@
+#include "order/frm_progress_ftp.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include "album/album_doc.h"
+#include "album/album_file.h"
+#include "album/album_state.h"
+#include "app/text_table.h"
+#include "app/web_requests.h"
+#include "order/order_rules.h"
+#include "platform/forms/busy.h"
+#include "platform/prompts.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+#include "wizard/frm_wizard.h"
+#include "wizard/wizard.h"
+
+namespace order {
+
+namespace {
+
+constexpr int kAttempts = 6;  // each file is tried up to six times
+const QString kFirewall = QStringLiteral(
+    "FTP-error, possibly due to firewall. Please abort this order, disable your firewall and try again.");
+
+vb::FormRef<frmProgressFTP>& Ref() {
+  static vb::FormRef<frmProgressFTP> r;
+  return r;
+}
+
+void Critical(const QString& text) {
+  vb::prompts().MsgBox(text, vb::vbCritical, Texts().AppName);
+}
+
+// The album list's rows of the album show its order number, date and look.
+void UpdateListRows(const OrderAlbum& a, const QString& number) {
+  wizard::frmWizard& w = wizard::StartDialog();
+  const QFileInfo fi(a.File());
+  for (int i = 1; i <= w.LV1->ListCount(); ++i) {
+    vb::ListItem& row = w.LV1->ListItems(i);
+    if (row.Text() != a.albumName) continue;
+    row.SubItems(2, number);
+    if (fi.isFile()) row.SubItems(1, fi.lastModified().toString(QStringLiteral("yyyy-MM-dd  hh:mm:ss")));
+    row.ForeColor(number.isEmpty() ? 0 : 0xC0C0C0);
+    row.ToolTipText(number.isEmpty() ? Texts().frmWizard_LV1_ToolTip2 : Texts().frmWizard_LV1_ToolTip1);
+  }
+}
+
+}  // namespace
+
+frmProgressFTP* RunningUpload() {
+  frmProgressFTP* f = Ref().IfLoaded();
+  return f && f->Uploading ? f : nullptr;
+}
+
+frmProgressFTP::frmProgressFTP() : Form(QStringLiteral("frmProgressFTP")) {
+  FixedDialog();
+  CenterOnShow(true);
+  Move(0, 0, 3255, 2415);
+  vb::ContainerWidget* c = Client();
+  lblProgress = new vb::Label("lblProgress", c);
+  lblProgress->Move(240, 120, 2775, 255);
+  lblProgress->Alignment(vb::vbRightJustify);
+  frmProgress = new vb::Frame("frmProgress", c);
+  frmProgress->Move(120, 360, 3015, 615);
+  PB2 = new vb::ProgressBar("PB2", frmProgress);
+  PB2->Move(120, 240, 2775, 255);
+  frmTotalProgress = new vb::Frame("frmTotalProgress", c);
+  frmTotalProgress->Move(120, 1080, 3015, 615);
+  PB1 = new vb::ProgressBar("PB1", frmTotalProgress);
+  PB1->Move(120, 240, 2775, 255);
+  cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Move(1080, 1920, 1095, 375);
+  cmdCancel->Default(true);
+  cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
+  // While it is shown no other window of the program takes input.
+  setWindowModality(Qt::ApplicationModal);
+}
+
+void frmProgressFTP::Form_Load() {
+  vb::Trap t("frmProgressFTP:Form_Load");
+  const TextTable& tt = Texts();
+  t(1, [&] { Icon(QStringLiteral("icon32.ico")); });
+  t(2, [&] {
+    Caption(tt.frmProgressFTP_Me_Caption);
+    lblProgress->Caption(tt.frmProgressFTP_lblProgress_Caption);
+    frmTotalProgress->Caption(tt.frmProgressFTP_frmTotalProgress_Caption + ": 0%");
+    cmdCancel->Caption(tt.frmProgressFTP_cmdCancel_Caption);
+  });
+  UploadCancel = false;
+}
+
+void frmProgressFTP::cmdCancel_Click() {
+  UploadCancel = true;
+}
+
+void frmProgressFTP::Form_QueryUnload(int& Cancel, int UnloadMode) {
+  if (UnloadMode == vb::vbFormControlMenu && Uploading) {
+    UploadCancel = true;
+    Cancel = 1;
+  }
+}
+
+bool frmProgressFTP::FileProgress(int percent) {
+  const int p = std::min(percent + 1, 100);
+  PB2->Value(p);
+  frmProgress->Caption("'" + UploadFile + "': " + QString::number(p) + "%");
+  vb::DoEvents();
+  return !UploadCancel;
+}
+
+UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString& sLast,
+                       const QString& sMail) {
+  if (sFirst.isEmpty() || sLast.isEmpty() || sMail.isEmpty() || a.albumsDir.isEmpty() ||
+      a.albumName.isEmpty() || !a.doc)
+    return UploadOutcome::NotStarted;
+  // The address names a remote folder: only a valid one goes on.
+  if (!IsValidEmail(sMail)) return UploadOutcome::NotStarted;
+  vb::Trap t("frmProgressFTP:FTPAlbum");
+  Ref().Unload();
+  frmProgressFTP& w = Ref().Get();
+  vb::PumpInputWindow input(&w);
+  w.Uploading = true;
+  w.show();
+  const QString stamp = OrderStamp(QDateTime::currentDateTime());
+  const vb::FtpAccount account = OrderAccount();
+  auto progress = [&w](int percent) { return w.FileProgress(percent); };
+  auto close = [&w] {
+    w.Uploading = false;
+    w.Unload();
+  };
+  // A file is tried up to six times; a cancel is not retried.
+  auto send = [&](const QString& local, const QString& remote) {
+    vb::FtpResult r;
+    for (int attempt = 0; attempt < kAttempts && !w.UploadCancel; ++attempt) {
+      w.frmProgress->Caption("'" + w.UploadFile + "': 0%");
+      r = vb::FtpUpload(account, local, remote, progress);
+      if (r.ok || r.cancelled) break;
+    }
+    return r;
+  };
+
+  // The order's folders, then the album file beside the order folder.
+  const vb::FtpResult folders =
+      vb::FtpMakeFolders(account, {"/" + sMail, "/" + sMail + "/" + stamp}, progress);
+  if (w.UploadCancel) {
+    close();
+    return UploadOutcome::Cancelled;
+  }
+  if (!folders.ok) {
+    close();
+    Critical(kFirewall);
+    return UploadOutcome::Failed;
+  }
+  w.UploadFile = QFileInfo(a.File()).fileName();  // the album file's transfer is shown by its name
+  const vb::FtpResult albumFile = send(a.File(), sMail + "/" + stamp + ".aml");
+  if (w.UploadCancel) {
+    close();
+    return UploadOutcome::Cancelled;
+  }
+  if (!albumFile.ok) {
+    close();
+    Critical("Error sending file '" + QFileInfo(a.File()).fileName() + "'.\n" + kFirewall);
+    return UploadOutcome::Failed;
+  }
+
+  // The pictures the album uses, each under its lower-case name.
+  int maximum = 100;
+  t(9, [&] {
+    bool ok = false;
+    const int count = a.doc->root().attr(QStringLiteral("PICCOUNT")).toInt(&ok);
+    if (ok && count > 0) maximum = count;
+    w.PB1->Max(maximum);
+    w.PB1->Value(0);
+  });
+  const QString line = GetFromINI(QStringLiteral("frmOrderInternet"), QStringLiteral("FTPSend"));
+  int n = 0;
+  for (const QString& file : UsedPictures(a, true)) {
+    vb::DoEvents();
+    ++n;
+    w.lblProgress->Caption(line + " " + QString::number(n) + "/" + QString::number(maximum));
+    w.UploadFile = file;
+    const vb::FtpResult r = send(a.Folder() + "/" + file, sMail + "/" + stamp + "/" + file.toLower());
+    if (w.UploadCancel) {
+      close();
+      return UploadOutcome::Cancelled;
+    }
+    if (!r.ok) {
+      close();
+      Critical("Error sending file '" + file + "'.\n" + kFirewall);
+      return UploadOutcome::Failed;
+    }
+    t(16, [&] {
+      w.PB1->Value(std::min(n, maximum));
+      const int p = int(std::nearbyint(double(n) * 100.0 / maximum));
+      w.frmTotalProgress->Caption(Texts().frmProgressFTP_frmTotalProgress_Caption + ": " +
+                                  QString::number(p) + "%");
+      w.repaint();
+    });
+  }
+
+  // The notification; its reply carries the order number.
+  Notification note;
+  note.mail = sMail;
+  note.first = sFirst;
+  note.last = sLast;
+  note.stamp = stamp;
+  note.pageType = a.doc->root().attr(QStringLiteral("PAGETYPE"));
+  note.cover = a.coverType;
+  note.albumName = a.albumName;
+  note.version = kProgramVersion;
+  note.language = Texts().LanguageCode;
+  note.partner = Texts().PartnerCode;
+  QString reply;
+  t(12, [&] {
+    const QString url = WebServiceURL(NotificationQuery(note));
+    if (!url.isEmpty()) reply = InetGetURL(url);
+  });
+  close();
+  const QString noReply = GetFromINI(QStringLiteral("frmOrderInternet"), QStringLiteral("CheckConn")) + " " +
+                          Texts().AppMail + ".";
+  if (reply.isEmpty()) {
+    Critical(noReply);
+    return UploadOutcome::Failed;
+  }
+  vb::XmlDoc answer;
+  if (!album::DOMLoadXML(answer, reply)) return UploadOutcome::Failed;
+  const vb::XmlNode root = answer.root();
+  if (root.attr(QStringLiteral("TYPE")) == QLatin1String("ERR")) {
+    Critical(root.text());
+    return UploadOutcome::Refused;
+  }
+  const QString number = root.text().trimmed();
+  if (number.isEmpty()) {
+    Critical(noReply);
+    return UploadOutcome::Failed;
+  }
+  a.doc->root().setAttr(QStringLiteral("ORDER"), number);
+  if (a.doc == &album::Album().oDOM) album::Album().OrderNumber = number;
+  bool saved = false;
+  t(17, [&] { saved = a.save && a.save(); });
+  if (!saved) {
+    if (a.doc == &album::Album().oDOM) album::DOMChanged();  // the next save keeps ORDER
+    // The order stands at the print service: its number must not be lost.
+    Critical(Texts().frmWizard_LV1_ColumnHeader3 + ": " + number);
+    return UploadOutcome::NotSaved;
+  }
+  t(18, [&] { UpdateListRows(a, number); });
+  t(19, [&] { DeleteUnusedPictures(a); });
+  vb::prompts().MsgBox(GetFromINI(QStringLiteral("frmOrderInternet"), QStringLiteral("OK")),
+                       vb::vbInformation, Texts().AppName);
+  return UploadOutcome::Ordered;
+}
+
+}  // namespace order

@@ -1,0 +1,46 @@
+#pragma once
+// frmProgressFTP: sends an album to the order server and registers the order.
+
+#include "order/order_state.h"
+#include "platform/forms/forms.h"
+
+namespace order {
+
+enum class UploadOutcome {
+  NotStarted,  // a detail was empty: nothing happened
+  Ordered,     // the order number is in the album file
+  Failed,      // a transfer failed for good, or no usable reply: reported, nothing stored
+  Refused,     // the service answered "ERR" with its message
+  Cancelled,   // stopped by the user: nothing notified, nothing reported
+  NotSaved,    // ordered, but the album file could not be saved: the number was shown
+};
+
+class frmProgressFTP : public vb::Form {
+ public:
+  frmProgressFTP();
+  vb::Label* lblProgress = nullptr;
+  vb::Frame* frmProgress = nullptr;
+  vb::ProgressBar* PB2 = nullptr;
+  vb::Frame* frmTotalProgress = nullptr;
+  vb::ProgressBar* PB1 = nullptr;
+  vb::CommandButton* cmdCancel = nullptr;
+  bool UploadCancel = false;
+  QString UploadFile;
+  bool Uploading = false;
+
+  void Form_Load() override;
+  void cmdCancel_Click();
+  // The close box asks to cancel a running upload; the window closes when it stopped.
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+  // The progress of the file being sent; false when the user cancelled.
+  bool FileProgress(int percent);
+};
+
+// The whole order by upload of `album`; returns when its messages are over.
+UploadOutcome FTPAlbum(const OrderAlbum& album, const QString& sFirst, const QString& sLast,
+                       const QString& sMail);
+
+// The progress window while an upload runs, else nullptr (tests).
+frmProgressFTP* RunningUpload();
+
+}  // namespace order

@@ -1,0 +1,107 @@
+#include "order/order_rules.h"
+
+#include "platform/http_client.h"
+
+namespace order {
+
+bool IsValidEmail(const QString& address) {
+  if (address.contains(QLatin1Char('"'))) return false;
+  if (address.contains(QLatin1String(".."))) return false;
+  static const QString kRefused = QStringLiteral("!#$%^&*()=+{}[]|\\;:'/?>,< ");
+  for (QChar c : address)
+    if (kRefused.contains(c)) return false;
+  const qsizetype at = address.indexOf(QLatin1Char('@'));
+  if (at <= 0) return false;
+  const QString domain = address.mid(at + 1);
+  if (domain.contains(QLatin1Char('@'))) return false;
+  const qsizetype dot = domain.indexOf(QLatin1Char('.'));
+  if (dot < 0 || dot == domain.size() - 1) return false;
+  return dot > 0;
+}
+
+QString OrderStamp(const QDateTime& t) {
+  return t.toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+bool IsProgramPicture(const QString& fileName) {
+  if (fileName.size() < 5 || !fileName.right(4).toLower().endsWith(QLatin1String(".jpg"))) return false;
+  QString stem = fileName.left(fileName.size() - 4);
+  if (stem.startsWith(QLatin1Char('_'))) stem.remove(0, 1);
+  if (stem.isEmpty()) return false;
+  for (QChar c : stem)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
+QString NotificationQuery(const Notification& n) {
+  using vb::PercentEncode;
+  return QStringLiteral("ACTION=album.submit&EMAIL=") + PercentEncode(n.mail) +
+         "&NAME=" + PercentEncode(n.first) + "+" + PercentEncode(n.last) + "&FILE=" + PercentEncode(n.stamp) +
+         "&PAGETYPE=" + PercentEncode(n.pageType) + "&COVER=" + PercentEncode(n.cover) +
+         "&ALBUMNAME=" + PercentEncode(n.albumName) + "&VERSION=" + PercentEncode(n.version) +
+         "&LANG=" + PercentEncode(n.language) + "&PARTNER=" + PercentEncode(n.partner);
+}
+
+QByteArray ToWindows1252(const QString& text) {
+  // 0x80 to 0x9F of windows-1252; 0 marks a byte the code page leaves undefined.
+  static const char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  QByteArray out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    char b = '?';
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      b = char(u);
+    } else {
+      for (int i = 0; i < 32; ++i)
+        if (kHigh[i] && kHigh[i] == u) b = char(0x80 + i);
+    }
+    out.append(b);
+  }
+  return out;
+}
+
+QByteArray CdDetailsFile(const QString& first, const QString& last, const QString& mail,
+                         const QString& partner) {
+  const QString text = QStringLiteral("First name: ") + first + "\r\nLast name: " + last +
+                       "\r\nMail: " + mail + "\r\nPartner: " + partner + "\r\n";
+  return ToWindows1252(text);
+}
+
+QString JoinedName(const QStringList& names) {
+  QString name = names.join(QStringLiteral(" + ")).left(95);
+  while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+  return name;
+}
+
+JoinPlan PlanJoin(const QStringList& pageTypes) {
+  JoinPlan plan;
+  for (const QString& t : pageTypes)
+    if (!t.contains(QLatin1String("A4")) && !t.contains(QLatin1String("A5")) &&
+        !t.contains(QLatin1String("LUX"))) {
+      plan.check = JoinCheck::CheckType;
+      return plan;
+    }
+  if (pageTypes.isEmpty()) return plan;
+  const QString format = pageTypes.first().mid(2);
+  int leaves = 0;
+  for (const QString& t : pageTypes) {
+    if (t.mid(2) != format) {
+      plan.check = JoinCheck::CheckComp;
+      return plan;
+    }
+    leaves += t.left(2).toInt();
+  }
+  const bool lux = format.contains(QLatin1String("LUX"));
+  if (leaves % 10 != 0 || leaves > (lux ? 50 : 40) || leaves <= 0) {
+    plan.check = lux ? JoinCheck::CheckPagesLUX : JoinCheck::CheckPages;
+    return plan;
+  }
+  plan.pageType = QString::number(leaves) + format;
+  return plan;
+}
+
+}  // namespace order

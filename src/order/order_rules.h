@@ -1,0 +1,52 @@
+#pragma once
+// The pure rules of ordering and of the album list's commands: the e-mail check, the
+// order stamp, the pictures an order sends, the notification's query, the CD details
+// file, and the join's name and leaves rules.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+namespace order {
+
+// The syntax check of an e-mail address; pure, never raises.
+bool IsValidEmail(const QString& address);
+
+// 14 digits: "yyyyMMdd" and "hhmmss" (hours 00 to 23) of the local time t.
+QString OrderStamp(const QDateTime& t);
+
+// A picture file the program made in an album folder: a numbered background ("01.jpg")
+// or a placed picture's copy ("_3.jpg"); the extension compared without letter case.
+bool IsProgramPicture(const QString& fileName);
+
+// The order notification's query. Every value is percent-encoded; NAME is the encoded
+// first and last name joined by a raw "+", which the service reads as a blank.
+struct Notification {
+  QString mail, first, last, stamp, pageType, cover, albumName, version, language, partner;
+};
+QString NotificationQuery(const Notification& n);
+
+// The CD order's details file: four lines ended by CR LF, in windows-1252 (the print
+// service reads ANSI text); a character outside that code page becomes "?".
+QByteArray CdDetailsFile(const QString& first, const QString& last, const QString& mail,
+                         const QString& partner);
+QByteArray ToWindows1252(const QString& text);
+
+// The name of joined albums: the names joined by " + ", cut to 95 characters, without
+// trailing blanks (album names never end in a blank).
+QString JoinedName(const QStringList& names);
+
+// The leaves rule of a join.
+enum class JoinCheck { Ok, CheckType, CheckComp, CheckPages, CheckPagesLUX };
+struct JoinPlan {
+  JoinCheck check = JoinCheck::Ok;
+  QString pageType;  // of the joined album when Ok: total leaves and album 1's format part
+};
+// The page-type codes of the selected albums in list order.
+JoinPlan PlanJoin(const QStringList& pageTypes);
+
+}  // namespace order

@@ -1,0 +1,92 @@
+#include "order/order_state.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "album/album_doc.h"
+#include "album/album_file.h"
+#include "album/album_rules.h"
+#include "album/album_state.h"
+#include "app/text_keys.h"
+#include "app/text_table.h"
+#include "order/order_rules.h"
+#include "platform/settings_store.h"
+
+namespace order {
+
+QString OrderAlbum::File() const {
+  return album::AlbumPath(albumsDir, albumName);
+}
+
+OrderAlbum OpenAlbumOrder() {
+  album::AlbumState& st = album::Album();
+  OrderAlbum a;
+  a.doc = &st.oDOM;
+  a.albumsDir = st.AlbumsDir;
+  a.albumName = st.AlbumName;
+  a.coverType = st.CoverType;
+  a.save = [] { return album::SaveAlbum(album::AlbumPath()); };
+  return a;
+}
+
+OrderAlbum& CurrentOrder() {
+  static OrderAlbum a;
+  return a;
+}
+
+namespace {
+const QString kOrder = QStringLiteral("Order");
+}
+
+CustomerDetails LoadCustomerDetails() {
+  const QString app = Texts().AppName;
+  return {vb::GetSetting(app, kOrder, QStringLiteral("First")),
+          vb::GetSetting(app, kOrder, QStringLiteral("Last")),
+          vb::GetSetting(app, kOrder, QStringLiteral("Mail"))};
+}
+
+void SaveCustomerDetails(const CustomerDetails& d) {
+  const QString app = Texts().AppName;
+  vb::SaveSetting(app, kOrder, QStringLiteral("First"), d.first);
+  vb::SaveSetting(app, kOrder, QStringLiteral("Last"), d.last);
+  vb::SaveSetting(app, kOrder, QStringLiteral("Mail"), d.mail);
+}
+
+vb::FtpAccount OrderAccount() {
+  vb::FtpAccount a;
+  a.host = PartnerSetting(kKeyOrderHost);
+  bool ok = false;
+  const int port = PartnerSetting(kKeyOrderPort).toInt(&ok);
+  a.port = ok ? port : 21;
+  a.user = PartnerSetting(kKeyOrderUser);
+  a.password = PartnerSetting(kKeyOrderPassword);
+  return a;
+}
+
+bool UsesPicture(const OrderAlbum& a, const QString& lowerName) {
+  return a.doc && album::IsPlainFileName(lowerName) && album::FigInDOM(*a.doc, lowerName);
+}
+
+QStringList UsedPictures(const OrderAlbum& a, bool programMadeOnly) {
+  QStringList used;
+  const QStringList files = QDir(a.Folder()).entryList(QDir::Files, QDir::Unsorted);
+  for (const QString& f : files) {
+    if (!f.toLower().endsWith(QLatin1String("jpg"))) continue;
+    if (programMadeOnly && !IsProgramPicture(f)) continue;
+    if (UsesPicture(a, f.toLower())) used << f;
+  }
+  return used;
+}
+
+void DeleteUnusedPictures(const OrderAlbum& a) {
+  const QString folder = a.Folder();
+  const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
+  for (const QString& f : files) {
+    if (!IsProgramPicture(f) || UsesPicture(a, f.toLower())) continue;
+    QFile file(folder + "/" + f);
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+    file.remove();
+  }
+}
+
+}  // namespace order

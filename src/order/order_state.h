@@ -1,0 +1,55 @@
+#pragma once
+// What an order works on: the album to order (the one open in the main window, or a
+// listed album read into a document of its own), the customer's details kept in the
+// settings section "Order", and the order server's account from the partner settings.
+
+#include <QString>
+
+#include <functional>
+
+#include "platform/ftp_client.h"
+#include "platform/xml_doc.h"
+
+namespace order {
+
+struct OrderAlbum {
+  vb::XmlDoc* doc = nullptr;  // the album's document (never owned)
+  QString albumsDir;          // with its trailing "/"
+  QString albumName;
+  QString coverType;
+  // Writes the album file with the ORDER just set in doc; false when it was not saved
+  // (its box was shown).
+  std::function<bool()> save;
+  QString Folder() const { return albumsDir + albumName; }
+  QString File() const;
+};
+
+// The album open in the main window, saved with its change mark and CRC record.
+OrderAlbum OpenAlbumOrder();
+
+// The album the next order dialog orders. Set by the openers just before they show it.
+OrderAlbum& CurrentOrder();
+
+// Settings section "Order": the customer's details of the last order.
+struct CustomerDetails {
+  QString first, last, mail;
+};
+CustomerDetails LoadCustomerDetails();
+void SaveCustomerDetails(const CustomerDetails& d);
+
+// The order server's account: host, port, user and password of the partner settings.
+vb::FtpAccount OrderAccount();
+
+// True when FILE and BACKGROUND values of the album's pages name the file (compared
+// lower-cased).
+bool UsesPicture(const OrderAlbum& a, const QString& lowerName);
+
+// The used picture files of the album folder that an order sends or copies: numbered
+// backgrounds and picture copies when `programMadeOnly`, else every used ".jpg".
+QStringList UsedPictures(const OrderAlbum& a, bool programMadeOnly);
+
+// After a successful order: deletes the unused picture files the program made in the
+// album folder (numbered backgrounds and "_n.jpg" copies); no other file.
+void DeleteUnusedPictures(const OrderAlbum& a);
+
+}  // namespace order

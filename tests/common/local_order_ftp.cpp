@@ -1,0 +1,38 @@
+#include "common/local_order_ftp.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QUuid>
+
+#include "common/local_webservice.h"
+#include "common/test_env.h"
+
+namespace testenv {
+
+LocalOrderFtp::LocalOrderFtp(const QStringList& extraArgs) {
+  root_ = NewDir("orderftp-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
+  const QStringList args{
+      QString(ALBUM_TOOLS_DIR) + "/order_ftp.py", "--port", "0", "--root", root_, "--lifetime", "90"};
+  port_ = StartLocalPeer(proc_, args + extraArgs);
+}
+
+LocalOrderFtp::~LocalOrderFtp() {
+  if (proc_.state() != QProcess::NotRunning) {
+    proc_.kill();
+    proc_.waitForFinished(5000);
+  }
+}
+
+QStringList LocalOrderFtp::Files() const {
+  QStringList files;
+  QDirIterator it(root_, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  const QDir base(root_);
+  while (it.hasNext()) {
+    const QString p = it.next();
+    files << base.relativeFilePath(p) + (it.fileInfo().isDir() ? "/" : "");
+  }
+  files.sort();
+  return files;
+}
+
+}  // namespace testenv

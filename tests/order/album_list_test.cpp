@@ -1,0 +1,291 @@
+// The album list's commands: deleting albums, ordering a listed album (never touching
+// the album open in the main window) and joining albums; and the whole order driven
+// from the shown main window.
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "order/frm_order.h"
+#include "order/frm_progress_ftp.h"
+#include "order_fixture.h"
+#include "wizard/frm_wizard.h"
+
+using order::frmOrderCD;
+using order::frmOrderInternet;
+using wizard::frmWizard;
+
+class AlbumListTest : public OrderTest {
+ protected:
+  frmWizard& List() { return wizard::StartDialog(); }
+  void Select(const QStringList& names) {
+    frmWizard& w = List();
+    for (int i = 1; i <= w.LV1->ListCount(); ++i)
+      w.LV1->ListItems(i).Selected(names.contains(w.LV1->ListItems(i).Text()));
+  }
+  QStringList Rows() {
+    QStringList l;
+    for (int i = 1; i <= List().LV1->ListCount(); ++i) l << List().LV1->ListItems(i).Text();
+    return l;
+  }
+  // A 10-leaf A4 album whose every page shows _1.jpg.
+  void MakeBook(const QString& name) { MakeAlbum(name, "10A4", Pages(20, "_1.jpg"), {"_1.jpg", "_2.jpg"}); }
+  void Open(const QString& name) {
+    ASSERT_TRUE(album::LoadAlbum(album::AlbumPath(dir, name)));
+    p->ClearShown();
+  }
+};
+
+TEST_F(AlbumListTest, DeletesEachSelectedAlbumAfterItsOwnQuestionFromTheBottomUp) {
+  for (const char* n : {"A", "B", "C"}) MakeBook(n);
+  wizard::ResetWizard();
+  const QStringList rows = Rows();
+  ASSERT_EQ(rows.size(), 3);
+  Select(rows);
+  p->AnswerMsgBox(vb::vbYes);
+  p->AnswerMsgBox(vb::vbNo);
+  p->AnswerMsgBox(vb::vbYes);
+  Up().AlbumList.mnuDeleteAlbums_Click();
+  const auto asked = p->Shown("MsgBox");
+  ASSERT_EQ(asked.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(asked[size_t(i)].text, GetFromINI("frmWizard", "mnuDelAlbum1") + " " + rows[2 - i] + " " +
+                                         GetFromINI("frmWizard", "mnuDelAlbum2"));
+  EXPECT_EQ(asked[0].title, GetFromINI("frmWizard", "mnuDelAlbum3"));
+  EXPECT_EQ(Rows(), QStringList({rows[1]}));
+  EXPECT_EQ(QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({rows[1]}));
+
+  // The last album, open in the main window: it is closed first, then deleted.
+  Open(rows[1]);
+  Select({rows[1]});
+  List().optWizard[2]->Value(true);
+  Up().AlbumList.mnuDelAlbum_Click();
+  EXPECT_EQ(album::Album().AlbumName, "");
+  EXPECT_FALSE(QFileInfo::exists(dir + rows[1]));
+  EXPECT_EQ(List().LV1->ListCount(), 0);
+  EXPECT_TRUE(List().optWizard[0]->Value());
+}
+
+TEST_F(AlbumListTest, OrderingAListedAlbumLeavesTheOpenAlbumAlone) {
+  testenv::LocalWebService web({"--submit-reply", "<ORDER TYPE=\"OK\">B-5</ORDER>"});
+  testenv::LocalOrderFtp ftp;
+  ASSERT_TRUE(web.running() && ftp.running());
+  UseServices(web.port(), ftp.port());
+  MakeBook("Open");
+  MakeBook("Listed");
+  Open("Open");
+  album::DOMChanged();
+  wizard::ResetWizard();
+  Select({"Listed"});
+  Then<frmOrderInternet>([](frmOrderInternet& f) {
+    EXPECT_EQ(f.Caption(), "'Listed' " + GetFromINI("frmOrderInternet", "Me.Caption"));
+    f.txtFirst->Text("Jan");
+    f.txtLast->Text("Smit");
+    f.txtMail->Text("Jan@X.nl");
+    Click(f.cmdOK);
+  });
+  Up().AlbumList.mnuOrderInternet_Click();
+
+  ASSERT_EQ(web.Requests().size(), 1u);
+  EXPECT_EQ(web.Requests()[0]["fields"].toObject()["EMAIL"].toString(), "jan@x.nl");
+  EXPECT_EQ(web.Requests()[0]["fields"].toObject()["ALBUMNAME"].toString(), "Listed");
+  EXPECT_EQ(RootOf("Listed", "ORDER"), "B-5");
+  EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, "Listed")));
+  EXPECT_EQ(List().LV1->ListItems("key_Listed").SubItems(2), "B-5");
+  // The main window's album: same name, same document, still changed and unordered.
+  EXPECT_EQ(album::Album().AlbumName, "Open");
+  EXPECT_EQ(album::Album().oDOM.root().attr("ORDER"), "");
+  EXPECT_FALSE(album::Album().AlbumSaved);
+  EXPECT_EQ(RootOf("Open", "ORDER"), "");
+}
+
+TEST_F(AlbumListTest, AnOrderedSampleIsRefusedAndTheDialogStaysOpen) {
+  MakeAlbum("Sample", "SAMPLE", Pages(2, "_1.jpg"), {"_1.jpg"});
+  QByteArray xml = testenv::ReadFile(album::AlbumPath(dir, "Sample"));
+  testenv::WriteFile(album::AlbumPath(dir, "Sample"), xml.replace("ORDER=\"\"", "ORDER=\"12\""));
+  wizard::ResetWizard();
+  Select({"Sample"});
+  Up().AlbumList.mnuOrderCD_Click();
+  EXPECT_EQ(Boxes(), QStringList({GetFromINI("frmWizard", "mnuOrder")}));
+  EXPECT_FALSE(List().Unloaded());
+  EXPECT_TRUE(p->Shown("Modal").empty());
+}
+
+TEST_F(AlbumListTest, JoinsAlbumsIntoANewAlbumWithCopiesOfTheirPictures) {
+  // Spring has a numeric default background; Summer two pages sharing a background and
+  // a picture used twice.
+  MakeAlbum("Summer", "10A5R",
+            "<PAGE NR=\"1\" BACKGROUND=\"01.jpg\"><PICTURE FILE=\"_4.jpg\" SOURCE=\"/s/a.jpg\"/><PICTURE "
+            "FILE=\"\"/>"
+            "</PAGE><PAGE NR=\"2\" BACKGROUND=\"01.jpg\"><PICTURE FILE=\"_4.jpg\"/></PAGE>"
+            "<PAGE NR=\"3\" BACKGROUND=\"White.jpg\"/>",
+            {"01.jpg", "02.jpg", "_4.jpg"}, "COVER=\"H\"");
+  MakeAlbum("Winter", "20A5R", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>",
+            {"_1.jpg"});
+  MakeAlbum("Spring", "10A5R", "<PAGE NR=\"1\" BACKGROUND=\"03.jpg\"/>", {"03.jpg", "04.jpg"});
+  QByteArray spring = testenv::ReadFile(album::AlbumPath(dir, "Spring"));
+  testenv::WriteFile(album::AlbumPath(dir, "Spring"),
+                     spring.replace("BACKGROUND=\"\" PAPERCOLOR", "BACKGROUND=\"04.jpg\" PAPERCOLOR"));
+  const QByteArray before = testenv::ReadFile(album::AlbumPath(dir, "Winter"));
+  wizard::ResetWizard();
+  List().LV1->SortKey(0);  // list order by name: Spring, Summer, Winter
+  List().LV1->SortOrder(0);
+  Select({"Summer", "Winter", "Spring"});
+  ASSERT_EQ(List().SelectedAlbums(), QStringList({"Spring", "Summer", "Winter"}));
+  Up().AlbumList.mnuJoinAlbums_Click();
+  EXPECT_TRUE(Boxes().isEmpty());
+
+  const QString joined = "Spring + Summer + Winter";
+  vb::XmlDoc d;
+  ASSERT_TRUE(d.load(album::AlbumPath(dir, joined)));
+  const vb::XmlNode root = d.root();
+  EXPECT_EQ(root.attr("PAGETYPE"), "40A5R");
+  EXPECT_EQ(root.attr("ORDER"), "");
+  QStringList pages;
+  for (const vb::XmlNode& pg : root.children("PAGE")) {
+    QString s = pg.attr("NR") + ":" + pg.attr("BACKGROUND");
+    for (const vb::XmlNode& pic : pg.children("PICTURE")) s += "," + pic.attr("FILE");
+    pages << s;
+  }
+  EXPECT_EQ(pages,
+            QStringList({"1:02.jpg", "2:03.jpg,_1.jpg,", "3:04.jpg,_2.jpg", "4:White.jpg", "5:,_3.jpg"}));
+  // The root's own numeric background (album 1's default) is copied first.
+  EXPECT_EQ(root.attr("BACKGROUND"), "01.jpg");
+  EXPECT_EQ(testenv::ReadFile(dir + joined + "/01.jpg"), testenv::ReadFile(dir + "Spring/04.jpg"));
+  EXPECT_EQ(root.attr("PICCOUNT"), "7");
+  QStringList files = FilesOf(joined);
+  files.sort();
+  EXPECT_EQ(files, QStringList({"01.jpg", "02.jpg", "03.jpg", "04.jpg", "Spring + Summer + Winter.aml",
+                                "_1.jpg", "_2.jpg", "_3.jpg"}));
+  EXPECT_EQ(testenv::ReadFile(dir + joined + "/_3.jpg"), testenv::ReadFile(dir + "Winter/_1.jpg"));
+  EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, joined)));
+  EXPECT_TRUE(Rows().contains(joined));
+  EXPECT_EQ(testenv::ReadFile(album::AlbumPath(dir, "Winter")), before);
+}
+
+TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
+  MakeAlbum("Lux1", "30LUX", "", {});
+  MakeAlbum("Lux2", "30LUX", "", {});
+  MakeAlbum("A4", "20A4", "", {});
+  MakeAlbum("A4R", "20A4R", "", {});
+  MakeAlbum("Cal", "KAL", "", {});
+  MakeAlbum("Broken", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_9.jpg\"/></PAGE>", {});
+  QDir().mkpath(dir + "A4 + Broken");  // a folder the user already had
+  testenv::WriteFile(dir + "A4 + Broken/mine.txt", "mine");
+  struct Case {
+    QStringList names;
+    QString box;
+  } cases[] = {
+      {{"Lux1", "Lux2"}, GetFromINI("frmWizard", "CheckPagesLUX")},
+      {{"A4", "A4R"}, GetFromINI("frmWizard", "CheckComp")},
+      {{"A4", "Cal"}, GetFromINI("frmWizard", "CheckType")},
+      {{"Broken", "Lux1"}, GetFromINI("frmWizard", "CheckComp")},
+      {{"A4", "Broken"}, "Error copying file '" + dir + "Broken/_9.jpg'."},
+  };
+  const QStringList folders = QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names.join(",").toStdString());
+    wizard::ResetWizard();
+    p->ClearShown();
+    Select(c.names);
+    Up().AlbumList.mnuJoinAlbums_Click();
+    EXPECT_EQ(Boxes(), QStringList({c.box}));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
+    EXPECT_TRUE(List().LV1->isEnabled());
+  }
+  EXPECT_EQ(QDir(dir + "A4 + Broken").entryList(QDir::Files), QStringList({"mine.txt"}));
+}
+
+TEST_F(AlbumListTest, TheWholeOrderThroughTheShownMainWindow) {
+  testenv::LocalWebService web({"--submit-reply", "<ORDER TYPE=\"OK\">W-1</ORDER>"});
+  testenv::LocalOrderFtp ftp;
+  ASSERT_TRUE(web.running() && ftp.running());
+  UseServices(web.port(), ftp.port());
+  MakeBook("Book");
+  Open("Book");
+  Main().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
+  bool sawProgress = false;
+  Then<frmOrderInternet>([&](frmOrderInternet& f) {
+    EXPECT_TRUE(f.txtFirst->hasFocus() || f.txtFirst->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClicks(QApplication::focusWidget(), "Jan");
+    f.txtLast->Text("Smit");
+    f.txtMail->Text("jan@x.nl");
+    Shot(&f, "order_dialog");
+    // While the upload runs only the progress window takes input.
+    QTimer::singleShot(0, [&] {
+      order::frmProgressFTP* w = order::RunningUpload();
+      ASSERT_NE(w, nullptr);
+      sawProgress = w->isVisible() && w->windowModality() == Qt::ApplicationModal;
+    });
+    // A picture of the window while it sends a picture.
+    std::function<void()> snap = [&snap] {
+      order::frmProgressFTP* w = order::RunningUpload();
+      if (!w) return;
+      if (w->lblProgress->Caption().contains('/'))
+        Shot(w, "order_progress");
+      else
+        QTimer::singleShot(0, snap);
+    };
+    QTimer::singleShot(0, snap);
+    Click(f.cmdOK);
+  });
+  QWidget* button = Main().Toolbar1->widgetForAction(Main().ToolButton(10));
+  ASSERT_NE(button, nullptr);
+  Click(button);
+  EXPECT_TRUE(sawProgress);
+  EXPECT_EQ(web.Requests().size(), 1u);
+  EXPECT_EQ(web.Requests()[0]["fields"].toObject()["NAME"].toString(), "Jan Smit");
+  EXPECT_EQ(album::Album().oDOM.root().attr("ORDER"), "W-1");
+  EXPECT_EQ(RootOf("Book", "ORDER"), "W-1");
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_EQ(Boxes().back(), GetFromINI("frmOrderInternet", "OK"));
+}
+
+TEST_F(AlbumListTest, ARightClickOnASelectedRowOffersOrderAndDeleteForOneAndJoinForSeveral) {
+  MakeBook("A");
+  MakeBook("B");
+  wizard::ResetWizard();
+  auto rightClick = [](frmWizard& f, const QString& name) {
+    QWidget* win = f.window();
+    const QRect r = f.LV1->visualItemRect(f.LV1->ListItems("key_" + name).Item());
+    const QPoint at = f.LV1->viewport()->mapTo(win, r.center());
+    QTest::mousePress(win->windowHandle(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(win->windowHandle(), Qt::RightButton, {}, at);
+  };
+  Then<frmWizard>([&](frmWizard& f) {
+    Select({"A", "B"});
+    p->AnswerPopup("");
+    rightClick(f, "A");
+    Select({"B"});
+    p->AnswerPopup("Delete album");
+    p->AnswerMsgBox(vb::vbNo);
+    rightClick(f, "B");
+    Click(f.cmdCancel);
+  });
+  wizard::ShowWizard();
+  const auto menus = p->Shown("Popup");
+  ASSERT_EQ(menus.size(), 2u);
+  EXPECT_EQ(menus[0].items, QStringList({"Join albums", "Delete"}));
+  EXPECT_EQ(menus[1].items, QStringList({"Order/Over the internet...", "Order/On CD...", "Delete album"}));
+  EXPECT_EQ(p->Shown("MsgBox").size(), 1u);  // the question about B, answered No
+  EXPECT_TRUE(QFileInfo::exists(dir + "B"));
+}
+
+TEST_F(AlbumListTest, OrderingTheOpenAlbumFromTheListGoesThroughTheMainWindowsOrder) {
+  MakeBook("Book");
+  Open("Book");
+  album::Album().oDOM.root().setAttr("LASTMAP", "/changed");
+  album::DOMChanged();
+  wizard::ResetWizard();
+  Select({"Book"});
+  QString caption;
+  Then<frmOrderCD>([&](frmOrderCD& f) {
+    caption = f.Caption();
+    Click(f.cmdCancel);
+  });
+  Up().AlbumList.mnuOrderCD_Click();
+  EXPECT_EQ(caption, "'Book' " + GetFromINI("frmOrderCD", "Me.Caption"));
+  // Saved first, as the main window's order command does, so the order has the change.
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_EQ(RootOf("Book", "LASTMAP"), "/changed");
+}

@@ -1,0 +1,117 @@
+// The order dialogs (field checks, the customer's details kept for next time) and the
+// order folder for a CD on the desktop.
+#include <QApplication>
+
+#include "order/frm_order.h"
+#include "order/order_cd.h"
+#include "order_fixture.h"
+#include "platform/settings_store.h"
+
+using order::frmOrderCD;
+using order::frmOrderInternet;
+
+class OrderDialogTest : public OrderTest {
+ protected:
+  void SetUp() override {
+    OrderTest::SetUp();
+    MakeAlbum("Trip", "20A4",
+              "<PAGE NR=\"1\" BACKGROUND=\"01.jpg\" PAPERCOLOR=\"\"><PICTURE FILE=\"_1.jpg\"/>"
+              "<PICTURE FILE=\"photo.jpg\"/></PAGE><PAGE NR=\"2\" BACKGROUND=\"\" PAPERCOLOR=\"FFFFFF\"/>",
+              {"01.jpg", "_1.jpg", "_2.jpg", "photo.jpg", "unused.jpg"});
+    QDir(order::DesktopFolder()).removeRecursively();
+  }
+  static QString Stored(const char* key) { return vb::GetSetting(Texts().AppName, "Order", key); }
+  static void Fill(order::OrderDialog& f, const QString& first, const QString& last, const QString& mail) {
+    f.txtFirst->Text(first);
+    f.txtLast->Text(last);
+    f.txtMail->Text(mail);
+  }
+  QString OrderRoot() { return order::DesktopFolder() + "/" + Texts().OrderCDDir; }
+};
+
+TEST_F(OrderDialogTest, FieldChecksStopAtTheFirstFailureAndStoreNothing) {
+  vb::SaveSetting(Texts().AppName, "Order", "First", "Old");
+  struct Case {
+    const char *first, *last, *mail;
+    QString section, key;
+    int field;  // 0 first, 1 last, 2 mail
+  } cases[] = {
+      {"", "", "a@b.c", "frmOrderCD", "CheckFirst", 0},
+      {"Jan", "", "", "frmOrderCD", "CheckLast", 1},
+      {"Jan", "Smit", "", "frmOrderCD", "CheckMail", 2},
+      {" ", " ", "a b@c.d", "frmOrderInternet", "InvalidMail", 2},
+      {"Jan", "Smit", "a@b", "frmOrderInternet", "InvalidMail", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key.toStdString() + " " + c.mail);
+    p->ClearShown();
+    Then<frmOrderCD>([&](frmOrderCD& f) {
+      EXPECT_EQ(f.Caption(), "'Trip' " + GetFromINI("frmOrderCD", "Me.Caption"));
+      EXPECT_EQ(f.txtFirst->Text(), "Old");  // prefilled from the last order
+      Fill(f, c.first, c.last, c.mail);
+      Click(f.cmdOK);
+      EXPECT_TRUE(f.isVisible());
+      vb::TextBox* fields[] = {f.txtFirst, f.txtLast, f.txtMail};
+      EXPECT_TRUE(fields[c.field]->hasFocus() || fields[c.field]->isAncestorOf(QApplication::focusWidget()));
+      Click(f.cmdCancel);
+    });
+    order::ShowOrderCD(Listed("Trip"));
+    EXPECT_EQ(Boxes(), QStringList({GetFromINI(c.section, c.key)}));
+    EXPECT_EQ(Stored("First"), "Old");
+  }
+  EXPECT_FALSE(QFileInfo::exists(OrderRoot()));
+}
+
+TEST_F(OrderDialogTest, CdOrderWritesTheOrderFolderAndTheDetailsPrefillTheUploadDialog) {
+  Then<frmOrderCD>([&](frmOrderCD& f) {
+    Fill(f, QString::fromUtf8("Zo\u00eb"), "van Dam", "Zoe@Example.NL");
+    Click(f.cmdOK);
+  });
+  order::ShowOrderCD(Listed("Trip"));
+  EXPECT_EQ(Boxes(), QStringList({GetFromINI("frmOrderCD", "OK1") + " " + GetFromINI("frmOrderCD", "OK2")}));
+  EXPECT_EQ(p->Shown("MsgBox").back().title, GetFromINI("frmOrderCD", "OK3"));
+
+  const QStringList orders = QDir(OrderRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  ASSERT_EQ(orders.size(), 1);
+  const QString stamp = orders[0], folder = OrderRoot() + "/" + stamp;
+  QStringList files = QDir(folder).entryList(QDir::Files);
+  files.sort();
+  EXPECT_EQ(files, QStringList({"01.jpg", stamp + ".aml", stamp + ".txt", "_1.jpg", "photo.jpg"}));
+  EXPECT_EQ(testenv::ReadFile(folder + "/" + stamp + ".aml"),
+            testenv::ReadFile(album::AlbumPath(dir, "Trip")));
+  EXPECT_EQ(
+      testenv::ReadFile(folder + "/" + stamp + ".txt"),
+      QByteArray("First name: Zo\xeb\r\nLast name: van Dam\r\nMail: Zoe@Example.NL\r\nPartner: studio\r\n"));
+  // The unused copy the program made is gone; the user's own file stays.
+  QStringList left = FilesOf("Trip");
+  left.sort();
+  EXPECT_EQ(left, QStringList({"01.jpg", "Trip.aml", "_1.jpg", "photo.jpg", "unused.jpg"}));
+  EXPECT_EQ(RootOf("Trip", "ORDER"), "");
+
+  // Kept as typed, and offered by the upload dialog next time.
+  EXPECT_EQ(Stored("Mail"), "Zoe@Example.NL");
+  Then<frmOrderInternet>([&](frmOrderInternet& f) {
+    EXPECT_EQ(f.txtFirst->Text(), QString::fromUtf8("Zo\u00eb"));
+    EXPECT_EQ(f.txtLast->Text(), "van Dam");
+    EXPECT_EQ(f.txtMail->Text(), "Zoe@Example.NL");
+    Click(f.cmdCancel);
+  });
+  order::ShowOrderInternet(Listed("Trip"));
+}
+
+TEST_F(OrderDialogTest, ASecondCdOrderGetsItsOwnFolderAndAFailureStops) {
+  QString first, second;
+  ASSERT_TRUE(order::WriteCdOrder(Listed("Trip"), {"Jan", "Smit", "a@b.c"}, &first));
+  ASSERT_TRUE(order::WriteCdOrder(Listed("Trip"), {"Jan", "Smit", "a@b.c"}, &second));
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(QFileInfo::exists(first + "/" + QFileInfo(first).fileName() + ".txt"));
+
+  // The program's order folder cannot be made: said so, and nothing is deleted.
+  QDir(OrderRoot()).removeRecursively();
+  testenv::WriteFile(OrderRoot(), "a file in the way");
+  testenv::WriteFile(dir + "Trip/_2.jpg", "left over");
+  p->ClearShown();
+  EXPECT_FALSE(order::WriteCdOrder(Listed("Trip"), {"Jan", "Smit", "a@b.c"}));
+  EXPECT_EQ(Boxes(), QStringList({"Error creating folder '" + OrderRoot() + "'."}));
+  EXPECT_TRUE(QFileInfo::exists(dir + "Trip/_2.jpg"));
+}

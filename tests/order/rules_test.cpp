@@ -1,0 +1,104 @@
+// The pure rules of ordering: the e-mail check, the pictures an order sends, the
+// notification's query, the CD details file and the join's rules.
+#include <gtest/gtest.h>
+
+#include <QUrlQuery>
+
+#include "order/order_rules.h"
+
+using namespace order;
+
+TEST(OrderRules, EmailCheck) {
+  struct Case {
+    const char* address;
+    bool valid;
+  } cases[] = {
+      {"a@b.c", true},
+      {".a.@b.c", true},
+      {"a@b.c.", true},
+      {"A_B-c@x.y.z", true},
+      {"J\u00f6rg@b.c", true},
+      {"~a@b-c.d", true},
+      {"@b.c", false},
+      {"a@b@c.d", false},
+      {"a@.b", false},
+      {"a b@c.d", false},
+      {"a@b.", false},
+      {"a@bc", false},
+      {"a..b@c.d", false},
+      {"a,b@c.d", false},
+      {"a'b@c.d", false},
+      {"a\"b@c.d", false},
+      {"", false},
+      {"a/b@c.d", false},
+      {"a@b.c/..", false},
+      {"a+b@c.d", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsValidEmail(QString::fromUtf8(c.address)), c.valid) << c.address;
+}
+
+TEST(OrderRules, StampIsLocalDateAndTwentyFourHourTime) {
+  EXPECT_EQ(OrderStamp(QDateTime(QDate(2006, 7, 3), QTime(14, 5, 9))), "20060703140509");
+  EXPECT_EQ(OrderStamp(QDateTime(QDate(2026, 12, 31), QTime(0, 0, 1))), "20261231000001");
+}
+
+TEST(OrderRules, ProgramPicturesAreNumberedBackgroundsAndPictureCopies) {
+  for (const char* yes : {"01.jpg", "_3.jpg", "_3.JPG", "012.Jpg", "7.jpg"})
+    EXPECT_TRUE(IsProgramPicture(yes)) << yes;
+  for (const char* no :
+       {"photo.jpg", "_.jpg", ".jpg", "_3.png", "1e3.jpg", "_-1.jpg", " 1.jpg", "01.jpg.txt", "_3a.jpg"})
+    EXPECT_FALSE(IsProgramPicture(no)) << no;
+}
+
+TEST(OrderRules, NotificationEncodesEachValueAndJoinsTheNameWithARawPlus) {
+  Notification n{"jan@x.nl", "Jan & Co", "Smit+Zo\u00eb", "20060703140509", "20A4", "", "Trip 2",
+                 "2.9a",     "en",       "studio"};
+  const QString q = NotificationQuery(n);
+  EXPECT_EQ(q,
+            "ACTION=album.submit&EMAIL=jan%40x.nl&NAME=Jan%20%26%20Co+Smit%2BZo%C3%AB&FILE=20060703140509"
+            "&PAGETYPE=20A4&COVER=&ALBUMNAME=Trip%202&VERSION=2.9a&LANG=en&PARTNER=studio");
+  // What the service reads: the "+" between the halves is a blank, the one inside a name is not.
+  const QUrlQuery parsed(QString(q).replace('+', "%20"));
+  EXPECT_EQ(parsed.queryItemValue("NAME", QUrl::FullyDecoded), QString::fromUtf8("Jan & Co Smit+Zo\u00eb"));
+}
+
+TEST(OrderRules, CdDetailsAreFourCrLfLinesInWindows1252) {
+  const QByteArray b = CdDetailsFile(QString::fromUtf8("Zo\u00eb"), QString::fromUtf8("Ren\u00e9e \u20ac"),
+                                     "Zoe@X.nl", "studio");
+  EXPECT_EQ(b, QByteArray("First name: Zo\xeb\r\nLast name: Ren\xe9"
+                          "e \x80\r\nMail: Zoe@X.nl\r\nPartner: studio\r\n"));
+  EXPECT_EQ(ToWindows1252(QString::fromUtf8("\u0141\u00ff")), QByteArray("?\xff"));
+}
+
+TEST(OrderRules, JoinedNames) {
+  EXPECT_EQ(JoinedName({"Summer", "Winter"}), "Summer + Winter");
+  const QString a(60, 'a'), b(33, 'b');
+  // 60 + " + " + 33 = 96 characters: cut to 95 ends in "b" ... and a cut inside " + " drops the blank.
+  EXPECT_EQ(JoinedName({a, b}), a + " + " + QString(32, 'b'));
+  EXPECT_EQ(JoinedName({QString(93, 'a'), "b"}), QString(93, 'a') + " +");
+  EXPECT_EQ(JoinedName({QString(94, 'a'), "b"}), QString(94, 'a'));
+}
+
+TEST(OrderRules, JoinLeavesAndFormats) {
+  struct Case {
+    QStringList types;
+    JoinCheck check;
+    const char* pageType;
+  } cases[] = {
+      {{"20A4", "20A4"}, JoinCheck::Ok, "40A4"},
+      {{"10A5R", "20A5R", "10A5R"}, JoinCheck::Ok, "40A5R"},
+      {{"30LUX", "20LUX"}, JoinCheck::Ok, "50LUX"},
+      {{"10A4", "10A4", "10A4", "10A4"}, JoinCheck::Ok, "40A4"},
+      {{"30LUX", "30LUX"}, JoinCheck::CheckPagesLUX, ""},
+      {{"10A4", "20A4", "20A4"}, JoinCheck::CheckPages, ""},
+      {{"20A4", "20A4R"}, JoinCheck::CheckComp, ""},
+      {{"20A4", "20A4P"}, JoinCheck::CheckComp, ""},
+      {{"20A4", "KAL"}, JoinCheck::CheckType, ""},
+      {{"SAMPLE", "20A4"}, JoinCheck::CheckType, ""},
+  };
+  for (const Case& c : cases) {
+    const JoinPlan p = PlanJoin(c.types);
+    EXPECT_EQ(p.check, c.check) << c.types.join(",").toStdString();
+    EXPECT_EQ(p.pageType, c.pageType) << c.types.join(",").toStdString();
+  }
+}

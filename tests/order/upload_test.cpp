@@ -1,0 +1,192 @@
+// The order by upload against the local order services: the remote layout, the
+// notification, the order number in the album and its list row, the retries, a file
+// that fails for good, the service's refusal, a reply without a number, Cancel.
+#include <QTimer>
+
+#include "order/frm_progress_ftp.h"
+#include "order_fixture.h"
+#include "wizard/frm_wizard.h"
+
+using order::UploadOutcome;
+
+class UploadTest : public OrderTest {
+ protected:
+  // Uses 01.jpg, _1.jpg, _2.JPG (as "_2.jpg") and photo.jpg; _3.jpg is left over.
+  void MakeTrip() {
+    MakeAlbum("Trip 2", "20A4",
+              "<PAGE NR=\"1\" BACKGROUND=\"01.jpg\" PAPERCOLOR=\"\"><PICTURE FILE=\"_1.jpg\"/>"
+              "<PICTURE FILE=\"_2.jpg\"/><PICTURE FILE=\"photo.jpg\"/><PICTURE FILE=\"\"/></PAGE>"
+              "<PAGE NR=\"2\" BACKGROUND=\"White.jpg\" PAPERCOLOR=\"\"/>",
+              {"01.jpg", "_1.jpg", "_2.JPG", "_3.jpg", "photo.jpg"});
+    testenv::WriteFile(dir + "Trip 2/notes.txt", "mine");
+  }
+  QStringList TripFiles() {
+    QStringList l = FilesOf("Trip 2");
+    l.sort();
+    return l;
+  }
+  const QStringList kAllFiles{"01.jpg", "Trip 2.aml", "_1.jpg", "_2.JPG", "_3.jpg", "notes.txt", "photo.jpg"};
+};
+
+TEST_F(UploadTest, SendsTheAlbumAndItsPicturesNotifiesOnceAndStoresTheOrderNumber) {
+  testenv::LocalWebService web({"--submit-reply", "<ORDER TYPE=\"OK\">A-1000</ORDER>"});
+  testenv::LocalOrderFtp ftp;
+  ASSERT_TRUE(web.running() && ftp.running());
+  UseServices(web.port(), ftp.port());
+  MakeTrip();
+  wizard::frmWizard& list = wizard::StartDialog();
+  ASSERT_EQ(list.LV1->ListItems("key_Trip 2").SubItems(2), "");
+
+  EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan & Co", "Smit", "jan@x.nl"), UploadOutcome::Ordered);
+
+  const auto requests = web.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const QJsonObject fields = requests[0]["fields"].toObject();
+  const QString stamp = fields["FILE"].toString();
+  ASSERT_EQ(stamp.size(), 14);
+  const QString m = "jan@x.nl/";
+  EXPECT_EQ(ftp.Files(), QStringList({m, m + stamp + ".aml", m + stamp + "/", m + stamp + "/01.jpg",
+                                      m + stamp + "/_1.jpg", m + stamp + "/_2.jpg"}))
+      << ftp.Files().join(", ").toStdString();
+  EXPECT_EQ(testenv::ReadFile(ftp.root() + "/" + m + stamp + "/_2.jpg"),
+            testenv::ReadFile(dir + "Trip 2/_2.JPG"));
+  EXPECT_EQ(testenv::ReadFile(ftp.root() + "/" + m + stamp + ".aml"),
+            testenv::ReadFile(dir + "Trip 2/Trip 2.aml").replace("ORDER=\"A-1000\"", "ORDER=\"\""));
+  EXPECT_EQ(fields["ACTION"].toString(), "album.submit");
+  EXPECT_EQ(fields["EMAIL"].toString(), "jan@x.nl");
+  EXPECT_EQ(fields["NAME"].toString(), "Jan & Co Smit");
+  EXPECT_EQ(fields["PAGETYPE"].toString(), "20A4");
+  EXPECT_EQ(fields["ALBUMNAME"].toString(), "Trip 2");
+  EXPECT_EQ(fields["VERSION"].toString(), "2.9a");
+  EXPECT_EQ(fields["PARTNER"].toString(), "studio");
+  EXPECT_TRUE(requests[0]["query"].toString().contains("&NAME=Jan%20%26%20Co+Smit&"));
+
+  // The number is in the album file, with a CRC record that matches; the list shows it.
+  EXPECT_EQ(RootOf("Trip 2", "ORDER"), "A-1000");
+  EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, "Trip 2")));
+  EXPECT_EQ(list.LV1->ListItems("key_Trip 2").SubItems(2), "A-1000");
+  EXPECT_EQ(list.LV1->ListItems("key_Trip 2").ForeColor(), 0xC0C0C0);
+  // Only the unused picture the program made is gone.
+  QStringList kept = kAllFiles;
+  kept.removeAll("_3.jpg");
+  EXPECT_EQ(TripFiles(), kept);
+  EXPECT_EQ(Boxes(), QStringList({GetFromINI("frmOrderInternet", "OK")}));
+
+  // A second order from the same address: its folder exists already.
+  EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan", "Smit", "jan@x.nl"), UploadOutcome::Ordered);
+  EXPECT_EQ(web.Requests().size(), 2u);
+}
+
+TEST_F(UploadTest, RetriesAFileFiveTimesAndStopsAtAFileThatFailsForGood) {
+  struct Case {
+    const char* fail;
+    UploadOutcome outcome;
+    const char* failedFile;
+  } cases[] = {
+      {"_1.jpg:5", UploadOutcome::Ordered, ""},
+      {"_1.jpg:6", UploadOutcome::Failed, "_1.jpg"},
+      {"*.aml:6", UploadOutcome::Failed, "Trip 2.aml"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fail);
+    testenv::LocalWebService web;
+    testenv::LocalOrderFtp ftp({"--fail", c.fail});
+    ASSERT_TRUE(web.running() && ftp.running());
+    UseServices(web.port(), ftp.port());
+    MakeTrip();
+    p->ClearShown();
+    EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan", "Smit", "jan@x.nl"), c.outcome);
+    if (c.outcome == UploadOutcome::Ordered) {
+      EXPECT_EQ(web.Requests().size(), 1u);
+      EXPECT_EQ(RootOf("Trip 2", "ORDER"), "1000");
+      continue;
+    }
+    // No notification, nothing stored, nothing deleted, and the file is named.
+    EXPECT_EQ(web.Requests().size(), 0u);
+    EXPECT_EQ(RootOf("Trip 2", "ORDER"), "");
+    EXPECT_EQ(TripFiles(), kAllFiles);
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_TRUE(Boxes()[0].startsWith(QString("Error sending file '") + c.failedFile + "'."))
+        << Boxes()[0].toStdString();
+    EXPECT_EQ(order::RunningUpload(), nullptr);
+  }
+}
+
+TEST_F(UploadTest, ARefusalOrAReplyWithoutANumberStoresNothing) {
+  const QString noReply = GetFromINI("frmOrderInternet", "CheckConn") + " " + Texts().AppMail + ".";
+  struct Case {
+    QStringList webArgs;  // empty: no web service at all
+    UploadOutcome outcome;
+    QString box;
+  } cases[] = {
+      {{"--submit-reply", "<ORDER TYPE=\"ERR\">No orders today</ORDER>"},
+       UploadOutcome::Refused,
+       "No orders today"},
+      {{"--submit-reply", "<ORDER TYPE=\"OK\">  </ORDER>"}, UploadOutcome::Failed, noReply},
+      {{"--submit-reply", "<ORDER TYPE=\"OK\"/>"}, UploadOutcome::Failed, noReply},
+      {{"--status", "500"}, UploadOutcome::Failed, noReply},
+      {{}, UploadOutcome::Failed, noReply},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.webArgs.join(' ').toStdString());
+    std::unique_ptr<testenv::LocalWebService> web;
+    if (!c.webArgs.isEmpty()) web = std::make_unique<testenv::LocalWebService>(c.webArgs);
+    testenv::LocalOrderFtp ftp;
+    UseServices(web ? web->port() : testenv::UnusedPort(), ftp.port());
+    MakeTrip();
+    p->ClearShown();
+    EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan", "Smit", "jan@x.nl"), c.outcome);
+    EXPECT_EQ(RootOf("Trip 2", "ORDER"), "");
+    EXPECT_EQ(TripFiles(), kAllFiles);
+    EXPECT_EQ(Boxes(), QStringList({c.box}));
+    ASSERT_FALSE(p->Shown("MsgBox").empty());
+    EXPECT_EQ(p->Shown("MsgBox").back().style & vb::vbCritical, vb::vbCritical);
+  }
+}
+
+TEST_F(UploadTest, CancelAndTheCloseBoxStopTheUploadWithoutNotification) {
+  for (bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox);
+    testenv::LocalWebService web;
+    testenv::LocalOrderFtp ftp;
+    UseServices(web.port(), ftp.port());
+    MakeTrip();
+    p->ClearShown();
+    QTimer::singleShot(0, [closeBox] {
+      order::frmProgressFTP* w = order::RunningUpload();
+      ASSERT_NE(w, nullptr);
+      if (closeBox)
+        w->close();
+      else
+        Click(w->cmdCancel);
+    });
+    EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan", "Smit", "jan@x.nl"), UploadOutcome::Cancelled);
+    EXPECT_EQ(web.Requests().size(), 0u);
+    EXPECT_EQ(RootOf("Trip 2", "ORDER"), "");
+    EXPECT_TRUE(Boxes().isEmpty());
+    EXPECT_EQ(order::RunningUpload(), nullptr);
+  }
+}
+
+TEST_F(UploadTest, AFailedSaveShowsTheNumberInsteadOfSuccess) {
+  testenv::LocalWebService web({"--submit-reply", "<ORDER TYPE=\"OK\">A-77</ORDER>"});
+  testenv::LocalOrderFtp ftp;
+  UseServices(web.port(), ftp.port());
+  MakeTrip();
+  order::OrderAlbum a = Listed("Trip 2");
+  a.save = [] { return false; };
+  EXPECT_EQ(order::FTPAlbum(a, "Jan", "Smit", "jan@x.nl"), UploadOutcome::NotSaved);
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_TRUE(Boxes()[0].endsWith("A-77"));
+  EXPECT_EQ(TripFiles(), kAllFiles);
+}
+
+TEST_F(UploadTest, NothingHappensWithoutDetailsOrWithAnInvalidAddress) {
+  MakeTrip();
+  for (auto [first, last, mail] : {std::tuple{"", "Smit", "a@b.c"},
+                                   {"Jan", "", "a@b.c"},
+                                   {"Jan", "Smit", ""},
+                                   {"Jan", "Smit", "../a@b.c"}})
+    EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), first, last, mail), UploadOutcome::NotStarted);
+  EXPECT_TRUE(p->shown().empty());
+}

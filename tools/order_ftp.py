@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""A small stand-in for the print service's order FTP server, for tests and trying orders.
+
+Serves --root on 127.0.0.1 for one account (--user, --password) with full rights; with
+--text-ini the account and the port are the partner's order settings of that language file
+(sOrderUser, sOrderPassword, sOrderPort of the section named by sPartner).
+--fail PATTERN:N refuses the first N uploads of files whose name matches PATTERN
+(shell wildcards, any folder), to try
+retries and failures; it may be given more than once. Prints the port on stdout when
+ready and stops by itself after --lifetime seconds (0: never).
+"""
+
+import argparse
+import fnmatch
+import os
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def read_ini(path):
+    """Sections -> keys -> values, names without regard to letter case."""
+    sections, current = {}, None
+    with open(path, encoding="utf-8-sig") as f:
+        for line in f:
+            line = line.strip()
+            if not line or line.startswith(";"):
+                continue
+            if line.startswith("[") and line.endswith("]"):
+                current = sections.setdefault(line[1:-1].strip().lower(), {})
+            elif "=" in line and current is not None:
+                key, _, value = line.partition("=")
+                value = value.strip()
+                if len(value) >= 2 and value[0] == value[-1] == '"':
+                    value = value[1:-1]
+                current.setdefault(key.strip().lower(), value)
+    return sections
+
+
+def partner_settings(path):
+    sections = read_ini(path)
+    partner = sections.get("partner", {}).get("spartner", "").lower()
+    return sections.get(partner, {})
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__)
+    p.add_argument("--port", type=int, default=0, help="port to bind (0: a free one)")
+    p.add_argument("--root", required=True, help="folder the account logs into")
+    p.add_argument("--user", default="albumsubmit")
+    p.add_argument("--password", default="mintorac842")
+    p.add_argument("--fail", action="append", default=[], help="PATTERN:N refuse N uploads of matching files")
+    p.add_argument("--lifetime", type=float, default=120.0, help="seconds before the server stops (0: never)")
+    p.add_argument("--text-ini", default="", help="take account and port from this language file")
+    a = p.parse_args()
+    if a.text_ini:
+        settings = partner_settings(a.text_ini)
+        a.user = settings.get("sorderuser", a.user)
+        a.password = settings.get("sorderpassword", a.password)
+        if settings.get("sorderport", "").isdigit():
+            a.port = int(settings["sorderport"])
+
+    os.makedirs(a.root, exist_ok=True)
+    failures = {}
+    for f in a.fail:
+        name, _, n = f.rpartition(":")
+        failures[name] = int(n)
+    lock = threading.Lock()
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(a.user, a.password, a.root, perm="elradfmwMT")
+
+    class Handler(FTPHandler):
+        def ftp_STOR(self, file, mode="w"):
+            name = os.path.basename(file)
+            with lock:
+                for pattern, left in failures.items():
+                    if left > 0 and fnmatch.fnmatchcase(name, pattern):
+                        failures[pattern] = left - 1
+                        self.respond("451 Upload refused for a test.")
+                        return
+            return super().ftp_STOR(file, mode)
+
+    Handler.authorizer = authorizer
+    Handler.banner = "220 order server ready"
+    Handler.passive_ports = None
+    server = FTPServer(("127.0.0.1", a.port), Handler)
+    server.max_cons = 64
+    print(server.address[1], flush=True)
+    if a.lifetime > 0:
+        threading.Timer(a.lifetime, lambda: os._exit(0)).start()
+    import logging
+    logging.basicConfig(level=logging.ERROR)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
