@@ -1,5 +1,5 @@
 // Makes a folder of camera-sized JPEG pictures for the thumbnail benchmark:
-//   make_picture_folder <folder> [count=200] [width=4000] [height=3000]
+//   make_picture_folder <folder> [count=200] [width=4000] [height=3000] [quality=92]
 // Each picture has its own smooth scene with fine grain (so that its JPEG size is
 // that of a camera picture, a few megabytes) and a camera's Exif block; every fifth
 // picture is one taken upright, stored on its side with orientation 6.
@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   const int count = argc > 2 ? std::atoi(argv[2]) : 200;
   const int width = argc > 3 ? std::atoi(argv[3]) : 4000;
   const int height = argc > 4 ? std::atoi(argv[4]) : 3000;
+  const int quality = argc > 5 ? std::atoi(argv[5]) : 92;
   if (!QDir().mkpath(folder)) return 1;
   std::atomic<int> next{0}, failed{0};
   auto work = [&] {
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
       const bool turned = n % 5 == 4;
       // A camera held upright stores its picture on its side, with orientation 6.
       const QImage img = Scene(n, width, height);
-      QByteArray jpeg = imaging::EncodeJpeg(img, 92);
+      QByteArray jpeg = imaging::EncodeJpeg(img, quality);
       jpeg.insert(2, ExifBlock(turned ? 6 : 1));
       QFile f(QDir(folder).filePath(QString("IMG_%1.JPG").arg(n + 1, 4, 10, QChar('0'))));
       if (jpeg.size() < 100 || !f.open(QIODevice::WriteOnly) || f.write(jpeg) != jpeg.size()) ++failed;

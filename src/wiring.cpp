@@ -16,6 +16,7 @@
 #include "decor/frm_border.h"
 #include "decor/frm_color.h"
 #include "events/element_events.h"
+#include "events/picture_drop.h"
 #include "mainform/main_form.h"
 #include "order/album_list.h"
 #include "order/frm_order.h"
@@ -24,6 +25,7 @@
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
 #include "picture/cls_resolution.h"
+#include "picture/frm_picture_processor.h"
 #include "picture/frm_progress2.h"
 #include "picture/frm_progress_batch.h"
 #include "picture/rotated_picture.h"
@@ -99,6 +101,7 @@ void WireProgram() {
   up.PageModelMade = [] {
     pages::WirePageStrip();
     events::WireElementEvents();
+    events::WirePictureDrop();
   };
 
   // The shell.
@@ -154,6 +157,7 @@ void WireProgram() {
   up.ShowThumbProgress = picture::ShowThumbProgress;
   up.HideThumbProgress = picture::HideThumbProgress;
   up.DrawRotatedPicture = picture::DrawRotatedPicture;
+  up.Menus.mnuEdtFigure_Click = [] { picture::mnuEdtFigure_Click(placement::Cur().CurPicIndex); };
   up.DrawRotatedText = text::DrawRotatedText;
   up.txtPageCopy = [](int from, int to, int shift) { pages::txtPageCopy(from, to, shift, true); };
   up.frmTxtPageCopy = [](int from, int to, int shift) { pages::frmTxtPageCopy(from, to, shift, true); };

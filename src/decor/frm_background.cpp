@@ -21,6 +21,7 @@
 #include "overview/page_model.h"
 #include "pageview/grid.h"
 #include "picture/cls_resolution.h"
+#include "picture/frm_picture_processor.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/thumb_list.h"
@@ -78,11 +79,8 @@ bool FolderWritable(const QString& folder) {
 }
 
 void EditNewBackground(const QString& file, std::function<void(bool stored)> done) {
-  (void)file;
-  // The picture editor is not part of this build yet: say so, and come back as a
-  // cancelled editor would.
-  vb::MsgBox(Msg("NoEditor"), vb::vbInformation);
-  QTimer::singleShot(0, qApp, [done] { done(false); });
+  // The editor busy with another picture comes back as a cancelled one would.
+  if (!picture::ProcessBackground(file, done)) QTimer::singleShot(0, qApp, [done] { done(false); });
 }
 
 frmBackground::frmBackground(bool forAll) : Form(QStringLiteral("frmBackground")), forAll_(forAll) {

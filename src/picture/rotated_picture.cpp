@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/control_helpers.h"
 #include "platform/forms/forms.h"
 #include "platform/vb.h"
 
@@ -25,7 +26,7 @@ TurnedBox TurnedBoxGeometry(double w, double h, int angle, int borderPx) {
   g.boxH = vb::RoundPx(std::max(h, w * s + h * c));
   // The turned rectangle about the box's centre.
   g.turn.translate(g.boxW / 2.0, g.boxH / 2.0);
-  g.turn.rotate(g.angle);
+  g.turn.rotate(-g.angle);  // counter-clockwise on the screen, as ROTATION counts
   g.corners = g.turn.map(QPolygonF(QRectF(-w / 2, -h / 2, w, h)));
   // Margin for the border lines outside the turned picture.
   if (borderPx > 0) {
@@ -38,56 +39,137 @@ TurnedBox TurnedBoxGeometry(double w, double h, int angle, int borderPx) {
 void DrawRotatedPicture(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb::PictureBox& picRot,
                         vb::Line& left, vb::Line& top, vb::Line& right, vb::Line& bottom, int angle,
                         bool keep, vb::Image* source) {
+  // Every step is tried in turn; one that fails leaves its quantity as it was.
+  auto step = [](auto f) {
+    try {
+      f();
+    } catch (...) {
+    }
+  };
+  const double tx = vb::TwipsPerPixelX, ty = vb::TwipsPerPixelY;
+  auto R = [](double v) { return vb::RoundHalfEven(v); };
   const bool border = shp.Tag() != QLatin1String("0.0");
-  const int bw = border ? shp.BorderWidth() : 0;
-  const double w = std::max(1.0, frmPic.Width() / vb::TwipsPerPixelX - 2 * bw);
-  const double h = std::max(1.0, frmPic.Height() / vb::TwipsPerPixelY - 2 * bw);
-  const TurnedBox g = TurnedBoxGeometry(w, h, angle, bw);
-  const int boxW = g.boxW, boxH = g.boxH;
-  const QTransform& tr = g.turn;
-  const QPolygonF& turned = g.corners;
+  const int b = shp.BorderWidth();
+  // Unturned size (twips) and angle.
+  double W = frmPic.Width(), H = frmPic.Height();
+  if (border) {
+    W -= int16_t(b * 2 * tx);
+    H -= int16_t(b * 2 * ty);
+  }
   frmRot.Visible(false);
+  int a = angle % 360;
+  if (a < 0) a += 360;
   picRot.AutoRedraw(true);
   picRot.AutoSize(false);
-  if (!keep) {
-    picRot.Cls();
-    picRot.Move(picRot.Left(), picRot.Top(), boxW * double(vb::TwipsPerPixelX),
-                boxH * double(vb::TwipsPerPixelY));
+  if (!keep) picRot.Cls();
+  const int e = a % 90;
+  const double c = std::cos(e * kPi / 180), s = std::sin(e * kPi / 180);
+  const bool first = a < 90 || (a >= 180 && a < 270);
+  // The turned picture's bounding box; the picture box is never smaller than the
+  // unturned picture.
+  const double BW = first ? H * s + W * c : W * s + H * c;
+  const double BH = first ? H * c + W * s : W * c + H * s;
+  double offX = 0, offY = 0;
+  double boxW = picRot.Width(), boxH = picRot.Height();
+  if (BW < W) {
+    if (!keep) boxW = W;
+    offX = R((W - BW) / 2 / tx);
+  } else if (!keep) {
+    boxW = BW;
   }
-  QImage canvas(boxW, boxH, QImage::Format_ARGB32_Premultiplied);
-  canvas.fill(Qt::transparent);
-  {
-    QPainter p(&canvas);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setTransform(tr);
-    if (source && !source->Picture().isNull())
-      p.drawImage(QRectF(-w / 2, -h / 2, w, h), source->Picture());
-    else {
-      p.setPen(QPen(Qt::black, 2));
-      p.drawRect(QRectF(-w / 2 + 1, -h / 2 + 1, w - 2, h - 2));
+  if (BH < H) {
+    if (!keep) boxH = H;
+    offY = R((H - BH) / 2 / ty);
+  } else if (!keep) {
+    boxH = BH;
+  }
+  if (!keep) picRot.Move(picRot.Left(), picRot.Top(), boxW, boxH);
+  const double sw = picRot.Width() / tx, sh = picRot.Height() / ty;  // the box in pixels
+
+  // The picture painted unturned in the middle of the box, then turned about the box's
+  // centre counter-clockwise by a.
+  if (source && !keep && !source->Picture().isNull()) {
+    step([&] {
+      QImage canvas(int(R(sw)), int(R(sh)), QImage::Format_ARGB32_Premultiplied);
+      canvas.fill(Qt::transparent);
+      QPainter p(&canvas);
+      p.setRenderHint(QPainter::SmoothPixmapTransform);
+      p.translate(sw / 2, sh / 2);
+      p.rotate(-a);
+      p.drawImage(QRectF(-(W / 2) / tx, -(H / 2) / ty, W / tx, H / ty), source->Picture());
+      p.end();
+      picRot.Draw([&](QPainter& q) { q.drawImage(0, 0, canvas); });
+    });
+  }
+  // The turned rectangle in the box's pixels.
+  const double w = first ? W : H, h = first ? H : W;
+  QPointF P[5] = {{offX, R(w * s / ty + offY)},
+                  {R(w * c / tx + offX), offY},
+                  {R(h * s / tx + w * c / tx + offX), R(h * c / ty + offY)},
+                  {R(h * s / tx + offX), R(h * c / ty + w * s / ty + offY)},
+                  {}};
+  P[4] = P[0];
+  auto polygon = [&](const QPointF* pts) {
+    QPolygon poly;
+    for (int i = 0; i < 5; ++i) poly << QPoint(int(R(pts[i].x())), int(R(pts[i].y())));
+    return poly;
+  };
+  step([&] { vb::SetWindowRgn(&picRot, vb::RegionBuilder().AddPolygon(polygon(P)).Build()); });
+  // The frame covers the picture box exactly.
+  step([&] {
+    MoveObject(frmRot, int32_t(R(frmRot.Left() + picRot.Left())), int32_t(R(frmRot.Top() + picRot.Top())),
+               int32_t(R(picRot.Width())), int32_t(R(picRot.Height())));
+  });
+  step([&] { MoveObject(picRot, 0, 0, 0, 0); });
+  vb::Line* lines[4] = {&left, &top, &right, &bottom};
+  QPointF outline[5] = {P[0], P[1], P[2], P[3], P[4]};
+  if (border) {
+    // Room for the border: the bounding box's growth when the rectangle grows by b.
+    const int dx = e == 0 ? b : int(R(std::sqrt(2.0) * b * std::cos((45 - e) * kPi / 180)));
+    const int dy = e == 0 ? b : int(R(std::sqrt(2.0) * b * std::sin((e + 45) * kPi / 180)));
+    step([&] {
+      MoveObject(frmRot, int32_t(R(frmRot.Left() - dx * tx)), int32_t(R(frmRot.Top() - dy * ty)),
+                 int32_t(R(frmRot.Width() + 2 * dx * tx)), int32_t(R(frmRot.Height() + 2 * dy * ty)));
+    });
+    step([&] { picRot.Move(dx * tx, dy * ty); });
+    const double k = b / 2.0;
+    // Each line half the border width outside its edge, reaching b past both corners.
+    const double ends[4][4] = {{P[3].x() + dx - k * c + b * s, P[3].y() + dy + k * s + b * c,
+                                P[0].x() + dx - k * c - b * s, P[0].y() + dy + k * s - b * c},
+                               {P[0].x() + dx - k * s - b * c, P[0].y() + dy - k * c + b * s,
+                                P[1].x() + dx - k * s + b * c, P[1].y() + dy - k * c - b * s},
+                               {P[1].x() + dx + k * c - b * s, P[1].y() + dy - k * s - b * c,
+                                P[2].x() + dx + k * c + b * s, P[2].y() + dy - k * s + b * c},
+                               {P[2].x() + dx + k * s + b * c, P[2].y() + dy + k * c - b * s,
+                                P[3].x() + dx + k * s - b * c, P[3].y() + dy + k * c + b * s}};
+    for (int i = 0; i < 4; ++i) {
+      vb::Line& l = *lines[i];
+      step([&] {
+        l.BorderWidth(b);
+        l.BorderColor(shp.BorderColor());
+        l.SetEnds(ends[i][0] * tx, ends[i][1] * ty, ends[i][2] * tx, ends[i][3] * ty);
+        l.Visible(true);
+      });
+    }
+    // The outer corners of the border, in frame pixels.
+    outline[0] = {ends[1][0] - k * s, ends[1][1] - k * c};
+    outline[1] = {ends[2][0] + k * c, ends[2][1] - k * s};
+    outline[2] = {ends[3][0] + k * s, ends[3][1] + k * c};
+    outline[3] = {ends[0][0] - k * c, ends[0][1] + k * s};
+    outline[4] = outline[0];
+  } else {
+    for (vb::Line* l : lines) step([&] { l->Visible(false); });
+    if (!source) {
+      // The outline of the empty turned box.
+      step([&] {
+        picRot.Draw([&](QPainter& q) {
+          q.setPen(QPen(Qt::black, 2));
+          q.drawPolyline(polygon(P));
+        });
+      });
     }
   }
-  picRot.PaintPicture(canvas, 0, 0);
-  const int m = g.margin;
-  vb::SetWindowRgn(&picRot, vb::RegionBuilder().AddPolygon(turned.toPolygon()).Build());
-  vb::SetWindowRgn(
-      &frmRot,
-      vb::RegionBuilder().AddPolygon(QTransform::fromTranslate(m, m).map(turned).toPolygon()).Build());
-  const double tx = vb::TwipsPerPixelX, ty = vb::TwipsPerPixelY;
-  frmRot.Move(frmRot.Left(), frmRot.Top(), (boxW + 2 * m) * tx, (boxH + 2 * m) * ty);
-  picRot.Move(m * tx, m * ty, boxW * tx, boxH * ty);
-  vb::Line* lines[4] = {&left, &top, &right, &bottom};
-  // Corners in the frame's twips: top-left, top-right, bottom-right, bottom-left.
-  QPointF k[4];
-  for (int i = 0; i < 4; ++i) k[i] = QPointF((turned[i].x() + m) * tx, (turned[i].y() + m) * ty);
-  const int ends[4][2] = {{3, 0}, {0, 1}, {1, 2}, {2, 3}};
-  for (int i = 0; i < 4; ++i) {
-    vb::Line& l = *lines[i];
-    l.BorderWidth(std::max(1, bw));
-    l.BorderColor(shp.BorderColor());
-    l.SetEnds(k[ends[i][0]].x(), k[ends[i][0]].y(), k[ends[i][1]].x(), k[ends[i][1]].y());
-    l.Visible(border);
-  }
+  step([&] { vb::SetWindowRgn(&frmRot, vb::RegionBuilder().AddPolygon(polygon(outline)).Build()); });
   picRot.Visible(true);
   frmRot.Visible(true);
 }

@@ -16,7 +16,8 @@ class Shape;
 
 namespace picture {
 
-// Where a w x h picture (pixels) turned by `angle` degrees lies.
+// Where a w x h picture (pixels) turned by `angle` degrees (counter-clockwise on the
+// screen) lies.
 struct TurnedBox {
   int angle = 0;  // 0 ... 359
   int boxW = 0;   // the box holding the turned picture, never smaller than the picture

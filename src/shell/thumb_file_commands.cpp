@@ -6,6 +6,7 @@
 
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "picture/frm_picture_processor.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -44,12 +45,6 @@ void Failure(const QString& text) {
 
 bool IsDigit(QChar c) {
   return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// The picture editor's mode for editing a picture file is not built yet: the edit
-// command hands its file here, and nothing opens.
-void EditPictureStandIn(const QString& path) {
-  (void)path;
 }
 
 void QuarterTurn(const QString& proc, int degrees) {
@@ -148,7 +143,7 @@ void mnuEditFigure_Click() {
   const Selection s = Selected();
   if (s.Empty()) return;
   vb::Trap t(QStringLiteral("frmBrenvix:mnuEditFigure_Click"));
-  t(1, [&] { EditPictureStandIn(s.Path()); });
+  t(1, [&] { picture::EditPicture(s.Path()); });
 }
 
 void mnuRenmFig_Click() {

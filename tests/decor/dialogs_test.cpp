@@ -15,6 +15,7 @@
 #include "decor/picker_geometry.h"
 #include "decor/set_background.h"
 #include "decor_fixture.h"
+#include "picture/frm_picture_processor.h"
 #include "placement/current_element.h"
 #include "platform/imaging/thumb_list.h"
 #include "shell/shell_state.h"
@@ -226,8 +227,7 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
     prompts->AnswerText(dir + refused);
     prompts->AnswerMsgBox(vb::vbOK);  // the refusal
   }
-  prompts->AnswerText(dir + "turned.jpg");
-  prompts->AnswerMsgBox(vb::vbOK);  // the editor is not there yet
+  prompts->AnswerText(dir + "turned.jpg");  // taken: the picture editor opens for it
   album::Album().CurPage = 3;
   bool handedOver = false;
   Then<decor::frmBackground>([&](decor::frmBackground& f) {
@@ -243,9 +243,12 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
   });
   shell::MainWindow().mnuChangeBackground_Click();
   EXPECT_TRUE(handedOver);
+  ASSERT_TRUE(picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible());
+  EXPECT_EQ(picture::PictureProcessor().FileName(), dir + "turned.jpg");
+  picture::PictureProcessor().cmdCancel_Click();  // the editor leaves without a background
   QStringList boxes;
   for (const vb::ShownPrompt& s : prompts->Shown("MsgBox")) boxes << s.text;
-  ASSERT_EQ(boxes.size(), 3);
+  ASSERT_EQ(boxes.size(), 2);
   EXPECT_TRUE(boxes[0].contains("2371x1686")) << boxes[0].toStdString();
   EXPECT_TRUE(boxes[0].contains("2370x1686"));
   EXPECT_TRUE(boxes[0].contains("30.1"));
@@ -264,6 +267,8 @@ TEST_F(DecorTest, HandedOverBackgroundDialogClosesWhenItsAlbumWentAway) {
   Then<decor::frmBackground>([](decor::frmBackground& f) { Click(f.cmdAddBackground); });
   shell::MainWindow().mnuChangeBackgrounds_Click();
   Open("Kal");
+  // The editor, bound to the album that went away, comes back without a background.
+  if (picture::PictureProcessorLoaded()) picture::PictureProcessor().cmdCancel_Click();
   QTest::qWait(20);
   EXPECT_EQ(decor::BackgroundDialog(), nullptr);
   EXPECT_EQ(prompts->Shown("Modal").size(), 1u);

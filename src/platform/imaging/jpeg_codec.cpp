@@ -81,7 +81,12 @@ QSize JpegSize(const QByteArray& data) {
   return SwapsSides(ExifOrientation(data)) ? QSize(h, w) : QSize(w, h);
 }
 
-QImage DecodeJpeg(const QByteArray& data, QSize fitBox) {
+namespace {
+
+// Decodes at the smallest DCT scale whose result is at least `need(stored size,
+// orientation)` in the stored orientation.
+template <class Need>
+QImage DecodeScaled(const QByteArray& data, Need need) {
   tjhandle tj = Decompressor();
   if (!tj || data.isEmpty()) return {};
   auto* src = reinterpret_cast<const unsigned char*>(data.constData());
@@ -93,19 +98,13 @@ QImage DecodeJpeg(const QByteArray& data, QSize fitBox) {
   }
   if (w <= 0 || h <= 0) return {};
   const int orientation = ExifOrientation(data);
-
-  // The size the caller needs, in the stored (not yet turned) orientation.
-  QSize need(w, h);
-  if (fitBox.isValid()) {
-    const QSize box = SwapsSides(orientation) ? fitBox.transposed() : fitBox;
-    need = Fitted(QSize(w, h), box);
-  }
+  const QSize want = need(QSize(w, h), orientation);
   int scaledW = w, scaledH = h;
   int nFactors = 0;
   if (tjscalingfactor* f = tjGetScalingFactors(&nFactors)) {
     for (int i = 0; i < nFactors; ++i) {
       const int sw = TJSCALED(w, f[i]), sh = TJSCALED(h, f[i]);
-      if (sw >= need.width() && sh >= need.height() && sw * int64_t(sh) < scaledW * int64_t(scaledH)) {
+      if (sw >= want.width() && sh >= want.height() && sw * int64_t(sh) < scaledW * int64_t(scaledH)) {
         scaledW = sw;
         scaledH = sh;
       }
@@ -125,6 +124,22 @@ QImage DecodeJpeg(const QByteArray& data, QSize fitBox) {
     }
   }
   return ApplyOrientation(img, orientation);
+}
+
+}  // namespace
+
+QImage DecodeJpeg(const QByteArray& data, QSize fitBox) {
+  return DecodeScaled(data, [&](QSize stored, int orientation) {
+    if (!fitBox.isValid()) return stored;
+    return Fitted(stored, SwapsSides(orientation) ? fitBox.transposed() : fitBox);
+  });
+}
+
+QImage DecodeJpegCovering(const QByteArray& data, QSize need) {
+  return DecodeScaled(data, [&](QSize stored, int orientation) {
+    if (!need.isValid()) return stored;
+    return SwapsSides(orientation) ? need.transposed() : need;
+  });
 }
 
 QByteArray EncodeJpeg(const QImage& image, int quality) {
@@ -152,7 +167,7 @@ bool SaveJpeg(const QImage& image, const QString& path, int quality) {
 QImage LoadPicture(const QString& path, QSize fitBox) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
-  if (IsJpeg(f.peek(3))) {
+  if (IsJpeg(f.peek(4))) {
     const QImage img = DecodeJpeg(f.readAll(), fitBox);
     if (!img.isNull()) return img;
     f.seek(0);  // a JPEG TurboJPEG refuses may still be read by Qt's reader

@@ -21,6 +21,10 @@ QSize JpegSize(const QByteArray& data);
 // only scales down from there. Null image on failure.
 QImage DecodeJpeg(const QByteArray& data, QSize fitBox = QSize());
 
+// Decodes JPEG data at the smallest DCT scale whose upright result is at least `need`
+// in both directions (the full size when the picture is smaller). Null on failure.
+QImage DecodeJpegCovering(const QByteArray& data, QSize need);
+
 // Encodes a picture as JPEG at quality 1..100. Empty on failure.
 QByteArray EncodeJpeg(const QImage& image, int quality);
 

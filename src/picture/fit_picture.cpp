@@ -1,0 +1,295 @@
+// The fitting of the editor's picture into its box and the storing of the fitted copy.
+#include <QFileInfo>
+
+#include <utility>
+
+#include "album/album_doc.h"
+#include "album/album_file.h"
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "app/control_helpers.h"
+#include "app/settings_table.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "overview/page_model.h"
+#include "pageview/page_view.h"
+#include "picture/frm_picture_processor.h"
+#include "picture/image_display.h"
+#include "picture/rotated_picture.h"
+#include "platform/forms/units.h"
+#include "platform/imaging/image_ops.h"
+#include "platform/prompts.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+
+namespace picture {
+
+namespace {
+
+int32_t Rnd(double v) {
+  return int32_t(vb::RoundHalfEven(v));
+}
+
+QString FormatCm(float v) {
+  return QLocale().toString(double(v), 'f', 1);
+}
+
+}  // namespace
+
+bool PrepareEmptyBox(int i) {
+  overview::PageModel& m = overview::Model();
+  if (!album::Plan().PicFiles.at(i).isEmpty() && m.picPage.IsLoaded(i)) return true;
+  vb::Image& img = m.picPage.IsLoaded(i) ? m.picPage(i) : m.picPage.Load(i);
+  vb::Frame& f = m.frmPicPage(i);
+  img.Container(&f);
+  img.Visible(true);
+  const vb::Shape& s = m.shpPicPage(i);
+  if (s.Tag() == QLatin1String("0.0")) {
+    MoveObject(img, 0, 0, Rnd(f.Width()), Rnd(f.Height()));
+  } else {
+    const int bx = s.BorderWidth() * vb::TwipsPerPixelX, by = s.BorderWidth() * vb::TwipsPerPixelY;
+    MoveObject(img, bx, by, Rnd(f.Width() - 2 * bx), Rnd(f.Height() - 2 * by));
+  }
+  return true;
+}
+
+void mnuEdtFigure_Click(int i) {
+  vb::Trap t("frmBrenvix:mnuEdtFigure_Click");
+  t(1, [&] {
+    overview::PageModel& m = overview::Model();
+    const auto& files = album::Plan().PicFiles;
+    if (i <= 0 || i >= int(files.size()) || files[i].isEmpty() || !m.picPage.IsLoaded(i)) return;
+    const album::AlbumState& a = album::Album();
+    const QString copy = files[i].section('|', 0, 0);
+    FixedPicTarget() = false;
+    ProcessPicture(a.AlbumsDir + a.AlbumName + "/" + copy, i, Rnd(m.picPage(i).Width()),
+                   Rnd(m.picPage(i).Height()));
+  });
+}
+
+void frmPictureProcessor::SetLocalDPI() {
+  LocalDPI = EffectiveDPI(Up().RunSettings ? Up().RunSettings().PrintDPI : 200);
+}
+
+int frmPictureProcessor::ResolveTarget() const {
+  const QString album = album::Album().AlbumName.isEmpty() ? QString() : album::AlbumPath();
+  if (album != targetAlbum_) return 0;
+  if (!targetNode_) return BoxIndex;
+  // The element may have moved to another slot since the window opened.
+  const int perPage = FixedTarget ? album::kFixedPictureSlots : album::PicSlots();
+  const QString kind = FixedTarget ? "FIXED_PICTURE" : "PICTURE";
+  const vb::XmlNode root = album::Album().oDOM.root();
+  if (!root) return 0;
+  const auto pages = root.children();
+  for (int p = 0; p < int(pages.size()); ++p) {
+    const auto list = pages[p].children(kind);
+    for (int k = 0; k < int(list.size()); ++k)
+      if (list[k] == targetNode_) return k < perPage ? p * perPage + k + 1 : 0;
+  }
+  return 0;
+}
+
+void frmPictureProcessor::Fit(int Batch) {
+  vb::Trap t("frmPictureProcessor:Fit");
+  BatchFit = Batch;
+  SetLocalDPI();
+  const int i = ResolveTarget();
+  if (i == 0) {
+    vb::MsgBox(GetFromINI("frmPictureProcessor", "TargetGone"), vb::vbInformation, Texts().AppName);
+    return;
+  }
+  BoxIndex = i;
+  overview::PageModel& m = overview::Model();
+  vb::Control* I = nullptr;
+  // A box renumbered since the drop may have lost the image control the drop made.
+  t(2, [&] {
+    if (!FixedTarget) PrepareEmptyBox(i);
+    I = FixedTarget ? static_cast<vb::Control*>(&m.fpicPage(i)) : &m.picPage(i);
+  });
+  if (!I) return;
+  FitInput in;
+  in.pixW = PixWidth;
+  in.pixH = PixHeight;
+  in.boxWcm = BoxWidthCm;
+  in.boxHcm = BoxHeightCm;
+  in.boxRatio = BoxRatio;
+  in.picRatio = PicRatio;
+  in.aspectDone = AspectDone;
+  in.dpi = LocalDPI;
+  in.image = QRectF(I->Left(), I->Top(), I->Width(), I->Height());
+  const FitResult r = PlanFit(in);
+  PicRatio = r.picRatio;
+  if (r.resize) {
+    ++running_;
+    t(3, [&] {
+      QImage img;
+      imaging::OpControl ctl;
+      ctl.progress = [this](int p) { Progress(p); };
+      // An unchanged picture is decoded again straight at the size needed, and encoded
+      // for the album on the way.
+      const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+      fittedJpeg_.clear();
+      const bool ok = pristine_ ? imaging::LoadImageFileAt(fileName_, QSize(r.resizeW, r.resizeH), img, ctl,
+                                                           &fittedJpeg_, quality)
+                                : (img = IkDisp1->Image(), imaging::Resample(img, r.resizeW, r.resizeH, ctl));
+      if (ok) {
+        IkDisp1->SetImage(std::move(img));
+        pristine_ = false;
+      }
+    });
+    --running_;
+  }
+  if (r.image != in.image) {
+    I->Move(r.image.left(), r.image.top(), I->Width(), I->Height());
+    I->Width(r.image.width());
+    I->Height(r.image.height());
+  }
+  const float V = pageview::State().fResz * pageview::State().ZoomFactor;
+  if (FixedTarget) {
+    t(4, [&] {
+      if (pageview::State().fResz != 0)
+        PastePicture(Rnd(I->Left() / V), Rnd(I->Top() / V), Rnd(I->Width() / V), Rnd(I->Height() / V));
+    });
+  } else {
+    t(4, [&] { FitBox(i, Batch == -1, r.lowRes); });
+  }
+  if (r.lowRes && Batch != -1)
+    vb::MsgBox(LowResMessage(r.needW, r.needH), vb::vbInformation, Texts().AppName);
+}
+
+void frmPictureProcessor::FitBox(int i, bool batch, bool) {
+  overview::PageModel& m = overview::Model();
+  vb::Frame& F = m.frmPicPage(i);
+  vb::Image& P = m.picPage(i);
+  vb::Shape& S = m.shpPicPage(i);
+  if (batch) {
+    MoveObject(F, Rnd(F.Left() + P.Left()), Rnd(F.Top() + P.Top()), Rnd(P.Width()), Rnd(P.Height()));
+    MoveObject(P, 0, 0, 0, 0);
+    MoveObject(S, 0, 0, Rnd(P.Width()), Rnd(P.Height()));
+    const float ts = album::Plan().ThumbScale;
+    if (ts != 0)
+      PastePicture(Rnd(F.Left() / ts), Rnd(F.Top() / ts), Rnd(F.Width() / ts), Rnd(F.Height() / ts));
+    return;
+  }
+  if (S.Tag() == QLatin1String("0.0")) {
+    MoveObject(F, Rnd(F.Left() + P.Left()), Rnd(F.Top() + P.Top()), Rnd(P.Width()), Rnd(P.Height()));
+    MoveObject(P, 0, 0, 0, 0);
+    MoveObject(S, 0, 0, Rnd(F.Width()), Rnd(F.Height()));
+  } else {
+    const int bx = S.BorderWidth() * vb::TwipsPerPixelX, by = S.BorderWidth() * vb::TwipsPerPixelY;
+    MoveObject(F, Rnd(F.Left() + P.Left() - bx), Rnd(F.Top() + P.Top() - by), Rnd(P.Width() + 2 * bx),
+               Rnd(P.Height() + 2 * by));
+    MoveObject(P, bx, by, 0, 0);
+    MoveObject(S, Rnd(bx / 2.0), Rnd(by / 2.0), Rnd(P.Width() + bx), Rnd(P.Height() + by));
+  }
+  const double V = double(pageview::State().fResz) * pageview::State().ZoomFactor;
+  if (pageview::State().fResz != 0)
+    PastePicture(Rnd((F.Left() + P.Left()) / V), Rnd((F.Top() + P.Top()) / V),
+                 Rnd((F.Width() - 2 * P.Left()) / V), Rnd((F.Height() - 2 * P.Top()) / V));
+}
+
+QString frmPictureProcessor::LowResMessage(int NW, int NH) const {
+  auto ini = [](const char* k) { return GetFromINI("frmPictureProcessor", k); };
+  const QString dpi = QString::number(LocalDPI);
+  const QString w = FormatCm(BoxWidthCm), h = FormatCm(BoxHeightCm);
+  const QString nw = QString::number(NW + 1), nh = QString::number(NH + 1);
+  QString s;
+  s += ini("Fit1a") + " " + dpi + " " + ini("Fit1b") + "\r\n";
+  s += ini("Fit2a") + " " + w + " " + ini("Fit2b") + " " + h + " " + ini("Fit2c") + " ";
+  s += ini("Fit3a") + " " + dpi + " " + ini("Fit3b") + " " + nw + "x" + nh + " ";
+  s += ini("Fit3c") + " (" + w + "x" + dpi + "/2,54 = " + nw + " ";
+  s += ini("Fit3d") + " " + h + "x" + dpi + "/2,54 = " + nh + "; 1 inch = 2,54 cm), ";
+  s += ini("Fit3e") + " " + QString::number(PixWidth) + "x" + QString::number(PixHeight) + " " +
+       ini("Fit3f") + " " + ini("Fit4");
+  return s;
+}
+
+void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
+  vb::Trap t("frmPictureProcessor:PastePicture");
+  album::AlbumState& a = album::Album();
+  const QString folder = a.AlbumsDir + a.AlbumName + "/";
+  const int n = NextCopyNumber(folder);
+  const QString name = n > 0 ? CopyName(n) : QString();
+  const QString path = folder + name;
+  const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+  // A copy that could not be stored is recorded nowhere: the box stays as it was.
+  const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
+  const bool saved = n > 0 && (encoded.isEmpty() ? imaging::SaveAsJpeg(IkDisp1->Image(), path, quality)
+                                                 : imaging::SaveJpegData(encoded, path));
+  if (!saved) {
+    vb::MsgBox("Error saving JPEG file '" + path + "'.", vb::vbCritical, Texts().AppName);
+    return;
+  }
+  fileName_ = path;
+  overview::PageModel& m = overview::Model();
+  const int i = BoxIndex;
+  auto loadInto = [&](vb::Image& img) {
+    QImage pic;
+    if (imaging::LoadImageFile(path, pic))
+      img.Picture(pic);
+    else
+      vb::MsgBox("Error loading picture '" + path + "'.", vb::vbCritical, Texts().AppName);
+  };
+  const int perPage = FixedTarget ? album::kFixedPictureSlots : album::PicSlots();
+  vb::XmlNode e;
+  t(8, [&] {
+    const vb::XmlNode page = a.oDOM.root().child((i - 1) / perPage);
+    if (!page) return;
+    const auto list = page.children(FixedTarget ? "FIXED_PICTURE" : "PICTURE");
+    const int k = (i - 1) % perPage;
+    if (k < int(list.size())) e = list[k];
+  });
+  auto writeElement = [&] {
+    if (!e) return;
+    e.setAttr("SOURCE", SourceFile);
+    e.setAttr("DPI", LocalDPI);
+    e.setAttr("JPG", quality);
+    e.setAttr("FILE", name);
+    if (Left > 0 || Top > 0 || Width > 0 || Height > 0) {
+      e.setAttr("LEFT", Left);
+      e.setAttr("TOP", Top);
+      e.setAttr("WIDTH", Width);
+      e.setAttr("HEIGHT", Height);
+    }
+  };
+  if (!FixedTarget) {
+    t(4, [&] {
+      auto& files = album::Plan().PicFiles;
+      if (i >= int(files.size())) vb::Raise(vb::ErrSubscript);
+      files[i] = name + "|" + SourceFile;
+    });
+    t(5, [&] { loadInto(m.picPage(i)); });
+    t(6, [&] {
+      if (m.shpPicPage(i).Tag() == QLatin1String("0.0")) m.shpPicPage(i).Visible(false);
+    });
+    t(7, [&] { CallUp(Up().RefreshThumbs); });
+    t(9, writeElement);
+    t(11, [&] {
+      if (!e) return;
+      const QString rot = e.attr("ROTATION");
+      if (rot.isEmpty() || rot.toDouble() == 0) return;
+      vb::Frame& fr = m.frmPicPageRot(i);
+      vb::PictureBox& pr = m.picPageRot(i);
+      MoveObject(fr, Rnd(fr.Left() + pr.Left()), Rnd(fr.Top() + pr.Top()), Rnd(fr.Width() - 2 * pr.Left()),
+                 Rnd(fr.Height() - 2 * pr.Top()));
+      MoveObject(pr, 0, 0, Rnd(fr.Width()), Rnd(fr.Height()));
+      const int angle = vb::CInt(rot.toDouble());
+      DrawRotatedPicture(m.frmPicPage(i), m.shpPicPage(i), fr, pr, m.linPicPageLeftBorder(i),
+                         m.linPicPageTopBorder(i), m.linPicPageRightBorder(i), m.linPicPageBottomBorder(i),
+                         angle, false, &m.picPage(i));
+      e.setAttr("WIDTH2", Width);
+      e.setAttr("HEIGHT2", Height);
+      const TurnedSize b = TurnedBoundingBox(angle, Width, Height);
+      e.setAttr("WIDTH", b.width);
+      e.setAttr("HEIGHT", b.height);
+      album::SetTranslations(e);
+    });
+  } else {
+    t(12, [&] { loadInto(m.fpicPage(i)); });
+    t(13, [&] { m.fpicPage(i).BorderStyle(0); });
+    t(15, writeElement);
+  }
+  album::DOMChanged();
+}
+
+}  // namespace picture

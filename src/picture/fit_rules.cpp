@@ -1,0 +1,164 @@
+#include "picture/fit_rules.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "platform/vb.h"
+
+namespace picture {
+
+namespace {
+int N(double v) {
+  return int(vb::RoundHalfEven(v));
+}
+}  // namespace
+
+int EffectiveDPI(double setting) {
+  return (setting >= 200 && setting <= 600) ? int(setting) : 200;
+}
+
+int NeededPixels(int dpi, float cm) {
+  return int(std::floor(double(dpi) * double(cm) / 2.54));
+}
+
+Proposal CropProposal(int W, int H, float boxRatio, float oldPicRatio) {
+  Proposal p;
+  p.picRatio = H != 0 ? float(double(W) / double(H)) : oldPicRatio;
+  const float d = std::fabs(p.picRatio - boxRatio);
+  if (d <= 0.001f) {
+    p.agrees = true;
+    return p;
+  }
+  const double r = boxRatio, w = float(W), h = float(H);
+  if (p.picRatio > boxRatio) {
+    p.sel.bottom = H;
+    p.sel.right = N(w / 2 + h * r / 2);
+    p.sel.left = N(w / 2 - h * r / 2);
+  } else {
+    p.sel.right = W;
+    if (r != 0) {
+      p.sel.bottom = N(h / 2 + w / r / 2);
+      p.sel.top = N(h / 2 - w / r / 2);
+    }
+  }
+  return p;
+}
+
+bool SelectionAcceptable(const Selection& s, int W, int H, int dpi, float boxWcm, float boxHcm) {
+  if (s.bottom > H || s.right > W || s.left < 0 || s.top < 0) return false;
+  if (s.left == 0 && s.top == 0 && s.right == W && s.bottom == H) return false;
+  if (float(dpi * double(boxWcm)) > float((s.right - s.left) * 2.54)) return false;
+  if (float(dpi * double(boxHcm)) > float((s.bottom - s.top) * 2.54)) return false;
+  return true;
+}
+
+Selection RedEyeArea(int W, int H) {
+  const double w = W, h = H;
+  Selection s;
+  s.bottom = N(h / 2 + h / 15);
+  s.top = N(h / 2 - h / 15);
+  s.left = N(w / 2 - w / 15);
+  s.right = N(w / 2 + w / 15);
+  return s;
+}
+
+int SliderChange(int value, int last) {
+  return int(int16_t((value - last) * 5));
+}
+
+std::array<int, 5> ContrastLevels(int change) {
+  return {0, 64 - change, 128, 192 + change, 255};
+}
+
+FitResult PlanFit(const FitInput& in) {
+  FitResult r;
+  r.image = in.image;
+  r.picRatio = in.picRatio;
+  const int dpi = in.dpi;
+  r.needW = NeededPixels(dpi, in.boxWcm);
+  r.needH = NeededPixels(dpi, in.boxHcm);
+  const double L = in.image.left(), T = in.image.top(), W = in.image.width(), H = in.image.height();
+  const int NW = r.needW, NH = r.needH;
+  // Assignments in order: positions from the old sizes, then the first size, then the
+  // second from the first.
+  auto shrinkByHeight = [&](double f, double ratio) {
+    const double nh = H * f;
+    r.image = QRectF(L + W / 2 - (H * f * ratio) / 2, T + H / 2 - (H * f) / 2, nh * ratio, nh);
+  };
+  if (in.aspectDone) {
+    if (NW <= in.pixW && NH <= in.pixH) {
+      r.resize = true;
+      r.resizeW = NW;
+      r.resizeH = NH;
+    } else {
+      r.lowRes = true;
+      if (NH != 0) shrinkByHeight(double(in.pixH) / NH, in.boxRatio);
+    }
+    return r;
+  }
+  if (in.pixH != 0) r.picRatio = float(double(in.pixW) / double(in.pixH));
+  const float pr = r.picRatio;
+  if (pr <= in.boxRatio) {
+    const int TW = int(std::floor(double(in.boxHcm) * double(pr) * dpi / 2.54));
+    if (TW <= in.pixW && NH <= in.pixH) {
+      r.resize = true;
+      r.resizeW = TW;
+      r.resizeH = NH;
+      r.image = QRectF(L + W / 2 - (H * pr) / 2, T, H * pr, H);
+    } else {
+      r.lowRes = true;
+      if (NH != 0) shrinkByHeight(double(in.pixH) / NH, pr);
+    }
+  } else {
+    const int TH = int(std::floor(double(in.boxWcm) / double(pr) * dpi / 2.54));
+    if (NW <= in.pixW && TH <= in.pixH) {
+      if (pr != 0) {
+        r.resize = true;
+        r.resizeW = NW;
+        r.resizeH = TH;
+        r.image = QRectF(L, T + H / 2 - (W / pr) / 2, W, W / pr);
+      }
+    } else {
+      r.lowRes = true;
+      if (NW != 0 && pr != 0) {
+        const double g = double(in.pixW) / NW;
+        const double nw = W * g;
+        r.image = QRectF(L + W / 2 - (W * g) / 2, T + H / 2 - (W * g / pr) / 2, nw, nw / pr);
+      }
+    }
+  }
+  return r;
+}
+
+int NextCopyNumber(const QString& folder) {
+  QString dir = folder;
+  if (!dir.endsWith('/')) dir += '/';
+  for (int n = 1; n <= 32767; ++n)
+    if (!QFileInfo::exists(dir + CopyName(n))) return n;
+  return 0;
+}
+
+QString CopyName(int n) {
+  return QStringLiteral("_%1.jpg").arg(n);
+}
+
+TurnedSize TurnedBoundingBox(int rotation, int w, int h) {
+  const int R = rotation;
+  const int a = std::abs(R % 90);
+  const double rad = a * 3.14159265358979 / 180;
+  const double s = std::sin(rad), c = std::cos(rad);
+  const int ar = std::abs(R);
+  const bool first = ar < 90 || (ar >= 180 && ar < 270);
+  TurnedSize t;
+  if (first) {
+    t.width = N(h * s + w * c);
+    t.height = N(h * c + w * s);
+  } else {
+    t.width = N(w * s + h * c);
+    t.height = N(w * c + h * s);
+  }
+  return t;
+}
+
+}  // namespace picture

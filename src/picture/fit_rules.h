@@ -1,0 +1,84 @@
+#pragma once
+// The rules of placing a picture into its box, as plain functions: the crop proposal
+// and the judging of a selection, the pixels a box needs at the print resolution, the
+// fitted size and place, the numbered copy in the album folder and the bounding box of
+// a turned box.
+
+#include <QRectF>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace picture {
+
+// A selection in picture pixels; all four 0 means none.
+struct Selection {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+  bool operator==(const Selection&) const = default;
+};
+
+// The print resolution a fit uses: the setting when it lies in the settings dialog's
+// range (200 to 600), else 200.
+int EffectiveDPI(double setting);
+
+// Whole pixels a printed length needs: the largest whole number not above
+// dpi x cm / 2.54.
+int NeededPixels(int dpi, float cm);
+
+// Shape check of a W x H picture against a box of width/height `boxRatio`.
+struct Proposal {
+  float picRatio = 0;   // W / H (kept when H is 0)
+  bool agrees = false;  // the shapes agree within 0.001: no crop
+  Selection sel;        // the largest centred crop of the box's shape (when !agrees)
+};
+Proposal CropProposal(int W, int H, float boxRatio, float oldPicRatio = 0);
+
+// True when a selection is acceptable as a crop of a W x H picture for a box of
+// boxWcm x boxHcm printed at `dpi`: inside the picture, not the whole picture, and
+// with enough pixels.
+bool SelectionAcceptable(const Selection& s, int W, int H, int dpi, float boxWcm, float boxHcm);
+
+// The first red-eye area: a rectangle centred on the picture, a fifteenth of each
+// side either way.
+Selection RedEyeArea(int W, int H);
+
+// The change a slider move applies: (value - last) x 5.
+int SliderChange(int value, int last);
+// The contrast curve's output levels for a change; its input levels are kContrastIn.
+inline constexpr std::array<int, 5> kCurveIn{0, 64, 128, 192, 255};
+std::array<int, 5> ContrastLevels(int change);
+
+// What a fit does with a picture of pixW x pixH for a box of boxWcm x boxHcm.
+struct FitInput {
+  int pixW = 0, pixH = 0;
+  float boxWcm = 0, boxHcm = 0;
+  float boxRatio = 0;
+  float picRatio = 0;  // the editor's last value (kept when pixH is 0)
+  bool aspectDone = false;
+  int dpi = 200;
+  QRectF image;  // the target image's place and size (twips) before the fit
+};
+struct FitResult {
+  bool resize = false;  // reduce the picture to resizeW x resizeH
+  int resizeW = 0, resizeH = 0;
+  bool lowRes = false;  // too few pixels: placed smaller
+  QRectF image;         // the target image's new place and size
+  float picRatio = 0;
+  int needW = 0, needH = 0;  // NW, NH
+};
+FitResult PlanFit(const FitInput& in);
+
+// The first free copy number n of "_n.jpg" in the folder (1 to 32767); 0 when none.
+int NextCopyNumber(const QString& folder);
+QString CopyName(int n);
+
+// The bounding box, in page units, of a w x h box turned by `rotation` degrees,
+// each side rounded half to even.
+struct TurnedSize {
+  int width = 0, height = 0;
+};
+TurnedSize TurnedBoundingBox(int rotation, int w, int h);
+
+}  // namespace picture

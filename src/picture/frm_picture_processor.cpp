@@ -1,0 +1,703 @@
+#include "picture/frm_picture_processor.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+
+#include <utility>
+
+#include "album/album_file.h"
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "app/control_helpers.h"
+#include "app/program_pictures.h"
+#include "app/settings_table.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "overview/page_model.h"
+#include "picture/add_background.h"
+#include "picture/frm_progress_batch.h"
+#include "picture/image_display.h"
+#include "platform/forms/busy.h"
+#include "platform/forms/units.h"
+#include "platform/imaging/image_ops.h"
+#include "platform/prompts.h"
+#include "platform/vb_error.h"
+
+namespace picture {
+
+namespace {
+
+vb::FormRef<frmPictureProcessor>& Ref() {
+  static vb::FormRef<frmPictureProcessor> ref;
+  return ref;
+}
+
+const char* kSection = "frmPictureProcessor";
+
+QString Ini(const char* key) {
+  return GetFromINI(kSection, key);
+}
+
+// Help texts: pieces of the language file joined by one blank.
+QString Pieces(const QString& prefix, const char* letters) {
+  QStringList parts;
+  for (const char* c = letters; *c; ++c) parts << Ini(qPrintable(prefix + QChar(*c)));
+  return parts.join(' ');
+}
+
+vb::CommandButton* Button(const char* name, vb::ContainerWidget* c, double l, double t, double w, double h) {
+  auto* b = new vb::CommandButton(name, c);
+  b->Move(l, t, w, h);
+  return b;
+}
+
+// A 16 x 16 icon of a wedge and its turned or mirrored copy.
+QImage ButtonIcon(int which) {
+  QImage img(16, 16, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::black, 1.5));
+  p.setBrush(Qt::black);
+  switch (which) {
+    case 0:  // turn clockwise: an arrow over the top from left to right
+    case 1:
+      p.setBrush(Qt::NoBrush);
+      p.drawArc(QRectF(2, 3, 12, 12), which == 0 ? 180 * 16 : 0, which == 0 ? -180 * 16 : 180 * 16);
+      p.setBrush(Qt::black);
+      p.drawPolygon(which == 0 ? QPolygonF({{11, 7}, {16, 7}, {14, 11}})
+                               : QPolygonF({{0, 7}, {5, 7}, {2, 11}}));
+      break;
+    case 2:  // side by side
+      p.drawPolygon(QPolygonF({{1, 3}, {7, 8}, {1, 13}}));
+      p.drawPolygon(QPolygonF({{15, 3}, {9, 8}, {15, 13}}));
+      break;
+    default:  // one above the other
+      p.drawPolygon(QPolygonF({{3, 1}, {8, 7}, {13, 1}}));
+      p.drawPolygon(QPolygonF({{3, 15}, {8, 9}, {13, 15}}));
+  }
+  return img;
+}
+
+}  // namespace
+
+bool& FixedPicTarget() {
+  static bool fixed = false;
+  return fixed;
+}
+
+frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
+  CenterOnShow(true);
+  Move(0, 0, 10815, 8175);
+  vb::ContainerWidget* c = Client();
+  cmdReload = Button("cmdReload", c, 120, 120, 1215, 375);
+  cmdRedEye = Button("cmdRedEye", c, 1440, 120, 1215, 375);
+  cmdGrayscale = Button("cmdGrayscale", c, 120, 600, 735, 375);
+  cmdReverse = Button("cmdReverse", c, 960, 600, 855, 375);
+  cmdSepia = Button("cmdSepia", c, 1920, 600, 735, 375);
+  cmdRotate1 = Button("cmdRotate1", c, 120, 1080, 615, 375);
+  cmdRotate2 = Button("cmdRotate2", c, 720, 1080, 615, 375);
+  cmdMirror1 = Button("cmdMirror1", c, 1440, 1080, 615, 375);
+  cmdMirror2 = Button("cmdMirror2", c, 2040, 1080, 615, 375);
+  vb::CommandButton* pictured[4] = {cmdRotate1, cmdRotate2, cmdMirror1, cmdMirror2};
+  for (int i = 0; i < 4; ++i) {
+    pictured[i]->Style(1);
+    pictured[i]->Picture(ButtonIcon(i));
+  }
+  auto slider = [&](QGroupBox*& frame, vb::HScrollBar*& bar, const char* fname, const char* bname,
+                    double top) {
+    frame = new QGroupBox(c);
+    frame->setObjectName(fname);
+    frame->setGeometry(vb::TwipsToPixels(120, top, 2535, 615));
+    auto* inner = new vb::ContainerWidget(frame);
+    // The slider's own container sits below the frame's caption.
+    const QRect barRect = vb::TwipsToPixels(120, 240, 2295, 255);
+    inner->setGeometry(0, barRect.top(), frame->width(), barRect.height());
+    bar = new vb::HScrollBar(bname, inner);
+    bar->Move(120, 0, 2295, 255);
+    bar->Min(-50);
+    bar->Max(50);
+    bar->SmallChange(1);
+    bar->LargeChange(1);
+  };
+  slider(FrmBrightness, HScrollBrightness, "FrmBrightness", "HScrollBrightness", 1560);
+  slider(FrmContrast, HScrollContrast, "FrmContrast", "HScrollContrast", 2280);
+  lblProgress = new QLabel(c);
+  lblProgress->setObjectName("lblProgress");
+  lblProgress->setFrameShape(QFrame::Box);
+  lblProgress->setGeometry(vb::TwipsToPixels(720, 3240, 1395, 255));
+  frmInfo = new QGroupBox(c);
+  frmInfo->setGeometry(vb::TwipsToPixels(120, 3840, 2535, 3450));
+  lblInfo = new QLabel(frmInfo);
+  lblInfo->setObjectName("lblInfo");
+  lblInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  lblInfo->setWordWrap(true);
+  lblInfo->setGeometry(vb::TwipsToPixels(120, 195, 2295, 3240));
+  cmdOK = Button("cmdOK", c, 120, 7680, 1215, 375);
+  cmdOK->Default(true);
+  cmdOK->ToolTipText("Fit");
+  cmdCancel = Button("cmdCancel", c, 1440, 7680, 1215, 375);
+  IkDisp1 = new ImageDisplay(c);
+  IkDisp1->setObjectName("IkDisp1");
+  IkDisp1->setGeometry(vb::TwipsToPixels(2760, 120, 7935, 7935));
+
+  cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
+  cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
+  cmdReload->Events().Click = [this](int) { cmdReload_Click(); };
+  cmdRedEye->Events().Click = [this](int) { cmdRedEye_Click(); };
+  cmdMirror1->Events().Click = [this](int) { PictureCommand(0); };
+  cmdMirror2->Events().Click = [this](int) { PictureCommand(1); };
+  cmdReverse->Events().Click = [this](int) { PictureCommand(2); };
+  cmdSepia->Events().Click = [this](int) { PictureCommand(3); };
+  cmdGrayscale->Events().Click = [this](int) { PictureCommand(4); };
+  cmdRotate1->Events().Click = [this](int) { PictureCommand(5); };
+  cmdRotate2->Events().Click = [this](int) { PictureCommand(6); };
+  HScrollBrightness->Events().Change = [this](int) { SliderChange(true); };
+  HScrollBrightness->Events().Scroll = [this](int) { SliderScroll(true); };
+  HScrollContrast->Events().Change = [this](int) { SliderChange(false); };
+  HScrollContrast->Events().Scroll = [this](int) { SliderScroll(false); };
+  IkDisp1->MouseMoveImage = [this] { IkDisp1_MouseMoveImage(); };
+  IkDisp1->MouseUpImage = [this] { IkDisp1_MouseUpImage(); };
+}
+
+void frmPictureProcessor::Form_Load() {
+  vb::Trap t("frmPictureProcessor:Form_Load");
+  const TextTable& x = Texts();
+  t(1, [&] { LoadProgramIcon(*this); });
+  t(2, [&] {
+    Caption(x.frmPictureProcessor_Me_Caption);
+    cmdReload->Caption(x.frmPictureProcessor_cmdReload_Caption);
+    cmdReload->ToolTipText(x.frmPictureProcessor_cmdReload_ToolTipText);
+    cmdRedEye->Caption(x.frmPictureProcessor_cmdRedEye_Caption1);
+    cmdRedEye->ToolTipText(x.frmPictureProcessor_cmdRedEye_ToolTipText1);
+    cmdReverse->Caption(x.frmPictureProcessor_cmdReverse_Caption);
+    cmdReverse->ToolTipText(x.frmPictureProcessor_cmdReverse_ToolTipText);
+    cmdRotate1->ToolTipText(x.frmPictureProcessor_cmdRotate1_ToolTipText);
+    cmdRotate2->ToolTipText(x.frmPictureProcessor_cmdRotate2_ToolTipText);
+    cmdMirror1->ToolTipText(x.frmPictureProcessor_cmdMirror1_ToolTipText);
+    cmdMirror2->ToolTipText(x.frmPictureProcessor_cmdMirror2_ToolTipText);
+    FrmBrightness->setTitle(x.frmPictureProcessor_FrmBrightness_Caption + " (50%)");
+    FrmContrast->setTitle(x.frmPictureProcessor_FrmContrast_Caption + " (50%)");
+    cmdSepia->Caption(x.frmPictureProcessor_cmdSepia_Caption);
+    cmdSepia->ToolTipText(x.frmPictureProcessor_cmdSepia_ToolTipText);
+    cmdGrayscale->Caption(x.frmPictureProcessor_cmdGrayscale_Caption);
+    cmdGrayscale->ToolTipText(x.frmPictureProcessor_cmdGrayscale_ToolTipText);
+    lblProgress->setText(x.frmPictureProcessor_lblProgress_Caption);
+    cmdCancel->Caption(x.frmPictureProcessor_cmdCancel_Caption);
+  });
+  BrightnessLast = 0;
+  ContrastLast = 0;
+}
+
+void frmPictureProcessor::Form_Resize() {
+  const QRect d = IkDisp1->geometry();
+  const QWidget* c = Client();
+  if (d.left() + d.top() < c->width()) IkDisp1->resize(c->width() - d.left() - d.top(), IkDisp1->height());
+  if (2 * d.top() < c->height()) IkDisp1->resize(IkDisp1->width(), c->height() - 2 * d.top());
+}
+
+void frmPictureProcessor::Form_QueryUnload(int& Cancel, int) {
+  // An operation under way keeps the window and its picture.
+  if (running_ > 0) Cancel = 1;
+}
+
+void frmPictureProcessor::Form_Unload(int& Cancel) {
+  if (running_ > 0) {
+    Cancel = 1;
+    return;
+  }
+  IkDisp1->ClearImage();
+  bound_ = false;
+  // Closed without a new background: the dialog comes back all the same.
+  if (const auto done = std::exchange(backgroundDone_, {})) done(false);
+}
+
+bool frmPictureProcessor::InUse() const {
+  return running_ > 0 || (bound_ && isVisible());
+}
+
+bool frmPictureProcessor::RedEyeMode() const {
+  return cmdRedEye->Caption() != Texts().frmPictureProcessor_cmdRedEye_Caption1;
+}
+
+void frmPictureProcessor::Busy() {
+  vb::Busy();
+  for (vb::Control* ctl : std::initializer_list<vb::Control*>{
+           cmdReload, cmdRedEye, cmdRotate1, cmdRotate2, cmdReverse, cmdMirror1, cmdMirror2, cmdSepia,
+           cmdGrayscale, cmdOK, cmdCancel, HScrollContrast, HScrollBrightness})
+    ctl->Enabled(false);
+}
+
+void frmPictureProcessor::NotBusy() {
+  for (vb::Control* ctl : std::initializer_list<vb::Control*>{
+           cmdReload, cmdRedEye, cmdRotate1, cmdRotate2, cmdReverse, cmdMirror1, cmdMirror2, cmdSepia,
+           cmdGrayscale, cmdOK, cmdCancel, HScrollContrast, HScrollBrightness})
+    ctl->Enabled(true);
+  vb::NotBusy();
+}
+
+bool frmPictureProcessor::LoadFile(const QString& path) {
+  if (path.isEmpty()) return false;
+  IkDisp1->ClearImage();
+  pristine_ = false;
+  fittedJpeg_.clear();
+  fileName_ = path;
+  QImage img;
+  if (!imaging::LoadImageFile(path, img)) {
+    vb::MsgBox("Error loading image file '" + path + "'.", vb::vbCritical, Texts().AppName);
+    PixWidth = PixHeight = 0;
+    return false;
+  }
+  IkDisp1->SetImage(std::move(img));
+  PixWidth = IkDisp1->Image().width();
+  PixHeight = IkDisp1->Image().height();
+  pristine_ = true;
+  return true;
+}
+
+void frmPictureProcessor::SetCaptionSize() {
+  Caption(QStringLiteral("%1 (%2x%3 %4)")
+              .arg(Texts().frmPictureProcessor_Me_Caption)
+              .arg(PixWidth)
+              .arg(PixHeight)
+              .arg(Texts().modGlobal_sPixels));
+}
+
+void frmPictureProcessor::SetOK(const QString& caption, const QString& tip) {
+  cmdOK->Caption(caption);
+  cmdOK->ToolTipText(tip);
+}
+
+void frmPictureProcessor::SetModeOK() {
+  const TextTable& x = Texts();
+  if (EditOnly)
+    SetOK(x.frmPictureProcessor_cmdOK_Caption1b, x.frmPictureProcessor_cmdOK_ToolTipText1b);
+  else if (BoxIndex != 0)
+    SetOK(x.frmPictureProcessor_cmdOK_Caption1a, x.frmPictureProcessor_cmdOK_ToolTipText1a);
+  else
+    SetOK(x.frmPictureProcessor_cmdOK_Caption1c, x.frmPictureProcessor_cmdOK_ToolTipText1c);
+}
+
+void frmPictureProcessor::InfoText(const QString& text) {
+  lblInfo->setText(text);
+}
+
+bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips,
+                                         int32_t lHeightTwips) {
+  vb::Trap t("frmPictureProcessor:ProcessPicture");
+  if (InUse()) {
+    vb::MsgBox(Ini("EditorInUse"), vb::vbInformation, Texts().AppName);
+    activateWindow();
+    return false;
+  }
+  const bool batch = Batch().BatchRunning;
+  Busy();
+  EditOnly = false;
+  Cropped = false;
+  FixedTarget = FixedPicTarget();
+  bound_ = true;
+  if (!batch) Show();
+  SourceFile = sFileName;
+  BoxIndex = lIndex;
+  const TextTable& x = Texts();
+  const album::ProductSpecs& pr = album::Product();
+  targetAlbum_ = album::Album().AlbumName.isEmpty() ? QString() : album::AlbumPath();
+  targetNode_ = {};
+  dropImage_ = nullptr;
+  if (lIndex != 0) {
+    ModeCaption = x.frmPictureProcessor_cmdOK_Caption1a;
+    ModeToolTip = x.frmPictureProcessor_cmdOK_ToolTipText1a;
+    if (lHeightTwips != 0) BoxRatio = float(double(lWidthTwips) / lHeightTwips);
+    t(5, [&] {
+      const overview::PageModel& m = overview::Model();
+      const int page = album::Album().CurPage;
+      if (m.frmPage.IsLoaded(page)) {
+        const vb::PictureBox& f = m.frmPage(page);
+        if (f.Width() != 0)
+          BoxWidthCm = float(pr.PrintWidthMM / 10.0 * lWidthTwips / (f.Width() * vb::TwipsPerPixelX));
+        if (f.Height() != 0)
+          BoxHeightCm = float(pr.PrintHeightMM / 10.0 * lHeightTwips / (f.Height() * vb::TwipsPerPixelY));
+      }
+      // The element the picture is meant for, and the empty image a drop loaded.
+      const int perPage = FixedTarget ? album::kFixedPictureSlots : album::PicSlots();
+      const QString kind = FixedTarget ? "FIXED_PICTURE" : "PICTURE";
+      const vb::XmlNode root = album::Album().oDOM.root();
+      const vb::XmlNode pageNode = root ? root.child((lIndex - 1) / perPage) : vb::XmlNode();
+      if (pageNode) {
+        const auto list = pageNode.children(kind);
+        const int k = (lIndex - 1) % perPage;
+        if (k < int(list.size())) targetNode_ = list[k];
+      }
+      if (!FixedTarget && m.picPage.IsLoaded(lIndex) && m.picPage(lIndex).Picture().isNull())
+        dropImage_ = &m.picPage(lIndex);
+    });
+  } else {
+    ModeCaption = x.frmPictureProcessor_cmdOK_Caption1c;
+    ModeToolTip = x.frmPictureProcessor_cmdOK_ToolTipText1c;
+    if (pr.PrintHeightMM != 0) BoxRatio = float(double(pr.PrintWidthMM) / pr.PrintHeightMM);
+    BoxWidthCm = float(pr.PrintWidthMM / 10.0);
+    BoxHeightCm = float(pr.PrintHeightMM / 10.0);
+  }
+  LoadFile(sFileName);
+  SetOK(ModeCaption, ModeToolTip);
+  SetCaptionSize();
+  NotBusy();
+  if (PixHeight != 0) PicRatio = float(double(PixWidth) / PixHeight);
+  if (BoxRatio != 0) IkDisp1->Aspect(1.0 / BoxRatio);
+  ShowRectangle();
+  return PixWidth > 0;
+}
+
+bool frmPictureProcessor::ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done) {
+  if (InUse()) return false;
+  FixedPicTarget() = false;
+  backgroundDone_ = std::move(done);
+  ProcessPicture(sFileName, 0, 0, 0);
+  return true;
+}
+
+bool frmPictureProcessor::EditPicture(const QString& sFileName) {
+  if (InUse()) {
+    vb::MsgBox(Ini("EditorInUse"), vb::vbInformation, Texts().AppName);
+    activateWindow();
+    return false;
+  }
+  Busy();
+  EditOnly = true;
+  bound_ = true;
+  targetAlbum_.clear();
+  targetNode_ = {};
+  dropImage_ = nullptr;
+  ModeCaption = Texts().frmPictureProcessor_cmdOK_Caption1b;
+  ModeToolTip = Texts().frmPictureProcessor_cmdOK_ToolTipText1b;
+  InfoText(Pieces("lblInfo.Caption1", "abcde"));
+  Show();
+  SourceFile = sFileName;
+  const bool ok = LoadFile(sFileName);
+  SetOK(ModeCaption, ModeToolTip);
+  SetCaptionSize();
+  NotBusy();
+  return ok;
+}
+
+void frmPictureProcessor::cmdOK_Click() {
+  vb::Trap t("frmPictureProcessor:cmdOK_Click");
+  Busy();
+  const TextTable& x = Texts();
+  const QString cap = cmdOK->Caption();
+  if (cap == x.frmPictureProcessor_cmdOK_Caption1a) {
+    t(1, [&] { Fit(0); });
+    NotBusy();
+    Unload();
+  } else if (cap == x.frmPictureProcessor_cmdOK_Caption1b) {
+    // Written in place only when a picture is shown, and atomically: a failed write
+    // leaves the original whole.
+    bool saved = false;
+    t(2, [&] {
+      if (IkDisp1->Image().isNull()) return;
+      saved = imaging::SaveAsJpeg(IkDisp1->Image(), fileName_, 95);
+      if (!saved) vb::MsgBox("Error saving JPEG file '" + fileName_ + "'.", vb::vbCritical, x.AppName);
+    });
+    t(3, [&] {
+      if (Up().CurrentFolder) CallUp(Up().CreatePicThumbs, Up().CurrentFolder());
+    });
+    NotBusy();
+    Unload();
+  } else if (cap == x.frmPictureProcessor_cmdOK_Caption1c) {
+    bool stored = false;
+    t(4, [&] { stored = !AddBackground(IkDisp1->Image(), album::Album().CurPage).isEmpty(); });
+    NotBusy();
+    const auto done = std::exchange(backgroundDone_, {});
+    Unload();
+    if (done) done(stored);
+  } else if (cap == x.frmPictureProcessor_cmdOK_Caption2) {
+    const Selection s = IkDisp1->Sel();
+    if (s.empty()) {
+      NotBusy();
+      return;
+    }
+    // The selection is held inside the picture before the cut.
+    const QRect area = QRect(QPoint(std::max(0, s.left), std::max(0, s.top)),
+                             QPoint(std::min(PixWidth, s.right) - 1, std::min(PixHeight, s.bottom) - 1));
+    RunOp([&](QImage& img, const imaging::OpControl& c) { return imaging::Crop(img, area, c); });
+    SetCaptionSize();
+    Cropped = true;
+    IkDisp1->ClearSel();
+    NotBusy();
+    if (EditOnly) {
+      SetOK(x.frmPictureProcessor_cmdOK_Caption1b, x.frmPictureProcessor_cmdOK_ToolTipText1b);
+    } else {
+      SetModeOK();
+      InfoText(Pieces("lblInfo.Caption1", "abcde"));
+      AspectDone = true;
+    }
+  } else {
+    NotBusy();
+  }
+}
+
+void frmPictureProcessor::cmdCancel_Click() {
+  vb::Trap t("frmPictureProcessor:cmdCancel_Click");
+  t(1, [&] {
+    if (EditOnly || BoxIndex == 0 || FixedTarget || !dropImage_) return;
+    // Only the image control this window's drop loaded, and only while it is empty.
+    overview::PageModel& m = overview::Model();
+    for (int i = 1; i <= m.picPage.UBound(); ++i)
+      if (m.picPage.IsLoaded(i) && &m.picPage(i) == dropImage_ && m.picPage(i).Picture().isNull()) {
+        UnloadObject(m.picPage(i));
+        break;
+      }
+  });
+  dropImage_ = nullptr;
+  Unload();
+}
+
+template <class Op>
+void frmPictureProcessor::RunOp(Op op) {
+  ++running_;
+  QImage img = IkDisp1->Image();
+  imaging::OpControl ctl;
+  ctl.progress = [this](int p) { Progress(p); };
+  if (!img.isNull() && op(img, ctl)) {
+    IkDisp1->SetImage(std::move(img));
+    pristine_ = false;
+  }
+  // The size is always read back from the picture.
+  PixWidth = IkDisp1->Image().width();
+  PixHeight = IkDisp1->Image().height();
+  --running_;
+}
+
+void frmPictureProcessor::Progress(int percent) {
+  lblProgress->setText(QStringLiteral("%1 %2%").arg(Texts().modGlobal_sProgress).arg(percent));
+  lblProgress->repaint();
+  vb::DoEvents();
+}
+
+void frmPictureProcessor::ProposalAgain() {
+  if (!EditOnly && !Cropped) ShowRectangle();
+}
+
+void frmPictureProcessor::PictureCommand(int which) {
+  vb::Trap t("frmPictureProcessor:PictureCommand");
+  Busy();
+  RunOp([which](QImage& img, const imaging::OpControl& c) {
+    switch (which) {
+      case 0:
+        return imaging::Mirror(img, true, c);
+      case 1:
+        return imaging::Mirror(img, false, c);
+      case 2:
+        return imaging::ToneCurve(img, kCurveIn, {255, 192, 128, 64, 0}, c);
+      case 3:
+        return imaging::Sepia(img, c);
+      case 4:
+        return imaging::Greyscale(img, c);
+      case 5:
+        return imaging::TurnQuarter(img, true, c);
+      default:
+        return imaging::TurnQuarter(img, false, c);
+    }
+  });
+  if (which >= 5) SetCaptionSize();
+  NotBusy();
+  ProposalAgain();
+}
+
+void frmPictureProcessor::cmdReload_Click() {
+  vb::Trap t("frmPictureProcessor:cmdReload_Click");
+  Reloading = true;
+  HScrollBrightness->Value(0);
+  HScrollContrast->Value(0);
+  Reloading = false;
+  Busy();
+  ++running_;
+  t(3, [&] {
+    QImage img;
+    if (!fileName_.isEmpty() && imaging::LoadImageFile(fileName_, img)) {
+      IkDisp1->SetImage(std::move(img));
+      pristine_ = true;
+    }
+  });
+  --running_;
+  PixWidth = IkDisp1->Image().width();
+  PixHeight = IkDisp1->Image().height();
+  BrightnessLast = ContrastLast = 0;
+  const TextTable& x = Texts();
+  FrmBrightness->setTitle(x.frmPictureProcessor_FrmBrightness_Caption + " (50%)");
+  FrmContrast->setTitle(x.frmPictureProcessor_FrmContrast_Caption + " (50%)");
+  SetOK(ModeCaption, ModeToolTip);
+  SetCaptionSize();
+  cmdRedEye->Caption(x.frmPictureProcessor_cmdRedEye_Caption1);
+  cmdRedEye->ToolTipText(x.frmPictureProcessor_cmdRedEye_ToolTipText1);
+  IkDisp1->SelColor(65535);
+  IkDisp1->SelLook(255);
+  NotBusy();
+  if (!EditOnly) {
+    if (BoxRatio != 0) IkDisp1->Aspect(1.0 / BoxRatio);
+    ShowRectangle();
+  }
+  Cropped = false;
+}
+
+void frmPictureProcessor::cmdRedEye_Click() {
+  vb::Trap t("frmPictureProcessor:cmdRedEye_Click");
+  const TextTable& x = Texts();
+  if (cmdRedEye->Caption() == x.frmPictureProcessor_cmdRedEye_Caption1) {
+    if (!EditOnly) IkDisp1->Aspect(0);
+    IkDisp1->SetSel(RedEyeArea(PixWidth, PixHeight));
+    IkDisp1->SelColor(16777215);
+    IkDisp1->SelLook(0);
+    cmdRedEye->Caption(x.frmPictureProcessor_cmdRedEye_Caption2);
+    cmdRedEye->ToolTipText(x.frmPictureProcessor_cmdRedEye_ToolTipText2);
+    for (vb::Control* ctl : std::initializer_list<vb::Control*>{
+             cmdRotate1, cmdRotate2, cmdReverse, cmdMirror1, cmdMirror2, cmdSepia, cmdGrayscale, cmdOK,
+             HScrollContrast, HScrollBrightness})
+      ctl->Enabled(false);
+    return;
+  }
+  Busy();
+  const Selection s = IkDisp1->Sel();
+  const QRect area(QPoint(s.left, s.top), QPoint(s.right - 1, s.bottom - 1));
+  RunOp([&](QImage& img, const imaging::OpControl& c) { return imaging::RedEye(img, area, c); });
+  NotBusy();
+  IkDisp1->ClearSel();
+  IkDisp1->SelColor(65535);
+  IkDisp1->SelLook(255);
+  cmdRedEye->Caption(x.frmPictureProcessor_cmdRedEye_Caption1);
+  cmdRedEye->ToolTipText(x.frmPictureProcessor_cmdRedEye_ToolTipText1);
+  if (EditOnly) return;
+  if (BoxRatio != 0) IkDisp1->Aspect(1.0 / BoxRatio);
+  if (!Cropped) ShowRectangle();
+}
+
+void frmPictureProcessor::SliderScroll(bool brightness) {
+  const TextTable& x = Texts();
+  vb::HScrollBar* bar = brightness ? HScrollBrightness : HScrollContrast;
+  QGroupBox* frame = brightness ? FrmBrightness : FrmContrast;
+  frame->setTitle(QStringLiteral("%1 (%2%)")
+                      .arg(brightness ? x.frmPictureProcessor_FrmBrightness_Caption
+                                      : x.frmPictureProcessor_FrmContrast_Caption)
+                      .arg(bar->Value() + bar->Max()));
+}
+
+void frmPictureProcessor::SliderChange(bool brightness) {
+  if (Reloading) return;
+  vb::Trap t(brightness ? "frmPictureProcessor:HScrollBrightness_Change"
+                        : "frmPictureProcessor:HScrollContrast_Change");
+  Busy();
+  SliderScroll(brightness);
+  vb::HScrollBar* bar = brightness ? HScrollBrightness : HScrollContrast;
+  int& last = brightness ? BrightnessLast : ContrastLast;
+  const int change = picture::SliderChange(bar->Value(), last);
+  RunOp([&](QImage& img, const imaging::OpControl& c) {
+    return brightness ? imaging::ColourShift(img, change, change, change, c)
+                      : imaging::ToneCurve(img, kCurveIn, ContrastLevels(change), c);
+  });
+  last = bar->Value();
+  NotBusy();
+  ProposalAgain();
+}
+
+void frmPictureProcessor::ShowRectangle() {
+  vb::Trap t("frmPictureProcessor:ShowRectangle");
+  const Proposal p = CropProposal(PixWidth, PixHeight, BoxRatio, PicRatio);
+  PicRatio = p.picRatio;
+  const TextTable& x = Texts();
+  if (p.agrees) {
+    AspectDone = true;
+    InfoText(Pieces("lblInfo.Caption1", "abcde"));
+    SetModeOK();
+  } else {
+    AspectDone = false;
+    Selection s = IkDisp1->Sel();
+    s.left = p.sel.left;
+    s.top = p.sel.top;
+    s.right = p.sel.right;
+    if (PicRatio > BoxRatio || BoxRatio != 0) s.bottom = p.sel.bottom;
+    IkDisp1->SetSel(s);
+    SetOK(x.frmPictureProcessor_cmdOK_Caption2, x.frmPictureProcessor_cmdOK_ToolTipText2);
+    InfoText(BoxIndex != 0 ? Pieces("lblInfo.Caption2", "abc") : Pieces("lblInfo.Caption4", "abc"));
+  }
+  if (CheckSelection()) Deselect();
+}
+
+bool frmPictureProcessor::CheckSelection() {
+  const Selection s = IkDisp1->Sel();
+  if (s.empty() || RedEyeMode()) return false;
+  const TextTable& x = Texts();
+  if (EditOnly) {
+    SetOK(x.frmPictureProcessor_cmdOK_Caption2, x.frmPictureProcessor_cmdOK_ToolTipText2);
+    return false;
+  }
+  const int dpi = EffectiveDPI(Up().RunSettings ? Up().RunSettings().PrintDPI : 200);
+  if (!SelectionAcceptable(s, PixWidth, PixHeight, dpi, BoxWidthCm, BoxHeightCm)) {
+    SetModeOK();
+    if (BoxIndex == 0) cmdOK->Enabled(AspectDone);
+    return true;
+  }
+  SetOK(x.frmPictureProcessor_cmdOK_Caption2, x.frmPictureProcessor_cmdOK_ToolTipText2);
+  cmdOK->Enabled(true);
+  return false;
+}
+
+void frmPictureProcessor::Deselect() {
+  IkDisp1->ClearSel();
+  InfoText(BoxIndex != 0 ? Pieces("lblInfo.Caption3", "abcd") : Pieces("lblInfo.Caption5", "abc"));
+  SetModeOK();
+}
+
+void frmPictureProcessor::IkDisp1_MouseMoveImage() {
+  CheckSelection();
+}
+
+void frmPictureProcessor::IkDisp1_MouseUpImage() {
+  const bool empty = IkDisp1->Sel().empty();
+  if (!RedEyeMode()) {
+    if (!empty) return;
+    SetModeOK();
+    if (!EditOnly && BoxIndex == 0) cmdOK->Enabled(AspectDone);
+    return;
+  }
+  if (!empty) return;
+  NotBusy();
+  cmdRedEye->Caption(Texts().frmPictureProcessor_cmdRedEye_Caption1);
+  cmdRedEye->ToolTipText(Texts().frmPictureProcessor_cmdRedEye_ToolTipText1);
+  IkDisp1->SelColor(65535);
+  IkDisp1->SelLook(255);
+  if (EditOnly) return;
+  if (BoxRatio != 0) IkDisp1->Aspect(1.0 / BoxRatio);
+  if (!Cropped) ShowRectangle();
+}
+
+frmPictureProcessor& PictureProcessor() {
+  return *Ref();
+}
+
+bool PictureProcessorLoaded() {
+  return Ref().IsLoaded();
+}
+
+void UnloadPictureProcessor() {
+  Ref().Unload();
+}
+
+bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips) {
+  return PictureProcessor().ProcessPicture(sFileName, lIndex, lWidthTwips, lHeightTwips);
+}
+
+bool EditPicture(const QString& sFileName) {
+  return PictureProcessor().EditPicture(sFileName);
+}
+
+void Fit(int Batch) {
+  PictureProcessor().Fit(Batch);
+}
+
+bool ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done) {
+  return PictureProcessor().ProcessBackground(sFileName, std::move(done));
+}
+
+}  // namespace picture

@@ -1,0 +1,145 @@
+#pragma once
+// frmPictureProcessor: the one picture editor window. It loads a picture, proposes a
+// crop of its target's shape, offers the editing commands and ends by fitting the
+// picture into a picture box or fixed picture, making a background, or saving the
+// file in place.
+//
+// The window is bound to the target it was opened for: the album and the element of
+// the album document (not its slot number, which commits, removals and page moves
+// change). It stores nothing when that element is gone, and another entry point reuses
+// the window only when it is free.
+
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "picture/fit_rules.h"
+#include "platform/forms/buttons.h"
+#include "platform/forms/form.h"
+#include "platform/forms/inputs.h"
+#include "platform/forms/lightweight.h"
+#include "platform/xml_doc.h"
+
+class QGroupBox;
+class QLabel;
+
+namespace picture {
+
+class ImageDisplay;
+
+class frmPictureProcessor : public vb::Form {
+ public:
+  frmPictureProcessor();
+
+  vb::CommandButton *cmdReload, *cmdRedEye, *cmdGrayscale, *cmdReverse, *cmdSepia;
+  vb::CommandButton *cmdRotate1, *cmdRotate2, *cmdMirror1, *cmdMirror2, *cmdOK, *cmdCancel;
+  QGroupBox *FrmBrightness, *FrmContrast, *frmInfo;
+  vb::HScrollBar *HScrollBrightness, *HScrollContrast;
+  QLabel *lblProgress, *lblInfo;
+  ImageDisplay* IkDisp1;
+
+  // Editor state.
+  int BrightnessLast = 0, ContrastLast = 0;
+  int BoxIndex = 0;
+  int LocalDPI = 0;
+  int32_t PixWidth = 0, PixHeight = 0;
+  float BoxWidthCm = 0, BoxHeightCm = 0;
+  float PicRatio = 0, BoxRatio = 0;
+  bool Reloading = false, AspectDone = false, Cropped = false, EditOnly = false;
+  int BatchFit = 0;
+  QString SourceFile, ModeCaption, ModeToolTip;
+  bool FixedTarget = false;  // the target is a fixed picture (FixedPicTarget at opening)
+
+  // The entry points; false when the window was not free or the picture not loaded.
+  bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips);
+  bool EditPicture(const QString& sFileName);
+  // Background mode for the current page; `done(stored)` follows once the window closes.
+  bool ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done);
+  void Fit(int Batch);
+  // True while the window is open for a target or runs an operation.
+  bool InUse() const;
+
+  void Form_Load() override;
+  void Form_Resize() override;
+  void Form_QueryUnload(int& Cancel, int UnloadMode) override;
+  void Form_Unload(int& Cancel) override;
+
+  void cmdOK_Click();
+  void cmdCancel_Click();
+  void cmdReload_Click();
+  void cmdRedEye_Click();
+  void PictureCommand(int which);  // 0 mirror1, 1 mirror2, 2 reverse, 3 sepia, 4 grey, 5 rotate1, 6 rotate2
+  void SliderChange(bool brightness);
+  void SliderScroll(bool brightness);
+  void Progress(int percent);
+
+  void ShowRectangle();
+  void Deselect();
+  bool CheckSelection();
+  void IkDisp1_MouseMoveImage();
+  void IkDisp1_MouseUpImage();
+
+  // The picture file the display shows (IkFile1's file name).
+  const QString& FileName() const { return fileName_; }
+  bool RedEyeMode() const;
+
+ private:
+  void Busy();
+  void NotBusy();
+  bool LoadFile(const QString& path);
+  void SetCaptionSize();
+  void SetOK(const QString& caption, const QString& tip);
+  void SetModeOK();
+  void InfoText(const QString& pieces);
+  void ProposalAgain();
+  template <class Op>
+  void RunOp(Op op);
+  void SetLocalDPI();
+  // The target's slot now; 0 when its element or album is gone.
+  int ResolveTarget() const;
+  void PastePicture(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
+  void FitBox(int i, bool batch, bool lowRes);
+  QString LowResMessage(int needW, int needH) const;
+
+  QString fileName_;
+  bool pristine_ = false;  // the display holds the file's pixels unchanged
+  QByteArray fittedJpeg_;
+  std::function<void(bool stored)> backgroundDone_;  // the background dialog waiting  // the fitted picture
+                                                     // already encoded on its way in (or empty)
+  int running_ = 0;                                  // operations under way: no close, no release
+  bool bound_ = false;  // open for a target (box, fixed picture, background or file)
+  // The target: the album it belongs to and its element of the document.
+  QString targetAlbum_;
+  vb::XmlNode targetNode_;
+  const void* dropImage_ = nullptr;  // the empty image control a drop loaded for this target
+};
+
+// The window, made and loaded on first use.
+frmPictureProcessor& PictureProcessor();
+bool PictureProcessorLoaded();
+void UnloadPictureProcessor();
+
+// The entry points others call. FixedPicTarget is read at the call.
+bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips);
+bool EditPicture(const QString& sFileName);
+void Fit(int Batch);
+// The background dialog's hand-over: the editor in background mode for the current
+// page; `done(stored)` follows when it stored the new library background or closed
+// without one. False (and `done` not called) when the window was not free.
+bool ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done);
+
+// The picture-box command that edits a placed picture: the editor opened again on the
+// album folder's copy for box i, at the size of the box's image.
+void mnuEdtFigure_Click(int i);
+
+// Loads the image control of an empty picture box (PicFiles(i) "") into its frame,
+// inside the border; a filled box keeps its image. True when the image is there.
+bool PrepareEmptyBox(int i);
+
+// True when the picture goes into a fixed picture of a calendar page; every caller of
+// ProcessPicture sets it first.
+bool& FixedPicTarget();
+
+}  // namespace picture

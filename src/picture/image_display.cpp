@@ -1,0 +1,117 @@
+#include "picture/image_display.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace picture {
+
+ImageDisplay::ImageDisplay(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(false);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(128, 128, 128));
+  setPalette(pal);
+}
+
+void ImageDisplay::SetImage(QImage img) {
+  image_ = std::move(img);
+  shownCache_ = QImage();
+  update();
+}
+
+void ImageDisplay::SetSel(const Selection& s) {
+  sel_ = s;
+  update();
+}
+
+void ImageDisplay::SelColor(int c) {
+  selColor_ = c;
+  update();
+}
+
+void ImageDisplay::SelLook(int v) {
+  selLook_ = v;
+  update();
+}
+
+QRectF ImageDisplay::Shown() const {
+  if (image_.isNull() || width() <= 0 || height() <= 0) return {};
+  const double s = std::min(double(width()) / image_.width(), double(height()) / image_.height());
+  const double w = image_.width() * s, h = image_.height() * s;
+  return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+QPointF ImageDisplay::ToWidget(QPointF px) const {
+  const QRectF r = Shown();
+  if (r.isEmpty()) return {};
+  const double s = r.width() / image_.width();
+  return QPointF(r.left() + px.x() * s, r.top() + px.y() * s);
+}
+
+QPointF ImageDisplay::ToPicture(QPointF w) const {
+  const QRectF r = Shown();
+  if (r.isEmpty()) return {};
+  const double s = r.width() / image_.width();
+  return QPointF((w.x() - r.left()) / s, (w.y() - r.top()) / s);
+}
+
+void ImageDisplay::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRectF r = Shown();
+  if (r.isEmpty()) return;
+  // A reduced copy of the picture for the screen, made once per size.
+  if (shownCache_.size() != r.size().toSize())
+    shownCache_ = image_.scaled(r.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  p.drawImage(r.topLeft(), shownCache_);
+  if (sel_.empty()) return;
+  const QRectF s(ToWidget(QPointF(sel_.left, sel_.top)), ToWidget(QPointF(sel_.right, sel_.bottom)));
+  const QColor c(selColor_ & 0xFF, (selColor_ >> 8) & 0xFF, (selColor_ >> 16) & 0xFF);
+  QPen pen(c, 1, selLook_ ? Qt::DashLine : Qt::SolidLine);
+  p.setPen(pen);
+  p.drawRect(s.normalized());
+}
+
+void ImageDisplay::mousePressEvent(QMouseEvent* e) {
+  if (image_.isNull() || e->button() != Qt::LeftButton) return;
+  const QPointF pt = ToPicture(e->position());
+  start_ = sel_;
+  anchor_ = pt;
+  const bool inside = !sel_.empty() && pt.x() >= sel_.left && pt.x() <= sel_.right && pt.y() >= sel_.top &&
+                      pt.y() <= sel_.bottom;
+  drag_ = inside ? Drag::Move : Drag::Draw;
+  if (drag_ == Drag::Draw) sel_ = Selection{};
+  update();
+}
+
+void ImageDisplay::mouseMoveEvent(QMouseEvent* e) {
+  if (drag_ == Drag::None) return;
+  const QPointF pt = ToPicture(e->position());
+  if (drag_ == Drag::Move) {
+    const int dx = int(std::lround(pt.x() - anchor_.x())), dy = int(std::lround(pt.y() - anchor_.y()));
+    sel_ = {start_.left + dx, start_.top + dy, start_.right + dx, start_.bottom + dy};
+  } else {
+    double w = pt.x() - anchor_.x(), h = pt.y() - anchor_.y();
+    if (aspect_ > 0) {
+      // The height follows the width, keeping the box's shape.
+      const double ah = std::abs(w) * aspect_;
+      h = h < 0 ? -ah : ah;
+    }
+    const double x0 = std::min(anchor_.x(), anchor_.x() + w), x1 = std::max(anchor_.x(), anchor_.x() + w);
+    const double y0 = std::min(anchor_.y(), anchor_.y() + h), y1 = std::max(anchor_.y(), anchor_.y() + h);
+    sel_ = {int(std::lround(x0)), int(std::lround(y0)), int(std::lround(x1)), int(std::lround(y1))};
+    if (sel_.right == sel_.left || sel_.bottom == sel_.top) sel_ = Selection{};
+  }
+  update();
+  if (MouseMoveImage) MouseMoveImage();
+}
+
+void ImageDisplay::mouseReleaseEvent(QMouseEvent* e) {
+  if (drag_ == Drag::None || e->button() != Qt::LeftButton) return;
+  drag_ = Drag::None;
+  update();
+  if (MouseUpImage) MouseUpImage();
+}
+
+}  // namespace picture

@@ -1,0 +1,63 @@
+#pragma once
+// The editor's picture display: the picture fitted into the control's area, and one
+// selection rectangle the user draws or moves with the mouse, in picture pixels (a
+// selection may reach outside the picture). With an aspect set, a drawn selection
+// keeps height / width = aspect. MouseMoveImage and MouseUpImage are raised only for
+// the user's own mouse actions, never when code sets the selection.
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+#include "picture/fit_rules.h"
+
+namespace picture {
+
+class ImageDisplay : public QWidget {
+ public:
+  explicit ImageDisplay(QWidget* parent);
+
+  const QImage& Image() const { return image_; }
+  void SetImage(QImage img);  // shows it; the selection is kept
+  void ClearImage() { SetImage(QImage()); }
+
+  const Selection& Sel() const { return sel_; }
+  void SetSel(const Selection& s);
+  void ClearSel() { SetSel(Selection{}); }
+
+  double Aspect() const { return aspect_; }
+  void Aspect(double a) { aspect_ = a; }
+  // The selection frame's look: its colour (red in the lowest byte) and a second value
+  // (255: dashed, 0: solid).
+  int SelColor() const { return selColor_; }
+  void SelColor(int c);
+  int SelLook() const { return selLook_; }
+  void SelLook(int v);
+
+  std::function<void()> MouseMoveImage, MouseUpImage;
+
+  // The widget point of a picture pixel and back (for the window's tests and drag).
+  QPointF ToWidget(QPointF px) const;
+  QPointF ToPicture(QPointF w) const;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  QRectF Shown() const;  // where the picture lies in the widget
+  QImage image_;
+  mutable QImage shownCache_;
+  Selection sel_;
+  double aspect_ = 0;
+  int selColor_ = 65535;
+  int selLook_ = 255;
+  enum class Drag { None, Draw, Move } drag_ = Drag::None;
+  QPointF anchor_;  // picture pixels
+  Selection start_;
+};
+
+}  // namespace picture

@@ -1,0 +1,265 @@
+#include "platform/imaging/jpeg_fit.h"
+
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <csetjmp>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/imaging/exif_orientation.h"
+
+namespace imaging {
+
+namespace {
+
+// libjpeg reports a fatal error by a jump back to the caller's set point.
+struct ErrorJump {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+void OnError(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<ErrorJump*>(cinfo->err)->jump, 1);
+}
+void Quiet(j_common_ptr, int) {}
+
+// Progress of one stage, shared with the stages that wait for it.
+struct Stage {
+  std::mutex m;
+  std::condition_variable cv;
+  int rows = 0;
+  bool failed = false;
+
+  void Publish(int r) {
+    {
+      std::lock_guard<std::mutex> l(m);
+      rows = r;
+    }
+    cv.notify_all();
+  }
+  void Fail() {
+    {
+      std::lock_guard<std::mutex> l(m);
+      failed = true;
+    }
+    cv.notify_all();
+  }
+  // Waits until at least r rows are done; false when the stage failed.
+  bool WaitFor(int r) {
+    std::unique_lock<std::mutex> l(m);
+    cv.wait(l, [&] { return rows >= r || failed; });
+    return rows >= r;
+  }
+};
+
+// Area-averaging weights of one direction: output i covers input [i*s, (i+1)*s).
+struct Taps {
+  std::vector<int> first, count;
+  std::vector<float> weight;  // per tap, normalised so that an output's weights sum to 1
+  std::vector<int> offset;
+};
+Taps MakeTaps(int in, int out) {
+  Taps t;
+  const double s = double(in) / out;
+  t.first.resize(out);
+  t.count.resize(out);
+  t.offset.resize(out);
+  for (int i = 0; i < out; ++i) {
+    const double a = i * s, b = std::min<double>(in, (i + 1) * s);
+    const int f = int(std::floor(a)), l = std::min(in - 1, int(std::ceil(b)) - 1);
+    t.first[i] = f;
+    t.count[i] = l - f + 1;
+    t.offset[i] = int(t.weight.size());
+    for (int k = f; k <= l; ++k) {
+      const double w = std::min<double>(k + 1, b) - std::max<double>(k, a);
+      t.weight.push_back(float(std::max(0.0, w) / (b - a)));
+    }
+  }
+  return t;
+}
+
+}  // namespace
+
+bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray* jpeg, int quality) {
+  if (data.isEmpty() || size.isEmpty() || ExifOrientation(data) != 1) return false;
+  const int outW = size.width(), outH = size.height();
+
+  // Header and scale: the smallest of 1/8, 1/4, 1/2 and 1 not below the size (these
+  // scales have the fast transforms).
+  jpeg_decompress_struct dec{};
+  ErrorJump decErr{};
+  dec.err = jpeg_std_error(&decErr.mgr);
+  decErr.mgr.error_exit = OnError;
+  decErr.mgr.emit_message = Quiet;
+  if (setjmp(decErr.jump)) {
+    jpeg_destroy_decompress(&dec);
+    return false;
+  }
+  jpeg_create_decompress(&dec);
+  jpeg_mem_src(&dec, reinterpret_cast<const unsigned char*>(data.constData()),
+               static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&dec, TRUE);
+  dec.out_color_space = JCS_EXT_BGRX;
+  dec.scale_num = 8;
+  dec.scale_denom = 8;
+  for (int denom : {8, 4, 2}) {
+    if (int(std::ceil(double(dec.image_width) / denom)) >= outW &&
+        int(std::ceil(double(dec.image_height) / denom)) >= outH) {
+      dec.scale_num = 1;
+      dec.scale_denom = denom;
+      break;
+    }
+  }
+  jpeg_calc_output_dimensions(&dec);
+  const int inW = int(dec.output_width), inH = int(dec.output_height);
+  if (inW < outW || inH < outH) {
+    jpeg_destroy_decompress(&dec);
+    return false;
+  }
+  QImage result(outW, outH, QImage::Format_RGB32);
+  if (result.isNull()) {
+    jpeg_destroy_decompress(&dec);
+    return false;
+  }
+
+  // Raw rows: the reduction writes them while the encoder reads finished ones.
+  uchar* const outBits = result.bits();
+  const qsizetype outStride = result.bytesPerLine();
+
+  // A ring of decoded rows; the decoder never runs more than a band ahead.
+  const int ringRows = 64;
+  const size_t stride = size_t(inW) * 4;
+  std::vector<unsigned char> ring(stride * ringRows);
+  Stage decoded, reduced, consumed;
+  std::atomic<bool> encodeFailed{false};
+  QByteArray encodedBytes;
+
+  std::thread decoder([&] {
+    if (setjmp(decErr.jump)) {
+      decoded.Fail();
+      return;
+    }
+    jpeg_start_decompress(&dec);
+    for (int r = 0; r < inH; ++r) {
+      if (r >= ringRows && !consumed.WaitFor(r - ringRows + 1)) {
+        decoded.Fail();
+        return;
+      }
+      JSAMPROW row = ring.data() + stride * (r % ringRows);
+      if (jpeg_read_scanlines(&dec, &row, 1) != 1) {
+        decoded.Fail();
+        return;
+      }
+      decoded.Publish(r + 1);
+    }
+    jpeg_finish_decompress(&dec);
+  });
+
+  std::thread encoder;
+  if (jpeg) {
+    encoder = std::thread([&] {
+      jpeg_compress_struct enc{};
+      ErrorJump encErr{};
+      enc.err = jpeg_std_error(&encErr.mgr);
+      encErr.mgr.error_exit = OnError;
+      encErr.mgr.emit_message = Quiet;
+      unsigned char* buf = nullptr;
+      unsigned long len = 0;
+      if (setjmp(encErr.jump)) {
+        jpeg_destroy_compress(&enc);
+        free(buf);
+        encodeFailed = true;
+        return;
+      }
+      jpeg_create_compress(&enc);
+      jpeg_mem_dest(&enc, &buf, &len);
+      enc.image_width = JDIMENSION(outW);
+      enc.image_height = JDIMENSION(outH);
+      enc.input_components = 4;
+      enc.in_color_space = JCS_EXT_BGRX;
+      jpeg_set_defaults(&enc);
+      jpeg_set_quality(&enc, std::clamp(quality, 1, 100), TRUE);
+      jpeg_start_compress(&enc, TRUE);
+      for (int y = 0; y < outH; ++y) {
+        if (!reduced.WaitFor(y + 1)) {
+          jpeg_destroy_compress(&enc);
+          free(buf);
+          encodeFailed = true;
+          return;
+        }
+        JSAMPROW row = outBits + outStride * y;
+        jpeg_write_scanlines(&enc, &row, 1);
+      }
+      jpeg_finish_compress(&enc);
+      encodedBytes = QByteArray(reinterpret_cast<const char*>(buf), qsizetype(len));
+      jpeg_destroy_compress(&enc);
+      free(buf);
+    });
+  }
+
+  // The reduction, on this thread: each decoded row is reduced across, then added to
+  // the one or two output rows it overlaps.
+  const Taps across = MakeTaps(inW, outW);
+  const double sy = double(inH) / outH;
+  std::vector<float> rowSum(size_t(outW) * 3), acc(size_t(outW) * 3 * 2, 0.f);
+  bool ok = true;
+  int nextOut = 0;
+  for (int r = 0; r < inH && ok; ++r) {
+    if (!decoded.WaitFor(r + 1)) {
+      ok = false;
+      break;
+    }
+    const unsigned char* src = ring.data() + stride * (r % ringRows);
+    for (int x = 0; x < outW; ++x) {
+      float b = 0, g = 0, rd = 0;
+      const float* w = across.weight.data() + across.offset[x];
+      const unsigned char* p = src + size_t(across.first[x]) * 4;
+      for (int k = 0; k < across.count[x]; ++k, p += 4) {
+        b += w[k] * p[0];
+        g += w[k] * p[1];
+        rd += w[k] * p[2];
+      }
+      rowSum[size_t(x) * 3] = b;
+      rowSum[size_t(x) * 3 + 1] = g;
+      rowSum[size_t(x) * 3 + 2] = rd;
+    }
+    consumed.Publish(r + 1);
+    // Output rows y with [y*sy, (y+1)*sy) overlapping [r, r+1).
+    const int y0 = std::max(nextOut, int(std::floor(r / sy)));
+    for (int y = y0; y < outH && y * sy < r + 1; ++y) {
+      const double a = y * sy, b = std::min<double>(inH, (y + 1) * sy);
+      const float w = float((std::min<double>(r + 1, b) - std::max<double>(r, a)) / (b - a));
+      float* dst = acc.data() + size_t(y % 2) * outW * 3;
+      for (size_t i = 0; i < rowSum.size(); ++i) dst[i] += w * rowSum[i];
+      if (b <= r + 1 + 1e-9 || r == inH - 1) {
+        auto* line = reinterpret_cast<QRgb*>(outBits + outStride * y);
+        for (int x = 0; x < outW; ++x) {
+          const auto c = [&](int k) { return std::clamp(int(dst[size_t(x) * 3 + k] + 0.5f), 0, 255); };
+          line[x] = qRgb(c(2), c(1), c(0));
+        }
+        std::fill(dst, dst + size_t(outW) * 3, 0.f);
+        nextOut = y + 1;
+        reduced.Publish(nextOut);
+      }
+    }
+  }
+  if (!ok || nextOut < outH) {
+    ok = false;
+    reduced.Fail();
+    consumed.Fail();
+  }
+  decoder.join();
+  if (encoder.joinable()) encoder.join();
+  jpeg_destroy_decompress(&dec);
+  if (!ok || encodeFailed) return false;
+  out = std::move(result);
+  if (jpeg) *jpeg = std::move(encodedBytes);
+  return true;
+}
+
+}  // namespace imaging

@@ -1,0 +1,129 @@
+// The rules of fitting a picture into its box, by their worked values.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "picture/fit_rules.h"
+
+using namespace picture;
+
+TEST(CropProposal, WorkedShapes) {
+  struct Case {
+    int W, H;
+    float boxRatio;
+    bool agrees;
+    Selection sel;
+  } cases[] = {
+      {3000, 2000, 1.0f, false, {500, 0, 2500, 2000}}, {2000, 3000, 1.5f, false, {0, 833, 2000, 2167}},
+      {1001, 1000, 1.0f, false, {0, 0, 1000, 1000}},   {3001, 2000, 1.5f, true, {}},
+      {751, 500, 1.5005f, false, {0, 0, 751, 500}},    {1200, 800, 1.0f, false, {200, 0, 1000, 800}},
+  };
+  for (const auto& c : cases) {
+    const Proposal p = CropProposal(c.W, c.H, c.boxRatio);
+    EXPECT_EQ(p.agrees, c.agrees) << c.W << "x" << c.H;
+    if (!c.agrees) {
+      EXPECT_EQ(p.sel, c.sel) << c.W << "x" << c.H;
+    }
+  }
+}
+
+TEST(CropProposal, SelectionJudgedByPlacePixelsAndWholePicture) {
+  struct Case {
+    Selection s;
+    float cm;
+    bool ok;
+  } cases[] = {
+      {{200, 0, 1000, 800}, 12, false},  // 2400 > 2032: too few pixels for 12 cm at 200 dpi
+      {{200, 0, 1000, 800}, 10, true},   // 2000 <= 2032
+      {{0, 0, 1200, 800}, 1, false},     // the whole picture
+      {{-1, 0, 700, 700}, 1, false},     // outside
+      {{500, 100, 1201, 800}, 1, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SelectionAcceptable(c.s, 1200, 800, 200, c.cm, c.cm), c.ok) << c.s.left << " " << c.cm;
+}
+
+TEST(FitRules, PrintResolutionAndEditorSteps) {
+  EXPECT_EQ(EffectiveDPI(300), 300);
+  EXPECT_EQ(EffectiveDPI(600), 600);
+  EXPECT_EQ(EffectiveDPI(199), 200);
+  EXPECT_EQ(EffectiveDPI(32000), 200);
+  EXPECT_EQ(EffectiveDPI(-5), 200);
+  EXPECT_EQ(NeededPixels(300, 30.1f), 3555);
+  EXPECT_EQ(RedEyeArea(1600, 1200), (Selection{693, 520, 907, 680}));
+  EXPECT_EQ(RedEyeArea(100, 45).top, 20);
+  EXPECT_EQ(RedEyeArea(100, 45).bottom, 26);
+  // Slider steps are cumulative: 0 -> 10 applies +50, then 10 -> 4 applies -30.
+  EXPECT_EQ(SliderChange(10, 0), 50);
+  EXPECT_EQ(SliderChange(4, 10), -30);
+  EXPECT_EQ(SliderChange(50, -50), 500);
+  EXPECT_EQ(ContrastLevels(500), (std::array<int, 5>{0, -436, 128, 692, 255}));
+}
+
+TEST(FitRules, PlanFitCases) {
+  // Box 10 x 10 cm at 254 dpi: 1000 x 1000 pixels; the image is 3000 x 3000 twips at 0,0.
+  FitInput base;
+  base.boxWcm = base.boxHcm = 10;
+  base.boxRatio = 1;
+  base.dpi = 254;
+  base.image = QRectF(0, 0, 3000, 3000);
+  struct Case {
+    const char* name;
+    int pixW, pixH;
+    bool aspectDone;
+    bool resize;
+    int rw, rh;
+    bool lowRes;
+    QRectF image;
+  } cases[] = {
+      {"exact", 1000, 1000, true, true, 1000, 1000, false, {0, 0, 3000, 3000}},
+      {"one short in height", 1000, 999, true, false, 0, 0, true, {1.5, 1.5, 2997, 2997}},
+      {"one short in width", 999, 1000, true, false, 0, 0, true, {0, 0, 3000, 3000}},
+      {"wider, enough", 2000, 1000, false, true, 1000, 500, false, {0, 750, 3000, 1500}},
+      {"taller, enough", 1000, 2000, false, true, 500, 1000, false, {750, 0, 1500, 3000}},
+      {"wider, short", 500, 250, false, false, 0, 0, true, {750, 1125, 1500, 750}},
+  };
+  for (const auto& c : cases) {
+    FitInput in = base;
+    in.pixW = c.pixW;
+    in.pixH = c.pixH;
+    in.aspectDone = c.aspectDone;
+    const FitResult r = PlanFit(in);
+    EXPECT_EQ(r.resize, c.resize) << c.name;
+    EXPECT_EQ(r.lowRes, c.lowRes) << c.name;
+    if (c.resize) {
+      EXPECT_EQ(r.resizeW, c.rw) << c.name;
+      EXPECT_EQ(r.resizeH, c.rh) << c.name;
+    }
+    EXPECT_NEAR(r.image.left(), c.image.left(), 1e-6) << c.name;
+    EXPECT_NEAR(r.image.top(), c.image.top(), 1e-6) << c.name;
+    EXPECT_NEAR(r.image.width(), c.image.width(), 1e-6) << c.name;
+    EXPECT_NEAR(r.image.height(), c.image.height(), 1e-6) << c.name;
+  }
+}
+
+TEST(FitRules, CopyNamesFillTheFirstGap) {
+  QTemporaryDir dir;
+  EXPECT_EQ(NextCopyNumber(dir.path()), 1);
+  for (const char* n : {"_1.jpg", "_2.jpg", "_4.jpg"}) {
+    QFile f(dir.filePath(n));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(NextCopyNumber(dir.path()), 3);
+  EXPECT_EQ(CopyName(3), "_3.jpg");
+}
+
+TEST(FitRules, TurnedBoundingBoxes) {
+  struct Case {
+    int rotation, w, h, W, H;
+  } cases[] = {
+      {30, 100, 50, 112, 93},  {120, 100, 50, 93, 112},  {90, 100, 50, 50, 100},  {180, 100, 50, 100, 50},
+      {270, 100, 50, 50, 100}, {45, 100, 100, 141, 141}, {-30, 100, 50, 112, 93},
+  };
+  for (const auto& c : cases) {
+    const TurnedSize t = TurnedBoundingBox(c.rotation, c.w, c.h);
+    EXPECT_EQ(t.width, c.W) << c.rotation;
+    EXPECT_EQ(t.height, c.H) << c.rotation;
+  }
+}

@@ -1,0 +1,390 @@
+// The picture editor through the shown main window: a thumbnail dragged onto a box of
+// the page view, the crop proposal, the fit at the print resolution and the stored
+// copy; the editor's commands and its binding to the box it was opened for.
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include "album/album_file.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "events/picture_drop.h"
+#include "overview/overview_test_util.h"
+#include "pageview/page_view.h"
+#include "picture/add_background.h"
+#include "picture/frm_picture_processor.h"
+#include "picture/frm_progress_batch.h"
+#include "picture/image_display.h"
+#include "placement/current_element.h"
+#include "platform/imaging/folder_tree.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/ini_file.h"
+#include "shell/frm_brenvix.h"
+#include "shell/picture_browser.h"
+#include "shell/picture_browser_info.h"
+
+using namespace ovtest;
+using picture::PictureProcessor;
+
+namespace {
+
+class PictureEditorWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshOverview();
+    for (const char* f : {"Text.ini", "yes.ico", "no.ico", "icon32.ico"}) testenv::CopyData(f);
+    vb::ClearIniCache();
+    LoadTextTableStage1();
+    LoadTextTableStage2();
+    shell::frmBrenvix& w = shell::MainWindow();
+    w.resize(1200, 800);
+    w.show();
+    QCoreApplication::processEvents();
+    pics_ = testenv::NewDir("pics" + QString::number(++serial_));
+  }
+  void TearDown() override {
+    if (picture::PictureProcessorLoaded()) picture::UnloadPictureProcessor();
+    if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
+    pageview::ResetPageView();
+    shell::DestroyMainWindow();
+  }
+  // The fixture album with page 1 shown large; box 2 is empty without a border, box 3
+  // empty with a border of 2 pixels.
+  void OpenPageOne(const QString& album = "TwoSidedA4") {
+    file_ = FixtureAlbum(album);
+    ASSERT_TRUE(album::LoadAlbum(file_));
+    album::SetCurPage(1);
+    QTabBar* tabs = shell::MainWindow().TabStrip1Tabs;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shell::MainWindow().SelectedTabKey(), "tab2");
+  }
+  shell::ThumbListControl* ShowPictures() {
+    auto& w = shell::MainWindow();
+    qobject_cast<imaging::FolderTree*>(w.FT1)->SetSelectedFolder(pics_);
+    shell::Browser().FT1_FolderClick();
+    return dynamic_cast<shell::ThumbListControl*>(w.IkThumb1);
+  }
+  // Drags the thumbnail `index` onto box i (its turned view when `turned`) with real
+  // mouse events on the window.
+  void DragOntoBox(int index, int i, bool turned = false) {
+    DragOnto(index, turned ? static_cast<vb::Control&>(M().picPageRot(i)) : M().frmPicPage(i));
+  }
+  void DragOnto(int index, vb::Control& target) {
+    auto& w = shell::MainWindow();
+    auto* list = ShowPictures();
+    ASSERT_TRUE(list);
+    ASSERT_GE(list->Count(), index);
+    const QPoint from = list->viewport()->mapTo(&w, list->CellRect(index).center());
+    ASSERT_TRUE(target.Visible());
+    const QPoint to = target.Widget() ? target.Widget()->mapTo(&w, target.Widget()->rect().center())
+                                      : target.Container()->mapTo(&w, target.PixelRect().center());
+    QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(w.windowHandle(), (from + to) / 2);
+    QTest::mouseMove(w.windowHandle(), to);
+    QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+  }
+  void Click(vb::CommandButton* b) {
+    ASSERT_TRUE(b->isEnabled());
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    QCoreApplication::processEvents();
+  }
+  vb::XmlNode Box(int page, int k) {
+    return album::Album().oDOM.root().child(page - 1).children("PICTURE")[k - 1];
+  }
+  QString AlbumDir() const { return QFileInfo(file_).absolutePath() + "/"; }
+
+  static inline int serial_ = 0;
+  QString file_, pics_;
+  vb::ScopedScriptedPrompts prompts_;
+};
+
+}  // namespace
+
+TEST_F(PictureEditorWindow, DroppedThumbnailIsCroppedFittedAndStored) {
+  OpenPageOne();
+  const QString src = pics_ + "/wide.jpg";
+  WriteJpeg(src, 3000, 2000, QColor(30, 90, 200));
+  DragOntoBox(1, 2);
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  EXPECT_EQ(ed.Caption(), Texts().frmPictureProcessor_Me_Caption + " (3000x2000 pixels)");
+  // The box is 4 : 3, so the proposal is the widest 4 : 3 part, centred.
+  EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption2);
+  const picture::Selection sel = ed.IkDisp1->Sel();
+  EXPECT_EQ(sel.left + sel.right, 3000);
+  EXPECT_EQ(sel.top, 0);
+  EXPECT_EQ(sel.bottom, 2000);
+  EXPECT_NEAR(sel.right - sel.left, 2000 * ed.BoxRatio, 1.0);
+  EXPECT_TRUE(M().picPage.IsLoaded(2));
+  const int NW = picture::NeededPixels(200, ed.BoxWidthCm), NH = picture::NeededPixels(200, ed.BoxHeightCm);
+  Click(ed.cmdOK);  // crop
+  EXPECT_EQ(ed.PixWidth, sel.right - sel.left);
+  EXPECT_EQ(ed.PixHeight, 2000);
+  EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1a);
+  Click(ed.cmdOK);  // fit
+  EXPECT_FALSE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
+
+  // The copy holds exactly the pixels the box needs at 200 dpi.
+  EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(NW, NH));
+  EXPECT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
+  EXPECT_EQ(Box(1, 2).attr("SOURCE"), src);
+  EXPECT_EQ(Box(1, 2).attr("DPI"), "200");
+  EXPECT_EQ(album::Plan().PicFiles[2], "_1.jpg|" + src);
+  EXPECT_FALSE(M().picPage(2).Picture().isNull());
+  EXPECT_EQ(ShowPictures()->MarkColorAt(1), shell::kUsedPictureColour);
+  EXPECT_FALSE(album::Album().AlbumSaved);
+
+  // The picture box's edit command opens the stored copy again for the same box.
+  placement::Cur().CurPicIndex = 2;
+  Up().Menus.mnuEdtFigure_Click();
+  ASSERT_TRUE(PictureProcessor().isVisible());
+  EXPECT_EQ(PictureProcessor().FileName(), AlbumDir() + "_1.jpg");
+  EXPECT_EQ(PictureProcessor().BoxIndex, 2);
+  Click(PictureProcessor().cmdCancel);
+  EXPECT_TRUE(M().picPage.IsLoaded(2));  // a filled box keeps its image on Cancel
+
+  // The same picture again: the question names page 1; No leaves everything.
+  prompts_->ClearShown();
+  prompts_->AnswerMsgBox(vb::vbNo);
+  DragOntoBox(1, 3);
+  const auto asked = prompts_->Shown("MsgBox");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].text.startsWith(GetFromINI("frmBrenvix", "Double1") + " 1.\r\n"));
+  EXPECT_FALSE(M().picPage.IsLoaded(3));
+  EXPECT_FALSE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
+}
+
+TEST_F(PictureEditorWindow, TooFewPixelsArePlacedSmallerWithTheNeededPixelsNamed) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/small.jpg", 200, 150, Qt::yellow);
+  DragOntoBox(1, 3);
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1a);  // same shape: no crop
+  const QRectF before(M().picPage(3).Left(), M().picPage(3).Top(), M().picPage(3).Width(),
+                      M().picPage(3).Height());
+  const int NW = picture::NeededPixels(200, ed.BoxWidthCm), NH = picture::NeededPixels(200, ed.BoxHeightCm);
+  prompts_->ClearShown();
+  Click(ed.cmdOK);
+  const auto shown = prompts_->Shown("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.contains(QString("%1x%2").arg(NW + 1).arg(NH + 1)))
+      << shown[0].text.toStdString();
+  EXPECT_TRUE(shown[0].text.contains("200x150"));
+  EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(200, 150));
+  EXPECT_LT(M().picPage(3).Width(), before.width());
+  EXPECT_EQ(Box(1, 3).attr("FILE"), "_1.jpg");
+}
+
+TEST_F(PictureEditorWindow, CancelUndoesOnlyTheDropsImageAndAGoneBoxGetsNothing) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::red);
+  DragOntoBox(1, 2);
+  ASSERT_TRUE(M().picPage.IsLoaded(2));
+  Click(PictureProcessor().cmdCancel);
+  EXPECT_FALSE(M().picPage.IsLoaded(2));
+  EXPECT_TRUE(M().picPage.IsLoaded(1));  // the filled box keeps its picture
+
+  // The box is removed while the editor is open: OK stores and records nothing.
+  DragOntoBox(1, 2);
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  vb::XmlNode page = album::Album().oDOM.root().child(0);
+  page.removeChild(Box(1, 2));
+  prompts_->ClearShown();
+  Click(ed.cmdOK);
+  EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+  EXPECT_FALSE(QFile::exists(AlbumDir() + "_1.jpg"));
+  EXPECT_EQ(album::Plan().PicFiles[2], "");
+}
+
+TEST_F(PictureEditorWindow, DragIconsAndDropsOutsideThePageViewOrOfOtherSources) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::red);
+  auto* list = ShowPictures();
+  list->Select(1);
+  const QImage yes(vb::ProgramFile("yes.ico")), no(vb::ProgramFile("no.ico"));
+  events::Picture_DragOver(list, 0);
+  EXPECT_EQ(list->DragIcon(), yes);
+  events::Picture_DragOver(list, 2);
+  EXPECT_EQ(list->DragIcon(), yes);
+  events::Picture_DragOver(list, 1);
+  EXPECT_EQ(list->DragIcon(), no);
+  // Another source, or the overview: nothing happens.
+  events::frmPicPage_DragDrop(2, &M().frmPicPage(3));
+  EXPECT_FALSE(M().picPage.IsLoaded(2));
+  shell::MainWindow().SelectTab(1);
+  events::Picture_DragOver(list, 0);
+  EXPECT_EQ(list->DragIcon(), no);
+  events::frmPicPage_DragDrop(2, list);
+  EXPECT_FALSE(M().picPage.IsLoaded(2));
+  EXPECT_FALSE(picture::PictureProcessorLoaded());
+}
+
+TEST_F(PictureEditorWindow, ATurnedBoxGetsItsPictureAndItsTurnedSize) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 2000, 1200, Qt::green);
+  DragOntoBox(1, 4, true);  // box 4 is turned by 30 degrees
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  if (ed.cmdOK->Caption() == Texts().frmPictureProcessor_cmdOK_Caption2) Click(ed.cmdOK);
+  Click(ed.cmdOK);
+  const vb::XmlNode e = Box(1, 4);
+  EXPECT_EQ(e.attr("FILE"), "_1.jpg");
+  const picture::TurnedSize t =
+      picture::TurnedBoundingBox(30, e.attr("WIDTH2").toInt(), e.attr("HEIGHT2").toInt());
+  EXPECT_EQ(e.attr("WIDTH").toInt(), t.width);
+  EXPECT_EQ(e.attr("HEIGHT").toInt(), t.height);
+  EXPECT_TRUE(e.hasAttr("TRANSLATION_X"));
+  EXPECT_TRUE(M().frmPicPageRot(4).Visible());
+}
+
+TEST_F(PictureEditorWindow, AFixedPictureOfACalendarGetsItsCopyWithoutABoxEntry) {
+  OpenPageOne("Kalp");
+  WriteJpeg(pics_ + "/a.jpg", 1300, 1000, Qt::blue);
+  const auto files = album::Plan().PicFiles;
+  DragOnto(1, M().fpicPage(1));
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  EXPECT_TRUE(ed.FixedTarget);
+  if (ed.cmdOK->Caption() == Texts().frmPictureProcessor_cmdOK_Caption2) Click(ed.cmdOK);
+  Click(ed.cmdOK);
+  const vb::XmlNode e = album::Album().oDOM.root().child(0).children("FIXED_PICTURE")[0];
+  EXPECT_EQ(e.attr("FILE"), "_1.jpg");
+  EXPECT_EQ(album::Plan().PicFiles, files);
+  EXPECT_FALSE(M().fpicPage(1).Picture().isNull());
+  EXPECT_EQ(M().fpicPage(1).BorderStyle(), 0);
+}
+
+TEST_F(PictureEditorWindow, TheBatchFillUsesTheHiddenEditorAndShowsNoMessage) {
+  OpenPageOne();
+  shell::MainWindow().SelectTab(1);  // the batch fill works in the overview
+  WriteJpeg(pics_ + "/small.jpg", 40, 30, Qt::yellow);
+  picture::Batch().BatchRunning = true;
+  picture::FixedPicTarget() = false;
+  ASSERT_TRUE(picture::PrepareEmptyBox(2));
+  vb::Image& img = M().picPage(2);
+  img.Move(0, 0, M().frmPicPage(2).Width(), M().frmPicPage(2).Height());
+  prompts_->ClearShown();
+  ASSERT_TRUE(picture::ProcessPicture(pics_ + "/small.jpg", 2, int(img.Width()), int(img.Height())));
+  EXPECT_FALSE(PictureProcessor().isVisible());
+  picture::Fit(-1);
+  picture::Batch().BatchRunning = false;
+  EXPECT_TRUE(prompts_->Shown("MsgBox").empty());  // too few pixels, but no message in a batch
+  EXPECT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
+  EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(40, 30));
+  EXPECT_TRUE(picture::PictureProcessorLoaded());
+  // The hidden window is free for the next picture.
+  EXPECT_FALSE(PictureProcessor().InUse());
+}
+
+TEST_F(PictureEditorWindow, ANewBackgroundIsStoredAndTheDialogToldSo) {
+  OpenPageOne();
+  const album::ProductSpecs& pr = album::Product();
+  const QString src = pics_ + "/page.jpg";
+  WriteJpeg(src, pr.PrintWidthMM * 10, pr.PrintHeightMM * 10, Qt::darkCyan);  // the page's shape
+  std::vector<bool> told;
+  ASSERT_TRUE(picture::ProcessBackground(src, [&](bool stored) { told.push_back(stored); }));
+  auto& ed = PictureProcessor();
+  EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1c);
+  Click(ed.cmdOK);
+  EXPECT_EQ(told, std::vector<bool>{true});
+  EXPECT_TRUE(QDir(album::GetBGPath(1)).exists(picture::BackgroundName(1)));
+  // Cancel tells the dialog that nothing was stored.
+  ASSERT_TRUE(picture::ProcessBackground(src, [&](bool stored) { told.push_back(stored); }));
+  Click(PictureProcessor().cmdCancel);
+  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PictureEditorWindow, AFailedStoreRecordsNothing) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::red);
+  DragOntoBox(1, 3);
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  album::Album().AlbumSaved = true;
+  // The album folder is gone when the copy is written.
+  ASSERT_TRUE(QDir().rename(AlbumDir(), AlbumDir().chopped(1) + "_moved"));
+  prompts_->ClearShown();
+  Click(ed.cmdOK);
+  const auto shown = prompts_->Shown("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.startsWith("Error saving JPEG file '")) << shown[0].text.toStdString();
+  EXPECT_EQ(Box(1, 3).attr("FILE"), "");
+  EXPECT_EQ(album::Plan().PicFiles[3], "");
+  EXPECT_TRUE(album::Album().AlbumSaved);
+}
+
+TEST_F(PictureEditorWindow, TheBoxFollowsItsElementWhenSlotsAreRenumbered) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::red);
+  DragOntoBox(1, 3);
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  // Another entry point while the window is busy with this box is refused.
+  prompts_->ClearShown();
+  EXPECT_FALSE(picture::EditPicture(pics_ + "/a.jpg"));
+  EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+  EXPECT_EQ(ed.BoxIndex, 3);
+  // The second box moves behind the third (its slot becomes 2).
+  vb::XmlNode page = album::Album().oDOM.root().child(0);
+  const vb::XmlNode target = Box(1, 3);
+  page.insertMoveBefore(target, Box(1, 2));
+  Click(ed.cmdOK);
+  EXPECT_EQ(target.attr("FILE"), "_1.jpg");
+  EXPECT_EQ(Box(1, 3).attr("FILE"), "");
+}
+
+TEST_F(PictureEditorWindow, EditInPlaceTurnsAndSavesAtomicallyAndSlidersAccumulate) {
+  const QString png = pics_ + "/p.png";
+  QImage img(40, 20, QImage::Format_RGB32);
+  img.fill(QColor(100, 100, 100));
+  ASSERT_TRUE(img.save(png));
+  ASSERT_TRUE(picture::EditPicture(png));
+  auto& ed = PictureProcessor();
+  EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1b);
+  // Brightness: 0 -> 10 applies +50, 10 -> 4 applies -30. A close asked for while the
+  // change runs (its progress lets events through) is refused.
+  bool unloaded = true;
+  QTimer::singleShot(0, &ed, [&] { unloaded = ed.Unload(); });
+  ed.HScrollBrightness->Value(10);
+  EXPECT_FALSE(unloaded);
+  EXPECT_EQ(qRed(ed.IkDisp1->Image().pixel(5, 5)), 150);
+  EXPECT_TRUE(ed.FrmBrightness->title().endsWith("(60%)"));
+  ed.HScrollBrightness->Value(4);
+  EXPECT_EQ(qRed(ed.IkDisp1->Image().pixel(5, 5)), 120);
+  EXPECT_EQ(ed.BrightnessLast, 4);
+  Click(ed.cmdRotate1);
+  EXPECT_EQ(ed.Caption(), Texts().frmPictureProcessor_Me_Caption + " (20x40 pixels)");
+  Click(ed.cmdOK);
+  const QByteArray saved = testenv::ReadFile(png);
+  EXPECT_TRUE(imaging::IsJpeg(saved));
+  EXPECT_EQ(imaging::JpegSize(saved), QSize(20, 40));
+
+  // The thumbnail menu's edit command opens the selected file the same way.
+  QImage(30, 10, QImage::Format_RGB32).save(pics_ + "/q.png");
+  auto* list = ShowPictures();
+  list->Select(list->Count());
+  ASSERT_EQ(list->SelectedFile(), "q.png");
+  shell::MainWindow().mnu("mnuEditFigure")->trigger();
+  ASSERT_TRUE(PictureProcessor().isVisible());
+  EXPECT_TRUE(PictureProcessor().EditOnly);
+  EXPECT_EQ(PictureProcessor().FileName(), pics_ + "/q.png");
+  Click(PictureProcessor().cmdCancel);
+
+  // A file that cannot be loaded is never written.
+  const QString bad = pics_ + "/bad.jpg";
+  testenv::WriteFile(bad, "no picture");
+  prompts_->ClearShown();
+  EXPECT_FALSE(picture::EditPicture(bad));
+  EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+  Click(PictureProcessor().cmdOK);
+  EXPECT_EQ(testenv::ReadFile(bad), "no picture");
+}
