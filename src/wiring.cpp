@@ -13,11 +13,14 @@
 #include "app/web_requests.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
+#include "pages/control_copy.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
+#include "picture/box_commands.h"
 #include "picture/frm_progress2.h"
 #include "picture/frm_progress_batch.h"
 #include "picture/rotated_picture.h"
+#include "placement/current_element.h"
 #include "platform/forms/busy.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
@@ -135,6 +138,14 @@ void WireProgram() {
   up.DrawRotatedPicture = picture::DrawRotatedPicture;
   up.DrawRotatedText = text::DrawRotatedText;
 
+  // The picture box commands of the element menus.
+  up.picPageCopy = pages::picPageCopy;
+  up.Menus.mnuDelFigure_Click = picture::mnuDelFigure_Click;
+  up.Menus.mnuDelFixedFigure_Click = picture::mnuDelFixedFigure_Click;
+  up.Menus.mnuDelPicturebox_Click = picture::mnuDelPicturebox_Click;
+  up.Menus.mnuRotFig_Click = picture::mnuRotFig_Click;
+  up.Menus.mnuCopyPictureBox_Click = picture::mnuCopyPictureBox_Click;
+
   // The page view.
   up.SetTab1 = pageview::SetTab1;
   up.SetTab2 = pageview::SetTab2;
@@ -161,6 +172,7 @@ void ResetProgramState() {
   ResetUpCalls();
   ResetTextTable();
   shell::ResetShellState();
+  placement::Cur() = placement::CurrentElements();
   wizard::ResetWizard();
   picture::Batch() = picture::BatchFlags();
 }

@@ -18,6 +18,7 @@ UpCalls Defaults() {
   h.ShowBackground = h.ShowBorder = [](bool) {};
   h.ShowPages = h.ShowNew1 = h.ShowWizard = h.ShowSample = h.ShowOrderInternet = h.ShowOrderCD = [] {};
   h.Batch1 = h.Batch2 = [] {};
+  h.picPageCopy = [](int, int, int, bool) {};
   auto& m = h.Menus;
   for (auto* c :
        {&m.mnuEdtFigure_Click, &m.mnuDelFigure_Click, &m.mnuDelPicturebox_Click, &m.mnuCopyPictureBox_Click,

@@ -125,6 +125,10 @@ struct UpCalls {
                      vb::Line& left, vb::Line& top, vb::Line& right, vb::Line& bottom, int angle, bool keep,
                      vb::Image* source)>
       DrawRotatedPicture;
+  // The picture box commands move the boxes behind a removed one down a slot with the
+  // page copy's control copy (move: the source's controls are unloaded).
+  //                                          pages::picPageCopy
+  std::function<void(int from, int to, int shiftX, bool move)> picPageCopy;
 
   // ---- Text boxes (text/): a text box's text turned by a quarter turn ----
   //                                          text::DrawRotatedText

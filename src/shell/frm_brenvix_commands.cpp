@@ -8,6 +8,7 @@
 #include "app/control_helpers.h"
 #include "app/settings_table.h"
 #include "app/upcalls.h"
+#include "placement/current_element.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/frm_about.h"
@@ -200,7 +201,7 @@ void frmBrenvix::mnuHideCoords_Click() {
 void frmBrenvix::mnuMoveFigure_Click() {
   vb::Trap t("frmBrenvix:mnuMoveFigure_Click");
   t(1, [&] {
-    const int i = Shell().CurPicIndex;
+    const int i = placement::Cur().CurPicIndex;
     if (IndexInArrayPicRot(int16_t(i)))
       Up().picPageRot_DblClick(i);
     else

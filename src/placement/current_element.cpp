@@ -1,0 +1,10 @@
+#include "placement/current_element.h"
+
+namespace placement {
+
+CurrentElements& Cur() {
+  static CurrentElements c;
+  return c;
+}
+
+}  // namespace placement
