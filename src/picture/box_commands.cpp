@@ -72,21 +72,6 @@ Area PictureArea(const vb::Frame& f, const vb::Shape& shp) {
   return {f.Left() + bx, f.Top() + by, f.Width() - 2 * bx, f.Height() - 2 * by};
 }
 
-template <class A>
-void UnloadIf(A& array, int i) {
-  if (array.IsLoaded(i)) UnloadObject(array[i]);
-}
-
-// The turned view of box i goes: picture, the four lines, then its frame.
-void UnloadTurnedView(overview::PageModel& m, int i) {
-  UnloadIf(m.picPageRot, i);
-  UnloadIf(m.linPicPageLeftBorder, i);
-  UnloadIf(m.linPicPageTopBorder, i);
-  UnloadIf(m.linPicPageRightBorder, i);
-  UnloadIf(m.linPicPageBottomBorder, i);
-  UnloadIf(m.frmPicPageRot, i);
-}
-
 // Loads the turned view of box i into the frame of `page`.
 void LoadTurnedView(overview::PageModel& m, int i, int page) {
   vb::Frame& rot = m.frmPicPageRot.Load(i);
@@ -153,7 +138,9 @@ void mnuDelFigure_Click() {
     const auto color = e.getAttr(QStringLiteral("BORDERCOLOR"));
     if (color && color->isEmpty()) m.shpPicPage[i].BorderColor(0);
   });
-  t(2, [&] { UnloadIf(m.picPage, i); });
+  t(2, [&] {
+    if (m.picPage.IsLoaded(i)) UnloadObject(m.picPage[i]);
+  });
   t(3, [&] { PicFilesEntry(i).clear(); });
   t(4, [&] { m.shpPicPage[i].Visible(true); });
   t(5, [&] {
@@ -206,12 +193,7 @@ void mnuDelPicturebox_Click() {
   const int k = album::OrdinalOfSlot(i, perPage);
   int n = 0;
   t(1, [&] { n = int(PageNode(page).children(kPicture).size()); });
-  t(2, [&] {
-    if (!PicFilesEntry(i).isEmpty()) UnloadIf(m.picPage, i);
-    UnloadIf(m.shpPicPage, i);
-    UnloadIf(m.frmPicPage, i);
-  });
-  t(3, [&] { UnloadTurnedView(m, i); });
+  t(2, [&] { m.UnloadPictureSlot(i); });
   t(4, [&] {
     const vb::XmlNode e = BoxElement(i);
     if (!e) vb::Raise(vb::ErrObjectNotSet);
@@ -251,7 +233,7 @@ void mnuRotFig_Click() {
   const int n = *turn;
   if (n == c) return;
   if (n == 0) {
-    t(7, [&] { UnloadTurnedView(m, i); });
+    t(7, [&] { m.UnloadTurnedView(i); });
     t(7, [&] {
       m.frmPicPage[i].Visible(true);
       m.frmPicPage[i].Enabled(true);

@@ -237,6 +237,23 @@ TEST_F(BoxCommands, TurningBackRestoresThePictureAreaWithoutDrift) {
   ExpectNotSaved();
 }
 
+TEST_F(BoxCommands, ATurnedBoxIsTurnedAgainInPlace) {
+  ShowFixture("TwoSidedA4");
+  overview::PageModel& m = M();
+  const vb::PictureBox* view = &m.picPageRot[4];
+  prompts_->AnswerText("200");
+  Run(4, picture::mnuRotFig_Click);
+  const vb::XmlNode e = Box(4);
+  EXPECT_EQ(&m.picPageRot[4], view);
+  EXPECT_EQ(m.picPageRot[4].Tag(), "200");
+  EXPECT_EQ(e.attr("ROTATION"), "200");
+  EXPECT_EQ(e.attr("TRANSLATION_X"), e.attr("WIDTH"));
+  EXPECT_EQ(e.attr("TRANSLATION_Y"),
+            QString::number(std::nearbyint(e.attr("HEIGHT2").toDouble() * std::cos(20 * M_PI / 180))));
+  EXPECT_TRUE(m.picPage.IsLoaded(4));  // the placed picture stays the source of the drawing
+  EXPECT_FALSE(album::Album().AlbumSaved);
+}
+
 TEST_F(BoxCommands, DuplicateIsAnEmptyBoxOfTheSameShapeAtTheEndOfThePage) {
   ShowFixture("TwoSidedA4");
   overview::PageModel& m = M();
