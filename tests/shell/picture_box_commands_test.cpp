@@ -151,6 +151,17 @@ TEST_F(BoxCommands, RemovingABoxMovesTheBoxesInFrontDownAndFreesTheLastSlot) {
     EXPECT_FALSE(m.picPage.IsLoaded(4)) << c.removed;
     EXPECT_EQ(PicFile(4), "") << c.removed;
     EXPECT_EQ(Page(1).children("TEXT").size(), 2u);
+    // Stacking follows the document, with the page's text above the pictures.
+    auto z = [](QWidget* w) { return w->parentWidget()->children().indexOf(w); };
+    const int text = z(&m.txtPage[1]);
+    for (int k = 1; k <= 3; ++k) {
+      QWidget* shown =
+          m.frmPicPageRot.IsLoaded(k) ? static_cast<QWidget*>(&m.frmPicPageRot[k]) : &m.frmPicPage[k];
+      EXPECT_LT(z(shown), text) << c.removed << " " << k;
+      if (k > 1) {
+        EXPECT_LT(z(&m.frmPicPage[k - 1]), z(shown)) << c.removed << " " << k;
+      }
+    }
     EXPECT_FALSE(album::Album().AlbumSaved);
     EXPECT_TRUE(prompts_->shown().empty());
     ExpectNotSaved();
