@@ -11,16 +11,26 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "app/web_requests.h"
+#include "decor/color_picker.h"
+#include "decor/frm_background.h"
+#include "decor/frm_border.h"
+#include "decor/frm_color.h"
+#include "events/element_events.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "pages/control_copy.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
 #include "picture/box_commands.h"
+#include "picture/cls_resolution.h"
 #include "picture/frm_progress2.h"
 #include "picture/frm_progress_batch.h"
 #include "picture/rotated_picture.h"
+#include "placement/coord_panel.h"
 #include "placement/current_element.h"
+#include "placement/edit_frame.h"
+#include "placement/live_resize.h"
+#include "placement/picture_order.h"
 #include "platform/forms/busy.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
@@ -81,7 +91,10 @@ void WireProgram() {
   up.ShowStandardStyle = styles::ShowStyleStandard;
 
   // The page commands.
-  up.PageModelMade = pages::WirePageStrip;
+  up.PageModelMade = [] {
+    pages::WirePageStrip();
+    events::WireElementEvents();
+  };
 
   // The shell.
   up.ArrangePages = [] {
@@ -139,7 +152,6 @@ void WireProgram() {
   up.DrawRotatedText = text::DrawRotatedText;
 
   // The picture box commands of the element menus.
-  up.picPageCopy = pages::picPageCopy;
   up.Menus.mnuDelFigure_Click = picture::mnuDelFigure_Click;
   up.Menus.mnuDelFixedFigure_Click = picture::mnuDelFixedFigure_Click;
   up.Menus.mnuDelPicturebox_Click = picture::mnuDelPicturebox_Click;
@@ -161,8 +173,54 @@ void WireProgram() {
   up.ShowSample = [saveFirst] { wizard::ShowSample(saveFirst); };
   up.ShowPages = [] { wizard::ShowPages(); };
 
+  // The decorations: the background, border and fixed-text colour dialogs, opened for
+  // the element of the last press, and the one colour picker.
+  up.ShowBackground = decor::ShowBackground;
+  up.ShowBorder = [](bool forAll) { decor::ShowBorder(forAll, placement::Cur().CurPicIndex); };
+  up.Menus.mnuChangeBorder_Click = [] {
+    shell::Shell().BorderForAll = false;
+    decor::ShowBorder(false, placement::Cur().CurPicIndex);
+  };
+  up.Menus.mnuChangeColor_Click = [] { decor::ShowColor(placement::Cur().CurFixTxtIndex); };
+  up.PickColor = [](int initialColor, QWidget* caller) {
+    decor::clsColorPicker& picker = decor::oColorPicker();
+    picker.InitialColor(initialColor);
+    return int(picker.ShowPicker(caller));
+  };
+  up.BackgroundLoaded = [] { return decor::BackgroundDialog() != nullptr; };
+  up.CancelIkThumb2 = [] {
+    if (decor::frmBackground* f = decor::BackgroundDialog()) f->IkThumb2->SetCancel(true);
+  };
+
   // The binding holes and the guide lines above new boxes.
   up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;
+
+  // The edit frame and the element events.
+  up.picDynTag = placement::picDynTag;
+  up.TP_Update = placement::TP_Update;
+  up.ParkEditFrame = placement::ParkEditFrame;
+  up.StartKeepRatio = placement::StartKeepRatio;
+  up.StopKeepRatio = placement::StopKeepRatio;
+  up.GetWidthHeight = placement::GetWidthHeight;
+  up.NudgeEditFrame = placement::NudgeEditFrame;
+  up.CoordText = placement::CoordText;
+  up.SetCoordText = placement::SetCoordText;
+  up.SetHeldTextVisible = placement::SetHeldTextVisible;
+  up.SetRatioRowVisible = placement::SetRatioRowVisible;
+  up.ShowCoordPanel = placement::ShowCoordPanel;
+  up.HideCoordPanel = placement::HideCoordPanel;
+  up.picPageCopy = pages::picPageCopy;
+  up.ReadImageSize = [](const QString& path) {
+    oResolution().ReadImageInfo(path);
+    return QSize(oResolution().Width(), oResolution().Height());
+  };
+  up.picDyn_DblClick = placement::picDyn_DblClick;
+  up.frmPicPage_DblClick = events::frmPicPage_DblClick;
+  up.picPageRot_DblClick = events::picPageRot_DblClick;
+  up.txtPage_DblClick = events::txtPage_DblClick;
+  up.frmTxtPage_DblClick = events::frmTxtPage_DblClick;
+  up.Menus.mnuFig2Front_Click = placement::mnuFig2Front_Click;
+  up.Menus.mnuFig2Back_Click = placement::mnuFig2Back_Click;
 }
 
 void ResetProgramState() {
@@ -173,6 +231,7 @@ void ResetProgramState() {
   ResetTextTable();
   shell::ResetShellState();
   placement::Cur() = placement::CurrentElements();
+  placement::Edit() = placement::EditState();
   wizard::ResetWizard();
   picture::Batch() = picture::BatchFlags();
 }

@@ -14,11 +14,12 @@ UpCalls Defaults() {
   h.SetCoordText = [](const QString&, const QString&) {};
   h.SetHeldTextVisible = h.SetRatioRowVisible = [](bool) {};
   h.ShowCoordPanel = h.HideCoordPanel = h.picDyn_DblClick = [] {};
+  h.picPageCopy = [](int, int, int, bool) {};
+  h.ReadImageSize = [](const QString&) { return QSize(); };
   h.picPageRot_DblClick = h.frmPicPage_DblClick = h.txtPage_DblClick = h.frmTxtPage_DblClick = [](int) {};
   h.ShowBackground = h.ShowBorder = [](bool) {};
   h.ShowPages = h.ShowNew1 = h.ShowWizard = h.ShowSample = h.ShowOrderInternet = h.ShowOrderCD = [] {};
   h.Batch1 = h.Batch2 = [] {};
-  h.picPageCopy = [](int, int, int, bool) {};
   auto& m = h.Menus;
   for (auto* c :
        {&m.mnuEdtFigure_Click, &m.mnuDelFigure_Click, &m.mnuDelPicturebox_Click, &m.mnuCopyPictureBox_Click,

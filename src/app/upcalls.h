@@ -18,6 +18,7 @@
 
 #include <QPoint>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 class QWidget;
@@ -125,10 +126,6 @@ struct UpCalls {
                      vb::Line& left, vb::Line& top, vb::Line& right, vb::Line& bottom, int angle, bool keep,
                      vb::Image* source)>
       DrawRotatedPicture;
-  // The picture box commands move the boxes behind a removed one down a slot with the
-  // page copy's control copy (move: the source's controls are unloaded).
-  //                                          pages::picPageCopy
-  std::function<void(int from, int to, int shiftX, bool move)> picPageCopy;
 
   // ---- Text boxes (text/): a text box's text turned by a quarter turn ----
   //                                          text::DrawRotatedText
@@ -155,6 +152,11 @@ struct UpCalls {
   std::function<void(bool visible)> SetHeldTextVisible;  // txtPage or frmTxtPage of CurTxtIndex
   std::function<void(bool visible)> SetRatioRowVisible;  // lblRatio and txtRatio
   std::function<void()> ShowCoordPanel, HideCoordPanel;
+  // What the edit frame needs of the areas above it: moving a picture box's controls
+  // to another slot (pages::picPageCopy) and a picture file's pixel size read from its
+  // header (picture::oResolution; 0 x 0 when unreadable).
+  std::function<void(int from, int to, int shiftX, bool move)> picPageCopy;
+  std::function<QSize(const QString& path)> ReadImageSize;
 
   // ---- Element events (events/): no procedures, the slots do nothing ----
   std::function<void()> picDyn_DblClick;  // ends the move or resize of the held element

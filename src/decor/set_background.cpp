@@ -1,30 +1,154 @@
 #include "decor/set_background.h"
 
+#include <QFileInfo>
+
 #include "album/album_file.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/value_helpers.h"
+#include "decor/decor_rules.h"
+#include "mainform/main_form.h"
 #include "overview/overview_layout.h"
+#include "overview/page_model.h"
 #include "pageview/page_view.h"
 #include "platform/fs_util.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/program_folder.h"
 #include "platform/vb.h"
+#include "platform/vb_error.h"
 
 namespace decor {
 
-void SetBackground(const QString& name, int page) {
-  if (name.isEmpty() || !album::IsPlainFileName(name)) return;
-  album::AlbumState& st = album::Album();
-  const QString source = album::GetBGPath(page) + name;
-  if (overview::IsNumberedBackground(name) && vb::FileExists(source))
-    vb::CopyFile(source, st.AlbumsDir + st.AlbumName + QLatin1Char('/') + name);
+namespace {
 
-  for (vb::XmlNode n : st.oDOM.root().children())
-    if (vb::Val(n.attr(QStringLiteral("NR"))) == page) {
-      n.setAttr(QStringLiteral("BACKGROUND"), name);
-      n.setAttr(QStringLiteral("PAPERCOLOR"), QString());
+QString ProgramBase() {
+  QString base = vb::AppPath();
+  if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+  return base;
+}
+
+QString AlbumFolder() {
+  const album::AlbumState& st = album::Album();
+  return st.AlbumsDir + st.AlbumName + QLatin1Char('/');
+}
+
+bool SameBytes(const QString& a, const QString& b) {
+  QByteArray x, y;
+  return vb::ReadFileBytes(a, x) && vb::ReadFileBytes(b, y) && x == y;
+}
+
+// The name to write for a library file: the name itself, or the album folder's copy
+// of a numbered background; "" when that copy could not be made.
+QString NameToWrite(const QString& file, const QString& name) {
+  return overview::IsNumberedBackground(name) ? CopyIntoAlbum(file, name) : name;
+}
+
+// The album-wide background on the template and every selected page.
+void ApplyToPages(const QString& folder, const QString& name, Pages pages, bool album) {
+  vb::Trap t(pages == Pages::All   ? "modGlobal:SetAllBackgrounds"
+             : pages == Pages::Odd ? "modGlobal:SetAllRectoBackgrounds"
+                                   : "modGlobal:SetAllVersoBackgrounds");
+  const QString file = LibraryFile(folder, name);
+  if (file.isEmpty()) return;
+  const QString written = NameToWrite(file, name);
+  if (written.isEmpty()) return;
+  vb::XmlNode root = album::Album().oDOM.root();
+  t(9, [&] {
+    if (!album) return;
+    root.setAttr(QStringLiteral("BACKGROUND"), written);
+    root.setAttr(QStringLiteral("PAPERCOLOR"), QString());
+  });
+  t(10, [&] {
+    for (vb::XmlNode p : root.children(QStringLiteral("PAGE")))
+      if (InScope(pages, int(vb::Val(p.attr(QStringLiteral("NR")))))) {
+        p.setAttr(QStringLiteral("BACKGROUND"), written);
+        p.setAttr(QStringLiteral("PAPERCOLOR"), QString());
+      }
+  });
+  overview::PageModel& m = overview::Model();
+  t(4, [&] {
+    vb::PictureBox& tmpl = *m.frmPage.Template();
+    const QSize size(int(vb::RoundHalfEven(tmpl.Width())), int(vb::RoundHalfEven(tmpl.Height())));
+    QImage img = imaging::LoadPicture(file, size);
+    if (!img.isNull()) img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m.picThumbBG = img;
+    const album::ProductSpecs& pr = album::Product();
+    if (album && overview::MirrorAlbumBackground(album::Album().PageType, pr.SingleSided, 2, written))
+      m.picThumbBG_Flip = img.mirrored(true, false);
+    tmpl.Picture(img);
+    tmpl.BackColor(RGB2VB(QStringLiteral("D6D3CE")));
+  });
+  for (int n = 1; n <= m.PageCount(); ++n)
+    if (InScope(pages, n)) t(7, [&] { pageview::PaintBackground(n); });
+  album::DOMChanged();
+}
+
+}  // namespace
+
+QString BackgroundsFolder() {
+  return ProgramBase() + album::Product().BGFolder;
+}
+
+QString LibraryFile(const QString& folder, const QString& name) {
+  if (name.isEmpty() || !album::IsPlainFileName(name)) return {};
+  const QString file = folder + name;
+  return QFileInfo(file).isFile() ? file : QString();
+}
+
+QString CopyIntoAlbum(const QString& libraryFile, const QString& name) {
+  const QString dir = AlbumFolder();
+  QString target = name;
+  if (vb::FileExists(dir + name) && !SameBytes(dir + name, libraryFile)) {
+    const album::ProductSpecs& pr = album::Product();
+    const QString base = ProgramBase();
+    for (int n = 1;; ++n) {
+      const QString candidate = QStringLiteral("0%1.jpg").arg(n);
+      if (vb::FileExists(dir + candidate)) {
+        if (SameBytes(dir + candidate, libraryFile)) return candidate;
+        continue;
+      }
+      if (vb::FileExists(base + pr.BGFolder + candidate)) continue;
+      if (!pr.VersoFolder.isEmpty() && vb::FileExists(base + pr.VersoFolder + candidate)) continue;
+      target = candidate;
       break;
     }
-  pageview::PaintBackground(page);
+  }
+  QByteArray bytes;
+  if (!vb::ReadFileBytes(libraryFile, bytes)) return {};
+  if (vb::FileExists(dir + target) && SameBytes(dir + target, libraryFile)) return target;
+  return vb::WriteFileAtomic(dir + target, bytes) ? target : QString();
+}
+
+void SetAllBackgrounds(const QString& name) {
+  ApplyToPages(BackgroundsFolder(), name, Pages::All, true);
+}
+
+void SetAllRectoBackgrounds(const QString& name) {
+  ApplyToPages(BackgroundsFolder(), name, Pages::Odd, false);
+}
+
+void SetAllVersoBackgrounds(const QString& name) {
+  const album::ProductSpecs& pr = album::Product();
+  ApplyToPages(ProgramBase() + (pr.VersoFolder.isEmpty() ? pr.BGFolder : pr.VersoFolder), name, Pages::Even,
+               false);
+}
+
+void SetBackground(const QString& name, int page) {
+  vb::Trap t("modGlobal:SetBackground");
+  const QString file = LibraryFile(album::GetBGPath(page), name);
+  if (file.isEmpty()) return;
+  const QString written = NameToWrite(file, name);
+  if (written.isEmpty()) return;
+  t(8, [&] {
+    for (vb::XmlNode n : album::Album().oDOM.root().children())
+      if (vb::Val(n.attr(QStringLiteral("NR"))) == page) {
+        n.setAttr(QStringLiteral("BACKGROUND"), written);
+        n.setAttr(QStringLiteral("PAPERCOLOR"), QString());
+        break;
+      }
+  });
+  t(7, [&] { pageview::PaintBackground(page); });
   album::DOMChanged();
 }
 

@@ -209,9 +209,9 @@ void MainForm::BuildMenus() {
   AddItem(m, "mnuHideCoords");
 
   m = AddMenu(this, "mnuPopupBackground");
-  AddItem(m, "mnuChangeBackground");
-  AddItem(m, "mnuDeletePage");
-  AddItem(m, "mnuSaveStyle");
+  for (const char* n : {"mnuChangeBackground", "mnuPopupBackgroundSep1", "mnuDeletePage",
+                        "mnuPopupBackgroundSep2", "mnuSaveStyle"})
+    AddItem(m, n);
   m = AddMenu(this, "mnuPopupStyle");
   for (const char* n : {"mnuSetStandardStyle", "mnuSetStandardRStyle", "mnuSetStandardVStyle",
                         "mnuDeleteStyle", "mnuPopupStyleSep1", "mnuMirStyleHor", "mnuMirStyleVer"})
@@ -228,16 +228,17 @@ void MainForm::BuildMenus() {
   AddItem(m, "mnuPopupPageSep3");
   AddItem(m, "mnuStartMonth");
   m = AddMenu(this, "mnuPopupFigure");
-  AddItem(m, "mnuMoveFigure");
-  for (const char* n : {"mnuEdtFigure", "mnuDelFigure", "mnuDelPicturebox", "mnuCopyPictureBox", "mnuRotFig",
-                        "mnuFig2Front", "mnuFig2Back", "mnuChangeBorder"})
+  for (const char* n :
+       {"mnuMoveFigure", "mnuPopupFigureSep1", "mnuEdtFigure", "mnuDelFigure", "mnuDelPicturebox",
+        "mnuCopyPictureBox", "mnuPopupFigureSep2", "mnuRotFig", "mnuPopupFigureSep3", "mnuFig2Front",
+        "mnuFig2Back", "mnuPopupFigureSep4", "mnuChangeBorder"})
     AddItem(m, n);
   m = AddMenu(this, "mnuPopupFixedFigure");
   AddItem(m, "mnuDelFixedFigure");
   m = AddMenu(this, "mnuPopupText");
-  AddItem(m, "mnuMoveText");
-  for (const char* n : {"mnuEditText", "mnuDeleteText", "mnuDeleteTextbox", "mnuCopyTextBox",
-                        "mnuRotTextBox1", "mnuRotTextBox2", "mnuImportText"})
+  for (const char* n : {"mnuMoveText", "mnuPopupTextSep1", "mnuEditText", "mnuDeleteText", "mnuDeleteTextbox",
+                        "mnuCopyTextBox", "mnuPopupTextSep2", "mnuRotTextBox1", "mnuRotTextBox2",
+                        "mnuPopupTextSep3", "mnuImportText"})
     AddItem(m, n);
   m = AddMenu(this, "mnuPopupfText");
   AddItem(m, "mnuChangeColor");

@@ -14,6 +14,8 @@
 #include "picture/rotated_picture.h"
 #include "picture/rotation_answer.h"
 #include "placement/current_element.h"
+#include "placement/edit_frame.h"
+#include "placement/picture_order.h"
 #include "platform/forms/form.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -269,6 +271,7 @@ void mnuRotFig_Click() {
       DrawTurned(m, i, n, source);
     });
     t(9, [&] { m.picPageRot[i].Tag(QString::number(n)); });
+    t(9, [&] { placement::KeepInPage(m.frmPicPageRot[i]); });
     t(9, [&] {
       if (HasScale()) WriteTurnedGeometry(m, i, e);
     });
@@ -276,6 +279,8 @@ void mnuRotFig_Click() {
   t(10, [&] { e.setAttr(QStringLiteral("ROTATION"), QString::number(n)); });
   t(11, [&] { album::SetTranslations(e); });
   t(12, [] { album::DOMChanged(); });
+  // The box just turned lies in front of the page's other boxes.
+  t(13, [&] { placement::Fig2Front(i); });
 }
 
 void mnuCopyPictureBox_Click() {

@@ -212,7 +212,7 @@ void frmBrenvix::mnuMoveFigure_Click() {
 void frmBrenvix::mnuMoveText_Click() {
   vb::Trap t("frmBrenvix:mnuMoveText_Click");
   t(1, [&] {
-    const int i = Shell().CurTxtIndex;
+    const int i = placement::Cur().CurTxtIndex;
     if (IndexInArrayTxt(int16_t(i)))
       Up().txtPage_DblClick(i);
     else

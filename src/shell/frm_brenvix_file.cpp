@@ -11,6 +11,7 @@
 #include "album/product_table.h"
 #include "app/upcalls.h"
 #include "pageview/page_view.h"
+#include "placement/edit_frame.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/file_commands.h"
@@ -25,6 +26,8 @@ bool frmBrenvix::SaveOpenAlbum() {
 }
 
 bool frmBrenvix::SavePromptThenGoOn(const QString&) {
+  // An element held in the edit frame belongs to the album that is about to be saved.
+  placement::CommitHeld();
   const album::AlbumState& a = album::Album();
   const SavePromptInput in{a.AlbumName, a.AlbumSaved, AppName(), Txt("frmBrenvix", "SaveChanges1"),
                            Txt("frmBrenvix", "SaveChanges2")};

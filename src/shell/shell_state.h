@@ -26,8 +26,6 @@ struct ShellState : RunSettings {
   // Scope of the background and border dialogs, set just before they open.
   bool BGForAll = false;
   bool BorderForAll = false;
-  // Global slot index of the text box last pressed (the picture box's: placement::Cur()).
-  int CurTxtIndex = 0;
   QStringList FontCandidates;
   QStringList FontList;  // the installed candidates, in candidate order
 };

@@ -182,11 +182,15 @@ TEST_F(BoxCommands, RotationAnswersTurnTheBoxToWholeDegrees) {
     const auto asked = prompts_->Shown("InputBox");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, "Angle of rotation in degrees (0 to 359):");
-    const vb::XmlNode e = Box(2);
+    // The turned box comes to the front: the page's last box, at its last slot.
+    EXPECT_EQ(Boxes().mid(0, 3), QStringList({kPage1[0], kPage1[2], kPage1[3]})) << c.answer;
+    const vb::XmlNode e = Box(4);
     EXPECT_EQ(e.attr("ROTATION"), c.rotation) << c.answer;
-    EXPECT_EQ(m.picPageRot[2].Tag(), c.rotation) << c.answer;
-    EXPECT_FALSE(m.frmPicPage[2].Visible());
-    EXPECT_TRUE(m.frmPicPageRot[2].Visible());
+    EXPECT_EQ(m.picPageRot[4].Tag(), c.rotation) << c.answer;
+    EXPECT_FALSE(m.frmPicPage[4].Visible());
+    EXPECT_TRUE(m.frmPicPageRot[4].Visible());
+    EXPECT_FALSE(m.frmPicPageRot.IsLoaded(2));
+    EXPECT_EQ(placement::Cur().CurPicIndex, 2);
     EXPECT_NEAR(e.attr("WIDTH2").toDouble(), 2000, 1) << c.answer;
     EXPECT_NEAR(e.attr("HEIGHT2").toDouble(), 1500, 1) << c.answer;
     // The box is the turned area's bounding box, never smaller than the area.
@@ -218,14 +222,15 @@ TEST_F(BoxCommands, AnAngleThatChangesNothingLeavesNoChangeMark) {
 TEST_F(BoxCommands, TurningBackRestoresThePictureAreaWithoutDrift) {
   ShowFixture("TwoSidedA4");
   overview::PageModel& m = M();
-  // Box 3 has a border: its turned corner is not its picture area's corner.
+  // Box 3 has a border: its turned corner is not its picture area's corner. Turned, it
+  // comes to the front (slot 4) and stays there.
   for (int round = 0; round < 3; ++round) {
     prompts_->AnswerText("30");
-    Run(3, picture::mnuRotFig_Click);
-    ASSERT_EQ(Box(3).attr("ROTATION"), "30");
+    Run(round == 0 ? 3 : 4, picture::mnuRotFig_Click);
+    ASSERT_EQ(Box(4).attr("ROTATION"), "30");
     prompts_->AnswerText("0");
-    Run(3, picture::mnuRotFig_Click);
-    const vb::XmlNode e = Box(3);
+    Run(4, picture::mnuRotFig_Click);
+    const vb::XmlNode e = Box(4);
     EXPECT_EQ(e.attr("ROTATION"), "0");
     EXPECT_NEAR(e.attr("LEFT").toDouble(), 4200, 1) << round;
     EXPECT_NEAR(e.attr("TOP").toDouble(), 2200, 1) << round;
@@ -235,13 +240,14 @@ TEST_F(BoxCommands, TurningBackRestoresThePictureAreaWithoutDrift) {
     EXPECT_EQ(e.attr("HEIGHT2"), "");
     EXPECT_EQ(e.attr("TRANSLATION_X"), "0");
     EXPECT_EQ(e.attr("TRANSLATION_Y"), "0");
-    EXPECT_FALSE(m.frmPicPageRot.IsLoaded(3));
-    EXPECT_FALSE(m.picPageRot.IsLoaded(3));
-    EXPECT_TRUE(m.frmPicPage[3].Visible());
+    EXPECT_FALSE(m.frmPicPageRot.IsLoaded(4));
+    EXPECT_FALSE(m.picPageRot.IsLoaded(4));
+    EXPECT_TRUE(m.frmPicPage[4].Visible());
   }
-  // The box turned in the file goes back to its stored unturned size.
+  // The box turned in the file (now third) goes back to its stored unturned size.
+  ASSERT_EQ(Box(3).attr("ROTATION"), "30");
   prompts_->AnswerText("0");
-  Run(4, picture::mnuRotFig_Click);
+  Run(3, picture::mnuRotFig_Click);
   EXPECT_EQ(Box(4).attr("WIDTH"), "2000");
   EXPECT_EQ(Box(4).attr("HEIGHT"), "1200");
   EXPECT_TRUE(m.picPage.IsLoaded(4));

@@ -9,8 +9,12 @@
 #include <QDir>
 
 #include "album/page_plan.h"
+#include "app/text_table.h"
+#include "events/element_events.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
+#include "placement/edit_frame.h"
+#include "platform/ini_file.h"
 #include "shell/frm_brenvix.h"
 
 using namespace ovtest;
@@ -30,6 +34,8 @@ TEST(PageViewScreenshots, FixtureAlbums) {
   QDir().mkpath(out);
   FreshOverview();
   testenv::CopyData("Buttons");  // the button row's pictures
+  testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                     testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini"));
   vb::ScopedScriptedPrompts prompts;
   shell::frmBrenvix& w = shell::MainWindow();
   w.resize(1280, 800);
@@ -52,6 +58,17 @@ TEST(PageViewScreenshots, FixtureAlbums) {
     Shoot(w, out + "/" + s.file);
     w.SelectTab(1);
   }
+  // A picture box held in the edit frame, with its coordinate panel.
+  ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("TwoSidedA4")));
+  w.SelectTab(1);
+  album::SetCurPage(1);
+  w.SelectTab(2);
+  LoadTextTableStage2();  // the coordinate panel's captions
+  placement::DestroyEditFrame();
+  events::frmPicPage_DblClick(1);
+  Shoot(w, out + "/pageview_editframe.png");
+  placement::CommitHeld();
+  w.SelectTab(1);
   pageview::ResetPageView();
   shell::DestroyMainWindow();
 }

@@ -1,5 +1,7 @@
 #include "platform/forms/container.h"
 
+#include "platform/forms/sizing_border.h"
+
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -150,8 +152,25 @@ void ContainerWidget::PaintBackground(QPainter& p, const QRect& r) {
   p.fillRect(r, ToQColor(backColor_));
 }
 
+int ContainerWidget::BorderPx() const {
+  return borderStyle_ == vbSizable ? kSizingBorderPx : borderStyle_ ? 2 : 0;
+}
+
 void ContainerWidget::PaintBorder(QPainter& p) {
   if (!borderStyle_) return;
+  if (borderStyle_ == vbSizable) {
+    // A raised frame the width of the sizing border, with a thin dark edge outside.
+    const QRect r = rect();
+    const int b = kSizingBorderPx;
+    for (const QRect& band : {QRect(0, 0, r.width(), b), QRect(0, r.height() - b, r.width(), b),
+                              QRect(0, 0, b, r.height()), QRect(r.width() - b, 0, b, r.height())})
+      p.fillRect(band, QColor(192, 192, 192));
+    p.setPen(QColor(64, 64, 64));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(QColor(255, 255, 255));
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+    return;
+  }
   // A sunken single-line border, two pixels wide.
   const QRect r = rect();
   p.setPen(QColor(128, 128, 128));

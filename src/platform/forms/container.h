@@ -37,10 +37,10 @@ class ContainerWidget : public QWidget {
   // The client area (inside the border) in the container's units.
   double ScaleWidth() const;
   double ScaleHeight() const;
-  // Border: 0 none, 1 single line.
+  // Border: 0 none, 1 single line, 2 sizing border (platform/forms/sizing_border.h).
   int BorderStyle() const { return borderStyle_; }
   void BorderStyle(int s);
-  int BorderPx() const { return borderStyle_ ? 2 : 0; }
+  int BorderPx() const;
   QPoint ClientOffset() const { return QPoint(BorderPx(), BorderPx()); }
 
   int32_t BackColor() const { return backColor_; }

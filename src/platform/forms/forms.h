@@ -53,6 +53,7 @@
 #include "platform/forms/menu.h"
 #include "platform/forms/picture_box.h"
 #include "platform/forms/region.h"
+#include "platform/forms/sizing_border.h"
 #include "platform/forms/tab_strip.h"
 #include "platform/forms/toolbar.h"
 #include "platform/forms/units.h"

@@ -1,0 +1,388 @@
+#include "decor/frm_background.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include "album/album_state.h"
+#include "album/product_table.h"
+#include "app/settings_table.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "app/value_helpers.h"
+#include "decor/decor_rules.h"
+#include "decor/paper_colors.h"
+#include "decor/set_background.h"
+#include "mainform/main_form.h"
+#include "overview/overview_layout.h"
+#include "overview/page_model.h"
+#include "pageview/grid.h"
+#include "picture/cls_resolution.h"
+#include "platform/fs_util.h"
+#include "platform/imaging/exif_orientation.h"
+#include "platform/imaging/thumb_list.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+
+namespace decor {
+
+namespace {
+
+QPointer<frmBackground> g_dialog;
+
+QString Msg(const char* key) {
+  return GetFromINI(QStringLiteral("frmBackground"), QString::fromLatin1(key));
+}
+
+int PrintDPI() {
+  return Up().RunSettings ? Up().RunSettings().PrintDPI : 200;
+}
+
+// The picture's size as shown: upright after its EXIF orientation.
+QSize ShownSize(const QString& file) {
+  const ImageHeaderInfo info = ReadImageHeader(file);
+  QSize s(info.Width, info.Height);
+  if (info.ImageType == ImageJPEG) {
+    QByteArray bytes;
+    if (vb::ReadFileBytes(file, bytes) && imaging::SwapsSides(imaging::ExifOrientation(bytes))) s.transpose();
+  }
+  return s;
+}
+
+QString RefusalText(QSize px, const BackgroundSize& need) {
+  const album::ProductSpecs& pr = album::Product();
+  const int dpi = PrintDPI();
+  const QString d = QString::number(dpi);
+  const QString wc = vb::Format0_0(pr.PrintWidthMM / 10.0);
+  const QString hc = vb::Format0_0(pr.PrintHeightMM / 10.0);
+  const QString wn = QString::number(need.neededWidth), hn = QString::number(need.neededHeight);
+  const QString br = QStringLiteral("\r\n");
+  return Msg("Res1a") + " " + d + " " + Msg("Res1b") + br +                                               //
+         Msg("Res2a") + " " + wc + " " + Msg("Res2b") + " " + hc + " " + Msg("Res2c") + " " +             //
+         Msg("Res3a") + " " + d + " " + Msg("Res3b") + " " + wn + "x" + hn + " " + Msg("Res3c") + " (" +  //
+         wc + "x" + d + "/2,54 = " + wn + " " + Msg("Res3d") + " " + hc + "x" + d + "/2,54 = " + hn +     //
+         "; 1 inch = 2,54 cm), " + Msg("Res3e") + " " + QString::number(px.width()) + "x" +               //
+         QString::number(px.height()) + " " + Msg("Res3f") + br + Msg("Res4");
+}
+
+}  // namespace
+
+bool FolderWritable(const QString& folder) {
+  QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write_probe_XXXXXX")));
+  return probe.open();
+}
+
+void EditNewBackground(const QString& file, std::function<void(bool stored)> done) {
+  (void)file;
+  // The picture editor is not part of this build yet: say so, and come back as a
+  // cancelled editor would.
+  vb::MsgBox(Msg("NoEditor"), vb::vbInformation);
+  QTimer::singleShot(0, qApp, [done] { done(false); });
+}
+
+frmBackground::frmBackground(bool forAll) : Form(QStringLiteral("frmBackground")), forAll_(forAll) {
+  FixedDialog();
+  CenterOnShow(true);
+  Move(0, 0, 4335, 6255);
+  vb::ContainerWidget* c = Client();
+  lblBackground = new vb::Label("lblBackground", c);
+  lblBackground->Move(120, 120, 2175, 495);
+  cmdAddBackground = new vb::CommandButton("cmdAddBackground", c);
+  cmdAddBackground->Style(vb::vbButtonGraphical);
+  cmdAddBackground->Move(2400, 120, 1455, 495);
+  chkBackground = new vb::CheckBox("chkBackground", c);
+  chkBackground->Move(3960, 120, 255, 255);
+  IkThumb2 = new imaging::ThumbList(c);
+  IkThumb2->setObjectName(QStringLiteral("IkThumb2"));
+  IkThumb2->setGeometry(vb::RoundPx(120 / 15.0), vb::RoundPx(720 / 15.0), vb::RoundPx(4095 / 15.0),
+                        vb::RoundPx(4335 / 15.0));
+  lblPaperColor = new vb::Label("lblPaperColor", c);
+  lblPaperColor->Move(120, 5205, 2175, 420);
+  cmdPaperColor = new ColorButton("cmdPaperColor", c, 0xFFFFFF);
+  cmdPaperColor->Move(2400, 5220, 1455, 375);
+  chkPaperColor = new vb::CheckBox("chkPaperColor", c);
+  chkPaperColor->Move(3960, 5220, 255, 255);
+  chkAll = new vb::CheckBox("chkAll", c);
+  chkAll->Move(120, 5640, 4095, 375);
+  chkAll->Visible(false);
+  cmdOK = new vb::CommandButton("cmdOK", c);
+  cmdOK->Move(120, 5760, 1815, 375);
+  cmdOK->Default(true);
+  cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Move(2400, 5760, 1815, 375);
+
+  QObject::connect(IkThumb2, &imaging::ThumbList::MouseDown, this,
+                   [this](int button, int, int, int) { IkThumb2_MouseDown(button); });
+  cmdAddBackground->Events().Click = [this](int) { cmdAddBackground_Click(); };
+  chkBackground->Events().Click = [this](int) { chkBackground_Click(); };
+  chkPaperColor->Events().Click = [this](int) { chkPaperColor_Click(); };
+  cmdPaperColor->Events().Click = [this](int) { cmdPaperColor_Click(); };
+  cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
+  cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
+  g_dialog = this;
+}
+
+void frmBackground::Form_Load() {
+  vb::Trap t("frmBackground:Form_Load");
+  const TextTable& tt = Texts();
+  const album::ProductSpecs& pr = album::Product();
+  page_ = album::Album().CurPage;
+  albumPath_ = album::AlbumPath();
+  t(1, [&] { Icon(QStringLiteral("icon32.ico")); });
+  t(2, [&] {
+    if (forAll_) {
+      Caption(tt.frmBackground_Me_Caption2);
+      return;
+    }
+    Caption(tt.frmBackground_Me_Caption1);
+    const double h = chkAll->Height();
+    cmdOK->Top(cmdOK->Top() + h);
+    cmdCancel->Top(cmdCancel->Top() + h);
+    Height(Height() + h);
+    chkAll->Visible(true);
+  });
+  t(3, [&] {
+    const QSize grid = ThumbGrid(pr.PrintWidthMM, pr.PrintHeightMM);
+    IkThumb2->SetColumns(grid.width());
+    IkThumb2->SetRows(grid.height());
+  });
+  t(4, [&] {
+    if (pr.VersoFolder.isEmpty())
+      chkAll->Caption(tt.frmBackground_chkAll_Caption);
+    else
+      chkAll->Caption(page_ % 2 == 1 ? tt.frmBackground_chkAllRectos_Caption
+                                     : tt.frmBackground_chkAllVersos_Caption);
+  });
+  t(5, [&] {
+    const bool on = album::Album().PageType != QLatin1String("KALP");
+    cmdAddBackground->Enabled(on);
+    cmdPaperColor->Enabled(on);
+    chkPaperColor->Enabled(on);
+  });
+  t(6, [&] {
+    lblBackground->Caption(tt.frmBackground_lblBackground_Caption);
+    cmdAddBackground->Caption(tt.frmBackground_cmdAddBackground_Caption);
+    cmdAddBackground->ToolTipText(tt.frmBackground_cmdAddBackground_ToolTipText);
+    lblPaperColor->Caption(tt.frmBackground_lblPaperColor_Caption);
+    cmdPaperColor->Caption(tt.frmBackground_cmdPaperColor_Caption);
+    cmdPaperColor->ToolTipText(tt.frmBackground_cmdPaperColor_ToolTipText);
+    cmdOK->Caption(tt.frmBackground_cmdOK_Caption);
+    cmdCancel->Caption(tt.frmBackground_cmdCancel_Caption);
+  });
+  t(7, [&] { RefreshThumbs(); });
+}
+
+void frmBackground::Form_Unload(int&) {
+  if (!IkThumb2->CacheFile().isEmpty()) vb::Trap::Quiet([&] { IkThumb2->WriteCache(); });
+}
+
+QString frmBackground::ListFolder() const {
+  if (forAll_) return BackgroundsFolder();
+  return album::GetBGPath(page_);
+}
+
+void frmBackground::RefreshThumbs() {
+  vb::Trap t("frmBackground:RefreshThumbs");
+  const QString folder = ListFolder();
+  if (!vb::FolderExists(folder)) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  vb::Trap::Quiet([&] {
+    if (!IkThumb2->CacheFile().isEmpty()) IkThumb2->WriteCache();
+  });
+  IkThumb2->SetFolder(folder);
+  IkThumb2->SetCacheFile(folder + QStringLiteral("thumbnail.dat"));
+  vb::Trap::Quiet([&] {
+    IkThumb2->ReadFolder();
+    IkThumb2->MakeThumbs();
+  });
+  QApplication::restoreOverrideCursor();
+}
+
+void frmBackground::Busy() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  setEnabled(false);
+}
+
+void frmBackground::NotBusy() {
+  setEnabled(true);
+  QApplication::restoreOverrideCursor();
+}
+
+void frmBackground::IkThumb2_MouseDown(int button) {
+  vb::Trap t("frmBackground:IkThumb2_MouseDown");
+  if (button == 1) {
+    chkBackground->Value(vb::vbChecked);
+    chkPaperColor->Value(vb::vbUnchecked);
+  } else if (button == 2) {
+    QMenu menu;
+    QAction* del = menu.addAction(Texts().frmBackground_mnuDeleteBackground_Caption);
+    if (vb::prompts().PopupMenu(&menu, QCursor::pos()) == del) mnuDeleteBackground_Click();
+  }
+}
+
+void frmBackground::chkBackground_Click() {
+  if (chkBackground->Value() == vb::vbChecked && chkPaperColor->Value() == vb::vbChecked)
+    chkPaperColor->Value(vb::vbUnchecked);
+}
+
+void frmBackground::chkPaperColor_Click() {
+  if (chkPaperColor->Value() == vb::vbChecked && chkBackground->Value() == vb::vbChecked)
+    chkBackground->Value(vb::vbUnchecked);
+}
+
+void frmBackground::cmdPaperColor_Click() {
+  vb::Trap t("frmBackground:cmdPaperColor_Click");
+  t(1, [&] {
+    if (!PickInto(*cmdPaperColor)) return;
+    chkPaperColor->Value(vb::vbChecked);
+    chkBackground->Value(vb::vbUnchecked);
+  });
+}
+
+void frmBackground::mnuDeleteBackground_Click() {
+  vb::Trap t("frmBackground:mnuDeleteBackground_Click");
+  const QString name = IkThumb2->SelectedFile();
+  if (name.isEmpty()) return;
+  const QString folder = ListFolder();
+  // A supplied picture stays: every album that uses it would lose its background.
+  if (!overview::IsNumberedBackground(name)) {
+    vb::MsgBox(Msg("DeleteSupplied"), vb::vbInformation);
+    return;
+  }
+  if (!FolderWritable(folder)) {
+    vb::MsgBox(Msg("ReadOnly"), vb::vbExclamation);
+    return;
+  }
+  if (vb::MsgBox(Msg("Delete"), vb::vbYesNo, Texts().AppName) != vb::vbYes) return;
+  t(3, [&] {
+    QFile::setPermissions(folder + name, QFile::ReadOwner | QFile::WriteOwner);
+    vb::DeleteFile(folder + name);
+  });
+  RefreshThumbs();
+}
+
+void frmBackground::cmdAddBackground_Click() {
+  vb::Trap t("frmBackground:cmdAddBackground_Click");
+  const QString folder = album::GetBGPath(page_);
+  if (!FolderWritable(folder)) {
+    vb::MsgBox(Msg("ReadOnly"), vb::vbExclamation);
+    return;
+  }
+  const album::ProductSpecs& pr = album::Product();
+  for (;;) {
+    const QString file = vb::prompts().OpenFile(QString(), QString(), QString());
+    if (file.isEmpty()) return;
+    const QSize px = ShownSize(file);
+    const BackgroundSize need =
+        CheckBackgroundSize(px.width(), px.height(), pr.PrintWidthMM, pr.PrintHeightMM, PrintDPI());
+    if (!need.accepted) {
+      vb::MsgBox(RefusalText(px, need), vb::vbOKOnly | vb::vbInformation, Msg("ResTitle"));
+      continue;
+    }
+    handingOver_ = true;
+    Hide();  // ends the modal show; the dialog stays loaded for the editor's return
+    QPointer<frmBackground> self(this);
+    EditNewBackground(file, [self](bool stored) {
+      if (self) self->EditorDone(stored);
+    });
+    return;
+  }
+}
+
+void frmBackground::RunModal() {
+  QPointer<frmBackground> self(this);
+  inShow_ = true;
+  Show(vb::vbModal);
+  if (!self) return;
+  inShow_ = false;
+  if (!Unloaded() && !handingOver_) Unload();
+}
+
+void frmBackground::EditorDone(bool stored) {
+  // The modal show that the hand-over ended has not returned yet: come back after it.
+  if (inShow_) {
+    QTimer::singleShot(0, this, [this, stored] { EditorDone(stored); });
+    return;
+  }
+  handingOver_ = false;
+  // The album went away meanwhile: nothing to come back to.
+  if (album::AlbumPath() != albumPath_ || !album::Album().oDOM.root()) {
+    Unload();
+    return;
+  }
+  if (stored) RefreshThumbs();
+  RunModal();
+}
+
+void frmBackground::cmdOK_Click() {
+  vb::Trap t("frmBackground:cmdOK_Click");
+  const bool picture = chkBackground->Value() == vb::vbChecked;
+  const bool colour = chkPaperColor->Value() == vb::vbChecked;
+  if (!picture && !colour) {
+    Unload();
+    return;
+  }
+  Busy();
+  const bool versos = !album::Product().VersoFolder.isEmpty();
+  const bool all = !forAll_ && chkAll->Value() == vb::vbChecked;
+  const int page = page_;
+  const QString name = IkThumb2->SelectedFile();
+  t(3, [&] {
+    if (name.isEmpty() || !picture) return;
+    if (forAll_)
+      versos ? SetAllRectoBackgrounds(name) : SetAllBackgrounds(name);
+    else if (!all)
+      SetBackground(name, page);
+    else if (!versos)
+      SetAllBackgrounds(name);
+    else
+      page % 2 == 1 ? SetAllRectoBackgrounds(name) : SetAllVersoBackgrounds(name);
+  });
+  t(4, [&] {
+    if (!colour) return;
+    const QString c = VB2RGB(cmdPaperColor->BackColor());
+    if (forAll_)
+      versos ? SetAllRectoPaperColors(c) : SetAllPaperColors(c);
+    else if (!all)
+      SetPaperColor(c, page);
+    else if (!versos)
+      SetAllPaperColors(c);
+    else
+      page % 2 == 1 ? SetAllRectoPaperColors(c) : SetAllVersoPaperColors(c);
+  });
+  t(5, [&] {
+    overview::PageModel& m = overview::Model();
+    if (page >= 1 && m.frmPage.IsLoaded(page)) m.frmPage(page).Cls();
+    if (mainform::Form().SelectedTabKey() != QLatin1String("tab1") && Up().RunSettings &&
+        Up().RunSettings().GridOn)
+      pageview::DrawGrid(Up().RunSettings().GridSizePx);
+  });
+  NotBusy();
+  t(6, [&] { Unload(); });
+}
+
+void frmBackground::cmdCancel_Click() {
+  vb::Trap t("frmBackground:cmdCancel_Click");
+  t(1, [&] { Unload(); });
+}
+
+void ShowBackground(bool forAll) {
+  if (g_dialog && !g_dialog->Unloaded()) {
+    if (g_dialog->HandingOver()) return;  // the editor has it; it comes back by itself
+    g_dialog->Unload();
+  }
+  auto* f = new frmBackground(forAll);
+  f->Load();
+  f->RunModal();
+}
+
+frmBackground* BackgroundDialog() {
+  return g_dialog && !g_dialog->Unloaded() ? g_dialog.data() : nullptr;
+}
+
+}  // namespace decor

@@ -1,0 +1,187 @@
+#include "events/picture_tips.h"
+
+#include <cmath>
+
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "app/cls_tooltip.h"
+#include "app/settings_table.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "overview/page_model.h"
+#include "pageview/page_view.h"
+#include "picture/cls_resolution.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+
+namespace events {
+
+HoverIndexes& Hover() {
+  static HoverIndexes h;
+  return h;
+}
+
+QString EmptyTip(double w, double h, const TipScale& s, const QString& del1, const QString& tail,
+                 bool checkPage) {
+  if (checkPage && (s.pageWidthPx == 0 || s.pageHeightPx == 0)) return {};
+  const double nw = std::floor(s.printWidthMM / 10.0 * w / (s.pageWidthPx * s.tppx) * s.printDPI / 2.54);
+  const double nh = std::floor(s.printHeightMM / 10.0 * h / (s.pageHeightPx * s.tppy) * s.printDPI / 2.54);
+  if (!std::isfinite(nw) || !std::isfinite(nh)) vb::Raise(vb::ErrOverflow);
+  return del1 + " " + QString::number(qint64(nw)) + "x" + QString::number(qint64(nh)) + " " + tail;
+}
+
+QString FilledTip(const QString& file, const QString& source, int pw, int ph, double w, double h,
+                  const TipScale& s, bool lowerOfBoth, const QString& sSource, const QString& sPixels,
+                  const QString& lastLine) {
+  QString text = file + "  (" + sSource + " = " + source + ")";
+  const float mw = float(w * s.printWidthMM / s.zoomFactor / s.fitWidthTw);
+  const float mh = float(h * s.printHeightMM / s.zoomFactor / s.fitHeightTw);
+  vb::Trap::Quiet([&] {
+    const double rx = pw / double(mw) * 2.54 * 10, ry = ph / double(mh) * 2.54 * 10;
+    if (!std::isfinite(rx) || (lowerOfBoth && !std::isfinite(ry))) vb::Raise(vb::ErrDivByZero);
+    const long long res =
+        lowerOfBoth ? std::min<long long>(vb::CInt(rx), vb::CInt(ry)) : (long long)vb::RoundHalfEven(rx);
+    text += "\r\n" + QString::number(pw) + "x" + QString::number(ph) + " " + sPixels + ", " +
+            QString::number(qint64(vb::RoundHalfEven(mw))) + "x" +
+            QString::number(qint64(vb::RoundHalfEven(mh))) + " mm (" + QString::number(res) + " dpi)";
+  });
+  return text + "\r\n" + lastLine;
+}
+
+namespace {
+
+TipScale Scale() {
+  TipScale s;
+  const album::ProductSpecs& pr = album::Product();
+  s.printWidthMM = pr.PrintWidthMM;
+  s.printHeightMM = pr.PrintHeightMM;
+  overview::PageModel& m = overview::Model();
+  const int page = album::Album().CurPage;
+  if (page >= 1 && m.frmPage.IsLoaded(page)) {
+    s.pageWidthPx = m.frmPage[page].Width();
+    s.pageHeightPx = m.frmPage[page].Height();
+  }
+  s.tppx = vb::TwipsPerPixelX;
+  s.tppy = vb::TwipsPerPixelY;
+  const pageview::ViewState& vs = pageview::State();
+  s.zoomFactor = vs.ZoomFactor;
+  s.fitWidthTw = vs.FitWidthTw;
+  s.fitHeightTw = vs.FitHeightTw;
+  if (Up().RunSettings) s.printDPI = Up().RunSettings().PrintDPI;
+  return s;
+}
+
+QPair<int, int> PixelsOf(const QString& file) {
+  const album::AlbumState& a = album::Album();
+  oResolution().ReadImageInfo(a.AlbumsDir + a.AlbumName + "/" + file);
+  return {oResolution().Width(), oResolution().Height()};
+}
+
+// The page's tool (a fixed picture's) goes when another element's tip is built.
+void RemovePageTool() {
+  overview::PageModel& m = overview::Model();
+  const int page = album::Album().CurPage;
+  if (page >= 1 && m.frmPage.IsLoaded(page) && oToolTip().HasToolTip(m.frmPage[page]))
+    oToolTip().RemoveTool(m.frmPage[page]);
+}
+
+void Attach(vb::Control& owner, const QString& text) {
+  oToolTip().AddTool(owner);
+  oToolTip().ToolText(owner, text);
+}
+
+QString BoxTip(int i, const char* proc) {
+  vb::Trap t(proc);
+  overview::PageModel& m = overview::Model();
+  QString text;
+  t(2, [&] {
+    const vb::Frame& box = m.frmPicPage[i];
+    const vb::Shape& shp = m.shpPicPage[i];
+    const int bx = shp.Tag() == "0.0" ? 0 : 2 * shp.BorderWidth() * vb::TwipsPerPixelX;
+    const int by = shp.Tag() == "0.0" ? 0 : 2 * shp.BorderWidth() * vb::TwipsPerPixelY;
+    const double wb = box.Width() - bx, hb = box.Height() - by;
+    const QString entry = album::Plan().PicFiles.at(size_t(i));
+    const TextTable& tx = Texts();
+    if (entry.isEmpty()) {
+      text = EmptyTip(wb, hb, Scale(), tx.frmBrenvix_DelFigure1, tx.frmBrenvix_DelFigure2, true);
+    } else {
+      const QString file = entry.section('|', 0, 0), source = entry.section('|', 1);
+      const auto px = PixelsOf(file);
+      text = FilledTip(file, source, px.first, px.second, wb, hb, Scale(), true, tx.modGlobal_sSource,
+                       tx.modGlobal_sPixels, tx.frmBrenvix_ToolTipPictureText);
+    }
+  });
+  return text;
+}
+
+}  // namespace
+
+namespace {
+
+// The tip of a picture box or turned box entered by the pointer; `own` is the kind's
+// hover index, `owner` the control that carries the tool.
+void BoxEntered(int i, int16_t HoverIndexes::*own, vb::Control& (*owner)(int), const char* proc) {
+  HoverIndexes& h = Hover();
+  if (i == h.*own) return;
+  h = HoverIndexes();
+  h.*own = int16_t(i);
+  vb::Trap t(proc);
+  t(3, [] { RemovePageTool(); });
+  const QString text = BoxTip(i, proc);
+  t(5, [&] { Attach(owner(i), text); });
+}
+
+}  // namespace
+
+void frmPicPage_MouseMove(int i) {
+  BoxEntered(
+      i, &HoverIndexes::HoverPicIndex, [](int k) -> vb::Control& { return overview::Model().frmPicPage[k]; },
+      "frmBrenvix:frmPicPage_MouseMove");
+}
+
+void picPageRot_MouseMove(int i) {
+  BoxEntered(
+      i, &HoverIndexes::HoverRotPicIndex,
+      [](int k) -> vb::Control& { return overview::Model().picPageRot[k]; },
+      "frmBrenvix:picPageRot_MouseMove");
+}
+
+void fpicPage_MouseMove(int i) {
+  HoverIndexes& h = Hover();
+  if (i == h.HoverFixPicIndex) return;
+  h = HoverIndexes();
+  h.HoverFixPicIndex = int16_t(i);
+  vb::Trap t("frmBrenvix:fpicPage_MouseMove");
+  t(3, [] { RemovePageTool(); });
+  overview::PageModel& m = overview::Model();
+  const int page = album::Album().CurPage;
+  vb::XmlNode fixed;
+  t(4, [&] {
+    const vb::XmlNode p = album::Album().oDOM.root().child((i - 1) / 37);
+    int count = 0;
+    for (const vb::XmlNode& c : p.children("FIXED_PICTURE"))
+      if (++count == (i - 1) % 37 + 1) {
+        fixed = c;
+        break;
+      }
+  });
+  if (!fixed || !m.frmPage.IsLoaded(page)) return;
+  QString text;
+  t(4, [&] {
+    const vb::Image& img = m.fpicPage[i];
+    const TextTable& tx = Texts();
+    const QString file = fixed.attr("FILE"), source = fixed.attr("SOURCE");
+    if (file.isEmpty() || source.isEmpty()) {
+      text =
+          EmptyTip(img.Width(), img.Height(), Scale(), tx.frmBrenvix_DelFigure1, tx.modGlobal_sPixels, false);
+    } else {
+      const auto px = PixelsOf(file);
+      text = FilledTip(file, source, px.first, px.second, img.Width(), img.Height(), Scale(), false,
+                       tx.modGlobal_sSource, tx.modGlobal_sPixels, tx.frmBrenvix_ToolTipFixedPictureText);
+    }
+  });
+  t(5, [&] { Attach(m.frmPage[page], text); });
+}
+
+}  // namespace events

@@ -1,0 +1,244 @@
+#include "placement/coord_panel.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+#include "album/album_state.h"
+#include "album/product_table.h"
+#include "app/control_helpers.h"
+#include "overview/page_model.h"
+#include "pageview/page_view.h"
+#include "placement/current_element.h"
+#include "placement/edit_frame.h"
+#include "platform/vb.h"
+
+namespace placement {
+
+double TwipsToMM(double twips, int printMM, float zoomFactor, int fitTw) {
+  return double(printMM) * twips / zoomFactor / fitTw;
+}
+
+double MMToTwips(double mm, int printMM, float zoomFactor, int fitTw) {
+  return mm * zoomFactor * fitTw / printMM;
+}
+
+QString FormatMM(double v, int decimals) {
+  QLocale l;
+  l.setNumberOptions(QLocale::OmitGroupSeparator);
+  // Half away from zero at the last decimal, as the number patterns do.
+  const double f = std::pow(10.0, decimals);
+  const double r = std::round(double(float(v)) * f) / f;
+  return l.toString(r == 0 ? 0.0 : r, 'f', decimals);
+}
+
+namespace {
+
+struct PageFacts {
+  int printW, printH;
+  float zoom;
+  int fitW, fitH;
+  double pageWTw, pageHTw;
+};
+
+PageFacts Facts() {
+  const album::ProductSpecs& pr = album::Product();
+  const pageview::ViewState& vs = pageview::State();
+  PageFacts p{pr.PrintWidthMM, pr.PrintHeightMM, vs.ZoomFactor, vs.FitWidthTw, vs.FitHeightTw, 0, 0};
+  overview::PageModel& m = overview::Model();
+  const int page = album::Album().CurPage;
+  if (page >= 1 && m.frmPage.IsLoaded(page)) {
+    p.pageWTw = m.frmPage[page].Width() * vb::TwipsPerPixelX;
+    p.pageHTw = m.frmPage[page].Height() * vb::TwipsPerPixelY;
+  }
+  return p;
+}
+
+}  // namespace
+
+void GetWidthHeight() {
+  vb::Trap t("frmBrenvix:GetWidthHeight");
+  EditState& s = Edit();
+  if (s.CoordTyping || !DynExists()) return;
+  s.CoordUpdating = true;
+  EditFrame& d = Dyn();
+  const vb::PictureBox& f = *d.picDyn;
+  const PageFacts p = Facts();
+  const double L = f.Left(), T = f.Top(), W = f.Width(), H = f.Height();
+  const bool x = p.zoom != 0 && p.fitW != 0, y = p.zoom != 0 && p.fitH != 0;
+  t(1, [&] {
+    if (x) d.txtWidth->Text(FormatMM(TwipsToMM(W, p.printW, p.zoom, p.fitW), 1));
+  });
+  t(2, [&] {
+    if (y) d.txtHeight->Text(FormatMM(TwipsToMM(H, p.printH, p.zoom, p.fitH), 1));
+  });
+  t(3, [&] {
+    if (p.fitW != 0 && p.fitH != 0 && H != 0)
+      d.txtRatio->Text(FormatMM((p.printW * W / p.fitW) / (p.printH * H / p.fitH), 2));
+  });
+  t(4, [&] {
+    if (x) d.txtLeft->Text(FormatMM(TwipsToMM(L, p.printW, p.zoom, p.fitW), 1));
+  });
+  t(5, [&] {
+    if (x) d.txtRight->Text(FormatMM(TwipsToMM(p.pageWTw - L - W, p.printW, p.zoom, p.fitW), 1));
+  });
+  t(6, [&] {
+    if (y) d.txtTop->Text(FormatMM(TwipsToMM(T, p.printH, p.zoom, p.fitH), 1));
+  });
+  t(7, [&] {
+    if (y) d.txtBottom->Text(FormatMM(TwipsToMM(p.pageHTw - T - H, p.printH, p.zoom, p.fitH), 1));
+  });
+  s.CoordUpdating = false;
+}
+
+void ApplyCoordField(const QString& field) {
+  EditState& s = Edit();
+  // A field left because the frame was committed has nothing to move any more.
+  if (s.CoordUpdating || picDynTag().isEmpty()) return;
+  EditFrame& d = Dyn();
+  vb::TextBox* box = d.Field(field);
+  if (!box || box == d.txtRatio) return;
+  bool ok = false;
+  const double v = QLocale().toDouble(box->Text().trimmed(), &ok);
+  if (!ok || !std::isfinite(v)) return;
+  const PageFacts p = Facts();
+  vb::PictureBox& f = *d.picDyn;
+  s.CoordTyping = true;
+  vb::Trap::Quiet([&] {
+    const bool across = field == "txtWidth" || field == "txtLeft" || field == "txtRight";
+    if ((across ? p.printW : p.printH) == 0) return;
+    const double tw =
+        across ? MMToTwips(v, p.printW, p.zoom, p.fitW) : MMToTwips(v, p.printH, p.zoom, p.fitH);
+    if (field == "txtWidth") {
+      if (tw > 0) f.Width(float(tw));
+    } else if (field == "txtHeight") {
+      if (tw > 0) f.Height(float(tw));
+    } else if (field == "txtLeft") {
+      f.Left(float(tw));
+    } else if (field == "txtRight") {
+      f.Left(float(p.pageWTw - tw - f.Width()));
+    } else if (field == "txtTop") {
+      f.Top(float(tw));
+    } else if (field == "txtBottom") {
+      f.Top(float(p.pageHTw - tw - f.Height()));
+    }
+  });
+  s.CoordTyping = false;
+}
+
+QString CoordText(const QString& field) {
+  if (!DynExists()) return {};
+  vb::TextBox* box = Dyn().Field(field);
+  return box ? box->Text() : QString();
+}
+
+void SetCoordText(const QString& field, const QString& text) {
+  if (!DynExists()) return;
+  vb::TextBox* box = Dyn().Field(field);
+  if (!box) return;
+  box->Text(text);
+  ApplyCoordField(field);
+}
+
+void ConnectCoordFields(EditFrame& d) {
+  for (vb::TextBox* box : d.Fields()) {
+    if (box == d.txtRatio) continue;
+    const QString name = box->Name();
+    // A typed size applies as a whole: on Enter or when the field is left.
+    box->Events().KeyDown = [name](int, int& key, int) {
+      if (key == 13) ApplyCoordField(name);
+    };
+    box->Events().LostFocus = [name](int) { ApplyCoordField(name); };
+  }
+}
+
+void LayOutCoordPanel(bool text) {
+  EditFrame& d = Dyn();
+  if (text) {
+    d.lblTop->Left(d.txtLeft->Left() + d.txtLeft->Width() +
+                   (d.lblLeft->Left() - d.txtWidth->Left() - d.txtWidth->Width()));
+    d.lblBottom->Left(d.lblTop->Left());
+    d.lblTop->Top(d.lblWidth->Top());
+    d.lblBottom->Top(d.lblHeight->Top());
+    d.txtTop->Left(d.lblTop->Left() + d.lblTop->Width() +
+                   (d.txtLeft->Left() - d.lblLeft->Left() - d.lblLeft->Width()));
+    d.txtBottom->Left(d.txtTop->Left());
+    d.txtTop->Top(d.txtWidth->Top());
+    d.txtBottom->Top(d.txtHeight->Top());
+  } else {
+    d.lblTop->Left(d.lblLeft->Left());
+    d.lblBottom->Left(d.lblTop->Left());
+    d.lblTop->Top(d.lblRight->Top() + d.lblRight->Height() +
+                  (d.lblRight->Top() - d.lblLeft->Top() - d.lblLeft->Height()));
+    d.lblBottom->Top(d.lblTop->Top() + d.lblTop->Height() +
+                     (d.lblTop->Top() - d.lblRight->Top() - d.lblRight->Height()));
+    d.txtTop->Left(d.txtLeft->Left());
+    d.txtBottom->Left(d.txtTop->Left());
+    d.txtTop->Top(d.lblTop->Top());
+    d.txtBottom->Top(d.lblBottom->Top());
+  }
+}
+
+void SetRatioRowVisible(bool visible) {
+  EditFrame& d = Dyn();
+  d.lblRatio->Visible(visible);
+  d.txtRatio->Visible(visible);
+}
+
+namespace {
+
+// The labels and fields the panel was last shaped to, in its own pixels.
+QRegion& PanelShape() {
+  static QRegion r;
+  return r;
+}
+
+}  // namespace
+
+void ClipCoordPanel() {
+  if (!DynExists() || PanelShape().isEmpty()) return;
+  EditFrame& d = Dyn();
+  const QRect panel = d.frmCoord->geometry();
+  const QRect client(d.picDyn->ClientOffset(),
+                     QSize(vb::ToInt(d.picDyn->ScaleWidth() / vb::TwipsPerPixelX),
+                           vb::ToInt(d.picDyn->ScaleHeight() / vb::TwipsPerPixelY)));
+  const QRect inside = client.intersected(panel).translated(-panel.topLeft());
+  // An empty region would show the whole panel: a panel outside the client area hides.
+  const QRegion shape = PanelShape().intersected(inside);
+  vb::SetWindowRgn(d.frmCoord, shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
+}
+
+void ShowCoordPanel() {
+  EditFrame& d = Dyn();
+  const bool text = d.picDyn->Tag().startsWith("TE");
+  vb::RegionBuilder region;
+  const auto add = [&](const vb::Control& c) {
+    if (text && (c.Name() == "txtRatio" || c.Name() == "lblRatio")) return;
+    const float x = float(c.Left() / vb::TwipsPerPixelX), y = float(c.Top() / vb::TwipsPerPixelY);
+    const float w = float(c.Width() / vb::TwipsPerPixelX), h = float(c.Height() / vb::TwipsPerPixelY);
+    const int l = vb::ToInt(x), tp = vb::ToInt(y);
+    region.AddRect(QRect(QPoint(l, tp), QPoint(vb::ToInt(x + w), vb::ToInt(y + h))).adjusted(0, 0, -1, -1));
+  };
+  for (const vb::Label* l : d.Labels()) add(*l);
+  for (const vb::TextBox* f : d.Fields()) add(*f);
+  PanelShape() = region.Build();
+  vb::SetWindowRgn(d.frmCoord, PanelShape());
+  ClipCoordPanel();
+  d.frmCoord->Visible(true);
+  d.frmCoord->ZOrder(0);
+}
+
+void HideCoordPanel() {
+  if (DynExists()) Dyn().frmCoord->Visible(false);
+}
+
+void SetHeldTextVisible(bool visible) {
+  overview::PageModel& m = overview::Model();
+  const int i = Cur().CurTxtIndex;
+  if (IndexInArrayTxt(int16_t(i)))
+    m.txtPage[i].Visible(visible);
+  else if (m.frmTxtPage.IsLoaded(i))
+    m.frmTxtPage[i].Visible(visible);
+}
+
+}  // namespace placement

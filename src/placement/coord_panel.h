@@ -1,0 +1,41 @@
+#pragma once
+// The coordinate panel frmCoord inside the edit frame: the held element's width,
+// height, ratio and distances from the page edges in millimetres of the printed page.
+// A number typed into a field moves or resizes the frame when the user presses Enter
+// or leaves the field.
+
+#include <QString>
+
+namespace placement {
+
+struct EditFrame;
+
+// Fills the fields from the frame (nothing while a typed value is applied).
+void GetWidthHeight();
+// Applies a field's text to the frame (txtWidth ... txtBottom).
+void ApplyCoordField(const QString& field);
+// The text of a field, and a text written into it and applied at once (the menu's
+// input boxes).
+QString CoordText(const QString& field);
+void SetCoordText(const QString& field, const QString& text);
+// The panel's layout for a held text (three columns, no ratio row) or a picture.
+void LayOutCoordPanel(bool text);
+void SetRatioRowVisible(bool visible);
+// Cuts the panel down to its labels and fields and shows it in front.
+void ShowCoordPanel();
+void HideCoordPanel();
+// Cuts the panel's shape to the frame's client area, which clips it as a window clips
+// its children (the panel is as large as the client area but starts inside it).
+void ClipCoordPanel();
+// The held text's control shown or hidden (the panel takes its place).
+void SetHeldTextVisible(bool visible);
+// Connects the fields' keys and focus to ApplyCoordField.
+void ConnectCoordFields(EditFrame& d);
+
+// Millimetres <-> twips of the page view on one axis.
+double TwipsToMM(double twips, int printMM, float zoomFactor, int fitTw);
+double MMToTwips(double mm, int printMM, float zoomFactor, int fitTw);
+// A number in the user's locale with `decimals` decimals ("#0.0", "#0.00").
+QString FormatMM(double v, int decimals);
+
+}  // namespace placement

@@ -1,0 +1,410 @@
+#include "placement/edit_frame.h"
+
+#include <QPointer>
+
+#include "album/album_doc.h"
+#include "album/album_file.h"
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "app/control_helpers.h"
+#include "app/settings_table.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "mainform/main_form.h"
+#include "overview/page_model.h"
+#include "pageview/page_view.h"
+#include "pageview/stacking.h"
+#include "placement/coord_panel.h"
+#include "placement/current_element.h"
+#include "placement/geometry.h"
+#include "placement/live_resize.h"
+#include "placement/picture_order.h"
+#include "platform/vb.h"
+
+namespace placement {
+
+namespace {
+
+std::unique_ptr<EditFrame>& Holder() {
+  static std::unique_ptr<EditFrame> f;
+  return f;
+}
+QPointer<vb::PictureBox>& Alive() {
+  static QPointer<vb::PictureBox> p;
+  return p;
+}
+
+const settings::RunSettings* Run() {
+  return Up().RunSettings ? &Up().RunSettings() : nullptr;
+}
+
+int R(double v) {
+  return vb::ToInt(v);
+}
+
+}  // namespace
+
+CurrentElements& Cur() {
+  static CurrentElements c;
+  return c;
+}
+
+EditState& Edit() {
+  static EditState s;
+  return s;
+}
+
+vb::TextBox* EditFrame::Field(const QString& name) const {
+  for (vb::TextBox* f : Fields())
+    if (f->Name() == name) return f;
+  return nullptr;
+}
+
+std::array<vb::Label*, 7> EditFrame::Labels() const {
+  return {lblWidth, lblHeight, lblRatio, lblLeft, lblRight, lblTop, lblBottom};
+}
+
+std::array<vb::TextBox*, 7> EditFrame::Fields() const {
+  return {txtWidth, txtHeight, txtRatio, txtLeft, txtRight, txtTop, txtBottom};
+}
+
+bool DynExists() {
+  return Holder() && Alive();
+}
+
+void DestroyEditFrame() {
+  if (Holder() && Alive()) delete Alive().data();
+  Holder().reset();
+  Edit() = EditState();
+}
+
+EditFrame& Dyn() {
+  if (DynExists()) return *Holder();
+  Holder() = std::make_unique<EditFrame>();
+  EditFrame& d = *Holder();
+  const TextTable& tx = Texts();
+  mainform::MainForm& w = mainform::Form();
+  d.picDyn = new vb::PictureBox("picDyn", w.picPages);
+  Alive() = d.picDyn;
+  d.picDyn->Visible(false);
+  d.picDyn->BorderStyle(vb::vbSizable);
+  d.picDyn->BackColor(0xFFFFFF);
+  d.picDyn->ToolTipText(tx.frmBrenvix_picDyn_ToolTipText);
+  d.sizing = std::make_unique<vb::SizingBorder>(*d.picDyn);
+  d.frmCoord = new vb::Frame("frmCoord", d.picDyn);
+  d.frmCoord->Visible(false);
+  d.frmCoord->BorderStyle(0);
+  d.frmCoord->BackColor(vb::vbWindowBackground);
+  d.frmCoord->Move(120, 120, 3375, 1215);
+  struct Row {
+    vb::Label** label;
+    vb::TextBox** field;
+    const char* name;
+    double l, t, fl;
+    const QString& caption;
+    const QString& tip;
+  } rows[] = {
+      {&d.lblWidth, &d.txtWidth, "Width", 0, 0, 1050, tx.frmBrenvix_lblWidth_Caption,
+       tx.frmBrenvix_txtWidth_ToolTipText},
+      {&d.lblHeight, &d.txtHeight, "Height", 0, 270, 1050, tx.frmBrenvix_lblHeight_Caption,
+       tx.frmBrenvix_txtHeight_ToolTipText},
+      {&d.lblRatio, &d.txtRatio, "Ratio", 0, 540, 1050, tx.frmBrenvix_lblRatio_Caption,
+       tx.frmBrenvix_txtRatio_ToolTipText},
+      {&d.lblLeft, &d.txtLeft, "Left", 1680, 0, 2730, tx.frmBrenvix_lblLeft_Caption,
+       tx.frmBrenvix_txtLeft_ToolTipText},
+      {&d.lblRight, &d.txtRight, "Right", 1680, 270, 2730, tx.frmBrenvix_lblRight_Caption,
+       tx.frmBrenvix_txtRight_ToolTipText},
+      {&d.lblTop, &d.txtTop, "Top", 1680, 540, 2730, tx.frmBrenvix_lblTop_Caption,
+       tx.frmBrenvix_txtTop_ToolTipText},
+      {&d.lblBottom, &d.txtBottom, "Bottom", 1680, 810, 2730, tx.frmBrenvix_lblBottom_Caption,
+       tx.frmBrenvix_txtBottom_ToolTipText},
+  };
+  for (const Row& r : rows) {
+    auto* label = new vb::Label(QString("lbl") + r.name, d.frmCoord);
+    label->Move(r.l, r.t, 1005, 255);
+    label->BorderStyle(1);
+    label->Caption(r.caption);
+    label->Enabled(false);  // a press on a label reaches the panel: it moves the frame
+    auto* field = new vb::TextBox(QString("txt") + r.name, d.frmCoord);
+    field->Move(r.fl, r.t, 525, 285);
+    field->Alignment(vb::vbRightJustify);
+    field->ToolTipText(r.tip);
+    *r.label = label;
+    *r.field = field;
+  }
+  d.txtRatio->Locked(true);
+  d.picDyn->Events().DblClick = [](int) { picDyn_DblClick(); };
+  d.picDyn->Events().MouseDown = [](int, int button, int shift, float x, float y) {
+    picDyn_MouseDown(button, shift, x, y);
+  };
+  d.picDyn->Events().Resize = [](int) { picDyn_Resize(); };
+  d.frmCoord->Events().MouseDown = [](int, int button, int shift, float x, float y) {
+    picDyn_MouseDown(button, shift, x, y);
+  };
+  ConnectCoordFields(d);
+  return d;
+}
+
+QString picDynTag() {
+  return DynExists() ? Dyn().picDyn->Tag() : QString();
+}
+
+void CommitHeld() {
+  const QString tag = picDynTag();
+  if (!tag.isEmpty()) TP_Update(tag);
+}
+
+int MinClientTwipsX() {
+  const settings::RunSettings* s = Run();
+  return s && s->GridOn && s->GridSizePx > 0 ? s->GridSizePx * vb::TwipsPerPixelX : 16;
+}
+
+int MinClientTwipsY() {
+  const settings::RunSettings* s = Run();
+  return s && s->GridOn && s->GridSizePx > 0 ? s->GridSizePx * vb::TwipsPerPixelY : 16;
+}
+
+void KeepInPage(vb::Control& e) {
+  const pageview::ViewControls& c = pageview::Controls();
+  overview::PageModel& m = overview::Model();
+  const vb::PictureBox& page = m.frmPage[album::Album().CurPage];
+  const double PW = vb::TwipsPerPixelX * page.Width(), PH = vb::TwipsPerPixelY * page.Height();
+  TrimLines tr;
+  tr.L = c.linLine[1]->X1();
+  tr.T = c.linLine[2]->Y1();
+  tr.R = c.linLine[3]->X1();
+  tr.B = c.linLine[4]->Y1();
+  const bool text = picDynTag().startsWith("TE") || e.Name() == "txtPage" || e.Name() == "frmTxtPage";
+  const QPointF p = KeepInPagePos(e.Left(), e.Top(), e.Width(), e.Height(), PW, PH, tr, text);
+  if (p.x() != e.Left()) e.Left(p.x());
+  if (p.y() != e.Top()) e.Top(p.y());
+}
+
+void Snap2Grid() {
+  vb::Trap t("frmBrenvix:Snap2Grid");
+  const settings::RunSettings* s = Run();
+  if (!s || s->GridSizePx == 0) return;
+  vb::PictureBox& f = *Dyn().picDyn;
+  const int sx = vb::CInt(double(s->GridSizePx) * vb::TwipsPerPixelX);
+  const int sy = vb::CInt(double(s->GridSizePx) * vb::TwipsPerPixelY);
+  t(3, [&] {
+    f.Left(SnapToStep(f.Left(), sx));
+    f.Top(SnapToStep(f.Top(), sy));
+  });
+  t(4, [&] {
+    // The box in the frame (the one last pressed) decides whether the size snaps too.
+    const QString kind = f.Tag().left(2);
+    const int i = f.Tag().mid(2).toInt();
+    const std::vector<QString>& files = album::Plan().PicFiles;
+    const bool emptyBox = i >= 0 && size_t(i) < files.size() && files[size_t(i)].isEmpty();
+    if (kind == "TE" || ((kind == "PI" || kind == "RP") && emptyBox)) {
+      // A snapped size is never below one step.
+      f.Width(std::max<double>(sx, SnapToStep(f.Width(), sx)));
+      f.Height(std::max<double>(sy, SnapToStep(f.Height(), sy)));
+    }
+  });
+}
+
+void picDyn_DblClick() {
+  vb::Trap t("frmBrenvix:picDyn_DblClick");
+  const QString tag = picDynTag();
+  if (tag.isEmpty()) return;
+  t(2, [] {
+    const settings::RunSettings* s = Run();
+    if (s && s->GridOn) Snap2Grid();
+  });
+  t(3, [] { TP_Update(picDynTag()); });
+  t(4, [] { HideCoordPanel(); });
+}
+
+namespace {
+
+// Lays an empty text box's outline along its frame of w x h twips.
+void LayTextOutline(int i, double w, double h) {
+  overview::PageModel& m = overview::Model();
+  const double px = vb::TwipsPerPixelX, py = vb::TwipsPerPixelY;
+  if (!m.linTxtPageLeftBorder.IsLoaded(i)) return;
+  vb::Line& left = m.linTxtPageLeftBorder[i];
+  vb::Line& top = m.linTxtPageTopBorder[i];
+  vb::Line& right = m.linTxtPageRightBorder[i];
+  vb::Line& bottom = m.linTxtPageBottomBorder[i];
+  left.Y1(h - py);
+  top.X2(w - px);
+  right.X1(top.X2());
+  right.X2(w - px);
+  right.Y2(h - py);
+  bottom.X1(right.X2());
+  bottom.Y1(right.Y2());
+  bottom.Y2(left.Y1());
+}
+
+// The border of box i in pixels; 0 for a box without one.
+int BorderOf(int i) {
+  const vb::Shape& shp = overview::Model().shpPicPage[i];
+  return shp.Tag() == "0.0" ? 0 : shp.BorderWidth();
+}
+
+// Writes the geometry into the k-th element of its name on the slot's page.
+void WriteGeometry(int i, int perPage, const QString& name, const UnitRect& g, int w2, int h2) {
+  const vb::XmlNode page = album::Album().oDOM.root().child((i - 1) / perPage);
+  int count = 0;
+  for (vb::XmlNode c : page.children()) {
+    if (c.name() != name) continue;
+    if (++count != (i - 1) % perPage + 1) continue;
+    c.setAttr("LEFT", g.left);
+    c.setAttr("TOP", g.top);
+    c.setAttr("WIDTH", g.width);
+    c.setAttr("HEIGHT", g.height);
+    if (w2 != 0 && h2 != 0) {
+      c.setAttr("WIDTH2", w2);
+      c.setAttr("HEIGHT2", h2);
+      album::SetTranslations(c);
+    }
+  }
+}
+
+}  // namespace
+
+void TP_Update(QString sTag) {
+  vb::Trap t("frmBrenvix:TP_Update");
+  if (sTag.isEmpty() || !DynExists()) return;
+  const int i = sTag.mid(2).toInt();
+  if (i == 0) return;
+  EditFrame& d = Dyn();
+  vb::PictureBox& f = *d.picDyn;
+  overview::PageModel& m = overview::Model();
+  const pageview::ViewState vs = pageview::State();
+  t(2, [&] { KeepInPage(f); });
+  t(3, [] { CallUp(Up().Busy); });
+  const QString kind = sTag.left(2);
+  vb::ContainerWidget* page = f.Container();
+  const int L = R(f.Left()), T = R(f.Top()), W = R(f.Width()), H = R(f.Height());
+  std::optional<UnitRect> geo;
+  int w2 = 0, h2 = 0;
+  QString name = "PICTURE";
+  int perPage = album::PicSlots();
+  const auto putBack = [&](vb::Control& c) {
+    c.Enabled(true);
+    c.Container(page);
+    c.Move(L, T, W, H);
+  };
+  if (kind == "TE") {
+    name = "TEXT";
+    perPage = album::TxtSlots();
+    t(4, [&] {
+      vb::Control* c = nullptr;
+      if (IndexInArrayTxt(int16_t(i))) {
+        c = &m.txtPage[i];
+        putBack(*c);
+      } else {
+        c = &m.frmTxtPage[i];
+        putBack(*c);
+        LayTextOutline(i, W, H);
+      }
+      c->Visible(true);
+      c->ZOrder(0);
+      geo = CommitUnits(c->Left(), c->Top(), c->Width(), c->Height(), vs.fResz, vs.ZoomFactor);
+    });
+  } else if (kind == "PI") {
+    t(4, [&] {
+      vb::Frame& box = m.frmPicPage[i];
+      putBack(box);
+      const std::vector<QString>& files = album::Plan().PicFiles;
+      if (size_t(i) < files.size() && !files[size_t(i)].isEmpty() && m.picPage.IsLoaded(i)) {
+        vb::Image& img = m.picPage[i];
+        img.Width(box.Width() - 2 * img.Left());
+        img.Height(box.Height() - 2 * img.Top());
+      }
+      const int bw = BorderOf(i);
+      vb::Shape& shp = m.shpPicPage[i];
+      const double px = vb::TwipsPerPixelX, py = vb::TwipsPerPixelY;
+      if (bw == 0) {
+        shp.Width(box.Width());
+        shp.Height(box.Height());
+      } else {
+        shp.Width(box.Width() - shp.BorderWidth() * px + px * vs.ZoomFactor);
+        shp.Height(box.Height() - shp.BorderWidth() * py + py * vs.ZoomFactor);
+      }
+      geo = CommitUnits(L, T, W, H, vs.fResz, vs.ZoomFactor, bw, int(px), int(py));
+    });
+  } else if (kind == "RP") {
+    t(4, [&] {
+      vb::Frame& rot = m.frmPicPageRot[i];
+      putBack(rot);
+      vb::Frame& box = m.frmPicPage[i];
+      box.Move(L, T);
+      rot.Visible(true);
+      rot.ZOrder(0);
+      const vb::PictureBox& pic = m.picPageRot[i];
+      geo = CommitUnits(rot.Left() + pic.Left(), rot.Top() + pic.Top(), pic.Width(), pic.Height(), vs.fResz,
+                        vs.ZoomFactor);
+      const int bw = BorderOf(i);
+      if (const auto inner =
+              CommitUnits(0, 0, box.Width() - 2.0 * bw * vb::TwipsPerPixelX,
+                          box.Height() - 2.0 * bw * vb::TwipsPerPixelY, vs.fResz, vs.ZoomFactor)) {
+        w2 = inner->width;
+        h2 = inner->height;
+      }
+    });
+  }
+  t(5, [&] {
+    f.Visible(false);
+    f.Tag(QString());
+    Edit().InfoPicIndex = 0;
+    f.BackColor(0xFFFFFF);
+  });
+  t(6, [&] {
+    if (geo) WriteGeometry(i, perPage, name, *geo, w2, h2);
+  });
+  t(7, [&] {
+    if (kind == "PI" || kind == "RP")
+      Fig2Front(i);
+    else
+      pageview::ReOrderPage(album::Album().CurPage);
+  });
+  t(8, [] { album::DOMChanged(); });
+  Edit().EditMode = false;
+  t(10, [] { CallUp(Up().NotBusy); });
+}
+
+void TakeIntoFrame(vb::Control& e, const QString& kind, int slot) {
+  EditFrame& d = Dyn();
+  vb::PictureBox& f = *d.picDyn;
+  HideCoordPanel();
+  CommitHeld();
+  f.Container(e.Container());
+  f.Move(R(e.Left()), R(e.Top()), R(e.Width()), R(e.Height()));
+  e.Container(&f);
+  e.Move(0, 0, R(f.ScaleWidth()), R(f.ScaleHeight()));
+  e.Enabled(false);
+  f.Visible(true);
+  f.ZOrder(0);
+  f.Tag(kind + QString::number(slot));
+  if (kind == "PI" || kind == "RP") {
+    Edit().LastDynWidth = R(f.Width());
+    Edit().LastDynHeight = R(f.Height());
+  }
+  Edit().EditMode = true;
+}
+
+void ParkEditFrame() {
+  if (DynExists()) {
+    EditFrame& d = Dyn();
+    d.picDyn->Visible(false);
+    d.frmCoord->Visible(false);
+    d.picDyn->Container(mainform::Form().picPages);
+    // The held element goes with its page: nothing is held any more.
+    d.picDyn->Tag(QString());
+    d.picDyn->BackColor(0xFFFFFF);
+  }
+  Edit().EditMode = false;
+  Edit().InfoPicIndex = 0;
+}
+
+void NudgeEditFrame(int dx, int dy) {
+  if (picDynTag().isEmpty()) return;
+  vb::PictureBox& f = *Dyn().picDyn;
+  f.Move(f.Left() + dx, f.Top() + dy);
+}
+
+}  // namespace placement

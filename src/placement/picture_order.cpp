@@ -1,0 +1,135 @@
+#include "placement/picture_order.h"
+
+#include <vector>
+
+#include "album/album_file.h"
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "app/control_helpers.h"
+#include "app/upcalls.h"
+#include "overview/page_model.h"
+#include "pageview/stacking.h"
+#include "placement/current_element.h"
+#include "platform/vb_error.h"
+
+namespace placement {
+
+namespace {
+
+// Where box i belongs: its page element, its ordinal k and the slot before the page's first.
+struct BoxPlace {
+  vb::XmlNode page;
+  int k = 0;
+  int b = 0;
+};
+
+BoxPlace PlaceOf(int i) {
+  const int n = album::PicSlots();
+  BoxPlace p;
+  p.page = album::Album().oDOM.root().child((i - 1) / n);
+  p.k = (i - 1) % n + 1;
+  p.b = ((i - 1) / n) * n;
+  return p;
+}
+
+// Runs `moves` with box i parked at a temporary slot past every loaded box; `moves`
+// gets that slot. The picture table keeps its length.
+template <class F>
+void WithParkedBox(int i, F moves) {
+  std::vector<QString>& files = album::Plan().PicFiles;
+  const size_t length = files.size();
+  const int t = overview::Model().frmPicPage.UBound() + 1;
+  Up().picPageCopy(i, t, 0, true);
+  moves(t);
+  if (size_t(t) < length) files[size_t(t)].clear();
+  files.resize(length);
+}
+
+// Every box of the page to the front in document order, then the page's other layers.
+void Restack(const vb::XmlNode& page, int b) {
+  overview::PageModel& m = overview::Model();
+  const int n = int(page.children("PICTURE").size());
+  for (int ord = 1; ord <= n; ++ord) {
+    const int s = b + ord;
+    if (m.frmPicPage.IsLoaded(s)) m.frmPicPage[s].ZOrder(0);
+    if (IndexInArrayPicRot(int16_t(s)) && m.frmPicPageRot.IsLoaded(s)) m.frmPicPageRot[s].ZOrder(0);
+  }
+}
+
+}  // namespace
+
+void Fig2Front(int i) {
+  vb::Trap t("frmBrenvix:Fig2Front");
+  BoxPlace p;
+  int n = 0;
+  t(1, [&] {
+    p = PlaceOf(i);
+    n = int(p.page.children("PICTURE").size());
+  });
+  if (p.page && p.k < n) {
+    t(2, [&] {
+      const vb::XmlNode e = p.page.children("PICTURE")[size_t(p.k - 1)];
+      p.page.appendCopy(e, false);
+      p.page.removeChild(e);
+      WithParkedBox(i, [&](int tmp) {
+        for (int v = 1; v <= n - p.k; ++v) Up().picPageCopy(p.b + p.k + v, p.b + p.k + v - 1, 0, true);
+        Up().picPageCopy(tmp, p.b + n, 0, true);
+      });
+    });
+  }
+  t(4, [&] {
+    if (p.page) Restack(p.page, p.b);
+  });
+  t(5, [&] { pageview::ReOrderPage(album::Album().CurPage); });
+  t(6, [] { album::DOMChanged(); });
+}
+
+void Fig2Back(int i) {
+  vb::Trap t("frmBrenvix:Fig2Back");
+  BoxPlace p;
+  t(1, [&] { p = PlaceOf(i); });
+  if (!p.page) return;
+  vb::XmlNode q;
+  t(2, [&] {
+    // The page is rebuilt: fixed pictures, the box, the other boxes, then the texts.
+    vb::XmlNode root = album::Album().oDOM.root();
+    q = root.insertCopyBefore(p.page, p.page, false);
+    for (const vb::XmlNode& c : p.page.children("FIXED_PICTURE")) q.appendCopy(c, false);
+    const std::vector<vb::XmlNode> pics = p.page.children("PICTURE");
+    q.appendCopy(pics[size_t(p.k - 1)], false);
+    if (p.k >= 2) {
+      WithParkedBox(i, [&](int tmp) {
+        for (int v = p.k; v >= 2; --v) Up().picPageCopy(p.b + v - 1, p.b + v, 0, true);
+        Up().picPageCopy(tmp, p.b + 1, 0, true);
+      });
+    }
+    for (size_t j = 0; j < pics.size(); ++j)
+      if (int(j) != p.k - 1) q.appendCopy(pics[j], false);
+    for (const vb::XmlNode& c : p.page.children())
+      if (c.name() == "TEXT" || c.name() == "FIXED_TEXT") q.appendCopy(c, true);
+  });
+  t(7, [&] {
+    if (q) Restack(q, p.b);
+  });
+  t(8, [&] { pageview::ReOrderPage(album::Album().CurPage); });
+  t(9, [&] {
+    if (q) album::Album().oDOM.root().removeChild(p.page);
+  });
+  t(10, [] { album::DOMChanged(); });
+}
+
+void mnuFig2Front_Click() {
+  vb::Trap t("frmBrenvix:mnuFig2Front_Click");
+  t(1, [] { CallUp(Up().Busy); });
+  t(2, [] { Fig2Front(Cur().CurPicIndex); });
+  t(3, [] { CallUp(Up().NotBusy); });
+}
+
+void mnuFig2Back_Click() {
+  vb::Trap t("frmBrenvix:mnuFig2Back_Click");
+  t(1, [] { CallUp(Up().Busy); });
+  t(2, [] { Fig2Back(Cur().CurPicIndex); });
+  t(3, [] { CallUp(Up().NotBusy); });
+}
+
+}  // namespace placement

@@ -1,0 +1,348 @@
+// The border, fixed-text colour and background dialogs, opened as the main window and
+// the element menus open them.
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+#include <sys/mount.h>
+
+#include "app/upcalls.h"
+#include "app/value_helpers.h"
+#include "decor/color_picker.h"
+#include "decor/frm_background.h"
+#include "decor/frm_border.h"
+#include "decor/frm_color.h"
+#include "decor/picker_geometry.h"
+#include "decor/set_background.h"
+#include "decor_fixture.h"
+#include "placement/current_element.h"
+#include "platform/imaging/thumb_list.h"
+#include "shell/shell_state.h"
+
+using namespace decortest;
+
+namespace {
+
+// Clicks a cell of the colour picker as soon as its pop-up is open.
+void PickCellSoon(int cell) {
+  QTimer::singleShot(0, [cell] {
+    QWidget* popup = decor::oColorPicker().Popup();
+    ASSERT_NE(popup, nullptr);
+    Click(popup, decor::CellRect(cell).center() + QPoint(1, 1));
+  });
+}
+
+// The thumbnail of a file in the background dialog's list, clicked.
+void ClickThumb(decor::frmBackground& f, const QString& file, Qt::MouseButton button = Qt::LeftButton) {
+  imaging::ThumbList& list = *f.IkThumb2;
+  for (int i = 1; i <= list.Count(); ++i)
+    if (list.FileAt(i) == file) {
+      QWidget* vp = list.viewport();
+      Click(vp, list.CellRect(i).center(), button);
+      return;
+    }
+  ADD_FAILURE() << "no thumbnail " << file.toStdString();
+}
+
+// A JPEG whose stored picture is turned a quarter by its Exif orientation 6.
+QByteArray TurnedJpeg(int storedW, int storedH) {
+  QByteArray plain;
+  {
+    const QString tmp = testenv::NewDir("turned") + "/t.jpg";
+    WriteJpeg(tmp, storedW, storedH, Qt::gray);
+    plain = testenv::ReadFile(tmp);
+  }
+  QByteArray tiff("II\x2A\0\x08\0\0\0", 8);
+  tiff += QByteArray("\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 18);
+  const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+  const int len = body.size() + 2;
+  QByteArray seg("\xFF\xE1", 2);
+  seg += char(len >> 8), seg += char(len & 255);
+  return plain.left(2) + seg + body + plain.mid(2);
+}
+
+}  // namespace
+
+TEST_F(DecorTest, BorderDialogOfAllBoxesAppliesOnOkOnly) {
+  const QByteArray before = Xml();
+  Then<decor::frmBorder>([](decor::frmBorder& f) {
+    EXPECT_FALSE(f.chkAll->isVisible());
+    f.cmbWidth->ListIndex(3);
+    Click(f.cmdCancel);
+  });
+  shell::MainWindow().mnuChangeBorders_Click();
+  EXPECT_EQ(Xml(), before);
+  EXPECT_FALSE(Changed());
+
+  Then<decor::frmBorder>([](decor::frmBorder& f) {
+    EXPECT_EQ(f.cmbWidth->ListIndex(), 0);                 // the album's "0.0"
+    EXPECT_EQ(f.cmdColor->BackColor(), RGB2VB("FF0000"));  // and its colour
+    f.cmbWidth->ListIndex(3);
+    Click(f.cmdOK);
+  });
+  shell::MainWindow().mnuChangeBorders_Click();
+  EXPECT_EQ(Root("BORDERWIDTH"), "2.0");
+  EXPECT_EQ(Pic(2, 1).attr("BORDERWIDTH"), "2.0");
+  EXPECT_EQ(Pic(2, 1).attr("BORDERCOLOR"), "FF0000");
+  EXPECT_TRUE(Changed());
+}
+
+TEST_F(DecorTest, BorderDialogOfOneBoxAndOfItsPage) {
+  album::Album().oDOM.root().setAttr("BORDERWIDTH", "3.0");  // an edited file: shown as none
+  placement::Cur().CurPicIndex = 3;
+  Then<decor::frmBorder>([](decor::frmBorder& f) {
+    EXPECT_EQ(f.cmbWidth->ListIndex(), 0);
+    EXPECT_TRUE(f.chkAll->isVisible());
+    Tick(f.chkAll);
+    Tick(f.chkAllPage);
+    EXPECT_EQ(f.chkAll->Value(), vb::vbUnchecked);
+    EXPECT_EQ(f.chkAllPage->Value(), vb::vbChecked);
+    Tick(f.chkAllPage);  // unticking ticks nothing
+    EXPECT_EQ(f.chkAll->Value(), vb::vbUnchecked);
+    f.cmbWidth->ListIndex(1);
+    Click(f.cmdOK);
+  });
+  Up().Menus.mnuChangeBorder_Click();
+  EXPECT_EQ(Pic(1, 3).attr("BORDERWIDTH"), "0.5");
+  EXPECT_EQ(Pic(1, 2).attr("BORDERWIDTH"), "0.0");
+  EXPECT_EQ(Root("BORDERWIDTH"), "3.0");
+
+  Then<decor::frmBorder>([](decor::frmBorder& f) {
+    Tick(f.chkAllPage);
+    f.cmbWidth->ListIndex(2);
+    Click(f.cmdOK);
+  });
+  Up().Menus.mnuChangeBorder_Click();
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(Pic(1, n).attr("BORDERWIDTH"), "1.0") << n;
+  EXPECT_EQ(Pic(2, 1).attr("BORDERWIDTH"), "1.0");  // the fixture's own
+  EXPECT_EQ(Pic(5, 1).attr("BORDERWIDTH"), "0.0");
+}
+
+TEST_F(DecorTest, BorderColourComesFromThePicker) {
+  Then<decor::frmBorder>([](decor::frmBorder& f) {
+    PickCellSoon(22);  // 0000FF
+    Click(f.cmdColor);
+    EXPECT_EQ(f.cmdColor->BackColor(), RGB2VB("0000FF"));
+    f.cmbWidth->ListIndex(2);
+    Click(f.cmdOK);
+  });
+  shell::MainWindow().mnuChangeBorders_Click();
+  EXPECT_EQ(Root("BORDERCOLOR"), "0000FF");
+  EXPECT_EQ(decor::oColorPicker().Popup(), nullptr);
+}
+
+TEST_F(DecorTest, FixedTextColourGoesToItsElement) {
+  Open("Kalp");
+  const QByteArray before = Xml();
+  placement::Cur().CurFixTxtIndex = 45;
+  Then<decor::frmColor>([](decor::frmColor& f) {
+    PickCellSoon(17);  // FF0000
+    Click(f.cmdColor);
+    Click(f.cmdCancel);
+  });
+  Up().Menus.mnuChangeColor_Click();
+  EXPECT_EQ(Xml(), before);
+  EXPECT_FALSE(Changed());
+
+  Then<decor::frmColor>([](decor::frmColor& f) {
+    EXPECT_EQ(f.cmdColor->BackColor(), 0);  // every opening starts from black
+    PickCellSoon(17);
+    Click(f.cmdColor);
+    Click(f.cmdOK);
+  });
+  Up().Menus.mnuChangeColor_Click();
+  EXPECT_EQ(Page(1).children("FIXED_TEXT").at(44).attr("COLOR"), "FF0000");
+  EXPECT_EQ(M().ftxtPage(45).ForeColor(), RGB2VB("FF0000"));
+
+  // A label whose element is gone keeps its colour; the album is marked changed all the same.
+  album::Album().AlbumSaved = true;
+  Page(1).removeChild(Page(1).children("FIXED_TEXT").at(44));
+  Then<decor::frmColor>([](decor::frmColor& f) {
+    PickCellSoon(22);
+    Click(f.cmdColor);
+    Click(f.cmdOK);
+  });
+  Up().Menus.mnuChangeColor_Click();
+  EXPECT_TRUE(Changed());
+  EXPECT_EQ(M().ftxtPage(45).ForeColor(), RGB2VB("FF0000"));
+}
+
+TEST_F(DecorTest, BackgroundDialogGridFollowsTheProduct) {
+  const struct {
+    const char* fixture;
+    int columns, rows;
+  } cases[] = {{"TwoSidedA4", 2, 3}, {"Kalp", 3, 2}, {"Lux", 2, 2}};
+  for (const auto& c : cases) {
+    Open(c.fixture);
+    Then<decor::frmBackground>([&](decor::frmBackground& f) {
+      EXPECT_EQ(f.IkThumb2->Columns(), c.columns) << c.fixture;
+      EXPECT_EQ(f.IkThumb2->Rows(), c.rows) << c.fixture;
+      EXPECT_EQ(f.cmdAddBackground->isEnabled(), QString(c.fixture) != "Kalp");
+      Click(f.cmdCancel);
+    });
+    shell::MainWindow().mnuChangeBackgrounds_Click();
+  }
+}
+
+TEST_F(DecorTest, BackgroundDialogAppliesPictureOrColourOnOk) {
+  const QByteArray before = Xml();
+  Then<decor::frmBackground>([](decor::frmBackground& f) {
+    ClickThumb(f, "White.jpg");
+    EXPECT_EQ(f.chkBackground->Value(), vb::vbChecked);
+    Click(f.cmdCancel);
+  });
+  shell::MainWindow().mnuChangeBackgrounds_Click();
+  EXPECT_EQ(Xml(), before);
+
+  Then<decor::frmBackground>([](decor::frmBackground& f) {
+    ClickThumb(f, "White.jpg");
+    Click(f.cmdOK);
+  });
+  shell::MainWindow().mnuChangeBackgrounds_Click();
+  EXPECT_EQ(Root("BACKGROUND"), "White.jpg");
+  EXPECT_EQ(Page(20).attr("BACKGROUND"), "White.jpg");
+
+  album::Album().CurPage = 3;
+  Then<decor::frmBackground>([](decor::frmBackground& f) {
+    EXPECT_TRUE(f.chkAll->isVisible());
+    PickCellSoon(40);  // 000000
+    Click(f.cmdPaperColor);
+    EXPECT_EQ(f.chkPaperColor->Value(), vb::vbChecked);
+    Click(f.cmdOK);
+  });
+  shell::MainWindow().mnuChangeBackground_Click();
+  EXPECT_EQ(Page(3).attr("PAPERCOLOR"), "000000");
+  EXPECT_EQ(Page(3).attr("BACKGROUND"), "");
+  EXPECT_EQ(Page(4).attr("BACKGROUND"), "White.jpg");
+  EXPECT_EQ(Root("BACKGROUND"), "White.jpg");
+}
+
+TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
+  const QString dir = testenv::NewDir("own") + "/";
+  WriteJpeg(dir + "narrow.jpg", 2370, 1686, Qt::blue);
+  WriteJpeg(dir + "upright.jpg", 1700, 2400, Qt::blue);
+  testenv::WriteFile(dir + "turned.jpg", TurnedJpeg(1686, 2371));  // shown 2371 x 1686
+  for (const char* refused : {"narrow.jpg", "upright.jpg"}) {
+    prompts->AnswerText(dir + refused);
+    prompts->AnswerMsgBox(vb::vbOK);  // the refusal
+  }
+  prompts->AnswerText(dir + "turned.jpg");
+  prompts->AnswerMsgBox(vb::vbOK);  // the editor is not there yet
+  album::Album().CurPage = 3;
+  bool handedOver = false;
+  Then<decor::frmBackground>([&](decor::frmBackground& f) {
+    Tick(f.chkPaperColor);
+    Click(f.cmdAddBackground);
+    handedOver = f.HandingOver() && !f.isVisible();
+    album::Album().CurPage = 5;  // the user moves on while the editor works
+  });
+  // Back after the editor, as it was, and for the page it was opened for.
+  Then<decor::frmBackground>([](decor::frmBackground& f) {
+    EXPECT_EQ(f.chkPaperColor->Value(), vb::vbChecked);
+    Click(f.cmdOK);
+  });
+  shell::MainWindow().mnuChangeBackground_Click();
+  EXPECT_TRUE(handedOver);
+  QStringList boxes;
+  for (const vb::ShownPrompt& s : prompts->Shown("MsgBox")) boxes << s.text;
+  ASSERT_EQ(boxes.size(), 3);
+  EXPECT_TRUE(boxes[0].contains("2371x1686")) << boxes[0].toStdString();
+  EXPECT_TRUE(boxes[0].contains("2370x1686"));
+  EXPECT_TRUE(boxes[0].contains("30.1"));
+  EXPECT_TRUE(boxes[1].contains("1700x2400"));
+  QTest::qWait(20);                               // the editor's answer comes from the event loop
+  EXPECT_EQ(decor::BackgroundDialog(), nullptr);  // shown again and closed, never left hidden
+  EXPECT_EQ(prompts->Shown("Modal").size(), 2u);
+  EXPECT_EQ(Page(3).attr("PAPERCOLOR"), "FFFFFF");
+  EXPECT_EQ(Page(5).attr("PAPERCOLOR"), "");
+}
+
+TEST_F(DecorTest, HandedOverBackgroundDialogClosesWhenItsAlbumWentAway) {
+  const QString file = testenv::NewDir("own2") + "/big.jpg";
+  WriteJpeg(file, 2400, 1700, Qt::blue);
+  prompts->AnswerText(file);
+  Then<decor::frmBackground>([](decor::frmBackground& f) { Click(f.cmdAddBackground); });
+  shell::MainWindow().mnuChangeBackgrounds_Click();
+  Open("Kal");
+  QTest::qWait(20);
+  EXPECT_EQ(decor::BackgroundDialog(), nullptr);
+  EXPECT_EQ(prompts->Shown("Modal").size(), 1u);
+}
+
+TEST_F(DecorTest, OnlyAddedBackgroundsCanBeDeleted) {
+  const QString lib = album::GetBGPath(1);
+  WriteJpeg(lib + "07.jpg", 64, 48, Qt::green);
+  auto deleteThumb = [&](const QString& file) {
+    Then<decor::frmBackground>([&](decor::frmBackground& f) {
+      prompts->AnswerText("popup:" + Texts().frmBackground_mnuDeleteBackground_Caption);
+      ClickThumb(f, file, Qt::RightButton);
+      Click(f.cmdCancel);
+    });
+    shell::MainWindow().mnuChangeBackgrounds_Click();
+  };
+  Texts().frmBackground_mnuDeleteBackground_Caption = "Delete background";
+  deleteThumb("White.jpg");
+  EXPECT_TRUE(QFileInfo::exists(lib + "White.jpg"));
+  deleteThumb("07.jpg");
+  EXPECT_FALSE(QFileInfo::exists(lib + "07.jpg"));
+  QStringList boxes;
+  for (const vb::ShownPrompt& s : prompts->Shown("MsgBox")) boxes << s.text;
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes[0], GetFromINI("frmBackground", "DeleteSupplied"));
+  EXPECT_EQ(boxes[1], GetFromINI("frmBackground", "Delete"));
+}
+
+TEST_F(DecorTest, ReadOnlyLibraryRefusesAddAndDeleteWithAMessage) {
+  const QString lib = album::GetBGPath(1);
+  WriteJpeg(lib + "08.jpg", 64, 48, Qt::green);
+  const QByteArray path = QFile::encodeName(QDir(lib).absolutePath());
+  if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "no bind mount here";
+  const bool ro = ::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  if (ro) {
+    Then<decor::frmBackground>([&](decor::frmBackground& f) {
+      Click(f.cmdAddBackground);
+      prompts->AnswerText("popup:" + Texts().frmBackground_mnuDeleteBackground_Caption);
+      ClickThumb(f, "08.jpg", Qt::RightButton);
+      Click(f.cmdCancel);
+    });
+    shell::MainWindow().mnuChangeBackgrounds_Click();
+  }
+  ::umount2(path.constData(), MNT_DETACH);
+  ASSERT_TRUE(ro);
+  EXPECT_TRUE(QFileInfo::exists(lib + "08.jpg"));
+  EXPECT_TRUE(prompts->Shown("OpenFile").empty());
+  QStringList boxes;
+  for (const vb::ShownPrompt& s : prompts->Shown("MsgBox")) boxes << s.text;
+  EXPECT_EQ(boxes,
+            QStringList({GetFromINI("frmBackground", "ReadOnly"), GetFromINI("frmBackground", "ReadOnly")}));
+  QFile::remove(lib + "08.jpg");
+}
+
+TEST_F(DecorTest, BackgroundDialogOnTheBackOfACalendar) {
+  Open("Kal");
+  album::Album().CurPage = 2;
+  // All pages: the backgrounds folder, where the all-pages routine takes its picture.
+  Then<decor::frmBackground>([](decor::frmBackground& f) {
+    EXPECT_EQ(f.IkThumb2->Folder(), decor::BackgroundsFolder());
+    ClickThumb(f, "Sea.jpg");
+    Click(f.cmdOK);
+  });
+  shell::MainWindow().mnuChangeBackgrounds_Click();
+  EXPECT_EQ(Page(1).attr("BACKGROUND"), "Sea.jpg");
+  EXPECT_EQ(Page(2).attr("BACKGROUND"), "");
+  EXPECT_EQ(Root("BACKGROUND"), "");
+
+  // This page, ticked for all: the backs, from the versos folder.
+  Then<decor::frmBackground>([](decor::frmBackground& f) {
+    EXPECT_EQ(f.IkThumb2->Folder(), album::GetBGPath(2));
+    EXPECT_EQ(f.chkAll->Caption(), Texts().frmBackground_chkAllVersos_Caption);
+    Tick(f.chkAll);
+    ClickThumb(f, "White.jpg");
+    Click(f.cmdOK);
+  });
+  shell::MainWindow().mnuChangeBackground_Click();
+  EXPECT_EQ(Page(2).attr("BACKGROUND"), "White.jpg");
+  EXPECT_EQ(Page(4).attr("BACKGROUND"), "White.jpg");
+  EXPECT_EQ(Page(3).attr("BACKGROUND"), "Sea.jpg");
+}

@@ -1,0 +1,366 @@
+// The edit frame on the shown page view, driven through the window: taking a box with a
+// double-click, dragging it, sizing it by a corner with the ratio kept and by an edge on
+// the grid, and the commit into the album; the stacking order of picture boxes, new
+// boxes, and the commit before a save prompt.
+#include <gtest/gtest.h>
+
+#include <QTabBar>
+#include <QTest>
+
+#include "album/album_file.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "app/cls_tooltip.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "events/element_events.h"
+#include "events/picture_tips.h"
+#include "overview/overview_test_util.h"
+#include "pageview/page_view.h"
+#include "placement/current_element.h"
+#include "placement/edit_frame.h"
+#include "placement/geometry.h"
+#include "placement/live_resize.h"
+#include "placement/new_boxes.h"
+#include "placement/picture_order.h"
+#include "platform/forms/forms.h"
+#include "platform/ini_file.h"
+#include "shell/frm_brenvix.h"
+#include "shell/shell_state.h"
+
+using namespace ovtest;
+
+namespace {
+
+class EditFrameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshOverview();
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini"));
+    shell::frmBrenvix& w = shell::MainWindow();
+    w.resize(1100, 760);
+    w.show();
+    placement::StartKeepRatio();
+    shell::Shell().GridOn = false;
+    shell::Shell().GridSizePx = 10;
+    QCoreApplication::processEvents();
+    file_ = FixtureAlbum("TwoSidedA4");
+    ASSERT_TRUE(album::LoadAlbum(file_));
+    w.SelectTab(1);
+    album::SetCurPage(1);
+    w.SelectTab(2);
+    QCoreApplication::processEvents();
+    ASSERT_GT(pageview::State().fResz, 0);
+    prompts_->ClearShown();
+    Reported().clear();
+  }
+  void TearDown() override {
+    if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
+    pageview::ResetPageView();
+    shell::DestroyMainWindow();
+  }
+  shell::frmBrenvix& W() { return shell::MainWindow(); }
+  // A point of a widget in the window's coordinates.
+  QPoint At(QWidget* wdg, QPoint p) { return wdg->mapTo(&W(), p); }
+  vb::PictureBox& Dyn() { return *placement::Dyn().picDyn; }
+  // A left-button drag through the window from `from` (window coordinates) by `by`.
+  void Drag(QPoint from, QPoint by) {
+    QWindow* win = W().windowHandle();
+    QTest::mousePress(win, Qt::LeftButton, {}, from);
+    QTest::mouseMove(win, from + by / 2);
+    QTest::mouseMove(win, from + by);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, from + by);
+  }
+  vb::XmlNode Page1() { return album::Album().oDOM.root().child(0); }
+  QString file_;
+  vb::ScopedScriptedPrompts prompts_;
+};
+
+}  // namespace
+
+TEST_F(EditFrameWindow, DoubleClickDragSizeAndCommitThroughTheWindow) {
+  overview::PageModel& m = M();
+  QWindow* win = W().windowHandle();
+  // Box 2 is an empty picture box without border.
+  vb::Frame& box = m.frmPicPage[2];
+  QTest::mouseDClick(win, Qt::LeftButton, {}, At(&box, QPoint(box.width() - 10, box.height() - 10)));
+  ASSERT_EQ(placement::picDynTag(), "PI2");
+  EXPECT_TRUE(placement::Edit().EditMode);
+  EXPECT_TRUE(placement::Dyn().frmCoord->isVisible());
+  EXPECT_FALSE(placement::Dyn().txtWidth->Text().isEmpty());
+
+  // A drag on the frame's client moves it.
+  vb::PictureBox& f = Dyn();
+  const double left0 = f.Left(), top0 = f.Top();
+  Drag(At(&f, QPoint(f.width() - 12, f.height() - 12)), QPoint(20, 10));
+  EXPECT_NEAR(f.Left(), left0 + 20 * 15, 15);
+  EXPECT_NEAR(f.Top(), top0 + 10 * 15, 15);
+
+  // A corner drag keeps the frame's ratio (grid off).
+  const double ratio0 = double(f.width()) / f.height();
+  Drag(At(&f, QPoint(f.width() - 1, f.height() - 1)), QPoint(40, 3));
+  EXPECT_GT(f.width(), 150);
+  EXPECT_NEAR(double(f.width()) / f.height(), ratio0, 0.02);
+  EXPECT_DOUBLE_EQ(box.Width(), f.ScaleWidth());  // the box follows the frame's client
+
+  // An edge drag with the grid on lands on a grid dot counted from the page's corner.
+  shell::Shell().GridOn = true;
+  Drag(At(&f, QPoint(f.width() - 2, f.height() / 2)), QPoint(17, 0));
+  const int rightPx = vb::ToInt((f.Left() + f.Width()) / 15);
+  EXPECT_EQ(rightPx % 10, 0) << rightPx;
+
+  // A double-click commits: snapped, written in page units, in front, marked changed.
+  QTest::mouseDClick(win, Qt::LeftButton, {}, At(&f, QPoint(f.width() - 12, f.height() - 12)));
+  EXPECT_EQ(placement::picDynTag(), "");
+  EXPECT_FALSE(placement::Edit().EditMode);
+  EXPECT_FALSE(album::Album().AlbumSaved);
+  // The committed box is the page's last picture now (slot 4).
+  const std::vector<vb::XmlNode> pics = Page1().children("PICTURE");
+  ASSERT_EQ(pics.size(), 4u);
+  const vb::XmlNode e = pics.back();
+  EXPECT_EQ(e.attr("BORDERCOLOR"), "00FF00");
+  const vb::Frame& moved = m.frmPicPage[4];
+  EXPECT_EQ(int(moved.Left()) % 150, 0);
+  const pageview::ViewState& vs = pageview::State();
+  const auto want = placement::CommitUnits(moved.Left(), moved.Top(), moved.Width(), moved.Height(), vs.fResz,
+                                           vs.ZoomFactor);
+  ASSERT_TRUE(want);
+  EXPECT_EQ(e.attr("LEFT"), QString::number(want->left));
+  EXPECT_EQ(e.attr("TOP"), QString::number(want->top));
+  EXPECT_EQ(e.attr("WIDTH"), QString::number(want->width));
+  EXPECT_EQ(e.attr("HEIGHT"), QString::number(want->height));
+  // The next save writes it.
+  ASSERT_TRUE(album::SaveAlbum(file_));
+  EXPECT_TRUE(testenv::ReadFile(file_).contains(
+      QString("LEFT=\"%1\" TOP=\"%2\"").arg(want->left).arg(want->top).toUtf8()));
+}
+
+TEST_F(EditFrameWindow, StackingOrderFollowsFrontAndBack) {
+  overview::PageModel& m = M();
+  const QString a = album::Plan().PicFiles[1];
+  ASSERT_FALSE(a.isEmpty());
+  auto order = [&] {
+    QStringList l;
+    for (const vb::XmlNode& p : Page1().children("PICTURE")) l << p.attr("LEFT") + "," + p.attr("TOP");
+    return l;
+  };
+  const QStringList before = order();  // A B C D
+  placement::Fig2Front(1);
+  EXPECT_EQ(order(), (QStringList{before[1], before[2], before[3], before[0]}));
+  EXPECT_EQ(album::Plan().PicFiles[4], a);
+  EXPECT_TRUE(album::Plan().PicFiles[1].isEmpty());
+  QWidget* page = &m.frmPage[1];
+  const auto z = [&](QWidget* wdg) { return page->children().indexOf(wdg); };
+  EXPECT_GT(z(&m.frmPicPage[4]), z(&m.frmPicPage[3]));
+  EXPECT_GT(z(&m.txtPage[1]), z(&m.frmPicPage[4]));  // texts stay above the pictures
+  placement::Fig2Back(4);
+  EXPECT_EQ(order(), before);
+  EXPECT_EQ(album::Plan().PicFiles[1], a);
+  EXPECT_EQ(album::Plan().PicFiles.size(), size_t(album::PicSlots() * (M().frmPage.Count() - 1) + 1));
+  EXPECT_FALSE(album::Album().AlbumSaved);
+}
+
+TEST_F(EditFrameWindow, PressOnALaterBoxFollowsItThroughTheCommitsRenumbering) {
+  events::frmPicPage_DblClick(1);
+  ASSERT_EQ(placement::picDynTag(), "PI1");
+  const QString tagOfThird = M().shpPicPage[3].Tag();
+  events::frmPicPage_MouseDown(3, 1);
+  EXPECT_EQ(placement::picDynTag(), "");
+  EXPECT_EQ(placement::Cur().CurPicIndex, 2);
+  EXPECT_EQ(M().shpPicPage[2].Tag(), tagOfThird);
+}
+
+TEST_F(EditFrameWindow, FilledBoxBelowTheLimitMayShrinkButNotGrow) {
+  // 01.jpg has 600 pixels across a box of about 115 mm: about 130 dpi.
+  events::frmPicPage_DblClick(1);
+  vb::PictureBox& f = Dyn();
+  const int w0 = vb::ToInt(f.Width());
+  f.Width(w0 + 600);
+  EXPECT_EQ(vb::ToInt(f.Width()), w0);  // refused: the frame returns
+  f.Width(w0 - 600);
+  EXPECT_EQ(placement::Edit().LastDynWidth, w0 - 600);
+  EXPECT_DOUBLE_EQ(M().frmPicPage[1].Width(), f.ScaleWidth());
+  // Never 15 twips or less: back to the last accepted size.
+  f.Width(60);
+  EXPECT_EQ(vb::ToInt(f.Width()), w0 - 600);
+}
+
+TEST_F(EditFrameWindow, TypedSizeAppliesOnEnterAndTheArrowsNudge) {
+  events::frmPicPage_DblClick(2);
+  placement::EditFrame& d = placement::Dyn();
+  const double w0 = d.picDyn->Width();
+  d.txtWidth->Text("10");
+  EXPECT_DOUBLE_EQ(d.picDyn->Width(), w0);  // not yet: the number is still being typed
+  QWidget* editor = d.txtWidth->Editor();
+  editor->setFocus();
+  QTest::keyClick(editor, Qt::Key_Enter);
+  const pageview::ViewState& vs = pageview::State();
+  const album::ProductSpecs& pr = album::Product();
+  EXPECT_NEAR(d.picDyn->Width(), 10.0 * vs.ZoomFactor * vs.FitWidthTw / pr.PrintWidthMM, 0.5);
+  const double left0 = d.picDyn->Left();
+  int key = 39;
+  W().Form_KeyDown(key, 0);
+  EXPECT_DOUBLE_EQ(d.picDyn->Left(), left0 + 15);
+}
+
+TEST_F(EditFrameWindow, NewBoxesAndTheFullPage) {
+  placement::cmdText_Click();
+  const vb::XmlNode text = Page1().children("TEXT").back();
+  EXPECT_EQ(text.attrNames(), (QStringList{"LEFT", "TOP", "WIDTH", "HEIGHT", "SIZE", "FONT", "COLOR", "EMPH",
+                                           "HALIGN", "UNDERLINE", "ROTATION"}));
+  EXPECT_EQ(text.attr("FONT"), "Times New Roman");
+  EXPECT_EQ(text.attr("SIZE"), "12pt");
+  ASSERT_EQ(album::PicSlots(), 16);
+  for (int i = 0; i < 12; ++i) placement::cmdPicture_Click();
+  EXPECT_EQ(Page1().children("PICTURE").size(), 16u);
+  EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
+  placement::cmdPicture_Click();
+  EXPECT_EQ(Page1().children("PICTURE").size(), 16u);
+  const auto shown = prompts_->Shown("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, GetFromINI("frmBrenvix", "MaxPic1") + "16" + GetFromINI("frmBrenvix", "MaxPic2"));
+  EXPECT_TRUE(shown[0].text.contains("16"));
+  EXPECT_FALSE(GetFromINI("frmBrenvix", "MaxPic1").isEmpty());
+}
+
+TEST_F(EditFrameWindow, HeldElementIsCommittedBeforeTheSavePrompt) {
+  events::frmPicPage_DblClick(2);
+  Dyn().Left(Dyn().Left() + 300);
+  prompts_->AnswerMsgBox(vb::vbNo);
+  album::Album().AlbumSaved = true;
+  EXPECT_TRUE(W().SavePromptThenGoOn({}));
+  EXPECT_EQ(placement::picDynTag(), "");
+  EXPECT_FALSE(prompts_->Shown("MsgBox").empty());  // the commit marked the album changed first
+}
+
+TEST_F(EditFrameWindow, RightPressesShowTheElementMenusAndTheirCommandsRun) {
+  for (const char* menu : {"mnuPopupFigure", "mnuPopupText", "mnuPopupBackground", "mnuPopupFixedFigure"})
+    for (QAction* a : W().Menu(menu)->actions())
+      if (!a->isSeparator()) a->setText(a->objectName());
+  overview::PageModel& m = M();
+  QWindow* win = W().windowHandle();
+  const auto lastPopup = [&] { return prompts_->Shown("Popup").back(); };
+  // A filled box through the window: its menu with the edit and empty items.
+  QTest::mouseClick(win, Qt::RightButton, {}, At(&m.frmPicPage[1], QPoint(5, 5)));
+  EXPECT_EQ(placement::Cur().CurPicIndex, 1);
+  EXPECT_TRUE(lastPopup().items.contains("mnuEdtFigure"));
+  // An empty box: without them; the move item starts the move of that box.
+  prompts_->AnswerPopup("mnuMoveFigure");
+  events::frmPicPage_MouseDown(2, 2);
+  EXPECT_FALSE(lastPopup().items.contains("mnuEdtFigure"));
+  EXPECT_FALSE(lastPopup().items.contains("mnuDelFigure"));
+  EXPECT_TRUE(lastPopup().items.contains("mnuFig2Back"));
+  EXPECT_EQ(placement::picDynTag(), "PI2");
+  // A press on a text commits the held box first; a drawn text's menu can empty it.
+  events::txtPage_MouseDown(1, 2);
+  EXPECT_EQ(placement::picDynTag(), "");
+  EXPECT_EQ(placement::Cur().CurTxtIndex, 1);
+  EXPECT_TRUE(lastPopup().items.contains("mnuDeleteText"));
+  events::frmTxtPage_MouseDown(2, 2);
+  EXPECT_FALSE(lastPopup().items.contains("mnuDeleteText"));
+  // The page surface: the background menu; a left press shows nothing.
+  const size_t shown = prompts_->Shown("Popup").size();
+  events::frmPage_MouseDown(1, 1);
+  EXPECT_EQ(prompts_->Shown("Popup").size(), shown);
+  events::frmPage_MouseDown(1, 2);
+  EXPECT_TRUE(lastPopup().items.contains("mnuSaveStyle"));
+  // To front through the menu: box 1 becomes the page's last picture.
+  const QString a = album::Plan().PicFiles[1];
+  prompts_->AnswerPopup("mnuFig2Front");
+  events::frmPicPage_MouseDown(1, 2);
+  EXPECT_EQ(album::Plan().PicFiles[4], a);
+}
+
+TEST_F(EditFrameWindow, CommitOfTextsAndTurnedBoxes) {
+  overview::PageModel& m = M();
+  const pageview::ViewState& vs = pageview::State();
+  // An empty text box: the panel takes its place while it is held.
+  events::frmTxtPage_DblClick(2);
+  ASSERT_EQ(placement::picDynTag(), "TE2");
+  EXPECT_FALSE(m.frmTxtPage[2].Visible());
+  EXPECT_TRUE(placement::Dyn().frmCoord->Visible());
+  EXPECT_FALSE(placement::Dyn().lblRatio->Visible());
+  EXPECT_EQ(placement::Dyn().lblTop->Left(), 3360);
+  Dyn().Left(Dyn().Left() + 600);
+  placement::picDyn_DblClick();
+  EXPECT_TRUE(m.frmTxtPage[2].Visible());
+  const vb::XmlNode text = Page1().children("TEXT")[1];
+  const vb::Frame& tb = m.frmTxtPage[2];
+  EXPECT_EQ(text.attr("LEFT"),
+            QString::number(placement::CommitUnits(tb.Left(), 0, 1, 1, vs.fResz, vs.ZoomFactor)->left));
+  // A drawn text keeps its panel hidden.
+  events::txtPage_DblClick(1);
+  EXPECT_EQ(placement::picDynTag(), "TE1");
+  EXPECT_FALSE(placement::Dyn().frmCoord->Visible());
+  placement::CommitHeld();
+  // A turned box stores its drawing's bounding box, the unturned size and translations.
+  vb::XmlNode turned = Page1().children("PICTURE")[3];
+  turned.setAttr("WIDTH2", "1");
+  events::picPageRot_DblClick(4);
+  ASSERT_EQ(placement::picDynTag(), "RP4");
+  EXPECT_EQ(placement::Dyn().lblTop->Left(), 1680);
+  placement::CommitHeld();
+  turned = Page1().children("PICTURE")[3];
+  EXPECT_NE(turned.attr("WIDTH2"), "1");
+  EXPECT_FALSE(turned.attr("TRANSLATION_X").isEmpty());
+  EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+}
+
+TEST_F(EditFrameWindow, UnloadingThePagesLeavesNothingHeld) {
+  events::frmPicPage_DblClick(2);
+  ASSERT_FALSE(placement::picDynTag().isEmpty());
+  mainform::Form().UnloadPages();
+  EXPECT_EQ(placement::picDynTag(), "");
+  EXPECT_FALSE(placement::Edit().EditMode);
+  EXPECT_EQ(Dyn().parentWidget(), W().picPages);
+}
+
+TEST_F(EditFrameWindow, PictureTipsAreBuiltOnEnteringABox) {
+  overview::PageModel& m = M();
+  oToolTip().Create(&W());  // as the main window's start-up does
+  // Box 3 is empty with a border: the pixels it needs between the two texts.
+  events::frmPicPage_MouseMove(3);
+  const QString tip = oToolTip().ToolText(m.frmPicPage[3]);
+  EXPECT_TRUE(tip.startsWith(Texts().frmBrenvix_DelFigure1 + " ")) << tip.toStdString();
+  EXPECT_TRUE(tip.endsWith(" " + Texts().frmBrenvix_DelFigure2)) << tip.toStdString();
+  EXPECT_EQ(events::Hover().HoverPicIndex, 3);
+  // Box 1 holds 01.jpg (600 x 400 pixels).
+  events::frmPicPage_MouseMove(1);
+  EXPECT_TRUE(oToolTip().ToolText(m.frmPicPage[1]).contains("600x400"))
+      << oToolTip().ToolText(m.frmPicPage[1]).toStdString();
+  // The page surface forgets the element whose tip was built last.
+  events::frmPage_MouseMove(1);
+  EXPECT_EQ(events::Hover().HoverPicIndex, 0);
+}
+
+TEST_F(EditFrameWindow, AddButtonsAndTheFramesOwnMenu) {
+  const size_t texts = Page1().children("TEXT").size();
+  QTest::mouseClick(pageview::Controls().cmdText, Qt::LeftButton, {},
+                    pageview::Controls().cmdText->rect().center());
+  EXPECT_EQ(Page1().children("TEXT").size(), texts + 1);
+  // A held drawn text follows the frame's size; the frame's menu offers to show the panel.
+  events::txtPage_DblClick(1);
+  Dyn().Width(Dyn().Width() + 300);
+  EXPECT_DOUBLE_EQ(M().txtPage[1].Width(), Dyn().ScaleWidth());
+  placement::Cur().CurTxtIndex = 1;
+  placement::picDyn_MouseDown(2, 0, 0, 0);
+  EXPECT_TRUE(W().mnu("mnuShowCoords")->isVisible());
+  EXPECT_FALSE(W().mnu("mnuHideCoords")->isVisible());
+  EXPECT_EQ(prompts_->Shown("Popup").size(), 1u);
+}
+
+TEST_F(EditFrameWindow, TurnedBoxRefusesASizeNoFrameFits) {
+  events::picPageRot_DblClick(4);
+  vb::PictureBox& f = Dyn();
+  const int w0 = vb::ToInt(f.Width()), h0 = vb::ToInt(f.Height());
+  // Flattened to a third, no frame turned by 30 degrees has that bounding box.
+  f.Height(h0 / 3);
+  EXPECT_EQ(vb::ToInt(f.Height()), h0);
+  EXPECT_EQ(vb::ToInt(f.Width()), w0);
+  // A slightly smaller box is solved: the bounding frame takes the outer size.
+  f.Move(f.Left(), f.Top(), w0 - 150, h0 - 120);
+  EXPECT_EQ(placement::Edit().LastDynWidth, w0 - 150);
+  EXPECT_DOUBLE_EQ(M().frmPicPageRot[4].Width(), f.Width());
+  EXPECT_GT(M().frmPicPage[4].Height(), 0);
+}
