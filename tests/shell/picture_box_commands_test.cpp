@@ -10,6 +10,7 @@
 
 #include "album/album_file.h"
 #include "album/page_plan.h"
+#include "events/element_events.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "picture/box_commands.h"
@@ -384,4 +385,29 @@ TEST_F(BoxCommands, RemovingAndTurningWaitForTheOpenPictureEditor) {
   editor.Unload();
   Run(1, picture::mnuDelPicturebox_Click);
   EXPECT_EQ(Boxes(), kPage1.mid(1));
+}
+
+TEST_F(BoxCommands, TheBoxMenuRunsTheCommandsOnThePressedBox) {
+  ShowFixture("TwoSidedA4");
+  overview::PageModel& m = M();
+  // A right press on a box choosing a menu item (captioned with its name here).
+  auto choose = [&](void (*press)(int, int), int index, const char* item, const QString& answer = {}) {
+    mainform::Form().mnu(item)->setText(item);
+    prompts_->AnswerPopup(item);
+    if (!answer.isEmpty()) prompts_->AnswerText(answer);
+    press(index, 2);
+  };
+  choose(events::frmPicPage_MouseDown, 2, "mnuCopyPictureBox");
+  ASSERT_EQ(Page(1).children("PICTURE").size(), 5u);
+  EXPECT_EQ(Box(5).attr("BORDERCOLOR"), "00FF00");
+  choose(events::frmPicPage_MouseDown, 1, "mnuDelFigure");
+  EXPECT_EQ(Box(1).attr("FILE"), "");
+  choose(events::frmPicPage_MouseDown, 1, "mnuDelPicturebox");
+  EXPECT_EQ(Boxes().mid(0, 3), kPage1.mid(1));
+  choose(events::picPageRot_MouseDown, 3, "mnuRotFig", "90");  // the box turned in the file
+  EXPECT_EQ(Box(4).attr("ROTATION"), "90");
+  EXPECT_TRUE(m.frmPicPageRot.IsLoaded(4));
+  EXPECT_EQ(prompts_->Shown("Popup").size(), 4u);
+  EXPECT_FALSE(album::Album().AlbumSaved);
+  ExpectNotSaved();
 }
