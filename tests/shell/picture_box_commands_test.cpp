@@ -255,6 +255,21 @@ TEST_F(BoxCommands, TurningBackRestoresThePictureAreaWithoutDrift) {
   ExpectNotSaved();
 }
 
+TEST_F(BoxCommands, ATurnedBoxThatSticksOutIsMovedBackInsideThePage) {
+  // An A4 page is 7886 units wide; the box ends 100 units before its right edge.
+  ShowPage(
+      "<PICTURE LEFT=\"5786\" TOP=\"100\" WIDTH=\"2000\" HEIGHT=\"1500\" FILE=\"\" SOURCE=\"\" "
+      "BORDERWIDTH=\"0.0\"/>");
+  ASSERT_EQ(album::Product().PageWidthUnits, 7886);
+  prompts_->AnswerText("45");
+  Run(1, picture::mnuRotFig_Click);
+  const vb::XmlNode e = Box(1);
+  ASSERT_EQ(e.attr("ROTATION"), "45");
+  EXPECT_GT(e.attr("WIDTH").toInt(), 2400);
+  const double pixel = 15 / pageview::State().fResz;  // the page view places boxes on whole pixels
+  EXPECT_LE(e.attr("LEFT").toInt() + e.attr("WIDTH").toInt(), 7886 + pixel);
+}
+
 TEST_F(BoxCommands, ATurnedBoxIsTurnedAgainInPlace) {
   ShowFixture("TwoSidedA4");
   overview::PageModel& m = M();
