@@ -17,28 +17,21 @@
 #include "placement/current_element.h"
 #include "platform/ini_file.h"
 #include "shell/frm_brenvix.h"
+#include "shell/shown_main_window.h"
 #include "styles/style_library.h"
 
 using namespace ovtest;
 
 namespace {
 
-class BoxCommands : public ::testing::Test {
+class BoxCommands : public ShownMainWindow {
  protected:
   void SetUp() override {
-    FreshOverview();
+    ShownMainWindow::SetUp();
+    // The English texts the commands read when they run.
     testenv::WriteFile(vb::ProgramFile("Text.ini"),
                        testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini"));
     vb::ClearIniCache();
-    shell::frmBrenvix& w = shell::MainWindow();
-    w.resize(1100, 760);
-    w.show();
-    QCoreApplication::processEvents();
-  }
-  void TearDown() override {
-    if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
-    pageview::ResetPageView();
-    shell::DestroyMainWindow();
   }
   // Opens the album and shows page 1 large.
   void Show(const QString& file) {
