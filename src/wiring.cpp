@@ -24,6 +24,7 @@
 #include "pages/control_copy.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
+#include "picture/box_commands.h"
 #include "picture/cls_resolution.h"
 #include "picture/frm_picture_processor.h"
 #include "picture/frm_progress2.h"
@@ -173,6 +174,13 @@ void WireProgram() {
     text::CloseImportWindow();
     text::UnloadTextEditor();
   };
+
+  // The picture box commands of the element menus.
+  up.Menus.mnuDelFigure_Click = picture::mnuDelFigure_Click;
+  up.Menus.mnuDelFixedFigure_Click = picture::mnuDelFixedFigure_Click;
+  up.Menus.mnuDelPicturebox_Click = picture::mnuDelPicturebox_Click;
+  up.Menus.mnuRotFig_Click = picture::mnuRotFig_Click;
+  up.Menus.mnuCopyPictureBox_Click = picture::mnuCopyPictureBox_Click;
 
   // The page view.
   up.SetTab1 = pageview::SetTab1;

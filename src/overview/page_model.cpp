@@ -159,13 +159,17 @@ void PageModel::UnloadAll() {
   Empty(frmPage);
 }
 
-void PageModel::UnloadPictureSlot(int s) {
+void PageModel::UnloadTurnedView(int s) {
   UnloadIf(picPageRot, s);
   UnloadIf(linPicPageLeftBorder, s);
   UnloadIf(linPicPageTopBorder, s);
   UnloadIf(linPicPageRightBorder, s);
   UnloadIf(linPicPageBottomBorder, s);
   UnloadIf(frmPicPageRot, s);
+}
+
+void PageModel::UnloadPictureSlot(int s) {
+  UnloadTurnedView(s);
   UnloadIf(picPage, s);
   UnloadIf(shpPicPage, s);
   UnloadIf(frmPicPage, s);

@@ -62,6 +62,8 @@ struct PageModel {
   void UnloadPageElements(int page, int picSlots, int txtSlots);
   // Unloads the controls of one picture slot / one text slot that exist.
   void UnloadPictureSlot(int slot);
+  // Unloads the turned view of a picture slot (its picture, four lines and frame).
+  void UnloadTurnedView(int slot);
   void UnloadTextSlot(int slot);
 };
 

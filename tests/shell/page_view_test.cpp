@@ -16,6 +16,7 @@
 #include "platform/forms/forms.h"
 #include "shell/frm_brenvix.h"
 #include "shell/shell_state.h"
+#include "shell/shown_main_window.h"
 
 using namespace ovtest;
 
@@ -58,20 +59,8 @@ void ExpectSame(const Geometry& before, const Geometry& after, const QString& wh
   }
 }
 
-class PageView : public ::testing::Test {
+class PageView : public ShownMainWindow {
  protected:
-  void SetUp() override {
-    FreshOverview();
-    shell::frmBrenvix& w = shell::MainWindow();
-    w.resize(1100, 760);
-    w.show();
-    QCoreApplication::processEvents();
-  }
-  void TearDown() override {
-    if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
-    pageview::ResetPageView();
-    shell::DestroyMainWindow();
-  }
   void Open(const QString& name) {
     file_ = FixtureAlbum(name);
     ASSERT_TRUE(album::LoadAlbum(file_));
