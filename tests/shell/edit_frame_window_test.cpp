@@ -7,6 +7,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <cmath>
+
 #include "album/album_file.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
@@ -363,4 +365,63 @@ TEST_F(EditFrameWindow, TurnedBoxRefusesASizeNoFrameFits) {
   EXPECT_EQ(placement::Edit().LastDynWidth, w0 - 150);
   EXPECT_DOUBLE_EQ(M().frmPicPageRot[4].Width(), f.Width());
   EXPECT_GT(M().frmPicPage[4].Height(), 0);
+}
+
+TEST_F(EditFrameWindow, FixedPictureTipsSitOnThePageOfACalendar) {
+  W().SelectTab(1);
+  ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("Kalp")));
+  album::SetCurPage(1);
+  W().SelectTab(2);
+  QCoreApplication::processEvents();
+  overview::PageModel& m = M();
+  oToolTip().Create(&W());
+  vb::PictureBox& page = m.frmPage[1];
+  const std::vector<vb::XmlNode> fixed = Page1().children("FIXED_PICTURE");
+  ASSERT_EQ(fixed.size(), 37u);
+  // A copy of 2000 x 400 pixels: the vertical resolution is far below the horizontal one.
+  WriteJpeg(album::Album().AlbumsDir + album::Album().AlbumName + "/f.jpg", 2000, 400, Qt::gray);
+  vb::XmlNode(fixed[2]).setAttr("FILE", "f.jpg");
+  vb::XmlNode(fixed[2]).setAttr("SOURCE", "/home/u/f.jpg");
+  vb::XmlNode(fixed[1]).setAttr("FILE", "f.jpg");  // a file without its source counts as empty
+  const TextTable& tx = Texts();
+
+  // Filled: file, pixels, printed size, the horizontal resolution alone; the tool is the page's.
+  events::fpicPage_MouseMove(3);
+  const QString filled = oToolTip().ToolText(page);
+  const QStringList lines = filled.split("\r\n");
+  ASSERT_EQ(lines.size(), 3) << filled.toStdString();
+  EXPECT_EQ(lines[0], "f.jpg  (" + tx.modGlobal_sSource + " = /home/u/f.jpg)");
+  EXPECT_EQ(lines[2], tx.frmBrenvix_ToolTipFixedPictureText);
+  const vb::Image& img = m.fpicPage[3];
+  const pageview::ViewState& vs = pageview::State();
+  const album::ProductSpecs& pr = album::Product();
+  const double mw = pr.PrintWidthMM * img.Width() / vs.ZoomFactor / vs.FitWidthTw;
+  const double mh = pr.PrintHeightMM * img.Height() / vs.ZoomFactor / vs.FitHeightTw;
+  const int horizontal = int(std::nearbyint(2000 / mw * 25.4)),
+            vertical = int(std::nearbyint(400 / mh * 25.4));
+  ASSERT_GT(horizontal, vertical);
+  EXPECT_TRUE(lines[1].startsWith("2000x400 " + tx.modGlobal_sPixels + ", ")) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].endsWith(QString(" mm (%1 dpi)").arg(horizontal))) << lines[1].toStdString();
+  EXPECT_EQ(events::Hover().HoverFixPicIndex, 3);
+
+  // Empty: the needed pixels, ending in the pixels word, not in the picture box's closing text.
+  events::fpicPage_MouseMove(2);
+  const QString empty = oToolTip().ToolText(page);
+  EXPECT_TRUE(empty.startsWith(tx.frmBrenvix_DelFigure1 + " ")) << empty.toStdString();
+  EXPECT_TRUE(empty.endsWith(" " + tx.modGlobal_sPixels)) << empty.toStdString();
+
+  // A position past the page's fixed pictures leaves the page without a tool.
+  Page1().removeChild(fixed[36]);
+  events::fpicPage_MouseMove(37);
+  EXPECT_FALSE(oToolTip().HasToolTip(page));
+
+  // Entering a picture box takes a fixed picture's tip off the page.
+  events::fpicPage_MouseMove(1);
+  ASSERT_TRUE(oToolTip().HasToolTip(page));
+  ASSERT_TRUE(m.frmPicPage.IsLoaded(1));
+  events::frmPicPage_MouseMove(1);
+  EXPECT_FALSE(oToolTip().HasToolTip(page));
+  EXPECT_TRUE(oToolTip().HasToolTip(m.frmPicPage[1]));
+  EXPECT_EQ(events::Hover().HoverFixPicIndex, 0);
+  EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
 }
