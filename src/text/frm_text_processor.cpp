@@ -1,5 +1,7 @@
 #include "text/frm_text_processor.h"
 
+#include <QPainter>
+
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
@@ -18,6 +20,39 @@
 namespace text {
 
 namespace {
+
+enum class StyleIconKind { Bold, Italic, Underline, Left, Center, Right };
+
+// The 16 x 16 pictures of the style and alignment buttons: a letter in its style, or
+// four lines of text aligned the button's way.
+QImage StyleIcon(StyleIconKind kind) {
+  QImage img(16, 16, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setPen(Qt::black);
+  switch (kind) {
+    case StyleIconKind::Bold:
+    case StyleIconKind::Italic:
+    case StyleIconKind::Underline: {
+      QFont f(QStringLiteral("Liberation Serif"));
+      f.setPixelSize(14);
+      f.setBold(kind == StyleIconKind::Bold);
+      f.setItalic(kind == StyleIconKind::Italic);
+      f.setUnderline(kind == StyleIconKind::Underline);
+      p.setFont(f);
+      const char* letter = kind == StyleIconKind::Bold ? "B" : kind == StyleIconKind::Italic ? "I" : "U";
+      p.drawText(img.rect(), Qt::AlignCenter, QString::fromLatin1(letter));
+      break;
+    }
+    default:
+      for (int row = 0; row < 4; ++row) {
+        const int w = row % 2 ? 8 : 14, y = 3 + 3 * row;
+        const int x = kind == StyleIconKind::Left ? 1 : kind == StyleIconKind::Right ? 15 - w : (16 - w) / 2;
+        p.drawLine(x, y, x + w - 1, y);
+      }
+  }
+  return img;
+}
 
 const QString kCrLf = QStringLiteral("\r\n");
 const char* const kSizes[] = {"8pt",  "9pt",  "10pt", "11pt", "12pt", "14pt", "16pt", "18pt",
@@ -138,6 +173,14 @@ frmTextProcessor::frmTextProcessor() : Form(QStringLiteral("frmTextProcessor")) 
   optCenter->Move(4680, 120, 315, 315);
   optRight = new vb::OptionButton("optRight", c);
   optRight->Move(4995, 120, 315, 315);
+  for (vb::CheckBox* b : {chkBold, chkItalic, chkUnderline}) b->Style(vb::vbButtonGraphical);
+  for (vb::OptionButton* b : {optLeft, optCenter, optRight}) b->Style(vb::vbButtonGraphical);
+  chkBold->Picture(StyleIcon(StyleIconKind::Bold));
+  chkItalic->Picture(StyleIcon(StyleIconKind::Italic));
+  chkUnderline->Picture(StyleIcon(StyleIconKind::Underline));
+  optLeft->Picture(StyleIcon(StyleIconKind::Left));
+  optCenter->Picture(StyleIcon(StyleIconKind::Center));
+  optRight->Picture(StyleIcon(StyleIconKind::Right));
   chkSave = new vb::CheckBox("chkSave", c);
   chkSave->Move(120, 600, 5175, 255);
   frmScrollWindow = new vb::Frame("frmScrollWindow", c);
@@ -228,12 +271,6 @@ void frmTextProcessor::Form_Load() {
     cmdOK->Caption(tx.frmTextProcessor_cmdOK_Caption);
     cmdCancel->Caption(tx.frmTextProcessor_cmdCancel_Caption);
     lblEnter->Caption(tx.frmTextProcessor_lblEnter_Caption);
-    chkBold->Caption(QStringLiteral("B"));
-    chkItalic->Caption(QStringLiteral("I"));
-    chkUnderline->Caption(QStringLiteral("U"));
-    optLeft->Caption(QStringLiteral("\u2190"));
-    optCenter->Caption(QStringLiteral("\u2194"));
-    optRight->Caption(QStringLiteral("\u2192"));
   });
   t(3, [&] {
     cmbSize->Clear();

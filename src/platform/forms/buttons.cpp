@@ -6,6 +6,39 @@
 
 namespace vb {
 
+namespace {
+
+// A graphical option button or check box: a sunken frame while it is on, raised
+// otherwise; picture centred, caption at the bottom.
+void PaintGraphicalButton(QPainter& p, const QWidget& w, bool on, const QImage& picture,
+                          const QString& text) {
+  const QRect r = w.rect();
+  const QColor light(255, 255, 255), dark(128, 128, 128), darker(64, 64, 64);
+  const QColor tl = on ? darker : light, br = on ? light : darker;
+  p.setPen(tl);
+  p.drawLine(r.topLeft(), r.topRight());
+  p.drawLine(r.topLeft(), r.bottomLeft());
+  p.setPen(br);
+  p.drawLine(r.bottomLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomRight());
+  p.setPen(dark);
+  p.drawRect(r.adjusted(1, 1, -2, -2));
+  const int textH = text.isEmpty() ? 0 : w.fontMetrics().height();
+  if (!picture.isNull()) {
+    const QRect area = r.adjusted(2, 2, -2, -2 - textH);
+    QRect pr(QPoint(0, 0), picture.size());
+    pr.moveCenter(area.center());
+    if (on) pr.translate(1, 1);
+    p.drawImage(pr.topLeft(), picture);
+  }
+  if (textH) {
+    p.setPen(ToQColor(w.isEnabled() ? vbButtonText : int32_t(0x808080)));
+    p.drawText(r.adjusted(2, 0, -2, -3), Qt::AlignHCenter | Qt::AlignBottom, text);
+  }
+}
+
+}  // namespace
+
 // ---- CommandButton ----
 
 CommandButton::CommandButton(QString name, ContainerWidget* container)
@@ -102,29 +135,7 @@ void OptionButton::paintEvent(QPaintEvent*) {
   p.fillRect(r, ToQColor(backColor_));
   const QString text = CaptionShown(caption_);
   if (style_ == vbButtonGraphical) {
-    // A sunken frame while selected, raised otherwise; picture centred, caption at the bottom.
-    const QColor light(255, 255, 255), dark(128, 128, 128), darker(64, 64, 64);
-    const QColor tl = value_ ? darker : light, br = value_ ? light : darker;
-    p.setPen(tl);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(br);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    p.setPen(dark);
-    p.drawRect(r.adjusted(1, 1, -2, -2));
-    const int textH = text.isEmpty() ? 0 : fontMetrics().height();
-    if (!picture_.isNull()) {
-      const QRect area = r.adjusted(2, 2, -2, -2 - textH);
-      QRect pr(QPoint(0, 0), picture_.size());
-      pr.moveCenter(area.center());
-      if (value_) pr.translate(1, 1);
-      p.drawImage(pr.topLeft(), picture_);
-    }
-    if (textH) {
-      p.setPen(ToQColor(isEnabled() ? vbButtonText : int32_t(0x808080)));
-      p.drawText(r.adjusted(2, 0, -2, -3), Qt::AlignHCenter | Qt::AlignBottom, text);
-    }
+    PaintGraphicalButton(p, *this, value_, picture_, text);
     return;
   }
   const int d = 12;
@@ -174,9 +185,35 @@ void CheckBox::Value(int v) {
   setCheckState(v == vbChecked ? Qt::Checked : v == vbGrayed ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
+void CheckBox::Picture(const QImage& p) {
+  picture_ = p;
+  update();
+}
+
+void CheckBox::Style(int s) {
+  style_ = s;
+  update();
+}
+
+void CheckBox::paintEvent(QPaintEvent* e) {
+  if (style_ != vbButtonGraphical) {
+    QCheckBox::paintEvent(e);
+    return;
+  }
+  QPainter p(this);
+  p.fillRect(rect(), palette().button());
+  PaintGraphicalButton(p, *this, checkState() == Qt::Checked, picture_, text());
+}
+
+bool CheckBox::hitButton(const QPoint& pos) const {
+  return style_ == vbButtonGraphical ? rect().contains(pos) : QCheckBox::hitButton(pos);
+}
+
 void CheckBox::CopyFrom(const CheckBox& t) {
   CopyControlState(t);
   setText(t.text());
+  picture_ = t.picture_;
+  style_ = t.style_;
   InitCopied();
 }
 

@@ -78,10 +78,23 @@ class CheckBox : public Windowed<QCheckBox> {
   CheckBox(QString name, ContainerWidget* container);
   QString Caption() const { return text(); }
   void Caption(const QString& c) { setText(c); }
+  // Graphical: drawn as a button, pushed in while checked, with its picture.
+  const QImage& Picture() const { return picture_; }
+  void Picture(const QImage& p);
+  int Style() const { return style_; }
+  void Style(int s);
   // 0 unchecked, 1 checked, 2 grayed; a change raises Click.
   int Value() const;
   void Value(int v);
   void CopyFrom(const CheckBox& t);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  bool hitButton(const QPoint& pos) const override;
+
+ private:
+  QImage picture_;
+  int style_ = vbButtonStandard;
 };
 
 }  // namespace vb
