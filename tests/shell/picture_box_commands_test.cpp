@@ -36,12 +36,7 @@ class BoxCommands : public ShownMainWindow {
   // Opens the album and shows page 1 large.
   void Show(const QString& file) {
     file_ = file;
-    ASSERT_TRUE(album::LoadAlbum(file_));
-    album::SetCurPage(1);
-    QTabBar* tabs = shell::MainWindow().TabStrip1Tabs;
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    QCoreApplication::processEvents();
-    ASSERT_EQ(shell::MainWindow().SelectedTabKey(), "tab2");
+    ShowPageLarge(file_);
     ASSERT_GT(pageview::State().fResz, 0);
     bytes_ = testenv::ReadFile(file_);
     prompts_->ClearShown();

@@ -27,6 +27,7 @@
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/picture_browser_info.h"
+#include "shell/shown_main_window.h"
 
 using namespace ovtest;
 using picture::PictureProcessor;
@@ -57,12 +58,7 @@ class PictureEditorWindow : public ::testing::Test {
   // empty with a border of 2 pixels.
   void OpenPageOne(const QString& album = "TwoSidedA4") {
     file_ = FixtureAlbum(album);
-    ASSERT_TRUE(album::LoadAlbum(file_));
-    album::SetCurPage(1);
-    QTabBar* tabs = shell::MainWindow().TabStrip1Tabs;
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    QCoreApplication::processEvents();
-    ASSERT_EQ(shell::MainWindow().SelectedTabKey(), "tab2");
+    ShowPageLarge(file_);
   }
   shell::ThumbListControl* ShowPictures() {
     auto& w = shell::MainWindow();

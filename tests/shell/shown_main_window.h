@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTabBar>
+#include <QTest>
+
+#include "album/album_file.h"
+#include "album/page_plan.h"
 
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
@@ -25,3 +30,14 @@ class ShownMainWindow : public ::testing::Test {
     shell::DestroyMainWindow();
   }
 };
+
+// Opens the album `file` in the shown main window and shows `page` large by a click on
+// the page tab.
+inline void ShowPageLarge(const QString& file, int page = 1) {
+  ASSERT_TRUE(album::LoadAlbum(file));
+  album::SetCurPage(page);
+  QTabBar* tabs = shell::MainWindow().TabStrip1Tabs;
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(shell::MainWindow().SelectedTabKey(), "tab2");
+}
