@@ -162,14 +162,13 @@ void WireProgram() {
   up.DrawRotatedText = text::DrawRotatedText;
   up.txtPageCopy = [](int from, int to, int shift) { pages::txtPageCopy(from, to, shift, true); };
   up.frmTxtPageCopy = [](int from, int to, int shift) { pages::frmTxtPageCopy(from, to, shift, true); };
-  UpCalls::ElementMenuCommands& menus = up.Menus;
-  menus.mnuEditText_Click = text::mnuEditText_Click;
-  menus.mnuDeleteText_Click = text::mnuDeleteText_Click;
-  menus.mnuDeleteTextbox_Click = text::mnuDeleteTextbox_Click;
-  menus.mnuCopyTextBox_Click = text::mnuCopyTextBox_Click;
-  menus.mnuRotTextBox1_Click = text::mnuRotTextBox1_Click;
-  menus.mnuRotTextBox2_Click = text::mnuRotTextBox2_Click;
-  menus.mnuImportText_Click = text::mnuImportText_Click;
+  up.Menus.mnuEditText_Click = text::mnuEditText_Click;
+  up.Menus.mnuDeleteText_Click = text::mnuDeleteText_Click;
+  up.Menus.mnuDeleteTextbox_Click = text::mnuDeleteTextbox_Click;
+  up.Menus.mnuCopyTextBox_Click = text::mnuCopyTextBox_Click;
+  up.Menus.mnuRotTextBox1_Click = text::mnuRotTextBox1_Click;
+  up.Menus.mnuRotTextBox2_Click = text::mnuRotTextBox2_Click;
+  up.Menus.mnuImportText_Click = text::mnuImportText_Click;
   up.PagesUnloading = [] {
     text::CloseImportWindow();
     text::UnloadTextEditor();
