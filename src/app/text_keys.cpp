@@ -475,7 +475,6 @@ const std::vector<TextKey>& AllLanguageKeys() {
         {"frmBackground", "ResTitle", false, true},
         {"frmBackground", "DeleteSupplied", false, true},
         {"frmBackground", "ReadOnly", false, true},
-        {"frmBackground", "NoEditor", false, true},
         {"clsColorPicker", "NoScreen", false, true},
         {"frmBrenvix", "Batch", false, true},
         {"frmBrenvix", "CheckCRC1", false, true},
