@@ -103,8 +103,10 @@ void frmBrenvix::ConnectCommands() {
       {"mnuRenmFig", mnuRenmFig_Click},       {"mnuDelFig", mnuDelFig_Click},
       {"mnuRotate1", mnuRotate1_Click},       {"mnuRotate2", mnuRotate2_Click},
   };
-  for (const auto& [name, command] : fileCommands)
-    QObject::connect(mnu(name), &QAction::triggered, this, [this, command] { RunCommand(command); });
+  for (const auto& entry : fileCommands) {
+    void (*command)() = entry.second;
+    QObject::connect(mnu(entry.first), &QAction::triggered, this, [this, command] { RunCommand(command); });
+  }
   QObject::connect(mnu("mnuFixPosition"), &QAction::triggered, this, [] { Up().picDyn_DblClick(); });
   for (const char* n : {"mnuChangeWidth", "mnuChangeHeight", "mnuChangeLeft", "mnuChangeRight",
                         "mnuChangeTop", "mnuChangeBottom"}) {
