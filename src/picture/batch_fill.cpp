@@ -1,0 +1,254 @@
+#include "picture/batch_fill.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QWidget>
+
+#include <algorithm>
+#include <future>
+
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "app/control_helpers.h"
+#include "app/settings_table.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "overview/page_model.h"
+#include "picture/frm_picture_processor.h"
+#include "picture/frm_progress_batch.h"
+#include "picture/image_display.h"
+#include "picture/sort_file_names.h"
+#include "platform/forms/units.h"
+#include "platform/imaging/image_ops.h"
+#include "platform/imaging/thumb_list.h"
+#include "platform/prompts.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+
+namespace picture {
+
+namespace {
+
+// While a run fills boxes only the progress window takes input: every other click,
+// key, shortcut or close is dropped, so no command runs in the middle of the run.
+class InputGate : public QObject {
+ public:
+  InputGate() {
+    if (qApp) qApp->installEventFilter(this);
+  }
+  ~InputGate() override {
+    if (qApp) qApp->removeEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::Close:
+      case QEvent::Drop:
+        break;
+      default:
+        return false;
+    }
+    const auto* w = qobject_cast<QWidget*>(target);
+    if (w && ProgressBatchLoaded() && w->window() == &ProgressBatch()) return false;
+    e->ignore();
+    return true;
+  }
+};
+
+bool UsedByAlbum(const QString& path) {
+  const auto& files = album::Plan().PicFiles;
+  for (size_t i = 1; i < files.size(); ++i)
+    if (!files[i].isEmpty() && files[i].section('|', 1) == path) return true;
+  return false;
+}
+
+QString Folder() {
+  return Up().CurrentFolder ? Up().CurrentFolder() : QString();
+}
+
+imaging::ThumbList* Thumbs() {
+  return Up().IkThumb1 ? Up().IkThumb1() : nullptr;
+}
+
+// The editor open for a drop or an edit would lose its fit to a run.
+bool EditorBusy() {
+  if (!PictureProcessorLoaded() || !PictureProcessor().InUse()) return false;
+  vb::MsgBox(GetFromINI("frmPictureProcessor", "EditorInUse"), vb::vbInformation, Texts().AppName);
+  return true;
+}
+
+QString WithSlash(const QString& folder) {
+  return folder.endsWith('/') || folder.endsWith('\\') ? folder : folder + "/";
+}
+
+}  // namespace
+
+void mnuBatch1_Click() {
+  vb::Trap t("frmBrenvix:mnuBatch1_Click");
+  if (EditorBusy()) return;
+  const QString folder = Folder();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+  QStringList names;
+  CallUp(Up().Busy);
+  t(3, [&] {
+    const imaging::ThumbList* list = Thumbs();
+    const QString types = list ? list->FileTypes().toUpper() : QString();
+    const QDir dir(folder);
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files, QDir::Unsorted)) {
+      const QString ext = f.fileName().right(3).toUpper();
+      if (ext.size() == 3 && types.contains(ext) && !UsedByAlbum(f.absoluteFilePath())) names << f.fileName();
+    }
+  });
+  CallUp(Up().NotBusy);
+  FillEmptyBoxes(folder, names, "frmBrenvix:mnuBatch1_Click");
+}
+
+void mnuBatch2_Click() {
+  vb::Trap t("frmBrenvix:mnuBatch2_Click");
+  if (EditorBusy()) return;
+  const QString folder = Folder();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+  QStringList names;
+  CallUp(Up().Busy);
+  t(3, [&] {
+    imaging::ThumbList* list = Thumbs();
+    if (!list) return;
+    for (int i = 1; i <= list->Count(); ++i)
+      if (list->IsSelected(i)) {
+        list->SetCurrentIndex(i);
+        names << list->CurrentFile();
+      }
+  });
+  CallUp(Up().NotBusy);
+  FillEmptyBoxes(folder, names, "frmBrenvix:mnuBatch2_Click");
+}
+
+void FillEmptyBoxes(const QString& folder, QStringList names, const char* procedure) {
+  vb::Trap t(procedure);
+  if (names.isEmpty()) return;
+  t(2, [&] {
+    const QString sort = Up().RunSettings ? Up().RunSettings().ThumbSort : QString();
+    if (sort == Texts().modGlobal_sFileName)
+      SortFileNames(names, 0, int(names.size()) - 1, "");
+    else if (sort == Texts().modGlobal_sDate)
+      SortFileNames(names, 0, int(names.size()) - 1, folder);
+  });
+  overview::PageModel& m = overview::Model();
+  const auto& files = album::Plan().PicFiles;
+  std::vector<int> empty;
+  for (int i = 1; i <= m.frmPicPage.UBound(); ++i)
+    if (m.frmPicPage.IsLoaded(i) && i < int(files.size()) && files[i].isEmpty()) empty.push_back(i);
+  if (empty.empty()) return;
+
+  CallUp(Up().Busy);
+  Batch().BatchRunning = true;
+  const int boxes = std::min(int(empty.size()), int(names.size()));
+  QStringList unreadable, lowRes;
+  bool storeFailed = false;
+  {
+    InputGate gate;
+    ShowBatchProgress(boxes);
+    const QString text = GetFromINI("frmBrenvix", "Batch");
+    const QString dir = WithSlash(folder);
+    // The next picture is decoded while the current one is fitted.
+    auto decode = [](QString path) {
+      QImage img;
+      imaging::LoadImageFile(path, img);
+      return img;
+    };
+    std::future<QImage> next;
+    int k = 0;
+    auto ahead = [&](int index) {
+      if (index < names.size()) next = std::async(std::launch::async, decode, dir + names[index]);
+    };
+    ahead(0);
+    for (int slot : empty) {
+      bool filled = false;
+      for (;;) {
+        QCoreApplication::processEvents();
+        if (++k > names.size()) break;
+        BatchProgressStep(text, k);
+        if (Batch().BatchCancel) break;
+        const QString path = dir + names[k - 1];
+        QImage img = next.valid() ? next.get() : QImage();
+        ahead(k);
+        FixedPicTarget() = false;
+        vb::Image* I = nullptr;
+        t(7, [&] {
+          I = m.picPage.IsLoaded(slot) ? &m.picPage(slot) : &m.picPage.Load(slot);
+          I->Container(&m.frmPicPage(slot));
+          I->Visible(true);
+          MoveObject(*I, 0, 0, vb::CLng(m.frmPicPage(slot).Width()), vb::CLng(m.frmPicPage(slot).Height()));
+        });
+        if (!I) break;
+        frmPictureProcessor& ed = PictureProcessor();
+        if (!img.isNull()) ed.OfferDecoded(path, std::move(img));
+        t(8, [&] { ProcessPicture(path, slot, vb::CLng(I->Width()), vb::CLng(I->Height())); });
+        if (ed.PixWidth <= 0 || ed.PixHeight <= 0) {
+          unreadable << path;
+          continue;  // the same box takes the next picture
+        }
+        t(9, [&] {
+          const Selection s = ed.IkDisp1->Sel();
+          const int page = album::Album().CurPage;
+          bool crop = !(s.left == 0 && s.top == 0 && s.right == 0 && s.bottom == 0);
+          if (crop && m.frmPage.IsLoaded(page)) {
+            const vb::PictureBox& p = m.frmPage(page);
+            const bool fullWidth =
+                std::abs(I->Width() - p.Width() * vb::TwipsPerPixelX) <= vb::TwipsPerPixelX;
+            const bool fullHeight =
+                std::abs(I->Height() - p.Height() * vb::TwipsPerPixelY) <= vb::TwipsPerPixelY;
+            crop = fullWidth || fullHeight;
+          } else {
+            crop = false;
+          }
+          if (crop)
+            Crop2Fit();
+          else
+            Fit(-1);
+        });
+        filled = slot < int(files.size()) && !files[slot].isEmpty();
+        if (!filled)
+          storeFailed = true;  // the store reported its failure itself
+        else if (ed.LowRes)
+          lowRes << path;
+        break;
+      }
+      // An image control loaded for a box left empty would block a later drop.
+      if (!filled && m.picPage.IsLoaded(slot) && m.picPage(slot).Picture().isNull())
+        UnloadObject(m.picPage(slot));
+      if (!filled) break;
+    }
+    if (next.valid()) next.wait();
+    if (PictureProcessorLoaded()) PictureProcessor().Hide();
+    HideBatchProgress();
+    Batch().BatchRunning = false;
+    Batch().BatchCancel = false;
+  }
+  CallUp(Up().SaveAlbum, album::AlbumPath());
+  CallUp(Up().RefreshThumbs);
+  CallUp(Up().NotBusy);
+  if (storeFailed || (unreadable.isEmpty() && lowRes.isEmpty())) return;
+  QString msg;
+  if (!unreadable.isEmpty())
+    msg += GetFromINI("frmBrenvix", "BatchUnreadable") + "\r\n" + unreadable.join("\r\n");
+  if (!lowRes.isEmpty()) {
+    if (!msg.isEmpty()) msg += "\r\n\r\n";
+    msg += GetFromINI("frmBrenvix", "BatchLowRes") + "\r\n" + lowRes.join("\r\n");
+  }
+  vb::MsgBox(msg, vb::vbInformation, Texts().AppName);
+}
+
+}  // namespace picture
