@@ -203,7 +203,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
         t(9, [&] {
           const Selection s = ed.IkDisp1->Sel();
           const int page = album::Album().CurPage;
-          bool crop = !(s.left == 0 && s.top == 0 && s.right == 0 && s.bottom == 0);
+          bool crop = !s.empty();
           if (crop && m.frmPage.IsLoaded(page)) {
             const vb::PictureBox& p = m.frmPage(page);
             const bool fullWidth =

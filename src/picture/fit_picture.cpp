@@ -194,7 +194,7 @@ void frmPictureProcessor::Crop2Fit() {
   vb::Trap t("frmPictureProcessor:Crop2Fit");
   Selection s;
   if (!t(1, [&] { s = IkDisp1->Sel(); })) return;
-  if (s.left == 0 && s.top == 0 && s.right == 0 && s.bottom == 0) return;
+  if (s.empty()) return;
   ++running_;
   const int32_t keepW = PixWidth, keepH = PixHeight;
   t(2, [&] {

@@ -251,3 +251,37 @@ TEST_F(BatchFill, NothingHappensWithoutPicturesBoxesOrAFreeEditor) {
     if (picture::PictureProcessorLoaded()) picture::UnloadPictureProcessor();
   }
 }
+
+// A box as wide as the page gets the proposed crop at exactly its pixels; any other box,
+// or a picture with no crop proposed, the batch fit, which may give the box the
+// picture's shape.
+TEST_F(BatchFill, AFullWidthBoxGetsTheCropAndOthersTheFit) {
+  Open();
+  const std::vector<int> empty = EmptySlots();
+  const int page = album::Album().CurPage;
+  ASSERT_TRUE(M().frmPage.IsLoaded(page));
+  vb::Frame& wide = M().frmPicPage(empty[0]);
+  wide.Move(0, wide.Top(), M().frmPage(page).Width() * vb::TwipsPerPixelX, wide.Height());
+  const QSizeF wideSize(wide.Width(), wide.Height());
+  const vb::Frame& other = M().frmPicPage(empty[1]);
+  ASSERT_GT(std::abs(other.Width() - M().frmPage(page).Width() * vb::TwipsPerPixelX), vb::TwipsPerPixelX);
+  ASSERT_GT(std::abs(other.Height() - M().frmPage(page).Height() * vb::TwipsPerPixelY), vb::TwipsPerPixelY);
+  WriteJpeg(pics_ + "/a.jpg", 6000, 1500, Qt::magenta);  // enough pixels for the crop
+  WriteJpeg(pics_ + "/b.jpg", 900, 300, Qt::magenta);    // too few: no crop proposed
+  ShowPictures();
+  picture::mnuBatch2_Click();  // nothing selected: nothing happens
+  ASSERT_EQ(album::Plan().PicFiles[empty[0]], "");
+  picture::mnuBatch1_Click();
+  const QString dir = QFileInfo(file_).absolutePath() + "/";
+  const QString first = album::Plan().PicFiles[empty[0]].section('|', 0, 0);
+  ASSERT_FALSE(first.isEmpty());
+  // The crop keeps the box and fills its pixels at the print resolution.
+  EXPECT_EQ(QSizeF(wide.Width(), wide.Height()), wideSize);
+  EXPECT_NEAR(wide.Width() / wide.Height(), wideSize.width() / wideSize.height(), 1e-6);
+  const QSize got = imaging::JpegSize(testenv::ReadFile(dir + first));
+  EXPECT_LT(got.width(), 6000);
+  EXPECT_NEAR(double(got.width()) / got.height(), wideSize.width() / wideSize.height(), 0.01);
+  // The fit gives the other box the picture's 3 : 1 shape.
+  EXPECT_FALSE(album::Plan().PicFiles[empty[1]].isEmpty());
+  EXPECT_NEAR(other.Width() / other.Height(), 3.0, 0.05);
+}
