@@ -285,3 +285,49 @@ TEST_F(BatchFill, AFullWidthBoxGetsTheCropAndOthersTheFit) {
   EXPECT_FALSE(album::Plan().PicFiles[empty[1]].isEmpty());
   EXPECT_NEAR(other.Width() / other.Height(), 3.0, 0.05);
 }
+
+// F6 on a new album made from the supplied styles: every box holds its fitted copy, the
+// album file records them where the boxes lie (within a few page units: the overview's
+// scale) and the thumbnails are marked as used.
+TEST_F(BatchFill, F6FillsANewAlbumEndToEnd) {
+  ASSERT_TRUE(CreateNewAlbum("10A5R", "H"));
+  file_ = album::AlbumPath();
+  shell::MainWindow().SelectTab(1);
+  const std::vector<int> empty = EmptySlots();
+  ASSERT_GE(empty.size(), 2u);
+  for (int k = 0; k < int(empty.size()); ++k)
+    WriteJpeg(pics_ + QString("/p%1.jpg").arg(k, 3, 10, QChar('0')), 1600, 1200,
+              QColor(10 * k % 255, 80, 160));
+  ShowPictures();
+  prompts_->ClearShown();
+  PressF(Qt::Key_F6);
+  EXPECT_EQ(saved_, QStringList{file_});
+  vb::XmlDoc onDisk;
+  ASSERT_TRUE(onDisk.load(file_));
+  const float ts = album::Plan().ThumbScale;
+  ASSERT_GT(ts, 0);
+  const QString dir = QFileInfo(file_).absolutePath() + "/";
+  for (int k = 0; k < int(empty.size()); ++k) {
+    const int slot = empty[k];
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(Source(slot), pics_ + QString("/p%1.jpg").arg(k, 3, 10, QChar('0')));
+    const int per = album::PicSlots();
+    const vb::XmlNode e = onDisk.root().child((slot - 1) / per).children("PICTURE")[(slot - 1) % per];
+    const QString copy = e.attr("FILE");
+    EXPECT_EQ(copy, album::Plan().PicFiles[slot].section('|', 0, 0));
+    EXPECT_EQ(e.attr("SOURCE"), Source(slot));
+    EXPECT_FALSE(imaging::JpegSize(testenv::ReadFile(dir + copy)).isEmpty());
+    const vb::Frame& f = M().frmPicPage(slot);
+    // A turned box records its own size apart from the turned bounds.
+    const bool turned = e.attr("ROTATION").toDouble() != 0;
+    if (!turned) {
+      EXPECT_NEAR(e.attr("LEFT").toDouble(), f.Left() / ts, 3);
+      EXPECT_NEAR(e.attr("TOP").toDouble(), f.Top() / ts, 3);
+    }
+    EXPECT_NEAR(e.attr(turned ? "WIDTH2" : "WIDTH").toDouble(), f.Width() / ts, 3);
+    EXPECT_NEAR(e.attr(turned ? "HEIGHT2" : "HEIGHT").toDouble(), f.Height() / ts, 3);
+    EXPECT_FALSE(M().picPage(slot).Picture().isNull());
+  }
+  auto* list = shell::Browser().IkThumb1;
+  for (int i = 1; i <= list->Count(); ++i) EXPECT_EQ(list->MarkColorAt(i), shell::kUsedPictureColour) << i;
+}
