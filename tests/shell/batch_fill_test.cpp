@@ -183,7 +183,8 @@ TEST_F(BatchFill, UnreadablePictureIsSkippedAndNamedOnceAtTheEnd) {
 }
 
 // Cancel stops before the next box; the boxes filled stay filled and are saved. While
-// the run fills, a click on another tab or a command key does nothing.
+// the run fills, a click on another tab or a thumbnail, a command key or closing the window does
+// nothing.
 TEST_F(BatchFill, CancelStopsBeforeTheNextBoxAndNothingElseRunsMidway) {
   Open();
   const std::vector<int> empty = EmptySlots();
@@ -191,6 +192,8 @@ TEST_F(BatchFill, CancelStopsBeforeTheNextBoxAndNothingElseRunsMidway) {
   for (int k = 1; k <= int(empty.size()); ++k)
     WriteJpeg(pics_ + QString("/%1.jpg").arg(k, 2, 10, QChar('0')), 400, 300, Qt::green);
   ShowPictures();
+  int menus = 0;
+  Up().PopupThumbMenu = [&] { ++menus; };
   QTimer timer;
   int pressed = 0;
   QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -199,6 +202,9 @@ TEST_F(BatchFill, CancelStopsBeforeTheNextBoxAndNothingElseRunsMidway) {
     auto& w = shell::MainWindow();
     QTest::mouseClick(w.TabStrip1Tabs, Qt::LeftButton, {}, w.TabStrip1Tabs->tabRect(1).center());
     QTest::keyClick(&w, Qt::Key_F7);
+    w.close();
+    auto* list = shell::Browser().IkThumb1;
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->CellRect(1).center());
     QTest::mouseClick(picture::ProgressBatch().cmdCancel, Qt::LeftButton);
   });
   timer.start(0);
@@ -211,6 +217,8 @@ TEST_F(BatchFill, CancelStopsBeforeTheNextBoxAndNothingElseRunsMidway) {
     EXPECT_EQ(album::Plan().PicFiles[empty[j]], "");
     EXPECT_FALSE(M().picPage.IsLoaded(empty[j]));
   }
+  EXPECT_TRUE(shell::MainWindow().isVisible());
+  EXPECT_EQ(menus, 0);
   EXPECT_EQ(shell::MainWindow().SelectedTabKey(), "tab1");
   EXPECT_EQ(saved_.size(), 1);
   EXPECT_FALSE(picture::Batch().BatchCancel);
