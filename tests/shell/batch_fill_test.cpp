@@ -13,6 +13,7 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "common/tiny_disk.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "picture/batch_fill.h"
@@ -338,4 +339,42 @@ TEST_F(BatchFill, F6FillsANewAlbumEndToEnd) {
   }
   auto* list = shell::Browser().IkThumb1;
   for (int i = 1; i <= list->Count(); ++i) EXPECT_EQ(list->MarkColorAt(i), shell::kUsedPictureColour) << i;
+}
+
+// A copy that cannot be stored (a full disk) ends the run at once with that one message;
+// the boxes filled before stay filled and are saved, the box it failed on is left as
+// it was.
+TEST_F(BatchFill, AFailedStoreStopsTheRunAndSavesWhatWasFilled) {
+  testenv::TinyDisk disk("batchdisk", 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs mount permitted";
+  testenv::CopyFixture("overview/Kal", disk.Dir() + "/Kal");
+  file_ = disk.Dir() + "/Kal/Kal.aml";
+  ASSERT_TRUE(album::LoadAlbum(file_));
+  shell::MainWindow().SelectTab(1);
+  const std::vector<int> empty = EmptySlots();
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) WriteJpeg(pics_ + "/" + name, 400, 300, Qt::cyan);
+  ShowPictures();
+  prompts_->ClearShown();
+  const auto save = Up().SaveAlbum;
+  Up().SaveAlbum = [&](const QString& path) {
+    QFile::remove(disk.Dir() + "/filler");  // room again for the album file
+    return save(path);
+  };
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!album::Plan().PicFiles[empty[0]].isEmpty() && !QFile::exists(disk.Dir() + "/filler")) disk.Fill();
+  });
+  timer.start(0);
+  picture::mnuBatch1_Click();
+  timer.stop();
+  EXPECT_EQ(Source(empty[0]), pics_ + "/a.jpg");
+  for (size_t j = 1; j < empty.size(); ++j) EXPECT_EQ(album::Plan().PicFiles[empty[j]], "");
+  EXPECT_FALSE(M().picPage.IsLoaded(empty[1]));
+  const auto shown = prompts_->Shown("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.startsWith("Error saving JPEG file")) << shown[0].text.toStdString();
+  EXPECT_EQ(saved_, QStringList{file_});
+  vb::XmlDoc onDisk;
+  ASSERT_TRUE(onDisk.load(file_));
+  EXPECT_EQ(FilledInFile(onDisk), FilledInFile(album::Album().oDOM));
 }
