@@ -1,12 +1,10 @@
 #include "picture/batch_fill.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
-#include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <future>
 
 #include "album/album_state.h"
@@ -20,6 +18,7 @@
 #include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
 #include "picture/sort_file_names.h"
+#include "platform/forms/busy.h"
 #include "platform/forms/units.h"
 #include "platform/imaging/image_ops.h"
 #include "platform/imaging/thumb_list.h"
@@ -30,42 +29,6 @@
 namespace picture {
 
 namespace {
-
-// While a run fills boxes only the progress window takes input: every other click,
-// key, shortcut or close is dropped, so no command runs in the middle of the run.
-class InputGate : public QObject {
- public:
-  InputGate() {
-    if (qApp) qApp->installEventFilter(this);
-  }
-  ~InputGate() override {
-    if (qApp) qApp->removeEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* target, QEvent* e) override {
-    switch (e->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::Shortcut:
-      case QEvent::Wheel:
-      case QEvent::ContextMenu:
-      case QEvent::Close:
-      case QEvent::Drop:
-        break;
-      default:
-        return false;
-    }
-    const auto* w = qobject_cast<QWidget*>(target);
-    if (w && ProgressBatchLoaded() && w->window() == &ProgressBatch()) return false;
-    e->ignore();
-    return true;
-  }
-};
 
 bool UsedByAlbum(const QString& path) {
   const auto& files = album::Plan().PicFiles;
@@ -93,36 +56,36 @@ QString WithSlash(const QString& folder) {
   return folder.endsWith('/') || folder.endsWith('\\') ? folder : folder + "/";
 }
 
-}  // namespace
-
-void mnuBatch1_Click() {
-  vb::Trap t("frmBrenvix:mnuBatch1_Click");
+// Collects the names of a run in the browser's folder (the main window busy meanwhile)
+// and fills the boxes with them.
+void RunBatch(const char* procedure,
+              const std::function<void(const QString& folder, QStringList& names)>& collect) {
+  vb::Trap t(procedure);
   if (EditorBusy()) return;
   const QString folder = Folder();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   QStringList names;
   CallUp(Up().Busy);
-  t(3, [&] {
+  t(3, [&] { collect(folder, names); });
+  CallUp(Up().NotBusy);
+  FillEmptyBoxes(folder, names, procedure);
+}
+
+}  // namespace
+
+void mnuBatch1_Click() {
+  RunBatch("frmBrenvix:mnuBatch1_Click", [](const QString& folder, QStringList& names) {
     const imaging::ThumbList* list = Thumbs();
     const QString types = list ? list->FileTypes().toUpper() : QString();
-    const QDir dir(folder);
-    for (const QFileInfo& f : dir.entryInfoList(QDir::Files, QDir::Unsorted)) {
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted)) {
       const QString ext = f.fileName().right(3).toUpper();
       if (ext.size() == 3 && types.contains(ext) && !UsedByAlbum(f.absoluteFilePath())) names << f.fileName();
     }
   });
-  CallUp(Up().NotBusy);
-  FillEmptyBoxes(folder, names, "frmBrenvix:mnuBatch1_Click");
 }
 
 void mnuBatch2_Click() {
-  vb::Trap t("frmBrenvix:mnuBatch2_Click");
-  if (EditorBusy()) return;
-  const QString folder = Folder();
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
-  QStringList names;
-  CallUp(Up().Busy);
-  t(3, [&] {
+  RunBatch("frmBrenvix:mnuBatch2_Click", [](const QString&, QStringList& names) {
     imaging::ThumbList* list = Thumbs();
     if (!list) return;
     for (int i = 1; i <= list->Count(); ++i)
@@ -131,8 +94,6 @@ void mnuBatch2_Click() {
         names << list->CurrentFile();
       }
   });
-  CallUp(Up().NotBusy);
-  FillEmptyBoxes(folder, names, "frmBrenvix:mnuBatch2_Click");
 }
 
 void FillEmptyBoxes(const QString& folder, QStringList names, const char* procedure) {
@@ -158,7 +119,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
   QStringList unreadable, lowRes;
   bool storeFailed = false;
   {
-    InputGate gate;
+    vb::PumpInputWindow onlyCancel(&ProgressBatch());
     ShowBatchProgress(boxes);
     const QString text = GetFromINI("frmBrenvix", "Batch");
     const QString dir = WithSlash(folder);
@@ -177,7 +138,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     for (int slot : empty) {
       bool filled = false;
       for (;;) {
-        QCoreApplication::processEvents();
+        vb::DoEvents();  // Cancel is the only input let through
         if (++k > names.size()) break;
         BatchProgressStep(text, k);
         if (Batch().BatchCancel) break;
