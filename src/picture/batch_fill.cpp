@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <future>
 
@@ -123,18 +124,22 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     ShowBatchProgress(boxes);
     const QString text = GetFromINI("frmBrenvix", "Batch");
     const QString dir = WithSlash(folder);
-    // The next picture is decoded while the current one is fitted.
+    // The next pictures are decoded while the current one is fitted; a few at a time,
+    // so that a decode (the slowest step) never holds the fitting up.
+    constexpr int kAhead = 3;
     auto decode = [](QString path) {
       QImage img;
       imaging::LoadImageFile(path, img);
       return img;
     };
-    std::future<QImage> next;
-    int k = 0;
-    auto ahead = [&](int index) {
-      if (index < names.size()) next = std::async(std::launch::async, decode, dir + names[index]);
+    std::deque<std::future<QImage>> ahead;
+    int launched = 0;
+    auto launch = [&] {
+      while (int(ahead.size()) < kAhead && launched < names.size())
+        ahead.push_back(std::async(std::launch::async, decode, dir + names[launched++]));
     };
-    ahead(0);
+    launch();
+    int k = 0;
     for (int slot : empty) {
       bool filled = false;
       for (;;) {
@@ -143,8 +148,12 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
         BatchProgressStep(text, k);
         if (Batch().BatchCancel) break;
         const QString path = dir + names[k - 1];
-        QImage img = next.valid() ? next.get() : QImage();
-        ahead(k);
+        QImage img;
+        if (!ahead.empty()) {
+          img = ahead.front().get();
+          ahead.pop_front();
+        }
+        launch();
         FixedPicTarget() = false;
         vb::Image* I = nullptr;
         t(7, [&] {
@@ -192,7 +201,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
         UnloadObject(m.picPage(slot));
       if (!filled) break;
     }
-    if (next.valid()) next.wait();
+    ahead.clear();  // waits for the decodes still running
     if (PictureProcessorLoaded()) PictureProcessor().Hide();
     HideBatchProgress();
     Batch().BatchRunning = false;
