@@ -24,6 +24,7 @@
 #include "pages/control_copy.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
+#include "picture/batch_fill.h"
 #include "picture/box_commands.h"
 #include "picture/cls_resolution.h"
 #include "picture/frm_picture_processor.h"
@@ -150,6 +151,9 @@ void WireProgram() {
   up.PopupThumbMenu = shell::PopupThumbMenu;
   up.SetThumbToolTip = shell::SetThumbToolTip;
   up.DoEvents = vb::DoEvents;
+  up.IkThumb1 = []() -> imaging::ThumbList* { return shell::Browser().IkThumb1; };
+  up.Batch1 = picture::mnuBatch1_Click;
+  up.Batch2 = picture::mnuBatch2_Click;
   up.CancelIkThumb1 = [] {
     if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->SetCancel(true);
   };

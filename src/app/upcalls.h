@@ -28,6 +28,10 @@ class QWidget;
 
 #include "platform/xml_doc.h"
 
+namespace imaging {
+class ThumbList;
+}
+
 namespace settings {
 struct RunSettings;
 }
@@ -119,6 +123,9 @@ struct UpCalls {
   std::function<void()> PopupThumbMenu;                      // shell::PopupThumbMenu
   std::function<void(const QString& text)> SetThumbToolTip;  // shell::SetThumbToolTip
   std::function<void()> DoEvents;  // the events pumped while the list loads: QApplication
+  // The main window's thumbnail list (its picture kinds, selection and current file
+  // for the batch fill); null before the window has one.     shell::Browser().IkThumb1
+  std::function<imaging::ThumbList*()> IkThumb1;
 
   // ---- Picture editing (picture/) ----
   // The thumbnail loading's progress window (frmProgress2): the bar's maximum set and
@@ -206,7 +213,7 @@ struct UpCalls {
   std::function<void()> ShowPages;                              // wizard::ShowPages (frmPages)
   std::function<void()> ShowNew1, ShowWizard, ShowSample;       // wizard::ShowNew1, ShowWizard, ShowSample
   std::function<void()> ShowOrderInternet, ShowOrderCD;         // order: frmOrderInternet, frmOrderCD
-  std::function<void()> Batch1, Batch2;                         // picture: the batch commands
+  std::function<void()> Batch1, Batch2;                         // picture::mnuBatch1_Click, mnuBatch2_Click
   // frmProgress2's Cancel stops the background dialog's list while that dialog is loaded.
   std::function<bool()> BackgroundLoaded;  // decor: frmBackground loaded
   std::function<void()> CancelIkThumb2;    // decor: frmBackground's IkThumb2

@@ -14,6 +14,7 @@
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
 #include "picture/frm_picture_processor.h"
+#include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
 #include "picture/rotated_picture.h"
 #include "platform/forms/units.h"
@@ -119,6 +120,7 @@ void frmPictureProcessor::Fit(int Batch) {
   in.image = QRectF(I->Left(), I->Top(), I->Width(), I->Height());
   const FitResult r = PlanFit(in);
   PicRatio = r.picRatio;
+  LowRes = r.lowRes;
   if (r.resize) {
     ++running_;
     t(3, [&] {
@@ -186,6 +188,44 @@ void frmPictureProcessor::FitBox(int i, bool batch, bool) {
   if (pageview::State().fResz != 0)
     PastePicture(Rnd((F.Left() + P.Left()) / V), Rnd((F.Top() + P.Top()) / V),
                  Rnd((F.Width() - 2 * P.Left()) / V), Rnd((F.Height() - 2 * P.Top()) / V));
+}
+
+void frmPictureProcessor::Crop2Fit() {
+  vb::Trap t("frmPictureProcessor:Crop2Fit");
+  Selection s;
+  if (!t(1, [&] { s = IkDisp1->Sel(); })) return;
+  if (s.empty()) return;
+  ++running_;
+  const int32_t keepW = PixWidth, keepH = PixHeight;
+  t(2, [&] {
+    const QRect area(QPoint(std::max(0, s.left), std::max(0, s.top)),
+                     QPoint(std::min(PixWidth, s.right) - 1, std::min(PixHeight, s.bottom) - 1));
+    QImage img = IkDisp1->Image();
+    if (!img.isNull() && imaging::Crop(img, area)) {
+      IkDisp1->SetImage(std::move(img));
+      pristine_ = false;
+      fittedJpeg_.clear();
+    }
+  });
+  SetLocalDPI();
+  t(4, [&] {
+    QImage img = IkDisp1->Image();
+    const int w = NeededPixels(LocalDPI, BoxWidthCm), h = NeededPixels(LocalDPI, BoxHeightCm);
+    if (!img.isNull() && w > 0 && h > 0 && imaging::Resample(img, w, h)) IkDisp1->SetImage(std::move(img));
+  });
+  PixWidth = keepW;
+  PixHeight = keepH;
+  LowRes = false;
+  --running_;
+  const float ts = album::Plan().ThumbScale;
+  if (ts == 0) return;
+  t(5, [&] {
+    const overview::PageModel& m = overview::Model();
+    const vb::Frame& F = m.frmPicPage(BoxIndex);
+    const vb::Image& P = m.picPage(BoxIndex);
+    PastePicture(Rnd((F.Left() + P.Left()) / ts), Rnd((F.Top() + P.Top()) / ts),
+                 Rnd((P.Width() - 2 * P.Left()) / ts), Rnd((P.Height() - 2 * P.Top()) / ts));
+  });
 }
 
 QString frmPictureProcessor::LowResMessage(int NW, int NH) const {
@@ -262,7 +302,10 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
     t(6, [&] {
       if (m.shpPicPage(i).Tag() == QLatin1String("0.0")) m.shpPicPage(i).Visible(false);
     });
-    t(7, [&] { CallUp(Up().RefreshThumbs); });
+    // A batch fill refreshes the marks once, at its end.
+    t(7, [&] {
+      if (!Batch().BatchRunning) CallUp(Up().RefreshThumbs);
+    });
     t(9, writeElement);
     t(11, [&] {
       if (!e) return;

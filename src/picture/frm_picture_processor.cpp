@@ -245,8 +245,13 @@ bool frmPictureProcessor::LoadFile(const QString& path) {
   fittedJpeg_.clear();
   fileName_ = path;
   QImage img;
-  if (!imaging::LoadImageFile(path, img)) {
-    vb::MsgBox("Error loading image file '" + path + "'.", vb::vbCritical, Texts().AppName);
+  if (path == decodedPath_ && !decoded_.isNull()) img = std::exchange(decoded_, QImage());
+  decodedPath_.clear();
+  decoded_ = QImage();
+  if (img.isNull() && !imaging::LoadImageFile(path, img)) {
+    // The batch fill reports its unreadable pictures together at its end.
+    if (!Batch().BatchRunning)
+      vb::MsgBox("Error loading image file '" + path + "'.", vb::vbCritical, Texts().AppName);
     PixWidth = PixHeight = 0;
     return false;
   }
@@ -694,6 +699,15 @@ bool EditPicture(const QString& sFileName) {
 
 void Fit(int Batch) {
   PictureProcessor().Fit(Batch);
+}
+
+void Crop2Fit() {
+  PictureProcessor().Crop2Fit();
+}
+
+void frmPictureProcessor::OfferDecoded(const QString& path, QImage picture) {
+  decodedPath_ = path;
+  decoded_ = std::move(picture);
 }
 
 bool ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done) {

@@ -49,6 +49,7 @@ class frmPictureProcessor : public vb::Form {
   float PicRatio = 0, BoxRatio = 0;
   bool Reloading = false, AspectDone = false, Cropped = false, EditOnly = false;
   int BatchFit = 0;
+  bool LowRes = false;  // the last fit placed the picture below the print resolution
   QString SourceFile, ModeCaption, ModeToolTip;
   bool FixedTarget = false;  // the target is a fixed picture (FixedPicTarget at opening)
 
@@ -58,6 +59,13 @@ class frmPictureProcessor : public vb::Form {
   // Background mode for the current page; `done(stored)` follows once the window closes.
   bool ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done);
   void Fit(int Batch);
+  // The batch fill's crop: the proposed selection cut out, scaled to exactly the box's
+  // pixels at the print resolution (enlarged when it has fewer, without a message) and
+  // stored. Nothing at all without a selection.
+  void Crop2Fit();
+  // A picture decoded ahead of its ProcessPicture (the batch fill reads the next file
+  // while the current one is fitted); used once, when the path matches.
+  void OfferDecoded(const QString& path, QImage picture);
   // True while the window is open for a target or runs an operation.
   bool InUse() const;
 
@@ -106,6 +114,8 @@ class frmPictureProcessor : public vb::Form {
   QString fileName_;
   bool pristine_ = false;  // the display holds the file's pixels unchanged
   QByteArray fittedJpeg_;
+  QString decodedPath_;  // OfferDecoded's picture and its file
+  QImage decoded_;
   std::function<void(bool stored)> backgroundDone_;  // the background dialog waiting  // the fitted picture
                                                      // already encoded on its way in (or empty)
   int running_ = 0;                                  // operations under way: no close, no release
@@ -125,6 +135,7 @@ void UnloadPictureProcessor();
 bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips);
 bool EditPicture(const QString& sFileName);
 void Fit(int Batch);
+void Crop2Fit();
 // The background dialog's hand-over: the editor in background mode for the current
 // page; `done(stored)` follows when it stored the new library background or closed
 // without one. False (and `done` not called) when the window was not free.

@@ -50,7 +50,11 @@ class PumpFilter : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (!IsUserInput(e->type())) return false;
-    if (o->isWidgetType()) return !IsAllowed(static_cast<QWidget*>(o));
+    if (o->isWidgetType()) {
+      if (IsAllowed(static_cast<QWidget*>(o))) return false;
+      e->ignore();  // a dropped close leaves the window open
+      return true;
+    }
     if (e->type() != QEvent::Shortcut) return false;
     if (auto* action = qobject_cast<QAction*>(o)) {
       for (QObject* x : action->associatedObjects())

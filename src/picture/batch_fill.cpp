@@ -1,0 +1,224 @@
+#include "picture/batch_fill.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <future>
+
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "app/control_helpers.h"
+#include "app/settings_table.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "overview/page_model.h"
+#include "picture/frm_picture_processor.h"
+#include "picture/frm_progress_batch.h"
+#include "picture/image_display.h"
+#include "picture/sort_file_names.h"
+#include "platform/forms/busy.h"
+#include "platform/forms/units.h"
+#include "platform/imaging/image_ops.h"
+#include "platform/imaging/thumb_list.h"
+#include "platform/prompts.h"
+#include "platform/vb.h"
+#include "platform/vb_error.h"
+
+namespace picture {
+
+namespace {
+
+bool UsedByAlbum(const QString& path) {
+  const auto& files = album::Plan().PicFiles;
+  for (size_t i = 1; i < files.size(); ++i)
+    if (!files[i].isEmpty() && files[i].section('|', 1) == path) return true;
+  return false;
+}
+
+QString Folder() {
+  return Up().CurrentFolder ? Up().CurrentFolder() : QString();
+}
+
+imaging::ThumbList* Thumbs() {
+  return Up().IkThumb1 ? Up().IkThumb1() : nullptr;
+}
+
+// The editor open for a drop or an edit would lose its fit to a run.
+bool EditorBusy() {
+  if (!PictureProcessorLoaded() || !PictureProcessor().InUse()) return false;
+  vb::MsgBox(GetFromINI("frmPictureProcessor", "EditorInUse"), vb::vbInformation, Texts().AppName);
+  return true;
+}
+
+QString WithSlash(const QString& folder) {
+  return folder.endsWith('/') || folder.endsWith('\\') ? folder : folder + "/";
+}
+
+// Collects the names of a run in the browser's folder (the main window busy meanwhile)
+// and fills the boxes with them.
+void RunBatch(const char* procedure,
+              const std::function<void(const QString& folder, QStringList& names)>& collect) {
+  vb::Trap t(procedure);
+  if (EditorBusy()) return;
+  const QString folder = Folder();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+  QStringList names;
+  CallUp(Up().Busy);
+  t(3, [&] { collect(folder, names); });
+  CallUp(Up().NotBusy);
+  FillEmptyBoxes(folder, names, procedure);
+}
+
+}  // namespace
+
+void mnuBatch1_Click() {
+  RunBatch("frmBrenvix:mnuBatch1_Click", [](const QString& folder, QStringList& names) {
+    const imaging::ThumbList* list = Thumbs();
+    const QString types = list ? list->FileTypes().toUpper() : QString();
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted)) {
+      const QString ext = f.fileName().right(3).toUpper();
+      if (ext.size() == 3 && types.contains(ext) && !UsedByAlbum(f.absoluteFilePath())) names << f.fileName();
+    }
+  });
+}
+
+void mnuBatch2_Click() {
+  RunBatch("frmBrenvix:mnuBatch2_Click", [](const QString&, QStringList& names) {
+    imaging::ThumbList* list = Thumbs();
+    if (!list) return;
+    for (int i = 1; i <= list->Count(); ++i)
+      if (list->IsSelected(i)) {
+        list->SetCurrentIndex(i);
+        names << list->CurrentFile();
+      }
+  });
+}
+
+void FillEmptyBoxes(const QString& folder, QStringList names, const char* procedure) {
+  vb::Trap t(procedure);
+  if (names.isEmpty()) return;
+  t(2, [&] {
+    const QString sort = Up().RunSettings ? Up().RunSettings().ThumbSort : QString();
+    if (sort == Texts().modGlobal_sFileName)
+      SortFileNames(names, 0, int(names.size()) - 1, "");
+    else if (sort == Texts().modGlobal_sDate)
+      SortFileNames(names, 0, int(names.size()) - 1, folder);
+  });
+  overview::PageModel& m = overview::Model();
+  const auto& files = album::Plan().PicFiles;
+  std::vector<int> empty;
+  for (int i = 1; i <= m.frmPicPage.UBound(); ++i)
+    if (m.frmPicPage.IsLoaded(i) && i < int(files.size()) && files[i].isEmpty()) empty.push_back(i);
+  if (empty.empty()) return;
+
+  CallUp(Up().Busy);
+  Batch().BatchRunning = true;
+  const int boxes = std::min(int(empty.size()), int(names.size()));
+  QStringList unreadable, lowRes;
+  bool storeFailed = false;
+  {
+    vb::PumpInputWindow onlyCancel(&ProgressBatch());
+    ShowBatchProgress(boxes);
+    const QString text = GetFromINI("frmBrenvix", "Batch");
+    const QString dir = WithSlash(folder);
+    // The next pictures are decoded while the current one is fitted; a few at a time,
+    // so that a decode (the slowest step) never holds the fitting up.
+    constexpr int kAhead = 3;
+    auto decode = [](QString path) {
+      QImage img;
+      imaging::LoadImageFile(path, img);
+      return img;
+    };
+    std::deque<std::future<QImage>> ahead;
+    int launched = 0;
+    auto launch = [&] {
+      while (int(ahead.size()) < kAhead && launched < names.size())
+        ahead.push_back(std::async(std::launch::async, decode, dir + names[launched++]));
+    };
+    launch();
+    int k = 0;
+    for (int slot : empty) {
+      bool filled = false;
+      for (;;) {
+        vb::DoEvents();  // Cancel is the only input let through
+        if (++k > names.size()) break;
+        BatchProgressStep(text, k);
+        if (Batch().BatchCancel) break;
+        const QString path = dir + names[k - 1];
+        QImage img;
+        if (!ahead.empty()) {
+          img = ahead.front().get();
+          ahead.pop_front();
+        }
+        launch();
+        FixedPicTarget() = false;
+        vb::Image* I = nullptr;
+        t(7, [&] {
+          I = m.picPage.IsLoaded(slot) ? &m.picPage(slot) : &m.picPage.Load(slot);
+          I->Container(&m.frmPicPage(slot));
+          I->Visible(true);
+          MoveObject(*I, 0, 0, vb::CLng(m.frmPicPage(slot).Width()), vb::CLng(m.frmPicPage(slot).Height()));
+        });
+        if (!I) break;
+        frmPictureProcessor& ed = PictureProcessor();
+        if (!img.isNull()) ed.OfferDecoded(path, std::move(img));
+        t(8, [&] { ProcessPicture(path, slot, vb::CLng(I->Width()), vb::CLng(I->Height())); });
+        if (ed.PixWidth <= 0 || ed.PixHeight <= 0) {
+          unreadable << path;
+          continue;  // the same box takes the next picture
+        }
+        t(9, [&] {
+          const Selection s = ed.IkDisp1->Sel();
+          const int page = album::Album().CurPage;
+          bool crop = !s.empty();
+          if (crop && m.frmPage.IsLoaded(page)) {
+            const vb::PictureBox& p = m.frmPage(page);
+            const bool fullWidth =
+                std::abs(I->Width() - p.Width() * vb::TwipsPerPixelX) <= vb::TwipsPerPixelX;
+            const bool fullHeight =
+                std::abs(I->Height() - p.Height() * vb::TwipsPerPixelY) <= vb::TwipsPerPixelY;
+            crop = fullWidth || fullHeight;
+          } else {
+            crop = false;
+          }
+          if (crop)
+            Crop2Fit();
+          else
+            Fit(-1);
+        });
+        filled = slot < int(files.size()) && !files[slot].isEmpty();
+        if (!filled)
+          storeFailed = true;  // the store reported its failure itself
+        else if (ed.LowRes)
+          lowRes << path;
+        break;
+      }
+      // An image control loaded for a box left empty would block a later drop.
+      if (!filled && m.picPage.IsLoaded(slot) && m.picPage(slot).Picture().isNull())
+        UnloadObject(m.picPage(slot));
+      if (!filled) break;
+    }
+    ahead.clear();  // waits for the decodes still running
+    if (PictureProcessorLoaded()) PictureProcessor().Hide();
+    HideBatchProgress();
+    Batch().BatchRunning = false;
+    Batch().BatchCancel = false;
+  }
+  CallUp(Up().SaveAlbum, album::AlbumPath());
+  CallUp(Up().RefreshThumbs);
+  CallUp(Up().NotBusy);
+  if (storeFailed || (unreadable.isEmpty() && lowRes.isEmpty())) return;
+  QString msg;
+  if (!unreadable.isEmpty())
+    msg += GetFromINI("frmBrenvix", "BatchUnreadable") + "\r\n" + unreadable.join("\r\n");
+  if (!lowRes.isEmpty()) {
+    if (!msg.isEmpty()) msg += "\r\n\r\n";
+    msg += GetFromINI("frmBrenvix", "BatchLowRes") + "\r\n" + lowRes.join("\r\n");
+  }
+  vb::MsgBox(msg, vb::vbInformation, Texts().AppName);
+}
+
+}  // namespace picture

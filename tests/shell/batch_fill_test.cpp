@@ -1,0 +1,380 @@
+// The batch fill (F6 Fill all, F7 Fill selected) through the shown main window: the
+// empty boxes in slot order, the pictures in name order, used pictures, unreadable
+// files, Cancel, the runs in which nothing may happen, and the crop-or-fit choice.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include "album/album_file.h"
+#include "album/page_plan.h"
+#include "app/settings_table.h"
+#include "app/text_table.h"
+#include "app/upcalls.h"
+#include "common/tiny_disk.h"
+#include "overview/overview_test_util.h"
+#include "pageview/page_view.h"
+#include "picture/batch_fill.h"
+#include "picture/fit_rules.h"
+#include "picture/frm_picture_processor.h"
+#include "picture/frm_progress_batch.h"
+#include "platform/imaging/folder_tree.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/ini_file.h"
+#include "platform/xml_doc.h"
+#include "shell/frm_brenvix.h"
+#include "shell/picture_browser.h"
+#include "shell/picture_browser_info.h"
+
+using namespace ovtest;
+
+namespace {
+
+class BatchFill : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshOverview();
+    for (const char* f : {"Text.ini", "icon32.ico"}) testenv::CopyData(f);
+    vb::ClearIniCache();
+    LoadTextTableStage1();
+    LoadTextTableStage2();
+    shell::frmBrenvix& w = shell::MainWindow();
+    w.resize(1200, 800);
+    w.show();
+    QCoreApplication::processEvents();
+    pics_ = testenv::NewDir("batchpics" + QString::number(++serial_));
+    const auto real = Up().SaveAlbum;
+    Up().SaveAlbum = [this, real](const QString& path) {
+      saved_ << path;
+      return real(path);
+    };
+    Up().RunSettings().ThumbSort = Texts().modGlobal_sFileName;
+  }
+  void TearDown() override {
+    if (picture::PictureProcessorLoaded()) picture::UnloadPictureProcessor();
+    if (picture::ProgressBatchLoaded()) picture::UnloadProgressBatch();
+    if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
+    pageview::ResetPageView();
+    shell::DestroyMainWindow();
+  }
+  void Open(const QString& album = "Kal") {
+    file_ = FixtureAlbum(album);
+    ASSERT_TRUE(album::LoadAlbum(file_));
+    shell::MainWindow().SelectTab(1);
+    ShowPictures();
+    prompts_->ClearShown();
+  }
+  shell::ThumbListControl* ShowPictures() {
+    auto& w = shell::MainWindow();
+    qobject_cast<imaging::FolderTree*>(w.FT1)->SetSelectedFolder(pics_);
+    shell::Browser().FT1_FolderClick();
+    return shell::Browser().IkThumb1;
+  }
+  static std::vector<int> EmptySlots() {
+    std::vector<int> out;
+    const auto& files = album::Plan().PicFiles;
+    for (int i = 1; i <= M().frmPicPage.UBound(); ++i)
+      if (M().frmPicPage.IsLoaded(i) && i < int(files.size()) && files[i].isEmpty()) out.push_back(i);
+    return out;
+  }
+  // The FILE names of the document's picture boxes.
+  static QStringList FilledInFile(const vb::XmlDoc& doc) {
+    QStringList out;
+    for (const vb::XmlNode& page : doc.root().children())
+      for (const vb::XmlNode& e : page.children("PICTURE")) out << e.attr("FILE");
+    return out;
+  }
+  static QString Source(int slot) { return album::Plan().PicFiles[slot].section('|', 1); }
+  void PressF(int key) {
+    QApplication::setActiveWindow(&shell::MainWindow());
+    QTest::keyClick(&shell::MainWindow(), Qt::Key(key));
+    QCoreApplication::processEvents();
+  }
+
+  static inline int serial_ = 0;
+  QString file_, pics_;
+  QStringList saved_;
+  vb::ScopedScriptedPrompts prompts_;
+};
+
+}  // namespace
+
+// Boxes are taken in slot order and pictures in ordinal name order; the surplus of
+// either side is left alone, and the album is saved once.
+TEST_F(BatchFill, FillsEmptyBoxesInSlotOrderWithPicturesInNameOrder) {
+  QStringList sorted = {"10.jpg", "2.jpg", "Z.jpg", "a.jpg"};
+  for (int k = 10; k < 30; ++k) sorted << QString("b%1.jpg").arg(k);
+  for (int more : {-1, +2}) {  // fewer pictures than boxes, more pictures than boxes
+    SCOPED_TRACE(more);
+    pics_ = testenv::NewDir("batchpics" + QString::number(++serial_));
+    saved_.clear();
+    Open();
+    const std::vector<int> empty = EmptySlots();
+    ASSERT_GE(empty.size(), 2u);
+    const int n = int(empty.size()) + more;
+    ASSERT_LE(n, sorted.size());
+    for (int k = n - 1; k >= 0; --k) WriteJpeg(pics_ + "/" + sorted[k], 400, 300, QColor(20 * k, 90, 200));
+    ShowPictures();
+    picture::mnuBatch1_Click();
+    for (size_t j = 0; j < empty.size(); ++j) {
+      const int slot = empty[j];
+      if (int(j) < n) {
+        EXPECT_EQ(Source(slot), pics_ + "/" + sorted[int(j)]) << slot;
+        EXPECT_FALSE(M().picPage(slot).Picture().isNull());
+      } else {
+        EXPECT_EQ(album::Plan().PicFiles[slot], "") << slot;
+        EXPECT_FALSE(M().picPage.IsLoaded(slot)) << slot;
+      }
+    }
+    EXPECT_EQ(saved_, QStringList{album::AlbumPath()});
+    // At most the closing note of the pictures placed below the print resolution.
+    const auto shown = prompts_->Shown("MsgBox");
+    ASSERT_LE(shown.size(), 1u);
+    if (!shown.empty()) EXPECT_TRUE(shown[0].text.startsWith(GetFromINI("frmBrenvix", "BatchLowRes")));
+    EXPECT_FALSE(picture::Batch().BatchRunning);
+    EXPECT_FALSE(picture::ProgressBatch().isVisible());
+    EXPECT_EQ(shell::Browser().IkThumb1->MarkColorAt(1), shell::kUsedPictureColour);
+  }
+}
+
+// Fill all leaves out a picture whose exact path the album uses (another letter case is
+// another picture); Fill selected places a selected one even when it is used.
+TEST_F(BatchFill, FillAllSkipsUsedPicturesAndFillSelectedPlacesThem) {
+  Open();
+  WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
+  WriteJpeg(pics_ + "/b.jpg", 400, 300, Qt::blue);
+  auto& files = album::Plan().PicFiles;
+  const std::vector<int> empty = EmptySlots();
+  ASSERT_GE(empty.size(), 3u);
+  files[empty.back()] = "_x.jpg|" + pics_ + "/a.jpg";
+  files[empty[empty.size() - 2]] = "_y.jpg|" + pics_ + "/B.jpg";
+  ShowPictures();
+  picture::mnuBatch1_Click();
+  EXPECT_EQ(Source(empty[0]), pics_ + "/b.jpg");
+  EXPECT_EQ(files[empty[1]], "");
+
+  auto* list = ShowPictures();
+  ASSERT_EQ(list->Count(), 2);
+  list->Select(1);  // a.jpg, used by the last box
+  picture::mnuBatch2_Click();
+  EXPECT_EQ(Source(empty[1]), pics_ + "/a.jpg");
+  EXPECT_EQ(saved_.size(), 2);
+}
+
+// A file that cannot be read is left out and the same box takes the next picture; one
+// message at the end names it and the picture placed below the print resolution.
+TEST_F(BatchFill, UnreadablePictureIsSkippedAndNamedOnceAtTheEnd) {
+  Open();
+  testenv::WriteFile(pics_ + "/1.jpg", "no picture");
+  WriteJpeg(pics_ + "/2.jpg", 40, 30, Qt::yellow);  // far too few pixels
+  const std::vector<int> empty = EmptySlots();
+  ShowPictures();
+  picture::mnuBatch1_Click();
+  EXPECT_EQ(Source(empty[0]), pics_ + "/2.jpg");
+  EXPECT_EQ(album::Plan().PicFiles[empty[1]], "");
+  EXPECT_FALSE(M().picPage.IsLoaded(empty[1]));  // a later drop finds the box as it was
+  const auto shown = prompts_->Shown("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(
+      shown[0].text.contains(GetFromINI("frmBrenvix", "BatchUnreadable") + "\r\n" + pics_ + "/1.jpg"));
+  EXPECT_TRUE(shown[0].text.contains(GetFromINI("frmBrenvix", "BatchLowRes") + "\r\n" + pics_ + "/2.jpg"));
+  EXPECT_EQ(saved_.size(), 1);
+}
+
+// Cancel stops before the next box; the boxes filled stay filled and are saved. While
+// the run fills, a click on another tab or a thumbnail, a command key or closing the window does
+// nothing.
+TEST_F(BatchFill, CancelStopsBeforeTheNextBoxAndNothingElseRunsMidway) {
+  Open();
+  const std::vector<int> empty = EmptySlots();
+  ASSERT_GE(empty.size(), 3u);
+  for (int k = 1; k <= int(empty.size()); ++k)
+    WriteJpeg(pics_ + QString("/%1.jpg").arg(k, 2, 10, QChar('0')), 400, 300, Qt::green);
+  ShowPictures();
+  int menus = 0;
+  Up().PopupThumbMenu = [&] { ++menus; };
+  QTimer timer;
+  int pressed = 0;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (album::Plan().PicFiles[empty[1]].isEmpty() || pressed) return;
+    ++pressed;
+    auto& w = shell::MainWindow();
+    QTest::mouseClick(w.TabStrip1Tabs, Qt::LeftButton, {}, w.TabStrip1Tabs->tabRect(1).center());
+    QTest::keyClick(&w, Qt::Key_F7);
+    w.close();
+    auto* list = shell::Browser().IkThumb1;
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->CellRect(1).center());
+    QTest::mouseClick(picture::ProgressBatch().cmdCancel, Qt::LeftButton);
+  });
+  timer.start(0);
+  PressF(Qt::Key_F6);
+  timer.stop();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(Source(empty[0]), pics_ + "/01.jpg");
+  EXPECT_EQ(Source(empty[1]), pics_ + "/02.jpg");
+  for (size_t j = 2; j < empty.size(); ++j) {
+    EXPECT_EQ(album::Plan().PicFiles[empty[j]], "");
+    EXPECT_FALSE(M().picPage.IsLoaded(empty[j]));
+  }
+  EXPECT_TRUE(shell::MainWindow().isVisible());
+  EXPECT_EQ(menus, 0);
+  EXPECT_EQ(shell::MainWindow().SelectedTabKey(), "tab1");
+  EXPECT_EQ(saved_.size(), 1);
+  EXPECT_FALSE(picture::Batch().BatchCancel);
+  vb::XmlDoc onDisk;
+  ASSERT_TRUE(onDisk.load(file_));
+  EXPECT_EQ(FilledInFile(onDisk), FilledInFile(album::Album().oDOM));
+}
+
+// No picture to place, no empty box, or the editor open for a drop: nothing happens,
+// not even a save.
+TEST_F(BatchFill, NothingHappensWithoutPicturesBoxesOrAFreeEditor) {
+  enum Case { kNoPictures, kAllUsed, kNoSelection, kNoEmptyBox, kEditorOpen };
+  for (Case c : {kNoPictures, kAllUsed, kNoSelection, kNoEmptyBox, kEditorOpen}) {
+    SCOPED_TRACE(c);
+    pics_ = testenv::NewDir("batchpics" + QString::number(++serial_));
+    saved_.clear();
+    prompts_->ClearShown();
+    Open();
+    if (c != kNoPictures) WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
+    auto& files = album::Plan().PicFiles;
+    if (c == kAllUsed) files[EmptySlots().back()] = "_x.jpg|" + pics_ + "/a.jpg";
+    if (c == kNoEmptyBox)
+      for (int slot : EmptySlots()) files[slot] = "_x.jpg|/elsewhere/x.jpg";
+    ShowPictures();
+    if (c == kEditorOpen) {
+      picture::FixedPicTarget() = false;
+      ASSERT_TRUE(picture::ProcessPicture(pics_ + "/a.jpg", EmptySlots()[0], 1200, 900));
+    }
+    const auto before = files;
+    if (c == kNoSelection)
+      picture::mnuBatch2_Click();
+    else
+      picture::mnuBatch1_Click();
+    EXPECT_EQ(files, before);
+    EXPECT_TRUE(saved_.isEmpty());
+    EXPECT_FALSE(picture::ProgressBatchLoaded() && picture::ProgressBatch().isVisible());
+    EXPECT_EQ(prompts_->Shown("MsgBox").size(), c == kEditorOpen ? 1u : 0u);
+    if (picture::PictureProcessorLoaded()) picture::UnloadPictureProcessor();
+  }
+}
+
+// A box as wide as the page gets the proposed crop at exactly its pixels; any other box,
+// or a picture with no crop proposed, the batch fit, which may give the box the
+// picture's shape.
+TEST_F(BatchFill, AFullWidthBoxGetsTheCropAndOthersTheFit) {
+  Open();
+  const std::vector<int> empty = EmptySlots();
+  const int page = album::Album().CurPage;
+  ASSERT_TRUE(M().frmPage.IsLoaded(page));
+  vb::Frame& wide = M().frmPicPage(empty[0]);
+  wide.Move(0, wide.Top(), M().frmPage(page).Width() * vb::TwipsPerPixelX, wide.Height());
+  const QSizeF wideSize(wide.Width(), wide.Height());
+  const vb::Frame& other = M().frmPicPage(empty[1]);
+  ASSERT_GT(std::abs(other.Width() - M().frmPage(page).Width() * vb::TwipsPerPixelX), vb::TwipsPerPixelX);
+  ASSERT_GT(std::abs(other.Height() - M().frmPage(page).Height() * vb::TwipsPerPixelY), vb::TwipsPerPixelY);
+  WriteJpeg(pics_ + "/a.jpg", 6000, 1500, Qt::magenta);  // enough pixels for the crop
+  WriteJpeg(pics_ + "/b.jpg", 900, 300, Qt::magenta);    // too few: no crop proposed
+  ShowPictures();
+  picture::mnuBatch2_Click();  // nothing selected: nothing happens
+  ASSERT_EQ(album::Plan().PicFiles[empty[0]], "");
+  picture::mnuBatch1_Click();
+  const QString dir = QFileInfo(file_).absolutePath() + "/";
+  const QString first = album::Plan().PicFiles[empty[0]].section('|', 0, 0);
+  ASSERT_FALSE(first.isEmpty());
+  // The crop keeps the box and fills its pixels at the print resolution.
+  EXPECT_EQ(QSizeF(wide.Width(), wide.Height()), wideSize);
+  EXPECT_NEAR(wide.Width() / wide.Height(), wideSize.width() / wideSize.height(), 1e-6);
+  const QSize got = imaging::JpegSize(testenv::ReadFile(dir + first));
+  EXPECT_LT(got.width(), 6000);
+  EXPECT_NEAR(double(got.width()) / got.height(), wideSize.width() / wideSize.height(), 0.01);
+  // The fit gives the other box the picture's 3 : 1 shape.
+  EXPECT_FALSE(album::Plan().PicFiles[empty[1]].isEmpty());
+  EXPECT_NEAR(other.Width() / other.Height(), 3.0, 0.05);
+}
+
+// F6 on a new album made from the supplied styles: every box holds its fitted copy, the
+// album file records them where the boxes lie (within a few page units: the overview's
+// scale) and the thumbnails are marked as used.
+TEST_F(BatchFill, F6FillsANewAlbumEndToEnd) {
+  ASSERT_TRUE(CreateNewAlbum("10A5R", "H"));
+  file_ = album::AlbumPath();
+  shell::MainWindow().SelectTab(1);
+  const std::vector<int> empty = EmptySlots();
+  ASSERT_GE(empty.size(), 2u);
+  for (int k = 0; k < int(empty.size()); ++k)
+    WriteJpeg(pics_ + QString("/p%1.jpg").arg(k, 3, 10, QChar('0')), 1600, 1200,
+              QColor(10 * k % 255, 80, 160));
+  ShowPictures();
+  prompts_->ClearShown();
+  PressF(Qt::Key_F6);
+  EXPECT_EQ(saved_, QStringList{file_});
+  vb::XmlDoc onDisk;
+  ASSERT_TRUE(onDisk.load(file_));
+  const float ts = album::Plan().ThumbScale;
+  ASSERT_GT(ts, 0);
+  const QString dir = QFileInfo(file_).absolutePath() + "/";
+  for (int k = 0; k < int(empty.size()); ++k) {
+    const int slot = empty[k];
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(Source(slot), pics_ + QString("/p%1.jpg").arg(k, 3, 10, QChar('0')));
+    const int per = album::PicSlots();
+    const vb::XmlNode e = onDisk.root().child((slot - 1) / per).children("PICTURE")[(slot - 1) % per];
+    const QString copy = e.attr("FILE");
+    EXPECT_EQ(copy, album::Plan().PicFiles[slot].section('|', 0, 0));
+    EXPECT_EQ(e.attr("SOURCE"), Source(slot));
+    EXPECT_FALSE(imaging::JpegSize(testenv::ReadFile(dir + copy)).isEmpty());
+    const vb::Frame& f = M().frmPicPage(slot);
+    // A turned box records its own size apart from the turned bounds.
+    const bool turned = e.attr("ROTATION").toDouble() != 0;
+    if (!turned) {
+      EXPECT_NEAR(e.attr("LEFT").toDouble(), f.Left() / ts, 3);
+      EXPECT_NEAR(e.attr("TOP").toDouble(), f.Top() / ts, 3);
+    }
+    EXPECT_NEAR(e.attr(turned ? "WIDTH2" : "WIDTH").toDouble(), f.Width() / ts, 3);
+    EXPECT_NEAR(e.attr(turned ? "HEIGHT2" : "HEIGHT").toDouble(), f.Height() / ts, 3);
+    EXPECT_FALSE(M().picPage(slot).Picture().isNull());
+  }
+  auto* list = shell::Browser().IkThumb1;
+  for (int i = 1; i <= list->Count(); ++i) EXPECT_EQ(list->MarkColorAt(i), shell::kUsedPictureColour) << i;
+}
+
+// A copy that cannot be stored (a full disk) ends the run at once with that one message;
+// the boxes filled before stay filled and are saved, the box it failed on is left as
+// it was.
+TEST_F(BatchFill, AFailedStoreStopsTheRunAndSavesWhatWasFilled) {
+  testenv::TinyDisk disk("batchdisk", 1024);
+  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs mount permitted";
+  testenv::CopyFixture("overview/Kal", disk.Dir() + "/Kal");
+  file_ = disk.Dir() + "/Kal/Kal.aml";
+  ASSERT_TRUE(album::LoadAlbum(file_));
+  shell::MainWindow().SelectTab(1);
+  const std::vector<int> empty = EmptySlots();
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) WriteJpeg(pics_ + "/" + name, 400, 300, Qt::cyan);
+  ShowPictures();
+  prompts_->ClearShown();
+  const auto save = Up().SaveAlbum;
+  Up().SaveAlbum = [&](const QString& path) {
+    QFile::remove(disk.Dir() + "/filler");  // room again for the album file
+    return save(path);
+  };
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!album::Plan().PicFiles[empty[0]].isEmpty() && !QFile::exists(disk.Dir() + "/filler")) disk.Fill();
+  });
+  timer.start(0);
+  picture::mnuBatch1_Click();
+  timer.stop();
+  EXPECT_EQ(Source(empty[0]), pics_ + "/a.jpg");
+  for (size_t j = 1; j < empty.size(); ++j) EXPECT_EQ(album::Plan().PicFiles[empty[j]], "");
+  EXPECT_FALSE(M().picPage.IsLoaded(empty[1]));
+  const auto shown = prompts_->Shown("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.startsWith("Error saving JPEG file")) << shown[0].text.toStdString();
+  EXPECT_EQ(saved_, QStringList{file_});
+  vb::XmlDoc onDisk;
+  ASSERT_TRUE(onDisk.load(file_));
+  EXPECT_EQ(FilledInFile(onDisk), FilledInFile(album::Album().oDOM));
+}
