@@ -132,7 +132,9 @@ TEST_F(BatchFill, FillsEmptyBoxesInSlotOrderWithPicturesInNameOrder) {
     // At most the closing note of the pictures placed below the print resolution.
     const auto shown = prompts_->Shown("MsgBox");
     ASSERT_LE(shown.size(), 1u);
-    if (!shown.empty()) EXPECT_TRUE(shown[0].text.startsWith(GetFromINI("frmBrenvix", "BatchLowRes")));
+    if (!shown.empty()) {
+      EXPECT_TRUE(shown[0].text.startsWith(GetFromINI("frmBrenvix", "BatchLowRes")));
+    }
     EXPECT_FALSE(picture::Batch().BatchRunning);
     EXPECT_FALSE(picture::ProgressBatch().isVisible());
     EXPECT_EQ(shell::Browser().IkThumb1->MarkColorAt(1), shell::kUsedPictureColour);
