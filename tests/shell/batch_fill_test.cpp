@@ -27,6 +27,7 @@
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/picture_browser_info.h"
+#include "shell/shown_main_window.h"
 
 using namespace ovtest;
 
@@ -35,15 +36,7 @@ namespace {
 class BatchFill : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreshOverview();
-    for (const char* f : {"Text.ini", "icon32.ico"}) testenv::CopyData(f);
-    vb::ClearIniCache();
-    LoadTextTableStage1();
-    LoadTextTableStage2();
-    shell::frmBrenvix& w = shell::MainWindow();
-    w.resize(1200, 800);
-    w.show();
-    QCoreApplication::processEvents();
+    ShowMainWindowWithTexts({"Text.ini", "icon32.ico"}, {1200, 800});
     pics_ = testenv::NewDir("batchpics" + QString::number(++serial_));
     const auto real = Up().SaveAlbum;
     Up().SaveAlbum = [this, real](const QString& path) {
@@ -53,11 +46,8 @@ class BatchFill : public ::testing::Test {
     Up().RunSettings().ThumbSort = Texts().modGlobal_sFileName;
   }
   void TearDown() override {
-    if (picture::PictureProcessorLoaded()) picture::UnloadPictureProcessor();
     if (picture::ProgressBatchLoaded()) picture::UnloadProgressBatch();
-    if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
-    pageview::ResetPageView();
-    shell::DestroyMainWindow();
+    CloseShownMainWindow();
   }
   void Open(const QString& album = "Kal") {
     file_ = FixtureAlbum(album);

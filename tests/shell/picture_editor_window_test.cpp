@@ -37,23 +37,10 @@ namespace {
 class PictureEditorWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreshOverview();
-    for (const char* f : {"Text.ini", "yes.ico", "no.ico", "icon32.ico"}) testenv::CopyData(f);
-    vb::ClearIniCache();
-    LoadTextTableStage1();
-    LoadTextTableStage2();
-    shell::frmBrenvix& w = shell::MainWindow();
-    w.resize(1200, 800);
-    w.show();
-    QCoreApplication::processEvents();
+    ShowMainWindowWithTexts({"Text.ini", "yes.ico", "no.ico", "icon32.ico"}, {1200, 800});
     pics_ = testenv::NewDir("pics" + QString::number(++serial_));
   }
-  void TearDown() override {
-    if (picture::PictureProcessorLoaded()) picture::UnloadPictureProcessor();
-    if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
-    pageview::ResetPageView();
-    shell::DestroyMainWindow();
-  }
+  void TearDown() override { CloseShownMainWindow(); }
   // The fixture album with page 1 shown large; box 2 is empty without a border, box 3
   // empty with a border of 2 pixels.
   void OpenPageOne(const QString& album = "TwoSidedA4") {

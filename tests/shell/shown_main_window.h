@@ -8,12 +8,40 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <initializer_list>
+
 #include "album/album_file.h"
 #include "album/page_plan.h"
-
+#include "app/text_table.h"
+#include "common/test_env.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
+#include "picture/frm_picture_processor.h"
+#include "platform/ini_file.h"
 #include "shell/frm_brenvix.h"
+
+// The overview's fresh state, the program files `data` copied into the program folder and
+// the language texts read from them, then the main window shown offscreen at `size`.
+inline shell::frmBrenvix& ShowMainWindowWithTexts(std::initializer_list<const char*> data, QSize size) {
+  ovtest::FreshOverview();
+  for (const char* f : data) testenv::CopyData(f);
+  vb::ClearIniCache();
+  LoadTextTableStage1();
+  LoadTextTableStage2();
+  shell::frmBrenvix& w = shell::MainWindow();
+  w.resize(size);
+  w.show();
+  QCoreApplication::processEvents();
+  return w;
+}
+
+// The picture editor, the page view and the main window go away.
+inline void CloseShownMainWindow() {
+  if (picture::PictureProcessorLoaded()) picture::UnloadPictureProcessor();
+  if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
+  pageview::ResetPageView();
+  shell::DestroyMainWindow();
+}
 
 class ShownMainWindow : public ::testing::Test {
  protected:
@@ -24,11 +52,7 @@ class ShownMainWindow : public ::testing::Test {
     w.show();
     QCoreApplication::processEvents();
   }
-  void TearDown() override {
-    if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
-    pageview::ResetPageView();
-    shell::DestroyMainWindow();
-  }
+  void TearDown() override { CloseShownMainWindow(); }
 };
 
 // Opens the album `file` in the shown main window and shows `page` large by a click on
