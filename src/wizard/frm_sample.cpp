@@ -10,9 +10,10 @@ namespace wizard {
 
 namespace {
 
-vb::CommandButton* Button(vb::ContainerWidget* c, const char* name, double l, double t, bool isDefault) {
+vb::CommandButton* Button(vb::ContainerWidget* c, const char* name, double l, double t, bool isDefault,
+                          double w = 1215) {
   auto* b = new vb::CommandButton(name, c);
-  b->Move(l, t, 1215, 375);
+  b->Move(l, t, w, 375);
   b->Default(isDefault);
   return b;
 }
@@ -33,8 +34,9 @@ frmSample::frmSample() : Form(QStringLiteral("frmSample")) {
   lblInfo->Move(120, 240, 3855, 2055);
   lblInfo->Alignment(vb::vbCenter);
   lblInfo->WordWrap(true);
-  cmdYes = Button(c, "cmdYes", 720, 2760, true);
-  cmdNo = Button(c, "cmdNo", 2400, 2760, false);
+  // Wide enough for the whole answers ("Yes, make a sample") in the desktop font.
+  cmdYes = Button(c, "cmdYes", 120, 2760, true, 1995);
+  cmdNo = Button(c, "cmdNo", 2220, 2760, false, 1995);
   chkSample = new vb::CheckBox("chkSample", c);
   chkSample->Move(120, 3360, 4095, 375);
   cmdYes->Events().Click = [this](int) { cmdYes_Click(); };
