@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTransform>
 
+#include "album/album_rules.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "picture/frm_picture_processor.h"
@@ -105,10 +106,7 @@ int FreeCopyNumber(const CopyStem& c, const std::function<bool(const QString& na
 NewNameCheck CheckNewName(const QString& answer, const QString& current,
                           const std::function<bool(const QString& name)>& exists) {
   if (answer.isEmpty() || answer == current) return NewNameCheck::Keep;
-  if (HasForbiddenChar(answer) || answer == QLatin1String(".") || answer == QLatin1String(".."))
-    return NewNameCheck::Refused;
-  for (QChar c : answer)
-    if (c.category() == QChar::Other_Control) return NewNameCheck::Refused;
+  if (HasForbiddenChar(answer) || !album::IsPlainFileName(answer)) return NewNameCheck::Refused;
   return exists(answer) ? NewNameCheck::Exists : NewNameCheck::Rename;
 }
 
