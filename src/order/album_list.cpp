@@ -45,6 +45,8 @@ void MainWindowCommand(const char* item) {
 
 void DeleteAlbum(wizard::frmWizard& w, const QString& name) {
   vb::Trap t("frmWizard:DeleteAlbum");
+  // A row names one folder inside the albums folder, never the albums folder itself.
+  if (!album::IsPlainFileName(name)) return;
   const QString folder = album::Album().AlbumsDir + name;
   int answer = vb::vbNo;
   t(1, [&] {
