@@ -183,6 +183,8 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
     if (!album::IsPlainFileName(value)) return false;
     const QString from = dir + fromAlbum + "/" + value, to = target + "/" + newValue;
     try {
+      // A file the user left in an existing folder of this name is never replaced.
+      if (QFileInfo::exists(to)) vb::Raise(vb::ErrFileExists);
       vb::CopyFile(from, to, true);
     } catch (const vb::VbError&) {
       vb::prompts().MsgBox("Error copying file '" + from + "'.", vb::vbCritical, Texts().AppName);

@@ -193,6 +193,18 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
     EXPECT_TRUE(List().LV1->isEnabled());
   }
   EXPECT_EQ(QDir(dir + "A4 + Broken").entryList(QDir::Files), QStringList({"mine.txt"}));
+
+  // A picture of the user's own in an existing folder of the joined name is never replaced.
+  MakeAlbum("P1", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>", {"_1.jpg"});
+  MakeAlbum("P2", "20A4", "", {});
+  testenv::WriteFile(dir + "P1 + P2/_1.jpg", "mine");
+  wizard::ResetWizard();
+  p->ClearShown();
+  Select({"P1", "P2"});
+  Up().AlbumList.mnuJoinAlbums_Click();
+  EXPECT_EQ(Boxes(), QStringList({"Error copying file '" + dir + "P1/_1.jpg'."}));
+  EXPECT_EQ(testenv::ReadFile(dir + "P1 + P2/_1.jpg"), "mine");
+  EXPECT_FALSE(QFileInfo::exists(dir + "P1 + P2/P1 + P2.aml"));
 }
 
 TEST_F(AlbumListTest, TheWholeOrderThroughTheShownMainWindow) {
