@@ -26,9 +26,9 @@ QString AlbumFolder() {
   return st.AlbumsDir + st.AlbumName + QLatin1Char('/');
 }
 
-bool SameBytes(const QString& a, const QString& b) {
-  QByteArray x, y;
-  return vb::ReadFileBytes(a, x) && vb::ReadFileBytes(b, y) && x == y;
+bool HoldsBytes(const QString& file, const QByteArray& bytes) {
+  QByteArray x;
+  return vb::ReadFileBytes(file, x) && x == bytes;
 }
 
 // The name to write for a library file: the name itself, or the album folder's copy
@@ -90,13 +90,15 @@ QString LibraryFile(const QString& folder, const QString& name) {
 }
 
 QString CopyIntoAlbum(const QString& libraryFile, const QString& name) {
+  QByteArray bytes;  // read once, compared with each copy already in the album folder
+  if (!vb::ReadFileBytes(libraryFile, bytes)) return {};
   const QString dir = AlbumFolder();
   QString target = name;
-  if (vb::FileExists(dir + name) && !SameBytes(dir + name, libraryFile)) {
+  if (vb::FileExists(dir + name) && !HoldsBytes(dir + name, bytes)) {
     for (int n = 1;; ++n) {
       const QString candidate = QStringLiteral("0%1.jpg").arg(n);
       if (vb::FileExists(dir + candidate)) {
-        if (SameBytes(dir + candidate, libraryFile)) return candidate;
+        if (HoldsBytes(dir + candidate, bytes)) return candidate;
         continue;
       }
       if (vb::FileExists(album::GetBGPath(1) + candidate) || vb::FileExists(album::GetBGPath(2) + candidate))
@@ -105,9 +107,7 @@ QString CopyIntoAlbum(const QString& libraryFile, const QString& name) {
       break;
     }
   }
-  QByteArray bytes;
-  if (!vb::ReadFileBytes(libraryFile, bytes)) return {};
-  if (vb::FileExists(dir + target) && SameBytes(dir + target, libraryFile)) return target;
+  if (vb::FileExists(dir + target) && HoldsBytes(dir + target, bytes)) return target;
   return vb::WriteFileAtomic(dir + target, bytes) ? target : QString();
 }
 
