@@ -14,7 +14,6 @@
 #include "pageview/page_view.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
-#include "platform/program_folder.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -22,20 +21,14 @@ namespace decor {
 
 namespace {
 
-QString ProgramBase() {
-  QString base = vb::AppPath();
-  if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-  return base;
-}
-
 QString AlbumFolder() {
   const album::AlbumState& st = album::Album();
   return st.AlbumsDir + st.AlbumName + QLatin1Char('/');
 }
 
-bool SameBytes(const QString& a, const QString& b) {
-  QByteArray x, y;
-  return vb::ReadFileBytes(a, x) && vb::ReadFileBytes(b, y) && x == y;
+bool HoldsBytes(const QString& file, const QByteArray& bytes) {
+  QByteArray x;
+  return vb::ReadFileBytes(file, x) && x == bytes;
 }
 
 // The name to write for a library file: the name itself, or the album folder's copy
@@ -87,7 +80,7 @@ void ApplyToPages(const QString& folder, const QString& name, Pages pages, bool 
 }  // namespace
 
 QString BackgroundsFolder() {
-  return ProgramBase() + album::Product().BGFolder;
+  return album::GetBGPath(1);
 }
 
 QString LibraryFile(const QString& folder, const QString& name) {
@@ -97,26 +90,24 @@ QString LibraryFile(const QString& folder, const QString& name) {
 }
 
 QString CopyIntoAlbum(const QString& libraryFile, const QString& name) {
+  QByteArray bytes;  // read once, compared with each copy already in the album folder
+  if (!vb::ReadFileBytes(libraryFile, bytes)) return {};
   const QString dir = AlbumFolder();
   QString target = name;
-  if (vb::FileExists(dir + name) && !SameBytes(dir + name, libraryFile)) {
-    const album::ProductSpecs& pr = album::Product();
-    const QString base = ProgramBase();
+  if (vb::FileExists(dir + name) && !HoldsBytes(dir + name, bytes)) {
     for (int n = 1;; ++n) {
       const QString candidate = QStringLiteral("0%1.jpg").arg(n);
       if (vb::FileExists(dir + candidate)) {
-        if (SameBytes(dir + candidate, libraryFile)) return candidate;
+        if (HoldsBytes(dir + candidate, bytes)) return candidate;
         continue;
       }
-      if (vb::FileExists(base + pr.BGFolder + candidate)) continue;
-      if (!pr.VersoFolder.isEmpty() && vb::FileExists(base + pr.VersoFolder + candidate)) continue;
+      if (vb::FileExists(album::GetBGPath(1) + candidate) || vb::FileExists(album::GetBGPath(2) + candidate))
+        continue;
       target = candidate;
       break;
     }
   }
-  QByteArray bytes;
-  if (!vb::ReadFileBytes(libraryFile, bytes)) return {};
-  if (vb::FileExists(dir + target) && SameBytes(dir + target, libraryFile)) return target;
+  if (vb::FileExists(dir + target) && HoldsBytes(dir + target, bytes)) return target;
   return vb::WriteFileAtomic(dir + target, bytes) ? target : QString();
 }
 
@@ -129,9 +120,7 @@ void SetAllRectoBackgrounds(const QString& name) {
 }
 
 void SetAllVersoBackgrounds(const QString& name) {
-  const album::ProductSpecs& pr = album::Product();
-  ApplyToPages(ProgramBase() + (pr.VersoFolder.isEmpty() ? pr.BGFolder : pr.VersoFolder), name, Pages::Even,
-               false);
+  ApplyToPages(album::GetBGPath(2), name, Pages::Even, false);
 }
 
 void SetBackground(const QString& name, int page) {

@@ -107,8 +107,11 @@ bool ReadXlsx(const QString& path, Workbook& out) {
         for (pugi::xml_node c : row.children()) {
           const QString ref = QString::fromUtf8(c.attribute("r").value());
           int col = 0, i = 0;
-          while (i < ref.size() && ref[i].isLetter())
-            col = col * 26 + (ref[i++].toUpper().unicode() - 'A' + 1);
+          for (; i < ref.size(); ++i) {  // column letters; an absurd column stays out of range
+            const char16_t u = ref[i].toUpper().unicode();
+            if (u < u'A' || u > u'Z') break;
+            col = std::min(col * 26 + (u - u'A' + 1), 100000);
+          }
           const int r = ref.mid(i).toInt() - 1;
           const QString type = QString::fromUtf8(c.attribute("t").value());
           const QString v = QString::fromUtf8(Child(c, "v").text().get());
@@ -124,7 +127,7 @@ bool ReadXlsx(const QString& path, Workbook& out) {
           else if (!v.isEmpty()) {
             const int st = c.attribute("s").as_int();
             const double d = v.toDouble();
-            text = st < int(dateStyle.size()) && dateStyle[size_t(st)]
+            text = st >= 0 && st < int(dateStyle.size()) && dateStyle[size_t(st)]
                        ? DateText(kDayZero.addDays(qint64(std::floor(d))))
                        : NumberText(d);
           }

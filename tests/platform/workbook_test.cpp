@@ -1,6 +1,10 @@
 // Reading the fixture workbooks in the three formats, and cell values as shown.
 
 #include <QLocale>
+#include <QTemporaryDir>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,41 @@ TEST(Workbook, RefusesWhatIsNoWorkbook) {
   EXPECT_FALSE(vb::ReadWorkbook(Fixture("missing.xlsx"), wb, &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_TRUE(wb.sheets.empty());
+}
+
+// A workbook written from outside may carry any style index and cell reference.
+TEST(Workbook, OddStyleIndexesAndCellReferencesAreSkipped) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("odd.xlsx");
+  const std::pair<const char*, const char*> entries[] = {
+      {"xl/workbook.xml",
+       "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+      {"xl/styles.xml", "<styleSheet><cellXfs><xf numFmtId=\"14\"/></cellXfs></styleSheet>"},
+      {"xl/worksheets/sheet1.xml",
+       "<worksheet><sheetData><row>"
+       "<c r=\"A1\" s=\"-1\"><v>3</v></c>"
+       "<c r=\"B1\" s=\"-2000000000\"><v>4</v></c>"
+       "<c r=\"ZZZZZZZZZZZZZZZZ1\"><v>5</v></c>"
+       "<c r=\"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e91\"><v>6</v></c>"
+       "</row></sheetData></worksheet>"},
+  };
+  QuaZip zip(path);
+  ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+  for (const auto& [name, xml] : entries) {
+    QuaZipFile f(&zip);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(name)));
+    f.write(xml);
+    f.close();
+  }
+  zip.close();
+  vb::Workbook wb;
+  ASSERT_TRUE(vb::ReadWorkbook(path, wb));
+  const vb::Worksheet& s = wb.sheets.at(0);
+  EXPECT_EQ(s.Cell(0, 0), "3");
+  EXPECT_EQ(s.Cell(0, 1), "4");
+  EXPECT_EQ(s.rows.at(0).size(), 2);
 }
 
 }  // namespace
