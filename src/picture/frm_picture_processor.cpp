@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
@@ -326,15 +327,8 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
           BoxHeightCm = float(pr.PrintHeightMM / 10.0 * lHeightTwips / (f.Height() * vb::TwipsPerPixelY));
       }
       // The element the picture is meant for, and the empty image a drop loaded.
-      const int perPage = FixedTarget ? album::kFixedPictureSlots : album::PicSlots();
-      const QString kind = FixedTarget ? "FIXED_PICTURE" : "PICTURE";
-      const vb::XmlNode root = album::Album().oDOM.root();
-      const vb::XmlNode pageNode = root ? root.child((lIndex - 1) / perPage) : vb::XmlNode();
-      if (pageNode) {
-        const auto list = pageNode.children(kind);
-        const int k = (lIndex - 1) % perPage;
-        if (k < int(list.size())) targetNode_ = list[k];
-      }
+      targetNode_ = album::SlotElement(FixedTarget ? "FIXED_PICTURE" : "PICTURE", lIndex,
+                                       FixedTarget ? album::kFixedPictureSlots : album::PicSlots());
       if (!FixedTarget && m.picPage.IsLoaded(lIndex) && m.picPage(lIndex).Picture().isNull())
         dropImage_ = &m.picPage(lIndex);
     });
