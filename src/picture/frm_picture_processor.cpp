@@ -223,19 +223,20 @@ bool frmPictureProcessor::RedEyeMode() const {
   return cmdRedEye->Caption() != Texts().frmPictureProcessor_cmdRedEye_Caption1;
 }
 
-void frmPictureProcessor::Busy() {
-  vb::Busy();
+void frmPictureProcessor::EnableControls(bool on) {
   for (vb::Control* ctl : std::initializer_list<vb::Control*>{
            cmdReload, cmdRedEye, cmdRotate1, cmdRotate2, cmdReverse, cmdMirror1, cmdMirror2, cmdSepia,
            cmdGrayscale, cmdOK, cmdCancel, HScrollContrast, HScrollBrightness})
-    ctl->Enabled(false);
+    ctl->Enabled(on);
+}
+
+void frmPictureProcessor::Busy() {
+  vb::Busy();
+  EnableControls(false);
 }
 
 void frmPictureProcessor::NotBusy() {
-  for (vb::Control* ctl : std::initializer_list<vb::Control*>{
-           cmdReload, cmdRedEye, cmdRotate1, cmdRotate2, cmdReverse, cmdMirror1, cmdMirror2, cmdSepia,
-           cmdGrayscale, cmdOK, cmdCancel, HScrollContrast, HScrollBrightness})
-    ctl->Enabled(true);
+  EnableControls(true);
   vb::NotBusy();
 }
 
