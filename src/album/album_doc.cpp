@@ -2,6 +2,7 @@
 
 #include "album/album_rules.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -81,6 +82,15 @@ bool FigInDOM(const vb::XmlDoc& doc, const QString& fileName) {
         return true;
     }
   return false;
+}
+
+vb::XmlNode SlotElement(const QString& name, int slot, int blockSize) {
+  if (slot < 1 || blockSize < 1) return {};
+  const vb::XmlNode page = Album().oDOM.root().child(PageOfSlot(slot, blockSize) - 1);
+  if (!page) return {};
+  const std::vector<vb::XmlNode> list = page.children(name);
+  const int k = OrdinalOfSlot(slot, blockSize);
+  return k <= int(list.size()) ? list[size_t(k - 1)] : vb::XmlNode();
 }
 
 void SetTranslations(vb::XmlNode e) {

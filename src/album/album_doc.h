@@ -27,6 +27,10 @@ bool FigInDOM(const QString& fileName);
 // The same for the album in doc.
 bool FigInDOM(const vb::XmlDoc& doc, const QString& fileName);
 
+// The element called `name` that fills a slot numbered in blocks of blockSize: the
+// OrdinalOfSlot-th such element of page PageOfSlot. Null when there is none.
+vb::XmlNode SlotElement(const QString& name, int slot, int blockSize);
+
 // Writes TRANSLATION_X and TRANSLATION_Y of a turned PICTURE element.
 void SetTranslations(vb::XmlNode e);
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "album/album_doc.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "app/text_table.h"
@@ -94,9 +95,7 @@ void fpicPage_DragDrop(int Index, vb::Control* Source) {
   if (!list) return;
   vb::Trap t("frmBrenvix:fpicPage_DragDrop");
   t(2, [&] {
-    const int perPage = album::kFixedPictureSlots;
-    const vb::XmlNode page = album::Album().oDOM.root().child((Index - 1) / perPage);
-    if (!page || int(page.children("FIXED_PICTURE").size()) < (Index - 1) % perPage + 1) return;
+    if (!album::SlotElement("FIXED_PICTURE", Index, album::kFixedPictureSlots)) return;
     picture::FixedPicTarget() = true;
     const vb::Image& f = overview::Model().fpicPage(Index);
     picture::ProcessPicture(DroppedFile(*list), Index, int32_t(vb::RoundHalfEven(f.Width())),

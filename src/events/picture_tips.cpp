@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "album/album_doc.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
@@ -157,15 +158,7 @@ void fpicPage_MouseMove(int i) {
   overview::PageModel& m = overview::Model();
   const int page = album::Album().CurPage;
   vb::XmlNode fixed;
-  t(4, [&] {
-    const vb::XmlNode p = album::Album().oDOM.root().child((i - 1) / 37);
-    int count = 0;
-    for (const vb::XmlNode& c : p.children("FIXED_PICTURE"))
-      if (++count == (i - 1) % 37 + 1) {
-        fixed = c;
-        break;
-      }
-  });
+  t(4, [&] { fixed = album::SlotElement("FIXED_PICTURE", i, album::kFixedPictureSlots); });
   if (!fixed || !m.frmPage.IsLoaded(page)) return;
   QString text;
   t(4, [&] {

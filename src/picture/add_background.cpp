@@ -2,12 +2,11 @@
 
 #include <QFileInfo>
 
-#include <cmath>
-
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/settings_table.h"
 #include "app/upcalls.h"
+#include "picture/fit_rules.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -36,9 +35,7 @@ int FreeBackgroundNumber(const std::function<bool(const QString& name)>& taken) 
 }
 
 QSize PrintPixels(int dpi, float widthCm, float heightCm) {
-  const float d = static_cast<float>(dpi);
-  const auto pixels = [&](float cm) { return static_cast<int>(std::floor(double(d * cm) / 2.54)); };
-  return {pixels(widthCm), pixels(heightCm)};
+  return {NeededPixels(dpi, widthCm), NeededPixels(dpi, heightCm)};
 }
 
 QString AddBackground(const QImage& picture, int page) {

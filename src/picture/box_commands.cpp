@@ -40,8 +40,7 @@ vb::XmlNode NthChild(const vb::XmlNode& parent, const QString& name, int k) {
 
 // The PICTURE element of picture box i.
 vb::XmlNode BoxElement(int i) {
-  const int n = album::PicSlots();
-  return NthChild(PageNode(album::PageOfSlot(i, n)), kPicture, album::OrdinalOfSlot(i, n));
+  return album::SlotElement(kPicture, i, album::PicSlots());
 }
 
 QString& PicFilesEntry(int i) {
@@ -160,7 +159,7 @@ void mnuDelFixedFigure_Click() {
   vb::XmlNode style, e;
   t(1, [&] { style = styles::Styles().oStylesDOM.root().firstChild(QStringLiteral("FIXED_STYLE")); });
   t(2, [&] {
-    e = NthChild(PageNode(album::PageOfSlot(j, album::kFixedPictureSlots)), name, k);
+    e = album::SlotElement(name, j, album::kFixedPictureSlots);
     if (!e) vb::Raise(vb::ErrObjectNotSet);
     for (const char* a : {"FILE", "SOURCE", "DPI", "JPG"}) e.setAttr(QString::fromLatin1(a), QString());
   });

@@ -270,14 +270,10 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
     else
       vb::MsgBox("Error loading picture '" + path + "'.", vb::vbCritical, Texts().AppName);
   };
-  const int perPage = FixedTarget ? album::kFixedPictureSlots : album::PicSlots();
   vb::XmlNode e;
   t(8, [&] {
-    const vb::XmlNode page = a.oDOM.root().child((i - 1) / perPage);
-    if (!page) return;
-    const auto list = page.children(FixedTarget ? "FIXED_PICTURE" : "PICTURE");
-    const int k = (i - 1) % perPage;
-    if (k < int(list.size())) e = list[k];
+    e = album::SlotElement(FixedTarget ? "FIXED_PICTURE" : "PICTURE", i,
+                           FixedTarget ? album::kFixedPictureSlots : album::PicSlots());
   });
   auto writeElement = [&] {
     if (!e) return;

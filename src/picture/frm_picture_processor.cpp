@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
@@ -222,19 +223,20 @@ bool frmPictureProcessor::RedEyeMode() const {
   return cmdRedEye->Caption() != Texts().frmPictureProcessor_cmdRedEye_Caption1;
 }
 
-void frmPictureProcessor::Busy() {
-  vb::Busy();
+void frmPictureProcessor::EnableControls(bool on) {
   for (vb::Control* ctl : std::initializer_list<vb::Control*>{
            cmdReload, cmdRedEye, cmdRotate1, cmdRotate2, cmdReverse, cmdMirror1, cmdMirror2, cmdSepia,
            cmdGrayscale, cmdOK, cmdCancel, HScrollContrast, HScrollBrightness})
-    ctl->Enabled(false);
+    ctl->Enabled(on);
+}
+
+void frmPictureProcessor::Busy() {
+  vb::Busy();
+  EnableControls(false);
 }
 
 void frmPictureProcessor::NotBusy() {
-  for (vb::Control* ctl : std::initializer_list<vb::Control*>{
-           cmdReload, cmdRedEye, cmdRotate1, cmdRotate2, cmdReverse, cmdMirror1, cmdMirror2, cmdSepia,
-           cmdGrayscale, cmdOK, cmdCancel, HScrollContrast, HScrollBrightness})
-    ctl->Enabled(true);
+  EnableControls(true);
   vb::NotBusy();
 }
 
@@ -326,15 +328,8 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
           BoxHeightCm = float(pr.PrintHeightMM / 10.0 * lHeightTwips / (f.Height() * vb::TwipsPerPixelY));
       }
       // The element the picture is meant for, and the empty image a drop loaded.
-      const int perPage = FixedTarget ? album::kFixedPictureSlots : album::PicSlots();
-      const QString kind = FixedTarget ? "FIXED_PICTURE" : "PICTURE";
-      const vb::XmlNode root = album::Album().oDOM.root();
-      const vb::XmlNode pageNode = root ? root.child((lIndex - 1) / perPage) : vb::XmlNode();
-      if (pageNode) {
-        const auto list = pageNode.children(kind);
-        const int k = (lIndex - 1) % perPage;
-        if (k < int(list.size())) targetNode_ = list[k];
-      }
+      targetNode_ = album::SlotElement(FixedTarget ? "FIXED_PICTURE" : "PICTURE", lIndex,
+                                       FixedTarget ? album::kFixedPictureSlots : album::PicSlots());
       if (!FixedTarget && m.picPage.IsLoaded(lIndex) && m.picPage(lIndex).Picture().isNull())
         dropImage_ = &m.picPage(lIndex);
     });

@@ -94,6 +94,7 @@ class frmPictureProcessor : public vb::Form {
   bool RedEyeMode() const;
 
  private:
+  void EnableControls(bool on);  // every command button and slider
   void Busy();
   void NotBusy();
   bool LoadFile(const QString& path);

@@ -246,20 +246,16 @@ int BorderOf(int i) {
 
 // Writes the geometry into the k-th element of its name on the slot's page.
 void WriteGeometry(int i, int perPage, const QString& name, const UnitRect& g, int w2, int h2) {
-  const vb::XmlNode page = album::Album().oDOM.root().child((i - 1) / perPage);
-  int count = 0;
-  for (vb::XmlNode c : page.children()) {
-    if (c.name() != name) continue;
-    if (++count != (i - 1) % perPage + 1) continue;
-    c.setAttr("LEFT", g.left);
-    c.setAttr("TOP", g.top);
-    c.setAttr("WIDTH", g.width);
-    c.setAttr("HEIGHT", g.height);
-    if (w2 != 0 && h2 != 0) {
-      c.setAttr("WIDTH2", w2);
-      c.setAttr("HEIGHT2", h2);
-      album::SetTranslations(c);
-    }
+  vb::XmlNode c = album::SlotElement(name, i, perPage);
+  if (!c) return;
+  c.setAttr("LEFT", g.left);
+  c.setAttr("TOP", g.top);
+  c.setAttr("WIDTH", g.width);
+  c.setAttr("HEIGHT", g.height);
+  if (w2 != 0 && h2 != 0) {
+    c.setAttr("WIDTH2", w2);
+    c.setAttr("HEIGHT2", h2);
+    album::SetTranslations(c);
   }
 }
 

@@ -26,9 +26,10 @@ struct BoxPlace {
 BoxPlace PlaceOf(int i) {
   const int n = album::PicSlots();
   BoxPlace p;
-  p.page = album::Album().oDOM.root().child((i - 1) / n);
-  p.k = (i - 1) % n + 1;
-  p.b = ((i - 1) / n) * n;
+  const int page = album::PageOfSlot(i, n);
+  p.page = album::Album().oDOM.root().child(page - 1);
+  p.k = album::OrdinalOfSlot(i, n);
+  p.b = (page - 1) * n;
   return p;
 }
 
@@ -66,7 +67,7 @@ void Fig2Front(int i) {
     p = PlaceOf(i);
     n = int(p.page.children("PICTURE").size());
   });
-  if (p.page && p.k < n) {
+  if (p.page && p.k >= 1 && p.k < n) {
     t(2, [&] {
       const vb::XmlNode e = p.page.children("PICTURE")[size_t(p.k - 1)];
       p.page.appendCopy(e, false);
@@ -88,7 +89,8 @@ void Fig2Back(int i) {
   vb::Trap t("frmBrenvix:Fig2Back");
   BoxPlace p;
   t(1, [&] { p = PlaceOf(i); });
-  if (!p.page) return;
+  // A slot without its element (a stale index) has nothing to move.
+  if (!p.page || p.k < 1 || p.k > int(p.page.children("PICTURE").size())) return;
   vb::XmlNode q;
   t(2, [&] {
     // The page is rebuilt: fixed pictures, the box, the other boxes, then the texts.

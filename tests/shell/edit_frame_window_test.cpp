@@ -161,6 +161,13 @@ TEST_F(EditFrameWindow, StackingOrderFollowsFrontAndBack) {
   EXPECT_EQ(album::Plan().PicFiles[1], a);
   EXPECT_EQ(album::Plan().PicFiles.size(), size_t(album::PicSlots() * (M().frmPage.Count() - 1) + 1));
   EXPECT_FALSE(album::Album().AlbumSaved);
+  // A stale index, naming a slot without a box, leaves the page as it is.
+  ASSERT_GT(album::PicSlots(), int(before.size()));
+  for (int stale : {0, int(before.size()) + 1}) {
+    placement::Fig2Back(stale);
+    placement::Fig2Front(stale);
+    EXPECT_EQ(order(), before) << stale;
+  }
 }
 
 TEST_F(EditFrameWindow, PressOnALaterBoxFollowsItThroughTheCommitsRenumbering) {
