@@ -55,7 +55,7 @@ QString AddBackground(const QImage& picture, int page) {
   if (Up().RunSettings) s = Up().RunSettings();
   QImage scaled;
   t(4, [&] {
-    const QSize size = PrintPixels(s.PrintDPI, p.PrintWidthMM / 10.0f, p.PrintHeightMM / 10.0f);
+    const QSize size = PrintPixels(EffectiveDPI(s.PrintDPI), p.PrintWidthMM / 10.0f, p.PrintHeightMM / 10.0f);
     if (size.isEmpty() || picture.isNull()) vb::Raise(vb::ErrInvalidPicture);
     scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   });

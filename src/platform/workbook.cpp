@@ -209,7 +209,7 @@ bool ReadXls(const QString& path, Workbook& out) {
     if (freexl_select_active_worksheet(h, i) == FREEXL_OK &&
         freexl_worksheet_dimensions(h, &rows, &cols) == FREEXL_OK) {
       for (unsigned int r = 0; r < rows && r < 100000; ++r)
-        for (unsigned short c = 0; c < cols; ++c) {
+        for (unsigned short c = 0; c < cols && c <= 16384; ++c) {
           FreeXL_CellValue v;
           if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) continue;
           QString text;

@@ -57,7 +57,7 @@ struct AddBackgroundFiles : ::testing::Test {
   void SetUp() override {
     ResetProgramState();
     Up().RunSettings = [this]() -> settings::RunSettings& { return run; };
-    run.PrintDPI = 100;
+    run.PrintDPI = 200;  // the lowest print resolution the settings allow
     run.JPEGQuality = 80;
     album::ProductSpecs& p = album::Product();
     p.BGFolder = "Backgrounds/T1/";
@@ -89,7 +89,7 @@ TEST_F(AddBackgroundFiles, TheNumberIsFreeInBothFoldersAndTheFileGoesToThePagesF
   // An even page of a product with versos: the versos folder.
   EXPECT_EQ(AddBackground(picture, 2), verso + "04.jpg");
   const QImage stored = imaging::LoadPicture(verso + "04.jpg");
-  EXPECT_EQ(stored.size(), QSize(393, 196));  // exactly the page, the shape not kept
+  EXPECT_EQ(stored.size(), QSize(787, 393));  // exactly the page, the shape not kept
   // An odd page: the backgrounds folder, with the next number.
   EXPECT_EQ(AddBackground(picture, 3), bg + "05.jpg");
   // A product without versos counts its backgrounds folder only.
@@ -97,6 +97,8 @@ TEST_F(AddBackgroundFiles, TheNumberIsFreeInBothFoldersAndTheFileGoesToThePagesF
   QFile::remove(bg + "05.jpg");
   EXPECT_EQ(AddBackground(picture, 2), bg + "03.jpg");
   EXPECT_TRUE(reported.isEmpty());
+  run.PrintDPI = 60000;  // a settings file's resolution out of range is taken as 200
+  EXPECT_EQ(imaging::LoadPicture(AddBackground(picture, 2)).size(), QSize(787, 393));
 }
 
 TEST_F(AddBackgroundFiles, AFailedWriteReportsAndSavesNothing) {
