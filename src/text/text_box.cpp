@@ -1,5 +1,7 @@
 #include "text/text_box.h"
 
+#include "album/album_doc.h"
+
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
@@ -27,14 +29,9 @@ void Place(vb::Control& c, const vb::Control& like) {
 }  // namespace
 
 vb::XmlNode TextElement(int slot) {
-  const int n = album::TxtSlots();
-  const vb::XmlNode page = album::Album().oDOM.root().child((slot - 1) / n);
-  if (page) {
-    int k = 0;
-    for (const vb::XmlNode& e : page.children())
-      if (e.name() == QLatin1String("TEXT") && ++k == (slot - 1) % n + 1) return e;
-  }
-  vb::Raise(vb::ErrObjectNotSet);
+  const vb::XmlNode e = album::SlotElement(QStringLiteral("TEXT"), slot, album::TxtSlots());
+  if (!e) vb::Raise(vb::ErrObjectNotSet);
+  return e;
 }
 
 QString TagAlign(const QString& tag) {
