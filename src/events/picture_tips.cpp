@@ -161,7 +161,7 @@ void fpicPage_MouseMove(int i) {
   t(4, [&] { fixed = album::SlotElement("FIXED_PICTURE", i, album::kFixedPictureSlots); });
   if (!fixed || !m.frmPage.IsLoaded(page)) return;
   QString text;
-  t(4, [&] {
+  t(6, [&] {
     const vb::Image& img = m.fpicPage[i];
     const TextTable& tx = Texts();
     const QString file = fixed.attr("FILE"), source = fixed.attr("SOURCE");

@@ -10,6 +10,7 @@
 
 #include "app/upcalls.h"
 #include "mainform/page_arrays.h"
+#include "platform/forms/busy.h"
 #include "platform/forms/form.h"
 #include "platform/vb_error.h"
 
@@ -32,6 +33,7 @@ MainForm::MainForm() {
   g_form = this;
   // The window layer's main window: the owner of the fixed dialogs.
   vb::SetMainWindow(this);
+  vb::SetBusyDisplay([this](bool busy) { ShowBusy(busy); });
   setAttribute(Qt::WA_DeleteOnClose, false);
   resize(1024, 700);
 
@@ -95,7 +97,10 @@ MainForm::MainForm() {
 }
 
 MainForm::~MainForm() {
-  if (g_form == this) g_form = nullptr;
+  if (g_form == this) {
+    g_form = nullptr;
+    vb::SetBusyDisplay(nullptr);
+  }
 }
 
 QMenu* MainForm::AddMenu(QWidget* parent, const QString& name) {
@@ -277,43 +282,34 @@ void MainForm::SelectTab(int index) {
 void MainForm::RunCommand(const std::function<void()>& command) {
   // A command that arrives while another one lets events run waits its turn: it
   // is dropped, as the busy window shows.
-  if (busy_ || unloading_ || !command) return;
+  if (IsBusy() || unloading_ || !command) return;
   command();
 }
 
+bool MainForm::IsBusy() const {
+  return vb::IsBusy();
+}
+
 void MainForm::Busy() {
-  vb::Trap t("frmBrenvix:Busy");
-  t(1, [&] {
-    if (!busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
-  });
-  busy_ = true;
-  t(2, [&] {
-    for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp"}) mnu(n)->setEnabled(false);
-  });
-  t(3, [&] { mnu("mnuEditFigure")->setEnabled(false); });
-  t(4, [&] { FT1->setEnabled(false); });
-  // No other command may start meanwhile: the toolbar and the tabs wait too.
-  t(5, [&] {
-    Toolbar1->setEnabled(false);
-    TabStrip1Tabs->setEnabled(false);
-  });
+  vb::Busy();
 }
 
 void MainForm::NotBusy() {
-  vb::Trap t("frmBrenvix:NotBusy");
-  t(1, [&] {
+  vb::NotBusy();
+}
+
+void MainForm::ShowBusy(bool busy) {
+  vb::Trap t(busy ? "frmBrenvix:Busy" : "frmBrenvix:NotBusy");
+  t(2, [&] {
     for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"})
-      mnu(n)->setEnabled(true);
+      mnu(n)->setEnabled(!busy);
   });
-  t(2, [&] { FT1->setEnabled(true); });
-  t(3, [&] {
-    Toolbar1->setEnabled(true);
-    TabStrip1Tabs->setEnabled(true);
+  t(4, [&] { FT1->setEnabled(!busy); });
+  // No other command may start meanwhile: the toolbar and the tabs wait too.
+  t(5, [&] {
+    Toolbar1->setEnabled(!busy);
+    TabStrip1Tabs->setEnabled(!busy);
   });
-  t(4, [&] {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-  });
-  busy_ = false;
 }
 
 void MainForm::SetAlbumCommandsEnabled(bool enabled) {

@@ -57,14 +57,17 @@ class MainForm : public QWidget {
   QString SelectedTabKey() const;
   void SelectTab(int index);  // 1 or 2
 
-  // ---- Busy state ----
-  bool IsBusy() const { return busy_; }
+  // ---- Busy state (the program's one, vb::Busy; the window shows it) ----
+  bool IsBusy() const;
   void Busy();
   void NotBusy();
   // Runs a command unless another one is under way (busy state or shut-down).
   void RunCommand(const std::function<void()>& command);
   // The album items and buttons that exist only with an album: enable or disable.
   void SetAlbumCommandsEnabled(bool enabled);
+
+  // Disables (or enables again) what starts a command while the program is busy.
+  void ShowBusy(bool busy);
 
   // Unloads every page-model element above its template (mainform/page_arrays.h),
   // after the edit frame went back into picPages.
@@ -77,7 +80,6 @@ class MainForm : public QWidget {
   std::map<QString, QAction*> items_;
   std::map<QString, QMenu*> menus_;
   std::vector<QAction*> toolButtons_;  // index 0 unused
-  bool busy_ = false;
   bool unloading_ = false;
   bool unloaded_ = false;
 

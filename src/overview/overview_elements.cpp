@@ -97,7 +97,8 @@ void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int s) {
   const QString file = A(e, "FILE");
   t(104, [&] {
     album::PagePlan& plan = album::Plan();
-    plan.ReDimPicFiles(s);
+    // Grows only: a page built again keeps the entries of the pages after it.
+    if (size_t(s) >= plan.PicFiles.size()) plan.ReDimPicFiles(s);
     plan.PicFiles[size_t(s)] = album::PicFilesEntry(file, A(e, "SOURCE"));
   });
   t(105, [&] { Place(m.frmPicPage[s], RectOf(cx, e)); });
@@ -214,7 +215,7 @@ void ClosePicFiles(const ElementContext& cx, int k) {
     t(120, [&] {
       const int s = album::SlotOf(cx.page, n, cx.picSlots);
       album::PagePlan& plan = album::Plan();
-      plan.ReDimPicFiles(s);
+      if (size_t(s) >= plan.PicFiles.size()) plan.ReDimPicFiles(s);
       plan.PicFiles[size_t(s)].clear();
     });
   }

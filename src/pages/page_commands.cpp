@@ -1,5 +1,7 @@
 #include "pages/page_commands.h"
 
+#include "platform/forms/busy.h"
+
 #include <QApplication>
 
 #include "album/album_doc.h"
@@ -16,6 +18,7 @@
 #include "overview/page_model.h"
 #include "pages/control_copy.h"
 #include "pages/page_rules.h"
+#include "platform/forms/busy.h"
 #include "platform/forms/form.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -43,13 +46,6 @@ QString Ini(const char* key) {
 
 bool HasVersoFolder() {
   return !album::Product().VersoFolder.isEmpty();
-}
-
-void Busy() {
-  if (mainform::FormLoaded()) mainform::Form().Busy();
-}
-void NotBusy() {
-  if (mainform::FormLoaded()) mainform::Form().NotBusy();
 }
 
 template <class A>
@@ -83,13 +79,14 @@ void ReleaseEditFrame() {
 }
 
 // Copy mode over a list of destinations, with the busy state around it.
-void CopyToPages(const std::vector<int>& targets) {
+void CopyToPages(const std::vector<int>& targets, vb::Trap& t) {
   if (RefuseWhileEditing()) return;
   const int c = album::Album().CurPage;
-  Busy();
-  for (int d : targets) PageCopy(c, d, false);
-  NotBusy();
-  album::DOMChanged();
+  {
+    vb::BusyScope busy;
+    for (int d : targets) t(2, [&] { PageCopy(c, d, false); });
+  }
+  t(3, [] { album::DOMChanged(); });
 }
 
 }  // namespace
@@ -104,7 +101,40 @@ bool EditorOpen() {
   return false;
 }
 
+bool InMarginOf(int page, int sidePage);
+
 bool InMargin(int page, int sidePage) {
+  vb::Trap t("frmBrenvix:InMargin");
+  bool in = false;
+  t(1, [&] { in = InMarginOf(page, sidePage); });
+  return in;
+}
+
+void ElemCopy(const vb::XmlNode& src, vb::XmlNode dst, int shiftSign, int bindMarginUnits) {
+  vb::Trap t("frmBrenvix:ElemCopy");
+  t(1, [&] {
+    dst.setAttr(QStringLiteral("BACKGROUND"), src.attr(QStringLiteral("BACKGROUND")));
+    dst.setAttr(QStringLiteral("PAPERCOLOR"), src.attr(QStringLiteral("PAPERCOLOR")));
+  });
+  t(2, [&] { RemoveBoxes(dst); });
+  for (const vb::XmlNode& e : src.children()) {
+    if (e.name() != QLatin1String("PICTURE") && e.name() != QLatin1String("TEXT")) continue;
+    t(3, [&] {
+      vb::XmlNode copy = dst.appendCopy(e, true);
+      if (shiftSign != 0)
+        copy.setAttr(QStringLiteral("LEFT"),
+                     vb::CLng(copy.attr(QStringLiteral("LEFT")).toDouble() + shiftSign * bindMarginUnits));
+    });
+  }
+  // A library background is painted again for dst's side; the user's own ("0...")
+  // keep the picture copied from the source's miniature.
+  const QString bg = src.attr(QStringLiteral("BACKGROUND"));
+  if (!bg.isEmpty() && !bg.startsWith(QLatin1Char('0')))
+    t(4, [&] { decor::SetBackground(bg, dst.attr(QStringLiteral("NR")).toInt()); });
+}
+
+// Whether a box of the page reaches into the binding strip of sidePage's side.
+bool InMarginOf(int page, int sidePage) {
   const album::ProductSpecs& p = album::Product();
   if (!p.VersoFolder.isEmpty() || p.SingleSided) return false;
   overview::PageModel& m = overview::Model();
@@ -123,67 +153,58 @@ bool InMargin(int page, int sidePage) {
   return false;
 }
 
-void ElemCopy(const vb::XmlNode& src, vb::XmlNode dst, int shiftSign, int bindMarginUnits) {
-  dst.setAttr(QStringLiteral("BACKGROUND"), src.attr(QStringLiteral("BACKGROUND")));
-  dst.setAttr(QStringLiteral("PAPERCOLOR"), src.attr(QStringLiteral("PAPERCOLOR")));
-  RemoveBoxes(dst);
-  for (const vb::XmlNode& e : src.children()) {
-    if (e.name() != QLatin1String("PICTURE") && e.name() != QLatin1String("TEXT")) continue;
-    vb::XmlNode copy = dst.appendCopy(e, true);
-    if (shiftSign != 0)
-      copy.setAttr(QStringLiteral("LEFT"),
-                   vb::CLng(copy.attr(QStringLiteral("LEFT")).toDouble() + shiftSign * bindMarginUnits));
-  }
-  // A library background is painted again for dst's side; the user's own ("0...")
-  // keep the picture copied from the source's miniature.
-  const QString bg = src.attr(QStringLiteral("BACKGROUND"));
-  if (!bg.isEmpty() && !bg.startsWith(QLatin1Char('0')))
-    decor::SetBackground(bg, dst.attr(QStringLiteral("NR")).toInt());
-}
-
 void PageCopy(int s, int d, bool move) {
   PageCopy(s, d, move, s, d);
 }
 
 void PageCopy(int s, int d, bool move, int sideFrom, int sideTo) {
+  vb::Trap t("frmBrenvix:PageCopy");
   overview::PageModel& m = overview::Model();
   const album::ProductSpecs& prod = album::Product();
-  vb::PictureBox& fs = m.frmPage[s];
-  vb::PictureBox& fd = m.frmPage[d];
-  fd.Visible(fs.Visible());
-  fd.Enabled(fs.Enabled());
-  fd.ToolTipText(fs.ToolTipText());
-  fd.BackColor(fs.BackColor());
-  fd.Picture(fs.Picture());
-  m.optPage[d].Visible(m.optPage[s].Visible());
-  m.optPage[d].Enabled(m.optPage[s].Enabled());
-  m.optPage[d].ToolTipText(m.optPage[s].ToolTipText());
+  t(1, [&] {
+    vb::PictureBox& fs = m.frmPage[s];
+    vb::PictureBox& fd = m.frmPage[d];
+    fd.Visible(fs.Visible());
+    fd.Enabled(fs.Enabled());
+    fd.ToolTipText(fs.ToolTipText());
+    fd.BackColor(fs.BackColor());
+    fd.Picture(fs.Picture());
+    m.optPage[d].Visible(m.optPage[s].Visible());
+    m.optPage[d].Enabled(m.optPage[s].Enabled());
+    m.optPage[d].ToolTipText(m.optPage[s].ToolTipText());
+  });
 
-  const int sign =
-      CopyShiftSign(album::Album().PageType, prod.SingleSided, sideFrom, sideTo, InMargin(s, sideFrom));
-  const int shift = sign * vb::CLng(double(prod.BindMarginUnits) * double(album::Plan().ThumbScale));
+  int sign = 0, shift = 0;
+  t(2, [&] {
+    sign = CopyShiftSign(album::Album().PageType, prod.SingleSided, sideFrom, sideTo, InMargin(s, sideFrom));
+    shift = sign * vb::CLng(double(prod.BindMarginUnits) * double(album::Plan().ThumbScale));
+  });
 
   const int np = album::PicSlots(), nt = album::TxtSlots();
-  if (!move) m.UnloadPageElements(d, np, nt);
+  if (!move) t(3, [&] { m.UnloadPageElements(d, np, nt); });
   for (int n = 1; n <= np; ++n) {
     const int i = (s - 1) * np + n;
-    if (m.frmPicPage.IsLoaded(i)) picPageCopy(i, i + (d - s) * np, shift, move);
+    if (m.frmPicPage.IsLoaded(i)) t(4, [&] { picPageCopy(i, i + (d - s) * np, shift, move); });
   }
   for (int n = 1; n <= nt; ++n) {
     const int i = (s - 1) * nt + n;
-    if (m.frmTxtPage.IsLoaded(i)) frmTxtPageCopy(i, i + (d - s) * nt, shift, move);
+    if (m.frmTxtPage.IsLoaded(i)) t(5, [&] { frmTxtPageCopy(i, i + (d - s) * nt, shift, move); });
   }
   for (int n = 1; n <= nt; ++n) {
     const int i = (s - 1) * nt + n;
-    if (m.txtPage.IsLoaded(i)) txtPageCopy(i, i + (d - s) * nt, shift, move);
+    if (m.txtPage.IsLoaded(i)) t(6, [&] { txtPageCopy(i, i + (d - s) * nt, shift, move); });
   }
-  ClearEmptiedEntries(d);
-  if (move) ClearEmptiedEntries(s);
-  if (Up().PutHolesLinesOnTop)
-    Up().PutHolesLinesOnTop();
-  else
-    overview::PutHolesOnTop();
-  ElemCopy(PageNode(s), PageNode(d), sign, prod.BindMarginUnits);
+  t(7, [&] {
+    ClearEmptiedEntries(d);
+    if (move) ClearEmptiedEntries(s);
+  });
+  t(8, [] {
+    if (Up().PutHolesLinesOnTop)
+      Up().PutHolesLinesOnTop();
+    else
+      overview::PutHolesOnTop();
+  });
+  t(9, [&] { ElemCopy(PageNode(s), PageNode(d), sign, prod.BindMarginUnits); });
 }
 
 int PageCount() {
@@ -191,75 +212,96 @@ int PageCount() {
 }
 
 void mnuCopyPage1_Click() {
+  vb::Trap t("frmBrenvix:mnuCopyPage1_Click");
   const int c = album::Album().CurPage, n = PageCount();
   if (c < 1 || c >= n) return;
   if (HasVersoFolder() && c == n - 1) return;
-  CopyToPages({HasVersoFolder() ? c + 2 : c + 1});
+  CopyToPages({HasVersoFolder() ? c + 2 : c + 1}, t);
 }
 
 void mnuCopyPage10_Click() {
+  vb::Trap t("frmBrenvix:mnuCopyPage10_Click");
   const int c = album::Album().CurPage, n = PageCount();
   if (c < 1 || c >= n) return;
   const int step = HasVersoFolder() ? 2 : 1;
   std::vector<int> targets;
   for (int i = step; i <= n - c && i <= 10 * step; i += step) targets.push_back(c + i);
-  CopyToPages(targets);
+  CopyToPages(targets, t);
 }
 
 void mnuCopyPageAll_Click() {
+  vb::Trap t("frmBrenvix:mnuCopyPageAll_Click");
   const int c = album::Album().CurPage, n = PageCount();
   if (c < 1) return;
   const int step = HasVersoFolder() ? 2 : 1;
   std::vector<int> targets;
   for (int i = step; i <= c - 1; i += step) targets.push_back(c - i);
   for (int i = step; i <= n - c; i += step) targets.push_back(c + i);
-  CopyToPages(targets);
+  CopyToPages(targets, t);
 }
 
 void PageDragDrop(int s, int t) {
   if (s == t || RefuseWhileEditing()) return;
+  // Each step goes on after a failed one, so that the clean-up runs in any case.
+  vb::Trap trap("frmBrenvix:PageDragDrop");
   overview::PageModel& m = overview::Model();
   const int n = PageCount(), temp = n + 1;
   const int np = album::PicSlots(), nt = album::TxtSlots();
-  Busy();
-  vb::OptionButton& opt = m.optPage.Load(temp);
-  opt.Container(m.picSlidePage);
-  opt.Left(-opt.Width());
-  vb::PictureBox& frm = m.frmPage.Load(temp);
-  frm.Container(m.picSlidePage);
-  frm.Left(-frm.Width());
+  vb::BusyScope busy;
+  trap(2, [&] {
+    vb::OptionButton& opt = m.optPage.Load(temp);
+    opt.Container(m.picSlidePage);
+    opt.Left(-opt.Width());
+  });
+  trap(3, [&] {
+    vb::PictureBox& frm = m.frmPage.Load(temp);
+    frm.Container(m.picSlidePage);
+    frm.Left(-frm.Width());
+  });
   album::PagePlan& plan = album::Plan();
   const int oldUpper = int(plan.PicFiles.size()) - 1;
-  plan.ReDimPicFiles(oldUpper + np);
+  trap(4, [&] { plan.ReDimPicFiles(oldUpper + np); });
   vb::XmlNode root = album::Album().oDOM.root();
-  root.appendChild(QStringLiteral("PAGE")).setAttr(QStringLiteral("NR"), temp);
+  bool tempPage = false;
+  trap(5, [&] {
+    root.appendChild(QStringLiteral("PAGE")).setAttr(QStringLiteral("NR"), temp);
+    tempPage = true;
+  });
   for (const PageCopyStep& c : PageMoveSteps(s, t, temp, HasVersoFolder()))
-    PageCopy(c.from, c.to, true, c.sideFrom, c.sideTo);
-  root.removeChild(root.child(root.childCount() - 1));
-  for (int i = m.frmPicPage.UBound(); i > n * np; --i) m.UnloadPictureSlot(i);
-  for (int i = m.picPageRot.UBound(); i > n * np; --i) m.UnloadPictureSlot(i);
-  for (int i = std::max(m.frmTxtPage.UBound(), m.txtPage.UBound()); i > n * nt; --i) m.UnloadTextSlot(i);
-  plan.ReDimPicFiles(oldUpper);
-  UnloadIf(m.frmPage, temp);
-  UnloadIf(m.optPage, temp);
-  NotBusy();
+    trap(7, [&] { PageCopy(c.from, c.to, true, c.sideFrom, c.sideTo); });
+  if (tempPage) trap(8, [&] { root.removeChild(root.child(root.childCount() - 1)); });
+  trap(9, [&] {
+    for (int i = m.frmPicPage.UBound(); i > n * np; --i) m.UnloadPictureSlot(i);
+    for (int i = m.picPageRot.UBound(); i > n * np; --i) m.UnloadPictureSlot(i);
+    for (int i = std::max(m.frmTxtPage.UBound(), m.txtPage.UBound()); i > n * nt; --i) m.UnloadTextSlot(i);
+  });
+  trap(10, [&] { plan.ReDimPicFiles(oldUpper); });
+  trap(11, [&] {
+    UnloadIf(m.frmPage, temp);
+    UnloadIf(m.optPage, temp);
+  });
 }
 
 void mnuDeletePage_Click() {
+  vb::Trap t("frmBrenvix:mnuDeletePage_Click");
   album::AlbumState& a = album::Album();
   const int c = a.CurPage;
   if (c <= 0) return;
   if (RefuseWhileEditing()) return;
-  if (styles::PageChanged(c) &&
+  bool changed = false;
+  t(1, [&] { changed = styles::PageChanged(c); });
+  if (changed &&
       vb::MsgBox(Ini("Warning") + "\r\n" + Ini("Continue"), vb::vbYesNo, album::AppNameText()) != vb::vbYes)
     return;
-  ReleaseEditFrame();
+  t(2, [] { ReleaseEditFrame(); });
   overview::PageModel& m = overview::Model();
-  if (m.optPage.IsLoaded(c)) m.optPage[c].ToolTipText(Texts().frmBrenvix_optPage_ToolTipText1);
-  m.UnloadPageElements(c, album::PicSlots(), album::TxtSlots());
-  ClearEmptiedEntries(c);
-  RemoveBoxes(PageNode(c));
-  album::DOMChanged();
+  t(3, [&] {
+    if (m.optPage.IsLoaded(c)) m.optPage[c].ToolTipText(Texts().frmBrenvix_optPage_ToolTipText1);
+  });
+  t(4, [&] { m.UnloadPageElements(c, album::PicSlots(), album::TxtSlots()); });
+  t(5, [&] { ClearEmptiedEntries(c); });
+  t(6, [&] { RemoveBoxes(PageNode(c)); });
+  t(7, [] { album::DOMChanged(); });
 }
 
 void ReorderCalendar(vb::XmlDoc& doc, int c) {
@@ -313,10 +355,13 @@ void mnuStartMonth_Click() {
           Ini("StartMonth1a") + " " + caption + " " + Ini("StartMonth1b") + "\r\n" + Ini("StartMonth2"),
           vb::vbYesNo, Ini("StartMonthTitle")) != vb::vbYes)
     return;
-  ReorderCalendar(a.oDOM, c);
-  if (!overview::CreatePageThumbs()) return;
-  CallUp(Up().ArrangePages);
-  album::DOMChanged();
+  vb::Trap t("frmBrenvix:mnuStartMonth_Click");
+  t(1, [&] { ReorderCalendar(a.oDOM, c); });
+  bool thumbs = false;
+  t(2, [&] { thumbs = overview::CreatePageThumbs(); });
+  if (!thumbs) return;
+  t(3, [] { CallUp(Up().ArrangePages); });
+  t(4, [] { album::DOMChanged(); });
 }
 
 }  // namespace pages

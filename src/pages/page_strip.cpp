@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QMenu>
-#include <QTimer>
 
 #include "album/album_file.h"
 #include "album/album_state.h"
@@ -13,6 +12,7 @@
 #include "overview/overview.h"
 #include "overview/page_model.h"
 #include "pages/page_commands.h"
+#include "platform/forms/busy.h"
 #include "platform/forms/drag.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -58,72 +58,84 @@ void SetCopyCaptions(int page) {
 }
 
 void optPage_DragOver(int Index, vb::Control* source, int state) {
+  vb::Trap t("frmBrenvix:optPage_DragOver");
   if (!OverviewShown() || !source) return;
   const bool verso = !album::Product().VersoFolder.isEmpty();
   if (IsStyleButton(source)) {
-    if (state == vb::vbEnter) SetIcon(*source, "yes.ico");
-    if (state == vb::vbLeave) SetIcon(*source, "no.ico");
+    if (state == vb::vbEnter) t(1, [&] { SetIcon(*source, "yes.ico"); });
+    if (state == vb::vbLeave) t(2, [&] { SetIcon(*source, "no.ico"); });
     return;
   }
   if (!IsPageButton(source)) return;
   const int m = source->Index();
-  if (state == vb::vbOver && m == Index) SetIcon(*source, nullptr);
-  if (state == vb::vbEnter) SetIcon(*source, !verso || m % 2 == Index % 2 ? "yes.ico" : "no.ico");
-  if (state == vb::vbLeave) SetIcon(*source, "no.ico");
+  if (state == vb::vbOver && m == Index) t(3, [&] { SetIcon(*source, nullptr); });
+  if (state == vb::vbEnter)
+    t(4, [&] { SetIcon(*source, !verso || m % 2 == Index % 2 ? "yes.ico" : "no.ico"); });
+  if (state == vb::vbLeave) t(5, [&] { SetIcon(*source, "no.ico"); });
 }
 
 void optPage_DragDrop(int Index, vb::Control* source) {
+  vb::Trap t("frmBrenvix:optPage_DragDrop");
   if (!OverviewShown() || !source) return;
   if (IsStyleButton(source)) {
-    if (styles::PageChanged(Index) && vb::MsgBox(album::IniText("frmBrenvix", "Warning") + "\r\n" +
-                                                     album::IniText("frmBrenvix", "Continue"),
-                                                 vb::vbYesNo, album::AppNameText()) != vb::vbYes)
+    bool changed = false;
+    t(1, [&] { changed = styles::PageChanged(Index); });
+    if (changed && vb::MsgBox(album::IniText("frmBrenvix", "Warning") + "\r\n" +
+                                  album::IniText("frmBrenvix", "Continue"),
+                              vb::vbYesNo, album::AppNameText()) != vb::vbYes)
       return;
-    mainform::Form().Busy();
-    styles::SetStyleOnPage(styles::StyleByNumber(source->Index()), Index, false);
-    overview::PageModel& m = overview::Model();
-    if (m.frmPage.IsLoaded(Index)) m.frmPage[Index].Visible(true);
-    if (m.optPage.IsLoaded(Index)) m.optPage[Index].ToolTipText(Texts().frmBrenvix_optPage_ToolTipText2);
-    album::DOMChanged();
-    mainform::Form().NotBusy();
+    vb::BusyScope busy;
+    t(3, [&] { styles::SetStyleOnPage(styles::StyleByNumber(source->Index()), Index, false); });
+    t(4, [&] {
+      overview::PageModel& m = overview::Model();
+      if (m.frmPage.IsLoaded(Index)) m.frmPage[Index].Visible(true);
+      if (m.optPage.IsLoaded(Index)) m.optPage[Index].ToolTipText(Texts().frmBrenvix_optPage_ToolTipText2);
+    });
+    t(5, [] { album::DOMChanged(); });
     return;
   }
   if (!IsPageButton(source)) return;
   const int s = source->Index();
   if (s == Index) return;
   if (!album::Product().VersoFolder.isEmpty() && s % 2 != Index % 2) return;
-  PageDragDrop(s, Index);
-  album::DOMChanged();
+  t(6, [&] { PageDragDrop(s, Index); });
+  t(7, [] { album::DOMChanged(); });
 }
 
 }  // namespace
 
 void optPage_MouseDown(int Index, int Button) {
-  album::SetCurPage(Index);
-  overview::SelectPageSlot(Index);
+  vb::Trap t("frmBrenvix:optPage_MouseDown");
+  t(1, [&] {
+    album::SetCurPage(Index);
+    overview::SelectPageSlot(Index);
+  });
   if (Button == vb::vbRightButton) {
-    SetCopyCaptions(Index);
-    mainform::MainForm& w = mainform::Form();
-    const bool kalp = album::Album().PageType == QLatin1String("KALP");
-    if (QAction* a = w.mnu("mnuStartMonth")) a->setVisible(kalp);
-    if (QAction* a = w.mnu("mnuPopupPageSep3")) a->setVisible(kalp);
-    // The menu opens once the press is handled: a command may rebuild the page buttons
-    // (the start month), which must not happen under the button's own press.
-    QTimer::singleShot(
-        0, &w, [] { vb::prompts().PopupMenu(mainform::Form().Menu("mnuPopupPage"), QCursor::pos()); });
+    t(2, [&] {
+      SetCopyCaptions(Index);
+      mainform::MainForm& w = mainform::Form();
+      const bool kalp = album::Album().PageType == QLatin1String("KALP");
+      if (QAction* a = w.mnu("mnuStartMonth")) a->setVisible(kalp);
+      if (QAction* a = w.mnu("mnuPopupPageSep3")) a->setVisible(kalp);
+    });
+    t(3, [] { vb::prompts().PopupMenu(mainform::Form().Menu("mnuPopupPage"), QCursor::pos()); });
   } else if (Button == vb::vbLeftButton) {
-    overview::Model().optPage[Index].Drag(vb::vbBeginDrag);
+    t(4, [&] { overview::Model().optPage[Index].Drag(vb::vbBeginDrag); });
   }
 }
 
 void optPage_DblClick(int Index) {
-  album::SetCurPage(Index);
-  EditPage();
+  vb::Trap t("frmBrenvix:optPage_DblClick");
+  t(1, [&] { album::SetCurPage(Index); });
+  t(2, [] { EditPage(); });
 }
 
 void EditPage() {
-  mainform::Form().SelectTab(2);
-  if (mainform::Form().picSlidePage) mainform::Form().picSlidePage->setFocus();
+  vb::Trap t("frmBrenvix:EditPage");
+  t(1, [] { mainform::Form().SelectTab(2); });
+  vb::Trap::Quiet([] {
+    if (mainform::Form().picSlidePage) mainform::Form().picSlidePage->setFocus();
+  });
 }
 
 void WirePageStrip() {

@@ -401,7 +401,7 @@ void SetTab2(int page) {
            PageTabCaption(Texts().modGlobal_sPage, page, m.frmPage.Count() - 1, pr.SingleSided));
   });
   t(7, [&] { RenderBackground(page, BackgroundPx(), true); });
-  t(7, [&] { RescaleElements(page, g_state.fResz / album::Plan().ThumbScale, true); });
+  t(12, [&] { RescaleElements(page, g_state.fResz / album::Plan().ThumbScale, true); });
   album::SetCurPage(page);
   t(9, [&] {
     if (!album::Product().AlbumFormat.contains("POSTER")) overview::DrawHoles(page);
@@ -410,7 +410,7 @@ void SetTab2(int page) {
     CoverPage(frame);
     DrawLines();
   });
-  t(10, [&] {
+  t(13, [&] {
     w.picPages->show();
     for (auto* b : Row(Controls())) b->Visible(true);
   });

@@ -205,7 +205,7 @@ void mnuDelPicturebox_Click() {
   } else {
     // The boxes in front move down one slot; the page's former last slot is left free.
     for (int s = 1; s <= n - k; ++s) t(6, [&] { CallUp(Up().picPageCopy, i + s, i + s - 1, 0, true); });
-    t(6, [&] { PicFilesEntry(i + n - k).clear(); });
+    t(9, [&] { PicFilesEntry(i + n - k).clear(); });
     t(7, [&] { RestackPage(m, page); });
   }
   t(8, [] { album::DOMChanged(); });
@@ -235,11 +235,11 @@ void mnuRotFig_Click() {
   if (n == c) return;
   if (n == 0) {
     t(7, [&] { m.UnloadTurnedView(i); });
-    t(7, [&] {
+    t(14, [&] {
       m.frmPicPage[i].Visible(true);
       m.frmPicPage[i].Enabled(true);
     });
-    t(7, [&] {
+    t(15, [&] {
       e.setAttr(QStringLiteral("WIDTH"), e.attr(QStringLiteral("WIDTH2")));
       e.setAttr(QStringLiteral("HEIGHT"), e.attr(QStringLiteral("HEIGHT2")));
       for (const char* a : {"WIDTH2", "HEIGHT2", "TRANSLATION_X", "TRANSLATION_Y"})
@@ -247,7 +247,7 @@ void mnuRotFig_Click() {
     });
     // An unturned box's LEFT and TOP are its picture area's corner, as the restored
     // frame shows it (not the turned box's corner).
-    t(7, [&] {
+    t(16, [&] {
       if (!HasScale()) return;
       const Area a = PictureArea(m.frmPicPage[i], m.shpPicPage[i]);
       e.setAttr(QStringLiteral("LEFT"), Units(a.left));
@@ -269,9 +269,9 @@ void mnuRotFig_Click() {
       vb::Image* source = !PicFilesEntry(i).isEmpty() && m.picPage.IsLoaded(i) ? &m.picPage[i] : nullptr;
       DrawTurned(m, i, n, source);
     });
-    t(9, [&] { m.picPageRot[i].Tag(QString::number(n)); });
-    t(9, [&] { placement::KeepInPage(m.frmPicPageRot[i]); });
-    t(9, [&] {
+    t(17, [&] { m.picPageRot[i].Tag(QString::number(n)); });
+    t(18, [&] { placement::KeepInPage(m.frmPicPageRot[i]); });
+    t(19, [&] {
       if (HasScale()) WriteTurnedGeometry(m, i, e);
     });
   }

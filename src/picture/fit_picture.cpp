@@ -1,6 +1,7 @@
 // The fitting of the editor's picture into its box and the storing of the fitted copy.
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 #include "album/album_doc.h"
@@ -49,7 +50,8 @@ bool PrepareEmptyBox(int i) {
     MoveObject(img, 0, 0, Rnd(f.Width()), Rnd(f.Height()));
   } else {
     const int bx = s.BorderWidth() * vb::TwipsPerPixelX, by = s.BorderWidth() * vb::TwipsPerPixelY;
-    MoveObject(img, bx, by, Rnd(f.Width() - 2 * bx), Rnd(f.Height() - 2 * by));
+    // A box narrower than its two borders gets an image of no size, not a negative one.
+    MoveObject(img, bx, by, std::max(0, Rnd(f.Width() - 2 * bx)), std::max(0, Rnd(f.Height() - 2 * by)));
   }
   return true;
 }
@@ -153,7 +155,7 @@ void frmPictureProcessor::Fit(int Batch) {
         PastePicture(Rnd(I->Left() / V), Rnd(I->Top() / V), Rnd(I->Width() / V), Rnd(I->Height() / V));
     });
   } else {
-    t(4, [&] { FitBox(i, Batch == -1, r.lowRes); });
+    t(5, [&] { FitBox(i, Batch == -1, r.lowRes); });
   }
   if (r.lowRes && Batch != -1)
     vb::MsgBox(LowResMessage(r.needW, r.needH), vb::vbInformation, Texts().AppName);

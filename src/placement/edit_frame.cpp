@@ -19,6 +19,7 @@
 #include "placement/geometry.h"
 #include "placement/live_resize.h"
 #include "placement/picture_order.h"
+#include "platform/forms/busy.h"
 #include "platform/vb.h"
 
 namespace placement {
@@ -271,7 +272,8 @@ void TP_Update(QString sTag) {
   overview::PageModel& m = overview::Model();
   const pageview::ViewState vs = pageview::State();
   t(2, [&] { KeepInPage(f); });
-  t(3, [] { CallUp(Up().Busy); });
+  // Ends however the commit ends.
+  vb::BusyScope busy;
   const QString kind = sTag.left(2);
   vb::ContainerWidget* page = f.Container();
   const int L = R(f.Left()), T = R(f.Top()), W = R(f.Width()), H = R(f.Height());
@@ -302,7 +304,7 @@ void TP_Update(QString sTag) {
       geo = CommitUnits(c->Left(), c->Top(), c->Width(), c->Height(), vs.fResz, vs.ZoomFactor);
     });
   } else if (kind == "PI") {
-    t(4, [&] {
+    t(11, [&] {
       vb::Frame& box = m.frmPicPage[i];
       putBack(box);
       const std::vector<QString>& files = album::Plan().PicFiles;
@@ -324,7 +326,7 @@ void TP_Update(QString sTag) {
       geo = CommitUnits(L, T, W, H, vs.fResz, vs.ZoomFactor, bw, int(px), int(py));
     });
   } else if (kind == "RP") {
-    t(4, [&] {
+    t(12, [&] {
       vb::Frame& rot = m.frmPicPageRot[i];
       putBack(rot);
       vb::Frame& box = m.frmPicPage[i];
@@ -360,7 +362,6 @@ void TP_Update(QString sTag) {
   });
   t(8, [] { album::DOMChanged(); });
   Edit().EditMode = false;
-  t(10, [] { CallUp(Up().NotBusy); });
 }
 
 void TakeIntoFrame(vb::Control& e, const QString& kind, int slot) {

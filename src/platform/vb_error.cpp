@@ -47,6 +47,11 @@ QString ErrorText(int number) {
   return QStringLiteral("Application-defined or object-defined error");
 }
 
+const char* VbError::what() const noexcept {
+  what_ = QString::number(number).append(QStringLiteral(": ")).append(description).toStdString();
+  return what_.c_str();
+}
+
 VbError VbError::About(int n, const QString& subject) {
   VbError e(n);
   if (!subject.isEmpty()) e.description += ": " + subject;

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <functional>
+#include <string>
 
 namespace vb {
 
@@ -49,7 +50,11 @@ struct VbError : std::exception {
   VbError() = default;
   explicit VbError(int n) : number(n), description(ErrorText(n)) {}
   static VbError About(int n, const QString& subject);
-  const char* what() const noexcept override { return "VbError"; }
+  // "number: description", for whatever reports a std::exception.
+  const char* what() const noexcept override;
+
+ private:
+  mutable std::string what_;
 };
 
 [[noreturn]] void Raise(int number);

@@ -157,7 +157,7 @@ void frmAbout::Form_Load() {
   t(6, [&] { offline = WhileWaiting([] { return Up().CheckInternet(); }); });
   if (!offline) {
     bool goOn = true;
-    t(6, [&] { goOn = UpdateCheck(); });
+    t(22, [&] { goOn = UpdateCheck(); });
     if (!goOn) return;  // a required update: the program ends
     Probe();
   }

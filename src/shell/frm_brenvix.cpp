@@ -121,7 +121,7 @@ void frmBrenvix::ConnectCommands() {
 void frmBrenvix::closeEvent(QCloseEvent* e) {
   // The close box and Alt+F4 reach the one shut-down; only its save prompt can cancel.
   // While another command is under way the window waits for it to end.
-  if (!unloaded_ && busy_) {
+  if (!unloaded_ && IsBusy()) {
     e->ignore();
     return;
   }

@@ -222,7 +222,7 @@ void frmBrenvix::mnuMoveText_Click() {
 
 void frmBrenvix::Form_KeyDown(int& KeyCode, int) {
   vb::Trap t("frmBrenvix:Form_KeyDown");
-  if (busy_ || unloading_) return;  // no command starts while another is under way
+  if (IsBusy() || unloading_) return;  // no command starts while another is under way
   const UpCalls& h = Up();
   const int dx = vb::TwipsPerPixelX, dy = vb::TwipsPerPixelY;
   switch (KeyCode) {

@@ -171,7 +171,7 @@ void frmBrenvix::SetTexts() {
     lblResizeV->setToolTip(MainText("lblResizeV.ToolTipText"));
   });
   for (const auto& captioned : CaptionedItems()) {
-    t(13, [&] {
+    t(22, [&] {
       const auto& [item, key] = captioned;
       const QString k = QString(*key ? key : item) + ".Caption";
       if (QAction* a = mnu(item)) a->setText(MainText(k));
@@ -194,7 +194,7 @@ void frmBrenvix::Form_Load() {
     return;
   }
   t(5, [&] { LoadProgramIcon(*this); });
-  t(5, [&] { setWindowTitle(AppName()); });
+  t(21, [&] { setWindowTitle(AppName()); });
   t(6, [&] {
     const StartupSettings st = ReadStartupSettings(Settings(), PartnerCode());
     album::Album().AlbumsDir = st.AlbumsDir;

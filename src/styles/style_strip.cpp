@@ -296,7 +296,7 @@ void ArrangeStyles(StyleStrip& h) {
     const QPoint p = l.cells[cell++];
     t(4, [&] { MoveTo(h.optStyle[i], p.x(), p.y()); });
     if (h.frmStyle.IsLoaded(i))
-      t(4, [&] { MoveTo(h.frmStyle[i], p.x() + kMiniatureDx, p.y() + kMiniatureDy); });
+      t(8, [&] { MoveTo(h.frmStyle[i], p.x() + kMiniatureDx, p.y() + kMiniatureDy); });
   }
   t(5, [&] {
     h.picSlideStyle->hide();

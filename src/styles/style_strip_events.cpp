@@ -23,16 +23,18 @@ void SetIcon(vb::Control& c, const char* file) {
 }
 
 void optStyle_DragOver(int Index, vb::Control* source, int state) {
+  vb::Trap t("frmBrenvix:optStyle_DragOver");
   if (!IsStyleButton(source)) return;
   const bool own = source->Index() == Index;
-  if (state == vb::vbLeave && own) SetIcon(*source, "no.ico");
-  if (state == vb::vbEnter) SetIcon(*source, own ? "larr.ico" : "yes.ico");
+  if (state == vb::vbLeave && own) t(1, [&] { SetIcon(*source, "no.ico"); });
+  if (state == vb::vbEnter) t(2, [&] { SetIcon(*source, own ? "larr.ico" : "yes.ico"); });
 }
 
 void optStyle_DragDrop(int Index, vb::Control* source) {
   if (!mainform::FormLoaded() || mainform::Form().SelectedTabKey() != QLatin1String("tab1")) return;
   if (!IsStyleButton(source) || source->Index() == Index) return;
-  StyleDragDrop(source->Index(), Index);
+  vb::Trap t("frmBrenvix:optStyle_DragDrop");
+  t(1, [&] { StyleDragDrop(source->Index(), Index); });
 }
 
 }  // namespace
@@ -43,18 +45,23 @@ int& CurStyle() {
 }
 
 void optStyle_MouseDown(int Index, int Button) {
+  vb::Trap t("frmBrenvix:optStyle_MouseDown");
   StyleStrip& strip = MainStrip();
-  if (strip.optStyle.IsLoaded(Index)) strip.optStyle[Index].Value(true);
+  t(1, [&] {
+    if (strip.optStyle.IsLoaded(Index)) strip.optStyle[Index].Value(true);
+  });
   CurStyle() = Index;
   if (Button == vb::vbLeftButton) {
-    strip.optStyle[Index].Drag(vb::vbBeginDrag);
+    t(2, [&] { strip.optStyle[Index].Drag(vb::vbBeginDrag); });
   } else if (Button == vb::vbRightButton) {
-    mainform::MainForm& w = mainform::Form();
-    const bool verso = !album::Product().VersoFolder.isEmpty();
-    w.mnu("mnuSetStandardStyle")->setVisible(!verso);
-    w.mnu("mnuSetStandardRStyle")->setVisible(verso);
-    w.mnu("mnuSetStandardVStyle")->setVisible(verso);
-    vb::prompts().PopupMenu(w.Menu("mnuPopupStyle"), QCursor::pos());
+    t(3, [] {
+      mainform::MainForm& w = mainform::Form();
+      const bool verso = !album::Product().VersoFolder.isEmpty();
+      w.mnu("mnuSetStandardStyle")->setVisible(!verso);
+      w.mnu("mnuSetStandardRStyle")->setVisible(verso);
+      w.mnu("mnuSetStandardVStyle")->setVisible(verso);
+    });
+    t(4, [] { vb::prompts().PopupMenu(mainform::Form().Menu("mnuPopupStyle"), QCursor::pos()); });
   }
 }
 

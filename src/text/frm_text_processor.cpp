@@ -316,7 +316,7 @@ void frmTextProcessor::ProcessText(int32_t w, int32_t h, int16_t iAngle, vb::Pic
   if (!oTxt) {
     t(31, [&] { txtText->Text(QString()); });
     t(32, [&] { cmbFont->Text(Setting("Font", "Times New Roman")); });
-    t(32, [&] { cmbSize->Text(Setting("FontSize", "12pt")); });
+    t(49, [&] { cmbSize->Text(Setting("FontSize", "12pt")); });
     t(33, [&] {
       pickFont(Setting("Font", "Times New Roman"));
       sizeFromList();
@@ -330,8 +330,8 @@ void frmTextProcessor::ProcessText(int32_t w, int32_t h, int16_t iAngle, vb::Pic
       if (a == "R") optRight->Value(true);
     });
     t(36, [&] { chkBold->Value(Whole(Setting("FontBold", "0"))); });
-    t(36, [&] { chkItalic->Value(Whole(Setting("FontItalic", "0"))); });
-    t(36, [&] { chkUnderline->Value(Whole(Setting("FontUnderline", "0"))); });
+    t(50, [&] { chkItalic->Value(Whole(Setting("FontItalic", "0"))); });
+    t(51, [&] { chkUnderline->Value(Whole(Setting("FontUnderline", "0"))); });
   } else {
     vb::XmlNode e = target;
     vb::Trap::Quiet([&] {

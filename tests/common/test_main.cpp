@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "common/test_env.h"
+#include "platform/forms/application.h"
 #include "platform/program_folder.h"
 
 namespace testenv {
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     dirs.close();
   }
 
-  QApplication app(argc, argv);
+  vb::Application app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   vb::SetAppPath(root.path() + "/program");
 

@@ -128,6 +128,28 @@ TEST_F(SettingsDialogTest, ChangedValuesAreStoredWithTheirBoxes) {
   EXPECT_EQ(boxes[1].title, "Album Studio");
 }
 
+TEST_F(SettingsDialogTest, EnterIsOkAndEscapeIsCancel) {
+  // The dialog's plain Browse button is no command button of its own: only OK and
+  // Cancel answer the keys.
+  struct Case {
+    Qt::Key key;
+    const char* snap;
+  };
+  for (const Case& c : {Case{Qt::Key_Escape, "<none>"}, Case{Qt::Key_Return, "True"}}) {
+    SCOPED_TRACE(c.snap);
+    QFile::remove(vb::SettingsFilePath("Album Studio"));
+    p->AnswerModal([&](QDialog* d) {
+      auto& s = *static_cast<frmSettings*>(d);
+      s.show();
+      s.chkSnap2Grid->click();
+      QTest::keyClick(&s, c.key);
+      return d->result();
+    });
+    MainWindow().mnuSettings_Click();
+    EXPECT_EQ(Stored("Snap2Grid"), c.snap);
+  }
+}
+
 TEST_F(SettingsDialogTest, GridOffStoresTenButKeepsTheChosenPitch) {
   Shell().GridOn = true;
   Run([](frmSettings& s) {

@@ -104,6 +104,34 @@ TEST_F(PageCommandsWindow, MovePageFiveOntoPageTwoByDragging) {
   EXPECT_FALSE(M().frmPicPage.IsLoaded(album::SlotOf(5, 1, album::PicSlots())));
 }
 
+TEST_F(PageCommandsWindow, AStyleDroppedOnAPageKeepsTheLaterPagesPictures) {
+  shell::frmBrenvix& w = OpenShown(FixtureAlbum("TwoSidedA4"));
+  QStringList reported;
+  vb::SetErrorReporter([&](const vb::VbError& e, const QString& proc, int line) {
+    reported << proc + "|" + QString::number(line) + "|" + QString::number(e.number);
+  });
+  const int later = album::SlotOf(2, 1, album::PicSlots());  // 03.jpg
+  const QString entry = album::Plan().PicFiles[size_t(later)];
+  ASSERT_TRUE(entry.contains("03.jpg")) << entry.toStdString();
+  QWidget* button = styles::MainStrip().optStyle[1].Widget();
+  const QPoint from = button->mapTo(&w, button->rect().center());
+  prompts_->AnswerMsgBox(vb::vbYes);  // page 1 has content: asked first
+  QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(w.windowHandle(), PageAt(w, 1));
+  QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, PageAt(w, 1));
+  ASSERT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+  EXPECT_EQ(album::Plan().PicFiles[size_t(later)], entry);
+  EXPECT_EQ(int(album::Plan().PicFiles.size()), 20 * album::PicSlots() + 1);
+  // The later page's box still answers a right click (its menu dismissed).
+  ASSERT_TRUE(M().frmPicPage.IsLoaded(later));
+  QWidget* box = M().frmPicPage[later].Widget();
+  prompts_->AnswerPopup("");
+  QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, box->mapTo(&w, box->rect().center()));
+  EXPECT_EQ(prompts_->Shown("Popup").size(), 1u);
+  EXPECT_EQ(reported, QStringList());
+  vb::SetErrorReporter(nullptr);
+}
+
 TEST_F(PageCommandsWindow, StartMonthOfAWallCalendar) {
   shell::frmBrenvix& w = OpenShown(FixtureAlbum("Kalp"));
   RightClickPage(w, 9, "Start the calendar here", vb::vbYes);

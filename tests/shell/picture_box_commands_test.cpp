@@ -28,10 +28,7 @@ class BoxCommands : public ShownMainWindow {
  protected:
   void SetUp() override {
     ShownMainWindow::SetUp();
-    // The English texts the commands read when they run.
-    testenv::WriteFile(vb::ProgramFile("Text.ini"),
-                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini"));
-    vb::ClearIniCache();
+    UseEnglishTexts();
   }
   // Opens the album and shows page 1 large.
   void Show(const QString& file) {

@@ -18,6 +18,7 @@
 #include "pageview/page_view.h"
 #include "picture/frm_picture_processor.h"
 #include "platform/ini_file.h"
+#include "platform/program_folder.h"
 #include "shell/frm_brenvix.h"
 
 // The overview's fresh state, the program files `data` copied into the program folder and
@@ -33,6 +34,12 @@ inline shell::frmBrenvix& ShowMainWindowWithTexts(std::initializer_list<const ch
   w.show();
   QCoreApplication::processEvents();
   return w;
+}
+
+// The English texts that the commands read when they run.
+inline void UseEnglishTexts() {
+  testenv::WriteFile(vb::ProgramFile("Text.ini"), testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini"));
+  vb::ClearIniCache();
 }
 
 // The picture editor, the page view and the main window go away.

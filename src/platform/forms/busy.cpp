@@ -14,6 +14,11 @@ namespace vb {
 namespace {
 bool g_busy = false;
 
+std::function<void(bool)>& Display() {
+  static std::function<void(bool)> d;
+  return d;
+}
+
 std::vector<QPointer<QWidget>>& Allowed() {
   static std::vector<QPointer<QWidget>> a;
   return a;
@@ -72,12 +77,18 @@ void Busy() {
   if (g_busy) return;
   g_busy = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (Display()) Display()(true);
 }
 
 void NotBusy() {
   if (!g_busy) return;
   g_busy = false;
   QApplication::restoreOverrideCursor();
+  if (Display()) Display()(false);
+}
+
+void SetBusyDisplay(std::function<void(bool)> show) {
+  Display() = std::move(show);
 }
 
 bool IsBusy() {

@@ -320,6 +320,15 @@ LightControl::~LightControl() {
   }
 }
 
+void LightControl::Retire() {
+  Control::Retire();
+  // Its container no longer paints or hit-tests it, nor frees it.
+  if (!container_) return;
+  container_->RemoveLight(this);
+  if (visible_) container_->Invalidate(shown_);
+  container_ = nullptr;
+}
+
 void LightControl::ZOrder(int position) {
   if (!container_) return;
   container_->RaiseLight(this, position == 0);

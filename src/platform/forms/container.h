@@ -117,6 +117,7 @@ class LightControl : public Control {
   void ApplyVisible() override;
   void ApplyEnabled() override {}
   void ApplyContainer(ContainerWidget* from) override;
+  void Retire() override;
   void Repaint(const QRect& old);
   QRect shown_;  // what was last painted, to clear on a move
   friend class ContainerWidget;

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "platform/forms/application.h"
 #include "platform/forms/container.h"
 #include "platform/forms/drag.h"
 
@@ -33,6 +34,43 @@ bool& Control::ConstructHidden() {
 Control::~Control() {
   if (DragSource() == this) CancelDrag();
   if (array_) array_->Forget(index_);
+}
+
+void Control::Detach() {
+  if (DragSource() == this) CancelDrag();
+  if (ControlArrayBase* a = array_) {
+    array_ = nullptr;
+    a->Forget(index_);
+  }
+  KeepAfterDelivery(std::move(events_));
+  events_ = std::make_shared<ControlEvents>();
+}
+
+void Control::Retire() {
+  Detach();
+  QWidget* w = Widget();
+  if (!w) return;
+  // What it contains leaves its arrays with it, as it would if freed now; then it hides
+  // (a focused child's focus events no longer reach any handler).
+  auto detachLights = [](QWidget* x) {
+    if (auto* c = dynamic_cast<ContainerWidget*>(x))
+      for (LightControl* l : c->Lights()) l->Detach();
+  };
+  detachLights(w);
+  for (QWidget* d : w->findChildren<QWidget*>()) {
+    if (auto* c = dynamic_cast<Control*>(d)) c->Detach();
+    detachLights(d);
+  }
+  w->hide();
+}
+
+void DisposeControl(Control* c) {
+  if (!DeliveringEvent()) {
+    delete c;
+    return;
+  }
+  c->Retire();
+  FreeAfterDelivery(c);
 }
 
 void Control::Move(double l, double t, double w, double h) {

@@ -105,6 +105,11 @@ class Control {
   virtual void ApplyEnabled() {}
   virtual void ApplyToolTip() {}
   virtual void ApplyContainer(ContainerWidget* from) = 0;
+  // Takes a control out of use before it is freed later: no events reach its handlers,
+  // and it is neither shown nor hit-tested (DisposeControl).
+  virtual void Retire();
+  // Leaves the control array and drops the handlers.
+  void Detach();
   // Copies the state a new array element takes from its template (hidden).
   void CopyControlState(const Control& from);
   // Array elements are made hidden (no show before the template's state is copied).
@@ -125,7 +130,13 @@ class Control {
   template <class T>
   friend class ControlArray;
   friend class ContainerWidget;
+  friend void DisposeControl(Control* c);
 };
+
+// Frees a control that has left its array. While an event is being delivered (the
+// control's own press may still be on its way to it) it is retired at once and freed
+// when the delivery is done (platform/forms/application.h).
+void DisposeControl(Control* c);
 
 // Fires an event if a handler is set.
 template <class F, class... A>

@@ -11,6 +11,8 @@
 // Loading a loaded index raises error 360, using or unloading an element that is not
 // loaded raises 340, unloading element 0 raises 362. IsLoaded is O(1); iteration
 // visits the loaded elements (template included) in ascending index order.
+// An element unloaded by one of its own events (a menu command run from its press)
+// is gone from the array at once and freed when that event is done.
 
 #include <QString>
 
@@ -123,7 +125,7 @@ class ControlArray : public ControlArrayBase {
     Forget(i);
     static_cast<Control*>(e)->array_ = nullptr;
     if (static_cast<Control*>(e)->IsWindowed()) DeliverShowRequests();
-    delete e;
+    DisposeControl(e);
   }
   void Forget(int i) override {
     if (!IsLoaded(i)) return;

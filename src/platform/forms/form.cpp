@@ -286,8 +286,11 @@ void Form::keyPressEvent(QKeyEvent* e) {
   const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
   const bool esc = e->key() == Qt::Key_Escape;
   if (enter || esc) {
-    for (CommandButton* b : findChildren<CommandButton*>()) {
-      if (b->isVisible() && b->isEnabled() && ((enter && b->Default()) || (esc && b->Cancel()))) {
+    // CommandButton has no meta-object of its own: findChildren<CommandButton*> would
+    // take every push button for one.
+    for (QPushButton* p : findChildren<QPushButton*>()) {
+      auto* b = dynamic_cast<CommandButton*>(p);
+      if (b && b->isVisible() && b->isEnabled() && ((enter && b->Default()) || (esc && b->Cancel()))) {
         b->Value(true);
         return;
       }

@@ -1,0 +1,103 @@
+#include "platform/forms/application.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+#include "platform/forms/busy.h"
+#include "platform/forms/control.h"
+#include "platform/vb_error.h"
+
+namespace vb {
+
+namespace {
+
+int g_depth = 0;
+// An error reached the boundary during the outermost delivery under way.
+bool g_failed = false;
+
+struct Retired {
+  Control* control;
+  QPointer<QWidget> widget;  // a windowed control may die with its parent first
+  bool windowed;
+};
+
+std::vector<Retired>& RetiredControls() {
+  static std::vector<Retired> r;
+  return r;
+}
+std::vector<std::shared_ptr<ControlEvents>>& RetiredEvents() {
+  static std::vector<std::shared_ptr<ControlEvents>> r;
+  return r;
+}
+
+void FreeRetired() {
+  static bool freeing = false;
+  if (freeing) return;
+  freeing = true;
+  // Freeing a widget delivers events of its own, which may retire more controls.
+  while (!RetiredControls().empty() || !RetiredEvents().empty()) {
+    std::vector<Retired> controls;
+    controls.swap(RetiredControls());
+    std::vector<std::shared_ptr<ControlEvents>> events;
+    events.swap(RetiredEvents());
+    for (const Retired& r : controls) {
+      if (!r.windowed)
+        delete r.control;
+      else if (r.widget)
+        delete r.control;
+    }
+  }
+  freeing = false;
+}
+
+QString Receiver(QObject* o) {
+  const QString name = o->objectName();
+  return name.isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : name;
+}
+
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+Application::~Application() {
+  FreeRetired();
+}
+
+bool Application::notify(QObject* receiver, QEvent* e) {
+  ++g_depth;
+  bool done = false;
+  try {
+    done = QApplication::notify(receiver, e);
+  } catch (...) {
+    const VbError err = ToVbError(std::current_exception());
+    g_failed = true;
+    try {
+      ReportError(err, Receiver(receiver) + ":" + QString::number(int(e->type())), 0);
+    } catch (...) {
+    }
+  }
+  if (--g_depth == 0) {
+    // The command that failed is over once the outermost event is: so is its busy state.
+    if (g_failed) NotBusy();
+    g_failed = false;
+    FreeRetired();
+  }
+  return done;
+}
+
+bool DeliveringEvent() {
+  return g_depth > 0;
+}
+
+void FreeAfterDelivery(Control* c) {
+  QWidget* w = c->Widget();
+  RetiredControls().push_back({c, w, w != nullptr});
+}
+
+void KeepAfterDelivery(std::shared_ptr<ControlEvents> events) {
+  if (events) RetiredEvents().push_back(std::move(events));
+}
+
+}  // namespace vb
