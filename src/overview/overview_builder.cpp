@@ -383,6 +383,8 @@ bool BuildPages(BuildState& bs, frmProgress& prog) {
     LoadHoles(p);
     t(14, [&] { m.optPage[p].Visible(true); });
   }
+  // The entries end with the album's last slot (a page's build only ever adds).
+  album::Plan().ReDimPicFiles(p * picSlots);
   prog.Hide();
   return true;
 }
