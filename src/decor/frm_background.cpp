@@ -1,3 +1,4 @@
+#include "album/page_plan.h"
 #include "decor/frm_background.h"
 
 #include <QApplication>
@@ -356,7 +357,7 @@ void frmBackground::cmdOK_Click() {
   t(5, [&] {
     overview::PageModel& m = overview::Model();
     if (page >= 1 && m.frmPage.IsLoaded(page)) m.frmPage(page).Cls();
-    if (mainform::Form().SelectedTabKey() != QLatin1String("tab1") && Up().RunSettings &&
+    if (album::PageShownLarge() != 0 && Up().RunSettings &&
         Up().RunSettings().GridOn)
       pageview::DrawGrid(Up().RunSettings().GridSizePx);
   });

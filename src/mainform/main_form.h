@@ -65,6 +65,10 @@ class MainForm : public QWidget {
   void RunCommand(const std::function<void()>& command);
   // The album items and buttons that exist only with an album: enable or disable.
   void SetAlbumCommandsEnabled(bool enabled);
+  // The commands that work only in the overview (adding or removing pages, the standard
+  // style, the two fills and their toolbar buttons): on after the return to the
+  // overview, off while a page is shown large.
+  void EnableOverviewCommands(bool on);
 
   // Unloads every page-model element above its template (mainform/page_arrays.h),
   // after the edit frame went back into picPages.

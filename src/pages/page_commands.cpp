@@ -1,10 +1,9 @@
 #include "pages/page_commands.h"
 
-#include <QApplication>
-
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/control_helpers.h"
@@ -26,16 +25,6 @@
 namespace pages {
 
 namespace {
-
-// The windows that write into whatever a slot holds while they are open.
-const char* const kEditorForms[] = {"frmPictureProcessor", "frmTextProcessor", "frmImport"};
-
-// Refuses a page command while an editor is open; true when refused.
-bool RefuseWhileEditing() {
-  if (!EditorOpen()) return false;
-  vb::MsgBox(Texts().frmBrenvix_CloseEditorFirst, vb::vbExclamation, album::AppNameText());
-  return true;
-}
 
 QString Ini(const char* key) {
   return album::IniText(QStringLiteral("frmBrenvix"), QString::fromLatin1(key));
@@ -84,7 +73,7 @@ void ReleaseEditFrame() {
 
 // Copy mode over a list of destinations, with the busy state around it.
 void CopyToPages(const std::vector<int>& targets) {
-  if (RefuseWhileEditing()) return;
+  if (album::RefuseWhileEditorOpen()) return;
   const int c = album::Album().CurPage;
   Busy();
   for (int d : targets) PageCopy(c, d, false);
@@ -93,16 +82,6 @@ void CopyToPages(const std::vector<int>& targets) {
 }
 
 }  // namespace
-
-bool EditorOpen() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* f = dynamic_cast<vb::Form*>(w);
-    if (!f || !f->IsLoaded()) continue;
-    for (const char* name : kEditorForms)
-      if (f->Name() == QLatin1String(name)) return true;
-  }
-  return false;
-}
 
 bool InMargin(int page, int sidePage) {
   const album::ProductSpecs& p = album::Product();
@@ -217,7 +196,7 @@ void mnuCopyPageAll_Click() {
 }
 
 void PageDragDrop(int s, int t) {
-  if (s == t || RefuseWhileEditing()) return;
+  if (s == t || album::RefuseWhileEditorOpen()) return;
   overview::PageModel& m = overview::Model();
   const int n = PageCount(), temp = n + 1;
   const int np = album::PicSlots(), nt = album::TxtSlots();
@@ -249,7 +228,7 @@ void mnuDeletePage_Click() {
   album::AlbumState& a = album::Album();
   const int c = a.CurPage;
   if (c <= 0) return;
-  if (RefuseWhileEditing()) return;
+  if (album::RefuseWhileEditorOpen()) return;
   if (styles::PageChanged(c) &&
       vb::MsgBox(Ini("Warning") + "\r\n" + Ini("Continue"), vb::vbYesNo, album::AppNameText()) != vb::vbYes)
     return;
@@ -306,7 +285,7 @@ void mnuStartMonth_Click() {
   album::AlbumState& a = album::Album();
   const int c = a.CurPage;
   if (c < 1) return;
-  if (RefuseWhileEditing()) return;
+  if (album::RefuseWhileEditorOpen()) return;
   overview::PageModel& m = overview::Model();
   const QString caption = m.optPage.IsLoaded(c) ? m.optPage[c].Caption() : QString();
   if (vb::MsgBox(

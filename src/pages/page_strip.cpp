@@ -6,6 +6,7 @@
 
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
@@ -26,7 +27,7 @@ namespace pages {
 namespace {
 
 bool OverviewShown() {
-  return mainform::FormLoaded() && mainform::Form().SelectedTabKey() == QLatin1String("tab1");
+  return mainform::FormLoaded() && album::PageShownLarge() == 0;
 }
 
 bool IsPageButton(const vb::Control* c) {
@@ -74,7 +75,9 @@ void optPage_DragOver(int Index, vb::Control* source, int state) {
 
 void optPage_DragDrop(int Index, vb::Control* source) {
   if (!OverviewShown() || !source) return;
+  // Both drops re-make or renumber the pages' elements; refused, nothing changes.
   if (IsStyleButton(source)) {
+    if (album::RefuseWhileEditorOpen()) return;
     if (styles::PageChanged(Index) && vb::MsgBox(album::IniText("frmBrenvix", "Warning") + "\r\n" +
                                                      album::IniText("frmBrenvix", "Continue"),
                                                  vb::vbYesNo, album::AppNameText()) != vb::vbYes)
@@ -92,6 +95,7 @@ void optPage_DragDrop(int Index, vb::Control* source) {
   const int s = source->Index();
   if (s == Index) return;
   if (!album::Product().VersoFolder.isEmpty() && s % 2 != Index % 2) return;
+  if (album::RefuseWhileEditorOpen()) return;
   PageDragDrop(s, Index);
   album::DOMChanged();
 }

@@ -1,3 +1,4 @@
+#include "album/page_plan.h"
 #include "shell/frm_settings.h"
 #include "pageview/grid.h"
 
@@ -264,7 +265,7 @@ void frmSettings::cmdOK_Click() {
   });
   t(9, [&] {
     pageview::ClearGrid();
-    if (MainWindowLoaded() && MainWindow().SelectedTabKey() != "tab1" && s.GridOn)
+    if (album::PageShownLarge() != 0 && s.GridOn)
       pageview::DrawGrid(s.GridSizePx);
   });
   t(10, [&] { Unload(); });

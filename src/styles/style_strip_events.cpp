@@ -1,3 +1,4 @@
+#include "album/page_plan.h"
 #include "styles/style_strip_events.h"
 
 #include <QCursor>
@@ -30,7 +31,7 @@ void optStyle_DragOver(int Index, vb::Control* source, int state) {
 }
 
 void optStyle_DragDrop(int Index, vb::Control* source) {
-  if (!mainform::FormLoaded() || mainform::Form().SelectedTabKey() != QLatin1String("tab1")) return;
+  if (!mainform::FormLoaded() || album::PageShownLarge() != 0) return;
   if (!IsStyleButton(source) || source->Index() == Index) return;
   StyleDragDrop(source->Index(), Index);
 }
