@@ -91,7 +91,7 @@ double TwipsPerUnit(int page) {
 
 int32_t TwipsToUnitsAt(double twips, double twipsPerUnit) {
   if (!(twipsPerUnit > 0)) return 0;
-  return int32_t(vb::RoundHalfEven(twips / twipsPerUnit));
+  return vb::CInt(twips / twipsPerUnit);  // stored page units are 16-bit: error 6 beyond
 }
 
 int32_t TwipsToPageUnits(double twips, int page) {

@@ -75,7 +75,7 @@ void SetCurPage(int page);
 // of the album clear it. Page 0: the overview is shown.
 struct PageView {
   int Page = 0;
-  float fResz = 0;  // twips per page unit at zoom 1 (0 until a page was shown)
+  float fResz = 0;         // twips per page unit at zoom 1 (0 until a page was shown)
   int32_t FitWidthTw = 0;  // the fitted page at zoom 1
   int32_t FitHeightTw = 0;
   float ZoomFactor = 1;

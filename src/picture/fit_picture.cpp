@@ -198,8 +198,8 @@ void frmPictureProcessor::PasteArea(int i, double left, double top, double width
                            ? std::max(width / px.width(), height / px.height()) / album::TwipsPerUnit(page)
                            : 0;
   auto units = [&](double twips, const char* name) {
-    return album::KeepUnmoved(album::TwipsToPageUnits(twips, page), e ? e.attr(QString::fromLatin1(name)) : "",
-                              page, grain);
+    return album::KeepUnmoved(album::TwipsToPageUnits(twips, page),
+                              e ? e.attr(QString::fromLatin1(name)) : "", page, grain);
   };
   PastePicture(units(left, "LEFT"), units(top, "TOP"), units(width, turned ? "WIDTH2" : "WIDTH"),
                units(height, turned ? "HEIGHT2" : "HEIGHT"));
@@ -236,7 +236,8 @@ void frmPictureProcessor::Crop2Fit() {
     const overview::PageModel& m = overview::Model();
     const vb::Frame& F = m.frmPicPage(BoxIndex);
     const vb::Image& P = m.picPage(BoxIndex);
-    PasteArea(BoxIndex, F.Left() + P.Left(), F.Top() + P.Top(), P.Width() - 2 * P.Left(), P.Height() - 2 * P.Top());
+    PasteArea(BoxIndex, F.Left() + P.Left(), F.Top() + P.Top(), P.Width() - 2 * P.Left(),
+              P.Height() - 2 * P.Top());
   });
 }
 

@@ -1,4 +1,3 @@
-#include "album/page_plan.h"
 #include "shell/frm_settings.h"
 #include "pageview/grid.h"
 
@@ -13,6 +12,7 @@
 #include <algorithm>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
@@ -265,8 +265,7 @@ void frmSettings::cmdOK_Click() {
   });
   t(9, [&] {
     pageview::ClearGrid();
-    if (album::PageShownLarge() != 0 && s.GridOn)
-      pageview::DrawGrid(s.GridSizePx);
+    if (album::PageShownLarge() != 0 && s.GridOn) pageview::DrawGrid(s.GridSizePx);
   });
   t(10, [&] { Unload(); });
 }

@@ -1,8 +1,8 @@
-#include "album/page_plan.h"
 #include "styles/style_strip_events.h"
 
 #include <QCursor>
 
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "mainform/main_form.h"
 #include "platform/forms/drag.h"

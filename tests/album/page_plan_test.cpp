@@ -121,7 +121,8 @@ TEST(PageUnits, UnmovedValuesKeepWhatWasStored) {
       {1000, "", 1, 1000},     {1000, "x", 1, 1000},     // nothing stored
       {4212, "4200", 2, 4200}, {4230, "4200", 2, 4230},  // a page in the overview
   };
-  for (const Case& c : cases) EXPECT_EQ(KeepUnmoved(c.units, c.stored, c.page), c.want) << c.units << c.stored;
+  for (const Case& c : cases)
+    EXPECT_EQ(KeepUnmoved(c.units, c.stored, c.page), c.want) << c.units << c.stored;
   EXPECT_EQ(KeepUnmoved(1015, "1000", 1, 5), 1000);  // within a fitted picture's pixel
   View() = PageView{};
 }

@@ -52,7 +52,8 @@ class BoundWindows : public ::testing::Test {
   QWindow* Win() { return W().windowHandle(); }
   QPoint At(QWidget* w, QPoint p) { return w->mapTo(&W(), p); }
   QPoint Centre(vb::Control& c) {
-    return c.Widget() ? At(c.Widget(), c.Widget()->rect().center()) : At(c.Container(), c.PixelRect().center());
+    return c.Widget() ? At(c.Widget(), c.Widget()->rect().center())
+                      : At(c.Container(), c.PixelRect().center());
   }
   // The fixture album with page `page` shown large. Page 1: box 2 empty at
   // 4200, 400, 2000 x 1500; text 2 empty at 3500, 5000, 3000 x 400.
@@ -141,9 +142,9 @@ class BoundWindows : public ::testing::Test {
     bool refused;
   };
   static std::vector<Command> Commands() {
-    return {{"next page", false}, {"overview tab", false}, {"zoom", false},
-            {"to front", false},  {"to back", false},      {"commit", false},
-            {"style drop", true}, {"pages dialog", true},  {"F6", true}};
+    return {{"next page", false}, {"overview tab", false}, {"zoom", false},      {"to front", false},
+            {"to back", false},   {"commit", false},       {"style drop", true}, {"pages dialog", true},
+            {"F6", true},         {"page drop", true}};
   }
   // Runs `cmd` on page 1 (shown large), with picture box `box` as the one the box
   // commands act on.
@@ -161,7 +162,7 @@ class BoundWindows : public ::testing::Test {
       EXPECT_EQ(placement::picDynTag(), "");
     }
     // The overview's commands, from the overview.
-    if (cmd == "style drop" || cmd == "pages dialog" || cmd == "F6") {
+    if (cmd == "style drop" || cmd == "pages dialog" || cmd == "F6" || cmd == "page drop") {
       ClickTab(0);
       ASSERT_EQ(album::PageShownLarge(), 0);
       prompts_->ClearShown();
@@ -171,6 +172,14 @@ class BoundWindows : public ::testing::Test {
     if (cmd == "style drop") {
       QWidget* style = styles::MainStrip().optStyle[1].Widget();
       Drag(At(style, style->rect().center()), At(m.frmPage[1].Widget(), QPoint(3, 3)));
+    }
+    if (cmd == "page drop") {
+      auto page = [&](int p) { return At(m.frmPage[p].Widget(), QPoint(3, 3)); };
+      QTest::mousePress(Win(), Qt::LeftButton, {}, page(1));
+      QTest::mouseMove(Win(), page(2));
+      QTest::mouseMove(Win(), page(3));
+      QTest::mouseRelease(Win(), Qt::LeftButton, {}, page(3));
+      QCoreApplication::processEvents();
     }
     if (cmd == "pages dialog") W().mnu("mnuChangePages")->trigger();
     if (cmd == "F6") PressKey(Qt::Key_F6);
@@ -201,6 +210,14 @@ TEST_F(BoundWindows, PictureEditorKeepsItsBoxThroughEveryCommand) {
     ASSERT_TRUE(PictureProcessor().isVisible());
     Run(c.name, 2);
     if (c.refused) ExpectRefused();
+    // A second picture waits for the first: box 3 is left as it was.
+    if (QString(c.name) == "to back") {
+      prompts_->ClearShown();
+      DropPhotoOn(3);
+      ASSERT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+      EXPECT_TRUE(prompts_->Shown("MsgBox")[0].text.startsWith("The picture editor is still open"));
+      EXPECT_FALSE(M().picPage.IsLoaded(3));
+    }
     FinishPicture();
     ASSERT_TRUE(InDocument(target));
     EXPECT_EQ(target.attr("FILE"), "_1.jpg");
