@@ -1,6 +1,7 @@
 #include "album/page_plan.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "album/album_state.h"
 #include "album/product_table.h"
@@ -71,6 +72,40 @@ PagePlan& Plan() {
 
 void SetCurPage(int page) {
   Album().CurPage = page;
+}
+
+PageView& View() {
+  static PageView view;
+  return view;
+}
+
+int PageShownLarge() {
+  return View().Page;
+}
+
+double TwipsPerUnit(int page) {
+  const PageView& v = View();
+  if (page >= 1 && page == v.Page) return double(v.fResz) * double(v.ZoomFactor);
+  return double(Plan().ThumbScale);
+}
+
+int32_t TwipsToUnitsAt(double twips, double twipsPerUnit) {
+  if (!(twipsPerUnit > 0)) return 0;
+  return vb::CInt(twips / twipsPerUnit);  // stored page units are 16-bit: error 6 beyond
+}
+
+int32_t TwipsToPageUnits(double twips, int page) {
+  return TwipsToUnitsAt(twips, TwipsPerUnit(page));
+}
+
+int32_t KeepUnmoved(int32_t units, const QString& stored, int page, double grain) {
+  const double scale = TwipsPerUnit(page), thumb = double(Plan().ThumbScale);
+  if (stored.isEmpty() || !vb::IsNumeric(stored) || !(scale > 0) || !(thumb > 0)) return units;
+  const double was = vb::Val(stored);
+  // A twip of the overview (a size between two rounded edges), a twip's rounding at
+  // the scale read back, and the grain.
+  const double slack = 1.0 / thumb + 1.0 / scale + std::max(0.0, grain);
+  return std::abs(double(units) - was) <= slack && std::abs(was) <= 2147483647.0 ? int32_t(was) : units;
 }
 
 }  // namespace album

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <vector>
 
 namespace album {
@@ -68,5 +69,35 @@ PagePlan& Plan();
 
 // The page shown or selected: album state CurPage, written only through here.
 void SetCurPage(int page);
+
+// The page shown large on the page tab and the page view's display scale. The page view
+// alone writes it: showing a page sets Page, the return to the overview and the closing
+// of the album clear it. Page 0: the overview is shown.
+struct PageView {
+  int Page = 0;
+  float fResz = 0;         // twips per page unit at zoom 1 (0 until a page was shown)
+  int32_t FitWidthTw = 0;  // the fitted page at zoom 1
+  int32_t FitHeightTw = 0;
+  float ZoomFactor = 1;
+};
+PageView& View();
+// The page shown large; 0 while the overview is shown.
+int PageShownLarge();
+
+// Twips per page unit of the controls of `page`: the page view's scale (zoom included)
+// for the page shown large, the overview's ThumbScale for every other page; 0 when no
+// scale is known.
+double TwipsPerUnit(int page);
+// Twips at `twipsPerUnit` as whole page units, halves to even; 0 without a scale.
+int32_t TwipsToUnitsAt(double twips, double twipsPerUnit);
+// A control's twips on `page` as page units.
+int32_t TwipsToPageUnits(double twips, int page);
+// `units` read back from a control of `page`, or `stored` when the two differ by no
+// more than the screen can show: an element placed from `stored` sits on whole twips of
+// the overview, scaled up when shown large, so a commit or a fit of an element that did
+// not move writes the values it had instead of drifting by a few units each time.
+// `stored` is the attribute's text; one that is no number keeps nothing. `grain`: a
+// coarser step the value was made in, in page units (a fitted picture's pixel).
+int32_t KeepUnmoved(int32_t units, const QString& stored, int page, double grain = 0);
 
 }  // namespace album

@@ -492,6 +492,7 @@ const std::vector<TextKey>& AllLanguageKeys() {
         {"frmBrenvix", "ImportErrorTitle", false, true},
         {"frmBrenvix", "ImportStatus1", false, true},
         {"frmBrenvix", "ImportStatus2", false, true},
+        {"frmBrenvix", "ImportChanged", false, true},
         {"frmBrenvix", "LoadPages", false, true},
         {"frmBrenvix", "MaxPic1", false, true},
         {"frmBrenvix", "MaxPic2", false, true},

@@ -24,14 +24,10 @@ int32_t R(double v) {
   return int32_t(vb::RoundHalfEven(v));
 }
 
-bool OnPageTab() {
-  return mainform::Form().SelectedTabKey() == QLatin1String("tab2");
-}
-
 // True when the slot's box lies on the page shown large.
 bool ShownLarge(int slot) {
-  const int page = album::Album().CurPage;
-  return OnPageTab() && page >= 1 && (slot - 1) / album::PicSlots() + 1 == page;
+  const int page = album::PageShownLarge();
+  return page >= 1 && (slot - 1) / album::PicSlots() + 1 == page;
 }
 
 bool HasPicture(int slot) {

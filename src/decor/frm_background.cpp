@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
@@ -356,8 +357,7 @@ void frmBackground::cmdOK_Click() {
   t(5, [&] {
     overview::PageModel& m = overview::Model();
     if (page >= 1 && m.frmPage.IsLoaded(page)) m.frmPage(page).Cls();
-    if (mainform::Form().SelectedTabKey() != QLatin1String("tab1") && Up().RunSettings &&
-        Up().RunSettings().GridOn)
+    if (album::PageShownLarge() != 0 && Up().RunSettings && Up().RunSettings().GridOn)
       pageview::DrawGrid(Up().RunSettings().GridSizePx);
   });
   NotBusy();

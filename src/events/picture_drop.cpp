@@ -22,7 +22,7 @@ namespace {
 
 // A drag from a thumbnail list onto the page view.
 imaging::ThumbList* Accepted(vb::Control* source) {
-  if (mainform::Form().SelectedTabKey() != QLatin1String("tab2")) return nullptr;
+  if (album::PageShownLarge() == 0) return nullptr;
   return dynamic_cast<imaging::ThumbList*>(source);
 }
 
@@ -44,6 +44,8 @@ bool GoOnWithDuplicate(const QString& file) {
 void DropOnBox(int i, vb::Control* source, const char* name, bool rotated) {
   imaging::ThumbList* list = Accepted(source);
   if (!list) return;
+  // Refused before anything is prepared: a refused drop leaves the box as it was.
+  if (picture::PictureProcessorInUse()) return;
   const QString file = DroppedFile(*list);
   if (!GoOnWithDuplicate(file)) return;
   picture::FixedPicTarget() = false;
@@ -93,6 +95,7 @@ void picPageRot_DragDrop(int Index, vb::Control* Source) {
 void fpicPage_DragDrop(int Index, vb::Control* Source) {
   imaging::ThumbList* list = Accepted(Source);
   if (!list) return;
+  if (picture::PictureProcessorInUse()) return;
   vb::Trap t("frmBrenvix:fpicPage_DragDrop");
   t(2, [&] {
     if (!album::SlotElement("FIXED_PICTURE", Index, album::kFixedPictureSlots)) return;

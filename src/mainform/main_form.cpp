@@ -8,6 +8,8 @@
 #include <QTabBar>
 #include <QToolBar>
 
+#include "album/album_state.h"
+#include "album/product_table.h"
 #include "app/upcalls.h"
 #include "mainform/page_arrays.h"
 #include "platform/forms/busy.h"
@@ -318,6 +320,15 @@ void MainForm::SetAlbumCommandsEnabled(bool enabled) {
                         "mnuSaveAs", "mnuClose", "mnuOrder", "mnuBatch1", "mnuBatch2"})
     mnu(n)->setEnabled(enabled);
   for (int i : {4, 6, 7, 10, 11}) ToolButton(i)->setEnabled(enabled);
+}
+
+void MainForm::EnableOverviewCommands(bool on) {
+  const QString& type = album::Album().PageType;
+  mnu("mnuChangePages")
+      ->setEnabled(on && (type.contains(QLatin1String("A4")) || type.contains(QLatin1String("A5")) ||
+                          album::Product().AlbumFormat == QLatin1String("LUX")));
+  for (const char* n : {"mnuStandardStyle", "mnuBatch1", "mnuBatch2"}) mnu(n)->setEnabled(on);
+  for (int i : {6, 7}) ToolButton(i)->setEnabled(on);
 }
 
 void MainForm::UnloadPages() {

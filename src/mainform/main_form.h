@@ -65,6 +65,10 @@ class MainForm : public QWidget {
   void RunCommand(const std::function<void()>& command);
   // The album items and buttons that exist only with an album: enable or disable.
   void SetAlbumCommandsEnabled(bool enabled);
+  // The commands that work only in the overview (adding or removing pages, the standard
+  // style, the two fills and their toolbar buttons): on after the return to the
+  // overview, off while a page is shown large.
+  void EnableOverviewCommands(bool on);
 
   // Disables (or enables again) what starts a command while the program is busy.
   void ShowBusy(bool busy);

@@ -31,7 +31,7 @@ void Navigate(NavOp op, const char* proc) {
   t(3, [&] { m.optPage[p].Value(true); });
   t(4, [&] { m.optPage[p].setFocus(); });
   t(5, [&] {
-    if (mainform::Form().SelectedTabKey() == QLatin1String("tab2"))
+    if (album::PageShownLarge() != 0)
       ChangePage(st.CurPage, p);
     else
       album::SetCurPage(p);

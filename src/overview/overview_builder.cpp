@@ -393,23 +393,19 @@ bool BuildPages(BuildState& bs, frmProgress& prog) {
 void EnableAlbumCommands(BuildState& bs) {
   vb::Trap& t = bs.t;
   mainform::MainForm& w = bs.w;
-  album::AlbumState& st = bs.st;
   PageModel& m = bs.m;
   album::Product().PageCount = m.PageCount();
   album::Plan().PageSlots = m.optPage.Count();
   t(21, [&] { w.picSlidePage->show(); });
   t(22, [&] {
-    for (const char* name :
-         {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangeBackgrounds", "mnuChangeBorders",
-          "mnuStandardStyle", "mnuSave", "mnuSaveAs", "mnuClose", "mnuOrder", "mnuBatch1", "mnuBatch2"})
+    for (const char* name : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangeBackgrounds",
+                             "mnuChangeBorders", "mnuSave", "mnuSaveAs", "mnuClose", "mnuOrder"})
       if (QAction* a = w.mnu(QString::fromLatin1(name))) a->setEnabled(true);
-    if (QAction* a = w.mnu(QStringLiteral("mnuChangePages")))
-      a->setEnabled(st.PageType.contains(QLatin1String("A4")) || st.PageType.contains(QLatin1String("A5")) ||
-                    st.PageType.contains(QLatin1String("LUX")));
   });
   t(23, [&] {
-    for (int i : {4, 6, 7, 10, 11})
+    for (int i : {4, 10, 11})
       if (QAction* b = w.ToolButton(i)) b->setEnabled(true);
+    w.EnableOverviewCommands(album::PageShownLarge() == 0);
   });
   t(24, [&] { w.NotBusy(); });
 }

@@ -2,11 +2,11 @@
 
 #include "platform/forms/busy.h"
 
-#include <QApplication>
 
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/control_helpers.h"
@@ -29,16 +29,6 @@
 namespace pages {
 
 namespace {
-
-// The windows that write into whatever a slot holds while they are open.
-const char* const kEditorForms[] = {"frmPictureProcessor", "frmTextProcessor", "frmImport"};
-
-// Refuses a page command while an editor is open; true when refused.
-bool RefuseWhileEditing() {
-  if (!EditorOpen()) return false;
-  vb::MsgBox(Texts().frmBrenvix_CloseEditorFirst, vb::vbExclamation, album::AppNameText());
-  return true;
-}
 
 QString Ini(const char* key) {
   return album::IniText(QStringLiteral("frmBrenvix"), QString::fromLatin1(key));
@@ -80,7 +70,7 @@ void ReleaseEditFrame() {
 
 // Copy mode over a list of destinations, with the busy state around it.
 void CopyToPages(const std::vector<int>& targets, vb::Trap& t) {
-  if (RefuseWhileEditing()) return;
+  if (album::RefuseWhileEditorOpen()) return;
   const int c = album::Album().CurPage;
   {
     vb::BusyScope busy;
@@ -90,16 +80,6 @@ void CopyToPages(const std::vector<int>& targets, vb::Trap& t) {
 }
 
 }  // namespace
-
-bool EditorOpen() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* f = dynamic_cast<vb::Form*>(w);
-    if (!f || !f->IsLoaded()) continue;
-    for (const char* name : kEditorForms)
-      if (f->Name() == QLatin1String(name)) return true;
-  }
-  return false;
-}
 
 bool InMarginOf(int page, int sidePage);
 
@@ -241,7 +221,7 @@ void mnuCopyPageAll_Click() {
 }
 
 void PageDragDrop(int s, int t) {
-  if (s == t || RefuseWhileEditing()) return;
+  if (s == t || album::RefuseWhileEditorOpen()) return;
   // Each step goes on after a failed one, so that the clean-up runs in any case.
   vb::Trap trap("frmBrenvix:PageDragDrop");
   overview::PageModel& m = overview::Model();
@@ -287,7 +267,7 @@ void mnuDeletePage_Click() {
   album::AlbumState& a = album::Album();
   const int c = a.CurPage;
   if (c <= 0) return;
-  if (RefuseWhileEditing()) return;
+  if (album::RefuseWhileEditorOpen()) return;
   bool changed = false;
   t(1, [&] { changed = styles::PageChanged(c); });
   if (changed &&
@@ -348,7 +328,7 @@ void mnuStartMonth_Click() {
   album::AlbumState& a = album::Album();
   const int c = a.CurPage;
   if (c < 1) return;
-  if (RefuseWhileEditing()) return;
+  if (album::RefuseWhileEditorOpen()) return;
   overview::PageModel& m = overview::Model();
   const QString caption = m.optPage.IsLoaded(c) ? m.optPage[c].Caption() : QString();
   if (vb::MsgBox(

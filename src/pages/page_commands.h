@@ -8,11 +8,6 @@
 
 namespace pages {
 
-// The one test of the windows that write into a page's boxes (picture editor, text
-// editor, import window): true while one is open. A command that changes pages is
-// refused meanwhile, with a message (see RefuseWhileEditing).
-bool EditorOpen();
-
 // True when a box of page p (controls tested) reaches into the binding strip of a page
 // on the side of `sidePage`; always false with a versos folder or single-sided products.
 bool InMargin(int page, int sidePage);

@@ -5,6 +5,7 @@
 
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
@@ -26,7 +27,7 @@ namespace pages {
 namespace {
 
 bool OverviewShown() {
-  return mainform::FormLoaded() && mainform::Form().SelectedTabKey() == QLatin1String("tab1");
+  return mainform::FormLoaded() && album::PageShownLarge() == 0;
 }
 
 bool IsPageButton(const vb::Control* c) {
@@ -77,7 +78,9 @@ void optPage_DragOver(int Index, vb::Control* source, int state) {
 void optPage_DragDrop(int Index, vb::Control* source) {
   vb::Trap t("frmBrenvix:optPage_DragDrop");
   if (!OverviewShown() || !source) return;
+  // Both drops re-make or renumber the pages' elements; refused, nothing changes.
   if (IsStyleButton(source)) {
+    if (album::RefuseWhileEditorOpen()) return;
     bool changed = false;
     t(1, [&] { changed = styles::PageChanged(Index); });
     if (changed && vb::MsgBox(album::IniText("frmBrenvix", "Warning") + "\r\n" +
@@ -98,6 +101,7 @@ void optPage_DragDrop(int Index, vb::Control* source) {
   const int s = source->Index();
   if (s == Index) return;
   if (!album::Product().VersoFolder.isEmpty() && s % 2 != Index % 2) return;
+  if (album::RefuseWhileEditorOpen()) return;
   t(6, [&] { PageDragDrop(s, Index); });
   t(7, [] { album::DOMChanged(); });
 }

@@ -71,11 +71,6 @@ int32_t UnitsToTwips(double units, float scale) {
   return Round32(units * double(scale));
 }
 
-int16_t TwipsToUnits(double twips, float fResz, float zoomFactor) {
-  if (fResz == 0 || zoomFactor == 0) return 0;
-  return Round16(twips / double(fResz) / double(zoomFactor));
-}
-
 int32_t TwipsToPixels(double twips, int twipsPerPixel) {
   return twipsPerPixel > 0 ? Round32(twips / twipsPerPixel) : 0;
 }

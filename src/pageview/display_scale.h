@@ -66,9 +66,8 @@ struct PageRefit {
 std::optional<PageRefit> RefitPage(float oldFResz, const FitRequest& pageUnits);
 
 // Conversions of one coordinate.
-int32_t UnitsToTwips(double units, float scale);                    // rounded
-int16_t TwipsToUnits(double twips, float fResz, float zoomFactor);  // rounded, 16-bit
-int32_t TwipsToPixels(double twips, int twipsPerPixel);             // rounded
+int32_t UnitsToTwips(double units, float scale);         // rounded
+int32_t TwipsToPixels(double twips, int twipsPerPixel);  // rounded
 double TwipsToMM(double twips, int printMM, float zoomFactor, int32_t fitTw);
 // A border of `mm` (as the box's tag writes it) on a page `pageWidthPx` wide; at least 1.
 int BorderPixels(const QString& mmTag, int pageWidthPx, int printWidthMM);

@@ -33,7 +33,6 @@ namespace {
 constexpr int kButtonPx = 30;  // the row's buttons: width and height as designed
 constexpr int kBarPx = 17;     // scroll bar thickness
 
-ViewState g_state;
 int g_rendering = 0;
 std::unique_ptr<ViewControls> g_controls;
 QPointer<QWidget> g_controlsParent;
@@ -235,8 +234,8 @@ void RenderBackground(int page, QSize size, bool entering) {
 }
 
 QSize BackgroundPx() {
-  const double z = g_state.ZoomFactor;
-  return {R(g_state.FitWidthTw * z / vb::TwipsPerPixelX), R(g_state.FitHeightTw * z / vb::TwipsPerPixelY)};
+  const double z = State().ZoomFactor;
+  return {R(State().FitWidthTw * z / vb::TwipsPerPixelX), R(State().FitHeightTw * z / vb::TwipsPerPixelY)};
 }
 
 // The page frame at the fitted size times the zoom, the zoom window and the bars.
@@ -244,7 +243,7 @@ void LayOutZoomWindow(vb::PictureBox& frame) {
   ViewControls& c = Controls();
   mainform::MainForm& w = mainform::Form();
   const int pw = w.picSlidePage->width(), ph = w.picSlidePage->height();
-  const ZoomLayout z = LayOutZoom(pw, ph, g_state.ZoomFactor, kBarPx, kBarPx);
+  const ZoomLayout z = LayOutZoom(pw, ph, State().ZoomFactor, kBarPx, kBarPx);
   c.frmZoomWindow->Container(w.picSlidePage);
   c.frmZoomWindow->Move(0, 0, z.windowWidth, z.windowHeight);
   frame.Container(c.frmZoomWindow);
@@ -296,7 +295,7 @@ void RescaleInPlace(vb::Trap& t, int page, float ratio, int line) {
 }  // namespace
 
 ViewState& State() {
-  return g_state;
+  return album::View();
 }
 
 bool Rendering() {
@@ -354,7 +353,7 @@ void PutHolesLinesOnTop() {
 }
 
 void ResetPageView() {
-  g_state = ViewState();
+  State() = ViewState();
   if (g_controls && g_controlsParent) {
     for (auto* b : Row(*g_controls)) delete b;
     delete g_controls->frmZoomWindow;
@@ -383,10 +382,11 @@ void SetTab2(int page) {
     w.picPages->show();
     return;
   }
-  g_state.fResz = fit->fResz;
-  g_state.FitWidthTw = fit->fitWidthTw;
-  g_state.FitHeightTw = fit->fitHeightTw;
-  g_state.ZoomFactor = 1;
+  State().fResz = fit->fResz;
+  State().FitWidthTw = fit->fitWidthTw;
+  State().FitHeightTw = fit->fitHeightTw;
+  State().ZoomFactor = 1;
+  State().Page = page;
   t(2, [&] { PlaceFit(*fit); });
   vb::PictureBox& frame = m.frmPage(page);
   t(3, [&] { m.frmPage(0).Move(frame.Left(), frame.Top()); });
@@ -401,7 +401,7 @@ void SetTab2(int page) {
            PageTabCaption(Texts().modGlobal_sPage, page, m.frmPage.Count() - 1, pr.SingleSided));
   });
   t(7, [&] { RenderBackground(page, BackgroundPx(), true); });
-  t(12, [&] { RescaleElements(page, g_state.fResz / album::Plan().ThumbScale, true); });
+  t(12, [&] { RescaleElements(page, State().fResz / album::Plan().ThumbScale, true); });
   album::SetCurPage(page);
   t(9, [&] {
     if (!album::Product().AlbumFormat.contains("POSTER")) overview::DrawHoles(page);
@@ -420,8 +420,7 @@ void SetTab2(int page) {
 void PaintBackground(int page) {
   overview::PageModel& m = overview::Model();
   if (page < 1 || !m.frmPage.IsLoaded(page)) return;
-  // A page shown large is the only enabled miniature.
-  if (m.frmPage(page).Enabled()) {
+  if (album::PageShownLarge() == page) {
     RenderBackground(page, BackgroundPx(), false);
   } else {
     const QSize thumb(R(m.frmPage(0).Width()), R(m.frmPage(0).Height()));
@@ -437,7 +436,7 @@ void SetTab1(int page) {
   const bool loaded = page >= 1 && m.frmPage.IsLoaded(page);
   vb::PictureBox* frame = loaded ? &m.frmPage(page) : nullptr;
   t(2, [&] {
-    if (g_state.ZoomFactor > 1 || Controls().frmZoomWindow->Visible()) TakeDownZoomWindow(frame);
+    if (State().ZoomFactor > 1 || Controls().frmZoomWindow->Visible()) TakeDownZoomWindow(frame);
   });
   if (frame) {
     t(3, [&] {
@@ -463,9 +462,10 @@ void SetTab1(int page) {
     CallUp(Up().ArrangePages);
     w.vsbPage->show();
   });
-  if (frame && g_state.fResz != 0 && g_state.ZoomFactor != 0)
-    t(8, [&] { ReturnElements(page, album::Plan().ThumbScale / (g_state.fResz * g_state.ZoomFactor)); });
-  g_state.ZoomFactor = 1;
+  if (frame && State().Page == page && State().fResz != 0 && State().ZoomFactor != 0)
+    t(8, [&] { ReturnElements(page, album::Plan().ThumbScale / (State().fResz * State().ZoomFactor)); });
+  State().ZoomFactor = 1;
+  State().Page = 0;
 }
 
 void TabStrip1_Click() {
@@ -474,8 +474,7 @@ void TabStrip1_Click() {
   mainform::MainForm& w = mainform::Form();
   const int page = album::Album().CurPage;
   const bool toPage = w.SelectedTabKey() == "tab2";
-  const bool shown =
-      page >= 1 && overview::Model().frmPage.IsLoaded(page) && overview::Model().frmPage(page).Enabled();
+  const bool shown = album::PageShownLarge() != 0;
   if (toPage) {
     if (page < 1) {
       w.SelectTab(1);
@@ -485,13 +484,16 @@ void TabStrip1_Click() {
     CommitHeld();
     w.Busy();
     SetTab2(page);
+    // The commands of the overview wait until the page goes back.
+    t(1, [&] { w.EnableOverviewCommands(album::PageShownLarge() == 0); });
     w.NotBusy();
   } else {
     if (!shown) return;
     CommitHeld();
     w.Busy();
-    SetTab1(page);
+    SetTab1(album::PageShownLarge());
     if (Up().RunSettings && Up().RunSettings().ShowStyles) w.picStyles->show();
+    t(2, [&] { w.EnableOverviewCommands(true); });
     w.NotBusy();
   }
 }
@@ -500,7 +502,9 @@ void ResizePage() {
   vb::Trap t("frmBrenvix:ResizePage");
   const int page = album::Album().CurPage;
   overview::PageModel& m = overview::Model();
-  if (page < 1 || !m.frmPage.IsLoaded(page) || g_state.fResz == 0 || Rendering()) return;
+  if (page < 1 || page != album::PageShownLarge() || !m.frmPage.IsLoaded(page) || State().fResz == 0 ||
+      Rendering())
+    return;
   const auto fit = FitToTab();
   if (!fit) return;  // an empty tab: keep the old scale until there is room
   RenderPass busy;
@@ -509,21 +513,21 @@ void ResizePage() {
   const bool wasBusy = w.IsBusy();
   if (!wasBusy) w.Busy();
   CommitHeld();
-  const float ratio = fit->fResz / g_state.fResz;
+  const float ratio = fit->fResz / State().fResz;
   vb::PictureBox& frame = m.frmPage(page);
   // The pane layout that called this has put every page frame, this one too, at its
   // slot's place: that is where the page returns to.
   t(6, [&] { m.frmPage(0).Move(frame.Left(), frame.Top()); });
-  g_state.fResz = fit->fResz;
-  g_state.FitWidthTw = fit->fitWidthTw;
-  g_state.FitHeightTw = fit->fitHeightTw;
+  State().fResz = fit->fResz;
+  State().FitWidthTw = fit->fitWidthTw;
+  State().FitHeightTw = fit->fitHeightTw;
   t(7, [&] { PlaceFit(*fit); });
   t(8, [&] {
     frame.Move(0, 0, fit->slideWidthPx, fit->slideHeightPx);
     frame.Enabled(true);
     frame.ZOrder(0);
   });
-  if (g_state.ZoomFactor > 1) t(9, [&] { LayOutZoomWindow(frame); });
+  if (State().ZoomFactor > 1) t(9, [&] { LayOutZoomWindow(frame); });
   RescaleInPlace(t, page, ratio, 10);
   if (!wasBusy) w.NotBusy();
 }
@@ -537,10 +541,10 @@ void Zoom(float f) {
   mainform::MainForm& w = mainform::Form();
   t(1, [&] { w.Busy(); });
   t(2, [&] { CommitHeld(); });
-  g_state.ZoomFactor *= f;
+  State().ZoomFactor *= f;
   vb::PictureBox& frame = m.frmPage(page);
   t(3, [&] {
-    if (g_state.ZoomFactor > 1) {
+    if (State().ZoomFactor > 1) {
       LayOutZoomWindow(frame);
     } else {
       TakeDownZoomWindow(&frame);
@@ -552,11 +556,11 @@ void Zoom(float f) {
 }
 
 void cmdZoomIn_Click() {
-  if (g_state.ZoomFactor < 4) Zoom(2);
+  if (State().ZoomFactor < 4) Zoom(2);
 }
 
 void cmdZoomOut_Click() {
-  if (g_state.ZoomFactor > 1) Zoom(0.5f);
+  if (State().ZoomFactor > 1) Zoom(0.5f);
 }
 
 void cmdGrid_Click() {

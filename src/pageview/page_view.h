@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "album/page_plan.h"
+
 namespace vb {
 class CommandButton;
 class Frame;
@@ -18,14 +20,8 @@ class VScrollBar;
 
 namespace pageview {
 
-// The display scale of the page shown. fResz is always twips per page unit at zoom 1
-// (0 until a page was shown); the fitted size is in twips at zoom 1.
-struct ViewState {
-  float fResz = 0;
-  int32_t FitWidthTw = 0;
-  int32_t FitHeightTw = 0;
-  float ZoomFactor = 1;
-};
+// The page shown large and its display scale (the album's one record of it).
+using ViewState = album::PageView;
 ViewState& State();
 // True while a page is being rendered, zoomed or refitted: user commands wait.
 bool Rendering();

@@ -9,6 +9,7 @@
 #include <future>
 
 #include "album/album_state.h"
+#include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
 #include "app/settings_table.h"
@@ -46,13 +47,6 @@ imaging::ThumbList* Thumbs() {
   return Up().IkThumb1 ? Up().IkThumb1() : nullptr;
 }
 
-// The editor open for a drop or an edit would lose its fit to a run.
-bool EditorBusy() {
-  if (!PictureProcessorLoaded() || !PictureProcessor().InUse()) return false;
-  vb::MsgBox(GetFromINI("frmPictureProcessor", "EditorInUse"), vb::vbInformation, Texts().AppName);
-  return true;
-}
-
 QString WithSlash(const QString& folder) {
   return folder.endsWith('/') || folder.endsWith('\\') ? folder : folder + "/";
 }
@@ -62,7 +56,7 @@ QString WithSlash(const QString& folder) {
 void RunBatch(const char* procedure,
               const std::function<void(const QString& folder, QStringList& names)>& collect) {
   vb::Trap t(procedure);
-  if (EditorBusy()) return;
+  if (album::RefuseWhileEditorOpen()) return;
   const QString folder = Folder();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   QStringList names;

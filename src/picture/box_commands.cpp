@@ -3,6 +3,7 @@
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
 #include "app/text_table.h"
@@ -49,16 +50,14 @@ QString& PicFilesEntry(int i) {
   return plan.PicFiles[size_t(i)];
 }
 
-// Geometry is written only while the page view has a scale.
-bool HasScale() {
-  const pageview::ViewState& v = pageview::State();
-  return v.fResz != 0 && v.ZoomFactor != 0;
+// Geometry is written only while the page of box i has a scale.
+bool HasScale(int i) {
+  return album::TwipsPerUnit(album::PageOfSlot(i, album::PicSlots())) > 0;
 }
 
-// Twips of the page view as page units, in decimal text.
-QString Units(double twips) {
-  const pageview::ViewState& v = pageview::State();
-  return QString::number(pageview::TwipsToUnits(twips, v.fResz, v.ZoomFactor));
+// Twips of a control of box i as page units, in decimal text.
+QString Units(int i, double twips) {
+  return QString::number(album::TwipsToPageUnits(twips, album::PageOfSlot(i, album::PicSlots())));
 }
 
 // The picture area of a box: its frame less the border on every side (the whole
@@ -95,23 +94,12 @@ void WriteTurnedGeometry(overview::PageModel& m, int i, vb::XmlNode e) {
   const vb::Frame& rot = m.frmPicPageRot[i];
   const vb::PictureBox& pic = m.picPageRot[i];
   const Area a = PictureArea(m.frmPicPage[i], m.shpPicPage[i]);
-  e.setAttr(QStringLiteral("LEFT"), Units(rot.Left() + pic.Left()));
-  e.setAttr(QStringLiteral("TOP"), Units(rot.Top() + pic.Top()));
-  e.setAttr(QStringLiteral("WIDTH"), Units(pic.Width()));
-  e.setAttr(QStringLiteral("HEIGHT"), Units(pic.Height()));
-  e.setAttr(QStringLiteral("WIDTH2"), Units(a.width));
-  e.setAttr(QStringLiteral("HEIGHT2"), Units(a.height));
-}
-
-// The picture editor writes into the box it was opened for; while it is open the
-// boxes of the page keep their slots and angles.
-bool RefuseWhileEditing() {
-  for (vb::Form* f : vb::Form::Loaded())
-    if (f->Name() == QLatin1String("frmPictureProcessor")) {
-      vb::MsgBox(Texts().frmBrenvix_CloseEditorFirst, vb::vbExclamation, album::AppNameText());
-      return true;
-    }
-  return false;
+  e.setAttr(QStringLiteral("LEFT"), Units(i, rot.Left() + pic.Left()));
+  e.setAttr(QStringLiteral("TOP"), Units(i, rot.Top() + pic.Top()));
+  e.setAttr(QStringLiteral("WIDTH"), Units(i, pic.Width()));
+  e.setAttr(QStringLiteral("HEIGHT"), Units(i, pic.Height()));
+  e.setAttr(QStringLiteral("WIDTH2"), Units(i, a.width));
+  e.setAttr(QStringLiteral("HEIGHT2"), Units(i, a.height));
 }
 
 // Boxes b + 1 ... b + n of a page to the front in document order, then the page's
@@ -172,8 +160,7 @@ void mnuDelFixedFigure_Click() {
   });
   t(4, [&] {
     if (!e) vb::Raise(vb::ErrObjectNotSet);
-    const pageview::ViewState& v = pageview::State();
-    const double scale = double(v.fResz) * double(v.ZoomFactor);
+    const double scale = album::TwipsPerUnit(album::PageOfSlot(j, album::kFixedPictureSlots));
     auto tw = [&](const char* a) { return vb::CLng(vb::Val(e.attr(QString::fromLatin1(a))) * scale); };
     MoveObject(m.fpicPage[j], tw("LEFT"), tw("TOP"), tw("WIDTH"), tw("HEIGHT"));
   });
@@ -185,7 +172,7 @@ void mnuDelFixedFigure_Click() {
 }
 
 void mnuDelPicturebox_Click() {
-  if (RefuseWhileEditing()) return;
+  if (album::RefuseWhileEditorOpen()) return;
   vb::Trap t(QStringLiteral("frmBrenvix:mnuDelPicturebox_Click"));
   overview::PageModel& m = overview::Model();
   const int i = placement::Cur().CurPicIndex;
@@ -212,7 +199,7 @@ void mnuDelPicturebox_Click() {
 }
 
 void mnuRotFig_Click() {
-  if (RefuseWhileEditing()) return;
+  if (album::RefuseWhileEditorOpen()) return;
   vb::Trap t(QStringLiteral("frmBrenvix:mnuRotFig_Click"));
   overview::PageModel& m = overview::Model();
   const int i = placement::Cur().CurPicIndex;
@@ -248,10 +235,10 @@ void mnuRotFig_Click() {
     // An unturned box's LEFT and TOP are its picture area's corner, as the restored
     // frame shows it (not the turned box's corner).
     t(16, [&] {
-      if (!HasScale()) return;
+      if (!HasScale(i)) return;
       const Area a = PictureArea(m.frmPicPage[i], m.shpPicPage[i]);
-      e.setAttr(QStringLiteral("LEFT"), Units(a.left));
-      e.setAttr(QStringLiteral("TOP"), Units(a.top));
+      e.setAttr(QStringLiteral("LEFT"), Units(i, a.left));
+      e.setAttr(QStringLiteral("TOP"), Units(i, a.top));
     });
   } else {
     if (c == 0) {
@@ -272,7 +259,7 @@ void mnuRotFig_Click() {
     t(17, [&] { m.picPageRot[i].Tag(QString::number(n)); });
     t(18, [&] { placement::KeepInPage(m.frmPicPageRot[i]); });
     t(19, [&] {
-      if (HasScale()) WriteTurnedGeometry(m, i, e);
+      if (HasScale(i)) WriteTurnedGeometry(m, i, e);
     });
   }
   t(10, [&] { e.setAttr(QStringLiteral("ROTATION"), QString::number(n)); });
@@ -329,12 +316,12 @@ void mnuCopyPictureBox_Click() {
   vb::XmlNode e;
   t(5, [&] { e = PageNode(page).appendChild(kPicture); });
   t(6, [&] {
-    if (!HasScale()) return;
+    if (!HasScale(f)) return;
     const Area a = PictureArea(m.frmPicPage[f], m.shpPicPage[f]);
-    e.setAttr(QStringLiteral("LEFT"), Units(a.left));
-    e.setAttr(QStringLiteral("TOP"), Units(a.top));
-    e.setAttr(QStringLiteral("WIDTH"), Units(a.width));
-    e.setAttr(QStringLiteral("HEIGHT"), Units(a.height));
+    e.setAttr(QStringLiteral("LEFT"), Units(f, a.left));
+    e.setAttr(QStringLiteral("TOP"), Units(f, a.top));
+    e.setAttr(QStringLiteral("WIDTH"), Units(f, a.width));
+    e.setAttr(QStringLiteral("HEIGHT"), Units(f, a.height));
   });
   t(7, [&] {
     for (const char* a : {"FILE", "SOURCE", "DPI", "JPG"}) e.setAttr(QString::fromLatin1(a), QString());
@@ -355,7 +342,7 @@ void mnuCopyPictureBox_Click() {
       m.frmPicPageRot[f].ZOrder(0);
       m.picPageRot[f].Tag(angle);
       e.setAttr(QStringLiteral("ROTATION"), angle);
-      if (HasScale()) WriteTurnedGeometry(m, f, e);
+      if (HasScale(f)) WriteTurnedGeometry(m, f, e);
       album::SetTranslations(e);
     });
   }

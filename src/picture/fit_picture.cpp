@@ -13,7 +13,6 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "overview/page_model.h"
-#include "pageview/page_view.h"
 #include "picture/frm_picture_processor.h"
 #include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
@@ -148,11 +147,12 @@ void frmPictureProcessor::Fit(int Batch) {
     I->Width(r.image.width());
     I->Height(r.image.height());
   }
-  const float V = pageview::State().fResz * pageview::State().ZoomFactor;
   if (FixedTarget) {
     t(4, [&] {
-      if (pageview::State().fResz != 0)
-        PastePicture(Rnd(I->Left() / V), Rnd(I->Top() / V), Rnd(I->Width() / V), Rnd(I->Height() / V));
+      const int page = album::PageOfSlot(i, album::kFixedPictureSlots);
+      if (album::TwipsPerUnit(page) > 0)
+        PastePicture(album::TwipsToPageUnits(I->Left(), page), album::TwipsToPageUnits(I->Top(), page),
+                     album::TwipsToPageUnits(I->Width(), page), album::TwipsToPageUnits(I->Height(), page));
     });
   } else {
     t(5, [&] { FitBox(i, Batch == -1, r.lowRes); });
@@ -170,9 +170,7 @@ void frmPictureProcessor::FitBox(int i, bool batch, bool) {
     MoveObject(F, Rnd(F.Left() + P.Left()), Rnd(F.Top() + P.Top()), Rnd(P.Width()), Rnd(P.Height()));
     MoveObject(P, 0, 0, 0, 0);
     MoveObject(S, 0, 0, Rnd(P.Width()), Rnd(P.Height()));
-    const float ts = album::Plan().ThumbScale;
-    if (ts != 0)
-      PastePicture(Rnd(F.Left() / ts), Rnd(F.Top() / ts), Rnd(F.Width() / ts), Rnd(F.Height() / ts));
+    PasteArea(i, F.Left(), F.Top(), F.Width(), F.Height());
     return;
   }
   if (S.Tag() == QLatin1String("0.0")) {
@@ -186,10 +184,26 @@ void frmPictureProcessor::FitBox(int i, bool batch, bool) {
     MoveObject(P, bx, by, 0, 0);
     MoveObject(S, Rnd(bx / 2.0), Rnd(by / 2.0), Rnd(P.Width() + bx), Rnd(P.Height() + by));
   }
-  const double V = double(pageview::State().fResz) * pageview::State().ZoomFactor;
-  if (pageview::State().fResz != 0)
-    PastePicture(Rnd((F.Left() + P.Left()) / V), Rnd((F.Top() + P.Top()) / V),
-                 Rnd((F.Width() - 2 * P.Left()) / V), Rnd((F.Height() - 2 * P.Top()) / V));
+  PasteArea(i, F.Left() + P.Left(), F.Top() + P.Top(), F.Width() - 2 * P.Left(), F.Height() - 2 * P.Top());
+}
+
+void frmPictureProcessor::PasteArea(int i, double left, double top, double width, double height) {
+  const int page = album::PageOfSlot(i, album::PicSlots());
+  if (!(album::TwipsPerUnit(page) > 0)) return;
+  // A side that did not move keeps its stored value: fitting again changes nothing.
+  const vb::XmlNode e = album::SlotElement("PICTURE", i, album::PicSlots());
+  const bool turned = e && !e.attr("ROTATION").isEmpty() && e.attr("ROTATION").toDouble() != 0;
+  // The fitted picture's shape is only as exact as its pixels.
+  const QSize px = IkDisp1->Image().size();
+  const double grain = px.width() > 0 && px.height() > 0
+                           ? std::max(width / px.width(), height / px.height()) / album::TwipsPerUnit(page)
+                           : 0;
+  auto units = [&](double twips, const char* name) {
+    return album::KeepUnmoved(album::TwipsToPageUnits(twips, page),
+                              e ? e.attr(QString::fromLatin1(name)) : "", page, grain);
+  };
+  PastePicture(units(left, "LEFT"), units(top, "TOP"), units(width, turned ? "WIDTH2" : "WIDTH"),
+               units(height, turned ? "HEIGHT2" : "HEIGHT"));
 }
 
 void frmPictureProcessor::Crop2Fit() {
@@ -219,14 +233,12 @@ void frmPictureProcessor::Crop2Fit() {
   PixHeight = keepH;
   LowRes = false;
   --running_;
-  const float ts = album::Plan().ThumbScale;
-  if (ts == 0) return;
   t(5, [&] {
     const overview::PageModel& m = overview::Model();
     const vb::Frame& F = m.frmPicPage(BoxIndex);
     const vb::Image& P = m.picPage(BoxIndex);
-    PastePicture(Rnd((F.Left() + P.Left()) / ts), Rnd((F.Top() + P.Top()) / ts),
-                 Rnd((P.Width() - 2 * P.Left()) / ts), Rnd((P.Height() - 2 * P.Top()) / ts));
+    PasteArea(BoxIndex, F.Left() + P.Left(), F.Top() + P.Top(), P.Width() - 2 * P.Left(),
+              P.Height() - 2 * P.Top());
   });
 }
 

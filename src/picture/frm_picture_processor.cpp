@@ -291,14 +291,17 @@ void frmPictureProcessor::InfoText(const QString& text) {
   lblInfo->setText(text);
 }
 
+bool frmPictureProcessor::RefuseWhileInUse() {
+  if (!InUse()) return false;
+  vb::MsgBox(Ini("EditorInUse"), vb::vbInformation, Texts().AppName);
+  activateWindow();
+  return true;
+}
+
 bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips,
                                          int32_t lHeightTwips) {
   vb::Trap t("frmPictureProcessor:ProcessPicture");
-  if (InUse()) {
-    vb::MsgBox(Ini("EditorInUse"), vb::vbInformation, Texts().AppName);
-    activateWindow();
-    return false;
-  }
+  if (RefuseWhileInUse()) return false;
   const bool batch = Batch().BatchRunning;
   Busy();
   EditOnly = false;
@@ -678,6 +681,10 @@ frmPictureProcessor& PictureProcessor() {
 
 bool PictureProcessorLoaded() {
   return Ref().IsLoaded();
+}
+
+bool PictureProcessorInUse() {
+  return PictureProcessorLoaded() && PictureProcessor().RefuseWhileInUse();
 }
 
 void UnloadPictureProcessor() {

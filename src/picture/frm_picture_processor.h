@@ -68,6 +68,8 @@ class frmPictureProcessor : public vb::Form {
   void OfferDecoded(const QString& path, QImage picture);
   // True while the window is open for a target or runs an operation.
   bool InUse() const;
+  // Says so and answers true while the window is in use: it takes one picture at a time.
+  bool RefuseWhileInUse();
 
   void Form_Load() override;
   void Form_Resize() override;
@@ -110,6 +112,8 @@ class frmPictureProcessor : public vb::Form {
   int ResolveTarget() const;
   void PastePicture(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
   void FitBox(int i, bool batch, bool lowRes);
+  // Stores the fitted picture for box i with its picture area in twips of the box's page.
+  void PasteArea(int i, double left, double top, double width, double height);
   QString LowResMessage(int needW, int needH) const;
 
   QString fileName_;
@@ -130,6 +134,8 @@ class frmPictureProcessor : public vb::Form {
 // The window, made and loaded on first use.
 frmPictureProcessor& PictureProcessor();
 bool PictureProcessorLoaded();
+// True (after saying so) while the editor is in use for another picture.
+bool PictureProcessorInUse();
 void UnloadPictureProcessor();
 
 // The entry points others call. FixedPicTarget is read at the call.

@@ -246,16 +246,23 @@ int BorderOf(int i) {
 }
 
 // Writes the geometry into the k-th element of its name on the slot's page.
+// A value that did not move keeps what was stored, so a commit without a move writes
+// the values the element had.
 void WriteGeometry(int i, int perPage, const QString& name, const UnitRect& g, int w2, int h2) {
   vb::XmlNode c = album::SlotElement(name, i, perPage);
   if (!c) return;
-  c.setAttr("LEFT", g.left);
-  c.setAttr("TOP", g.top);
-  c.setAttr("WIDTH", g.width);
-  c.setAttr("HEIGHT", g.height);
+  const int page = album::PageOfSlot(i, perPage);
+  auto put = [&](const char* a, int units) {
+    const QString key = QString::fromLatin1(a);
+    c.setAttr(key, album::KeepUnmoved(units, c.attr(key), page));
+  };
+  put("LEFT", g.left);
+  put("TOP", g.top);
+  put("WIDTH", g.width);
+  put("HEIGHT", g.height);
   if (w2 != 0 && h2 != 0) {
-    c.setAttr("WIDTH2", w2);
-    c.setAttr("HEIGHT2", h2);
+    put("WIDTH2", w2);
+    put("HEIGHT2", h2);
     album::SetTranslations(c);
   }
 }

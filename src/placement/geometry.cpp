@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "album/page_plan.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -38,7 +39,8 @@ QPointF KeepInPagePos(double x, double y, double w, double h, double PW, double 
 std::optional<UnitRect> CommitUnits(double left, double top, double width, double height, float fResz,
                                     float zoomFactor, int borderPx, int tppx, int tppy) {
   if (fResz == 0 || zoomFactor == 0) return std::nullopt;
-  const auto u = [&](double v) { return int(vb::CInt(v / fResz / zoomFactor)); };
+  const double scale = double(fResz) * double(zoomFactor);
+  const auto u = [&](double v) { return int(album::TwipsToUnitsAt(v, scale)); };
   const double bx = double(borderPx) * tppx, by = double(borderPx) * tppy;
   if (borderPx > 0) return UnitRect{u(left + bx), u(top + by), u(width - 2 * bx), u(height - 2 * by)};
   return UnitRect{u(left), u(top), u(width), u(height)};

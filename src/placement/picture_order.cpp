@@ -69,9 +69,8 @@ void Fig2Front(int i) {
   });
   if (p.page && p.k >= 1 && p.k < n) {
     t(2, [&] {
-      const vb::XmlNode e = p.page.children("PICTURE")[size_t(p.k - 1)];
-      p.page.appendCopy(e, false);
-      p.page.removeChild(e);
+      // The element itself moves, so that a window bound to it keeps it.
+      p.page.appendMove(p.page.children("PICTURE")[size_t(p.k - 1)]);
       WithParkedBox(i, [&](int tmp) {
         for (int v = 1; v <= n - p.k; ++v) Up().picPageCopy(p.b + p.k + v, p.b + p.k + v - 1, 0, true);
         Up().picPageCopy(tmp, p.b + n, 0, true);
@@ -91,14 +90,13 @@ void Fig2Back(int i) {
   t(1, [&] { p = PlaceOf(i); });
   // A slot without its element (a stale index) has nothing to move.
   if (!p.page || p.k < 1 || p.k > int(p.page.children("PICTURE").size())) return;
-  vb::XmlNode q;
   t(2, [&] {
-    // The page is rebuilt: fixed pictures, the box, the other boxes, then the texts.
-    vb::XmlNode root = album::Album().oDOM.root();
-    q = root.insertCopyBefore(p.page, p.page, false);
-    for (const vb::XmlNode& c : p.page.children("FIXED_PICTURE")) q.appendCopy(c, false);
-    const std::vector<vb::XmlNode> pics = p.page.children("PICTURE");
-    q.appendCopy(pics[size_t(p.k - 1)], false);
+    // The page's elements in order: fixed pictures, the box, the other boxes, then the
+    // texts. The elements themselves move, so that windows bound to them keep them.
+    vb::XmlNode q = p.page;
+    for (const vb::XmlNode& c : q.children("FIXED_PICTURE")) q.appendMove(c);
+    const std::vector<vb::XmlNode> pics = q.children("PICTURE");
+    q.appendMove(pics[size_t(p.k - 1)]);
     if (p.k >= 2) {
       WithParkedBox(i, [&](int tmp) {
         for (int v = p.k; v >= 2; --v) Up().picPageCopy(p.b + v - 1, p.b + v, 0, true);
@@ -106,17 +104,12 @@ void Fig2Back(int i) {
       });
     }
     for (size_t j = 0; j < pics.size(); ++j)
-      if (int(j) != p.k - 1) q.appendCopy(pics[j], false);
-    for (const vb::XmlNode& c : p.page.children())
-      if (c.name() == "TEXT" || c.name() == "FIXED_TEXT") q.appendCopy(c, true);
+      if (int(j) != p.k - 1) q.appendMove(pics[j]);
+    for (const vb::XmlNode& c : q.children())
+      if (c.name() == "TEXT" || c.name() == "FIXED_TEXT") q.appendMove(c);
   });
-  t(7, [&] {
-    if (q) Restack(q, p.b);
-  });
+  t(7, [&] { Restack(p.page, p.b); });
   t(8, [&] { pageview::ReOrderPage(album::Album().CurPage); });
-  t(9, [&] {
-    if (q) album::Album().oDOM.root().removeChild(p.page);
-  });
   t(10, [] { album::DOMChanged(); });
 }
 

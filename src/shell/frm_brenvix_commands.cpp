@@ -4,6 +4,7 @@
 #include <QAction>
 
 #include "album/album_state.h"
+#include "album/editor_gate.h"
 #include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/settings_table.h"
@@ -80,6 +81,7 @@ void frmBrenvix::mnuRefresh_Click() {
 
 void frmBrenvix::mnuChangePages_Click() {
   vb::Trap t("frmBrenvix:mnuChangePages_Click");
+  if (album::RefuseWhileEditorOpen()) return;
   t(1, [&] {
     const QString pt = album::Album().PageType;
     if (pt.contains("A4") || pt.contains("A5") || album::Product().AlbumFormat == "LUX") Up().ShowPages();
@@ -106,6 +108,7 @@ void frmBrenvix::mnuChangeBorders_Click() {
 
 void frmBrenvix::mnuStandardStyle_Click() {
   vb::Trap t("frmBrenvix:mnuStandardStyle_Click");
+  if (album::RefuseWhileEditorOpen()) return;
   t(1, [&] { styles::ShowStyleStandard(); });
 }
 

@@ -104,7 +104,7 @@ void frmBrenvix::picResize_Resize() {
       TabStrip1Tabs->setStyleSheet(QString("QTabBar::tab { width: %1px; }").arg(tabWidth));
     });
     t(8, [&] {
-      if (SelectedTabKey() == "tab1" && s.ShowStyles) picStyles->show();
+      if (album::PageShownLarge() == 0 && s.ShowStyles) picStyles->show();
     });
     t(9, [&] { ArrangePages(); });
     const Box client = TabClient(tab_);
@@ -122,7 +122,7 @@ void frmBrenvix::picResize_Resize() {
     });
     t(12, [&] {
       styles::ArrangeStyles(styles::MainStrip());
-      if (SelectedTabKey() == "tab2") pageview::ResizePage();
+      if (album::PageShownLarge() != 0) pageview::ResizePage();
     });
   }
   t(13, [&] { ArrangeThumbs(); });

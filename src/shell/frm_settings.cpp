@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
@@ -264,8 +265,7 @@ void frmSettings::cmdOK_Click() {
   });
   t(9, [&] {
     pageview::ClearGrid();
-    if (MainWindowLoaded() && MainWindow().SelectedTabKey() != "tab1" && s.GridOn)
-      pageview::DrawGrid(s.GridSizePx);
+    if (album::PageShownLarge() != 0 && s.GridOn) pageview::DrawGrid(s.GridSizePx);
   });
   t(10, [&] { Unload(); });
 }

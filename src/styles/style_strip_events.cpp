@@ -2,6 +2,7 @@
 
 #include <QCursor>
 
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "mainform/main_form.h"
 #include "platform/forms/drag.h"
@@ -31,7 +32,7 @@ void optStyle_DragOver(int Index, vb::Control* source, int state) {
 }
 
 void optStyle_DragDrop(int Index, vb::Control* source) {
-  if (!mainform::FormLoaded() || mainform::Form().SelectedTabKey() != QLatin1String("tab1")) return;
+  if (!mainform::FormLoaded() || album::PageShownLarge() != 0) return;
   if (!IsStyleButton(source) || source->Index() == Index) return;
   vb::Trap t("frmBrenvix:optStyle_DragDrop");
   t(1, [&] { StyleDragDrop(source->Index(), Index); });

@@ -2,6 +2,7 @@
 
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
 #include "app/text_table.h"
@@ -38,15 +39,15 @@ vb::Control& BoxOf(int i) {
   return M().frmTxtPage[i];
 }
 
-// LEFT, TOP, WIDTH and HEIGHT of an element from its control, in page units at the
-// page view's scale (unchanged while no scale is known).
-void WriteGeometry(vb::XmlNode& e, const vb::Control& c) {
-  const pageview::ViewState& v = pageview::State();
-  if (v.fResz == 0 || v.ZoomFactor == 0) return;
-  e.setAttr("LEFT", pageview::TwipsToUnits(c.Left(), v.fResz, v.ZoomFactor));
-  e.setAttr("TOP", pageview::TwipsToUnits(c.Top(), v.fResz, v.ZoomFactor));
-  e.setAttr("WIDTH", pageview::TwipsToUnits(c.Width(), v.fResz, v.ZoomFactor));
-  e.setAttr("HEIGHT", pageview::TwipsToUnits(c.Height(), v.fResz, v.ZoomFactor));
+// LEFT, TOP, WIDTH and HEIGHT of text slot i's element from its control, in page units
+// at the scale of the slot's page (unchanged while no scale is known).
+void WriteGeometry(vb::XmlNode& e, const vb::Control& c, int i) {
+  const int page = album::PageOfSlot(i, album::TxtSlots());
+  if (!(album::TwipsPerUnit(page) > 0)) return;
+  e.setAttr("LEFT", album::TwipsToPageUnits(c.Left(), page));
+  e.setAttr("TOP", album::TwipsToPageUnits(c.Top(), page));
+  e.setAttr("WIDTH", album::TwipsToPageUnits(c.Width(), page));
+  e.setAttr("HEIGHT", album::TwipsToPageUnits(c.Height(), page));
 }
 
 vb::ContainerWidget* PageFrame() {
@@ -92,7 +93,7 @@ void Turn(bool clockwise, const QString& proc) {
   });
   t(8, [&] { box.Tag(TagWithAngle(box.Tag(), turned.angle)); });
   t(9, [&] { box.ZOrder(0); });
-  t(10, [&] { WriteGeometry(e, box); });
+  t(10, [&] { WriteGeometry(e, box, i); });
   t(11, [&] { e.setAttr("ROTATION", turned.angle); });
   t(12, [&] {
     album::DOMChanged();
@@ -161,6 +162,7 @@ void mnuDeleteText_Click() {
 }
 
 void mnuDeleteTextbox_Click() {
+  if (album::RefuseWhileEditorOpen()) return;
   vb::Trap t(QStringLiteral("frmBrenvix:mnuDeleteTextbox_Click"));
   const int i = Cur(), nSlots = album::TxtSlots();
   const int p = album::PageOfSlot(i, nSlots), k = album::OrdinalOfSlot(i, nSlots);
@@ -222,7 +224,7 @@ void mnuCopyTextBox_Click() {
   t(7, [&] {
     scratch.loadXml(QStringLiteral("<TEXT/>"));
     e = scratch.root();
-    WriteGeometry(e, M().frmTxtPage[fresh]);
+    WriteGeometry(e, M().frmTxtPage[fresh], fresh);
     const QString app = Texts().AppName;
     e.setAttr("SIZE", vb::GetSetting(app, "Settings", "FontSize", "12pt"));
     e.setAttr("FONT", vb::GetSetting(app, "Settings", "Font", "Times New Roman"));

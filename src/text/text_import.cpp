@@ -104,7 +104,13 @@ class frmImport : public vb::Form {
       close();  // another album is open now
       return;
     }
-    if (FillImport(target_, cells) == FillResult::Filled) close();
+    const FillResult r = FillImport(target_, cells);
+    if (r == FillResult::Filled) {
+      close();
+    } else if (r == FillResult::BoxesChanged) {
+      // Filling the boxes found now could put texts where they were not meant to go.
+      vb::MsgBox(GetFromINI("frmBrenvix", "ImportChanged"), vb::vbExclamation, Texts().AppName);
+    }
   }
 
  protected:

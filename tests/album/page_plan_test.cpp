@@ -85,3 +85,44 @@ TEST(PageSlots, OpenAlbumMaximaAndPicFilesBounds) {
   plan.ReDimPicFiles(-1);
   EXPECT_EQ(plan.PicFiles.size(), 1u);
 }
+
+// Twips of a control to page units: the page view's scale only for the page shown
+// large, the overview's thumbnail scale for every other page.
+TEST(PageUnits, ScaleOfThePageShownLarge) {
+  Plan().ThumbScale = 0.1f;
+  View() = PageView{};
+  EXPECT_EQ(PageShownLarge(), 0);
+  EXPECT_EQ(TwipsToPageUnits(420, 1), 4200);  // overview
+  View().Page = 1;
+  View().fResz = 1.5f;
+  View().ZoomFactor = 2;
+  EXPECT_EQ(PageShownLarge(), 1);
+  EXPECT_EQ(TwipsToPageUnits(3000, 1), 1000);  // shown large, zoomed in
+  EXPECT_EQ(TwipsToPageUnits(420, 2), 4200);   // another page: still the thumbnail
+  EXPECT_EQ(TwipsToUnitsAt(11829, 1.5), 7886);
+  EXPECT_EQ(TwipsToUnitsAt(2.5, 1), 2);  // halves to even
+  EXPECT_EQ(TwipsToUnitsAt(100, 0), 0);
+  View() = PageView{};
+}
+
+// A value read back within the screen's precision of the stored one keeps it; a move
+// beyond it is taken.
+TEST(PageUnits, UnmovedValuesKeepWhatWasStored) {
+  Plan().ThumbScale = 0.1f;
+  View() = PageView{1, 1.5f, 0, 0, 1};
+  struct Case {
+    int units;
+    const char* stored;
+    int page;
+    int want;
+  } cases[] = {
+      {1002, "1000", 1, 1000}, {1990, "2000", 1, 2000},  // drift of the round trip
+      {1011, "1000", 1, 1011},                           // beyond a twip of the overview: moved
+      {1000, "", 1, 1000},     {1000, "x", 1, 1000},     // nothing stored
+      {4212, "4200", 2, 4200}, {4230, "4200", 2, 4230},  // a page in the overview
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(KeepUnmoved(c.units, c.stored, c.page), c.want) << c.units << c.stored;
+  EXPECT_EQ(KeepUnmoved(1015, "1000", 1, 5), 1000);  // within a fitted picture's pixel
+  View() = PageView{};
+}

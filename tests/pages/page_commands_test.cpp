@@ -219,6 +219,7 @@ TEST_F(PageCommands, RefusedWhileAnEditorIsOpen) {
   Open("TwoSidedA4");
   vb::Form editor("frmTextProcessor");
   editor.Load();
+  editor.Show();
   album::Album().CurPage = 1;
   pages::mnuCopyPageAll_Click();
   pages::PageDragDrop(5, 2);

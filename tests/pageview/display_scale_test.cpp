@@ -81,9 +81,6 @@ TEST(DisplayScale, LargeFitsStayInThirtyTwoBits) {
 
 TEST(DisplayScale, Conversions) {
   EXPECT_EQ(UnitsToTwips(7886, 1.5f), 11829);
-  EXPECT_EQ(TwipsToUnits(11829, 1.5f, 1), 7886);
-  EXPECT_EQ(TwipsToUnits(3000, 1.5f, 2), 1000);
-  EXPECT_EQ(TwipsToUnits(0, 0, 1), 0);
   EXPECT_EQ(TwipsToPixels(22.5, 15), 2);  // 1.5 to the even neighbour
   EXPECT_EQ(TwipsToPixels(37.5, 15), 2);  // 2.5 likewise
   EXPECT_NEAR(TwipsToMM(11693, 301, 1, 11693), 301.0, 1e-9);

@@ -371,6 +371,7 @@ TEST_F(BoxCommands, RemovingAndTurningWaitForTheOpenPictureEditor) {
   Texts().frmBrenvix_CloseEditorFirst = "Close the open editor first.";
   vb::Form editor("frmPictureProcessor");
   editor.Load();
+  editor.Show();
   Run(1, picture::mnuDelPicturebox_Click);
   prompts_->AnswerText("90");
   Run(2, picture::mnuRotFig_Click);
@@ -382,9 +383,11 @@ TEST_F(BoxCommands, RemovingAndTurningWaitForTheOpenPictureEditor) {
   EXPECT_EQ(album::Album().oDOM.toBytes(), doc);
   EXPECT_TRUE(album::Album().AlbumSaved);
   EXPECT_TRUE(M().frmPicPage.IsLoaded(4));
-  editor.Unload();
+  // Only hidden (as after a batch fill), the editor holds nothing.
+  editor.Hide();
   Run(1, picture::mnuDelPicturebox_Click);
   EXPECT_EQ(Boxes(), kPage1.mid(1));
+  editor.Unload();
 }
 
 TEST_F(BoxCommands, TheBoxMenuRunsTheCommandsOnThePressedBox) {

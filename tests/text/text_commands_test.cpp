@@ -55,6 +55,7 @@ class TextCommands : public TextBoxes {
   void SetUp() override {
     OpenXml(kPage);
     album::Album().CurPage = 1;
+    pageview::State().Page = 1;  // shown large
     pageview::State().fResz = 1;
     pageview::State().ZoomFactor = 1;
   }

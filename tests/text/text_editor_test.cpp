@@ -132,22 +132,25 @@ TEST_F(TextEditor, EmptyBoxStartsFromTheDefaultsAndStoresThem) {
   EXPECT_EQ(vb::GetSetting(Texts().AppName, "Settings", "Font"), "Times New Roman");
 }
 
-TEST_F(TextEditor, FollowsItsBoxAndRefusesAVanishedOne) {
+TEST_F(TextEditor, KeepsItsBoxAndRefusesAVanishedOne) {
   Edit(2);
   text::TextEditor().txtText->Text("Second");
-  // The first box goes: the edited box moves to the first slot; OK writes there.
+  // Deleting a text box waits for the open editor; OK writes into its own box.
   placement::Cur().CurTxtIndex = Slot(1, 1);
+  prompts_->ClearShown();
   text::mnuDeleteTextbox_Click();
+  ASSERT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+  EXPECT_EQ(prompts_->Shown("MsgBox")[0].text, Texts().frmBrenvix_CloseEditorFirst);
   text::TextEditor().cmdOK->click();
-  EXPECT_EQ(Text(1, 1).text(), "Second");
-  // A box removed while its editor is open is not written; the user is told.
+  EXPECT_EQ(Text(1, 2).text(), "Second");
+  // A box gone from the album while its editor is open is not written; the user is told.
   Edit(1);
   text::TextEditor().txtText->Text("Lost");
-  text::mnuDeleteTextbox_Click();
+  album::Album().oDOM.root().child(0).removeChild(Text(1, 1));
   prompts_->ClearShown();
   text::TextEditor().cmdOK->click();
   EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
-  EXPECT_TRUE(album::Album().oDOM.root().child(0).children("TEXT").empty());
+  EXPECT_EQ(Text(1, 1).text(), "Second");
   EXPECT_FALSE(text::TextEditorLoaded());
 }
 

@@ -5,10 +5,12 @@
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "placement/current_element.h"
+#include "platform/ini_file.h"
 #include "platform/workbook.h"
 #include "text/text_box.h"
 #include "text/text_import.h"
@@ -90,6 +92,34 @@ TEST_F(TextImport, WindowFillsOnAFinishedSelectionInEachFormat) {
     EXPECT_EQ(Text(3, 1).text(), "Tuesday") << name;
     EXPECT_FALSE(text::ImportWindowOpen()) << name;
   }
+}
+
+// Boxes changed while the window was open: nothing is filled, and the window says why.
+TEST_F(TextImport, WindowSaysWhyWhenTheBoxesChanged) {
+  testenv::CopyData("Text.ini");
+  vb::ClearIniCache();
+  placement::Cur().CurTxtIndex = Slot(1, 1);
+  prompts_->AnswerText(Fixture("days.xlsx"));
+  prompts_->AnswerMsgBox(vb::vbOK);
+  text::mnuImportText_Click();
+  ASSERT_TRUE(text::ImportWindowOpen());
+  QTableWidget* grid = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
+      grid = qobject_cast<QTableWidget*>(tabs->currentWidget());
+  ASSERT_TRUE(grid);
+  Text(3, 1).setAttr("LEFT", "200");  // moved meanwhile
+  prompts_->ClearShown();
+  grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+  EXPECT_EQ(Text(1, 1).text(), "Old");
+  EXPECT_TRUE(text::ImportWindowOpen());
+  const auto shown = prompts_->Shown("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(
+      shown[0].text,
+      "The text boxes have changed since this window was opened. Nothing was filled; close the window and "
+      "start the import again.");
 }
 
 }  // namespace
