@@ -5,7 +5,8 @@ Answers GET requests on 127.0.0.1:
   /                            the site root (the offline probe): a small HTML page
   any path ?ACTION=CLIENTERROR an empty reply
   any path ?ACTION=UPDATECHECK2 the reply given with --update-reply
-  any path ?ACTION=album.submit the reply given with --submit-reply
+  any path ?ACTION=album.submit the reply given with --submit-reply (of the type given
+                               with --submit-type)
   any path ?ACTION=BYTES&N=n   n bytes of "x" (a reply of any length, sent in pieces;
                                with &LENGTH=1 its length is announced)
 Every request is recorded as one JSON line in the --log file: the path, the raw
@@ -29,6 +30,8 @@ def main():
                    help="reply body for ACTION=UPDATECHECK2")
     p.add_argument("--submit-reply", default='<ORDER TYPE="OK">1000</ORDER>',
                    help="reply body for ACTION=album.submit")
+    p.add_argument("--submit-type", default="text/xml",
+                   help="content type of the ACTION=album.submit reply (an error page: text/html)")
     p.add_argument("--status", type=int, default=200, help="HTTP status of action replies")
     p.add_argument("--lifetime", type=float, default=120.0, help="seconds before the server stops")
     a = p.parse_args()
@@ -56,7 +59,7 @@ def main():
             elif action == "UPDATECHECK2":
                 body, ctype = a.update_reply, "text/xml"
             elif action == "album.submit":
-                body, ctype = a.submit_reply, "text/xml"
+                body, ctype = a.submit_reply, a.submit_type
             else:
                 body, ctype = "", "text/plain"
             data = body.encode("utf-8")

@@ -143,4 +143,39 @@ void SetElementText(vb::XmlNode e, const QString& text) {
   e.setText(TextToStored(text));
 }
 
+QString XmlSafeText(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    const char16_t u = c.unicode();
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      out += c;
+      out += text[++i];
+      continue;
+    }
+    const bool allowed = u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x20 && !c.isSurrogate() && u < 0xFFFE);
+    if (allowed) out += c;
+  }
+  return out;
+}
+
+bool CleanDocumentTexts(vb::XmlDoc& doc) {
+  struct Walker : pugi::xml_tree_walker {
+    bool changed = false;
+    bool for_each(pugi::xml_node& n) override {
+      if (n.type() != pugi::node_pcdata && n.type() != pugi::node_cdata) return true;
+      const QString text = QString::fromUtf8(n.value());
+      const QString safe = XmlSafeText(text);
+      if (safe != text) {
+        n.set_value(safe.toUtf8().constData());
+        changed = true;
+      }
+      return true;
+    }
+  } walker;
+  doc.documentNode().raw().traverse(walker);
+  return walker.changed;
+}
+
 }  // namespace album

@@ -275,6 +275,11 @@ bool LoadAlbum(const QString& sSrc) {
     return refuse();
   }
 
+  // Texts holding characters an XML 1.0 file cannot carry (written by an older
+  // version) are cleaned; the album then counts as changed, so that its next save
+  // writes a file every XML parser reads.
+  const bool cleaned = CleanDocumentTexts(fresh);
+
   // Every check passed: the file becomes the open album.
   st.AlbumName = name;
   st.AlbumsDir = albumsDir;
@@ -288,7 +293,10 @@ bool LoadAlbum(const QString& sSrc) {
   });
   st.CoverType = newRoot.attr(QStringLiteral("COVER"));
   trap(9, [&] { SetAlbumSpecs(); });
-  trap(10, [&] { UpdateCaption(path); });
+  trap(10, [&] {
+    UpdateCaption(path);
+    if (cleaned) DOMChanged();
+  });
   bool built = true;
   trap(11, [&] { built = BuildPageThumbs(); });
   // A build that could not be completed has closed the album and said why.

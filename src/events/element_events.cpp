@@ -150,9 +150,10 @@ void frmPicPage_DblClick(int i) {
   if (!m.frmPicPage.IsLoaded(i)) return;
   vb::Frame& e = m.frmPicPage[i];
   t(1, [&] { placement::TakeIntoFrame(e, "PI", i); });
+  // An entry that cannot be read is reported, and the box is fitted as a filled one.
+  bool filled = true;
+  t(7, [&] { filled = Filled(i); });
   t(7, [&] {
-    bool filled = true;
-    vb::Trap::Quiet([&] { filled = Filled(i); });
     if (filled && m.picPage.IsLoaded(i)) {
       vb::Image& img = m.picPage[i];
       img.Width(e.Width() - 2 * img.Left());

@@ -13,6 +13,7 @@
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
 #include "picture/cls_resolution.h"
+#include "picture/fit_rules.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -69,7 +70,8 @@ TipScale Scale() {
   s.zoomFactor = vs.ZoomFactor;
   s.fitWidthTw = vs.FitWidthTw;
   s.fitHeightTw = vs.FitHeightTw;
-  if (Up().RunSettings) s.printDPI = Up().RunSettings().PrintDPI;
+  // The resolution the fit will use (a setting out of its range counts as 200).
+  s.printDPI = picture::EffectiveDPI(Up().RunSettings ? Up().RunSettings().PrintDPI : 200);
   return s;
 }
 

@@ -60,7 +60,8 @@ void DeleteAlbum(wizard::frmWizard& w, const QString& name) {
     if (IsOpenAlbum(name)) return;
   }
   try {
-    vb::DeleteFolder(folder);
+    // A folder that is gone already (removed outside the program) counts as deleted.
+    if (QFileInfo::exists(folder)) vb::DeleteFolder(folder);
   } catch (const vb::VbError&) {
     vb::prompts().MsgBox("Error deleting folder '" + folder + "'.", vb::vbCritical, Texts().AppName);
     return;

@@ -220,22 +220,16 @@ UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString
   close();
   const QString noReply = GetFromINI(QStringLiteral("frmOrderInternet"), QStringLiteral("CheckConn")) + " " +
                           Texts().AppMail + ".";
-  if (reply.isEmpty()) {
-    Critical(noReply);
-    return UploadOutcome::Failed;
-  }
-  vb::XmlDoc answer;
-  if (!album::DOMLoadXML(answer, reply)) return UploadOutcome::Failed;
-  const vb::XmlNode root = answer.root();
-  if (root.attr(QStringLiteral("TYPE")) == QLatin1String("ERR")) {
-    Critical(root.text());
+  const OrderReply judged = JudgeOrderReply(reply);
+  if (judged.kind == OrderReply::Refused) {
+    Critical(judged.text);
     return UploadOutcome::Refused;
   }
-  const QString number = root.text().trimmed();
-  if (number.isEmpty()) {
+  if (judged.kind != OrderReply::Number) {
     Critical(noReply);
     return UploadOutcome::Failed;
   }
+  const QString number = judged.text;
   a.doc->root().setAttr(QStringLiteral("ORDER"), number);
   if (a.doc == &album::Album().oDOM) album::Album().OrderNumber = number;
   bool saved = false;

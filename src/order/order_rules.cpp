@@ -1,6 +1,7 @@
 #include "order/order_rules.h"
 
 #include "platform/http_client.h"
+#include "platform/xml_doc.h"
 
 namespace order {
 
@@ -21,6 +22,21 @@ bool IsValidEmail(const QString& address) {
 
 QString OrderStamp(const QDateTime& t) {
   return t.toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+OrderReply JudgeOrderReply(const QString& reply) {
+  vb::XmlDoc doc;
+  if (reply.trimmed().isEmpty() || !doc.loadXml(reply)) return {};
+  const vb::XmlNode root = doc.root();
+  if (!root || root.childCount() > 0 || root.name().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0)
+    return {};
+  if (root.attr(QStringLiteral("TYPE")).compare(QLatin1String("ERR"), Qt::CaseInsensitive) == 0)
+    return {OrderReply::Refused, root.text()};
+  const QString number = root.text().trimmed();
+  if (number.isEmpty() || number.size() > kMaxOrderNumber) return {};
+  for (QChar c : number)
+    if (!c.isPrint() || c.isSpace()) return {};
+  return {OrderReply::Number, number};
 }
 
 bool IsProgramPicture(const QString& fileName) {

@@ -30,6 +30,18 @@ struct Notification {
 };
 QString NotificationQuery(const Notification& n);
 
+// The notification's reply, judged. Only the service's own form counts: an XML root
+// element holding nothing but text, not an HTML page. TYPE "ERR" (any letter case) is
+// a refusal with the root's text as its message; otherwise the text is the order
+// number, which must be one token of at most kMaxOrderNumber printable characters.
+// Anything else, an empty reply included, counts as no connection.
+constexpr int kMaxOrderNumber = 40;
+struct OrderReply {
+  enum Kind { NoConnection, Refused, Number } kind = NoConnection;
+  QString text;  // the refusal's message or the order number
+};
+OrderReply JudgeOrderReply(const QString& reply);
+
 // The CD order's details file: four lines ended by CR LF, in windows-1252 (the print
 // service reads ANSI text); a character outside that code page becomes "?".
 QByteArray CdDetailsFile(const QString& first, const QString& last, const QString& mail,

@@ -57,15 +57,21 @@ bool PrepareEmptyBox(int i) {
 
 void mnuEdtFigure_Click(int i) {
   vb::Trap t("frmBrenvix:mnuEdtFigure_Click");
-  t(1, [&] {
-    overview::PageModel& m = overview::Model();
+  t(1, [] { FixedPicTarget() = false; });
+  QString file;
+  t(2, [&] {
     const auto& files = album::Plan().PicFiles;
-    if (i <= 0 || i >= int(files.size()) || files[i].isEmpty() || !m.picPage.IsLoaded(i)) return;
+    if (i < 0 || size_t(i) >= files.size()) vb::Raise(vb::ErrSubscript);
+    // A filled box's entry is the copy's name, "|" and the source.
+    const qsizetype bar = files[size_t(i)].indexOf('|');
+    if (bar < 0) vb::Raise(vb::ErrInvalidCall);
     const album::AlbumState& a = album::Album();
-    const QString copy = files[i].section('|', 0, 0);
-    FixedPicTarget() = false;
-    ProcessPicture(a.AlbumsDir + a.AlbumName + "/" + copy, i, Rnd(m.picPage(i).Width()),
-                   Rnd(m.picPage(i).Height()));
+    file = a.AlbumsDir + a.AlbumName + "/" + files[size_t(i)].left(bar);
+  });
+  if (file.isEmpty()) return;
+  t(3, [&] {
+    overview::PageModel& m = overview::Model();
+    ProcessPicture(file, i, Rnd(m.picPage(i).Width()), Rnd(m.picPage(i).Height()));
   });
 }
 

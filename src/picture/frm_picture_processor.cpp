@@ -1,5 +1,6 @@
 #include "picture/frm_picture_processor.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -240,6 +241,21 @@ void frmPictureProcessor::NotBusy() {
   vb::NotBusy();
 }
 
+namespace {
+
+// The box of a picture the editor cannot load, naming it.
+QString LoadFailureText(const QString& path, imaging::PictureFault fault) {
+  if (fault == imaging::PictureFault::TooLarge) {
+    const QSize stated = imaging::StatedPictureSize(path);
+    return "Picture '" + path + "' is refused: its header gives " + QString::number(stated.width()) + " x " +
+           QString::number(stated.height()) +
+           " pixels, more than the program can hold or than its file can carry.";
+  }
+  return "Error loading image file '" + path + "'.";
+}
+
+}  // namespace
+
 bool frmPictureProcessor::LoadFile(const QString& path) {
   if (path.isEmpty()) return false;
   IkDisp1->ClearImage();
@@ -250,10 +266,10 @@ bool frmPictureProcessor::LoadFile(const QString& path) {
   if (path == decodedPath_ && !decoded_.isNull()) img = std::exchange(decoded_, QImage());
   decodedPath_.clear();
   decoded_ = QImage();
-  if (img.isNull() && !imaging::LoadImageFile(path, img)) {
+  imaging::PictureFault fault = imaging::PictureFault::None;
+  if (img.isNull() && !imaging::LoadImageFile(path, img, &fault)) {
     // The batch fill reports its unreadable pictures together at its end.
-    if (!Batch().BatchRunning)
-      vb::MsgBox("Error loading image file '" + path + "'.", vb::vbCritical, Texts().AppName);
+    if (!Batch().BatchRunning) vb::MsgBox(LoadFailureText(path, fault), vb::vbCritical, Texts().AppName);
     PixWidth = PixHeight = 0;
     return false;
   }
@@ -518,11 +534,16 @@ void frmPictureProcessor::cmdReload_Click() {
   Busy();
   ++running_;
   t(3, [&] {
-    QImage img;
-    if (!fileName_.isEmpty() && imaging::LoadImageFile(fileName_, img)) {
+    if (fileName_.isEmpty()) return;
+    // A file that cannot be read again is reported; the picture shown stays.
+    vb::Trap reload("modImageKit:ReloadImage");
+    reload(1, [&] {
+      QImage img;
+      if (!imaging::LoadImageFile(fileName_, img))
+        vb::Raise(QFileInfo::exists(fileName_) ? vb::ErrInvalidPicture : vb::ErrFileNotFound);
       IkDisp1->SetImage(std::move(img));
       pristine_ = true;
-    }
+    });
   });
   --running_;
   PixWidth = IkDisp1->Image().width();

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "album/album_doc.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
@@ -458,7 +459,7 @@ void frmTextProcessor::cmdOK_Click() {
     // The edit field ends its lines with LF; the text's lines end with CR LF.
     s = txtText->Text();
     s.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\n'), kCrLf);
-    s = CleanText(s);
+    s = CleanText(album::XmlSafeText(s));
     txtText->Text(s);
   });
   t(3, [&] {

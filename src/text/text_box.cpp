@@ -130,8 +130,9 @@ void DrawnToPlaceholder(int slot) {
   UnloadObject(b);
 }
 
-void TextCopy(const TextSource& s, int slot, const QString& text) {
+void TextCopy(const TextSource& s, int slot, const QString& given) {
   vb::Trap t(QStringLiteral("modGlobal:TextCopy"));
+  const QString text = album::XmlSafeText(given);
   overview::PageModel& m = overview::Model();
   vb::XmlNode e;
   t(1, [&] { e = TextElement(slot); });

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "album/album_doc.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
@@ -167,8 +168,9 @@ FillResult FillImport(const ImportTarget& target, const QStringList& cells) {
   overview::PageModel& m = overview::Model();
   for (size_t j = 0; j < target.ImportSlots.size(); ++j) {
     const int slot = target.ImportSlots[j];
+    const QString cell = album::XmlSafeText(cells[qsizetype(j)]);
     t(3, [&] {
-      TextCopy(source, slot, cells[qsizetype(j)]);
+      TextCopy(source, slot, cell);
       // The Tag holds the text the resize and the page copy draw from.
       vb::Control* box = nullptr;
       if (m.txtPage.IsLoaded(slot))
@@ -177,7 +179,7 @@ FillResult FillImport(const ImportTarget& target, const QStringList& cells) {
         box = &m.frmTxtPage[slot];
       if (box) {
         const QString tag = box->Tag();
-        box->Tag(TagAlign(tag) + "|" + TagAngle(tag) + "#" + cells[qsizetype(j)]);
+        box->Tag(TagAlign(tag) + "|" + TagAngle(tag) + "#" + cell);
       }
     });
   }

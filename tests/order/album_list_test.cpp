@@ -29,6 +29,23 @@ class AlbumListTest : public OrderTest {
   }
   // A 10-leaf A4 album whose every page shows _1.jpg.
   void MakeBook(const QString& name) { MakeAlbum(name, "10A4", Pages(20, "_1.jpg"), {"_1.jpg", "_2.jpg"}); }
+  // A right click on a row of the shown list, through the window.
+  static void RightClickRow(frmWizard& f, const QString& name) {
+    QWidget* win = f.window();
+    const QRect r = f.LV1->visualItemRect(f.LV1->ListItems("key_" + name).Item());
+    const QPoint at = f.LV1->viewport()->mapTo(win, r.center());
+    QTest::mousePress(win->windowHandle(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(win->windowHandle(), Qt::RightButton, {}, at);
+  }
+  // The album "Book" open in the shown main window, ordering from the given services.
+  void ShowBookOrderingFrom(const testenv::LocalWebService& web, const testenv::LocalOrderFtp& ftp) {
+    ASSERT_TRUE(web.running() && ftp.running());
+    UseServices(web.port(), ftp.port());
+    MakeBook("Book");
+    Open("Book");
+    Main().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
+  }
   void Open(const QString& name) {
     ASSERT_TRUE(album::LoadAlbum(album::AlbumPath(dir, name)));
     p->ClearShown();
@@ -210,12 +227,7 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
 TEST_F(AlbumListTest, TheWholeOrderThroughTheShownMainWindow) {
   testenv::LocalWebService web({"--submit-reply", "<ORDER TYPE=\"OK\">W-1</ORDER>"});
   testenv::LocalOrderFtp ftp;
-  ASSERT_TRUE(web.running() && ftp.running());
-  UseServices(web.port(), ftp.port());
-  MakeBook("Book");
-  Open("Book");
-  Main().show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
+  ASSERT_NO_FATAL_FAILURE(ShowBookOrderingFrom(web, ftp));
   bool sawProgress = false;
   Then<frmOrderInternet>([&](frmOrderInternet& f) {
     EXPECT_TRUE(f.txtFirst->hasFocus() || f.txtFirst->isAncestorOf(QApplication::focusWidget()));
@@ -253,25 +265,42 @@ TEST_F(AlbumListTest, TheWholeOrderThroughTheShownMainWindow) {
   EXPECT_EQ(Boxes().back(), GetFromINI("frmOrderInternet", "OK"));
 }
 
+TEST_F(AlbumListTest, AnErrorPageFromTheServiceEndsTheOrderWithNoConnection) {
+  testenv::LocalWebService web(
+      {"--submit-type", "text/html", "--submit-reply",
+       "<html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1></body></html>"});
+  testenv::LocalOrderFtp ftp;
+  ASSERT_NO_FATAL_FAILURE(ShowBookOrderingFrom(web, ftp));
+  Then<frmOrderInternet>([&](frmOrderInternet& f) {
+    f.txtFirst->Text("Jan");
+    f.txtLast->Text("Smit");
+    f.txtMail->Text("jan@x.nl");
+    Click(f.cmdOK);
+  });
+  QWidget* button = Main().Toolbar1->widgetForAction(Main().ToolButton(10));
+  ASSERT_NE(button, nullptr);
+  Click(button);
+  EXPECT_EQ(web.Requests().size(), 1u);
+  EXPECT_EQ(Boxes().back(), GetFromINI("frmOrderInternet", "CheckConn") + " " + Texts().AppMail + ".");
+  EXPECT_FALSE(Boxes().contains(GetFromINI("frmOrderInternet", "OK")));
+  EXPECT_EQ(album::Album().oDOM.root().attr("ORDER"), "");
+  EXPECT_EQ(album::Album().OrderNumber, "");
+  EXPECT_EQ(RootOf("Book", "ORDER"), "");
+  EXPECT_TRUE(QFileInfo::exists(dir + "Book/_2.jpg"));  // unused, yet not deleted
+}
+
 TEST_F(AlbumListTest, ARightClickOnASelectedRowOffersOrderAndDeleteForOneAndJoinForSeveral) {
   MakeBook("A");
   MakeBook("B");
   wizard::ResetWizard();
-  auto rightClick = [](frmWizard& f, const QString& name) {
-    QWidget* win = f.window();
-    const QRect r = f.LV1->visualItemRect(f.LV1->ListItems("key_" + name).Item());
-    const QPoint at = f.LV1->viewport()->mapTo(win, r.center());
-    QTest::mousePress(win->windowHandle(), Qt::RightButton, {}, at);
-    QTest::mouseRelease(win->windowHandle(), Qt::RightButton, {}, at);
-  };
   Then<frmWizard>([&](frmWizard& f) {
     Select({"A", "B"});
     p->AnswerPopup("");
-    rightClick(f, "A");
+    RightClickRow(f, "A");
     Select({"B"});
     p->AnswerPopup("Delete album");
     p->AnswerMsgBox(vb::vbNo);
-    rightClick(f, "B");
+    RightClickRow(f, "B");
     Click(f.cmdCancel);
   });
   wizard::ShowWizard();
@@ -281,6 +310,24 @@ TEST_F(AlbumListTest, ARightClickOnASelectedRowOffersOrderAndDeleteForOneAndJoin
   EXPECT_EQ(menus[1].items, QStringList({"Order/Over the internet...", "Order/On CD...", "Delete album"}));
   EXPECT_EQ(p->Shown("MsgBox").size(), 1u);  // the question about B, answered No
   EXPECT_TRUE(QFileInfo::exists(dir + "B"));
+}
+
+TEST_F(AlbumListTest, DeletingAnAlbumWhoseFolderIsGoneRemovesItsRow) {
+  MakeBook("A");
+  MakeBook("Gone");
+  wizard::ResetWizard();
+  Then<frmWizard>([&](frmWizard& f) {
+    ASSERT_TRUE(QDir(dir + "Gone").removeRecursively());  // removed outside the program
+    Select({"Gone"});
+    p->AnswerPopup("Delete album");
+    p->AnswerMsgBox(vb::vbYes);
+    RightClickRow(f, "Gone");
+    Click(f.cmdCancel);
+  });
+  wizard::ShowWizard();
+  EXPECT_EQ(p->Shown("MsgBox").size(), 1u);  // the question only, no "Error deleting folder"
+  EXPECT_EQ(Rows(), QStringList({"A"}));
+  EXPECT_TRUE(QFileInfo::exists(dir + "A"));
 }
 
 TEST_F(AlbumListTest, OrderingTheOpenAlbumFromTheListGoesThroughTheMainWindowsOrder) {

@@ -62,6 +62,35 @@ TEST(OrderRules, NotificationEncodesEachValueAndJoinsTheNameWithARawPlus) {
   EXPECT_EQ(parsed.queryItemValue("NAME", QUrl::FullyDecoded), QString::fromUtf8("Jan & Co Smit+Zo\u00eb"));
 }
 
+TEST(OrderRules, OnlyAReplyInTheServicesFormGivesANumberOrARefusal) {
+  struct Case {
+    QString reply;
+    OrderReply::Kind kind;
+    QString text;
+  } cases[] = {
+      {"<ORDER TYPE=\"OK\">A-1000</ORDER>", OrderReply::Number, "A-1000"},
+      {"<ORDER TYPE=\"OK\">\n 1000 \n</ORDER>", OrderReply::Number, "1000"},
+      {"<ORDER>" + QString(40, '9') + "</ORDER>", OrderReply::Number, QString(40, '9')},
+      {"<ORDER TYPE=\"ERR\">No orders today</ORDER>", OrderReply::Refused, "No orders today"},
+      {"<ORDER TYPE=\"Err\">Closed</ORDER>", OrderReply::Refused, "Closed"},
+      {"", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\"/>", OrderReply::NoConnection, ""},
+      {"<ORDER>" + QString(41, '9') + "</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER>A 1000</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER>A\t1000</ORDER>", OrderReply::NoConnection, ""},
+      {"<html>502 Bad Gateway</html>", OrderReply::NoConnection, ""},
+      {"<ORDER><b>1000</b></ORDER>", OrderReply::NoConnection, ""},
+      {"<!DOCTYPE html><html><body><h1>Bad Gateway</h1></body></html>", OrderReply::NoConnection, ""},
+      {"Bad Gateway", OrderReply::NoConnection, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.toStdString());
+    const OrderReply r = JudgeOrderReply(c.reply);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.text, c.text);
+  }
+}
+
 TEST(OrderRules, CdDetailsAreFourCrLfLinesInWindows1252) {
   const QByteArray b = CdDetailsFile(QString::fromUtf8("Zo\u00eb"), QString::fromUtf8("Ren\u00e9e \u20ac"),
                                      "Zoe@X.nl", "studio");

@@ -9,6 +9,11 @@
 
 using order::UploadOutcome;
 
+// What a proxy in front of the service answers when the service is down.
+const QString kBadGateway =
+    "<html>\r\n<head><title>502 Bad Gateway</title></head>\r\n<body>\r\n"
+    "<center><h1>502 Bad Gateway</h1></center>\r\n<hr><center>nginx</center>\r\n</body>\r\n</html>\r\n";
+
 class UploadTest : public OrderTest {
  protected:
   // Uses 01.jpg, _1.jpg, _2.JPG (as "_2.jpg") and photo.jpg; _3.jpg is left over.
@@ -122,7 +127,19 @@ TEST_F(UploadTest, ARefusalOrAReplyWithoutANumberStoresNothing) {
       {{"--submit-reply", "<ORDER TYPE=\"ERR\">No orders today</ORDER>"},
        UploadOutcome::Refused,
        "No orders today"},
+      {{"--submit-reply", "<ORDER TYPE=\"err\">Closed</ORDER>"}, UploadOutcome::Refused, "Closed"},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">  </ORDER>"}, UploadOutcome::Failed, noReply},
+      // A proxy's error page with HTTP 200, and replies not in the service's form.
+      {{"--submit-type", "text/html", "--submit-reply", kBadGateway}, UploadOutcome::Failed, noReply},
+      {{"--submit-reply", "<HTML>Bad Gateway</HTML>"}, UploadOutcome::Failed, noReply},
+      {{"--submit-reply", "502 Bad Gateway"}, UploadOutcome::Failed, noReply},
+      {{"--submit-reply", "<ORDER TYPE=\"OK\">A 1000</ORDER>"}, UploadOutcome::Failed, noReply},
+      {{"--submit-reply", "<ORDER TYPE=\"OK\">A" + QString(QChar(1)) + "1000</ORDER>"},
+       UploadOutcome::Failed,
+       noReply},
+      {{"--submit-reply", "<ORDER TYPE=\"OK\">" + QString(41, '7') + "</ORDER>"},
+       UploadOutcome::Failed,
+       noReply},
       {{"--submit-reply", "<ORDER TYPE=\"OK\"/>"}, UploadOutcome::Failed, noReply},
       {{"--status", "500"}, UploadOutcome::Failed, noReply},
       {{}, UploadOutcome::Failed, noReply},

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/crafted_jpeg.h"
 #include "common/exif_fixture.h"
 #include "common/test_env.h"
 #include "platform/imaging/exif_orientation.h"
+#include "platform/imaging/image_ops.h"
 #include "platform/imaging/jpeg_codec.h"
 
 using namespace imaging;
@@ -102,4 +104,63 @@ TEST(ImagingCodec, JpegSaveHonoursQualityAndReportsFailure) {
   EXPECT_FALSE(QFile::exists(dir + "/nofolder/x.jpg"));
   EXPECT_FALSE(SaveJpeg(QImage(), dir + "/null.jpg", 80));
   EXPECT_FALSE(QFile::exists(dir + "/null.jpg"));
+}
+
+// A JPEG whose data ends early or is damaged gives no picture on any road (the grey
+// rest is not taken for the picture), and one whose header claims more pixels than
+// the program holds or than its file can carry is refused before it is decoded.
+TEST(ImagingCodec, DamagedOrOversizedJpegsGiveNoPictureOnAnyRoad) {
+  const QString dir = testenv::NewDir("damaged-jpeg");
+  const QByteArray good = testenv::RampsJpeg(600, 400);
+  const QByteArray small = testenv::RampsJpeg(200, 100);
+  ASSERT_GT(good.size(), 10000);
+  ASSERT_LT(small.size(), 17000);
+  struct Case {
+    const char* name;
+    QByteArray data;
+    PictureFault fault;
+  } cases[] = {
+      {"good", good, PictureFault::None},
+      {"stray bytes before the end", testenv::StrayBytesBeforeEnd(good), PictureFault::None},
+      {"cut in half", testenv::CutInHalf(good), PictureFault::Unreadable},
+      {"marker in the data", testenv::MarkerInData(good), PictureFault::Unreadable},
+      {"claims 20000 x 20000", testenv::ClaimingSize(good, 20000, 20000), PictureFault::TooLarge},
+      {"claims 10000 x 10000", testenv::ClaimingSize(small, 10000, 10000), PictureFault::TooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir + "/pic.jpg";
+    testenv::WriteFile(path, c.data);
+    const bool whole = c.fault == PictureFault::None;
+    PictureFault fault = PictureFault::Unreadable;
+    EXPECT_EQ(LoadPicture(path, QSize(), &fault).isNull(), !whole);
+    EXPECT_EQ(fault, c.fault);
+    EXPECT_EQ(DecodeJpeg(c.data).isNull(), !whole);
+    EXPECT_EQ(DecodeJpeg(c.data, QSize(100, 100)).isNull(), !whole);  // the 1/8 scale
+    EXPECT_EQ(MakeThumbnail(path, 100).isNull(), !whole);
+    QImage fitted;
+    EXPECT_EQ(LoadImageFileAt(path, QSize(300, 200), fitted), whole);  // the streamed fit
+    EXPECT_EQ(LoadImageFileAt(path, QSize(580, 390), fitted), whole);  // the full-scale fit
+  }
+}
+
+TEST(ImagingCodec, PictureSizeJudgedAgainstTheLimitAndTheFileSize) {
+  struct Case {
+    QSize stated;
+    qint64 bytes;
+    bool jpeg;
+    PictureFault fault;
+  } cases[] = {
+      {{0, 10}, 1000, true, PictureFault::Unreadable},
+      {{6000, 4000}, 6000, true, PictureFault::None},           // 24 MP of one colour
+      {{20000, 12500}, 100'000'000, true, PictureFault::None},  // 250 MP
+      {{20000, 12501}, 100'000'000, true, PictureFault::TooLarge},
+      {{20000, 20000}, 17'000, true, PictureFault::TooLarge},
+      {{10000, 10000}, 17'000, true, PictureFault::TooLarge},
+      {{10000, 10000}, 17'000, false, PictureFault::None},  // a one-bit PNG may be that small
+      {{1, 1}, 0, true, PictureFault::None},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(JudgePictureSize(c.stated, c.bytes, c.jpeg), c.fault)
+        << c.stated.width() << "x" << c.stated.height() << " in " << c.bytes;
 }

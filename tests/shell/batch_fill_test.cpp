@@ -13,6 +13,7 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "common/crafted_jpeg.h"
 #include "common/tiny_disk.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
@@ -173,6 +174,31 @@ TEST_F(BatchFill, UnreadablePictureIsSkippedAndNamedOnceAtTheEnd) {
       shown[0].text.contains(GetFromINI("frmBrenvix", "BatchUnreadable") + "\r\n" + pics_ + "/1.jpg"));
   EXPECT_TRUE(shown[0].text.contains(GetFromINI("frmBrenvix", "BatchLowRes") + "\r\n" + pics_ + "/2.jpg"));
   EXPECT_EQ(saved_.size(), 1);
+}
+
+// Damaged pictures and pictures whose header claims too many pixels are listed with
+// the unreadable ones at the end; no box takes them.
+TEST_F(BatchFill, DamagedAndOversizedPicturesAreListedWithTheUnreadableOnes) {
+  Open();
+  const QByteArray good = testenv::RampsJpeg(600, 400), small = testenv::RampsJpeg(200, 100);
+  testenv::WriteFile(pics_ + "/1.jpg", testenv::CutInHalf(good));
+  testenv::WriteFile(pics_ + "/2.jpg", testenv::MarkerInData(good));
+  testenv::WriteFile(pics_ + "/3.jpg", testenv::ClaimingSize(good, 20000, 20000));
+  testenv::WriteFile(pics_ + "/4.jpg", testenv::ClaimingSize(small, 10000, 10000));
+  const std::vector<int> empty = EmptySlots();
+  ASSERT_FALSE(empty.empty());
+  ShowPictures();
+  PressF(Qt::Key_F6);
+  for (int slot : empty) {
+    EXPECT_EQ(album::Plan().PicFiles[slot], "") << slot;
+    EXPECT_FALSE(M().picPage.IsLoaded(slot)) << slot;
+  }
+  const auto shown = prompts_->Shown("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].text.contains(GetFromINI("frmBrenvix", "BatchUnreadable") + "\r\n" + pics_ +
+                                     "/1.jpg\r\n" + pics_ + "/2.jpg\r\n" + pics_ + "/3.jpg\r\n" + pics_ +
+                                     "/4.jpg"))
+      << shown[0].text.toStdString();
 }
 
 // Cancel stops before the next box; the boxes filled stay filled and are saved. While

@@ -19,6 +19,7 @@
 #include "events/picture_tips.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
+#include "picture/frm_picture_processor.h"
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
 #include "placement/geometry.h"
@@ -323,6 +324,56 @@ TEST_F(EditFrameWindow, UnloadingThePagesLeavesNothingHeld) {
   EXPECT_EQ(placement::picDynTag(), "");
   EXPECT_FALSE(placement::Edit().EditMode);
   EXPECT_EQ(Dyn().parentWidget(), W().picPages);
+}
+
+// A box entry that names no copy ("|" missing) is reported by the edit command, which
+// then opens no editor; an entry the table cannot give is reported by the double-click,
+// which still fits the box's picture to the frame.
+TEST_F(EditFrameWindow, BoxEntriesThatCannotBeReadAreReported) {
+  for (QAction* a : W().Menu("mnuPopupFigure")->actions())
+    if (!a->isSeparator()) a->setText(a->objectName());
+  overview::PageModel& m = M();
+  QWindow* win = W().windowHandle();
+  std::vector<QString>& files = album::Plan().PicFiles;
+  const std::vector<QString> kept = files;
+  files[1] = "01.jpg";
+  prompts_->AnswerPopup("mnuEdtFigure");
+  QTest::mouseClick(win, Qt::RightButton, {}, At(&m.frmPicPage[1], QPoint(5, 5)));
+  EXPECT_EQ(Reported(), QStringList({"frmBrenvix:mnuEdtFigure_Click:2 5"}));
+  EXPECT_FALSE(picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible());
+
+  Reported().clear();
+  files.resize(1);
+  vb::Frame& box = m.frmPicPage[1];
+  QTest::mouseDClick(win, Qt::LeftButton, {}, At(&box, QPoint(box.width() / 2, box.height() / 2)));
+  EXPECT_TRUE(Reported().contains("frmBrenvix:frmPicPage_DblClick:7 9"))
+      << Reported().join(", ").toStdString();
+  EXPECT_EQ(placement::picDynTag(), "PI1");
+  const vb::Image& img = m.picPage[1];
+  EXPECT_EQ(img.Width(), box.Width() - 2 * img.Left());
+  EXPECT_EQ(img.Height(), box.Height() - 2 * img.Top());
+  files = kept;
+}
+
+// The tip of an empty box counts the pixels at the resolution the fit uses: a setting
+// outside 200 to 600 dpi counts as 200.
+TEST_F(EditFrameWindow, APictureTipUsesTheResolutionTheFitUses) {
+  overview::PageModel& m = M();
+  oToolTip().Create(&W());
+  QWindow* win = W().windowHandle();
+  const auto tipAt = [&](int dpi) {
+    Up().RunSettings().PrintDPI = int16_t(dpi);
+    QTest::mouseMove(win, At(W().picPages, QPoint(2, 2)));  // the page surface first
+    events::Hover() = events::HoverIndexes();
+    QTest::mouseMove(win, At(&m.frmPicPage[3], QPoint(10, 10)));
+    return oToolTip().ToolText(m.frmPicPage[3]);
+  };
+  const QString head = Texts().frmBrenvix_DelFigure1 + " ", tail = " " + Texts().frmBrenvix_DelFigure2;
+  EXPECT_EQ(tipAt(300), head + "900x674" + tail);
+  EXPECT_EQ(tipAt(1200), head + "600x449" + tail);
+  EXPECT_EQ(tipAt(100), head + "600x449" + tail);
+  EXPECT_EQ(tipAt(200), head + "600x449" + tail);
+  events::Hover() = events::HoverIndexes();  // the hover state outlives the window
 }
 
 TEST_F(EditFrameWindow, PictureTipsAreBuiltOnEnteringABox) {

@@ -13,6 +13,7 @@
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "common/crafted_jpeg.h"
 #include "events/picture_drop.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
@@ -164,6 +165,65 @@ TEST_F(PictureEditorWindow, TooFewPixelsArePlacedSmallerWithTheNeededPixelsNamed
   EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(200, 150));
   EXPECT_LT(M().picPage(3).Width(), before.width());
   EXPECT_EQ(Box(1, 3).attr("FILE"), "_1.jpg");
+}
+
+// A picture whose data ends early or is damaged, or whose header claims more pixels
+// than the program holds or its file carries, is refused with a box naming it; the
+// box of the page stays empty and no copy is made.
+TEST_F(PictureEditorWindow, ADamagedOrOversizedPictureDroppedOnABoxIsRefusedWithABoxNamingIt) {
+  OpenPageOne();
+  const QByteArray good = testenv::RampsJpeg(600, 400), small = testenv::RampsJpeg(200, 100);
+  const QString refused =
+      "Picture '%1' is refused: its header gives %2 pixels, more than the program can hold "
+      "or than its file can carry.";
+  struct Case {
+    const char* file;
+    QByteArray data;
+    QString box;
+  } cases[] = {
+      {"a.jpg", testenv::CutInHalf(good), "Error loading image file '%1'."},
+      {"b.jpg", testenv::MarkerInData(good), "Error loading image file '%1'."},
+      {"c.jpg", testenv::ClaimingSize(good, 20000, 20000), refused.arg("%1", "20000 x 20000")},
+      {"d.jpg", testenv::ClaimingSize(small, 10000, 10000), refused.arg("%1", "10000 x 10000")},
+  };
+  for (const Case& c : cases) testenv::WriteFile(pics_ + "/" + c.file, c.data);
+  int thumb = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    prompts_->ClearShown();
+    DragOntoBox(++thumb, 2);
+    auto& ed = PictureProcessor();
+    const auto shown = prompts_->Shown("MsgBox");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, c.box.arg(pics_ + "/" + c.file));
+    EXPECT_EQ(shown[0].style & vb::vbCritical, vb::vbCritical);
+    EXPECT_EQ(ed.PixWidth, 0);
+    Click(ed.cmdCancel);
+    EXPECT_EQ(Box(1, 2).attr("FILE"), "");
+    EXPECT_EQ(album::Plan().PicFiles[2], "");
+    EXPECT_FALSE(M().picPage.IsLoaded(2));
+  }
+  EXPECT_FALSE(QFile::exists(AlbumDir() + "_1.jpg"));
+}
+
+// Reload reads the file again; one that cannot be read any more is reported and the
+// picture shown stays.
+TEST_F(PictureEditorWindow, AReloadThatCannotReadTheFileIsReported) {
+  OpenPageOne();
+  const QString src = pics_ + "/a.jpg";
+  WriteJpeg(src, 800, 600, Qt::red);
+  DragOntoBox(1, 2);
+  auto& ed = PictureProcessor();
+  ASSERT_EQ(ed.PixWidth, 800);
+  testenv::WriteFile(src, testenv::CutInHalf(testenv::RampsJpeg(600, 400)));
+  Reported().clear();
+  Click(ed.cmdReload);
+  QFile::remove(src);
+  Click(ed.cmdReload);
+  EXPECT_EQ(Reported(), QStringList({"modImageKit:ReloadImage:1 481", "modImageKit:ReloadImage:1 53"}));
+  EXPECT_EQ(ed.PixWidth, 800);
+  EXPECT_EQ(ed.IkDisp1->Image().size(), QSize(800, 600));
+  Click(ed.cmdCancel);
 }
 
 TEST_F(PictureEditorWindow, CancelUndoesOnlyTheDropsImageAndAGoneBoxGetsNothing) {

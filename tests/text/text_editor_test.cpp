@@ -1,8 +1,13 @@
 // The text editor: its size and layout, the cleaning of its text, and what OK writes
-// to the box it was opened for.
+// to the box it was opened for; texts an XML 1.0 file cannot carry.
+
+#include <QProcess>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include "album/album_doc.h"
+#include "album/album_file.h"
 #include "app/upcalls.h"
 #include "app/value_helpers.h"
 #include "pageview/page_view.h"
@@ -183,6 +188,51 @@ TEST_F(TextEditor, CancelChangesNothing) {
   EXPECT_EQ(Text(1, 1).text(), "Old");
   EXPECT_TRUE(album::Album().AlbumSaved);
   EXPECT_EQ(vb::GetSetting(Texts().AppName, "Settings", "Font"), "");
+}
+
+// True when a standard XML 1.0 parser (python's expat) reads the file.
+bool StrictXmlReads(const QString& path) {
+  QProcess p;
+  p.start("/usr/bin/python3", {"-c", "import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])", path});
+  return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+TEST_F(TextEditor, CharactersAnXmlFileCannotCarryAreDroppedFromATypedText) {
+  Edit(1);
+  text::frmTextProcessor& f = text::TextEditor();
+  // As pasted into the field: control characters, U+FFFF, a lone surrogate half.
+  f.txtText->Text(QString("A\x01"
+                          "B\tC") +
+                  QChar(0xFFFF) + "D\x1f\nE" + QChar(0xD800) + "F" + QString::fromUtf8("\xF0\x9F\x98\x80") +
+                  QChar(0xFFFE));
+  QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+  ASSERT_FALSE(text::TextEditorLoaded());
+  const QString stored = "AB\tCD<RETURN/>EF" + QString::fromUtf8("\xF0\x9F\x98\x80");
+  EXPECT_EQ(Text(1, 1).text(), stored);
+  EXPECT_EQ(M().txtPage[Slot(1, 1)].Tag(), "LEFT|-90#AB\tCD\r\nEF" + QString::fromUtf8("\xF0\x9F\x98\x80"));
+  const QString path = album::AlbumPath();
+  ASSERT_TRUE(album::SaveAlbum(path));
+  EXPECT_TRUE(StrictXmlReads(path));
+  ASSERT_TRUE(album::LoadAlbum(path));
+  EXPECT_EQ(Text(1, 1).text(), stored);
+}
+
+TEST_F(TextBoxes, AnAlbumHoldingSuchCharactersIsCleanedOnLoadAndMarkedChanged) {
+  OpenXml(QString("<PAGE NR=\"1\"><TEXT LEFT=\"100\" TOP=\"100\" WIDTH=\"5000\" HEIGHT=\"1500\" "
+                  "HALIGN=\"LEFT\" ROTATION=\"0\">a&#1;b&#31;c") +
+          QChar(0xFFFE) + "d\te</TEXT></PAGE><PAGE NR=\"2\"/>");
+  const QString path = album::AlbumPath();
+  EXPECT_FALSE(StrictXmlReads(path));  // as an older version wrote it
+  EXPECT_EQ(Text(1, 1).text(), "abcd\te");
+  EXPECT_TRUE(album::Album().Caption.endsWith(album::ChangeMark()));
+  ASSERT_TRUE(album::SaveAlbum(path));
+  EXPECT_TRUE(StrictXmlReads(path));
+}
+
+TEST(XmlSafeText, KeepsWhatXmlCarries) {
+  EXPECT_EQ(album::XmlSafeText(QString("a\tb\r\nc") + QChar(0xE000) + QChar(0xFFFD)),
+            QString("a\tb\r\nc") + QChar(0xE000) + QChar(0xFFFD));
+  EXPECT_EQ(album::XmlSafeText(QString("\x01\x08\x0b\x0c\x0e\x1f") + QChar(0xDC00) + QChar(0xFFFF)), "");
 }
 
 }  // namespace

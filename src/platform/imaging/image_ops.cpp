@@ -66,8 +66,8 @@ int Grey(QRgb p) {
 
 }  // namespace
 
-bool LoadImageFile(const QString& path, QImage& out) {
-  QImage img = LoadPicture(path);
+bool LoadImageFile(const QString& path, QImage& out, PictureFault* fault) {
+  QImage img = LoadPicture(path, QSize(), fault);
   if (img.isNull()) return false;
   out = std::move(img);
   return true;

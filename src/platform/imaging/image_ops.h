@@ -12,6 +12,8 @@
 #include <array>
 #include <functional>
 
+#include "platform/imaging/jpeg_codec.h"
+
 namespace imaging {
 
 struct OpControl {
@@ -20,8 +22,8 @@ struct OpControl {
 };
 
 // Loads a picture file upright at full size. False (and `out` untouched) when it
-// cannot be read.
-bool LoadImageFile(const QString& path, QImage& out);
+// cannot be read, with `fault` (when given) telling why.
+bool LoadImageFile(const QString& path, QImage& out, PictureFault* fault = nullptr);
 // The picture of a file reduced to exactly `size` pixels: a JPEG is decoded straight
 // from its DCT at the smallest scale not below `size`, then reduced with area
 // averaging. Never enlarges in the decode; a size above the picture is resampled up.

@@ -62,13 +62,8 @@ QImage OpaqueOnWhite(const QImage& img) {
   return out;
 }
 
-}  // namespace
-
-bool IsJpeg(const QByteArray& data) {
-  return data.size() > 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 && uchar(data[2]) == 0xFF;
-}
-
-QSize JpegSize(const QByteArray& data) {
+// The stored width and height from JPEG data's header; invalid when unreadable.
+QSize JpegHeaderSize(const QByteArray& data) {
   tjhandle tj = Decompressor();
   if (!tj || data.isEmpty()) return {};
   int w = 0, h = 0, subsamp = 0, colorspace = 0;
@@ -78,25 +73,74 @@ QSize JpegSize(const QByteArray& data) {
     return {};
   }
   if (w <= 0 || h <= 0) return {};
-  return SwapsSides(ExifOrientation(data)) ? QSize(h, w) : QSize(w, h);
+  return {w, h};
+}
+
+}  // namespace
+
+PictureFault JudgePictureSize(QSize stated, qint64 fileBytes, bool jpeg) {
+  if (stated.width() <= 0 || stated.height() <= 0) return PictureFault::Unreadable;
+  const qint64 pixels = qint64(stated.width()) * stated.height();
+  // The least data a picture can take: a Huffman-coded JPEG spends at least one bit
+  // on each 8 x 8 block (512 pixels a byte), other formats' compression stops near
+  // 8000 pixels a byte (a one-bit PNG); both with room to spare.
+  const qint64 perByte = jpeg ? 4096 : 16384;
+  if (pixels > kMaxPicturePixels || pixels > perByte * std::max<qint64>(fileBytes, 1))
+    return PictureFault::TooLarge;
+  return PictureFault::None;
+}
+
+QSize StatedPictureSize(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (IsJpeg(f.peek(4))) return JpegHeaderSize(f.readAll());
+  return QImageReader(&f).size();
+}
+
+bool IsJpeg(const QByteArray& data) {
+  return data.size() > 3 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8 && uchar(data[2]) == 0xFF;
+}
+
+QSize JpegSize(const QByteArray& data) {
+  const QSize stored = JpegHeaderSize(data);
+  if (!stored.isValid()) return {};
+  return SwapsSides(ExifOrientation(data)) ? stored.transposed() : stored;
 }
 
 namespace {
 
 // Decodes at the smallest DCT scale whose result is at least `need(stored size,
-// orientation)` in the stored orientation.
+// orientation)` in the stored orientation. On failure `fault` tells why, and `other`
+// (when given) whether another reader may still manage: TurboJPEG refused the file
+// outright, rather than finding it damaged or too large.
+// The need of a decode whose result covers the picture fitted into the box (the whole
+// picture without a box).
+auto FittedInto(QSize fitBox) {
+  return [fitBox](QSize stored, int orientation) {
+    if (!fitBox.isValid()) return stored;
+    return Fitted(stored, SwapsSides(orientation) ? fitBox.transposed() : fitBox);
+  };
+}
+
 template <class Need>
-QImage DecodeScaled(const QByteArray& data, Need need) {
+QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault, bool* other = nullptr) {
+  auto fail = [&](PictureFault why, bool tryOther = false) {
+    if (fault) *fault = why;
+    if (other) *other = tryOther;
+    return QImage();
+  };
   tjhandle tj = Decompressor();
-  if (!tj || data.isEmpty()) return {};
+  if (!tj || data.isEmpty()) return fail(PictureFault::Unreadable);
   auto* src = reinterpret_cast<const unsigned char*>(data.constData());
   int w = 0, h = 0, subsamp = 0, colorspace = 0;
   if (tjDecompressHeader3(tj, src, static_cast<unsigned long>(data.size()), &w, &h, &subsamp, &colorspace) !=
       0) {
     DropDecompressor();
-    return {};
+    return fail(PictureFault::Unreadable, true);
   }
-  if (w <= 0 || h <= 0) return {};
+  // Refused before any pixel is allocated or decoded.
+  const PictureFault judged = JudgePictureSize(QSize(w, h), data.size(), true);
+  if (judged != PictureFault::None) return fail(judged);
   const int orientation = ExifOrientation(data);
   const QSize want = need(QSize(w, h), orientation);
   int scaledW = w, scaledH = h;
@@ -112,15 +156,19 @@ QImage DecodeScaled(const QByteArray& data, Need need) {
   }
   const bool grey = colorspace == TJCS_GRAY;
   QImage img(scaledW, scaledH, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
-  if (img.isNull()) return {};
+  if (img.isNull()) return fail(PictureFault::TooLarge);
   const int pf = grey ? TJPF_GRAY : TJPF_BGRX;
   if (tjDecompress2(tj, src, static_cast<unsigned long>(data.size()), img.bits(), scaledW,
                     static_cast<int>(img.bytesPerLine()), scaledH, pf,
                     scaledW < w ? TJFLAG_FASTDCT : 0) != 0) {
-    // A warning (such as a truncated file) still leaves a usable picture.
-    if (tjGetErrorCode(tj) != TJERR_WARNING) {
+    // A warning means data that ends early or is damaged, and the missing part came
+    // out grey; only stray bytes after the last scan leave the whole picture.
+    const bool warning = tjGetErrorCode(tj) == TJERR_WARNING;
+    const bool whole =
+        warning && QByteArray(tjGetErrorStr2(tj)).contains("extraneous bytes before marker 0xd9");
+    if (!whole) {
       DropDecompressor();
-      return {};
+      return fail(PictureFault::Unreadable, !warning);
     }
   }
   return ApplyOrientation(img, orientation);
@@ -129,17 +177,17 @@ QImage DecodeScaled(const QByteArray& data, Need need) {
 }  // namespace
 
 QImage DecodeJpeg(const QByteArray& data, QSize fitBox) {
-  return DecodeScaled(data, [&](QSize stored, int orientation) {
-    if (!fitBox.isValid()) return stored;
-    return Fitted(stored, SwapsSides(orientation) ? fitBox.transposed() : fitBox);
-  });
+  return DecodeScaled(data, FittedInto(fitBox), nullptr);
 }
 
 QImage DecodeJpegCovering(const QByteArray& data, QSize need) {
-  return DecodeScaled(data, [&](QSize stored, int orientation) {
-    if (!need.isValid()) return stored;
-    return SwapsSides(orientation) ? need.transposed() : need;
-  });
+  return DecodeScaled(
+      data,
+      [&](QSize stored, int orientation) {
+        if (!need.isValid()) return stored;
+        return SwapsSides(orientation) ? need.transposed() : need;
+      },
+      nullptr);
 }
 
 QByteArray EncodeJpeg(const QImage& image, int quality) {
@@ -164,29 +212,49 @@ bool SaveJpeg(const QImage& image, const QString& path, int quality) {
   return !bytes.isEmpty() && vb::WriteFileAtomic(path, bytes);
 }
 
-QImage LoadPicture(const QString& path, QSize fitBox) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  if (IsJpeg(f.peek(4))) {
-    const QImage img = DecodeJpeg(f.readAll(), fitBox);
-    if (!img.isNull()) return img;
-    f.seek(0);  // a JPEG TurboJPEG refuses may still be read by Qt's reader
-  }
-  QImageReader reader(&f);
-  reader.setAutoTransform(true);
-  if (fitBox.isValid()) {
-    QSize size = reader.size();
-    if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
-      size.transpose();
-    const QSize fitted = Fitted(size, fitBox);
-    if (size.isValid() && fitted != size && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-      // The reader scales before it turns the picture.
-      reader.setScaledSize(reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
-                               ? fitted.transposed()
-                               : fitted);
+QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault) {
+  PictureFault why = PictureFault::None;
+  const QImage img = [&]() -> QImage {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+      why = PictureFault::Unreadable;
+      return {};
     }
-  }
-  return reader.read();
+    const bool jpegFile = IsJpeg(f.peek(4));
+    if (jpegFile) {
+      const QByteArray data = f.readAll();
+      bool other = false;
+      QImage jpeg = DecodeScaled(data, FittedInto(fitBox), &why, &other);
+      // A JPEG TurboJPEG refuses outright (CMYK) may still be read by Qt's reader; one
+      // that is damaged or too large is not tried again.
+      if (!jpeg.isNull() || !other) return jpeg;
+      why = PictureFault::None;
+      f.seek(0);
+    }
+    QImageReader reader(&f);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (size.isValid()) {
+      why = JudgePictureSize(size, f.size(), jpegFile);
+      if (why != PictureFault::None) return {};
+    }
+    if (fitBox.isValid()) {
+      if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+        size.transpose();
+      const QSize fitted = Fitted(size, fitBox);
+      if (size.isValid() && fitted != size && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        // The reader scales before it turns the picture.
+        reader.setScaledSize(reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)
+                                 ? fitted.transposed()
+                                 : fitted);
+      }
+    }
+    QImage read = reader.read();
+    if (read.isNull()) why = PictureFault::Unreadable;
+    return read;
+  }();
+  if (fault) *fault = img.isNull() ? why : PictureFault::None;
+  return img;
 }
 
 QImage MakeThumbnail(const QString& path, int box) {

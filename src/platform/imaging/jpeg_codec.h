@@ -9,6 +9,25 @@
 
 namespace imaging {
 
+// Why a picture file gave no picture.
+enum class PictureFault {
+  None,
+  Unreadable,  // missing, not a picture, or its data ends early or is damaged
+  TooLarge,    // its header states more pixels than the program holds or its file can carry
+};
+
+// The most pixels a picture may have (about 1 GB as 32-bit pixels).
+constexpr qint64 kMaxPicturePixels = 250'000'000;
+
+// The stated size of a picture against the limit and against what a file of
+// `fileBytes` can carry (`jpeg`: a JPEG file, whose least data per pixel is known);
+// judged before any decode.
+PictureFault JudgePictureSize(QSize stated, qint64 fileBytes, bool jpeg);
+
+// The size a picture file's header states (as stored, not turned); invalid when
+// the header cannot be read.
+QSize StatedPictureSize(const QString& path);
+
 // True when the data starts as a JPEG file does.
 bool IsJpeg(const QByteArray& data);
 
@@ -18,7 +37,9 @@ QSize JpegSize(const QByteArray& data);
 
 // Decodes JPEG data. With a valid `fitBox`, decodes at the smallest DCT scale (1/8,
 // 1/4, ...) whose result still covers the picture fitted into that box, so the caller
-// only scales down from there. Null image on failure.
+// only scales down from there. Null image on failure: a header refused by
+// JudgePictureSize, or data that ends early or is damaged (the decoder's warnings
+// count as failures, but for stray bytes after the last scan).
 QImage DecodeJpeg(const QByteArray& data, QSize fitBox = QSize());
 
 // Decodes JPEG data at the smallest DCT scale whose upright result is at least `need`
@@ -33,8 +54,9 @@ QByteArray EncodeJpeg(const QImage& image, int quality);
 bool SaveJpeg(const QImage& image, const QString& path, int quality);
 
 // Loads a picture file of any supported kind, upright. With a valid `fitBox` the
-// result may be reduced, but still covers the picture fitted into the box.
-QImage LoadPicture(const QString& path, QSize fitBox = QSize());
+// result may be reduced, but still covers the picture fitted into the box. Null on
+// failure, with `fault` (when given) telling why.
+QImage LoadPicture(const QString& path, QSize fitBox = QSize(), PictureFault* fault = nullptr);
 
 // A thumbnail: the picture fitted into a box of `box` by `box` pixels (never enlarged),
 // upright, opaque (transparent parts on white). Null when the file cannot be read.

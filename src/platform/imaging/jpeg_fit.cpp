@@ -1,6 +1,8 @@
 #include "platform/imaging/jpeg_fit.h"
 
 #include <jpeglib.h>
+// after jpeglib.h, which it needs
+#include <jerror.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/imaging/exif_orientation.h"
+#include "platform/imaging/jpeg_codec.h"
 
 namespace imaging {
 
@@ -27,6 +30,14 @@ void OnError(j_common_ptr cinfo) {
   std::longjmp(reinterpret_cast<ErrorJump*>(cinfo->err)->jump, 1);
 }
 void Quiet(j_common_ptr, int) {}
+// The decoder's warnings are counted: data that ends early or is damaged, whose
+// missing part would come out grey. Stray bytes after the last scan leave the whole
+// picture and do not count.
+void CountWarnings(j_common_ptr cinfo, int level) {
+  jpeg_error_mgr* err = cinfo->err;
+  if (level >= 0 || (err->msg_code == JWRN_EXTRANEOUS_DATA && err->msg_parm.i[1] == 0xD9)) return;
+  ++err->num_warnings;
+}
 
 // Progress of one stage, shared with the stages that wait for it.
 struct Stage {
@@ -95,7 +106,7 @@ bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray
   ErrorJump decErr{};
   dec.err = jpeg_std_error(&decErr.mgr);
   decErr.mgr.error_exit = OnError;
-  decErr.mgr.emit_message = Quiet;
+  decErr.mgr.emit_message = CountWarnings;
   if (setjmp(decErr.jump)) {
     jpeg_destroy_decompress(&dec);
     return false;
@@ -104,6 +115,11 @@ bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray
   jpeg_mem_src(&dec, reinterpret_cast<const unsigned char*>(data.constData()),
                static_cast<unsigned long>(data.size()));
   jpeg_read_header(&dec, TRUE);
+  if (JudgePictureSize(QSize(int(dec.image_width), int(dec.image_height)), data.size(), true) !=
+      PictureFault::None) {
+    jpeg_destroy_decompress(&dec);
+    return false;
+  }
   dec.out_color_space = JCS_EXT_BGRX;
   dec.scale_num = 8;
   dec.scale_denom = 8;
@@ -137,6 +153,7 @@ bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray
   std::vector<unsigned char> ring(stride * ringRows);
   Stage decoded, reduced, consumed;
   std::atomic<bool> encodeFailed{false};
+  bool damaged = false;  // written by the decoder, read after it joined
   QByteArray encodedBytes;
 
   std::thread decoder([&] {
@@ -151,13 +168,14 @@ bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray
         return;
       }
       JSAMPROW row = ring.data() + stride * (r % ringRows);
-      if (jpeg_read_scanlines(&dec, &row, 1) != 1) {
+      if (jpeg_read_scanlines(&dec, &row, 1) != 1 || decErr.mgr.num_warnings > 0) {
         decoded.Fail();
         return;
       }
       decoded.Publish(r + 1);
     }
     jpeg_finish_decompress(&dec);
+    if (decErr.mgr.num_warnings > 0) damaged = true;
   });
 
   std::thread encoder;
@@ -256,7 +274,7 @@ bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray
   decoder.join();
   if (encoder.joinable()) encoder.join();
   jpeg_destroy_decompress(&dec);
-  if (!ok || encodeFailed) return false;
+  if (!ok || encodeFailed || damaged) return false;
   out = std::move(result);
   if (jpeg) *jpeg = std::move(encodedBytes);
   return true;
