@@ -15,6 +15,7 @@
 #include "album/album_state.h"
 #include "bench_program.h"
 #include "order/album_list.h"
+#include "order/order_rules.h"
 #include "wizard/frm_wizard.h"
 #include "wizard/wizard.h"
 
@@ -28,24 +29,29 @@ int main(int argc, char** argv) {
   album::Album().AlbumsDir = albums;
 
   double best = 1e9;
+  QString joined;
   for (int run = 0; run < 3; ++run) {
-    QDir(albums + "A + B").removeRecursively();
+    if (!joined.isEmpty()) QDir(albums + joined).removeRecursively();
     wizard::frmWizard& w = wizard::StartDialog();
     w.RefreshList();
     for (int i = 1; i <= w.LV1->ListCount(); ++i) w.LV1->ListItems(i).Selected(true);
+    joined = order::JoinedName(w.SelectedAlbums());  // in list order
     QElapsedTimer t;
     t.start();
     order::mnuJoinAlbums_Click(w);
     const double s = t.nsecsElapsed() / 1e9;
-    const int copies = int(QDir(albums + "A + B").entryList({"_*.jpg"}, QDir::Files).size());
-    if (!QFileInfo::exists(albums + "A + B/A + B.aml") || copies != 1280) {
-      std::fprintf(stderr, "the join failed (%d copies)\n", copies);
+    const int copies = int(QDir(albums + joined).entryList({"_*.jpg"}, QDir::Files).size());
+    if (!QFileInfo::exists(albums + joined + "/" + joined + ".aml") || copies != 1280) {
+      std::fprintf(stderr, "the join failed (%d copies, %d rows, %d selected, albums in %s)\n", copies,
+                   w.LV1->ListCount(), int(w.SelectedAlbums().size()), qPrintable(album::Album().AlbumsDir));
+      if (auto* p = dynamic_cast<vb::ScriptedPrompts*>(&vb::prompts()))
+        for (const vb::ShownPrompt& shown : p->shown()) std::fprintf(stderr, "%s\n", qPrintable(shown.text));
       return 1;
     }
     std::printf("run %d: %.3f s\n", run + 1, s);
     best = std::min(best, s);
   }
-  QDir(albums + "A + B").removeRecursively();
+  QDir(albums + joined).removeRecursively();
   std::printf("%.3f\n", best);
   return 0;
 }

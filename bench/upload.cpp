@@ -1,6 +1,6 @@
 // The order upload of an album of camera pictures to the local order services, as the
 // order dialog runs it (progress window shown, offscreen): the album file and every
-// picture, then the notification. Best of three runs, in seconds.
+// picture, then the notification. Prints the seconds it took.
 //
 //   bench_upload <picture folder> <ftp port> <web port>
 // bench/run_upload starts the services, makes the pictures and compares with curl.
@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -81,24 +80,19 @@ int main(int argc, char** argv) {
   if (!albumFile.open(QIODevice::WriteOnly) || albumFile.write(doc.toBytes()) <= 0) return 1;
   albumFile.close();
 
-  double best = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    order::OrderAlbum a;
-    a.doc = &doc;
-    a.albumsDir = albums;
-    a.albumName = QStringLiteral("Upload");
-    a.save = [] { return false; };  // the number is only shown: the next run sends the same
-    QElapsedTimer t;
-    t.start();
-    const order::UploadOutcome outcome = order::FTPAlbum(a, "Bench", "Mark", "bench@example.org");
-    const double s = t.nsecsElapsed() / 1e9;
-    if (outcome != order::UploadOutcome::NotSaved) {
-      std::fprintf(stderr, "the upload failed (outcome %d)\n", int(outcome));
-      return 1;
-    }
-    std::printf("run %d: %.3f s\n", run + 1, s);
-    best = std::min(best, s);
+  order::OrderAlbum a;
+  a.doc = &doc;
+  a.albumsDir = albums;
+  a.albumName = QStringLiteral("Upload");
+  a.save = [] { return false; };  // the number is only shown
+  QElapsedTimer t;
+  t.start();
+  const order::UploadOutcome outcome = order::FTPAlbum(a, "Bench", "Mark", "bench@example.org");
+  const double s = t.nsecsElapsed() / 1e9;
+  if (outcome != order::UploadOutcome::NotSaved) {
+    std::fprintf(stderr, "the upload failed (outcome %d)\n", int(outcome));
+    return 1;
   }
-  std::printf("%.3f\n", best);
+  std::printf("%.3f\n", s);
   return 0;
 }
