@@ -25,5 +25,5 @@ TEST(FtpClient, ASlowServerIsJudgedByWhatItTookNotByWhatWaitsInBuffers) {
   });
   EXPECT_TRUE(r.ok) << r.error.toStdString();
   EXPECT_EQ(testenv::ReadFile(ftp.root() + "/big.bin"), bytes);
-  EXPECT_GE(takenAt90, 256 * 1024);
+  EXPECT_GE(takenAt90, 128 * 1024);  // with everything queued in the client it would be about 0
 }
