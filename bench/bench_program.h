@@ -52,3 +52,33 @@ inline int RunProgramBenchmarks(int argc, char** argv, const std::function<void(
   benchmark::RunSpecifiedBenchmarks();
   return 0;
 }
+
+// The program started offscreen for a benchmark with a main() of its own: a temporary
+// settings folder, the text table, the scripted prompts and the wiring, no main window.
+// `beforeTexts` runs first with the temporary folder (e.g. to choose another program
+// folder); Temp() holds the benchmark's own files.
+class OffscreenProgram {
+ public:
+  OffscreenProgram(int& argc, char** argv, const std::function<bool(const QString&)>& beforeTexts = {})
+      : env_(tmp_), app_(argc, argv) {
+    ok_ = !beforeTexts || beforeTexts(tmp_.path());
+    LoadTextTableStage1();
+    LoadTextTableStage2();
+    vb::SetPrompts(std::make_unique<vb::ScriptedPrompts>());
+    WireProgram();
+  }
+  bool ok() const { return ok_; }
+  QString Temp() const { return tmp_.path(); }
+
+ private:
+  struct Env {
+    explicit Env(const QTemporaryDir& tmp) {
+      setenv("XDG_CONFIG_HOME", (tmp.path() + "/config").toLocal8Bit().constData(), 1);
+      if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+  };
+  QTemporaryDir tmp_;
+  Env env_;
+  QApplication app_;
+  bool ok_ = true;
+};

@@ -2,6 +2,8 @@
 // decoded, no cache file) and the second visit (from the folder's cache file). Each
 // thumbnail's information is read as the picture browser does (header and file
 // data), since the list is shown only once that is done.
+// BM_DecodeLimit: the pure decode of the same files at the scale a thumbnail needs,
+// on as many threads as there are cores: the floor for the first visit.
 // With --many, the same on a large folder (thousands of small pictures), and the list
 // shown and scrolled through from top to bottom, painting each step as the wheel
 // does; peak_MB is the process's peak resident memory so far.
@@ -21,11 +23,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "picture/cls_resolution.h"
+#include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/thumb_list.h"
 
 namespace {
@@ -87,6 +93,26 @@ void BM_FirstVisit(benchmark::State& state) {
 void BM_SecondVisit(benchmark::State& state) {
   SecondVisit(state, g_folder);
 }
+void BM_DecodeLimit(benchmark::State& state) {
+  const QStringList files = QDir(g_folder).entryList({"*.JPG", "*.jpg"}, QDir::Files);
+  std::atomic<int> decoded{0};
+  for (auto _ : state) {
+    std::atomic<int> next{0};
+    decoded = 0;
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+      threads.emplace_back([&] {
+        for (int i; (i = next++) < files.size();) {
+          QFile f(g_folder + "/" + files[i]);
+          if (!f.open(QIODevice::ReadOnly)) continue;
+          decoded +=
+              !imaging::DecodeJpeg(f.readAll(), QSize(imaging::kThumbBox, imaging::kThumbBox)).isNull();
+        }
+      });
+    for (std::thread& t : threads) t.join();
+  }
+  state.counters["pictures"] = decoded.load();
+}
 void BM_ManyFirstVisit(benchmark::State& state) {
   if (g_many.isEmpty()) return state.SkipWithError("no --many folder");
   FirstVisit(state, g_many);
@@ -131,6 +157,7 @@ void BM_ManyScroll(benchmark::State& state) {
 
 BENCHMARK(BM_FirstVisit)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_SecondVisit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeLimit)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ManyFirstVisit)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ManySecondVisit)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ManyScroll)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -6,8 +6,10 @@ Serves --root on 127.0.0.1 for one account (--user, --password) with full rights
 (sOrderUser, sOrderPassword, sOrderPort of the section named by sPartner).
 --fail PATTERN:N refuses the first N uploads of files whose name matches PATTERN
 (shell wildcards, any folder), to try
-retries and failures; it may be given more than once. Prints the port on stdout when
-ready and stops by itself after --lifetime seconds (0: never).
+retries and failures; it may be given more than once. --slow N reads uploads at about N
+bytes a second, as a peer on a poor line would. --log FILE
+appends a line for each login ("login <user>"). Prints the port on stdout when ready and
+stops by itself after --lifetime seconds (0: never).
 """
 
 import argparse
@@ -17,7 +19,7 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -53,6 +55,8 @@ def main():
     p.add_argument("--user", default="albumsubmit")
     p.add_argument("--password", default="mintorac842")
     p.add_argument("--fail", action="append", default=[], help="PATTERN:N refuse N uploads of matching files")
+    p.add_argument("--slow", type=int, default=0, help="read uploads at about this many bytes a second")
+    p.add_argument("--log", default="", help="append a line per login to this file")
     p.add_argument("--lifetime", type=float, default=120.0, help="seconds before the server stops (0: never)")
     p.add_argument("--text-ini", default="", help="take account and port from this language file")
     a = p.parse_args()
@@ -83,6 +87,17 @@ def main():
                         self.respond("451 Upload refused for a test.")
                         return
             return super().ftp_STOR(file, mode)
+
+        def on_login(self, username):
+            if a.log:
+                with lock, open(a.log, "a", encoding="utf-8") as f:
+                    f.write("login %s\n" % username)
+
+    if a.slow > 0:
+        class SlowDTP(ThrottledDTPHandler):
+            read_limit = a.slow
+
+        Handler.dtp_handler = SlowDTP
 
     Handler.authorizer = authorizer
     Handler.banner = "220 order server ready"

@@ -186,7 +186,8 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
     try {
       // A file the user left in an existing folder of this name is never replaced.
       if (QFileInfo::exists(to)) vb::Raise(vb::ErrFileExists);
-      vb::CopyFile(from, to, true);
+      // Synced all at once before the album file names them.
+      vb::CopyFile(from, to, true, false);
     } catch (const vb::VbError&) {
       vb::prompts().MsgBox("Error copying file '" + from + "'.", vb::vbCritical, Texts().AppName);
       return false;
@@ -235,6 +236,11 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   root.setAttr(QStringLiteral("PICCOUNT"), backgrounds + pictures);
   root.setAttr(QStringLiteral("PAGETYPE"), plan.pageType);
   const QString file = album::AlbumPath(dir, newName);
+  // The copies are on the disk before the album file that names them is written.
+  if (!vb::SyncFileSystem(target)) {
+    vb::prompts().MsgBox("Error saving DOM to '" + file + "'.", vb::vbCritical, Texts().AppName);
+    return undo();
+  }
   QByteArray written;
   if (!album::DOMSave(joined, file, &written)) return undo();
   album::WriteCrcRecord(file, album::CrcText(written));

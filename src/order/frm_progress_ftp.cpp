@@ -102,12 +102,26 @@ void frmProgressFTP::Form_QueryUnload(int& Cancel, int UnloadMode) {
   }
 }
 
+void frmProgressFTP::StartFile() {
+  frmProgress->Caption("'" + UploadFile + "': 0%");
+  shownPercent_ = -1;
+}
+
 bool frmProgressFTP::FileProgress(int percent) {
   const int p = std::min(percent + 1, 100);
-  PB2->Value(p);
-  frmProgress->Caption("'" + UploadFile + "': " + QString::number(p) + "%");
-  vb::DoEvents();
+  if (p != shownPercent_) {
+    shownPercent_ = p;
+    PB2->Value(p);
+    frmProgress->Caption("'" + UploadFile + "': " + QString::number(p) + "%");
+  }
+  Pump();
   return !UploadCancel;
+}
+
+void frmProgressFTP::Pump() {
+  if (sincePump_.isValid() && sincePump_.elapsed() < 50) return;
+  vb::DoEvents();
+  sincePump_.start();
 }
 
 UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString& sLast,
@@ -124,7 +138,8 @@ UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString
   w.Uploading = true;
   w.show();
   const QString stamp = OrderStamp(QDateTime::currentDateTime());
-  const vb::FtpAccount account = OrderAccount();
+  // One login for the whole order; a transfer after a lost connection logs in again.
+  vb::FtpSession session(OrderAccount());
   auto progress = [&w](int percent) { return w.FileProgress(percent); };
   auto close = [&w] {
     w.Uploading = false;
@@ -134,16 +149,15 @@ UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString
   auto send = [&](const QString& local, const QString& remote) {
     vb::FtpResult r;
     for (int attempt = 0; attempt < kAttempts && !w.UploadCancel; ++attempt) {
-      w.frmProgress->Caption("'" + w.UploadFile + "': 0%");
-      r = vb::FtpUpload(account, local, remote, progress);
+      w.StartFile();
+      r = session.Upload(local, remote, progress);
       if (r.ok || r.cancelled) break;
     }
     return r;
   };
 
   // The order's folders, then the album file beside the order folder.
-  const vb::FtpResult folders =
-      vb::FtpMakeFolders(account, {"/" + sMail, "/" + sMail + "/" + stamp}, progress);
+  const vb::FtpResult folders = session.MakeFolders({"/" + sMail, "/" + sMail + "/" + stamp}, progress);
   if (w.UploadCancel) {
     close();
     return UploadOutcome::Cancelled;
@@ -177,7 +191,7 @@ UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString
   const QString line = GetFromINI(QStringLiteral("frmOrderInternet"), QStringLiteral("FTPSend"));
   int n = 0;
   for (const QString& file : UsedPictures(a, true)) {
-    vb::DoEvents();
+    w.Pump();
     ++n;
     w.lblProgress->Caption(line + " " + QString::number(n) + "/" + QString::number(maximum));
     w.UploadFile = file;
@@ -196,7 +210,6 @@ UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString
       const int p = int(std::nearbyint(double(n) * 100.0 / maximum));
       w.frmTotalProgress->Caption(Texts().frmProgressFTP_frmTotalProgress_Caption + ": " +
                                   QString::number(p) + "%");
-      w.repaint();
     });
   }
 

@@ -1,6 +1,8 @@
 #pragma once
 // frmProgressFTP: sends an album to the order server and registers the order.
 
+#include <QElapsedTimer>
+
 #include "order/order_state.h"
 #include "platform/forms/forms.h"
 
@@ -32,8 +34,18 @@ class frmProgressFTP : public vb::Form {
   void cmdCancel_Click();
   // The close box asks to cancel a running upload; the window closes when it stopped.
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
-  // The progress of the file being sent; false when the user cancelled.
+  // Shows the file named by UploadFile at 0%, before its transfer starts.
+  void StartFile();
+  // The progress of the file being sent, shown when its percentage changes; false
+  // when the user cancelled.
   bool FileProgress(int percent);
+  // Lets events run, at most every 50 ms: often enough for Cancel and painting, rarely
+  // enough to cost the upload nothing.
+  void Pump();
+
+ private:
+  int shownPercent_ = -1;  // of the file being sent, -1 before its first step
+  QElapsedTimer sincePump_;
 };
 
 // The whole order by upload of `album`; returns when its messages are over.

@@ -9,8 +9,8 @@ void CurlGlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CURLcode RunCurl(CURL* easy, const std::function<bool()>& between) {
-  CURLM* multi = curl_multi_init();
+CURLcode RunCurl(CURL* easy, const std::function<bool()>& between, CURLM* shared) {
+  CURLM* multi = shared ? shared : curl_multi_init();
   if (!multi) return CURLE_FAILED_INIT;
   curl_multi_add_handle(multi, easy);
   CURLcode result = CURLE_OK;
@@ -35,7 +35,7 @@ CURLcode RunCurl(CURL* easy, const std::function<bool()>& between) {
     }
   }
   curl_multi_remove_handle(multi, easy);
-  curl_multi_cleanup(multi);
+  if (!shared) curl_multi_cleanup(multi);
   return result;
 }
 

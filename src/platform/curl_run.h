@@ -13,7 +13,9 @@ namespace vb {
 void CurlGlobalInit();
 
 // Runs the prepared easy handle to its end. `between` runs after each step; returning
-// false stops the transfer with CURLE_ABORTED_BY_CALLBACK.
-CURLcode RunCurl(CURL* easy, const std::function<bool()>& between);
+// false stops the transfer with CURLE_ABORTED_BY_CALLBACK. With `multi` given, the
+// transfer runs in it and the connection stays in its cache for the next transfer;
+// without, a multi handle of its own is made and cleaned up.
+CURLcode RunCurl(CURL* easy, const std::function<bool()>& between, CURLM* multi = nullptr);
 
 }  // namespace vb

@@ -84,15 +84,19 @@ class AtomicWriter {
     return true;
   }
 
-  bool Commit() {
-    if (const int e = Injected("sync")) return Fail(e);
-    if (::fsync(fd_) != 0) return Fail(errno);
+  // With `sync` false neither the data nor the rename is waited for.
+  bool Commit(bool sync = true) {
+    if (sync) {
+      if (const int e = Injected("sync")) return Fail(e);
+      if (::fsync(fd_) != 0) return Fail(errno);
+    }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return Fail(errno);
     if (const int e = Injected("rename")) return Fail(e);
     if (::rename(temp_.constData(), target_.constData()) != 0) return Fail(errno);
     temp_.clear();
+    if (!sync) return true;
     // The rename itself reaches the disk with its folder.
     const int dir =
         ::open(QFile::encodeName(QFileInfo(QFile::decodeName(target_)).absolutePath()).constData(),
@@ -132,7 +136,7 @@ bool FolderExists(const QString& path) {
   return QFileInfo(path).isDir();
 }
 
-void CopyFile(const QString& source, const QString& target, bool overwrite) {
+void CopyFile(const QString& source, const QString& target, bool overwrite, bool sync) {
   if (!FileExists(source)) Raise(ErrFileNotFound);
   if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound);
   if (QFileInfo(target).isDir()) Raise(ErrPathFileAccess);
@@ -152,7 +156,16 @@ void CopyFile(const QString& source, const QString& target, bool overwrite) {
     if (chunk.isEmpty() && in.error() != QFile::NoError) Raise(ErrPathFileAccess);
     if (!out.Write(chunk.constData(), chunk.size())) Raise(ErrPathFileAccess);
   }
-  if (!out.Commit()) Raise(ErrPathFileAccess);
+  if (!out.Commit(sync)) Raise(ErrPathFileAccess);
+}
+
+bool SyncFileSystem(const QString& path) {
+  if (Injected("sync")) return false;
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 void DeleteFile(const QString& path) {

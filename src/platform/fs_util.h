@@ -17,8 +17,12 @@ bool FolderExists(const QString& path);
 
 // Copies a file. Raises 53 when the source is missing, 76 when the target's folder
 // is missing, 58 when the target exists and overwrite is false, 70 when it is
-// read-only, 75 otherwise.
-void CopyFile(const QString& source, const QString& target, bool overwrite = true);
+// read-only, 75 otherwise. With `sync` false the copy (still never a half target) is
+// left to reach the disk later, for a batch of copies that ends with SyncFileSystem.
+void CopyFile(const QString& source, const QString& target, bool overwrite = true, bool sync = true);
+// Brings everything written to the file system that holds `path` to the disk, file
+// data and names alike, in one pass. False when the disk reports a failure.
+bool SyncFileSystem(const QString& path);
 // Deletes a file. Raises 53 when missing, 70 when it cannot be removed.
 void DeleteFile(const QString& path);
 // Moves or renames a file; never replaces an existing target (58).

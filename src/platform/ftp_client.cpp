@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QUrl>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include "platform/curl_run.h"
 
 namespace vb {
@@ -26,52 +30,33 @@ size_t Discard(char*, size_t size, size_t n, void*) {
   return size * n;
 }
 
-struct Transfer {
-  CURL* easy = nullptr;
-  curl_slist* quote = nullptr;
-  QByteArray url, user, password;  // libcurl keeps pointers to them
-  ~Transfer() {
-    if (quote) curl_slist_free_all(quote);
-    if (easy) curl_easy_cleanup(easy);
-  }
-};
+// Lets only a little data wait unsent in the socket: the transfer's progress then
+// follows what the server takes, and a slow server is not mistaken for a stalled one
+// while the data waits in the system's buffers. The data already on its way is not
+// limited, so a fast line keeps its speed.
+int LimitUnsent(void*, curl_socket_t fd, curlsocktype) {
+  const int unsent = 16 * 1024;
+  (void)::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsent, sizeof unsent);
+  return CURL_SOCKOPT_OK;
+}
 
 // Runs the transfer, calling `progress` with the upload's percentage between steps.
-FtpResult Run(CURL* easy, const FtpProgress& progress) {
+FtpResult Run(CURL* easy, CURLM* multi, const FtpProgress& progress) {
   FtpResult r;
-  const CURLcode result = RunCurl(easy, [&] {
-    if (!progress) return true;
-    curl_off_t sent = 0, total = 0;
-    curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
-    curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &total);
-    r.cancelled = !progress(total > 0 ? int(sent * 100 / total) : 0);
-    return !r.cancelled;
-  });
+  const CURLcode result = RunCurl(
+      easy,
+      [&] {
+        if (!progress) return true;
+        curl_off_t sent = 0, total = 0;
+        curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &total);
+        r.cancelled = !progress(total > 0 ? int(sent * 100 / total) : 0);
+        return !r.cancelled;
+      },
+      multi);
   r.ok = result == CURLE_OK;
   if (!r.ok) r.error = QString::fromUtf8(curl_easy_strerror(result));
   return r;
-}
-
-// A new handle with the account and the common options; null when libcurl has none.
-CURL* Prepare(Transfer& t, const FtpAccount& a, const FtpOptions& o, const QString& remotePath) {
-  CurlGlobalInit();
-  t.easy = curl_easy_init();
-  if (!t.easy) return nullptr;
-  t.url = FtpUrl(a, remotePath).toUtf8();
-  t.user = a.user.toUtf8();
-  t.password = a.password.toUtf8();
-  CURL* easy = t.easy;
-  curl_easy_setopt(easy, CURLOPT_URL, t.url.constData());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-  curl_easy_setopt(easy, CURLOPT_USERNAME, t.user.constData());
-  curl_easy_setopt(easy, CURLOPT_PASSWORD, t.password.constData());
-  curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(o.connectTimeoutMs));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytesPerSecond);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, o.lowSpeedSeconds);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
-  return easy;
 }
 
 }  // namespace
@@ -87,30 +72,73 @@ QString FtpUrl(const FtpAccount& account, const QString& remotePath) {
   return QStringLiteral("ftp://%1:%2/%3").arg(account.host).arg(account.port).arg(path);
 }
 
-FtpResult FtpMakeFolders(const FtpAccount& account, const QStringList& paths, const FtpProgress& progress,
-                         const FtpOptions& options) {
+// The easy handle is reused for every transfer and the multi handle keeps its
+// connection between them.
+struct FtpSession::Handles {
+  CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+  curl_slist* quote = nullptr;
+  QByteArray url, user, password;  // libcurl keeps pointers to them
+  ~Handles() {
+    if (easy) curl_easy_cleanup(easy);
+    if (multi) curl_multi_cleanup(multi);
+    if (quote) curl_slist_free_all(quote);
+  }
+  // The handle set for a transfer to `remotePath` with the account and the common
+  // options; null when libcurl has none.
+  CURL* Prepare(const FtpAccount& a, const FtpOptions& o, const QString& remotePath) {
+    if (!easy || !multi) return nullptr;
+    curl_easy_reset(easy);
+    if (quote) curl_slist_free_all(quote);
+    quote = nullptr;
+    url = FtpUrl(a, remotePath).toUtf8();
+    user = a.user.toUtf8();
+    password = a.password.toUtf8();
+    curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+    curl_easy_setopt(easy, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(o.connectTimeoutMs));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytesPerSecond);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, o.lowSpeedSeconds);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &LimitUnsent);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
+    return easy;
+  }
+};
+
+FtpSession::FtpSession(const FtpAccount& account, const FtpOptions& options)
+    : h_(std::make_unique<Handles>()), account_(account), options_(options) {
+  CurlGlobalInit();
+  h_->easy = curl_easy_init();
+  h_->multi = curl_multi_init();
+}
+
+FtpSession::~FtpSession() = default;
+
+FtpResult FtpSession::MakeFolders(const QStringList& paths, const FtpProgress& progress) {
   FtpResult r;
-  Transfer t;
-  for (const QString& p : paths) {
+  for (const QString& p : paths)
     if (p.isEmpty() || !SafeForCommand(p)) {
       r.error = QStringLiteral("folder name refused");
       return r;
     }
-    // "*": a folder that exists already (a second order) does not fail the command list.
-    t.quote = curl_slist_append(t.quote, ("*MKD " + p).toUtf8().constData());
-  }
-  CURL* easy = Prepare(t, account, options, {});
+  CURL* easy = h_->Prepare(account_, options_, {});
   if (!easy) {
     r.error = QStringLiteral("cannot start a transfer");
     return r;
   }
+  // "*": a folder that exists already (a second order) does not fail the command list.
+  for (const QString& p : paths) h_->quote = curl_slist_append(h_->quote, ("*MKD " + p).toUtf8().constData());
   curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(easy, CURLOPT_QUOTE, t.quote);
-  return Run(easy, progress);
+  curl_easy_setopt(easy, CURLOPT_QUOTE, h_->quote);
+  return Run(easy, h_->multi, progress);
 }
 
-FtpResult FtpUpload(const FtpAccount& account, const QString& localPath, const QString& remotePath,
-                    const FtpProgress& progress, const FtpOptions& options) {
+FtpResult FtpSession::Upload(const QString& localPath, const QString& remotePath,
+                             const FtpProgress& progress) {
   FtpResult r;
   if (remotePath.isEmpty() || !SafeForCommand(remotePath)) {
     r.error = QStringLiteral("remote name refused");
@@ -121,16 +149,16 @@ FtpResult FtpUpload(const FtpAccount& account, const QString& localPath, const Q
     r.error = QStringLiteral("cannot read the file");
     return r;
   }
-  Transfer t;
-  if (!Prepare(t, account, options, remotePath)) {
+  CURL* easy = h_->Prepare(account_, options_, remotePath);
+  if (!easy) {
     r.error = QStringLiteral("cannot start a transfer");
     return r;
   }
-  curl_easy_setopt(t.easy, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(t.easy, CURLOPT_READFUNCTION, &ReadFromFile);
-  curl_easy_setopt(t.easy, CURLOPT_READDATA, &file);
-  curl_easy_setopt(t.easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-  return Run(t.easy, progress);
+  curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(easy, CURLOPT_READFUNCTION, &ReadFromFile);
+  curl_easy_setopt(easy, CURLOPT_READDATA, &file);
+  curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
+  return Run(easy, h_->multi, progress);
 }
 
 }  // namespace vb

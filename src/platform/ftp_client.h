@@ -1,13 +1,14 @@
 #pragma once
-// FTP over libcurl: making folders and uploading one file, with a connect timeout and
-// a low-speed limit but no overall timeout (a large upload must not be cut off). The
-// account goes to libcurl as user and password options, never into a URL, and is
-// never part of an error text. TLS is used when the server offers it.
+// FTP over libcurl: making folders and uploading files on one connection, with a
+// connect timeout and a low-speed limit but no overall timeout (a large upload must
+// not be cut off). The account goes to libcurl as user and password options, never
+// into a URL, and is never part of an error text. TLS is used when the server offers it.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace vb {
 
@@ -34,15 +35,32 @@ struct FtpResult {
 // returning false stops the transfer.
 using FtpProgress = std::function<bool(int percent)>;
 
-// Makes the folders named by `paths` (from the server's root, e.g. "/a@b.c"), one
-// after the other on one connection. A folder that already exists is no failure.
-FtpResult FtpMakeFolders(const FtpAccount& account, const QStringList& paths,
-                         const FtpProgress& progress = {}, const FtpOptions& options = {});
+// A series of transfers to one server on one control connection: the first transfer
+// logs in, the next ones reuse that login while the server keeps the connection (a
+// lost connection is made again by the next transfer). Only as much data waits
+// unsent in the socket as a few network packets, so that the low-speed limit judges
+// what the server has taken, not what was handed to the system.
+class FtpSession {
+ public:
+  explicit FtpSession(const FtpAccount& account, const FtpOptions& options = {});
+  ~FtpSession();
+  FtpSession(const FtpSession&) = delete;
+  FtpSession& operator=(const FtpSession&) = delete;
 
-// Uploads the local file to `remotePath` (relative to the login folder, "/" between
-// folders), replacing a file of that name.
-FtpResult FtpUpload(const FtpAccount& account, const QString& localPath, const QString& remotePath,
-                    const FtpProgress& progress = {}, const FtpOptions& options = {});
+  // Makes the folders named by `paths` (from the server's root, e.g. "/a@b.c"), one
+  // after the other. A folder that already exists is no failure.
+  FtpResult MakeFolders(const QStringList& paths, const FtpProgress& progress = {});
+
+  // Uploads the local file to `remotePath` (relative to the login folder, "/" between
+  // folders), replacing a file of that name.
+  FtpResult Upload(const QString& localPath, const QString& remotePath, const FtpProgress& progress = {});
+
+ private:
+  struct Handles;
+  std::unique_ptr<Handles> h_;
+  FtpAccount account_;
+  FtpOptions options_;
+};
 
 // "ftp://host:port/" followed by the path with every segment percent-encoded.
 QString FtpUrl(const FtpAccount& account, const QString& remotePath);

@@ -10,7 +10,7 @@
 #include "app/upcalls.h"
 #include "app/value_helpers.h"
 #include "platform/vb_error.h"
-#include "platform/xml_doc.h"
+#include "wizard/listed_album.h"
 #include "wizard/step_form.h"
 
 namespace wizard {
@@ -111,15 +111,14 @@ void frmWizard::RefreshList() {
       vb::ListItem& row = LV1->Add(QStringLiteral("key_") + n, n);
       row.SubItems(1, ListDate(fi.lastModified()));
       // A file that cannot be read is listed as such; the listing goes on.
-      vb::XmlDoc doc;
-      if (!doc.load(f)) {
+      const ListedRoot root = ReadListedRoot(f);
+      if (!root.readable) {
         row.SubItems(2, unreadable);
         row.ToolTipText(unreadable);
         return;
       }
-      const vb::XmlNode root = doc.root();
-      if (root.isNull() || root.name() != QLatin1String("ALBUM")) return;
-      const QString order = root.attr(QStringLiteral("ORDER"));
+      if (root.name != QLatin1String("ALBUM")) return;
+      const QString& order = root.order;
       row.SubItems(2, order);
       row.ForeColor(order.isEmpty() ? 0 : 0xC0C0C0);
       row.ToolTipText(order.isEmpty() ? tt.frmWizard_LV1_ToolTip2 : tt.frmWizard_LV1_ToolTip1);

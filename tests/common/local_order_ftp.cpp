@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QUuid>
 
 #include "common/local_webservice.h"
@@ -10,9 +11,18 @@
 namespace testenv {
 
 LocalOrderFtp::LocalOrderFtp(const QStringList& extraArgs) {
-  root_ = NewDir("orderftp-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
-  const QStringList args{
-      QString(ALBUM_TOOLS_DIR) + "/order_ftp.py", "--port", "0", "--root", root_, "--lifetime", "90"};
+  const QString name = "orderftp-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  root_ = NewDir(name);
+  log_ = NewDir(name + "-log") + "/logins.txt";
+  const QStringList args{QString(ALBUM_TOOLS_DIR) + "/order_ftp.py",
+                         "--port",
+                         "0",
+                         "--root",
+                         root_,
+                         "--log",
+                         log_,
+                         "--lifetime",
+                         "90"};
   port_ = StartLocalPeer(proc_, args + extraArgs);
 }
 
@@ -33,6 +43,12 @@ QStringList LocalOrderFtp::Files() const {
   }
   files.sort();
   return files;
+}
+
+int LocalOrderFtp::Logins() const {
+  QFile f(log_);
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  return int(f.readAll().count('\n'));
 }
 
 }  // namespace testenv

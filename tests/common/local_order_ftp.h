@@ -10,7 +10,7 @@ namespace testenv {
 
 class LocalOrderFtp {
  public:
-  // Extra arguments, e.g. {"--fail", "_2.jpg:6"}.
+  // Extra arguments, e.g. {"--fail", "_2.jpg:6"} or {"--slow", "2000"}.
   explicit LocalOrderFtp(const QStringList& extraArgs = {});
   ~LocalOrderFtp();
   LocalOrderFtp(const LocalOrderFtp&) = delete;
@@ -22,10 +22,13 @@ class LocalOrderFtp {
   const QString& root() const { return root_; }
   // Every file below root(), as paths relative to it, sorted.
   QStringList Files() const;
+  // How many times a client logged in so far.
+  int Logins() const;
 
  private:
   QProcess proc_;
   QString root_;
+  QString log_;  // the server's login log, beside root()
   int port_ = 0;
 };
 

@@ -5,9 +5,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cerrno>
+
 #include "order/frm_order.h"
 #include "order/frm_progress_ftp.h"
 #include "order_fixture.h"
+#include "platform/fs_util.h"
 #include "wizard/frm_wizard.h"
 
 using order::frmOrderCD;
@@ -222,6 +225,18 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   EXPECT_EQ(Boxes(), QStringList({"Error copying file '" + dir + "P1/_1.jpg'."}));
   EXPECT_EQ(testenv::ReadFile(dir + "P1 + P2/_1.jpg"), "mine");
   EXPECT_FALSE(QFileInfo::exists(dir + "P1 + P2/P1 + P2.aml"));
+
+  // The copies cannot be brought to the disk: no album file names them, nothing is left.
+  MakeAlbum("S1", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>", {"_1.jpg"});
+  MakeAlbum("S2", "20A4", "", {});
+  wizard::ResetWizard();
+  p->ClearShown();
+  Select({"S1", "S2"});
+  vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "sync" ? EIO : 0; });
+  Up().AlbumList.mnuJoinAlbums_Click();
+  vb::SetFileFaultHook({});
+  EXPECT_EQ(Boxes(), QStringList({"Error saving DOM to '" + dir + "S1 + S2/S1 + S2.aml'."}));
+  EXPECT_FALSE(QFileInfo::exists(dir + "S1 + S2"));
 }
 
 TEST_F(AlbumListTest, TheWholeOrderThroughTheShownMainWindow) {

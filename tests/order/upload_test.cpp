@@ -76,10 +76,13 @@ TEST_F(UploadTest, SendsTheAlbumAndItsPicturesNotifiesOnceAndStoresTheOrderNumbe
   kept.removeAll("_3.jpg");
   EXPECT_EQ(TripFiles(), kept);
   EXPECT_EQ(Boxes(), QStringList({GetFromINI("frmOrderInternet", "OK")}));
+  // The folders and the four files went over one login.
+  EXPECT_EQ(ftp.Logins(), 1);
 
   // A second order from the same address: its folder exists already.
   EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan", "Smit", "jan@x.nl"), UploadOutcome::Ordered);
   EXPECT_EQ(web.Requests().size(), 2u);
+  EXPECT_EQ(ftp.Logins(), 2);
 }
 
 TEST_F(UploadTest, RetriesAFileFiveTimesAndStopsAtAFileThatFailsForGood) {
@@ -104,6 +107,7 @@ TEST_F(UploadTest, RetriesAFileFiveTimesAndStopsAtAFileThatFailsForGood) {
     if (c.outcome == UploadOutcome::Ordered) {
       EXPECT_EQ(web.Requests().size(), 1u);
       EXPECT_EQ(RootOf("Trip 2", "ORDER"), "1000");
+      EXPECT_EQ(ftp.Logins(), 1);  // the retries too went over the order's login
       continue;
     }
     // No notification, nothing stored, nothing deleted, and the file is named.

@@ -114,7 +114,12 @@ TEST(FsUtil, AtomicWriteFailingAtAnyStepKeepsTheOldFile) {
     vb::SetFileFaultHook([&](const char* step) { return QByteArray(step) == failing ? EIO : 0; });
     EXPECT_FALSE(vb::WriteFileAtomic(p, "new"));
     EXPECT_EQ(ErrorOf([&] { vb::CopyFile(source, c); }), 75);
+    // A copy left to be synced later is just as whole or absent; the later sync fails.
+    const bool unsyncedFails = QByteArray(failing) != "sync";
+    EXPECT_EQ(ErrorOf([&] { vb::CopyFile(source, c, true, false); }), unsyncedFails ? 75 : 0);
+    EXPECT_EQ(vb::SyncFileSystem(d), unsyncedFails);
     vb::SetFileFaultHook({});
+    if (!unsyncedFails) ASSERT_TRUE(vb::WriteFileAtomic(c, "old copy"));
     EXPECT_EQ(testenv::ReadFile(p), "old");
     EXPECT_EQ(testenv::ReadFile(c), "old copy");
     EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden), (QStringList{"c.jpg", "f.txt", "s.jpg"}));
