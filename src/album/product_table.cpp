@@ -173,12 +173,18 @@ void UpdateCaption(const QString& albumPath) {
   });
 }
 
-QString GetBGPath(int page) {
-  QString base = vb::AppPath();
-  if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+QString BGFolderOf(int page) {
   const ProductSpecs& p = Product();
-  if (!p.VersoFolder.isEmpty() && page % 2 == 0) return base + p.VersoFolder;
-  return base + p.BGFolder;
+  if (!p.VersoFolder.isEmpty() && page % 2 == 0) return p.VersoFolder;
+  return p.BGFolder;
+}
+
+QString GetBGPath(int page) {
+  return vb::DataFolder(BGFolderOf(page));
+}
+
+QString GetBGPathForChange(int page) {
+  return vb::UserDataFolder(BGFolderOf(page));
 }
 
 }  // namespace album

@@ -46,8 +46,14 @@ void SetAlbumSpecs();
 // the album file's full path.
 void UpdateCaption(const QString& albumPath);
 
-// Absolute path (trailing "/") of the library folder with the backgrounds of a page:
-// the versos folder for even pages of products that have one, else the backgrounds folder.
+// The library folder with the backgrounds of a page, relative to the program folder: the
+// versos folder for even pages of products that have one, else the backgrounds folder.
+QString BGFolderOf(int page);
+// Absolute path (trailing "/") of that library as the user has it: the user's copy of it
+// once the user changed it, else the supplied one.
 QString GetBGPath(int page);
+// The same library where a change is written (the user's copy, made on first use); ""
+// when it cannot be made.
+QString GetBGPathForChange(int page);
 
 }  // namespace album

@@ -56,6 +56,7 @@ void LoadTextTableStage1() {
     T.AppName = GetFromINI(T.PartnerCode, "sAppName");
     T.AppMail = GetFromINI(T.PartnerCode, "sAppMail");
     vb::SetDefaultTitle(T.AppName);
+    vb::SetUserDataName(T.AppName);  // the user's data folder, beside the settings of that name
   });
   for (const TextEntry& e : Stage1Entries()) t(4, [&] { T.*e.member = Ini(e.section, e.key); });
   t(5, [&] {

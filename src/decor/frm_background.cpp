@@ -267,8 +267,9 @@ void frmBackground::mnuDeleteBackground_Click() {
 
 void frmBackground::cmdAddBackground_Click() {
   vb::Trap t("frmBackground:cmdAddBackground_Click");
-  const QString folder = album::GetBGPath(page_);
-  if (!FolderWritable(folder)) {
+  // The new picture goes to the user's copy of the library.
+  const QString folder = album::GetBGPathForChange(page_);
+  if (folder.isEmpty() || !FolderWritable(folder)) {
     vb::MsgBox(Msg("ReadOnly"), vb::vbExclamation);
     return;
   }

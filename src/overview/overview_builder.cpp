@@ -181,7 +181,7 @@ void SetAlbumBackground(BuildState& bs) {
   const QString rootBG = root.attr(QStringLiteral("BACKGROUND"));
   t(11, [&] {
     if (!rootBG.isEmpty()) {
-      const QString path = ResolveBackground(root, vb::ProgramFile(pr.BGFolder), albumFolder, defaultBG);
+      const QString path = ResolveBackground(root, album::GetBGPath(1), albumFolder, defaultBG);
       if (!path.isEmpty()) {
         const QImage img = Miniature(LoadMiniatures({{path, framePx}})[0], framePx);
         if (!img.isNull()) m.picThumbBG = img;

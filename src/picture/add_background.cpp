@@ -17,11 +17,6 @@ namespace picture {
 namespace {
 constexpr int kLastNumber = 32767;
 
-QString LibraryFolder(const QString& relative) {
-  QString base = vb::AppPath();
-  if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
-  return base + relative;
-}
 }  // namespace
 
 QString BackgroundName(int n) {
@@ -43,8 +38,8 @@ QString AddBackground(const QImage& picture, int page) {
   const album::ProductSpecs& p = album::Product();
   int n = 0;
   t(2, [&] {
-    const QString bg = LibraryFolder(p.BGFolder);
-    const QString verso = p.VersoFolder.isEmpty() ? QString() : LibraryFolder(p.VersoFolder);
+    const QString bg = vb::DataFolder(p.BGFolder);
+    const QString verso = p.VersoFolder.isEmpty() ? QString() : vb::DataFolder(p.VersoFolder);
     n = FreeBackgroundNumber([&](const QString& name) {
       return QFileInfo::exists(bg + name) || (!verso.isEmpty() && QFileInfo::exists(verso + name));
     });
@@ -60,7 +55,7 @@ QString AddBackground(const QImage& picture, int page) {
     scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   });
   if (scaled.isNull()) return {};
-  const QString path = album::GetBGPath(page) + BackgroundName(n);
+  const QString path = album::GetBGPathForChange(page) + BackgroundName(n);
   if (!imaging::SaveJpeg(scaled, path, s.JPEGQuality)) {
     vb::MsgBox(QStringLiteral("Error saving JPEG file '") + path + QStringLiteral("'."), vb::vbCritical,
                album::AppNameText());

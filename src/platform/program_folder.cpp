@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace vb {
 
@@ -10,10 +13,33 @@ QString& folder() {
   static QString f;
   return f;
 }
+
+QString& userDataName() {
+  static QString n = QStringLiteral("album-studio");
+  return n;
+}
+
+QString Joined(const QString& base, const QString& relative) {
+  return base.endsWith('/') ? base + relative : base + '/' + relative;
+}
+
+#ifndef ALBUM_INSTALLED_DATA
+#define ALBUM_INSTALLED_DATA "../share/album-studio"
+#endif
+
+// The executable's folder, or share/album-studio of its prefix when the program is
+// installed (the supplied language file tells where the data lies).
+QString InstalledProgramFolder() {
+  const QString exe = QCoreApplication::applicationDirPath();
+  if (QFileInfo::exists(exe + "/Text.ini")) return exe;
+  const QString shared = QDir::cleanPath(exe + "/" ALBUM_INSTALLED_DATA);
+  if (QFileInfo::exists(shared + "/Text.ini")) return shared;
+  return exe;
+}
 }  // namespace
 
 QString AppPath() {
-  if (folder().isEmpty()) return QCoreApplication::applicationDirPath();
+  if (folder().isEmpty()) folder() = InstalledProgramFolder();
   return folder();
 }
 
@@ -23,8 +49,66 @@ void SetAppPath(const QString& f) {
 }
 
 QString ProgramFile(const QString& relative) {
-  QString base = AppPath();
-  return base.endsWith('/') ? base + relative : base + '/' + relative;
+  return Joined(AppPath(), relative);
+}
+
+void SetUserDataName(const QString& name) {
+  QString s;
+  for (QChar c : name.trimmed()) s += (c == '/' || c == '\\' || c.unicode() < 32) ? QChar('_') : c;
+  if (s.isEmpty() || s == "." || s == "..") return;
+  userDataName() = s;
+}
+
+QString UserDataPath() {
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (base.isEmpty()) base = QDir::homePath() + "/.local/share";
+  return Joined(base, userDataName());
+}
+
+QString UserDataFile(const QString& relative) {
+  const QString path = Joined(UserDataPath(), relative);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  return path;
+}
+
+QString DataFile(const QString& relative) {
+  const QString user = Joined(UserDataPath(), relative);
+  if (QFileInfo::exists(user)) return user;
+  return ProgramFile(relative);
+}
+
+QString DataFolder(const QString& relativeFolder) {
+  QString user = Joined(UserDataPath(), relativeFolder);
+  if (!user.endsWith('/')) user += '/';
+  if (QFileInfo(user).isDir()) return user;
+  QString supplied = ProgramFile(relativeFolder);
+  return supplied.endsWith('/') ? supplied : supplied + '/';
+}
+
+QString UserDataFolder(const QString& relativeFolder) {
+  QString user = Joined(UserDataPath(), relativeFolder);
+  if (!user.endsWith('/')) user += '/';
+  if (QFileInfo(user).isDir()) return user;
+  // Seeded in a folder of its own that takes the final name only when complete, so an
+  // interrupted copy is never taken for the library.
+  const QString partial = QDir::cleanPath(user) + ".partial";
+  QDir(partial).removeRecursively();
+  if (!QDir().mkpath(partial)) return {};
+  const QDir supplied(ProgramFile(relativeFolder));
+  for (const QString& n : supplied.entryList(QDir::Files)) {
+    if (n == QLatin1String("thumbnail.dat")) continue;  // a cache, made again for the new folder
+    if (!QFile::copy(supplied.filePath(n), partial + '/' + n)) {
+      QDir(partial).removeRecursively();
+      return {};
+    }
+    QFile::setPermissions(partial + '/' + n, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                 QFile::ReadOther);
+  }
+  if (!QDir().rename(partial, QDir::cleanPath(user))) {
+    QDir(partial).removeRecursively();
+    return {};
+  }
+  return user;
 }
 
 }  // namespace vb

@@ -209,9 +209,9 @@ void frmBrenvix::Form_Load() {
                            vb::vbCritical, AppName());
   });
   t(9, [&] {
-    const QString styles2 = vb::ProgramFile("Styles2.xml");
-    if (QFile::exists(styles2)) return;
-    vb::CopyFile(vb::ProgramFile("Styles.xml"), styles2, false);
+    // The user's library starts as a copy of the supplied one, in the user's data folder.
+    if (QFile::exists(vb::DataFile("Styles2.xml"))) return;
+    vb::CopyFile(vb::DataFile("Styles.xml"), vb::UserDataFile("Styles2.xml"), false);
   });
   t(10, [&] {
     if (s.ThumbSort == Texts().modGlobal_sFileName)

@@ -1,5 +1,7 @@
 #include "styles/style_library.h"
 
+#include <QFileInfo>
+
 #include <vector>
 
 #include "album/album_doc.h"
@@ -92,16 +94,36 @@ int RemoveEntries(const vb::XmlDoc& doc, F drop) {
 
 }  // namespace
 
-void LoadStyles(const QString& folder, const ProductFilter& f, StyleState& state, const LibraryIo& io) {
-  vb::Trap t("modGlobal:GetStyles");
+LibraryFiles LibraryFiles::InFolder(const QString& folder) {
   const QString sep = folder.endsWith('/') ? "" : "/";
-  const QString userPath = folder + sep + "Styles2.xml";
-  const QString supplyPath = folder + sep + "Styles.xml";
+  const QString user = folder + sep + "Styles2.xml";
+  const QString supply = folder + sep + "Styles.xml";
+  return {user, user, supply, supply};
+}
+
+LibraryFiles LibraryFiles::Program() {
+  const QString user = QStringLiteral("Styles2.xml");
+  const QString supply = QStringLiteral("Styles.xml");
+  // The user's copy of the supplied library is what the merges left of it; an installed
+  // library newer than that copy brings its styles afresh, as a new installation would.
+  const QString leftOver = vb::UserDataFile(supply);
+  const QString installed = vb::ProgramFile(supply);
+  const QFileInfo l(leftOver), i(installed);
+  const bool useLeftOver = l.exists() && (!i.exists() || l.lastModified() >= i.lastModified());
+  return {vb::DataFile(user), vb::UserDataFile(user), useLeftOver ? leftOver : installed, leftOver};
+}
+
+void LoadStyles(const QString& folder, const ProductFilter& f, StyleState& state, const LibraryIo& io) {
+  LoadStyles(LibraryFiles::InFolder(folder), f, state, io);
+}
+
+void LoadStyles(const LibraryFiles& files, const ProductFilter& f, StyleState& state, const LibraryIo& io) {
+  vb::Trap t("modGlobal:GetStyles");
   const QString key = StyleKey(f.pageType, f.albumFormat, f.coverType);
 
   vb::XmlDoc work;
   bool loaded = false;
-  t(1, [&] { loaded = io.load(work, userPath); });
+  t(1, [&] { loaded = io.load(work, files.userRead); });
   if (!loaded) {
     state.oStylesDOM.clear();  // no styles; StyleCount keeps its value
     return;
@@ -111,7 +133,7 @@ void LoadStyles(const QString& folder, const ProductFilter& f, StyleState& state
 
   vb::XmlDoc supply;
   bool supplied = false;
-  t(3, [&] { supplied = io.load(supply, supplyPath); });
+  t(3, [&] { supplied = io.load(supply, files.supplyRead); });
   if (supplied) {
     vb::XmlDoc supplyFile = supply;
     // The supplied entries pass the same filter as the user's, so that what is merged
@@ -138,7 +160,7 @@ void LoadStyles(const QString& folder, const ProductFilter& f, StyleState& state
     if (!additions.empty()) {
       t(8, [&] {
         for (const vb::XmlNode& e : additions) userFile.root().appendCopy(e);
-        merged = io.save(userFile, userPath);
+        merged = io.save(userFile, files.userWrite);
       });
       if (merged)
         t(7, [&] {
@@ -148,7 +170,7 @@ void LoadStyles(const QString& folder, const ProductFilter& f, StyleState& state
     if (merged)
       t(9, [&] {
         if (RemoveEntries(supplyFile, [&](const vb::XmlNode& e) { return e.attr("TYPE") == key; }) > 0)
-          io.save(supplyFile, supplyPath);
+          io.save(supplyFile, files.supplyWrite);
       });
   }
 
@@ -157,7 +179,7 @@ void LoadStyles(const QString& folder, const ProductFilter& f, StyleState& state
 }
 
 void GetStyles() {
-  LoadStyles(vb::AppPath(), CurrentFilter(), Styles(), DefaultIo());
+  LoadStyles(LibraryFiles::Program(), CurrentFilter(), Styles(), DefaultIo());
 }
 
 vb::XmlNode StyleByNumber(int n) {

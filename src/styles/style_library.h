@@ -53,11 +53,23 @@ struct StyleState {
 };
 StyleState& Styles();
 
-// Loads the product's styles from the library files in `folder` into state, merging
-// the product's newly supplied entries of Styles.xml into Styles2.xml.
+// Where the user's library (Styles2.xml) and the supplied one (Styles.xml) are read and
+// written.
+struct LibraryFiles {
+  QString userRead, userWrite, supplyRead, supplyWrite;
+  // Both files read and written in one folder.
+  static LibraryFiles InFolder(const QString& folder);
+  // The program's: each read from the user's data folder when the user has a copy there,
+  // else from the program folder; written to the user's data folder.
+  static LibraryFiles Program();
+};
+
+// Loads the product's styles from the library files into state, merging the product's
+// newly supplied entries of Styles.xml into Styles2.xml.
+void LoadStyles(const LibraryFiles& files, const ProductFilter& f, StyleState& state, const LibraryIo& io);
 void LoadStyles(const QString& folder, const ProductFilter& f, StyleState& state, const LibraryIo& io);
 
-// GetStyles for the open album and the program folder.
+// GetStyles for the open album and the program's library files.
 void GetStyles();
 
 // The style element of style number n (from 1) in oStylesDOM; null when none.

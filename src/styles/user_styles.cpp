@@ -8,6 +8,7 @@
 #include "album/product_table.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "styles/style_library.h"
 #include "styles/style_rules.h"
 #include "styles/style_strip.h"
 
@@ -28,11 +29,11 @@ int IntAttr(const vb::XmlNode& e, const char* name) {
 // rebuilds the main window's strip after a successful save.
 template <class F>
 void ChangeLibrary(F change) {
-  const QString path = vb::ProgramFile(QStringLiteral("Styles2.xml"));
+  const LibraryFiles files = LibraryFiles::Program();
   vb::XmlDoc library;
-  if (!album::DOMLoad(library, path)) return;
+  if (!album::DOMLoad(library, files.userRead)) return;
   if (!change(library)) return;
-  if (!album::DOMSave(library, path)) return;
+  if (!album::DOMSave(library, files.userWrite)) return;
   if (!MainStripExists()) return;
   CreateStyleThumbs(MainStrip());
   ArrangeStyles(MainStrip());

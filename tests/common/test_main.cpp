@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "common/test_env.h"
 #include "platform/forms/application.h"
@@ -16,6 +17,23 @@
 namespace testenv {
 QString& RootRef();
 }
+
+namespace {
+// Every test starts without user data: what one test's program wrote to the user's data
+// folder (its style library, added backgrounds) is not read by the next.
+class FreshUserData : public ::testing::EmptyTestEventListener {
+ public:
+  explicit FreshUserData(QString folder) : folder_(std::move(folder)) {}
+  void OnTestStart(const ::testing::TestInfo&) override {
+    QDir(folder_).removeRecursively();
+    QDir().mkpath(folder_);
+    vb::SetUserDataName(QStringLiteral("album-studio"));
+  }
+
+ private:
+  QString folder_;
+};
+}  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -49,6 +67,7 @@ int main(int argc, char** argv) {
   vb::Application app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   vb::SetAppPath(root.path() + "/program");
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshUserData(root.path() + "/data"));
 
   return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // The border, fixed-text colour and background dialogs, opened as the main window and
 // the element menus open them.
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -15,6 +16,7 @@
 #include "decor/picker_geometry.h"
 #include "decor/set_background.h"
 #include "decor_fixture.h"
+#include "picture/add_background.h"
 #include "picture/frm_picture_processor.h"
 #include "placement/current_element.h"
 #include "platform/imaging/thumb_list.h"
@@ -298,7 +300,9 @@ TEST_F(DecorTest, OnlyAddedBackgroundsCanBeDeleted) {
 }
 
 TEST_F(DecorTest, ReadOnlyLibraryRefusesAddAndDeleteWithAMessage) {
-  const QString lib = album::GetBGPath(1);
+  // The user's own copy of the library, where added pictures go, is read-only.
+  const QString lib = album::GetBGPathForChange(1);
+  ASSERT_EQ(lib, testenv::Root() + "/data/album-studio/Backgrounds/A4/");
   WriteJpeg(lib + "08.jpg", 64, 48, Qt::green);
   const QByteArray path = QFile::encodeName(QDir(lib).absolutePath());
   if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
@@ -322,6 +326,62 @@ TEST_F(DecorTest, ReadOnlyLibraryRefusesAddAndDeleteWithAMessage) {
   EXPECT_EQ(boxes,
             QStringList({GetFromINI("frmBackground", "ReadOnly"), GetFromINI("frmBackground", "ReadOnly")}));
   QFile::remove(lib + "08.jpg");
+}
+
+// Mounts a folder read-only over itself for the life of the object (root only).
+class ReadOnlyMount {
+ public:
+  explicit ReadOnlyMount(const QString& folder) : path_(QFile::encodeName(QDir(folder).absolutePath())) {
+    if (::mount(path_.constData(), path_.constData(), nullptr, MS_BIND, nullptr) != 0) return;
+    bound_ = true;
+    readOnly_ = ::mount(nullptr, path_.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+  ~ReadOnlyMount() {
+    if (bound_) ::umount2(path_.constData(), MNT_DETACH);
+  }
+  bool Bound() const { return bound_; }
+  bool ReadOnly() const { return readOnly_; }
+
+ private:
+  QByteArray path_;
+  bool bound_ = false, readOnly_ = false;
+};
+
+// Every file below a folder with its size and time, to see that nothing was written there.
+QStringList Snapshot(const QString& folder) {
+  QStringList out;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo fi(it.next());
+    out << fi.filePath() + " " + QString::number(fi.size()) + " " +
+               QString::number(fi.lastModified().toMSecsSinceEpoch());
+  }
+  out.sort();
+  return out;
+}
+
+TEST_F(DecorTest, ReadOnlyProgramFolderTakesAddedBackgroundsAndUserStylesInTheUsersFolder) {
+  const QString user = testenv::Root() + "/data/album-studio/";
+  const QStringList before = Snapshot(vb::AppPath());
+  {
+    ReadOnlyMount ro(vb::AppPath());
+    if (!ro.Bound()) GTEST_SKIP() << "no bind mount here";
+    ASSERT_TRUE(ro.ReadOnly());
+    // A new background goes to the user's copy of the library.
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    EXPECT_EQ(picture::AddBackground(picture, 1), user + "Backgrounds/A4/01.jpg");
+    // The page's menu saves it as a user style.
+    prompts->AnswerPopup("mnuSaveStyle");
+    Click(M().frmPage(1).Widget(), QPoint(3, 3), Qt::RightButton);
+    QTRY_VERIFY(testenv::ReadFile(user + "Styles2.xml").contains("TYPE=\"A4\""));
+  }
+  EXPECT_EQ(Snapshot(vb::AppPath()), before);
+  // The user's copy of the library holds the supplied pictures and the new one.
+  EXPECT_TRUE(QFileInfo::exists(user + "Backgrounds/A4/White.jpg"));
+  EXPECT_TRUE(QFileInfo::exists(user + "Backgrounds/A4/01.jpg"));
+  EXPECT_EQ(album::GetBGPath(1), user + "Backgrounds/A4/");
+  EXPECT_TRUE(prompts->Shown("MsgBox").empty());
 }
 
 TEST_F(DecorTest, BackgroundDialogOnTheBackOfACalendar) {

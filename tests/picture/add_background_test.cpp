@@ -51,7 +51,7 @@ namespace {
 
 struct AddBackgroundFiles : ::testing::Test {
   settings::RunSettings run;
-  QString bg, verso;
+  QString bg, verso, userBg, userVerso;
   QStringList reported;
 
   void SetUp() override {
@@ -66,6 +66,9 @@ struct AddBackgroundFiles : ::testing::Test {
     p.PrintHeightMM = 50;
     bg = vb::ProgramFile("Backgrounds/T1/");
     verso = vb::ProgramFile("Versos/T1/");
+    // New pictures go to the user's copies of the two libraries.
+    userBg = testenv::Root() + "/data/album-studio/Backgrounds/T1/";
+    userVerso = testenv::Root() + "/data/album-studio/Versos/T1/";
     QDir(bg).removeRecursively();
     QDir(verso).removeRecursively();
     for (const QString& f : {bg + "01.jpg", bg + "02.jpg", bg + "White.jpg", verso + "03.jpg"})
@@ -87,15 +90,15 @@ TEST_F(AddBackgroundFiles, TheNumberIsFreeInBothFoldersAndTheFileGoesToThePagesF
   QImage picture(40, 30, QImage::Format_RGB32);
   picture.fill(Qt::darkCyan);
   // An even page of a product with versos: the versos folder.
-  EXPECT_EQ(AddBackground(picture, 2), verso + "04.jpg");
-  const QImage stored = imaging::LoadPicture(verso + "04.jpg");
+  EXPECT_EQ(AddBackground(picture, 2), userVerso + "04.jpg");
+  const QImage stored = imaging::LoadPicture(userVerso + "04.jpg");
   EXPECT_EQ(stored.size(), QSize(787, 393));  // exactly the page, the shape not kept
   // An odd page: the backgrounds folder, with the next number.
-  EXPECT_EQ(AddBackground(picture, 3), bg + "05.jpg");
+  EXPECT_EQ(AddBackground(picture, 3), userBg + "05.jpg");
   // A product without versos counts its backgrounds folder only.
   album::Product().VersoFolder.clear();
-  QFile::remove(bg + "05.jpg");
-  EXPECT_EQ(AddBackground(picture, 2), bg + "03.jpg");
+  QFile::remove(userBg + "05.jpg");
+  EXPECT_EQ(AddBackground(picture, 2), userBg + "03.jpg");
   EXPECT_TRUE(reported.isEmpty());
   run.PrintDPI = 60000;  // a settings file's resolution out of range is taken as 200
   EXPECT_EQ(imaging::LoadPicture(AddBackground(picture, 2)).size(), QSize(787, 393));
@@ -110,12 +113,12 @@ TEST_F(AddBackgroundFiles, AFailedWriteReportsAndSavesNothing) {
   EXPECT_EQ(AddBackground(picture, 3), "");
   vb::SetFileFaultHook(nullptr);
   ASSERT_EQ(prompts->Shown("MsgBox").size(), 1u);
-  EXPECT_EQ(prompts->Shown("MsgBox")[0].text, "Error saving JPEG file '" + bg + "04.jpg'.");
+  EXPECT_EQ(prompts->Shown("MsgBox")[0].text, "Error saving JPEG file '" + userBg + "04.jpg'.");
   EXPECT_EQ(prompts->Shown("MsgBox")[0].style, vb::vbCritical);
-  EXPECT_EQ(QDir(bg).entryList(QDir::Files | QDir::Hidden), QStringList({"01.jpg", "02.jpg", "White.jpg"}));
+  EXPECT_EQ(QDir(userBg).entryList(QDir::Files | QDir::Hidden), QStringList({"01.jpg", "02.jpg", "White.jpg"}));
 
   // No picture to store: reported, nothing written.
   EXPECT_EQ(AddBackground(QImage(), 3), "");
   EXPECT_EQ(reported, QStringList({"frmPictureProcessor:AddBackground 4 481"}));
-  EXPECT_FALSE(QFile::exists(bg + "04.jpg"));
+  EXPECT_FALSE(QFile::exists(userBg + "04.jpg"));
 }

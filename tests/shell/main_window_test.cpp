@@ -66,7 +66,9 @@ TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
   EXPECT_TRUE(s.ShowStyles);
   EXPECT_TRUE(w.IkThumb1->isVisible());
   EXPECT_TRUE(w.picStyles->isVisible());
-  EXPECT_TRUE(QFile::exists(vb::ProgramFile("Styles2.xml")));
+  // The user's library is made in the user's data folder, never in the program folder.
+  EXPECT_TRUE(QFile::exists(testenv::Root() + "/data/Album Studio/Styles2.xml"));
+  EXPECT_FALSE(QFile::exists(vb::ProgramFile("Styles2.xml")));
   EXPECT_EQ(calls, QStringList{"ShowSample"});
   EXPECT_TRUE(p->Shown("MsgBox").empty());
   // The font list holds installed candidates only, in candidate order, and the classic
@@ -83,11 +85,12 @@ TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
 }
 
 TEST_F(ShellTest, ExistingStyleLibraryAndStoredDpiAreKept) {
-  testenv::WriteFile(vb::ProgramFile("Styles2.xml"), "<STYLES/>");
+  const QString library = testenv::Root() + "/data/Album Studio/Styles2.xml";
+  testenv::WriteFile(library, "<STYLES/>");
   vb::SaveSetting("Album Studio", "Settings", "DPI", "250");
   vb::ScopedScriptedPrompts p;
   Start();
-  EXPECT_EQ(testenv::ReadFile(vb::ProgramFile("Styles2.xml")), "<STYLES/>");
+  EXPECT_EQ(testenv::ReadFile(library), "<STYLES/>");
   EXPECT_EQ(Shell().PrintDPI, 300);
 }
 

@@ -1,6 +1,7 @@
 // The style library: product filters, comparisons and the merge of the supplied
 // styles into the user's library.
 
+#include <QDateTime>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -252,4 +253,31 @@ TEST(StyleLibrary, FirstStartWithTheSuppliedLibrary) {
     }
   }
   EXPECT_TRUE(prompts->shown().empty());
+}
+
+TEST(LibraryFilesOfTheProgram, WrittenToTheUsersFolderAndANewerInstalledLibraryTakenAfresh) {
+  const QString user = testenv::Root() + "/data/album-studio/";
+  const QString installed = vb::ProgramFile("Styles.xml");
+  testenv::WriteFile(installed, "<STYLES/>");
+  // Nothing of the user's yet: read from the program folder, written to the user's folder.
+  LibraryFiles f = LibraryFiles::Program();
+  EXPECT_EQ(f.userRead, vb::ProgramFile("Styles2.xml"));
+  EXPECT_EQ(f.userWrite, user + "Styles2.xml");
+  EXPECT_EQ(f.supplyRead, installed);
+  EXPECT_EQ(f.supplyWrite, user + "Styles.xml");
+
+  auto stamp = [](const QString& path, int day) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 1, day), QTime(12, 0)), QFileDevice::FileModificationTime));
+  };
+  testenv::WriteFile(user + "Styles2.xml", "<STYLES/>");
+  testenv::WriteFile(user + "Styles.xml", "<STYLES/>");
+  stamp(installed, 1);
+  stamp(user + "Styles.xml", 2);
+  f = LibraryFiles::Program();
+  EXPECT_EQ(f.userRead, user + "Styles2.xml");
+  EXPECT_EQ(f.supplyRead, user + "Styles.xml");  // what the merges left of it
+  stamp(installed, 3);                           // a new installation
+  EXPECT_EQ(LibraryFiles::Program().supplyRead, installed);
 }

@@ -114,7 +114,7 @@ TEST(UserStyles, SavedPageKeepsOnlyTheBoxes) {
 
 }  // namespace
 
-// ---- The commands on the program folder's Styles2.xml ----
+// ---- The commands on the user's Styles2.xml ----
 
 namespace {
 
@@ -127,18 +127,19 @@ const char kSix[] =
 class UserStyleCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldFolder_ = vb::AppPath();
+    oldData_ = qgetenv("XDG_DATA_HOME");
     album::Album().PageType = "20A4";
     album::Album().CoverType = "P";
     album::Product().AlbumFormat = "A4";
     album::Product().PageWidthUnits = 10000;
     album::Product().BindMarginUnits = 400;
   }
-  void TearDown() override { vb::SetAppPath(oldFolder_); }
+  void TearDown() override { qputenv("XDG_DATA_HOME", oldData_); }
+  // The user's data folder lies in `dir`; its library holds kSix.
   QString UseFolder(const QString& dir) {
-    vb::SetAppPath(dir);
-    testenv::WriteFile(dir + "/Styles2.xml", kSix);
-    return dir + "/Styles2.xml";
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir));
+    testenv::WriteFile(dir + "/album-studio/Styles2.xml", kSix);
+    return dir + "/album-studio/Styles2.xml";
   }
   QString Ids(const QString& path) {
     vb::XmlDoc d;
@@ -150,7 +151,7 @@ class UserStyleCommands : public ::testing::Test {
     for (const vb::XmlNode& c : d.root().children()) out << c.attr("ID");
     return out.join(",");
   }
-  QString oldFolder_;
+  QByteArray oldData_;
   vb::ScopedScriptedPrompts prompts_;
 };
 

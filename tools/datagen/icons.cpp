@@ -363,7 +363,7 @@ QImage Logo() {
 }  // namespace
 
 QStringList IconFiles() {
-  QStringList files = {"icon32.ico", "yes.ico", "no.ico", "rarr.ico", "larr.ico", "Logo.bmp", "dummy.bmp"};
+  QStringList files = {"icon32.ico", "album-studio.png", "yes.ico", "no.ico", "rarr.ico", "larr.ico", "Logo.bmp", "dummy.bmp"};
   for (const auto* set : {&ToolbarGlyphs(), &PageViewGlyphs(), &EditorGlyphs()})
     for (const auto& g : *set) files << "Buttons/" + g.first + ".png";
   return files;
@@ -371,6 +371,7 @@ QStringList IconFiles() {
 
 bool MakeIcons(const QString& dataDir) {
   bool ok = SaveIco(Render(32, AlbumGlyph), dataDir + "/icon32.ico");
+  ok &= Render(64, AlbumGlyph).save(dataDir + "/album-studio.png");  // the desktop's icon
   ok &= SaveIco(Render(32,
                        [](QPainter& p) {
                          Badge(p, kGood);
