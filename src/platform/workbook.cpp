@@ -472,11 +472,12 @@ qint64 XlsDeclaredCells(const QByteArray& f) {
   // The allocation table, from the header's list of its sectors and the list's continuation.
   std::vector<quint32> fat;
   const auto addFatSector = [&](quint32 s) {
-    if (s + 1 >= quint32(sectors)) return;
+    // A table never needs more entries than the file has sectors.
+    if (qint64(s) + 1 >= sectors || qint64(fat.size()) >= sectors) return;
     for (qint64 i = 0; i < sector / 4; ++i) fat.push_back(U32(f, (s + 1) * sector + 4 * i));
   };
   for (int i = 0; i < 109; ++i) addFatSector(U32(f, 0x4C + 4 * i));
-  for (quint32 d = U32(f, 0x44), n = 0; d + 1 < quint32(sectors) && n < quint32(sectors); ++n) {
+  for (quint32 d = U32(f, 0x44), n = 0; qint64(d) + 1 < sectors && n < quint32(sectors); ++n) {
     for (qint64 i = 0; i + 1 < sector / 4; ++i) addFatSector(U32(f, (d + 1) * sector + 4 * i));
     d = U32(f, (d + 2) * sector - 4);
   }
