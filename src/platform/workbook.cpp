@@ -179,6 +179,14 @@ QString Unescape(const QString& s) {
   return out + s.mid(at);
 }
 
+// Little-endian numbers of a byte array; 0 beyond its end.
+quint32 U16(const QByteArray& b, qint64 at) {
+  return at >= 0 && at + 2 <= b.size() ? quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 : 0;
+}
+quint32 U32(const QByteArray& b, qint64 at) {
+  return U16(b, at) | U16(b, at + 2) << 16;
+}
+
 bool IsDateFormat(int id, const QString& code) {
   if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47)) return true;
   if (code.isEmpty()) return false;
@@ -223,9 +231,32 @@ bool CellRef(const QString& ref, qint64& row, qint64& col) {
   return true;
 }
 
+// Whether a zip file's central directory holds together: each entry's names and fields
+// lie inside it. The unzip library walks a field that runs past its end byte by byte.
+bool ZipDirectoryHolds(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const qint64 tail = std::min<qint64>(file.size(), 22 + 65535);
+  file.seek(file.size() - tail);
+  const QByteArray end = file.read(tail);
+  const qsizetype eocd = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
+  if (eocd < 0) return false;
+  const quint32 entries = U16(end, eocd + 10), size = U32(end, eocd + 12), offset = U32(end, eocd + 16);
+  if (entries == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF) return true;  // zip64: left to the library
+  if (qint64(offset) + size > file.size() - tail + eocd) return false;
+  file.seek(offset);
+  const QByteArray dir = file.read(size);
+  qint64 at = 0;
+  for (quint32 n = 0; n < entries; ++n) {
+    if (at + 46 > dir.size() || U32(dir, at) != 0x02014B50) return false;
+    at += 46 + qint64(U16(dir, at + 28)) + U16(dir, at + 30) + U16(dir, at + 32);
+  }
+  return at <= dir.size();
+}
+
 void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
   QuaZip zip(path);
-  if (!zip.open(QuaZip::mdUnzip)) Refuse(WorkbookError::NotAWorkbook);
+  if (!ZipDirectoryHolds(path) || !zip.open(QuaZip::mdUnzip)) Refuse(WorkbookError::NotAWorkbook);
 
   struct SheetEntry {
     QString name, relId;
@@ -379,7 +410,7 @@ QString OdsCellText(Part& p, const char* end) {
 
 void ReadOds(const QString& path, Workbook& out, Reader& rd) {
   QuaZip zip(path);
-  if (!zip.open(QuaZip::mdUnzip)) Refuse(WorkbookError::NotAWorkbook);
+  if (!ZipDirectoryHolds(path) || !zip.open(QuaZip::mdUnzip)) Refuse(WorkbookError::NotAWorkbook);
   Part p(zip, QStringLiteral("content.xml"), rd);
   if (!p.IsOpen()) Refuse(WorkbookError::NotAWorkbook);
   // Repeats reach far beyond any sheet in real files (formatted empty rows to the end);
@@ -437,14 +468,6 @@ void ReadOds(const QString& path, Workbook& out, Reader& rd) {
     }
   }
   if (out.sheets.empty()) Refuse(WorkbookError::NotAWorkbook);
-}
-
-// Little-endian numbers of a byte array; 0 beyond its end.
-quint32 U16(const QByteArray& b, qint64 at) {
-  return at >= 0 && at + 2 <= b.size() ? quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 : 0;
-}
-quint32 U32(const QByteArray& b, qint64 at) {
-  return U16(b, at) | U16(b, at + 2) << 16;
 }
 
 // A chain of sectors of a compound file read as one stream of at most `most` bytes; a
