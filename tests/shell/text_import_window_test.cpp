@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "app/text_table.h"
 #include "mainform/main_form.h"
 #include "overview/page_model.h"
 #include "platform/prompts.h"
@@ -16,11 +17,11 @@ namespace {
 
 class TextImportWindow : public ShownMainWindow {
  protected:
+  // The main window with the English texts: its menus and the import's messages.
   void SetUp() override {
-    ShownMainWindow::SetUp();
-    testenv::WriteFile(vb::ProgramFile("Text.ini"),
-                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini"));
-    vb::ClearIniCache();
+    ShowMainWindowWithTexts({"Text.ini"}, QSize(1100, 760));
+    // The pop-up menus were made before the texts were read.
+    mainform::Form().mnu("mnuImportText")->setText(GetFromINI("frmBrenvix", "mnuImportText.Caption"));
   }
   void TearDown() override {
     text::CloseImportWindow();
@@ -36,9 +37,10 @@ class TextImportWindow : public ShownMainWindow {
     prompts_->AnswerPopup("Import texts from a worksheet...");
     prompts_->AnswerText(file);
     prompts_->AnswerMsgBox(vb::vbOK);
-    const size_t shown = prompts_->Shown("MsgBox").size();
+    prompts_->ClearShown();
     QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, box->mapTo(&w, at));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts_->Shown("MsgBox").size() > shown; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts_->Shown("MsgBox").empty(); }));
+    ASSERT_EQ(prompts_->Shown("Popup").size(), 1u);
   }
   vb::ScopedScriptedPrompts prompts_;
 };
@@ -62,8 +64,8 @@ TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
     SCOPED_TRACE(c.file);
     Import(QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/") + c.file);
     const vb::ShownPrompt box = prompts_->Shown("MsgBox").back();
-    EXPECT_EQ(box.text, c.message);
-    EXPECT_EQ(box.title, "Workbook error");
+    EXPECT_EQ(box.text.toStdString(), c.message.toStdString());
+    EXPECT_EQ(box.title.toStdString(), "Workbook error");
     EXPECT_EQ(box.style & 0x70, vb::vbCritical);
     EXPECT_FALSE(text::ImportWindowOpen());
     EXPECT_TRUE(shell::MainWindow().isVisible());
@@ -71,10 +73,10 @@ TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
   EXPECT_EQ(album::Album().oDOM.toBytes(), doc);
   // The file dialog offers the three formats, described from the language file.
   const vb::ShownPrompt dialog = prompts_->Shown("OpenFile").back();
-  EXPECT_EQ(dialog.items, QStringList{"Workbooks (*.xls *.xlsx *.ods)"});
+  EXPECT_EQ(dialog.items.join("|").toStdString(), "Workbooks (*.xls *.xlsx *.ods)");
   // A workbook within the limits opens the import window.
   Import(QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/edge-cells.xlsx"));
-  EXPECT_EQ(prompts_->Shown("MsgBox").back().title, "Import texts");
+  EXPECT_EQ(prompts_->Shown("MsgBox").back().title.toStdString(), "Import texts");
   EXPECT_TRUE(text::ImportWindowOpen());
 }
 

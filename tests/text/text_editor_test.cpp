@@ -143,7 +143,7 @@ TEST_F(TextEditor, AnUnlistedSizeIsKeptThroughOkAndTheDefaults) {
   ASSERT_TRUE(f.isVisible());
   EXPECT_EQ(f.cmbSize->ListIndex(), -1);
   EXPECT_EQ(f.txtText->Font().Size, 13);
-  QTest::mouseClick(f.chkSave, Qt::LeftButton);
+  QTest::mouseClick(f.chkSave, Qt::LeftButton, {}, QPoint(6, f.chkSave->height() / 2));  // on its box
   ASSERT_EQ(f.chkSave->Value(), 1);
   QTest::mouseClick(f.cmdOK, Qt::LeftButton);
   EXPECT_FALSE(text::TextEditorLoaded());
