@@ -486,12 +486,15 @@ QByteArray Chain(quint32 s, const std::vector<quint32>& table, const QByteArray&
 
 // The cells an .xls file's sheets declare (their DIMENSIONS records, summed), read from
 // the compound file before the library reads it: the library holds every declared cell
-// of every sheet in memory, however few hold a value.
+// of every sheet in memory, however few hold a value. -1 when the file is no compound
+// file of whole sectors with a workbook stream that starts as one: the library reads
+// such damaged files beyond its own buffers.
 qint64 XlsDeclaredCells(const QByteArray& f) {
-  if (!f.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) return 0;
+  if (!f.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) return -1;
   const quint32 shift = U16(f, 0x1E), miniShift = U16(f, 0x20);
-  if (shift < 7 || shift > 16 || miniShift > shift) return 0;
+  if (shift < 7 || shift > 16 || miniShift > shift) return -1;
   const qint64 sector = qint64(1) << shift, sectors = f.size() / sector;
+  if (f.size() % sector != 0 || f.size() < 3 * sector) return -1;
   // The allocation table, from the header's list of its sectors and the list's continuation.
   std::vector<quint32> fat;
   const auto addFatSector = [&](quint32 s) {
@@ -518,7 +521,7 @@ qint64 XlsDeclaredCells(const QByteArray& f) {
     }
     return cells;
   };
-  qint64 cells = 0;
+  qint64 cells = -1;
   for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
     const qsizetype chars = std::clamp<qsizetype>(U16(dir, e + 64) / 2 - 1, 0, 31);
     const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e), chars);
@@ -530,8 +533,11 @@ qint64 XlsDeclaredCells(const QByteArray& f) {
     const QByteArray miniFatBytes = Chain(U32(f, 0x3C), fat, f, sector, sector, f.size());
     std::vector<quint32> miniFat;
     for (qint64 i = 0; i + 4 <= miniFatBytes.size(); i += 4) miniFat.push_back(U32(miniFatBytes, i));
-    cells = std::max(declared(Chain(start, fat, f, sector, sector, size)),
-                     declared(Chain(start, miniFat, mini, qint64(1) << miniShift, 0, size)));
+    const QByteArray whole = Chain(start, fat, f, sector, sector, size);
+    const QByteArray small = Chain(start, miniFat, mini, qint64(1) << miniShift, 0, size);
+    const auto isBook = [](const QByteArray& b) { return U16(b, 0) == 0x0809; };  // BIFF5/8 BOF
+    if (!isBook(whole) && !isBook(small)) return -1;
+    cells = std::max(isBook(whole) ? declared(whole) : 0, isBook(small) ? declared(small) : 0);
     break;
   }
   return cells;
@@ -541,8 +547,9 @@ void ReadXls(const QString& path, Workbook& out, Reader& rd) {
   {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Refuse(WorkbookError::NotAWorkbook);
-    if (XlsDeclaredCells(file.readAll()) > qint64(kMostWorkbookRows) * kMostWorkbookColumns)
-      Refuse(WorkbookError::TooLarge);
+    const qint64 declared = XlsDeclaredCells(file.readAll());
+    if (declared < 0) Refuse(WorkbookError::NotAWorkbook);
+    if (declared > qint64(kMostWorkbookRows) * kMostWorkbookColumns) Refuse(WorkbookError::TooLarge);
   }
   const void* h = nullptr;
   if (freexl_open(QFile::encodeName(path).constData(), &h) != FREEXL_OK) {

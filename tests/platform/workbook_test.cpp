@@ -116,6 +116,7 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
       {"formatted-tail.ods", E::None, 1, 1, 1, 1, 1 << 20},
       {"nested-tables.ods", E::NotAWorkbook, 0, 0, 0, 1, 1 << 20},
       {"far-dimension.xls", E::TooLarge, 0, 0, 0, 0, 0},
+      {"damaged-compound-file.xls", E::NotAWorkbook, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
