@@ -213,7 +213,9 @@ void OpenAlbum() {
   QString path;
   trap(1, [&] {
     path = vb::prompts().OpenFile(IniText(QStringLiteral("frmBrenvix"), QStringLiteral("Open")),
-                                  Album().AlbumsDir, QStringLiteral("Album Markup Files (*.aml)"));
+                                  Album().AlbumsDir,
+                                  IniText(QStringLiteral("frmBrenvix"), QStringLiteral("OpenFilter")) +
+                                      QStringLiteral(" (*.aml)|*.aml"));
   });
   if (path.isEmpty()) return;
   trap(3, [&] {

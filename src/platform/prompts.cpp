@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 #include "platform/program_folder.h"
 
@@ -149,12 +150,25 @@ QString QtPrompts::InputBox(const QString& prompt, const QString& title, const Q
   return ok ? s : QString();
 }
 
+QString QtFileFilter(const QString& filter) {
+  if (!filter.contains(QLatin1Char('|'))) return filter;
+  static const QRegularExpression listed(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString text = parts[i];
+    text.remove(listed);  // the patterns shown are the ones that apply
+    out << text + QStringLiteral(" (") + parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(' ') + ')';
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
 QString QtPrompts::OpenFile(const QString& title, const QString& dir, const QString& filter) {
-  return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, QtFileFilter(filter));
 }
 
 QString QtPrompts::SaveFile(const QString& title, const QString& dir, const QString& filter) {
-  return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, filter);
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, dir, QtFileFilter(filter));
 }
 
 QString QtPrompts::BrowseForFolder(const QString& title, const QString& startDir) {
@@ -225,11 +239,15 @@ QString ScriptedPrompts::TakeText(const QString& kind, const QString& text, cons
 QString ScriptedPrompts::InputBox(const QString& prompt, const QString& title, const QString&) {
   return TakeText("InputBox", prompt, title);
 }
-QString ScriptedPrompts::OpenFile(const QString& title, const QString& dir, const QString&) {
-  return TakeText("OpenFile", dir, title);
+QString ScriptedPrompts::OpenFile(const QString& title, const QString& dir, const QString& filter) {
+  const QString r = TakeText("OpenFile", dir, title);
+  shown_.back().items = QtFileFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+  return r;
 }
-QString ScriptedPrompts::SaveFile(const QString& title, const QString& dir, const QString&) {
-  return TakeText("SaveFile", dir, title);
+QString ScriptedPrompts::SaveFile(const QString& title, const QString& dir, const QString& filter) {
+  const QString r = TakeText("SaveFile", dir, title);
+  shown_.back().items = QtFileFilter(filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+  return r;
 }
 QString ScriptedPrompts::BrowseForFolder(const QString& title, const QString& startDir) {
   return TakeText("Folder", startDir, title);

@@ -52,7 +52,7 @@ struct ShownPrompt {
   QString text;
   QString title;
   int style = 0;      // MsgBox style
-  QStringList items;  // pop-up menu entries (visible, enabled ones)
+  QStringList items;  // pop-up menu entries (visible, enabled ones); a file dialog's filters
   QString answer;     // what was answered, as text
 };
 
@@ -76,6 +76,11 @@ class Prompts {
   // Shows a dialog modally and returns its result code.
   virtual int ShowModal(QDialog* dialog) = 0;
 };
+
+// A file dialog filter in the classic form "Text (*.a)|*.a;*.b|Other|*.c" written in
+// Qt's form "Text (*.a *.b);;Other (*.c)": each description with its own patterns.
+// A filter without "|" is taken as Qt's form already.
+QString QtFileFilter(const QString& filter);
 
 // The service in force. Defaults to the Qt implementation.
 Prompts& prompts();

@@ -2,17 +2,17 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include <freexl.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 
 namespace vb {
@@ -22,37 +22,169 @@ namespace {
 // A spreadsheet's day 0 (the 1900 system as used by both formats' serial dates).
 const QDate kDayZero(1899, 12, 30);
 
-void Put(Worksheet& s, int row, int col, const QString& text) {
-  if (row < 0 || col < 0 || row > 100000 || col > 16384) return;
-  if (int(s.rows.size()) <= row) s.rows.resize(size_t(row) + 1);
-  QStringList& r = s.rows[size_t(row)];
-  while (r.size() <= col) r << QString();
-  r[col] = text;
+struct Refused {
+  WorkbookError error;
+};
+[[noreturn]] void Refuse(WorkbookError e) {
+  throw Refused{e};
 }
 
-bool ZipEntry(QuaZip& zip, const QString& name, QByteArray& out) {
-  if (!zip.setCurrentFile(name)) return false;
-  QuaZipFile f(&zip);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  out = f.readAll();
-  f.close();
-  return true;
-}
+// The read's budget and the sheet being filled. Only cells that hold a value are
+// kept; one beyond the used range a text import can use refuses the workbook.
+class Reader {
+ public:
+  WorkbookStats stats;
 
-pugi::xml_node Child(pugi::xml_node n, const char* local) {
-  for (pugi::xml_node c : n.children()) {
-    const char* name = c.name();
-    const char* colon = std::strchr(name, ':');
-    if (std::strcmp(colon ? colon + 1 : name, local) == 0) return c;
+  // `counted` is false for a text already counted (a shared string).
+  void Put(qint64 row, qint64 col, const QString& text, bool counted = false) {
+    if (text.isEmpty() || row < 0 || col < 0) return;
+    if (row >= kMostWorkbookRows || col >= kMostWorkbookColumns) Refuse(WorkbookError::TooLarge);
+    if (++stats.cells > kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
+    if (!counted) CountText(text.size());
+    cells_.push_back({int(row), int(col), text});
   }
-  return {};
+  void CountText(qint64 chars) {
+    stats.textChars += chars;
+    if (stats.textChars > kMostWorkbookText) Refuse(WorkbookError::TooLarge);
+  }
+  // The cells put since the last call, sorted; a cell put twice keeps its last text.
+  QList<WorkbookCell> TakeCells(int& rowCount, int& columnCount) {
+    std::stable_sort(cells_.begin(), cells_.end(), [](const WorkbookCell& a, const WorkbookCell& b) {
+      return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    QList<WorkbookCell> out;
+    out.reserve(cells_.size());
+    rowCount = columnCount = 0;
+    for (qsizetype i = 0; i < cells_.size(); ++i) {
+      const WorkbookCell& c = cells_[i];
+      if (i + 1 < cells_.size() && cells_[i + 1].row == c.row && cells_[i + 1].column == c.column) continue;
+      out.push_back(c);
+      rowCount = std::max(rowCount, c.row + 1);
+      columnCount = std::max(columnCount, c.column + 1);
+    }
+    cells_.clear();
+    return out;
+  }
+
+ private:
+  QList<WorkbookCell> cells_;
+};
+
+// One zip entry as a device that refuses to inflate beyond what a workbook can need.
+class CappedEntry : public QIODevice {
+ public:
+  CappedEntry(QuaZip& zip, Reader& r) : file_(&zip), r_(r) {}
+  bool Open(const QString& name) {
+    return file_.getZip()->setCurrentFile(name) && file_.open(QIODevice::ReadOnly) &&
+           open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+  qint64 Declared() const { return file_.usize(); }
+  bool isSequential() const override { return true; }
+  bool overCap = false;
+
+ protected:
+  qint64 readData(char* data, qint64 most) override {
+    if (overCap) return -1;
+    const qint64 n = file_.read(data, most);
+    if (n > 0) {
+      read_ += n;
+      r_.stats.inflated += n;
+      if (read_ > kMostWorkbookPart) {
+        overCap = true;
+        return -1;
+      }
+    }
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QuaZipFile file_;
+  Reader& r_;
+  qint64 read_ = 0;
+};
+
+// Streams one zip entry through an XML reader, so that no part is held whole.
+class Part {
+ public:
+  Part(QuaZip& zip, const QString& name, Reader& r) : dev_(zip, r) {
+    open_ = dev_.Open(name);
+    if (!open_) return;
+    if (dev_.Declared() > kMostWorkbookPart) Refuse(WorkbookError::TooLarge);
+    ++r.stats.partsParsed;
+    x.setDevice(&dev_);
+  }
+  bool IsOpen() const { return open_; }
+  // The next token; false at the end of the document. A broken document is no workbook.
+  bool Next() {
+    x.readNext();
+    Check();
+    return !x.atEnd();
+  }
+  void Check() const {
+    if (dev_.overCap) Refuse(WorkbookError::TooLarge);
+    if (x.hasError()) Refuse(WorkbookError::NotAWorkbook);
+  }
+  // The text of the current start element, whatever elements it holds.
+  QString Text() {
+    const QString s = x.readElementText(QXmlStreamReader::IncludeChildElements);
+    Check();
+    return s;
+  }
+  // Skips what is inside the current start element.
+  void Skip() {
+    x.skipCurrentElement();
+    Check();
+  }
+  bool Start(const char* local) const { return x.isStartElement() && x.name() == QLatin1String(local); }
+  bool End(const char* local) const { return x.isEndElement() && x.name() == QLatin1String(local); }
+  // An attribute by its local name, whatever its prefix.
+  QString Attr(const char* local) const {
+    for (const QXmlStreamAttribute& a : x.attributes())
+      if (a.name() == QLatin1String(local)) return a.value().toString();
+    return {};
+  }
+
+  QXmlStreamReader x;
+
+ private:
+  CappedEntry dev_;
+  bool open_ = false;
+};
+
+// A whole number attribute, clamped to 1..limit (repeat counts).
+qint64 Count(const QString& s, qint64 limit) {
+  bool ok = false;
+  const qint64 n = s.toLongLong(&ok);
+  return !ok || n < 1 ? 1 : std::min(n, limit);
 }
 
-QString AllText(pugi::xml_node n) {
-  QString s;
-  for (const pugi::xpath_node& x : n.select_nodes(".//*[local-name()='t']"))
-    s += QString::fromUtf8(x.node().text().get());
-  return s;
+// Line breaks inside a cell are line feeds.
+QString Lines(QString s) {
+  return s.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+// Characters an .xlsx string escapes as _xHHHH_ (a carriage return is _x000D_).
+QString Unescape(const QString& s) {
+  if (!s.contains(QLatin1String("_x"))) return s;
+  static const QRegularExpression esc(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+  QString out;
+  qsizetype at = 0;
+  for (auto it = esc.globalMatch(s); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    out += s.mid(at, m.capturedStart() - at);
+    out += QChar(char16_t(m.captured(1).toUShort(nullptr, 16)));
+    at = m.capturedEnd();
+  }
+  return out + s.mid(at);
+}
+
+// Little-endian numbers of a byte array; 0 beyond its end.
+quint32 U16(const QByteArray& b, qint64 at) {
+  return at >= 0 && at + 2 <= b.size() ? quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 : 0;
+}
+quint32 U32(const QByteArray& b, qint64 at) {
+  return U16(b, at) | U16(b, at + 2) << 16;
 }
 
 bool IsDateFormat(int id, const QString& code) {
@@ -63,143 +195,374 @@ bool IsDateFormat(int id, const QString& code) {
   return c.contains(QRegularExpression(QStringLiteral("[dDyY]|[mM].*[dDyY]|[dDyY].*[mM]")));
 }
 
-bool ReadXlsx(const QString& path, Workbook& out) {
+// The text of an .xlsx string item (<si> or <is>): its <t> runs, without the phonetic
+// runs (<rPh>) that only guide pronunciation.
+QString StringItem(Part& p, const char* end) {
+  QString s;
+  int phonetic = 0;
+  while (p.Next() && !p.End(end)) {
+    if (p.Start("rPh")) ++phonetic;
+    if (p.End("rPh")) --phonetic;
+    if (p.Start("t") && phonetic == 0) s += p.Text();
+  }
+  return Lines(Unescape(s));
+}
+
+// "XFD100000" -> row 99999, column 16383; column letters or digits beyond any sheet
+// stay beyond the used range a text import can use.
+bool CellRef(const QString& ref, qint64& row, qint64& col) {
+  qint64 c = 0, r = 0;
+  qsizetype i = 0;
+  for (; i < ref.size(); ++i) {
+    const char16_t u = ref[i].toUpper().unicode();
+    if (u < u'A' || u > u'Z') break;
+    c = std::min<qint64>(c * 26 + (u - u'A' + 1), 1 << 30);
+  }
+  if (i == 0) return false;
+  const qsizetype digits = i;
+  for (; i < ref.size(); ++i) {
+    const char16_t u = ref[i].unicode();
+    if (u < u'0' || u > u'9') return false;
+    r = std::min<qint64>(r * 10 + (u - u'0'), 1 << 30);
+  }
+  if (i == digits || r == 0) return false;
+  row = r - 1;
+  col = c - 1;
+  return true;
+}
+
+// Whether a zip file's central directory holds together: each entry's names and fields
+// lie inside it. The unzip library walks a field that runs past its end byte by byte.
+bool ZipDirectoryHolds(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const qint64 tail = std::min<qint64>(file.size(), 22 + 65535);
+  file.seek(file.size() - tail);
+  const QByteArray end = file.read(tail);
+  const qsizetype eocd = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
+  if (eocd < 0) return false;
+  const quint32 entries = U16(end, eocd + 10), size = U32(end, eocd + 12), offset = U32(end, eocd + 16);
+  if (entries == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF) return true;  // zip64: left to the library
+  if (qint64(offset) + size > file.size() - tail + eocd) return false;
+  file.seek(offset);
+  const QByteArray dir = file.read(size);
+  qint64 at = 0;
+  for (quint32 n = 0; n < entries; ++n) {
+    if (at + 46 > dir.size() || U32(dir, at) != 0x02014B50) return false;
+    at += 46 + qint64(U16(dir, at + 28)) + U16(dir, at + 30) + U16(dir, at + 32);
+  }
+  return at <= dir.size();
+}
+
+void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
   QuaZip zip(path);
-  if (!zip.open(QuaZip::mdUnzip)) return false;
-  QByteArray wbXml, relsXml, sstXml, stylesXml;
-  if (!ZipEntry(zip, "xl/workbook.xml", wbXml)) return false;
-  ZipEntry(zip, "xl/_rels/workbook.xml.rels", relsXml);
-  ZipEntry(zip, "xl/sharedStrings.xml", sstXml);
-  ZipEntry(zip, "xl/styles.xml", stylesXml);
-  pugi::xml_document wb, rels, sst, styles;
-  if (!wb.load_buffer(wbXml.constData(), size_t(wbXml.size()))) return false;
-  rels.load_buffer(relsXml.constData(), size_t(relsXml.size()));
-  sst.load_buffer(sstXml.constData(), size_t(sstXml.size()));
-  styles.load_buffer(stylesXml.constData(), size_t(stylesXml.size()));
-  std::map<QString, QString> targets;
-  for (pugi::xml_node r : Child(rels, "Relationships").children())
-    targets[QString::fromUtf8(r.attribute("Id").value())] = QString::fromUtf8(r.attribute("Target").value());
+  if (!ZipDirectoryHolds(path) || !zip.open(QuaZip::mdUnzip)) Refuse(WorkbookError::NotAWorkbook);
+
+  struct SheetEntry {
+    QString name, relId;
+  };
+  std::vector<SheetEntry> entries;
+  {
+    Part p(zip, QStringLiteral("xl/workbook.xml"), rd);
+    if (!p.IsOpen()) Refuse(WorkbookError::NotAWorkbook);
+    while (p.Next())
+      if (p.Start("sheet")) {
+        if (entries.size() >= size_t(kMostWorkbookSheets)) Refuse(WorkbookError::TooLarge);
+        entries.push_back({p.Attr("name"), p.Attr("id")});
+      }
+  }
+  if (entries.empty()) Refuse(WorkbookError::NotAWorkbook);
+  QHash<QString, QString> targets;
+  {
+    Part p(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), rd);
+    if (p.IsOpen())
+      while (p.Next())
+        if (p.Start("Relationship")) {
+          if (targets.size() >= kMostWorkbookSheets * 4) Refuse(WorkbookError::TooLarge);
+          targets.insert(p.Attr("Id"), p.Attr("Target"));
+        }
+  }
   QStringList shared;
-  for (pugi::xml_node si : Child(sst, "sst").children()) shared << AllText(si);
+  {
+    Part p(zip, QStringLiteral("xl/sharedStrings.xml"), rd);
+    if (p.IsOpen())
+      while (p.Next())
+        if (p.Start("si")) {
+          if (shared.size() >= kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
+          shared << StringItem(p, "si");
+          rd.CountText(shared.back().size());
+        }
+  }
   std::map<int, QString> codes;
   std::vector<bool> dateStyle;
-  pugi::xml_node ss = Child(styles, "styleSheet");
-  for (pugi::xml_node f : Child(ss, "numFmts").children())
-    codes[f.attribute("numFmtId").as_int()] = QString::fromUtf8(f.attribute("formatCode").value());
-  for (pugi::xml_node xf : Child(ss, "cellXfs").children()) {
-    const int id = xf.attribute("numFmtId").as_int();
-    dateStyle.push_back(IsDateFormat(id, codes.count(id) ? codes[id] : QString()));
-  }
-  for (pugi::xml_node s : Child(Child(wb, "workbook"), "sheets").children()) {
-    Worksheet sheet;
-    sheet.name = QString::fromUtf8(s.attribute("name").value());
-    QString target;
-    for (pugi::xml_attribute a : s.attributes())
-      if (QString::fromUtf8(a.name()).endsWith(":id")) target = targets[QString::fromUtf8(a.value())];
-    if (target.startsWith('/'))
-      target = target.mid(1);
-    else
-      target = "xl/" + target;
-    QByteArray xml;
-    pugi::xml_document doc;
-    if (ZipEntry(zip, target, xml) && doc.load_buffer(xml.constData(), size_t(xml.size()))) {
-      for (pugi::xml_node row : Child(Child(doc, "worksheet"), "sheetData").children()) {
-        for (pugi::xml_node c : row.children()) {
-          const QString ref = QString::fromUtf8(c.attribute("r").value());
-          int col = 0, i = 0;
-          for (; i < ref.size(); ++i) {  // column letters; an absurd column stays out of range
-            const char16_t u = ref[i].toUpper().unicode();
-            if (u < u'A' || u > u'Z') break;
-            col = std::min(col * 26 + (u - u'A' + 1), 100000);
-          }
-          const int r = ref.mid(i).toInt() - 1;
-          const QString type = QString::fromUtf8(c.attribute("t").value());
-          const QString v = QString::fromUtf8(Child(c, "v").text().get());
-          QString text;
-          if (type == "s")
-            text = shared.value(v.toInt());
-          else if (type == "inlineStr")
-            text = AllText(Child(c, "is"));
-          else if (type == "str" || type == "e")
-            text = v;
-          else if (type == "b")
-            text = v == "1" ? "TRUE" : "FALSE";
-          else if (!v.isEmpty()) {
-            const int st = c.attribute("s").as_int();
-            const double d = v.toDouble();
-            text = st >= 0 && st < int(dateStyle.size()) && dateStyle[size_t(st)]
-                       ? DateText(kDayZero.addDays(qint64(std::floor(d))))
-                       : NumberText(d);
-          }
-          Put(sheet, r, col - 1, text);
+  {
+    Part p(zip, QStringLiteral("xl/styles.xml"), rd);
+    bool inXfs = false;
+    constexpr size_t kMostStyles = 65536;
+    if (p.IsOpen())
+      while (p.Next()) {
+        if (p.Start("numFmt")) {
+          if (codes.size() >= kMostStyles) Refuse(WorkbookError::TooLarge);
+          codes[p.Attr("numFmtId").toInt()] = p.Attr("formatCode");
+        } else if (p.Start("cellXfs")) {
+          inXfs = true;
+        } else if (p.End("cellXfs")) {
+          inXfs = false;
+        } else if (inXfs && p.Start("xf")) {
+          if (dateStyle.size() >= kMostStyles) Refuse(WorkbookError::TooLarge);
+          const int id = p.Attr("numFmtId").toInt();
+          const auto code = codes.find(id);
+          dateStyle.push_back(IsDateFormat(id, code == codes.end() ? QString() : code->second));
+          p.Skip();
         }
       }
+  }
+
+  // Each part is read once, however many sheets name it.
+  QHash<QString, Worksheet> parsed;
+  for (const SheetEntry& e : entries) {
+    QString target = targets.value(e.relId);
+    target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
+    if (!parsed.contains(target)) {
+      Worksheet sheet;
+      Part p(zip, target, rd);
+      qint64 row = -1, col = -1;
+      while (p.IsOpen() && p.Next()) {
+        if (p.Start("row")) {
+          const QString r = p.Attr("r");
+          row = r.isEmpty() ? row + 1 : Count(r, 1 << 30) - 1;
+          col = -1;
+        } else if (p.Start("c")) {
+          qint64 r = row, c = col + 1;
+          if (const QString ref = p.Attr("r"); !ref.isEmpty() && !CellRef(ref, r, c)) r = c = -1;
+          col = c;
+          const QString type = p.Attr("t");
+          const int st = p.Attr("s").toInt();
+          QString v, text;
+          bool counted = false;
+          while (p.Next() && !p.End("c")) {
+            if (p.Start("v")) v = p.Text();
+            if (p.Start("is")) text = StringItem(p, "is");
+          }
+          if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int i = v.toInt(&ok);
+            text = ok ? shared.value(i) : QString();
+            counted = true;
+          } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+            text = Lines(Unescape(v));
+          } else if (type == QLatin1String("b")) {
+            text = v.isEmpty() ? QString() : v == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+          } else if (type == QLatin1String("d")) {
+            text = DateText(QDate::fromString(v.left(10), Qt::ISODate));
+          } else if (type != QLatin1String("inlineStr") && !v.isEmpty()) {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok && std::isfinite(d))
+              text = st >= 0 && size_t(st) < dateStyle.size() && dateStyle[size_t(st)] && std::abs(d) < 3e6
+                         ? DateText(kDayZero.addDays(qint64(std::floor(d))))
+                         : NumberText(d);
+          }
+          rd.Put(r, c, text, counted);
+        }
+      }
+      sheet.cells = rd.TakeCells(sheet.rowCount, sheet.columnCount);
+      parsed.insert(target, sheet);
     }
+    Worksheet sheet = parsed.value(target);  // shares the cells of a part named twice
+    sheet.name = e.name;
     out.sheets.push_back(std::move(sheet));
   }
   zip.close();
-  return !out.sheets.empty();
 }
 
-bool ReadOds(const QString& path, Workbook& out) {
+// The text of an .ods cell: its paragraphs on lines of their own, with the spaces,
+// tabs and line breaks the paragraphs mark; annotations are not the cell's text.
+QString OdsCellText(Part& p, const char* end) {
+  QStringList paras;
+  int depth = 0;  // inside a paragraph
+  while (p.Next() && !p.End(end)) {
+    if (p.x.isStartElement()) {
+      if (p.Start("table")) Refuse(WorkbookError::NotAWorkbook);  // a table in a cell
+      if (depth == 0 && (p.Start("p") || p.Start("h"))) {
+        paras << QString();
+        depth = 1;
+      } else if (depth == 0 || p.Start("annotation")) {
+        p.Skip();  // a comment, a drawing: not the cell's text
+      } else {
+        ++depth;
+        if (p.Start("s"))
+          paras.back() += QString(int(Count(p.Attr("c"), 1000)), QLatin1Char(' '));
+        else if (p.Start("tab"))
+          paras.back() += QLatin1Char('\t');
+        else if (p.Start("line-break"))
+          paras.back() += QLatin1Char('\n');
+      }
+    } else if (p.x.isEndElement()) {
+      if (depth > 0) --depth;
+    } else if (p.x.isCharacters() && depth > 0) {
+      paras.back() += p.x.text();
+      if (paras.back().size() > kMostWorkbookText) Refuse(WorkbookError::TooLarge);
+    }
+  }
+  return paras.join(QLatin1Char('\n'));
+}
+
+void ReadOds(const QString& path, Workbook& out, Reader& rd) {
   QuaZip zip(path);
-  if (!zip.open(QuaZip::mdUnzip)) return false;
-  QByteArray xml;
-  if (!ZipEntry(zip, "content.xml", xml)) return false;
-  zip.close();
-  pugi::xml_document doc;
-  if (!doc.load_buffer(xml.constData(), size_t(xml.size()))) return false;
-  for (const pugi::xpath_node& tn :
-       doc.select_nodes("//*[local-name()='table' and not(ancestor::*[local-name()='table'])]")) {
-    pugi::xml_node t = tn.node();
-    Worksheet sheet;
-    sheet.name = QString::fromUtf8(t.attribute("table:name").value());
-    int r = 0;
-    for (const pugi::xpath_node& rn : t.select_nodes(".//*[local-name()='table-row']")) {
-      pugi::xml_node row = rn.node();
-      const int rowRepeat = std::clamp(row.attribute("table:number-rows-repeated").as_int(1), 1, 1000);
-      int col = 0;
-      QStringList cells;
-      for (pugi::xml_node c : row.children()) {
-        const QString name = QString::fromUtf8(c.name());
-        if (!name.endsWith("table-cell")) continue;
-        const int repeat = std::clamp(c.attribute("table:number-columns-repeated").as_int(1), 1, 1024);
-        const QString type = QString::fromUtf8(c.attribute("office:value-type").value());
+  if (!ZipDirectoryHolds(path) || !zip.open(QuaZip::mdUnzip)) Refuse(WorkbookError::NotAWorkbook);
+  Part p(zip, QStringLiteral("content.xml"), rd);
+  if (!p.IsOpen()) Refuse(WorkbookError::NotAWorkbook);
+  // Repeats reach far beyond any sheet in real files (formatted empty rows to the end);
+  // only cells with a value are placed, so a position just has to stay out of range.
+  constexpr qint64 kFar = qint64(1) << 40;
+  bool inTable = false;
+  Worksheet sheet;
+  qint64 row = 0;
+  while (p.Next()) {
+    if (p.Start("table")) {
+      if (inTable) Refuse(WorkbookError::NotAWorkbook);  // a spreadsheet's tables are never nested
+      if (out.sheets.size() >= size_t(kMostWorkbookSheets)) Refuse(WorkbookError::TooLarge);
+      inTable = true;
+      sheet = Worksheet();
+      sheet.name = p.Attr("name");
+      row = 0;
+    } else if (p.End("table")) {
+      inTable = false;
+      sheet.cells = rd.TakeCells(sheet.rowCount, sheet.columnCount);
+      out.sheets.push_back(std::move(sheet));
+    } else if (inTable && p.Start("table-row")) {
+      const qint64 rowRepeat = Count(p.Attr("number-rows-repeated"), kFar);
+      std::vector<std::pair<qint64, QString>> values;
+      qint64 col = 0;
+      while (p.Next() && !p.End("table-row")) {
+        if (p.Start("table")) Refuse(WorkbookError::NotAWorkbook);
+        if (!p.Start("table-cell") && !p.Start("covered-table-cell")) continue;
+        const char* end = p.Start("table-cell") ? "table-cell" : "covered-table-cell";
+        const qint64 repeat = Count(p.Attr("number-columns-repeated"), kFar);
+        const QString type = p.Attr("value-type");
         QString text;
-        if (type == "float" || type == "percentage" || type == "currency")
-          text = NumberText(c.attribute("office:value").as_double());
-        else if (type == "date")
-          text = DateText(QDate::fromString(
-              QString::fromUtf8(c.attribute("office:date-value").value()).left(10), Qt::ISODate));
-        else {
-          QStringList paras;
-          for (pugi::xml_node p : c.children())
-            if (QString::fromUtf8(p.name()).endsWith(":p")) {
-              QString s;
-              for (const pugi::xpath_node& x : p.select_nodes(".//text()"))
-                s += QString::fromUtf8(x.node().value());
-              paras << s;
-            }
-          text = paras.join('\n');
+        if (type == QLatin1String("float") || type == QLatin1String("percentage") ||
+            type == QLatin1String("currency")) {
+          bool ok = false;
+          const double d = p.Attr("value").toDouble(&ok);
+          if (ok && std::isfinite(d)) text = NumberText(d);
+          p.Skip();
+        } else if (type == QLatin1String("date")) {
+          text = DateText(QDate::fromString(p.Attr("date-value").left(10), Qt::ISODate));
+          p.Skip();
+        } else {
+          text = OdsCellText(p, end);
         }
-        for (int k = 0; k < repeat; ++k, ++col)
-          if (!text.isEmpty()) Put(sheet, r, col, text);
+        if (!text.isEmpty()) {
+          if (col + repeat > kMostWorkbookColumns || row + rowRepeat > kMostWorkbookRows)
+            Refuse(WorkbookError::TooLarge);
+          rd.CountText(text.size());
+          for (qint64 k = 0; k < repeat; ++k) values.emplace_back(col + k, text);
+        }
+        col = std::min(col + repeat, kFar);
       }
-      r += rowRepeat;
+      for (qint64 i = 0; i < rowRepeat && !values.empty(); ++i)
+        for (const auto& [c, text] : values) rd.Put(row + i, c, text, true);
+      row = std::min(row + rowRepeat, kFar);
     }
-    out.sheets.push_back(std::move(sheet));
   }
-  return !out.sheets.empty();
+  if (out.sheets.empty()) Refuse(WorkbookError::NotAWorkbook);
 }
 
-bool ReadXls(const QString& path, Workbook& out) {
+// A chain of sectors of a compound file read as one stream of at most `most` bytes; a
+// loop or a broken link ends it.
+QByteArray Chain(quint32 s, const std::vector<quint32>& table, const QByteArray& from, qint64 unit, qint64 base,
+                 qint64 most) {
+  QByteArray out;
+  most = std::min<qint64>(most, from.size());  // a stream never holds more than its file
+  for (size_t n = 0; s < table.size() && n <= table.size() && out.size() < most; ++n, s = table[s]) {
+    const qint64 off = base + qint64(s) * unit;
+    if (off + unit > from.size()) break;
+    out += from.mid(off, unit);
+  }
+  return out.left(most);
+}
+
+// The cells an .xls file's sheets declare (their DIMENSIONS records, summed), read from
+// the compound file before the library reads it: the library holds every declared cell
+// of every sheet in memory, however few hold a value. -1 when the file is no compound
+// file of whole sectors with a workbook stream that starts as one: the library reads
+// such damaged files beyond its own buffers.
+qint64 XlsDeclaredCells(const QByteArray& f) {
+  if (!f.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) return -1;
+  const quint32 shift = U16(f, 0x1E), miniShift = U16(f, 0x20);
+  if (shift < 7 || shift > 16 || miniShift > shift) return -1;
+  const qint64 sector = qint64(1) << shift, sectors = f.size() / sector;
+  if (f.size() % sector != 0 || f.size() < 3 * sector) return -1;
+  // The allocation table, from the header's list of its sectors and the list's continuation.
+  std::vector<quint32> fat;
+  const auto addFatSector = [&](quint32 s) {
+    // A table never needs more entries than the file has sectors.
+    if (qint64(s) + 1 >= sectors || qint64(fat.size()) >= sectors) return;
+    for (qint64 i = 0; i < sector / 4; ++i) fat.push_back(U32(f, (s + 1) * sector + 4 * i));
+  };
+  for (int i = 0; i < 109; ++i) addFatSector(U32(f, 0x4C + 4 * i));
+  for (quint32 d = U32(f, 0x44), n = 0; qint64(d) + 1 < sectors && n < quint32(sectors); ++n) {
+    for (qint64 i = 0; i + 1 < sector / 4; ++i) addFatSector(U32(f, (d + 1) * sector + 4 * i));
+    d = U32(f, (d + 2) * sector - 4);
+  }
+  const QByteArray dir = Chain(U32(f, 0x30), fat, f, sector, sector, f.size());
+  // The library allocates up to the last row and column a sheet declares.
+  const auto declared = [](const QByteArray& book) {
+    qint64 cells = 0;
+    for (qint64 i = 0; i + 4 <= book.size(); i += 4 + U16(book, i + 2)) {
+      const quint32 len = U16(book, i + 2);
+      if (U16(book, i) != 0x0200) continue;
+      if (len >= 14)
+        cells += qint64(U32(book, i + 8)) * U16(book, i + 14);
+      else if (len >= 10)
+        cells += qint64(U16(book, i + 6)) * U16(book, i + 10);
+    }
+    return cells;
+  };
+  qint64 cells = -1;
+  for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
+    const qsizetype chars = std::clamp<qsizetype>(U16(dir, e + 64) / 2 - 1, 0, 31);
+    const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e), chars);
+    if (dir[e + 66] != 2 || (name != QLatin1String("Workbook") && name != QLatin1String("Book"))) continue;
+    const quint32 start = U32(dir, e + 116), size = U32(dir, e + 120);
+    // A small stream belongs in the mini stream that the root entry holds; files that
+    // keep it in whole sectors are read too, so both places count.
+    const QByteArray mini = Chain(U32(dir, 116), fat, f, sector, sector, f.size());
+    const QByteArray miniFatBytes = Chain(U32(f, 0x3C), fat, f, sector, sector, f.size());
+    std::vector<quint32> miniFat;
+    for (qint64 i = 0; i + 4 <= miniFatBytes.size(); i += 4) miniFat.push_back(U32(miniFatBytes, i));
+    const QByteArray whole = Chain(start, fat, f, sector, sector, size);
+    const QByteArray small = Chain(start, miniFat, mini, qint64(1) << miniShift, 0, size);
+    const auto isBook = [](const QByteArray& b) { return U16(b, 0) == 0x0809; };  // BIFF5/8 BOF
+    if (!isBook(whole) && !isBook(small)) return -1;
+    cells = std::max(isBook(whole) ? declared(whole) : 0, isBook(small) ? declared(small) : 0);
+    break;
+  }
+  return cells;
+}
+
+void ReadXls(const QString& path, Workbook& out, Reader& rd) {
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) Refuse(WorkbookError::NotAWorkbook);
+    const qint64 declared = XlsDeclaredCells(file.readAll());
+    if (declared < 0) Refuse(WorkbookError::NotAWorkbook);
+    if (declared > qint64(kMostWorkbookRows) * kMostWorkbookColumns) Refuse(WorkbookError::TooLarge);
+  }
   const void* h = nullptr;
   if (freexl_open(QFile::encodeName(path).constData(), &h) != FREEXL_OK) {
     if (h) freexl_close(h);
-    return false;
+    Refuse(WorkbookError::NotAWorkbook);
   }
+  struct Closer {
+    const void* h;
+    ~Closer() { freexl_close(h); }
+  } closer{h};
   unsigned int count = 0;
   freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count);
+  if (count > unsigned(kMostWorkbookSheets)) Refuse(WorkbookError::TooLarge);
   for (unsigned short i = 0; i < count; ++i) {
     Worksheet sheet;
     const char* name = nullptr;
@@ -208,8 +571,15 @@ bool ReadXls(const QString& path, Workbook& out) {
     unsigned short cols = 0;
     if (freexl_select_active_worksheet(h, i) == FREEXL_OK &&
         freexl_worksheet_dimensions(h, &rows, &cols) == FREEXL_OK) {
-      for (unsigned int r = 0; r < rows && r < 100000; ++r)
-        for (unsigned short c = 0; c < cols && c <= 16384; ++c) {
+      // Only the used range a text import can use is looked at; a value beyond it refuses.
+      for (unsigned int r = 0; r < rows; ++r)
+        for (unsigned short c = 0; c < cols; ++c) {
+          if (r >= unsigned(kMostWorkbookRows) || c >= kMostWorkbookColumns) {
+            FreeXL_CellValue v;
+            if (freexl_get_cell_value(h, r, c, &v) == FREEXL_OK && v.type != FREEXL_CELL_NULL)
+              Refuse(WorkbookError::TooLarge);
+            continue;
+          }
           FreeXL_CellValue v;
           if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) continue;
           QString text;
@@ -223,7 +593,7 @@ bool ReadXls(const QString& path, Workbook& out) {
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_TIME:
-              text = QString::fromUtf8(v.value.text_value);
+              text = Lines(QString::fromUtf8(v.value.text_value));
               break;
             case FREEXL_CELL_DATE:
             case FREEXL_CELL_DATETIME:
@@ -232,46 +602,65 @@ bool ReadXls(const QString& path, Workbook& out) {
             default:
               break;
           }
-          if (!text.isEmpty()) Put(sheet, int(r), c, text);
+          rd.Put(r, c, text);
         }
     }
+    sheet.cells = rd.TakeCells(sheet.rowCount, sheet.columnCount);
     out.sheets.push_back(std::move(sheet));
   }
-  freexl_close(h);
-  return !out.sheets.empty();
+  if (out.sheets.empty()) Refuse(WorkbookError::NotAWorkbook);
 }
 
 }  // namespace
 
 QString Worksheet::Cell(int row, int column) const {
-  if (row < 0 || row >= int(rows.size())) return {};
-  return rows[size_t(row)].value(column);
+  const auto it = std::lower_bound(cells.cbegin(), cells.cend(), std::pair(row, column),
+                                   [](const WorkbookCell& c, const std::pair<int, int>& at) {
+                                     return c.row != at.first ? c.row < at.first : c.column < at.second;
+                                   });
+  return it != cells.cend() && it->row == row && it->column == column ? it->text : QString();
 }
 
 QString NumberText(double value) {
-  return QLocale().toString(value, 'g', 15);
+  QLocale l;
+  l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+  return l.toString(value, 'g', 15);
 }
 
 QString DateText(const QDate& date) {
-  return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+  if (!date.isValid()) return {};
+  const QLocale l;
+  QString format = l.dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+  return l.toString(date, format);
 }
 
-bool ReadWorkbook(const QString& path, Workbook& out, QString* error) {
+bool ReadWorkbook(const QString& path, Workbook& out, WorkbookStats* stats) {
   out = Workbook();
+  Reader rd;
   const QString ext = QFileInfo(path).suffix().toLower();
-  bool ok = false;
   try {
-    if (ext == "xls")
-      ok = ReadXls(path, out);
-    else if (ext == "xlsx")
-      ok = ReadXlsx(path, out);
-    else if (ext == "ods")
-      ok = ReadOds(path, out);
+    const QFileInfo fi(path);
+    if (!fi.isFile()) Refuse(WorkbookError::NotAWorkbook);
+    if (fi.size() > kMostWorkbookFile) Refuse(WorkbookError::TooLarge);
+    if (ext == QLatin1String("xls"))
+      ReadXls(path, out, rd);
+    else if (ext == QLatin1String("xlsx"))
+      ReadXlsx(path, out, rd);
+    else if (ext == QLatin1String("ods"))
+      ReadOds(path, out, rd);
+    else
+      Refuse(WorkbookError::NotAWorkbook);
+  } catch (const Refused& r) {
+    rd.stats.error = r.error;
+  } catch (const std::bad_alloc&) {
+    rd.stats.error = WorkbookError::TooLarge;
   } catch (...) {
-    ok = false;
+    rd.stats.error = WorkbookError::NotAWorkbook;
   }
-  if (!ok && error) *error = path;
-  return ok;
+  if (rd.stats.error != WorkbookError::None) out = Workbook();
+  if (stats) *stats = rd.stats;
+  return rd.stats.error == WorkbookError::None;
 }
 
 }  // namespace vb

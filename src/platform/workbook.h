@@ -1,33 +1,63 @@
 #pragma once
 // Reading a spreadsheet workbook (.xls, .xlsx, .ods) for display only: every sheet
-// with its cells as the spreadsheet shows them in the user's locale. The file is only
-// read; it is never written, locked or kept open.
+// with the cells that hold a value, as the spreadsheet shows them in the user's locale.
+// The file is only read; it is never written, locked or kept open. Only the cells that
+// hold a value are kept, and a workbook beyond what a text import can use is refused
+// before it costs much time or memory.
 
 #include <QDate>
+#include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
 namespace vb {
 
+struct WorkbookCell {
+  int row = 0, column = 0;  // 0-based
+  QString text;             // never empty
+};
+
 struct Worksheet {
   QString name;
-  std::vector<QStringList> rows;            // rows of shown cell texts ("" for an empty cell)
-  QString Cell(int row, int column) const;  // 0-based; "" outside the sheet
+  QList<WorkbookCell> cells;  // row by row, then by column
+  // The used range from A1: one past the last row and column that hold a value.
+  int rowCount = 0, columnCount = 0;
+  QString Cell(int row, int column) const;  // "" for an empty cell or outside the sheet
 };
 
 struct Workbook {
   std::vector<Worksheet> sheets;
 };
 
-// A number as a spreadsheet's general format shows it (3.0 -> "3", 2.5 -> "2,5" in a
-// locale with a decimal comma); a date in the locale's short date form.
+// What a text import can use. A workbook beyond it is refused as too large.
+inline constexpr int kMostWorkbookRows = 10000;
+inline constexpr int kMostWorkbookColumns = 1000;
+inline constexpr int kMostWorkbookSheets = 256;
+inline constexpr qint64 kMostWorkbookCells = 1000000;         // cells holding a value
+inline constexpr qint64 kMostWorkbookText = 16 * 1024 * 1024;  // characters of cell texts
+inline constexpr qint64 kMostWorkbookPart = 64 * 1024 * 1024;  // inflated bytes of one zip entry
+inline constexpr qint64 kMostWorkbookFile = 64 * 1024 * 1024;  // bytes of the file
+
+enum class WorkbookError { None, NotAWorkbook, TooLarge };
+
+// What a read took, by the reader's own accounting.
+struct WorkbookStats {
+  WorkbookError error = WorkbookError::None;
+  qint64 cells = 0;      // cells kept (a part shared by several sheets counts once)
+  qint64 textChars = 0;  // characters of the texts kept
+  qint64 inflated = 0;   // bytes taken out of the zip
+  int partsParsed = 0;   // zip entries parsed
+};
+
+// A number as the plain conversion to text shows it in the user's locale, without
+// group separators (2008 -> "2008", 2.5 -> "2,5" with a decimal comma); a date in the
+// locale's short date form with a four-digit year.
 QString NumberText(double value);
 QString DateText(const QDate& date);
 
-// Reads the workbook by its file name's extension; false (with *error set) when it is
-// not a workbook that can be read.
-bool ReadWorkbook(const QString& path, Workbook& out, QString* error = nullptr);
+// Reads the workbook by its file name's extension; false when it is not a workbook
+// that can be read or is too large for a text import (stats->error tells which).
+bool ReadWorkbook(const QString& path, Workbook& out, WorkbookStats* stats = nullptr);
 
 }  // namespace vb

@@ -89,7 +89,20 @@ int SlotOfElement(const vb::XmlNode& target) {
   return 0;
 }
 
+// The points of a size such as "12pt"; 0 when it names no size.
+double Points(const QString& size) {
+  const QString n = size.left(size.size() - 2);
+  if (!size.endsWith(QLatin1String("pt")) || !vb::IsNumeric(n)) return 0;
+  const double pt = vb::Val(n);
+  return pt > 0 && pt <= 1638 ? pt : 0;
+}
+
 }  // namespace
+
+QString DefaultFontSize() {
+  const QString s = Setting("FontSize", "12pt");
+  return Points(s) > 0 ? s : QStringLiteral("12pt");
+}
 
 EditorLayout LayoutEditor(double w, double h, int tppx, int tppy) {
   EditorLayout l;
@@ -287,6 +300,22 @@ void frmTextProcessor::FocusAndCaret() {
   txtText->SelStart(int(txtText->Text().size()));
 }
 
+// Selects the size in the list; a size the list lacks is kept as the edit field's own,
+// as a font the list lacks is. A text without a size has the default one.
+void frmTextProcessor::ShowSize(const QString& size) {
+  double pt = Points(size);
+  if (pt <= 0) pt = Points(DefaultFontSize());
+  const QString listed = QString::number(vb::CLng(pt)) + QStringLiteral("pt");
+  if (cmbSize->findText(listed) >= 0) {
+    cmbSize->Text(listed);
+    pt = vb::CLng(pt);
+  } else {
+    cmbSize->ListIndex(-1);
+  }
+  txtText->Font().Size = pt;
+  txtText->SetFont(txtText->Font());
+}
+
 void frmTextProcessor::ProcessText(int32_t w, int32_t h, int16_t iAngle, vb::PictureBox* oTxt) {
   vb::Trap t(QStringLiteral("frmTextProcessor:ProcessText"));
   t(1, [&] { Show(vb::vbModeless); });
@@ -302,12 +331,6 @@ void frmTextProcessor::ProcessText(int32_t w, int32_t h, int16_t iAngle, vb::Pic
     vb::Trap::Quiet([&] { cmbFont->Text(name); });
     txtText->Font().Name = cmbFont->ListIndex() >= 0 && cmbFont->Text() == name ? cmbFont->Text() : name;
   };
-  const auto sizeFromList = [&] {
-    vb::Trap::Quiet([&] {
-      const QString s = cmbSize->Text();
-      if (!s.isEmpty()) txtText->Font().Size = vb::Val(s.left(s.size() - 2));
-    });
-  };
   const auto colour = [&](int32_t c) {
     txtText->ForeColor(c);
     txtText->BackColor(c == 0xFFFFFF ? vb::vbBlack : vb::vbWhite);
@@ -316,11 +339,9 @@ void frmTextProcessor::ProcessText(int32_t w, int32_t h, int16_t iAngle, vb::Pic
   };
   if (!oTxt) {
     t(31, [&] { txtText->Text(QString()); });
-    t(32, [&] { cmbFont->Text(Setting("Font", "Times New Roman")); });
-    t(49, [&] { cmbSize->Text(Setting("FontSize", "12pt")); });
+    t(32, [&] { ShowSize(DefaultFontSize()); });
     t(33, [&] {
       pickFont(Setting("Font", "Times New Roman"));
-      sizeFromList();
       txtText->SetFont(txtText->Font());
     });
     t(34, [&] { colour(Whole(Setting("FontColor", "16711680"))); });
@@ -335,16 +356,12 @@ void frmTextProcessor::ProcessText(int32_t w, int32_t h, int16_t iAngle, vb::Pic
     t(51, [&] { chkUnderline->Value(Whole(Setting("FontUnderline", "0"))); });
   } else {
     vb::XmlNode e = target;
-    vb::Trap::Quiet([&] {
-      const QString s = e.attr("SIZE");
-      cmbSize->Text(QString::number(vb::CLng(vb::Val(s.left(s.size() - 2)))) + "pt");
-    });
+    vb::Trap::Quiet([&] { ShowSize(e.attr("SIZE")); });
     t(43, [&] {
       if (!e) vb::Raise(vb::ErrObjectNotSet);
       txtText->Text(FromStoredText(e.text()));
     });
     t(44, [&] { pickFont(oTxt->Font().Name); });
-    sizeFromList();
     t(46, [&] {
       txtText->Font().Bold = oTxt->Font().Bold;
       txtText->Font().Italic = oTxt->Font().Italic;
@@ -415,7 +432,8 @@ void frmTextProcessor::SaveTextSettings() {
   t(2, [&] { save("FontItalic", QString::number(chkItalic->Value())); });
   t(3, [&] { save("FontBold", QString::number(chkBold->Value())); });
   t(4, [&] { save("FontUnderline", QString::number(chkUnderline->Value())); });
-  t(5, [&] { save("FontSize", cmbSize->Text()); });
+  // A size the list lacks is stored as the edit field has it, never an empty size.
+  t(5, [&] { save("FontSize", cmbSize->Text().isEmpty() ? SizeValue(float(txtText->Font().Size)) : cmbSize->Text()); });
   t(6, [&] { save("FontColor", QString::number(txtText->ForeColor())); });
   t(7, [&] {
     if (optLeft->Value())

@@ -39,6 +39,10 @@ QSizeF EditSize(int32_t widthTw, int32_t heightTw, int angle, const PrintFit& fi
 // no run of blanks, no line of a single blank.
 QString CleanText(QString text);
 
+// The stored default text size, such as "12pt"; "12pt" when none is stored or the
+// stored one names no size.
+QString DefaultFontSize();
+
 class frmTextProcessor : public vb::Form {
  public:
   frmTextProcessor();
@@ -68,6 +72,7 @@ class frmTextProcessor : public vb::Form {
 
  private:
   void FocusAndCaret();
+  void ShowSize(const QString& size);
   void Place(double editLeft, double editTop);
 };
 

@@ -226,7 +226,7 @@ void mnuCopyTextBox_Click() {
     e = scratch.root();
     WriteGeometry(e, M().frmTxtPage[fresh], fresh);
     const QString app = Texts().AppName;
-    e.setAttr("SIZE", vb::GetSetting(app, "Settings", "FontSize", "12pt"));
+    e.setAttr("SIZE", DefaultFontSize());
     e.setAttr("FONT", vb::GetSetting(app, "Settings", "Font", "Times New Roman"));
     e.setAttr("COLOR", "");
     e.setAttr("EMPH", "");

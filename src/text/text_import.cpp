@@ -1,10 +1,12 @@
 #include "text/text_import.h"
 
+#include <QAbstractTableModel>
 #include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "platform/vb_error.h"
 #include "platform/workbook.h"
 #include "styles/style_library.h"
+#include "text/frm_text_processor.h"
 #include "text/text_box.h"
 
 namespace text {
@@ -44,7 +47,7 @@ QString Setting(const QString& key, const QString& fallback) {
 TextSource DefaultSource() {
   TextSource s;
   s.FontName = Setting("Font", "Times New Roman");
-  const QString size = Setting("FontSize", "12pt");
+  const QString size = DefaultFontSize();
   s.FontSize = float(vb::Val(size.left(size.size() - 2)));
   s.ForeColor = vb::CLng(vb::Val(Setting("FontColor", "16711680")));
   s.FontBold = Setting("FontBold", "0") != "0";
@@ -52,6 +55,25 @@ TextSource DefaultSource() {
   s.FontUnderline = Setting("FontUnderline", "0") != "0";
   return s;
 }
+
+// One sheet's used range; only the cells that hold a value are stored.
+class SheetModel : public QAbstractTableModel {
+ public:
+  SheetModel(vb::Worksheet sheet, QObject* parent) : QAbstractTableModel(parent), sheet_(std::move(sheet)) {}
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : std::max(1, sheet_.rowCount);
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : std::max(1, sheet_.columnCount);
+  }
+  QVariant data(const QModelIndex& i, int role) const override {
+    if (role != Qt::DisplayRole) return {};
+    return sheet_.Cell(i.row(), i.column());
+  }
+
+ private:
+  vb::Worksheet sheet_;
+};
 
 // The read-only workbook window: a tab per sheet, the cells, and a status line.
 class frmImport : public vb::Form {
@@ -64,16 +86,12 @@ class frmImport : public vb::Form {
     auto* layout = new QVBoxLayout(Client());
     tabs_ = new QTabWidget(Client());
     for (const vb::Worksheet& s : wb.sheets) {
-      int cols = 1;
-      for (const QStringList& r : s.rows) cols = std::max(cols, int(r.size()));
-      auto* grid = new QTableWidget(std::max(1, int(s.rows.size())), cols, tabs_);
+      auto* grid = new QTableView(tabs_);
+      grid->setModel(new SheetModel(s, grid));
       grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      for (int r = 0; r < int(s.rows.size()); ++r)
-        for (int c = 0; c < int(s.rows[size_t(r)].size()); ++c)
-          grid->setItem(r, c, new QTableWidgetItem(s.rows[size_t(r)][c]));
       grid->viewport()->installEventFilter(this);
       grid->installEventFilter(this);
-      connect(grid, &QTableWidget::itemSelectionChanged, this, [this] { Status(); });
+      connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Status(); });
       tabs_->addTab(grid, s.name);
     }
     status_ = new QLabel(Client());
@@ -82,9 +100,18 @@ class frmImport : public vb::Form {
     Status();
   }
 
+  // How many cells are selected on the sheet shown.
+  qint64 SelectedCount() const {
+    auto* grid = qobject_cast<QTableView*>(tabs_->currentWidget());
+    qint64 n = 0;
+    if (grid)
+      for (const QItemSelectionRange& r : grid->selectionModel()->selection()) n += qint64(r.width()) * r.height();
+    return n;
+  }
+
   // The selected cells of the sheet shown, row by row.
   QStringList Selected() const {
-    auto* grid = qobject_cast<QTableWidget*>(tabs_->currentWidget());
+    auto* grid = qobject_cast<QTableView*>(tabs_->currentWidget());
     QStringList out;
     if (!grid) return out;
     QModelIndexList idx = grid->selectionModel()->selectedIndexes();
@@ -99,8 +126,8 @@ class frmImport : public vb::Form {
 
   // A finished selection of as many cells as boxes fills them and closes the window.
   void SelectionDone() {
+    if (SelectedCount() != qint64(target_.ImportSlots.size())) return;
     const QStringList cells = Selected();
-    if (int(cells.size()) != int(target_.ImportSlots.size())) return;
     if (album::Album().oDOM.root().raw() != root_.raw()) {
       close();  // another album is open now
       return;
@@ -124,7 +151,7 @@ class frmImport : public vb::Form {
   void Status() {
     status_->setText(GetFromINI("frmBrenvix", "ImportStatus1") + " " +
                      QString::number(target_.ImportSlots.size()) + "    " +
-                     GetFromINI("frmBrenvix", "ImportStatus2") + " " + QString::number(Selected().size()));
+                     GetFromINI("frmBrenvix", "ImportStatus2") + " " + QString::number(SelectedCount()));
   }
   ImportTarget target_;
   vb::XmlNode root_;
@@ -190,19 +217,21 @@ void mnuImportText_Click() {
   vb::Trap t(QStringLiteral("frmBrenvix:mnuImportText_Click"));
   QString file;
   t(1, [&] {
-    file = vb::prompts().OpenFile(GetFromINI("frmBrenvix", "Import"), imaging::FolderTree::DocumentsFolder(),
-                                  QStringLiteral("Workbooks (*.xls *.xlsx *.ods)|*.xls;*.xlsx;*.ods"));
+    file = vb::prompts().OpenFile(
+        GetFromINI("frmBrenvix", "Import"), imaging::FolderTree::DocumentsFolder(),
+        GetFromINI("frmBrenvix", "ImportFilter") + QStringLiteral(" (*.xls *.xlsx *.ods)|*.xls;*.xlsx;*.ods"));
   });
   if (file.isEmpty()) return;
   vb::Busy();
   ImportTarget target;
   t(3, [&] { target = CollectImportSlots(placement::Cur().CurTxtIndex); });
   vb::Workbook wb;
-  const bool read = vb::ReadWorkbook(file, wb);  // read into memory; the file is closed again
+  vb::WorkbookStats stats;
+  const bool read = vb::ReadWorkbook(file, wb, &stats);  // read into memory; the file is closed again
   vb::NotBusy();
   if (!read) {
-    vb::MsgBox(GetFromINI("frmBrenvix", "ImportError"), vb::vbCritical,
-               GetFromINI("frmBrenvix", "ImportErrorTitle"));
+    vb::MsgBox(GetFromINI("frmBrenvix", stats.error == vb::WorkbookError::TooLarge ? "ImportTooLarge" : "ImportError"),
+               vb::vbCritical, GetFromINI("frmBrenvix", "ImportErrorTitle"));
     return;
   }
   t(8, [&] {

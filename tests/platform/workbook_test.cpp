@@ -1,4 +1,5 @@
-// Reading the fixture workbooks in the three formats, and cell values as shown.
+// Reading the fixture workbooks in the three formats, cell values as shown, and the
+// limits that keep a crafted workbook from costing much time or memory.
 
 #include <QLocale>
 #include <QTemporaryDir>
@@ -16,24 +17,57 @@ QString Fixture(const QString& name) {
   return QStringLiteral(ALBUM_FIXTURES_DIR "/workbooks/") + name;
 }
 
+// The crafted workbooks are kept with the fuzz corpus, which the replay test reads too.
+QString Crafted(const QString& name) {
+  return QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/") + name;
+}
+
 TEST(Workbook, ReadsTheSameSheetInEachFormat) {
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-  for (const char* name : {"days.xls", "days.xlsx", "days.ods"}) {
-    vb::Workbook wb;
-    ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb)) << name;
-    const vb::Worksheet& s = wb.sheets.at(0);
-    EXPECT_EQ(s.name, "Days") << name;
-    EXPECT_EQ(s.Cell(0, 0), "Monday") << name;
-    EXPECT_EQ(s.Cell(1, 0), "3") << name;
-    EXPECT_EQ(s.Cell(2, 0), "2.5") << name;
-    EXPECT_EQ(s.Cell(0, 1), "Tuesday") << name;
-    EXPECT_EQ(s.Cell(1, 1), "two\nlines") << name << ": a lone line feed stays";
-    EXPECT_EQ(s.Cell(9, 9), "") << name;
+  // Numbers take their plain conversion in the user's locale, never group separators;
+  // line breaks inside a cell are line feeds.
+  const struct {
+    QLocale locale;
+    const char* fraction;
+    const char* bigFraction;
+  } locales[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "2.5", "1234.5"},
+                 {QLocale(QLocale::Dutch, QLocale::Netherlands), "2,5", "1234,5"}};
+  for (const auto& l : locales) {
+    QLocale::setDefault(l.locale);
+    for (const char* name : {"days.xls", "days.xlsx", "days.ods"}) {
+      SCOPED_TRACE(std::string(name) + " " + l.locale.name().toStdString());
+      vb::Workbook wb;
+      ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb));
+      const vb::Worksheet& s = wb.sheets.at(0);
+      EXPECT_EQ(s.name, "Days");
+      EXPECT_EQ(s.Cell(0, 0), "Monday");
+      EXPECT_EQ(s.Cell(1, 0), "3");
+      EXPECT_EQ(s.Cell(2, 0), l.fraction);
+      EXPECT_EQ(s.Cell(0, 1), "Tuesday");
+      EXPECT_EQ(s.Cell(1, 1), "two\nlines");  // two paragraphs in .ods
+      EXPECT_EQ(s.Cell(0, 2), "2008");
+      EXPECT_EQ(s.Cell(1, 2), l.bigFraction);
+      EXPECT_EQ(s.Cell(2, 2), "612345678");
+      EXPECT_EQ(s.Cell(0, 3), "one\ntwo");  // CR LF, _x000D_ or text:line-break
+      EXPECT_EQ(s.Cell(1, 3), "a  b");
+      EXPECT_EQ(s.Cell(9, 9), "");
+      EXPECT_EQ(s.rowCount, 3);
+      EXPECT_EQ(s.columnCount, 4);
+    }
   }
-  vb::Workbook wb;
-  ASSERT_TRUE(vb::ReadWorkbook(Fixture("days.xlsx"), wb));
-  EXPECT_EQ(wb.sheets.size(), 2u);
-  EXPECT_EQ(wb.sheets[0].Cell(2, 1), QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+  // Dates in the short form with a four-digit year.
+  const struct {
+    QLocale locale;
+    const char* date;
+  } dates[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "3/5/2024"},
+               {QLocale(QLocale::Dutch, QLocale::Netherlands), "05-03-2024"}};
+  for (const auto& d : dates)
+    for (const char* name : {"days.xlsx", "days.ods"}) {
+      QLocale::setDefault(d.locale);
+      vb::Workbook wb;
+      ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb));
+      EXPECT_EQ(wb.sheets.size(), 2u) << name;
+      EXPECT_EQ(wb.sheets[0].Cell(2, 1), d.date) << name;
+    }
   QLocale::setDefault(QLocale::c());
 }
 
@@ -45,24 +79,79 @@ TEST(Workbook, CellValuesInTheUsersLocale) {
   } cases[] = {
       {QLocale(QLocale::English, QLocale::UnitedStates), 3.0, "3"},
       {QLocale(QLocale::English, QLocale::UnitedStates), 2.5, "2.5"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), 1234567.25, "1234567.25"},
       {QLocale(QLocale::German, QLocale::Germany), 2.5, "2,5"},
       {QLocale(QLocale::Dutch, QLocale::Netherlands), -0.125, "-0,125"},
+      {QLocale(QLocale::Dutch, QLocale::Netherlands), 2008, "2008"},
   };
   for (const Case& c : cases) {
     QLocale::setDefault(c.locale);
     EXPECT_EQ(vb::NumberText(c.number), c.shown);
   }
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_EQ(vb::DateText(QDate(2024, 3, 5)), "05.03.24");
+  EXPECT_EQ(vb::DateText(QDate(2024, 3, 5)), "05.03.2024");
   QLocale::setDefault(QLocale::c());
+}
+
+// Crafted workbooks: each is refused, or read within small bounds by the reader's own
+// accounting (cells kept, bytes inflated, parts parsed).
+TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
+  using E = vb::WorkbookError;
+  const struct {
+    const char* file;
+    E error;
+    qint64 cells;         // cells kept when read
+    int rows, columns;    // used range of the first sheet when read
+    int mostParts;        // zip entries parsed at most
+    qint64 mostInflated;  // bytes inflated at most
+  } cases[] = {
+      {"far-cell.xlsx", E::TooLarge, 0, 0, 0, 3, 1 << 20},
+      {"edge-cells.xlsx", E::None, 2, 10000, 1000, 3, 1 << 20},
+      {"far-empty-cell.xlsx", E::None, 1, 1, 1, 3, 1 << 20},
+      {"blanks.xlsx", E::TooLarge, 0, 0, 0, 3, 65 << 20},
+      {"many-sheets.xlsx", E::TooLarge, 0, 0, 0, 1, 1 << 20},
+      {"shared-part.xlsx", E::None, 1, 1, 1, 3, 1 << 20},
+      {"many-strings.xlsx", E::TooLarge, 0, 0, 0, 3, 8 << 20},
+      {"repeated.ods", E::TooLarge, 0, 0, 0, 1, 1 << 20},
+      {"formatted-tail.ods", E::None, 1, 1, 1, 1, 1 << 20},
+      {"nested-tables.ods", E::NotAWorkbook, 0, 0, 0, 1, 1 << 20},
+      {"far-dimension.xls", E::TooLarge, 0, 0, 0, 0, 0},
+      {"damaged-compound-file.xls", E::NotAWorkbook, 0, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    vb::Workbook wb;
+    vb::WorkbookStats stats;
+    EXPECT_EQ(vb::ReadWorkbook(Crafted(c.file), wb, &stats), c.error == E::None);
+    EXPECT_EQ(stats.error, c.error);
+    EXPECT_LE(stats.partsParsed, c.mostParts);
+    EXPECT_LE(stats.inflated, c.mostInflated);
+    if (c.error != E::None) {
+      EXPECT_TRUE(wb.sheets.empty());
+      continue;
+    }
+    EXPECT_EQ(stats.cells, c.cells);
+    ASSERT_FALSE(wb.sheets.empty());
+    EXPECT_EQ(wb.sheets[0].rowCount, c.rows);
+    EXPECT_EQ(wb.sheets[0].columnCount, c.columns);
+  }
+  // Three sheets naming one part share its cells.
+  vb::Workbook wb;
+  ASSERT_TRUE(vb::ReadWorkbook(Crafted("shared-part.xlsx"), wb));
+  ASSERT_EQ(wb.sheets.size(), 3u);
+  EXPECT_EQ(wb.sheets[2].name, "S3");
+  EXPECT_EQ(wb.sheets[2].Cell(0, 0), "1");
+  vb::Workbook edge;
+  ASSERT_TRUE(vb::ReadWorkbook(Crafted("edge-cells.xlsx"), edge));
+  EXPECT_EQ(edge.sheets[0].Cell(9999, 999), "2");
 }
 
 TEST(Workbook, RefusesWhatIsNoWorkbook) {
   vb::Workbook wb;
-  QString error;
-  EXPECT_FALSE(vb::ReadWorkbook(Fixture("make_workbooks.py"), wb, &error));
-  EXPECT_FALSE(vb::ReadWorkbook(Fixture("missing.xlsx"), wb, &error));
-  EXPECT_FALSE(error.isEmpty());
+  vb::WorkbookStats stats;
+  EXPECT_FALSE(vb::ReadWorkbook(Fixture("make_workbooks.py"), wb, &stats));
+  EXPECT_FALSE(vb::ReadWorkbook(Fixture("missing.xlsx"), wb, &stats));
+  EXPECT_EQ(stats.error, vb::WorkbookError::NotAWorkbook);
   EXPECT_TRUE(wb.sheets.empty());
 }
 
@@ -80,7 +169,6 @@ TEST(Workbook, OddStyleIndexesAndCellReferencesAreSkipped) {
        "<worksheet><sheetData><row>"
        "<c r=\"A1\" s=\"-1\"><v>3</v></c>"
        "<c r=\"B1\" s=\"-2000000000\"><v>4</v></c>"
-       "<c r=\"ZZZZZZZZZZZZZZZZ1\"><v>5</v></c>"
        "<c r=\"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e91\"><v>6</v></c>"
        "</row></sheetData></worksheet>"},
   };
@@ -98,7 +186,7 @@ TEST(Workbook, OddStyleIndexesAndCellReferencesAreSkipped) {
   const vb::Worksheet& s = wb.sheets.at(0);
   EXPECT_EQ(s.Cell(0, 0), "3");
   EXPECT_EQ(s.Cell(0, 1), "4");
-  EXPECT_EQ(s.rows.at(0).size(), 2);
+  EXPECT_EQ(s.cells.size(), 2);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "album/album_doc.h"
@@ -135,6 +137,41 @@ TEST_F(TextEditor, EmptyBoxStartsFromTheDefaultsAndStoresThem) {
   EXPECT_EQ(Text(1, 2).attr("HALIGN"), "RIGHT");
   EXPECT_EQ(vb::GetSetting(Texts().AppName, "Settings", "FontSize"), "20pt");
   EXPECT_EQ(vb::GetSetting(Texts().AppName, "Settings", "Font"), "Times New Roman");
+}
+
+// A size the list lacks is kept as the text's own, stored as the default with it, and
+// given to duplicates and to the next empty box without an error.
+TEST_F(TextEditor, AnUnlistedSizeIsKeptThroughOkAndTheDefaults) {
+  Text(1, 1).setAttr("SIZE", "13pt");
+  Edit(1);
+  text::frmTextProcessor& f = text::TextEditor();
+  ASSERT_TRUE(f.isVisible());
+  EXPECT_EQ(f.cmbSize->ListIndex(), -1);
+  EXPECT_EQ(f.txtText->Font().Size, 13);
+  QTest::mouseClick(f.chkSave, Qt::LeftButton, {}, QPoint(6, f.chkSave->height() / 2));  // on its box
+  ASSERT_EQ(f.chkSave->Value(), 1);
+  QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+  EXPECT_FALSE(text::TextEditorLoaded());
+  EXPECT_EQ(Text(1, 1).attr("SIZE"), "13pt");
+  EXPECT_EQ(vb::GetSetting(Texts().AppName, "Settings", "FontSize"), "13pt");
+  placement::Cur().CurTxtIndex = Slot(1, 1);
+  text::mnuCopyTextBox_Click();
+  EXPECT_EQ(Text(1, 3).attr("SIZE"), "13pt");
+  ovtest::Reported().clear();
+  Edit(3);
+  EXPECT_EQ(text::TextEditor().txtText->Font().Size, 13);
+  text::TextEditor().txtText->Text("New");
+  QTest::mouseClick(text::TextEditor().cmdOK, Qt::LeftButton);
+  EXPECT_EQ(Text(1, 3).attr("SIZE"), "13pt");
+  EXPECT_TRUE(ovtest::Reported().isEmpty()) << ovtest::Reported().join(", ").toStdString();
+  // A text without a size, or with a stored default that names none, takes 12pt.
+  vb::SaveSetting(Texts().AppName, "Settings", "FontSize", "");
+  Text(1, 1).removeAttr("SIZE");
+  Edit(1);
+  EXPECT_EQ(text::TextEditor().cmbSize->Text(), "12pt");
+  QTest::mouseClick(text::TextEditor().cmdOK, Qt::LeftButton);
+  EXPECT_EQ(Text(1, 1).attr("SIZE"), "12pt");
+  EXPECT_TRUE(ovtest::Reported().isEmpty()) << ovtest::Reported().join(", ").toStdString();
 }
 
 TEST_F(TextEditor, KeepsItsBoxAndRefusesAVanishedOne) {

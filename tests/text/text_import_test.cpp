@@ -2,9 +2,8 @@
 // changed meanwhile, the Tag, and the window on the fixture workbooks.
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,23 +70,25 @@ TEST_F(TextImport, WindowFillsOnAFinishedSelectionInEachFormat) {
     prompts_->AnswerMsgBox(vb::vbOK);
     text::mnuImportText_Click();
     ASSERT_TRUE(text::ImportWindowOpen()) << name;
-    QTableWidget* grid = nullptr;
+    QTableView* grid = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
-        grid = qobject_cast<QTableWidget*>(tabs->currentWidget());
+        grid = qobject_cast<QTableView*>(tabs->currentWidget());
     ASSERT_TRUE(grid);
-    const auto release = [&] {
-      QMouseEvent e(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
-                    Qt::NoModifier);
-      QApplication::sendEvent(grid->viewport(), &e);
+    // The grid spans the cells that hold values.
+    EXPECT_EQ(grid->model()->rowCount(), 3) << name;
+    EXPECT_EQ(grid->model()->columnCount(), 4) << name;
+    const auto click = [&](int row, int col, Qt::KeyboardModifiers mods = {}) {
+      const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, at);
     };
     // Three cells: no fill, the window waits.
-    grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 0), true);
-    release();
+    click(0, 0);
+    click(2, 0, Qt::ShiftModifier);
     EXPECT_EQ(Text(1, 1).text(), "Old") << name;
-    grid->clearSelection();
-    grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);  // A1, B1: row by row
-    release();
+    EXPECT_TRUE(text::ImportWindowOpen()) << name;
+    click(0, 0);
+    click(0, 1, Qt::ShiftModifier);  // A1, B1: row by row
     EXPECT_EQ(Text(1, 1).text(), "Monday") << name;
     EXPECT_EQ(Text(3, 1).text(), "Tuesday") << name;
     EXPECT_FALSE(text::ImportWindowOpen()) << name;
@@ -103,15 +104,19 @@ TEST_F(TextImport, WindowSaysWhyWhenTheBoxesChanged) {
   prompts_->AnswerMsgBox(vb::vbOK);
   text::mnuImportText_Click();
   ASSERT_TRUE(text::ImportWindowOpen());
-  QTableWidget* grid = nullptr;
+  QTableView* grid = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
-      grid = qobject_cast<QTableWidget*>(tabs->currentWidget());
+      grid = qobject_cast<QTableView*>(tabs->currentWidget());
   ASSERT_TRUE(grid);
   Text(3, 1).setAttr("LEFT", "200");  // moved meanwhile
   prompts_->ClearShown();
-  grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);
-  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+  const auto click = [&](int row, int col, Qt::KeyboardModifiers mods = {}) {
+    const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, at);
+  };
+  click(0, 0);
+  click(0, 1, Qt::ShiftModifier);  // A1, B1: two cells for the two boxes
   EXPECT_EQ(Text(1, 1).text(), "Old");
   EXPECT_TRUE(text::ImportWindowOpen());
   const auto shown = prompts_->Shown("MsgBox");

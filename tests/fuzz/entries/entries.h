@@ -25,6 +25,8 @@ int ThumbCache(const uint8_t* data, size_t size);
 int LanguageFile(const uint8_t* data, size_t size);
 // The settings file read and written by the settings store.
 int SettingsStore(const uint8_t* data, size_t size);
+// A workbook for the text import, read as .xls, .xlsx and .ods.
+int Workbook(const uint8_t* data, size_t size);
 
 struct Target {
   const char* name;  // folder name of its corpus
@@ -34,7 +36,8 @@ inline constexpr Target kTargets[] = {{"album_file", AlbumFile},
                                       {"image_header", ImageHeader},
                                       {"thumb_cache", ThumbCache},
                                       {"language_file", LanguageFile},
-                                      {"settings_store", SettingsStore}};
+                                      {"settings_store", SettingsStore},
+                                      {"workbook", Workbook}};
 
 // Aborts with a message when a reader broke its promise (a fuzzing finding).
 void Check(bool ok, const char* what);

@@ -1,0 +1,83 @@
+// Texts imported from a workbook through the shown main window: a right click on a text
+// box chooses the import, the file dialog answers a workbook, and a workbook that is no
+// workbook or too large for a text import is refused with its message while the
+// program goes on.
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/text_table.h"
+#include "mainform/main_form.h"
+#include "overview/page_model.h"
+#include "platform/prompts.h"
+#include "shell/shown_main_window.h"
+#include "text/text_import.h"
+
+namespace {
+
+class TextImportWindow : public ShownMainWindow {
+ protected:
+  // The main window with the English texts: its menus and the import's messages.
+  void SetUp() override {
+    ShowMainWindowWithTexts({"Text.ini"}, QSize(1100, 760));
+    // The pop-up menus were made before the texts were read.
+    mainform::Form().mnu("mnuImportText")->setText(GetFromINI("frmBrenvix", "mnuImportText.Caption"));
+  }
+  void TearDown() override {
+    text::CloseImportWindow();
+    ShownMainWindow::TearDown();
+  }
+  // A right click on the first text box of the page shown, choosing the import of `file`.
+  void Import(const QString& file) {
+    shell::frmBrenvix& w = shell::MainWindow();
+    QWidget* box = overview::Model().txtPage[1].Widget();
+    ASSERT_TRUE(box && box->isVisible());
+    // A drawn text box takes presses on the pixels of its text only.
+    const QPoint at = box->mask().isEmpty() ? box->rect().center() : box->mask().begin()->center();
+    prompts_->AnswerPopup("Import texts from a worksheet...");
+    prompts_->AnswerText(file);
+    prompts_->AnswerMsgBox(vb::vbOK);
+    prompts_->ClearShown();
+    QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, box->mapTo(&w, at));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts_->Shown("MsgBox").empty(); }));
+    ASSERT_EQ(prompts_->Shown("Popup").size(), 1u);
+  }
+  vb::ScopedScriptedPrompts prompts_;
+};
+
+TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
+  ShowPageLarge(ovtest::FixtureAlbum("TwoSidedA4"));
+  const QString tooLarge =
+      "The workbook is too large for a text import. Texts are imported from sheets of at most 10000 rows "
+      "and 1000 columns; use a smaller workbook with the texts you need.";
+  const QString unreadable = "The file could not be read as a workbook (.xls, .xlsx or .ods).";
+  const struct {
+    const char* file;
+    QString message;
+  } cases[] = {
+      {"far-cell.xlsx", tooLarge},    {"blanks.xlsx", tooLarge},         {"many-sheets.xlsx", tooLarge},
+      {"many-strings.xlsx", tooLarge}, {"repeated.ods", tooLarge},       {"nested-tables.ods", unreadable},
+      {"far-dimension.xls", tooLarge},
+  };
+  const QByteArray doc = album::Album().oDOM.toBytes();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Import(QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/") + c.file);
+    const vb::ShownPrompt box = prompts_->Shown("MsgBox").back();
+    EXPECT_EQ(box.text.toStdString(), c.message.toStdString());
+    EXPECT_EQ(box.title.toStdString(), "Workbook error");
+    EXPECT_EQ(box.style & 0x70, vb::vbCritical);
+    EXPECT_FALSE(text::ImportWindowOpen());
+    EXPECT_TRUE(shell::MainWindow().isVisible());
+  }
+  EXPECT_EQ(album::Album().oDOM.toBytes(), doc);
+  // The file dialog offers the three formats, described from the language file.
+  const vb::ShownPrompt dialog = prompts_->Shown("OpenFile").back();
+  EXPECT_EQ(dialog.items.join("|").toStdString(), "Workbooks (*.xls *.xlsx *.ods)");
+  // A workbook within the limits opens the import window.
+  Import(QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/edge-cells.xlsx"));
+  EXPECT_EQ(prompts_->Shown("MsgBox").back().title.toStdString(), "Import texts");
+  EXPECT_TRUE(text::ImportWindowOpen());
+}
+
+}  // namespace
