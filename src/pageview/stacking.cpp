@@ -16,15 +16,16 @@ namespace {
 
 constexpr int kFixedTexts = 45;
 
+// Loaded elements are sparse: the range runs to the highest index, not to the count.
 template <class Array>
 void RaiseRange(Array& a, int first, int last) {
-  for (int i = std::max(first, 1); i <= last && i < a.Count(); ++i)
+  for (int i = std::max(first, 1); i <= last && i <= a.UBound(); ++i)
     if (a.IsLoaded(i)) a(i).ZOrder(0);
 }
 
 template <class Array>
 void RaiseAll(Array& a) {
-  for (int i = 0; i < a.Count(); ++i)
+  for (int i = 0; i <= a.UBound(); ++i)
     if (a.IsLoaded(i)) a(i).ZOrder(0);
 }
 

@@ -346,6 +346,8 @@ void mnuCopyPictureBox_Click() {
       album::SetTranslations(e);
     });
   }
+  // The copy is the page's last box: in front of the other boxes, under the texts.
+  t(9, [&] { RestackPage(m, page); });
   t(10, [] { album::DOMChanged(); });
 }
 

@@ -93,6 +93,14 @@ void frmBrenvix::mnuClose_Click() {
   if (!goOn) return;
   t(2, [&] { Busy(); });
   t(3, [&] { UnloadPages(); });
+  // The picture table and the page slots go with the page controls: no thumbnail stays
+  // marked as used, and the empty sheet of the overview is not shown.
+  t(13, [&] {
+    album::Plan().ReDimPicFiles(0);
+    album::Plan().PageSlots = 1;
+    picSlidePage->hide();
+    CallUp(Up().RefreshThumbs);
+  });
   t(4, [&] {
     if (styles::MainStripExists()) styles::UnloadStyles(styles::MainStrip());
   });

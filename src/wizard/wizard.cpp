@@ -105,6 +105,14 @@ void CreateProduct() {
   });
 }
 
+// The steps that name and shape a new product start empty once a product was made:
+// the next use of the wizard does not offer the name and choices of the last one.
+void UnloadNewSteps() {
+  for (Step s : kWindows)
+    if (s != Step::Manager && s != Step::Sample)
+      if (vb::Form* f = WindowOf(s, false)) f->Unload();
+}
+
 void OpenListedAlbum(const QString& name) {
   vb::Trap t("frmWizard:OpenListedAlbum");
   t(1, [&] {
@@ -135,6 +143,7 @@ void Run(Step first, std::function<bool()> saveFirst) {
     switch (s) {
       case Step::Create:
         CreateProduct();
+        UnloadNewSteps();
         s = Step::Done;
         break;
       case Step::OpenFile:

@@ -191,3 +191,37 @@ TEST_F(CreateTest, SampleOfferDeclinedForGoodOpensTheStartDialog) {
   EXPECT_EQ(vb::GetSetting("Album Studio", "Settings", "VB", ""), "1");
   EXPECT_EQ(ModalWindows(), QStringList({"frmSample", "frmWizard"}));
 }
+
+TEST_F(CreateTest, SecondUseAfterAProductWasMadeStartsWithAnEmptyName) {
+  // The name is typed as a user types it, into the field that has the focus.
+  const auto typeName = [](const char* name, int type) {
+    return [=](frmNew1& f) {
+      EXPECT_EQ(f.txtName->Text(), "");
+      f.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+      for (const char* c = name; *c; ++c) QTest::keyClick(f.windowHandle(), *c);
+      Click(f.optNewType[type]);
+      Click(f.cmdNext);
+    };
+  };
+  Then<frmNew1>(typeName("Wall 2025", kCalendar));
+  Then<frmNew2KAL>([](frmNew2KAL& f) {
+    Click(f.optNewFormat[0]);
+    Click(f.cmdNext);
+  });
+  LeaveStyleDialog();
+  Main().mnuNew_Click();
+  ASSERT_EQ(album::Album().AlbumName, "Wall 2025");
+
+  Then<frmNew1>(typeName("Birthday card", kCard));
+  Then<frmNew2K>([](frmNew2K& f) {
+    EXPECT_TRUE(f.optNewFormat[0]->Value());
+    Click(f.cmdNext);
+  });
+  LeaveStyleDialog();
+  Main().mnuNew_Click();
+  EXPECT_EQ(album::Album().AlbumName, "Birthday card");
+  EXPECT_EQ(album::Album().PageType, "CRD1");
+  EXPECT_TRUE(QFileInfo::exists(AlbumsDir() + "Birthday card/Birthday card.aml"));
+  EXPECT_TRUE(p->QueueEmpty());
+}

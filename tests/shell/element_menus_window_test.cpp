@@ -1,0 +1,155 @@
+// Commands of the elements' pop-up menus and of the edit frame, run through real
+// presses on the shown main window: the stacking order they leave, and a filled box
+// sized after a typed position.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "album/album_file.h"
+#include "album/page_plan.h"
+#include "overview/overview_test_util.h"
+#include "pageview/page_view.h"
+#include "placement/edit_frame.h"
+#include "shell/shown_main_window.h"
+#include "shell_fixture.h"
+
+using namespace ovtest;
+
+namespace {
+
+class ElementMenus : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    FreshOverview();
+    shell::frmBrenvix& w = Start();
+    w.resize(1100, 760);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  }
+  void TearDown() override {
+    CloseShownMainWindow();
+    ShellTest::TearDown();
+  }
+  // An A4 album whose page 1 holds a filled picture box with a text box over it, and an
+  // empty box beside; page 1 is shown large.
+  void ShowOverlap() {
+    const QString dir = testenv::NewDir("overlap") + "/Overlap/";
+    QDir().mkpath(dir);
+    WriteJpeg(dir + "01.jpg", 1200, 800, QColor(200, 60, 40));
+    testenv::WriteFile(
+        dir + "Overlap.aml",
+        "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" PAGETYPE=\"10A4\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">"
+        "<PAGE NR=\"1\"><PICTURE LEFT=\"1000\" TOP=\"1000\" WIDTH=\"3000\" HEIGHT=\"2000\" FILE=\"01.jpg\" "
+        "SOURCE=\"/home/u/a.jpg\" BORDERWIDTH=\"0.0\"/><PICTURE LEFT=\"5000\" TOP=\"1000\" WIDTH=\"2000\" "
+        "HEIGHT=\"1500\" FILE=\"\" SOURCE=\"\" BORDERWIDTH=\"0.0\"/><TEXT LEFT=\"1500\" TOP=\"1500\" "
+        "WIDTH=\"2000\" HEIGHT=\"600\">Over</TEXT><TEXT LEFT=\"1500\" TOP=\"2400\" WIDTH=\"2000\" "
+        "HEIGHT=\"400\"></TEXT></PAGE><PAGE NR=\"2\"/></ALBUM>");
+    file_ = dir + "Overlap.aml";
+    ShowPageLarge(file_);
+    prompts_->ClearShown();
+  }
+  shell::frmBrenvix& W() { return shell::MainWindow(); }
+  QPoint At(QWidget* w, QPoint p) { return w->mapTo(&W(), p); }
+  // A right click on the widget at p, choosing `entry`, answering its question.
+  void RightClick(QWidget* w, QPoint p, const QString& entry, const char* answer = nullptr) {
+    prompts_->AnswerPopup(entry);
+    if (answer) prompts_->AnswerText(answer);
+    QTest::mouseClick(W().windowHandle(), Qt::RightButton, {}, At(w, p));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(prompts_->QueueEmpty()) << entry.toStdString();
+  }
+  // The page's picture and text widgets from the bottom up, as "P" and "T".
+  QString Stack() {
+    overview::PageModel& m = M();
+    QString out;
+    for (QObject* o : m.frmPage[1].children()) {
+      for (int i = 1; i <= m.frmPicPage.UBound(); ++i) {
+        if (m.frmPicPage.IsLoaded(i) && o == m.frmPicPage[i].Widget() && m.frmPicPage[i].Visible()) out += "P";
+        if (m.frmPicPageRot.IsLoaded(i) && o == m.frmPicPageRot[i].Widget() && m.frmPicPageRot[i].Visible())
+          out += "P";
+      }
+      for (int i = 1; i <= m.txtPage.UBound(); ++i)
+        if (m.txtPage.IsLoaded(i) && o == m.txtPage[i].Widget()) out += "T";
+      for (int i = 1; i <= m.frmTxtPage.UBound(); ++i)
+        if (m.frmTxtPage.IsLoaded(i) && o == m.frmTxtPage[i].Widget()) out += "T";
+    }
+    return out;
+  }
+  vb::XmlNode Page1() { return album::Album().oDOM.root().child(0); }
+  QString file_;
+  vb::ScopedScriptedPrompts prompts_;
+};
+
+}  // namespace
+
+TEST_F(ElementMenus, TextBoxesStayAbovePictureBoxesAfterEveryCommand) {
+  ShowOverlap();
+  ASSERT_EQ(Stack(), "PPTT");
+  // The filled box is pressed where no text lies over it.
+  struct Case {
+    const char* entry;
+    const char* answer;  // for the angle question
+    const char* stack;
+  } cases[] = {
+      {"Bring to front", nullptr, "PPTT"},
+      {"Send to back", nullptr, "PPTT"},
+      {"Duplicate picture box", nullptr, "PPPTT"},
+      {"Rotate...", "15", "PPPTT"},
+      {"Bring to front", nullptr, "PPPTT"},
+  };
+  for (const Case& c : cases) {
+    // The box of 01.jpg, wherever the command before put it.
+    int slot = 0;
+    for (int i = 1; i <= album::PicSlots(); ++i)
+      if (album::Plan().PicFiles[size_t(i)].startsWith("01.jpg") && M().frmPicPage.IsLoaded(i)) slot = i;
+    ASSERT_GT(slot, 0) << c.entry;
+    QWidget* box = M().frmPicPage[slot].Visible() ? M().frmPicPage[slot].Widget() : M().frmPicPageRot[slot].Widget();
+    RightClick(box, QPoint(4, 4), c.entry, c.answer);
+    EXPECT_EQ(Stack(), c.stack) << c.entry;
+  }
+  EXPECT_EQ(Page1().children("PICTURE").size(), 3u);
+  // As after opening the saved album again.
+  ASSERT_TRUE(album::SaveAlbum(file_));
+  ShowPageLarge(file_);
+  EXPECT_EQ(Stack(), "PPPTT");
+}
+
+TEST_F(ElementMenus, FilledBoxSizedAfterATypedTopIsDrawnAndStoredAtItsNewSize) {
+  ShowOverlap();
+  overview::PageModel& m = M();
+  vb::Frame& box = m.frmPicPage[1];
+  QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, At(&box, QPoint(4, box.height() - 4)));
+  ASSERT_EQ(placement::picDynTag(), "PI1");
+  placement::EditFrame& d = placement::Dyn();
+  // Top typed as the user types it, then Enter.
+  QWidget* top = d.txtTop->Editor();
+  QTest::mouseClick(top, Qt::LeftButton, {}, top->rect().center());
+  QTest::keyClick(top, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(top, "20");
+  QTest::keyClick(top, Qt::Key_Return);
+  EXPECT_EQ(d.txtTop->Text(), "20");
+  // The corner of the frame drawn 60 pixels in and 40 up: the box shrinks.
+  vb::PictureBox& f = *d.picDyn;
+  const QPoint corner = At(&f, QPoint(f.width() - 1, f.height() - 1));
+  QTest::mousePress(W().windowHandle(), Qt::LeftButton, {}, corner);
+  QTest::mouseMove(W().windowHandle(), corner + QPoint(-30, -20));
+  QTest::mouseMove(W().windowHandle(), corner + QPoint(-60, -40));
+  QTest::mouseRelease(W().windowHandle(), Qt::LeftButton, {}, corner + QPoint(-60, -40));
+  const int heldW = f.width(), heldH = f.height();
+  // The commit: a press on the other box.
+  QTest::mouseClick(W().windowHandle(), Qt::LeftButton, {}, At(&m.frmPicPage[2], QPoint(10, 10)));
+  ASSERT_EQ(placement::picDynTag(), "");
+  // The committed box is the page's last picture box (slot 2) and shows at the size held.
+  vb::Frame& committed = m.frmPicPage[2];
+  EXPECT_EQ(committed.width(), heldW);
+  EXPECT_EQ(committed.height(), heldH);
+  ASSERT_TRUE(m.picPage.IsLoaded(2));
+  EXPECT_EQ(m.picPage[2].PixelRect().size(), QSize(heldW, heldH));
+  const vb::XmlNode e = Page1().children("PICTURE")[1];
+  EXPECT_EQ(e.attr("FILE"), "01.jpg");
+  // 20.2 mm from the top; 3000 x 2000 less 60 x 40 pixels at the page view's scale.
+  EXPECT_EQ(e.attr("TOP"), "531");
+  EXPECT_EQ(e.attr("WIDTH"), "2093");
+  EXPECT_EQ(e.attr("HEIGHT"), "1395");
+}
