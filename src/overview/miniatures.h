@@ -2,6 +2,11 @@
 // Decoding of many small pictures at once: every file is decoded at the size of the
 // control that shows it (JPEG at a reduced DCT scale, never at full size), on a few
 // threads, and the results come back in request order.
+//
+// The pictures of an album folder keep their miniatures in the folder's cache file
+// "miniature.dat" (the thumbnail cache's format): an entry is keyed by the file's name
+// and the miniature's pixel size, and holds only while the file keeps its size and
+// modification time. Reopening an unchanged album decodes no picture file again.
 
 #include <QImage>
 #include <QSize>
@@ -17,6 +22,25 @@ struct MiniatureRequest {
 };
 
 // One image per request; a null image when the file could not be read as a picture.
-std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests);
+// With a `cacheFolder`, the requests for files in that folder are taken from its cache
+// file where it holds them, and the cache file is then rewritten with exactly these
+// requests' miniatures when that changes it.
+std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests,
+                                   const QString& cacheFolder = QString());
+
+// The miniature a control of `box` pixels shows of a picture: the picture itself when
+// it is no larger, else scaled down to the box.
+QImage MiniatureOf(const QImage& picture, QSize box);
+
+// Keeps a miniature made of a picture in its folder's cache (the folder of the last
+// LoadMiniatures with a cache folder); WriteMiniatureCache writes it.
+void StoreMiniature(const QString& path, QSize box, const QImage& miniature);
+// Writes the cache file when something was stored since it was read or written.
+void WriteMiniatureCache();
+
+// The name of a folder's cache file.
+inline constexpr char kMiniatureCacheName[] = "miniature.dat";
+// Miniatures with a longer side are not cached (a control never shows one that big).
+inline constexpr int kMiniatureCacheBound = 1024;
 
 }  // namespace overview

@@ -206,7 +206,8 @@ void SetAlbumBackground(BuildState& bs) {
 }
 
 // Every picture of the album is decoded up front, at its control's size, on a few
-// threads; a background used by many pages is decoded once.
+// threads, or taken from the album folder's miniature cache; a background used by many
+// pages is decoded once.
 void DecodePictures(BuildState& bs) {
   vb::Trap& t = bs.t;
   const vb::XmlNode& root = bs.root;
@@ -241,18 +242,13 @@ void DecodePictures(BuildState& bs) {
         if (n != QLatin1String("PICTURE") && n != QLatin1String("FIXED_PICTURE")) return;
         const QString path = AlbumFile(probe, e.attr(QStringLiteral("FILE")));
         if (path.isEmpty() || !vb::FileExists(path)) return;
-        auto v = [&](const char* a) { return vb::Val(e.attr(QString::fromLatin1(a))); };
-        const bool turned = n == QLatin1String("PICTURE") && v("ROTATION") != 0;
-        const TwipRect r = ThumbRect(v("LEFT"), v("TOP"), v("WIDTH"), v("HEIGHT"), scale);
-        const QSize px =
-            turned ? PixelSize(v("WIDTH2") * scale, v("HEIGHT2") * scale) : PixelSize(r.width, r.height);
-        req.push_back({path, px});
+        req.push_back({path, ElementMiniatureSize(e, scale)});
       });
     }
   }
   const size_t pictures = req.size();
   req.insert(req.end(), bgReq.begin(), bgReq.end());
-  const std::vector<QImage> images = LoadMiniatures(req);
+  const std::vector<QImage> images = LoadMiniatures(req, albumFolder);
   for (size_t i = 0; i < req.size(); ++i)
     cache.Put(req[i].path, req[i].box, i < pictures ? images[i] : Miniature(images[i], framePx));
 }

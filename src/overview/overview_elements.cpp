@@ -6,6 +6,7 @@
 #include "app/control_helpers.h"
 #include "app/upcalls.h"
 #include "app/value_helpers.h"
+#include "overview/miniatures.h"
 #include "overview/overview_layout.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -52,12 +53,17 @@ bool Truth(const QString& v) {
 
 }  // namespace
 
+QSize ElementMiniatureSize(const vb::XmlNode& e, float scale) {
+  auto v = [&](const char* a) { return vb::Val(e.attr(QString::fromLatin1(a))); };
+  const bool turned = e.name() == QLatin1String("PICTURE") && v("ROTATION") != 0;
+  const TwipRect r = ThumbRect(v("LEFT"), v("TOP"), v("WIDTH"), v("HEIGHT"), scale);
+  return turned ? PixelSize(v("WIDTH2") * scale, v("HEIGHT2") * scale) : PixelSize(r.width, r.height);
+}
+
 QImage PictureCache::Get(const QString& path, QSize px) {
   auto it = images_.constFind(Key(path, px));
   if (it != images_.cend()) return *it;
-  QImage img = imaging::LoadPicture(path, px);
-  if (!img.isNull() && (img.width() > px.width() || img.height() > px.height()))
-    img = img.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage img = MiniatureOf(imaging::LoadPicture(path, px), px);
   images_.insert(Key(path, px), img);
   return img;
 }

@@ -47,6 +47,9 @@ struct ElementContext {
 QString AlbumFile(const ElementContext& cx, const QString& file);
 // Pixel size of a control of rect twips.
 QSize PixelSize(double widthTwips, double heightTwips);
+// The pixels a PICTURE or FIXED_PICTURE element's miniature takes in the overview (a
+// turned box shows its picture at its unturned size), `scale` twips per page unit.
+QSize ElementMiniatureSize(const vb::XmlNode& e, float scale);
 
 // The picture box of a PICTURE of the page at its slot (writes BORDERWIDTH and PicFiles).
 void BuildPictureBox(const ElementContext& cx, vb::XmlNode picture, int slot);

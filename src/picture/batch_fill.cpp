@@ -4,9 +4,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <future>
+#include <thread>
 
 #include "album/album_state.h"
 #include "album/editor_gate.h"
@@ -15,6 +17,7 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "overview/miniatures.h"
 #include "overview/page_model.h"
 #include "picture/frm_picture_processor.h"
 #include "picture/frm_progress_batch.h"
@@ -22,7 +25,6 @@
 #include "picture/sort_file_names.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/units.h"
-#include "platform/imaging/image_ops.h"
 #include "platform/imaging/thumb_list.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -118,36 +120,56 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     ShowBatchProgress(boxes);
     const QString text = GetFromINI("frmBrenvix", "Batch");
     const QString dir = WithSlash(folder);
-    // The next pictures are decoded while the current one is fitted; a few at a time,
-    // so that a decode (the slowest step) never holds the fitting up.
-    constexpr int kAhead = 3;
-    auto decode = [](QString path) {
-      QImage img;
-      imaging::LoadImageFile(path, img);
-      return img;
+    frmPictureProcessor& ed = PictureProcessor();
+    // The fitted copies are made on worker threads, as many at once as there are cores
+    // and a memory budget allows; the boxes take them in box order on this thread.
+    struct Pending {
+      int slot = 0;
+      QString path;
+      bool lowRes = false;
+      frmPictureProcessor::DeferredFit fit;
     };
-    std::deque<std::future<QImage>> ahead;
-    int launched = 0;
-    auto launch = [&] {
-      while (int(ahead.size()) < kAhead && launched < names.size())
-        ahead.push_back(std::async(std::launch::async, decode, dir + names[launched++]));
+    std::deque<Pending> pending;
+    qint64 inFlight = 0;
+    const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    constexpr qint64 kBudget = 96LL << 20;
+    ed.DeferFits([&](frmPictureProcessor::DeferredFit fit) {
+      inFlight += fit.bytes;
+      pending.push_back({0, QString(), false, std::move(fit)});
+    });
+    // Stores the oldest box; false stops the run.
+    auto storeNext = [&] {
+      Pending p = std::move(pending.front());
+      pending.pop_front();
+      // Cancel is the only input let through; the progress window stays live while the
+      // copy is still being made.
+      vb::DoEvents();
+      while (p.fit.copy.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) vb::DoEvents();
+      inFlight -= p.fit.bytes;
+      if (Batch().BatchCancel) return false;
+      bool made = false;
+      t(10, [&] { made = ed.FinishDeferred(p.fit); });
+      if (!made) {
+        unreadable << p.path;  // readable by its header only: the box stays empty
+        return true;
+      }
+      if (p.slot >= int(files.size()) || files[p.slot].isEmpty()) {
+        storeFailed = true;  // the store reported its failure itself
+        return false;
+      }
+      if (p.lowRes) lowRes << p.path;
+      return true;
     };
-    launch();
+    bool stop = false;
     int k = 0;
     for (int slot : empty) {
-      bool filled = false;
+      bool placed = false;
       for (;;) {
         vb::DoEvents();  // Cancel is the only input let through
         if (++k > names.size()) break;
         BatchProgressStep(text, k);
         if (Batch().BatchCancel) break;
         const QString path = dir + names[k - 1];
-        QImage img;
-        if (!ahead.empty()) {
-          img = ahead.front().get();
-          ahead.pop_front();
-        }
-        launch();
         FixedPicTarget() = false;
         vb::Image* I = nullptr;
         t(7, [&] {
@@ -157,13 +179,12 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
           MoveObject(*I, 0, 0, vb::CLng(m.frmPicPage(slot).Width()), vb::CLng(m.frmPicPage(slot).Height()));
         });
         if (!I) break;
-        frmPictureProcessor& ed = PictureProcessor();
-        if (!img.isNull()) ed.OfferDecoded(path, std::move(img));
         t(8, [&] { ProcessPicture(path, slot, vb::CLng(I->Width()), vb::CLng(I->Height())); });
         if (ed.PixWidth <= 0 || ed.PixHeight <= 0) {
           unreadable << path;
           continue;  // the same box takes the next picture
         }
+        const size_t before = pending.size();
         t(9, [&] {
           const Selection s = ed.IkDisp1->Sel();
           const int page = album::Album().CurPage;
@@ -183,25 +204,40 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
           else
             Fit(-1);
         });
-        filled = slot < int(files.size()) && !files[slot].isEmpty();
-        if (!filled)
-          storeFailed = true;  // the store reported its failure itself
-        else if (ed.LowRes)
-          lowRes << path;
+        placed = pending.size() > before;
+        if (placed) {
+          pending.back().slot = slot;
+          pending.back().path = path;
+          pending.back().lowRes = ed.LowRes;
+        } else {
+          storeFailed = true;  // the fit reported its failure itself
+        }
         break;
       }
-      // An image control loaded for a box left empty would block a later drop.
-      if (!filled && m.picPage.IsLoaded(slot) && m.picPage(slot).Picture().isNull())
-        UnloadObject(m.picPage(slot));
-      if (!filled) break;
+      if (!placed) break;
+      while (!pending.empty() && (pending.size() >= workers || inFlight > kBudget))
+        if (!storeNext()) {
+          stop = true;
+          break;
+        }
+      if (stop) break;
     }
-    ahead.clear();  // waits for the decodes still running
+    while (!stop && !pending.empty())
+      if (!storeNext()) stop = true;
+    pending.clear();  // waits for the copies still being made and drops them: nothing was written
+    ed.DeferFits({});
+    // An image control loaded for a box left empty would block a later drop.
+    for (int slot : empty)
+      if (slot < int(files.size()) && files[slot].isEmpty() && m.picPage.IsLoaded(slot) &&
+          m.picPage(slot).Picture().isNull())
+        UnloadObject(m.picPage(slot));
     if (PictureProcessorLoaded()) PictureProcessor().Hide();
     HideBatchProgress();
     Batch().BatchRunning = false;
     Batch().BatchCancel = false;
   }
   CallUp(Up().SaveAlbum, album::AlbumPath());
+  overview::WriteMiniatureCache();
   CallUp(Up().RefreshThumbs);
   CallUp(Up().NotBusy);
   if (storeFailed || (unreadable.isEmpty() && lowRes.isEmpty())) return;

@@ -1,7 +1,10 @@
 // The fitting of the editor's picture into its box and the storing of the fitted copy.
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+
 #include <utility>
 
 #include "album/album_doc.h"
@@ -12,6 +15,8 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "overview/miniatures.h"
+#include "overview/overview_elements.h"
 #include "overview/page_model.h"
 #include "picture/frm_picture_processor.h"
 #include "picture/frm_progress_batch.h"
@@ -19,6 +24,7 @@
 #include "picture/rotated_picture.h"
 #include "platform/forms/units.h"
 #include "platform/imaging/image_ops.h"
+#include "platform/imaging/jpeg_codec.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -33,6 +39,50 @@ int32_t Rnd(double v) {
 
 QString FormatCm(float v) {
   return QLocale().toString(double(v), 'f', 1);
+}
+
+// What decoding a picture of `picture` pixels to cover `need` takes, at the DCT scale
+// the decode chooses (1/8 .. 1): the bound a run keeps its fits in flight under.
+qint64 DecodeBytes(QSize picture, QSize need) {
+  int scale = 8;
+  while (scale > 1 && (picture.width() / scale < need.width() || picture.height() / scale < need.height()))
+    scale /= 2;
+  return 4 * (qint64(picture.width()) / scale) * (picture.height() / scale) +
+         4 * qint64(need.width()) * need.height();
+}
+
+// The fitted copy of a picture file at exactly `size` pixels, JPEG encoded; empty when
+// the file could not be read. Runs on a worker thread.
+QByteArray FittedCopy(const QString& path, QSize size, int quality) {
+  QImage img;
+  QByteArray jpeg;
+  if (!imaging::LoadImageFileAt(path, size, img, {}, &jpeg, quality)) return {};
+  return jpeg.isEmpty() ? imaging::EncodeJpeg(img, quality) : jpeg;
+}
+
+// The area (in the picture's upright pixels, the picture being `picture` pixels) cut
+// out of a picture file and scaled to exactly `size`, JPEG encoded; the file is decoded
+// at the smallest DCT scale that still covers the area at that size. Empty when the
+// file could not be read. Runs on a worker thread.
+QByteArray CroppedCopy(const QString& path, QSize picture, QRect area, QSize size, int quality) {
+  if (area.isEmpty() || size.isEmpty()) return {};
+  QImage img;
+  QFile f(path);
+  if (f.open(QIODevice::ReadOnly) && imaging::IsJpeg(f.peek(4))) {
+    const QSize need(int((qint64(picture.width()) * size.width() + area.width() - 1) / area.width()),
+                     int((qint64(picture.height()) * size.height() + area.height() - 1) / area.height()));
+    img = imaging::DecodeJpegCovering(f.readAll(), need);
+  }
+  f.close();
+  if (img.isNull() && !imaging::LoadImageFile(path, img)) return {};
+  if (img.size() != picture) {
+    const double sx = double(img.width()) / picture.width(), sy = double(img.height()) / picture.height();
+    area = QRect(QPoint(int(area.left() * sx), int(area.top() * sy)),
+                 QPoint(std::min(img.width(), int(std::ceil((area.right() + 1) * sx))) - 1,
+                        std::min(img.height(), int(std::ceil((area.bottom() + 1) * sy))) - 1));
+  }
+  if (!imaging::Crop(img, area) || !imaging::Resample(img, size.width(), size.height())) return {};
+  return imaging::EncodeJpeg(img, quality);
 }
 
 }  // namespace
@@ -128,6 +178,42 @@ void frmPictureProcessor::Fit(int Batch) {
   const FitResult r = PlanFit(in);
   PicRatio = r.picRatio;
   LowRes = r.lowRes;
+  // The control and document steps that follow the fitted copy.
+  auto finish = [this, i, in, r, Batch] {
+    overview::PageModel& m = overview::Model();
+    vb::Control* I = FixedTarget ? static_cast<vb::Control*>(&m.fpicPage(i)) : &m.picPage(i);
+    if (r.image != in.image) {
+      I->Move(r.image.left(), r.image.top(), I->Width(), I->Height());
+      I->Width(r.image.width());
+      I->Height(r.image.height());
+    }
+    vb::Trap t("frmPictureProcessor:Fit");
+    if (FixedTarget) {
+      t(4, [&] {
+        const int page = album::PageOfSlot(i, album::kFixedPictureSlots);
+        if (album::TwipsPerUnit(page) > 0)
+          PastePicture(album::TwipsToPageUnits(I->Left(), page), album::TwipsToPageUnits(I->Top(), page),
+                       album::TwipsToPageUnits(I->Width(), page), album::TwipsToPageUnits(I->Height(), page));
+      });
+    } else {
+      t(5, [&] { FitBox(i, Batch == -1, r.lowRes); });
+    }
+    if (r.lowRes && Batch != -1)
+      vb::MsgBox(LowResMessage(r.needW, r.needH), vb::vbInformation, Texts().AppName);
+  };
+  if (defer_ && pristine_) {
+    const QSize size = r.resize ? QSize(r.resizeW, r.resizeH) : QSize(PixWidth, PixHeight);
+    const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+    DeferredFit d;
+    d.bytes = DecodeBytes(QSize(PixWidth, PixHeight), size);
+    d.copy = std::async(std::launch::async, FittedCopy, fileName_, size, quality);
+    d.box = i;
+    d.source = SourceFile;
+    d.dpi = LocalDPI;
+    d.finish = std::move(finish);
+    defer_(std::move(d));
+    return;
+  }
   if (r.resize) {
     ++running_;
     t(3, [&] {
@@ -148,23 +234,7 @@ void frmPictureProcessor::Fit(int Batch) {
     });
     --running_;
   }
-  if (r.image != in.image) {
-    I->Move(r.image.left(), r.image.top(), I->Width(), I->Height());
-    I->Width(r.image.width());
-    I->Height(r.image.height());
-  }
-  if (FixedTarget) {
-    t(4, [&] {
-      const int page = album::PageOfSlot(i, album::kFixedPictureSlots);
-      if (album::TwipsPerUnit(page) > 0)
-        PastePicture(album::TwipsToPageUnits(I->Left(), page), album::TwipsToPageUnits(I->Top(), page),
-                     album::TwipsToPageUnits(I->Width(), page), album::TwipsToPageUnits(I->Height(), page));
-    });
-  } else {
-    t(5, [&] { FitBox(i, Batch == -1, r.lowRes); });
-  }
-  if (r.lowRes && Batch != -1)
-    vb::MsgBox(LowResMessage(r.needW, r.needH), vb::vbInformation, Texts().AppName);
+  finish();
 }
 
 void frmPictureProcessor::FitBox(int i, bool batch, bool) {
@@ -217,6 +287,26 @@ void frmPictureProcessor::Crop2Fit() {
   Selection s;
   if (!t(1, [&] { s = IkDisp1->Sel(); })) return;
   if (s.empty()) return;
+  if (defer_ && pristine_) {
+    SetLocalDPI();
+    const QRect area(QPoint(std::max(0, s.left), std::max(0, s.top)),
+                     QPoint(std::min(PixWidth, s.right) - 1, std::min(PixHeight, s.bottom) - 1));
+    const QSize size(NeededPixels(LocalDPI, BoxWidthCm), NeededPixels(LocalDPI, BoxHeightCm));
+    const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+    LowRes = false;
+    DeferredFit d;
+    d.bytes = DecodeBytes(QSize(PixWidth, PixHeight),
+                          QSize(int(qint64(PixWidth) * size.width() / std::max(1, area.width())),
+                                int(qint64(PixHeight) * size.height() / std::max(1, area.height()))));
+    d.copy = std::async(std::launch::async, CroppedCopy, fileName_, QSize(PixWidth, PixHeight), area, size,
+                        quality);
+    d.box = BoxIndex;
+    d.source = SourceFile;
+    d.dpi = LocalDPI;
+    d.finish = [this] { PasteCropped(); };
+    defer_(std::move(d));
+    return;
+  }
   ++running_;
   const int32_t keepW = PixWidth, keepH = PixHeight;
   t(2, [&] {
@@ -239,6 +329,13 @@ void frmPictureProcessor::Crop2Fit() {
   PixHeight = keepH;
   LowRes = false;
   --running_;
+  PasteCropped();
+}
+
+void frmPictureProcessor::PasteCropped() {
+  vb::Trap t("frmPictureProcessor:Crop2Fit");
+  const float ts = album::Plan().ThumbScale;
+  if (ts == 0) return;
   t(5, [&] {
     const overview::PageModel& m = overview::Model();
     const vb::Frame& F = m.frmPicPage(BoxIndex);
@@ -246,6 +343,19 @@ void frmPictureProcessor::Crop2Fit() {
     PasteArea(BoxIndex, F.Left() + P.Left(), F.Top() + P.Top(), P.Width() - 2 * P.Left(),
               P.Height() - 2 * P.Top());
   });
+}
+
+bool frmPictureProcessor::FinishDeferred(DeferredFit& fit) {
+  QByteArray copy = fit.copy.get();
+  if (copy.isEmpty()) return false;
+  BoxIndex = fit.box;
+  FixedTarget = false;
+  SourceFile = fit.source;
+  LocalDPI = fit.dpi;
+  fittedJpeg_ = std::move(copy);
+  fit.finish();
+  fittedJpeg_.clear();
+  return true;
 }
 
 QString frmPictureProcessor::LowResMessage(int NW, int NH) const {
@@ -283,12 +393,15 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   fileName_ = path;
   overview::PageModel& m = overview::Model();
   const int i = BoxIndex;
+  // The control gets the pixels it shows, not the copy's.
+  QImage shown;
   auto loadInto = [&](vb::Image& img) {
-    QImage pic;
-    if (imaging::LoadImageFile(path, pic))
-      img.Picture(pic);
-    else
+    const QSize px = overview::PixelSize(img.Width(), img.Height());
+    shown = overview::MiniatureOf(imaging::LoadPicture(path, px), px);
+    if (shown.isNull())
       vb::MsgBox("Error loading picture '" + path + "'.", vb::vbCritical, Texts().AppName);
+    else
+      img.Picture(shown);
   };
   vb::XmlNode e;
   t(8, [&] {
@@ -307,6 +420,13 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
       e.setAttr("WIDTH", Width);
       e.setAttr("HEIGHT", Height);
     }
+  };
+  // The album's next open takes the miniature from the folder's cache.
+  auto keepMiniature = [&] {
+    if (!e || shown.isNull()) return;
+    const QSize px = overview::ElementMiniatureSize(e, album::Plan().ThumbScale);
+    overview::StoreMiniature(path, px, overview::MiniatureOf(shown, px));
+    if (!Batch().BatchRunning) overview::WriteMiniatureCache();
   };
   if (!FixedTarget) {
     t(4, [&] {
@@ -348,6 +468,7 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
     t(13, [&] { m.fpicPage(i).BorderStyle(0); });
     t(15, writeElement);
   }
+  vb::Trap::Quiet(keepMiniature);
   album::DOMChanged();
 }
 

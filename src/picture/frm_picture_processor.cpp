@@ -24,6 +24,7 @@
 #include "platform/forms/busy.h"
 #include "platform/forms/units.h"
 #include "platform/imaging/image_ops.h"
+#include "platform/imaging/jpeg_codec.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 
@@ -263,11 +264,20 @@ bool frmPictureProcessor::LoadFile(const QString& path) {
   fittedJpeg_.clear();
   fileName_ = path;
   QImage img;
-  if (path == decodedPath_ && !decoded_.isNull()) img = std::exchange(decoded_, QImage());
-  decodedPath_.clear();
-  decoded_ = QImage();
+  if (defer_) {
+    // The run fits from the file: the header's size is all it needs here.
+    const QSize size = imaging::PictureFileSize(path);
+    if (!size.isValid()) {
+      PixWidth = PixHeight = 0;
+      return false;
+    }
+    PixWidth = size.width();
+    PixHeight = size.height();
+    pristine_ = true;
+    return true;
+  }
   imaging::PictureFault fault = imaging::PictureFault::None;
-  if (img.isNull() && !imaging::LoadImageFile(path, img, &fault)) {
+  if (!imaging::LoadImageFile(path, img, &fault)) {
     // The batch fill reports its unreadable pictures together at its end.
     if (!Batch().BatchRunning) vb::MsgBox(LoadFailureText(path, fault), vb::vbCritical, Texts().AppName);
     PixWidth = PixHeight = 0;
@@ -726,11 +736,6 @@ void Fit(int Batch) {
 
 void Crop2Fit() {
   PictureProcessor().Crop2Fit();
-}
-
-void frmPictureProcessor::OfferDecoded(const QString& path, QImage picture) {
-  decodedPath_ = path;
-  decoded_ = std::move(picture);
 }
 
 bool ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done) {

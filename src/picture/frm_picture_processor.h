@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 
 #include "picture/fit_rules.h"
 #include "platform/forms/buttons.h"
@@ -63,9 +64,21 @@ class frmPictureProcessor : public vb::Form {
   // pixels at the print resolution (enlarged when it has fewer, without a message) and
   // stored. Nothing at all without a selection.
   void Crop2Fit();
-  // A picture decoded ahead of its ProcessPicture (the batch fill reads the next file
-  // while the current one is fitted); used once, when the path matches.
-  void OfferDecoded(const QString& path, QImage picture);
+  // The batch fill's fits on worker threads: while a run defers, ProcessPicture reads
+  // only the picture's size, and Fit and Crop2Fit start the fitted copy's making (file
+  // in, JPEG out) on a thread of its own and hand the box's control and document steps
+  // to the run, which finishes them in box order with FinishDeferred.
+  struct DeferredFit {
+    std::future<QByteArray> copy;  // the fitted copy, JPEG encoded; empty when it failed
+    qint64 bytes = 0;              // the memory its making takes at most, roughly
+    int box = 0;
+    QString source;
+    int dpi = 0;
+    std::function<void()> finish;  // the control and document steps
+  };
+  void DeferFits(std::function<void(DeferredFit)> to) { defer_ = std::move(to); }
+  // Waits for the copy and stores it into its box; false when the copy could not be made.
+  bool FinishDeferred(DeferredFit& fit);
   // True while the window is open for a target or runs an operation.
   bool InUse() const;
   // Says so and answers true while the window is in use: it takes one picture at a time.
@@ -114,13 +127,13 @@ class frmPictureProcessor : public vb::Form {
   void FitBox(int i, bool batch, bool lowRes);
   // Stores the fitted picture for box i with its picture area in twips of the box's page.
   void PasteArea(int i, double left, double top, double width, double height);
+  void PasteCropped();  // Crop2Fit's storing into the box
   QString LowResMessage(int needW, int needH) const;
 
   QString fileName_;
   bool pristine_ = false;  // the display holds the file's pixels unchanged
   QByteArray fittedJpeg_;
-  QString decodedPath_;  // OfferDecoded's picture and its file
-  QImage decoded_;
+  std::function<void(DeferredFit)> defer_;  // set while a batch fill defers its fits
   std::function<void(bool stored)> backgroundDone_;  // the background dialog waiting  // the fitted picture
                                                      // already encoded on its way in (or empty)
   int running_ = 0;                                  // operations under way: no close, no release

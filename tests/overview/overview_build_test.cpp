@@ -295,3 +295,44 @@ TEST_F(OverviewBuild, DrawnTextBoxTakesItsFontColoursAndShape) {
   EXPECT_FALSE(b.mask().isEmpty()) << "clipped to its text";
   EXPECT_LT(b.mask().boundingRect().width() * b.mask().boundingRect().height(), b.width() * b.height());
 }
+
+// Reopening takes the miniatures of the album's pictures from the folder's cache file:
+// only what changed is decoded again, and a damaged cache file costs decoding, not the
+// album. Every open also reads the program folder's backgrounds (the album's, page 2's
+// and the default one for page 4's missing one) and tries the damaged picture again
+// (4 reads); the album's three pictures are the rest.
+TEST_F(OverviewBuild, ReopeningDecodesOnlyWhatChanged) {
+  ASSERT_TRUE(Open("TwoSidedA4"));
+  const QString dir = QFileInfo(path_).absolutePath() + "/";
+  auto reopen = [&] {
+    const long long before = imaging::PictureFileDecodes();
+    EXPECT_TRUE(album::LoadAlbum(path_));
+    EXPECT_EQ(M().PageCount(), 20);
+    return imaging::PictureFileDecodes() - before;
+  };
+  EXPECT_EQ(reopen(), 4) << "unchanged";
+  auto redAtRight = [] {
+    const QImage shown = M().picPage[1].Picture();
+    return qRed(shown.pixel(shown.width() - 2, shown.height() / 2));
+  };
+  EXPECT_NEAR(redAtRight(), 200, 4) << "the cached miniature is the picture's";
+
+  // A changed picture file: that one again, with its new content.
+  WriteJpeg(dir + "01.jpg", 600, 400, QColor(40, 60, 200));
+  EXPECT_EQ(reopen(), 5);
+  EXPECT_NEAR(redAtRight(), 40, 4);
+  EXPECT_EQ(reopen(), 4);
+
+  // A resized box: that one again.
+  album::Album().oDOM.root().child(1).child(0).setAttr("WIDTH", "2600");
+  ASSERT_TRUE(album::SaveAlbum(path_));
+  EXPECT_EQ(reopen(), 5);
+  EXPECT_EQ(reopen(), 4);
+
+  // A damaged cache file: everything again, and a sound cache file after it.
+  for (const QByteArray& damage : {QByteArray("ASTHUMBS\0\0\0\x01", 12), QByteArray(5000, '\xff')}) {
+    testenv::WriteFile(dir + "miniature.dat", damage);
+    EXPECT_EQ(reopen(), 7);
+    EXPECT_EQ(reopen(), 4);
+  }
+}

@@ -22,6 +22,7 @@
 #include "picture/frm_picture_processor.h"
 #include "picture/frm_progress_batch.h"
 #include "platform/imaging/folder_tree.h"
+#include "platform/forms/units.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/ini_file.h"
 #include "platform/xml_doc.h"
@@ -113,7 +114,11 @@ TEST_F(BatchFill, FillsEmptyBoxesInSlotOrderWithPicturesInNameOrder) {
       const int slot = empty[j];
       if (int(j) < n) {
         EXPECT_EQ(Source(slot), pics_ + "/" + sorted[int(j)]) << slot;
-        EXPECT_FALSE(M().picPage(slot).Picture().isNull());
+        // The control holds the pixels it shows, not the copy's.
+        const vb::Image& img = M().picPage(slot);
+        EXPECT_FALSE(img.Picture().isNull());
+        EXPECT_LE(img.Picture().width(), vb::RoundPx(img.Width() / vb::TwipsPerPixelX)) << slot;
+        EXPECT_LE(img.Picture().height(), vb::RoundPx(img.Height() / vb::TwipsPerPixelY)) << slot;
       } else {
         EXPECT_EQ(album::Plan().PicFiles[slot], "") << slot;
         EXPECT_FALSE(M().picPage.IsLoaded(slot)) << slot;
@@ -129,6 +134,10 @@ TEST_F(BatchFill, FillsEmptyBoxesInSlotOrderWithPicturesInNameOrder) {
     EXPECT_FALSE(picture::Batch().BatchRunning);
     EXPECT_FALSE(picture::ProgressBatch().isVisible());
     EXPECT_EQ(shell::Browser().IkThumb1->MarkColorAt(1), shell::kUsedPictureColour);
+    // The copies' miniatures were kept when they were stored: reopening decodes none.
+    const long long before = imaging::PictureFileDecodes();
+    ASSERT_TRUE(album::LoadAlbum(file_));
+    EXPECT_EQ(imaging::PictureFileDecodes() - before, 0);
   }
 }
 

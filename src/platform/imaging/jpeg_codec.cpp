@@ -6,6 +6,7 @@
 
 #include <turbojpeg.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "platform/fs_util.h"
@@ -212,6 +213,14 @@ bool SaveJpeg(const QImage& image, const QString& path, int quality) {
   return !bytes.isEmpty() && vb::WriteFileAtomic(path, bytes);
 }
 
+namespace {
+std::atomic<long long> g_fileDecodes{0};
+}  // namespace
+
+long long PictureFileDecodes() {
+  return g_fileDecodes.load();
+}
+
 QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault) {
   PictureFault why = PictureFault::None;
   const QImage img = [&]() -> QImage {
@@ -220,6 +229,7 @@ QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault) {
       why = PictureFault::Unreadable;
       return {};
     }
+    ++g_fileDecodes;
     const bool jpegFile = IsJpeg(f.peek(4));
     if (jpegFile) {
       const QByteArray data = f.readAll();
@@ -255,6 +265,26 @@ QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault) {
   }();
   if (fault) *fault = img.isNull() ? why : PictureFault::None;
   return img;
+}
+
+QSize PictureFileSize(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (IsJpeg(f.peek(4))) {
+    // The header and the Exif block lie at the start; the whole file only when they
+    // reach further.
+    constexpr qint64 kHead = 256 * 1024;
+    QSize size = JpegSize(f.read(kHead));
+    if (!size.isValid() && f.size() > kHead && f.seek(0)) size = JpegSize(f.readAll());
+    if (size.isValid()) return size;
+    f.seek(0);
+  }
+  QImageReader reader(&f);
+  reader.setAutoTransform(true);
+  QSize size = reader.size();
+  if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
+    size.transpose();
+  return size;
 }
 
 QImage MakeThumbnail(const QString& path, int box) {

@@ -58,6 +58,14 @@ bool SaveJpeg(const QImage& image, const QString& path, int quality);
 // failure, with `fault` (when given) telling why.
 QImage LoadPicture(const QString& path, QSize fitBox = QSize(), PictureFault* fault = nullptr);
 
+// How many picture files LoadPicture has read so far (in every thread): lets a caller
+// see whether a step decoded files or took what it had kept.
+long long PictureFileDecodes();
+
+// The size of the picture a file holds as it is shown (upright), from its header;
+// invalid when the file is no readable picture.
+QSize PictureFileSize(const QString& path);
+
 // A thumbnail: the picture fitted into a box of `box` by `box` pixels (never enlarged),
 // upright, opaque (transparent parts on white). Null when the file cannot be read.
 QImage MakeThumbnail(const QString& path, int box);

@@ -21,6 +21,8 @@ int AlbumFile(const uint8_t* data, size_t size);
 int ImageHeader(const uint8_t* data, size_t size);
 // A folder's thumbnail.dat read by the thumbnail list.
 int ThumbCache(const uint8_t* data, size_t size);
+// An album folder's miniature.dat read when the album opens.
+int MiniatureCache(const uint8_t* data, size_t size);
 // The program folder's language file read into the text table.
 int LanguageFile(const uint8_t* data, size_t size);
 // The settings file read and written by the settings store.
@@ -35,6 +37,7 @@ struct Target {
 inline constexpr Target kTargets[] = {{"album_file", AlbumFile},
                                       {"image_header", ImageHeader},
                                       {"thumb_cache", ThumbCache},
+                                      {"miniature_cache", MiniatureCache},
                                       {"language_file", LanguageFile},
                                       {"settings_store", SettingsStore},
                                       {"workbook", Workbook}};

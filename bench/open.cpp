@@ -1,0 +1,110 @@
+// Opening a 100-page A4 album of 1,600 pictures of 3 megapixels: the first open (no
+// miniature cache in the folder), the open again (the cache written by the first), and
+// the decode limit: the same files decoded at the miniatures' size (1/8 DCT scale) on
+// eight threads. Best of three each; prints
+//   open 100 pages: first <s> s, again <s> s, decode limit <s> s
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "album/album_file.h"
+#include "bench_program.h"
+#include "overview/miniatures.h"
+#include "overview/page_model.h"
+#include "platform/imaging/jpeg_codec.h"
+
+namespace {
+
+constexpr int kPages = 100, kPerPage = 16;
+QString g_dir, g_path;
+QStringList g_files;
+double g_first = 1e9, g_again = 1e9, g_limit = 1e9;
+
+void MakeAlbum(const QString& albums) {
+  g_dir = albums + "Big/";
+  QDir().mkpath(g_dir);
+  const QByteArray jpeg = CameraPicture();
+  QString xml =
+      "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"50A4\" "
+      "ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
+  int n = 0;
+  for (int p = 1; p <= kPages; ++p) {
+    xml += QString("<PAGE NR=\"%1\">").arg(p);
+    for (int k = 0; k < kPerPage; ++k) {
+      const QString file = QString("%1.jpg").arg(++n, 4, 10, QChar('0'));
+      QFile f(g_dir + file);
+      if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
+      g_files << g_dir + file;
+      xml += QString(
+                 "<PICTURE LEFT=\"%1\" TOP=\"%2\" WIDTH=\"1800\" HEIGHT=\"1350\" FILE=\"%3\" "
+                 "SOURCE=\"/home/user/Pictures/IMG_%4.jpg\" BORDERWIDTH=\"0.0\" BORDERCOLOR=\"\"/>")
+                 .arg(100 + (k % 4) * 1900)
+                 .arg(100 + (k / 4) * 1400)
+                 .arg(file)
+                 .arg(n);
+    }
+    xml += "</PAGE>";
+  }
+  xml += "</ALBUM>";
+  g_path = g_dir + "Big.aml";
+  QFile f(g_path);
+  if (f.open(QIODevice::WriteOnly)) f.write(xml.toUtf8());
+}
+
+double Open() {
+  QElapsedTimer t;
+  t.start();
+  const bool ok = album::LoadAlbum(g_path);
+  const double s = t.nsecsElapsed() / 1e9;
+  return ok && overview::Model().PageCount() == kPages ? s : 1e9;
+}
+
+void BM_FirstOpen(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    QFile::remove(g_dir + overview::kMiniatureCacheName);
+    state.ResumeTiming();
+    g_first = std::min(g_first, Open());
+  }
+}
+BENCHMARK(BM_FirstOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenAgain(benchmark::State& state) {
+  for (auto _ : state) g_again = std::min(g_again, Open());
+}
+BENCHMARK(BM_OpenAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each file read and decoded at the miniature's size (120 x 90 pixels: 1/8 scale).
+void BM_DecodeLimit(benchmark::State& state) {
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    std::atomic<int> next{0};
+    auto work = [&] {
+      for (int i = next++; i < g_files.size(); i = next++)
+        benchmark::DoNotOptimize(imaging::LoadPicture(g_files[i], QSize(120, 90)).width());
+    };
+    std::vector<std::thread> pool;
+    for (int k = 0; k < 8; ++k) pool.emplace_back(work);
+    for (auto& th : pool) th.join();
+    g_limit = std::min(g_limit, t.nsecsElapsed() / 1e9);
+  }
+}
+BENCHMARK(BM_DecodeLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rc = RunProgramBenchmarks(argc, argv, MakeAlbum, false);
+  std::printf("open 100 pages: first %.3f s, again %.3f s, decode limit %.3f s\n", g_first, g_again, g_limit);
+  return rc;
+}
