@@ -119,7 +119,9 @@ TEST(FsUtil, AtomicWriteFailingAtAnyStepKeepsTheOldFile) {
     EXPECT_EQ(ErrorOf([&] { vb::CopyFile(source, c, true, false); }), unsyncedFails ? 75 : 0);
     EXPECT_EQ(vb::SyncFileSystem(d), unsyncedFails);
     vb::SetFileFaultHook({});
-    if (!unsyncedFails) ASSERT_TRUE(vb::WriteFileAtomic(c, "old copy"));
+    if (!unsyncedFails) {
+      ASSERT_TRUE(vb::WriteFileAtomic(c, "old copy"));
+    }
     EXPECT_EQ(testenv::ReadFile(p), "old");
     EXPECT_EQ(testenv::ReadFile(c), "old copy");
     EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden), (QStringList{"c.jpg", "f.txt", "s.jpg"}));

@@ -189,8 +189,10 @@ bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray
       unsigned char* buf = nullptr;
       unsigned long len = 0;
       if (setjmp(encErr.jump)) {
+        // The memory destination may have moved its buffer since `buf` was set, and only
+        // a finished compression tells where it is: an encoder error leaves it, rather than
+        // free a block the library may already have freed.
         jpeg_destroy_compress(&enc);
-        free(buf);
         encodeFailed = true;
         return;
       }
@@ -205,6 +207,11 @@ bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray
       jpeg_start_compress(&enc, TRUE);
       for (int y = 0; y < outH; ++y) {
         if (!reduced.WaitFor(y + 1)) {
+          // The decode failed: the rest is written blank so that the compression finishes
+          // and hands back its final buffer, the one block there is to free.
+          std::vector<unsigned char> blank(size_t(outStride), 0);
+          for (JSAMPROW row = blank.data(); y < outH; ++y) jpeg_write_scanlines(&enc, &row, 1);
+          jpeg_finish_compress(&enc);
           jpeg_destroy_compress(&enc);
           free(buf);
           encodeFailed = true;
