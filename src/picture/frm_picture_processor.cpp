@@ -128,7 +128,8 @@ frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
   lblProgress = new QLabel(c);
   lblProgress->setObjectName("lblProgress");
   lblProgress->setFrameShape(QFrame::Box);
-  lblProgress->setGeometry(vb::TwipsToPixels(720, 3240, 1395, 255));
+  // Room for "Progress: 100%" in every language, centred over the info frame.
+  lblProgress->setGeometry(vb::TwipsToPixels(270, 3240, 2235, 255));
   frmInfo = new QGroupBox(c);
   frmInfo->setGeometry(vb::TwipsToPixels(120, 3840, 2535, 3450));
   lblInfo = new QLabel(frmInfo);

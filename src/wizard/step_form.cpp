@@ -65,19 +65,19 @@ StepForm::StepForm(const QString& name, double clientW, double clientH) : Form(n
   Events().MouseMove = [this](int, int, int, float, float) { Client()->unsetCursor(); };
 }
 
-void StepForm::PlaceButtons(double left0, double top) {
-  cmdBack->Move(left0, top, 975, 375);
-  cmdCancel->Move(left0 + 1080, top, 975, 375);
-  cmdNext->Move(left0 + 2160, top, 975, 375);
+void StepForm::PlaceButtons(double left, double top) {
+  cmdBack->Move(left, top, kStepButtonWidth, 375);
+  cmdCancel->Move(left + kStepButtonWidth + kStepButtonGap, top, kStepButtonWidth, 375);
+  cmdNext->Move(left + 2 * (kStepButtonWidth + kStepButtonGap), top, kStepButtonWidth, 375);
 }
 
 void StepForm::PlacePrices(double left, double top) {
-  lblPrices->Move(left, top, 3135, 285);
+  lblPrices->Move(left, top, kStepColumn, 285);
 }
 
 void StepForm::PlacePreview(double left, double top) {
   imgProduct = new vb::Image("imgProduct", Client());
-  imgProduct->Move(left, top, 3135, 3135);
+  imgProduct->Move(left + (kStepColumn - 3135) / 2, top, 3135, 3135);
   imgProduct->Stretch(true);
   imgProduct->BorderStyle(1);
 }
