@@ -118,10 +118,12 @@ int16_t ReadInt16(const SettingsContext& ctx, const QString& name) {
 
 double ReadRatio(const SettingsContext& ctx, const QString& name) {
   const QString t = ReadText(ctx, name).trimmed();
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator);
   bool ok = false;
-  double v = QLocale::c().toDouble(t, &ok);
+  double v = c.toDouble(t, &ok);
   // Older stores wrote the user's decimal comma ("0,3333333"); a ratio has no thousands.
-  if (!ok && t.count(',') == 1 && !t.contains('.')) v = QLocale::c().toDouble(QString(t).replace(',', '.'), &ok);
+  if (!ok && t.count(',') == 1 && !t.contains('.')) v = c.toDouble(QString(t).replace(',', '.'), &ok);
   return ok ? v : 1.0 / 3.0;
 }
 

@@ -88,9 +88,9 @@ void frmWizard::Form_Load() {
   });
   t(3, [&] {
     LV1->ClearColumns();
-    LV1->AddColumn(QStringLiteral("col1"), tt.frmWizard_LV1_ColumnHeader1, 2040);
+    LV1->AddColumn(QStringLiteral("col1"), tt.frmWizard_LV1_ColumnHeader1, 1905);
     LV1->AddColumn(QStringLiteral("col2"), tt.frmWizard_LV1_ColumnHeader2, 2280);
-    LV1->AddColumn(QStringLiteral("col3"), tt.frmWizard_LV1_ColumnHeader3, 2220);
+    LV1->AddColumn(QStringLiteral("col3"), tt.frmWizard_LV1_ColumnHeader3, 2355);
   });
   t(4, [&] { RefreshList(); });
 }

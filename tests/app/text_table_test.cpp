@@ -123,8 +123,8 @@ TEST(TextTable, MenuKeyNamesSpeakTheInterfaceLanguage) {
   LoadTextTableStage2();
   const TextTable& T = Texts();
   EXPECT_EQ(T.frmBrenvix_mnuFirst_Caption, QString::fromUtf8("&First page\tD\u00e9but"));
-  EXPECT_EQ(T.frmBrenvix_mnuPrevious_Caption, "\tPage haut");
-  EXPECT_EQ(T.frmBrenvix_mnuNext_Caption, "\tPage bas");
+  EXPECT_EQ(T.frmBrenvix_mnuPrevious_Caption, QString::fromUtf8("\tPage pr\u00e9c"));
+  EXPECT_EQ(T.frmBrenvix_mnuNext_Caption, "\tPage suiv");
   EXPECT_EQ(T.frmBrenvix_mnuLast_Caption, "\tFin");
   InstallQtTranslations({});
   ResetTextTable();

@@ -249,10 +249,13 @@ void WalkMenu(QMenu* menu, const QString& where, Findings& out) {
 // Everything a shown window holds: its title, its controls and its menus.
 QStringList Check(QWidget& window, const QString& name, QMenuBar* bar) {
   Findings out(name);
-  // The title bar holds the icon and three buttons beside the title.
+  // The title bar holds the icon and its buttons beside the title: a fixed dialog has
+  // only a close button, other windows minimise and maximise buttons too.
   QFont title = window.font();
   title.setBold(true);
-  out.Room("Caption", window.windowTitle(), Advance(title, window.windowTitle()) + 4 * 24, window.width());
+  const auto* form = dynamic_cast<const vb::Form*>(&window);
+  const int buttons = form && form->IsFixedDialog() ? 2 : 4;
+  out.Room("Caption", window.windowTitle(), Advance(title, window.windowTitle()) + buttons * 24, window.width());
   Walk(&window, out);
   if (bar) {
     for (QAction* a : bar->actions()) {
@@ -342,7 +345,7 @@ TEST_P(TextsFitTest, EveryWindowHoldsItsTexts) {
   Look<picture::frmProgressBatch>();
   Look<styles::frmStyleStandard>();
   Look<text::frmTextProcessor>();
-  EXPECT_EQ(found.join('\n'), "");
+  EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextsFitTest, ::testing::Values("en", "nl", "fr"));
