@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
 
   // Two albums for the start dialog's list, one of them ordered.
   const QString albums =
-      r + "/home/Documents/" + GetFromINI(GetFromINI("Language", "sPartner"), "sMyAlbumsDir") + "/";
+      r + "/home/Documents/" + GetFromINI(GetFromINI("Partner", "sPartner"), "sMyAlbumsDir") + "/";
   for (const auto& [name, order] : {std::pair<QString, QString>{"Holiday 2026", ""}, {"Wedding", "100234"}}) {
     QDir().mkpath(albums + name);
     QFile f(albums + name + "/" + name + ".aml");
