@@ -28,6 +28,7 @@
 #include "album/album_state.h"
 #include "app/qt_translations.h"
 #include "decor/frm_background.h"
+#include "overview/overview_test_util.h"
 #include "decor/frm_border.h"
 #include "decor/frm_color.h"
 #include "order/frm_order.h"
@@ -37,6 +38,7 @@
 #include "picture/frm_progress2.h"
 #include "picture/frm_progress_batch.h"
 #include "platform/forms/forms.h"
+#include "platform/imaging/thumb_list.h"
 #include "platform/forms/list_view.h"
 #include "platform/forms/tab_strip.h"
 #include "platform/prompts.h"
@@ -332,7 +334,13 @@ TEST_P(TextsFitTest, EveryWindowHoldsItsTexts) {
   Look<wizard::frmNewSample>();
   Look<wizard::frmNewSampleKal>();
   Look<decor::frmBackground>(false);
-  Look<decor::frmBackground>(true);
+  // The supplied backgrounds go by the language's names.
+  ASSERT_TRUE(album::LoadAlbum(ovtest::FixtureAlbum("TwoSidedA4")));
+  QString sky;
+  Look(new decor::frmBackground(true),
+       [&](vb::Form& f) { sky = static_cast<decor::frmBackground&>(f).IkThumb2->CaptionOf("Sky.jpg"); });
+  const QMap<QString, QString> skyIn = {{"en", "Sky"}, {"nl", "Lucht"}, {"fr", "Ciel"}};
+  EXPECT_EQ(sky.toStdString(), skyIn.value(GetParam()).toStdString());
   Look<decor::frmBorder>(false, 1);
   Look<decor::frmColor>(0);
   Look<order::frmOrderInternet>();
