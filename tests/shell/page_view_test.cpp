@@ -131,6 +131,23 @@ TEST_F(PageView, PageTabShowsThePageFittedWithItsButtonsAndCaption) {
   EXPECT_EQ(album::Album().CurPage, 1);
 }
 
+TEST_F(PageView, EveryButtonOfTheRowHasItsTip) {
+  ShowMainWindowWithTexts({"Text.ini"}, {1100, 760});
+  Open("TwoSidedA4");
+  ClickTab(1);
+  auto& c = pageview::Controls();
+  const std::pair<QWidget*, const char*> tips[] = {{c.cmdFirst, "First page"},
+                                                   {c.cmdPrevious, "Previous page"},
+                                                   {c.cmdNext, "Next page"},
+                                                   {c.cmdLast, "Last page"},
+                                                   {c.cmdPicture, "Add a picture box"},
+                                                   {c.cmdText, "Add a text box"},
+                                                   {c.cmdGrid, "Show or hide the grid"},
+                                                   {c.cmdZoomIn, "Zoom in"},
+                                                   {c.cmdZoomOut, "Zoom out"}};
+  for (const auto& [button, tip] : tips) EXPECT_EQ(button->toolTip(), QString(tip)) << tip;
+}
+
 TEST_F(PageView, ZoomShowsScrollBarsAndScrollingMovesThePage) {
   Open("TwoSidedA4");
   album::SetCurPage(1);
