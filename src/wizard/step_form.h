@@ -83,6 +83,9 @@ class StepForm : public vb::Form {
   virtual QString PriceKind() const = 0;
   // Leaves the step: hidden (keeps its state) or closed (built afresh next time).
   void Leave(StepExit m, bool close);
+
+ private:
+  QObject* handOff_ = nullptr;  // takes the link's hand away off the link
 };
 
 }  // namespace wizard
