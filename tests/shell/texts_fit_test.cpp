@@ -34,6 +34,7 @@
 #include "order/frm_order.h"
 #include "order/frm_progress_ftp.h"
 #include "overview/frm_progress.h"
+#include "placement/edit_frame.h"
 #include "picture/frm_picture_processor.h"
 #include "picture/frm_progress2.h"
 #include "picture/frm_progress_batch.h"
@@ -318,6 +319,12 @@ TEST_P(TextsFitTest, EveryWindowHoldsItsTexts) {
   w.show();
   QCoreApplication::processEvents();
   found << Check(w, "frmBrenvix", w.MenuBar);
+  // The coordinate panel's labels, which show only while a box is held.
+  {
+    Findings panel("frmCoord");
+    for (const vb::Label* l : placement::Dyn().Labels()) WalkLabel(*l, panel);
+    found << panel.Lines();
+  }
 
   Look<shell::frmSettings>();
   Look<shell::frmAbout>();
