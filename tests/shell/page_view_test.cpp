@@ -148,6 +148,19 @@ TEST_F(PageView, EveryButtonOfTheRowHasItsTip) {
   for (const auto& [button, tip] : tips) EXPECT_EQ(button->toolTip(), QString(tip)) << tip;
 }
 
+TEST_F(PageView, ABorderedPictureLiesInsideItsBorder) {
+  Open("TwoSidedA4");
+  album::SetCurPage(2);
+  ClickTab(1);
+  const int i = album::PicSlots() + 1;  // page 2's box with a 1.0 mm border
+  auto rect = [](const vb::Control& c) { return QRectF(c.Left(), c.Top(), c.Width(), c.Height()); };
+  EXPECT_EQ(M().frmPicPage(i).Width(), 4185);
+  EXPECT_EQ(M().frmPicPage(i).Height(), 2808);
+  EXPECT_EQ(rect(M().picPage(i)), QRectF(30, 30, 4125, 2748));
+  EXPECT_EQ(rect(M().shpPicPage(i)), QRectF(15, 15, 4170, 2793));
+  EXPECT_EQ(M().shpPicPage(i).BorderWidth(), 2);
+}
+
 TEST_F(PageView, ZoomShowsScrollBarsAndScrollingMovesThePage) {
   Open("TwoSidedA4");
   album::SetCurPage(1);
