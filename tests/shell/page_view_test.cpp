@@ -161,6 +161,25 @@ TEST_F(PageView, ABorderedPictureLiesInsideItsBorder) {
   EXPECT_EQ(M().shpPicPage(i).BorderWidth(), 2);
 }
 
+TEST_F(PageView, ANewBoxUnderAnUnreadableBorderWidthKeepsAnOutline) {
+  Open("TwoSidedA4");
+  album::Album().oDOM.root().setAttr("BORDERWIDTH", "x.0");
+  album::SetCurPage(3);
+  ClickTab(1);
+  Reported().clear();
+  Click(pageview::Controls().cmdPicture);
+  const int i = 2 * album::PicSlots() + 1;  // page 3's first box
+  ASSERT_TRUE(M().shpPicPage.IsLoaded(i));
+  const vb::Shape& s = M().shpPicPage(i);
+  const vb::Frame& f = M().frmPicPage(i);
+  EXPECT_TRUE(s.Visible());
+  EXPECT_EQ(s.Tag(), "x.0");
+  EXPECT_EQ(s.BorderWidth(), 1);
+  EXPECT_EQ(f.Width(), 5422.5);
+  EXPECT_EQ(QRectF(s.Left(), s.Top(), s.Width(), s.Height()), QRectF(8, 8, 5422, 3862));  // one pixel
+  EXPECT_EQ(Reported().size(), 1) << Reported().join("; ").toStdString();
+}
+
 TEST_F(PageView, ZoomShowsScrollBarsAndScrollingMovesThePage) {
   Open("TwoSidedA4");
   album::SetCurPage(1);
