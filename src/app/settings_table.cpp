@@ -68,8 +68,10 @@ QString BoolText(bool v) {
   return v ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// Numbers are stored in one fixed form (a point, no group separators), whatever the
+// user's locale, so that a store written under one locale reads back under another.
 QString RatioText(double v) {
-  return QLocale().toString(static_cast<float>(v), 'g', 7);
+  return QLocale::c().toString(static_cast<float>(v), 'g', 7);
 }
 
 static QString ValueName(const SettingsContext& ctx, const QString& name) {
@@ -115,8 +117,13 @@ int16_t ReadInt16(const SettingsContext& ctx, const QString& name) {
 }
 
 double ReadRatio(const SettingsContext& ctx, const QString& name) {
+  const QString t = ReadText(ctx, name).trimmed();
+  QLocale c = QLocale::c();
+  c.setNumberOptions(QLocale::RejectGroupSeparator);
   bool ok = false;
-  const double v = QLocale().toDouble(ReadText(ctx, name).trimmed(), &ok);
+  double v = c.toDouble(t, &ok);
+  // Older stores wrote the user's decimal comma ("0,3333333"); a ratio has no thousands.
+  if (!ok && t.count(',') == 1 && !t.contains('.')) v = c.toDouble(QString(t).replace(',', '.'), &ok);
   return ok ? v : 1.0 / 3.0;
 }
 

@@ -45,7 +45,7 @@ QString DefaultFor(const SettingsContext& ctx, const QString& name);
 
 // Text forms.
 QString BoolText(bool v);
-QString RatioText(double v);  // single precision, seven significant digits, user's decimal separator
+QString RatioText(double v);  // single precision, seven significant digits, a decimal point in every locale
 
 // Typed reads with the table's defaults; a stored text that is not of the value's
 // form reads as the default.

@@ -1,5 +1,7 @@
 #include "app/text_table.h"
 
+#include <QKeySequence>
+
 #include "app/text_table_entries.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -97,10 +99,12 @@ void LoadTextTableStage2() {
   t(17, [&] {
     const char* b = "frmBrenvix";
     T.frmBrenvix_mnuExit_Caption = Ini(b, "mnuExit.Caption") + kTab + "Alt+F4";
-    T.frmBrenvix_mnuFirst_Caption = Ini(b, "mnuFirst.Caption") + kTab + "Home";
-    T.frmBrenvix_mnuPrevious_Caption = Ini(b, "mnuPrevious.Caption") + kTab + "PgUp";
-    T.frmBrenvix_mnuNext_Caption = Ini(b, "mnuNext.Caption") + kTab + "PgDn";
-    T.frmBrenvix_mnuLast_Caption = Ini(b, "mnuLast.Caption") + kTab + "End";
+    // Key names in the interface language (Qt's translations are installed by then).
+    auto key = [](Qt::Key k) { return QKeySequence(k).toString(QKeySequence::NativeText); };
+    T.frmBrenvix_mnuFirst_Caption = Ini(b, "mnuFirst.Caption") + kTab + key(Qt::Key_Home);
+    T.frmBrenvix_mnuPrevious_Caption = Ini(b, "mnuPrevious.Caption") + kTab + key(Qt::Key_PageUp);
+    T.frmBrenvix_mnuNext_Caption = Ini(b, "mnuNext.Caption") + kTab + key(Qt::Key_PageDown);
+    T.frmBrenvix_mnuLast_Caption = Ini(b, "mnuLast.Caption") + kTab + key(Qt::Key_End);
     T.frmBrenvix_mnuSite_Caption = T.AppName + " " + Ini(b, "mnuSite.Caption");
     T.frmBrenvix_mnuAbout_Caption = Ini(b, "mnuAbout.Caption") + " " + T.AppName;
   });

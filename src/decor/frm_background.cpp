@@ -90,10 +90,10 @@ frmBackground::frmBackground(bool forAll) : Form(QStringLiteral("frmBackground")
   Move(0, 0, 4335, 6255);
   vb::ContainerWidget* c = Client();
   lblBackground = new vb::Label("lblBackground", c);
-  lblBackground->Move(120, 120, 2175, 495);
+  lblBackground->Move(120, 120, 1455, 495);
   cmdAddBackground = new vb::CommandButton("cmdAddBackground", c);
   cmdAddBackground->Style(vb::vbButtonGraphical);
-  cmdAddBackground->Move(2400, 120, 1455, 495);
+  cmdAddBackground->Move(1680, 120, 2175, 495);  // "Add your own..." whole in every language
   chkBackground = new vb::CheckBox("chkBackground", c);
   chkBackground->Move(3960, 120, 255, 255);
   IkThumb2 = new imaging::ThumbList(c);
@@ -180,6 +180,19 @@ void frmBackground::Form_Unload(int&) {
   if (!IkThumb2->CacheFile().isEmpty()) vb::Trap::Quiet([&] { IkThumb2->WriteCache(); });
 }
 
+namespace {
+// The supplied backgrounds of a folder by their names in the interface language
+// ([Backgrounds] White=...); the user's own keep their file names.
+QHash<QString, QString> BackgroundCaptions(const QString& folder) {
+  QHash<QString, QString> names;
+  for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
+    const QString name = GetFromINI(QStringLiteral("Backgrounds"), f.completeBaseName());
+    if (!name.isEmpty()) names.insert(f.fileName(), name);
+  }
+  return names;
+}
+}  // namespace
+
 QString frmBackground::ListFolder() const {
   if (forAll_) return BackgroundsFolder();
   return album::GetBGPath(page_);
@@ -195,6 +208,7 @@ void frmBackground::RefreshThumbs() {
   });
   IkThumb2->SetFolder(folder);
   IkThumb2->SetCacheFile(folder + QStringLiteral("thumbnail.dat"));
+  IkThumb2->SetCaptions(BackgroundCaptions(folder));
   vb::Trap::Quiet([&] {
     IkThumb2->ReadFolder();
     IkThumb2->MakeThumbs();

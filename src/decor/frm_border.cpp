@@ -17,26 +17,26 @@ frmBorder::frmBorder(bool forAll, int slot)
     : Form(QStringLiteral("frmBorder")), forAll_(forAll), slot_(slot) {
   FixedDialog();
   CenterOnShow(true);
-  // 600 twips wider than the original, so the check boxes' texts fit in the desktop font.
-  Move(0, 0, 4215, 1815);
+  // Wide enough for the check boxes' longest texts (French) in the desktop font.
+  Move(0, 0, 4935, 1815);
   vb::ContainerWidget* c = Client();
   frmBrdr = new vb::Frame("frmBrdr", c);
-  frmBrdr->Move(120, 120, 3975, 975);
+  frmBrdr->Move(120, 120, 4695, 975);
   cmbWidth = new vb::ComboBox("cmbWidth", frmBrdr);
   cmbWidth->Move(120, 360, 2655, 315);
   cmdColor = new ColorButton("cmdColor", frmBrdr, 0xFFFFFF);
   cmdColor->Move(2880, 360, 375, 315);
   chkAll = new vb::CheckBox("chkAll", frmBrdr);
-  chkAll->Move(120, 840, 3735, 375);
+  chkAll->Move(120, 840, 4455, 375);
   chkAll->Visible(false);
   chkAllPage = new vb::CheckBox("chkAllPage", frmBrdr);
-  chkAllPage->Move(120, 1320, 3735, 375);
+  chkAllPage->Move(120, 1320, 4455, 375);
   chkAllPage->Visible(false);
   cmdOK = new vb::CommandButton("cmdOK", c);
   cmdOK->Move(120, 1320, 1455, 375);
   cmdOK->Default(true);
   cmdCancel = new vb::CommandButton("cmdCancel", c);
-  cmdCancel->Move(2640, 1320, 1455, 375);
+  cmdCancel->Move(3360, 1320, 1455, 375);
   cmdColor->Events().Click = [this](int) { cmdColor_Click(); };
   chkAll->Events().Click = [this](int) { chkAll_Click(); };
   chkAllPage->Events().Click = [this](int) { chkAllPage_Click(); };

@@ -167,8 +167,14 @@ void RunPass(int page, float ratio, Pass pass) {
       } else {
         Rescale(f, r);
       }
+      // Entering, a bordered box shows its picture inside the border's strip and its
+      // outline along the middle of that strip.
+      const double ix = inset * tppx, iy = inset * tppy;
       if (HasPicture(i) && m.picPage.IsLoaded(i)) {
-        MoveObject(m.picPage(i), 0, 0, R(f.Width()), R(f.Height()));
+        if (inset > 0)
+          MoveObject(m.picPage(i), R(ix), R(iy), R(f.Width() - 2 * ix), R(f.Height() - 2 * iy));
+        else
+          MoveObject(m.picPage(i), 0, 0, R(f.Width()), R(f.Height()));
         vb::Image& img = m.picPage(i);
         if (pass == Pass::Return) {
           auto it = g_thumbs.find(i);
@@ -183,7 +189,11 @@ void RunPass(int page, float ratio, Pass pass) {
       }
       if (m.shpPicPage.IsLoaded(i)) {
         vb::Shape& s = m.shpPicPage(i);
-        MoveObject(s, 0, 0, R(f.Width()), R(f.Height()));
+        if (inset > 0)
+          MoveObject(s, R(ix / 2), R(iy / 2), R(f.Width() - (inset - 1) * tppx),
+                     R(f.Height() - (inset - 1) * tppy));
+        else
+          MoveObject(s, 0, 0, R(f.Width()), R(f.Height()));
         if (pass == Pass::InPlace)
           s.BorderWidth(ScaledBorderPixels(s.BorderWidth(), r));
         else

@@ -105,8 +105,15 @@ ViewControls* MakeControls() {
   c->cmdZoomOut = button("cmdZoomOut");
   // The supplied button pictures; a caption where a picture is missing.
   const char* captions[] = {"|<", "<", ">", ">|", "P", "T", "#", "+", "-"};
+  const TextTable& tx = Texts();
+  const QString* tips[] = {&tx.frmBrenvix_cmdFirst_ToolTipText,   &tx.frmBrenvix_cmdPrevious_ToolTipText,
+                           &tx.frmBrenvix_cmdNext_ToolTipText,    &tx.frmBrenvix_cmdLast_ToolTipText,
+                           &tx.frmBrenvix_cmdPicture_ToolTipText, &tx.frmBrenvix_cmdText_ToolTipText,
+                           &tx.frmBrenvix_cmdGrid_ToolTipText,    &tx.frmBrenvix_cmdZoomIn_ToolTipText,
+                           &tx.frmBrenvix_cmdZoomOut_ToolTipText};
   const auto row = Row(*c);
   for (size_t i = 0; i < row.size(); ++i) {
+    row[i]->ToolTipText(*tips[i]);
     const QImage picture(vb::ProgramFile("Buttons/" + row[i]->Name() + ".png"));
     if (picture.isNull())
       row[i]->Caption(QString::fromLatin1(captions[i]));

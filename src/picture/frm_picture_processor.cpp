@@ -96,10 +96,10 @@ frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
   Move(0, 0, 10815, 8175);
   vb::ContainerWidget* c = Client();
   cmdReload = Button("cmdReload", c, 120, 120, 1215, 375);
-  cmdRedEye = Button("cmdRedEye", c, 1440, 120, 1215, 375);
+  cmdRedEye = Button("cmdRedEye", c, 1395, 120, 1260, 375);
   cmdGrayscale = Button("cmdGrayscale", c, 120, 600, 735, 375);
-  cmdReverse = Button("cmdReverse", c, 960, 600, 855, 375);
-  cmdSepia = Button("cmdSepia", c, 1920, 600, 735, 375);
+  cmdReverse = Button("cmdReverse", c, 915, 600, 990, 375);
+  cmdSepia = Button("cmdSepia", c, 1965, 600, 690, 375);
   cmdRotate1 = Button("cmdRotate1", c, 120, 1080, 615, 375);
   cmdRotate2 = Button("cmdRotate2", c, 720, 1080, 615, 375);
   cmdMirror1 = Button("cmdMirror1", c, 1440, 1080, 615, 375);
@@ -130,7 +130,8 @@ frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
   lblProgress = new QLabel(c);
   lblProgress->setObjectName("lblProgress");
   lblProgress->setFrameShape(QFrame::Box);
-  lblProgress->setGeometry(vb::TwipsToPixels(720, 3240, 1395, 255));
+  // Room for "Progress: 100%" in every language, centred over the info frame.
+  lblProgress->setGeometry(vb::TwipsToPixels(270, 3240, 2235, 255));
   frmInfo = new QGroupBox(c);
   frmInfo->setGeometry(vb::TwipsToPixels(120, 3840, 2535, 3450));
   lblInfo = new QLabel(frmInfo);

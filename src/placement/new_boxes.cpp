@@ -77,22 +77,16 @@ void cmdPicture_Click() {
     }
     shp->Tag(borderWidth);
     const int pw = album::Product().PrintWidthMM;
-    double mm = 0;
-    if (borderWidth == "0.5") {
-      mm = 0.5;
-    } else {
-      if (!borderWidth.at(0).isDigit()) {
-        shp->BorderWidth(1);
-        vb::Raise(vb::ErrTypeMismatch);
-      }
-      mm = borderWidth.at(0).digitValue();
-    }
+    // A width that is no number is reported; the box still gets a one-pixel outline.
+    const bool unreadable = borderWidth != "0.5" && !borderWidth.at(0).isDigit();
+    const double mm = borderWidth == "0.5" ? 0.5 : unreadable ? 0 : borderWidth.at(0).digitValue();
     int b = pw != 0 ? vb::ToInt(mm * Wpx / pw) : 0;
     if (b == 0) b = 1;
     shp->BorderWidth(b);
     shp->Move(vb::ToInt(b * vb::TwipsPerPixelX / 2.0), vb::ToInt(b * vb::TwipsPerPixelY / 2.0),
               vb::ToInt(box->Width() - (b - 1) * vb::TwipsPerPixelX),
               vb::ToInt(box->Height() - (b - 1) * vb::TwipsPerPixelY));
+    if (unreadable) vb::Raise(vb::ErrTypeMismatch);
   });
   t(7, [&] {
     box->Visible(true);

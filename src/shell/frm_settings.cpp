@@ -64,20 +64,22 @@ frmSettings::frmSettings() : Form("frmSettings") {
     frm[i]->setVisible(i == 1);
   }
   lblMyAlbums = new QLabel(frm[1]);
-  lblMyAlbums->setGeometry(Tw(120, 360, 3255, 255));
+  // Two lines where a language's sentence is longer than the room beside the button.
+  lblMyAlbums->setGeometry(Tw(120, 150, 3735, 495));
+  lblMyAlbums->setWordWrap(true);
   cmdBrowse = new QPushButton(frm[1]);
   cmdBrowse->setGeometry(Tw(3960, 360, 1335, 300));
   txtMyAlbums = new QLineEdit(frm[1]);
   txtMyAlbums->setGeometry(Tw(120, 720, 5175, 285));
   txtMyAlbums->setEnabled(false);
   chkSnap2Grid = new QCheckBox(frm[2]);
-  chkSnap2Grid->setGeometry(Tw(360, 600, 1815, 255));
+  chkSnap2Grid->setGeometry(Tw(360, 360, 4695, 255));
   lblGridSize = new QLabel(frm[2]);
-  lblGridSize->setGeometry(Tw(2280, 600, 1860, 195));
+  lblGridSize->setGeometry(Tw(360, 840, 3795, 255));
   lblGridSize->setAlignment(Qt::AlignRight);
   lblGridSize->hide();
   cmbGridSize = new QComboBox(frm[2]);
-  cmbGridSize->setGeometry(Tw(4320, 540, 735, 315));
+  cmbGridSize->setGeometry(Tw(4320, 810, 735, 315));
   cmbGridSize->hide();
   lblDPI = new QLabel(frm[3]);
   lblDPI->setGeometry(Tw(480, 360, 3255, 855));
@@ -90,7 +92,7 @@ frmSettings::frmSettings() : Form("frmSettings") {
   cmbJPG = new QComboBox(frm[4]);
   cmbJPG->setGeometry(Tw(4200, 540, 855, 315));
   lblSort = new QLabel(frm[5]);
-  lblSort->setGeometry(Tw(1560, 600, 975, 255));
+  lblSort->setGeometry(Tw(1320, 600, 1695, 255));
   cmbSort = new QComboBox(frm[5]);
   cmbSort->setGeometry(Tw(3120, 540, 1935, 315));
   cmdOK = new vb::CommandButton("cmdOK", c);

@@ -170,23 +170,25 @@ frmTextProcessor::frmTextProcessor() : Form(QStringLiteral("frmTextProcessor")) 
   Move(0, 0, 5415, 2415);
   vb::ContainerWidget* c = Client();
   cmbFont = new vb::ComboBox("cmbFont", c);
-  cmbFont->Move(120, 120, 1935, 315);
+  // The font and size lists hold "Times New Roman" and "12pt" whole; the buttons beside them keep
+  // to the window's width.
+  cmbFont->Move(120, 120, 2115, 315);
   cmbSize = new vb::ComboBox("cmbSize", c);
-  cmbSize->Move(2040, 120, 735, 315);
+  cmbSize->Move(2280, 120, 870, 315);
   chkBold = new vb::CheckBox("chkBold", c);
-  chkBold->Move(2885, 120, 315, 315);
+  chkBold->Move(3210, 120, 270, 315);
   chkItalic = new vb::CheckBox("chkItalic", c);
-  chkItalic->Move(3200, 120, 315, 315);
+  chkItalic->Move(3480, 120, 270, 315);
   chkUnderline = new vb::CheckBox("chkUnderline", c);
-  chkUnderline->Move(3515, 120, 315, 315);
+  chkUnderline->Move(3750, 120, 270, 315);
   cmdColor = new vb::CommandButton("cmdColor", c);
-  cmdColor->Move(3940, 120, 315, 315);
+  cmdColor->Move(4080, 120, 270, 315);
   optLeft = new vb::OptionButton("optLeft", c);
-  optLeft->Move(4365, 120, 315, 315);
+  optLeft->Move(4410, 120, 270, 315);
   optCenter = new vb::OptionButton("optCenter", c);
-  optCenter->Move(4680, 120, 315, 315);
+  optCenter->Move(4680, 120, 270, 315);
   optRight = new vb::OptionButton("optRight", c);
-  optRight->Move(4995, 120, 315, 315);
+  optRight->Move(4950, 120, 270, 315);
   for (vb::CheckBox* b : {chkBold, chkItalic, chkUnderline}) b->Style(vb::vbButtonGraphical);
   for (vb::OptionButton* b : {optLeft, optCenter, optRight}) b->Style(vb::vbButtonGraphical);
   chkBold->Picture(StyleIcon(StyleIconKind::Bold));

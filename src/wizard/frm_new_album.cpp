@@ -33,14 +33,14 @@ bool TakeNewAlbumName(vb::TextBox* txtName) {
   return false;
 }
 
-frmNew1::frmNew1() : StepForm(QStringLiteral("frmNew1"), 3375, 6855) {
+frmNew1::frmNew1() : StepForm(QStringLiteral("frmNew1"), kStepOneColumn, 6855) {
   vb::ContainerWidget* c = Client();
   lblName = new vb::Label("lblName", c);
-  lblName->Move(120, 120, 3135, 255);
+  lblName->Move(120, 120, kStepColumn, 255);
   txtName = new vb::TextBox("txtName", c);
-  txtName->Move(120, 360, 3135, 285);
-  frmNewType = MakeFrame(c, "frmNewType", 120, 840, 3135, 1695);
-  optNewType = MakeOptions(frmNewType, "optNewType", {240, 600, 960, 1320}, 120, 2985, 255,
+  txtName->Move(120, 360, kStepColumn, 285);
+  frmNewType = MakeFrame(c, "frmNewType", 120, 840, kStepColumn, 1695);
+  optNewType = MakeOptions(frmNewType, "optNewType", {240, 600, 960, 1320}, 120, kStepColumn - 150, 255,
                            [this](int i) { optNewType_Click(i); });
   optNewType[0]->Value(true);
   PlacePreview(120, 2640);
@@ -107,7 +107,7 @@ void frmNew1::cmdNext_Click() {
   t(3, [&] { Leave(StepExit::Next, false); });
 }
 
-frmNew2A::frmNew2A() : StepForm(QStringLiteral("frmNew2A"), 6735, 4815) {
+frmNew2A::frmNew2A() : StepForm(QStringLiteral("frmNew2A"), 3480 + kStepColumn + 120, 4815) {
   vb::ContainerWidget* c = Client();
   frmNewFormat = MakeFrame(c, "frmNewFormat", 120, 120, 3135, 4575);
   optNewFormat = MakeOptions(frmNewFormat, "optNewFormat", {240, 960, 1680, 2400, 3120, 3840}, 120, 2985, 615,
@@ -146,19 +146,19 @@ void frmNew2A::cmdNext_Click() {
   t(2, [&] { Leave(StepExit::Next, false); });
 }
 
-frmNew3A::frmNew3A() : StepForm(QStringLiteral("frmNew3A"), 3375, 3975) {
+frmNew3A::frmNew3A() : StepForm(QStringLiteral("frmNew3A"), kStepOneColumn, 3975) {
   vb::ContainerWidget* c = Client();
   lblPages = new vb::Label("lblPages", c);
-  lblPages->Move(120, 120, 3135, 255);
+  lblPages->Move(120, 120, kStepColumn, 255);
   cmbPages = new vb::ComboBox("cmbPages", c);
   cmbPages->Move(120, 480, 735, 315);
   lblExample = new vb::Label("lblExample", c);
-  lblExample->Move(960, 480, 2295, 255);
+  lblExample->Move(960, 480, kStepColumn - 840, 255);
   lblRemark = new vb::Label("lblRemark", c);
-  lblRemark->Move(120, 960, 3135, 495);
+  lblRemark->Move(120, 960, kStepColumn, 495);
   lblRemark->WordWrap(true);
-  frmNewRecto = MakeFrame(c, "frmNewRecto", 120, 1560, 3135, 1215);
-  optNewRecto = MakeOptions(frmNewRecto, "optNewRecto", {240, 720}, 120, 2985, 375);
+  frmNewRecto = MakeFrame(c, "frmNewRecto", 120, 1560, kStepColumn, 1215);
+  optNewRecto = MakeOptions(frmNewRecto, "optNewRecto", {240, 720}, 120, kStepColumn - 150, 375);
   optNewRecto[0]->Value(true);
   PlacePrices(120, 3000);
   PlaceButtons(120, 3480);

@@ -24,9 +24,9 @@ void TakeMonthAndYear(const vb::ComboBox* cmbMonth, const vb::ComboBox* cmbYear,
   c.StartYear = cmbYear->Text();
 }
 
-frmNew2K::frmNew2K() : StepForm(QStringLiteral("frmNew2K"), 3375, 5775) {
-  frmNewFormat = MakeFrame(Client(), "frmNewFormat", 120, 120, 3135, 1335);
-  optNewFormat = MakeOptions(frmNewFormat, "optNewFormat", {240, 600, 960}, 120, 2985, 255,
+frmNew2K::frmNew2K() : StepForm(QStringLiteral("frmNew2K"), kStepOneColumn, 5775) {
+  frmNewFormat = MakeFrame(Client(), "frmNewFormat", 120, 120, kStepColumn, 1335);
+  optNewFormat = MakeOptions(frmNewFormat, "optNewFormat", {240, 600, 960}, 120, kStepColumn - 150, 255,
                              [this](int i) { optNewFormat_Click(i); });
   optNewFormat[0]->Value(true);
   PlacePreview(120, 1560);
@@ -59,9 +59,9 @@ void frmNew2K::cmdNext_Click() {
   t(2, [&] { Leave(StepExit::Next, true); });
 }
 
-frmNew2POSTER::frmNew2POSTER() : StepForm(QStringLiteral("frmNew2POSTER"), 3375, 2175) {
-  frmOrientation = MakeFrame(Client(), "frmOrientation", 120, 120, 3135, 975);
-  optOrientation = MakeOptions(frmOrientation, "optOrientation", {240, 600}, 120, 2985, 255);
+frmNew2POSTER::frmNew2POSTER() : StepForm(QStringLiteral("frmNew2POSTER"), kStepOneColumn, 2175) {
+  frmOrientation = MakeFrame(Client(), "frmOrientation", 120, 120, kStepColumn, 975);
+  optOrientation = MakeOptions(frmOrientation, "optOrientation", {240, 600}, 120, kStepColumn - 150, 255);
   optOrientation[1]->Value(true);
   PlacePrices(120, 1200);
   PlaceButtons(120, 1680);
@@ -87,14 +87,15 @@ void frmNew2POSTER::cmdNext_Click() {
   t(2, [&] { Leave(StepExit::Next, true); });
 }
 
-frmNew2KAL::frmNew2KAL() : StepForm(QStringLiteral("frmNew2KAL"), 3375, 5415) {
-  frmNewFormat = MakeFrame(Client(), "frmNewFormat", 120, 120, 3135, 975);
-  optNewFormat = MakeOptions(frmNewFormat, "optNewFormat", {240, 600}, 120, 2985, 255,
+frmNew2KAL::frmNew2KAL() : StepForm(QStringLiteral("frmNew2KAL"), kStepOneColumn, 5895) {
+  // Two lines for each format: the texts say what the pages hold.
+  frmNewFormat = MakeFrame(Client(), "frmNewFormat", 120, 120, kStepColumn, 1455);
+  optNewFormat = MakeOptions(frmNewFormat, "optNewFormat", {240, 840}, 120, kStepColumn - 150, 495,
                              [this](int i) { optNewFormat_Click(i); });
   optNewFormat[1]->Value(true);
-  PlacePreview(120, 1200);
-  PlacePrices(120, 4440);
-  PlaceButtons(120, 4920);
+  PlacePreview(120, 1680);
+  PlacePrices(120, 4920);
+  PlaceButtons(120, 5400);
 }
 
 void frmNew2KAL::Form_Load() {
@@ -126,14 +127,14 @@ void frmNew2KAL::cmdNext_Click() {
   t(2, [&] { Leave(StepExit::Next, !c.Kalp); });
 }
 
-frmNew3KAL::frmNew3KAL() : StepForm(QStringLiteral("frmNew3KAL"), 3375, 2175) {
+frmNew3KAL::frmNew3KAL() : StepForm(QStringLiteral("frmNew3KAL"), kStepOneColumn, 2175) {
   vb::ContainerWidget* c = Client();
   lblBegin = new vb::Label("lblBegin", c);
-  lblBegin->Move(120, 120, 3135, 255);
+  lblBegin->Move(120, 120, kStepColumn, 255);
   cmbMonth = new vb::ComboBox("cmbMonth", c);
-  cmbMonth->Move(120, 480, 2055, 315);
+  cmbMonth->Move(120, 480, kStepColumn - 1080, 315);
   cmbYear = new vb::ComboBox("cmbYear", c);
-  cmbYear->Move(2280, 480, 975, 315);
+  cmbYear->Move(120 + kStepColumn - 975, 480, 975, 315);
   PlacePrices(120, 1200);
   PlaceButtons(120, 1680);
 }

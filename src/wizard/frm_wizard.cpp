@@ -31,27 +31,27 @@ QString ListDate(const QDateTime& t) {
 frmWizard::frmWizard() : Form(QStringLiteral("frmWizard")) {
   FixedDialog();
   CenterOnShow(true);
-  Move(0, 0, 5295, 5655);
+  Move(0, 0, 6855, 5655);
   vb::ContainerWidget* c = Client();
-  frmWizardFrame = MakeFrame(c, "frmWizard", 120, 120, 5055, 1335);
-  optWizard = MakeOptions(frmWizardFrame, "optWizard", {240, 600, 960}, 120, 4905, 255);
+  frmWizardFrame = MakeFrame(c, "frmWizard", 120, 120, 6615, 1335);
+  optWizard = MakeOptions(frmWizardFrame, "optWizard", {240, 600, 960}, 120, 6465, 255);
   optWizard[0]->Value(true);
   LV1 = new vb::ListView("LV1", c);
-  LV1->Move(120, 1680, 5055, 1935);
+  LV1->Move(120, 1680, 6615, 1935);
   LV1->MultiSelect(true);
   LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   LV1->Events().Click = [this](int) { LV1_Click(); };
   LV1->Events().DblClick = [this](int) { LV1_DblClick(); };
   LV1->ColumnClick = [this](int i) { LV1_ColumnClick(i); };
-  frmInfo = MakeFrame(c, "frmInfo", 120, 3720, 5055, 1185);
+  frmInfo = MakeFrame(c, "frmInfo", 120, 3720, 6615, 1185);
   lblInfo = new vb::Label("lblInfo", frmInfo);
-  lblInfo->Move(120, 150, 4815, 1005);
+  lblInfo->Move(120, 150, 6375, 1005);
   lblInfo->WordWrap(true);
   cmdOK = new vb::CommandButton("cmdOK", c);
-  cmdOK->Move(960, 5160, 1455, 375);
+  cmdOK->Move(1740, 5160, 1455, 375);
   cmdOK->Default(true);
   cmdCancel = new vb::CommandButton("cmdCancel", c);
-  cmdCancel->Move(2880, 5160, 1455, 375);
+  cmdCancel->Move(3660, 5160, 1455, 375);
   cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
   cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
   LV1->Events().MouseUp = [this](int, int button, int, float, float) { LV1_MouseUp(button); };
@@ -88,9 +88,9 @@ void frmWizard::Form_Load() {
   });
   t(3, [&] {
     LV1->ClearColumns();
-    LV1->AddColumn(QStringLiteral("col1"), tt.frmWizard_LV1_ColumnHeader1, 1600);
-    LV1->AddColumn(QStringLiteral("col2"), tt.frmWizard_LV1_ColumnHeader2, 1775);
-    LV1->AddColumn(QStringLiteral("col3"), tt.frmWizard_LV1_ColumnHeader3, 1350);
+    LV1->AddColumn(QStringLiteral("col1"), tt.frmWizard_LV1_ColumnHeader1, 1905);
+    LV1->AddColumn(QStringLiteral("col2"), tt.frmWizard_LV1_ColumnHeader2, 2280);
+    LV1->AddColumn(QStringLiteral("col3"), tt.frmWizard_LV1_ColumnHeader3, 2355);
   });
   t(4, [&] { RefreshList(); });
 }

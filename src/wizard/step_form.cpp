@@ -1,6 +1,8 @@
 #include "wizard/step_form.h"
 
 #include <QCursor>
+#include <QEvent>
+#include <QWidget>
 
 #include "app/text_table.h"
 #include "app/web_requests.h"
@@ -10,6 +12,26 @@
 #include "wizard/wizard_rules.h"
 
 namespace wizard {
+
+namespace {
+
+// The link's hand goes when the pointer leaves the window or enters one of its controls,
+// which would otherwise show the hand they take from the window.
+class HandOff : public QObject {
+ public:
+  explicit HandOff(QWidget* client) : QObject(client), client_(client) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if ((watched == client_ && e->type() == QEvent::Leave) ||
+        (watched != client_ && e->type() == QEvent::Enter))
+      client_->unsetCursor();
+    return false;
+  }
+
+ private:
+  QWidget* client_;
+};
+
+}  // namespace
 
 WizardState& State() {
   static WizardState s;
@@ -65,19 +87,19 @@ StepForm::StepForm(const QString& name, double clientW, double clientH) : Form(n
   Events().MouseMove = [this](int, int, int, float, float) { Client()->unsetCursor(); };
 }
 
-void StepForm::PlaceButtons(double left0, double top) {
-  cmdBack->Move(left0, top, 975, 375);
-  cmdCancel->Move(left0 + 1080, top, 975, 375);
-  cmdNext->Move(left0 + 2160, top, 975, 375);
+void StepForm::PlaceButtons(double left, double top) {
+  cmdBack->Move(left, top, kStepButtonWidth, 375);
+  cmdCancel->Move(left + kStepButtonWidth + kStepButtonGap, top, kStepButtonWidth, 375);
+  cmdNext->Move(left + 2 * (kStepButtonWidth + kStepButtonGap), top, kStepButtonWidth, 375);
 }
 
 void StepForm::PlacePrices(double left, double top) {
-  lblPrices->Move(left, top, 3135, 285);
+  lblPrices->Move(left, top, kStepColumn, 285);
 }
 
 void StepForm::PlacePreview(double left, double top) {
   imgProduct = new vb::Image("imgProduct", Client());
-  imgProduct->Move(left, top, 3135, 3135);
+  imgProduct->Move(left + (kStepColumn - 3135) / 2, top, 3135, 3135);
   imgProduct->Stretch(true);
   imgProduct->BorderStyle(1);
 }
@@ -138,7 +160,11 @@ void StepForm::lblPrices_Click() {
 }
 
 void StepForm::lblPrices_MouseMove() {
-  Client()->setCursor(Qt::PointingHandCursor);
+  QWidget* c = Client();
+  if (!handOff_) handOff_ = new HandOff(c);
+  c->installEventFilter(handOff_);
+  for (QWidget* w : c->findChildren<QWidget*>()) w->installEventFilter(handOff_);
+  c->setCursor(Qt::PointingHandCursor);
 }
 
 void StepForm::Leave(StepExit m, bool close) {

@@ -40,9 +40,16 @@ int SelectedOption(const std::vector<vb::OptionButton*>& options);
 // A frame with its place.
 vb::Frame* MakeFrame(vb::ContainerWidget* c, const QString& name, double l, double t, double w, double h);
 
-// Base of the step windows: buttons cmdBack, cmdCancel, cmdNext at `buttonsTop`
-// (lefts `left0`, +1080, +2160), the price link and, when `previewLeft` >= 0, the
-// preview picture.
+// The width of a step window's column of controls: three buttons wide enough for the
+// longest of their texts in every language, and the room beside them.
+constexpr double kStepButtonWidth = 1290;
+constexpr double kStepButtonGap = 90;
+constexpr double kStepColumn = 3 * kStepButtonWidth + 2 * kStepButtonGap;
+// A window of one column: the column and its margins.
+constexpr double kStepOneColumn = kStepColumn + 240;
+
+// Base of the step windows: buttons cmdBack, cmdCancel, cmdNext in a row of the column's
+// width, the price link and the preview picture.
 class StepForm : public vb::Form {
  public:
   StepForm(const QString& name, double clientW, double clientH);
@@ -60,7 +67,8 @@ class StepForm : public vb::Form {
   void lblPrices_MouseMove();
 
  protected:
-  void PlaceButtons(double left0, double top);
+  // Each in a column of kStepColumn twips starting at `left`; the preview is centred.
+  void PlaceButtons(double left, double top);
   void PlacePrices(double left, double top);
   void PlacePreview(double left, double top);
   // Icon, title, button and price-link texts, and the link's look.
@@ -75,6 +83,9 @@ class StepForm : public vb::Form {
   virtual QString PriceKind() const = 0;
   // Leaves the step: hidden (keeps its state) or closed (built afresh next time).
   void Leave(StepExit m, bool close);
+
+ private:
+  QObject* handOff_ = nullptr;  // takes the link's hand away off the link
 };
 
 }  // namespace wizard

@@ -67,15 +67,24 @@ TEST(SettingsTable, StoredValuesAndTheirForms) {
   EXPECT_EQ(vb::GetSetting("FormsApp", "Settings", "Snap2Grid", ""), "True");
 }
 
-TEST(SettingsTable, RatiosUseTheUserLocale) {
+TEST(SettingsTable, RatiosAreStoredInOneFormWhateverTheLocale) {
   const QLocale saved;
   QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
   const auto ctx = Ctx("RatioApp");
   Store(ctx, "WidthRatio", RatioText(0.5));
-  EXPECT_EQ(vb::GetSetting("RatioApp", "Settings", "WidthRatio", ""), "0,5");
-  EXPECT_DOUBLE_EQ(ReadRatio(ctx, "WidthRatio"), 0.5);
+  EXPECT_EQ(vb::GetSetting("RatioApp", "Settings", "WidthRatio", ""), "0.5");
   Store(ctx, "HeightRatio", RatioText(1.0 / 3.0));
-  EXPECT_EQ(vb::GetSetting("RatioApp", "Settings", "HeightRatio", ""), "0,3333333");
+  EXPECT_EQ(vb::GetSetting("RatioApp", "Settings", "HeightRatio", ""), "0.3333333");
+  // Read back under another locale, and an old store's comma form is still understood.
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_DOUBLE_EQ(ReadRatio(ctx, "WidthRatio"), 0.5);
+  vb::SaveSetting("RatioApp", "Settings", "WidthRatio", "0,25");
+  EXPECT_DOUBLE_EQ(ReadRatio(ctx, "WidthRatio"), 0.25);
+  vb::SaveSetting("RatioApp", "Settings", "WidthRatio", "1,234.5");
+  EXPECT_NEAR(ReadRatio(ctx, "WidthRatio"), 1.0 / 3.0, 1e-6);
+  QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+  vb::SaveSetting("RatioApp", "Settings", "WidthRatio", "0,75");
+  EXPECT_DOUBLE_EQ(ReadRatio(ctx, "WidthRatio"), 0.75);
   QLocale::setDefault(saved);
 }
 

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "app/qt_translations.h"
 #include "app/text_keys.h"
 #include "app/text_table.h"
 #include "app/text_table_entries.h"
@@ -86,7 +87,7 @@ TEST(TextTable, StagesFillTheTableWithJoinedTexts) {
       {T.frmBrenvix_mnuExit_Caption, "&Exit\tAlt+F4"},
       {T.frmBrenvix_mnuFirst_Caption, "&First page\tHome"},
       {T.frmBrenvix_mnuPrevious_Caption, "\tPgUp"},
-      {T.frmBrenvix_mnuNext_Caption, "\tPgDn"},
+      {T.frmBrenvix_mnuNext_Caption, "\tPgDown"},
       {T.frmBrenvix_mnuLast_Caption, "\tEnd"},
       {T.frmBrenvix_mnuSite_Caption, "Album Maker on the web"},
       {T.frmBrenvix_mnuAbout_Caption, "&About Album Maker"},
@@ -112,6 +113,21 @@ TEST(TextTable, StagesFillTheTableWithJoinedTexts) {
   EXPECT_EQ(T.DayNames[1], "ma");
   EXPECT_EQ(T.DayNames[7], "zo");
   EXPECT_EQ(T.DayNames[0], "");
+}
+
+TEST(TextTable, MenuKeyNamesSpeakTheInterfaceLanguage) {
+  vb::ScopedScriptedPrompts prompts;
+  InstallLanguageFile();
+  ASSERT_TRUE(InstallQtTranslations("fr"));
+  LoadTextTableStage1();
+  LoadTextTableStage2();
+  const TextTable& T = Texts();
+  EXPECT_EQ(T.frmBrenvix_mnuFirst_Caption, QString::fromUtf8("&First page\tD\u00e9but"));
+  EXPECT_EQ(T.frmBrenvix_mnuPrevious_Caption, QString::fromUtf8("\tPage pr\u00e9c"));
+  EXPECT_EQ(T.frmBrenvix_mnuNext_Caption, "\tPage suiv");
+  EXPECT_EQ(T.frmBrenvix_mnuLast_Caption, "\tFin");
+  InstallQtTranslations({});
+  ResetTextTable();
 }
 
 TEST(TextTable, OtherPartnersKeepTheTextsAndAnEmptyPartnerReadsNothing) {

@@ -131,6 +131,55 @@ TEST_F(PageView, PageTabShowsThePageFittedWithItsButtonsAndCaption) {
   EXPECT_EQ(album::Album().CurPage, 1);
 }
 
+TEST_F(PageView, EveryButtonOfTheRowHasItsTip) {
+  ShowMainWindowWithTexts({"Text.ini"}, {1100, 760});
+  Open("TwoSidedA4");
+  ClickTab(1);
+  auto& c = pageview::Controls();
+  const std::pair<QWidget*, const char*> tips[] = {{c.cmdFirst, "First page"},
+                                                   {c.cmdPrevious, "Previous page"},
+                                                   {c.cmdNext, "Next page"},
+                                                   {c.cmdLast, "Last page"},
+                                                   {c.cmdPicture, "Add a picture box"},
+                                                   {c.cmdText, "Add a text box"},
+                                                   {c.cmdGrid, "Show or hide the grid"},
+                                                   {c.cmdZoomIn, "Zoom in"},
+                                                   {c.cmdZoomOut, "Zoom out"}};
+  for (const auto& [button, tip] : tips) EXPECT_EQ(button->toolTip(), QString(tip)) << tip;
+}
+
+TEST_F(PageView, ABorderedPictureLiesInsideItsBorder) {
+  Open("TwoSidedA4");
+  album::SetCurPage(2);
+  ClickTab(1);
+  const int i = album::PicSlots() + 1;  // page 2's box with a 1.0 mm border
+  auto rect = [](const vb::Control& c) { return QRectF(c.Left(), c.Top(), c.Width(), c.Height()); };
+  EXPECT_EQ(M().frmPicPage(i).Width(), 4185);
+  EXPECT_EQ(M().frmPicPage(i).Height(), 2808);
+  EXPECT_EQ(rect(M().picPage(i)), QRectF(30, 30, 4125, 2748));
+  EXPECT_EQ(rect(M().shpPicPage(i)), QRectF(15, 15, 4170, 2793));
+  EXPECT_EQ(M().shpPicPage(i).BorderWidth(), 2);
+}
+
+TEST_F(PageView, ANewBoxUnderAnUnreadableBorderWidthKeepsAnOutline) {
+  Open("TwoSidedA4");
+  album::Album().oDOM.root().setAttr("BORDERWIDTH", "x.0");
+  album::SetCurPage(3);
+  ClickTab(1);
+  Reported().clear();
+  Click(pageview::Controls().cmdPicture);
+  const int i = 2 * album::PicSlots() + 1;  // page 3's first box
+  ASSERT_TRUE(M().shpPicPage.IsLoaded(i));
+  const vb::Shape& s = M().shpPicPage(i);
+  const vb::Frame& f = M().frmPicPage(i);
+  EXPECT_TRUE(s.Visible());
+  EXPECT_EQ(s.Tag(), "x.0");
+  EXPECT_EQ(s.BorderWidth(), 1);
+  EXPECT_EQ(f.Width(), 5422.5);
+  EXPECT_EQ(QRectF(s.Left(), s.Top(), s.Width(), s.Height()), QRectF(8, 8, 5422, 3862));  // one pixel
+  EXPECT_EQ(Reported().size(), 1) << Reported().join("; ").toStdString();
+}
+
 TEST_F(PageView, ZoomShowsScrollBarsAndScrollingMovesThePage) {
   Open("TwoSidedA4");
   album::SetCurPage(1);

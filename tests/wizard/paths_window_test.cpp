@@ -268,3 +268,27 @@ TEST_F(PathsTest, PriceLinkOpensThePartnersPricePage) {
   SetBrowserOpener({});
   EXPECT_EQ(opened, QStringList({GetFromINI("quend", "sPrices")}));
 }
+
+TEST_F(PathsTest, PriceLinkHandGoesOffTheLink) {
+  StartProgram("quend");
+  Then<frmNew1>([](frmNew1& f) {
+    QWidget* c = f.Client();
+    QWidget* win = c->window();
+    if (!win->isVisible()) {
+      win->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    }
+    auto moveTo = [&](QWidget* w, QPoint at) { QTest::mouseMove(win->windowHandle(), w->mapTo(win, at)); };
+    moveTo(c, f.lblPrices->PixelRect().center());
+    EXPECT_EQ(c->cursor().shape(), Qt::PointingHandCursor);
+    moveTo(f.cmdNext, f.cmdNext->rect().center());  // onto a button
+    EXPECT_EQ(f.cmdNext->cursor().shape(), Qt::ArrowCursor);
+    moveTo(c, f.lblPrices->PixelRect().center());
+    EXPECT_EQ(c->cursor().shape(), Qt::PointingHandCursor);
+    QEvent leave(QEvent::Leave);  // out of the window
+    QCoreApplication::sendEvent(c, &leave);
+    EXPECT_EQ(c->cursor().shape(), Qt::ArrowCursor);
+    Click(f.cmdCancel);
+  });
+  Main().mnuNew_Click();
+}

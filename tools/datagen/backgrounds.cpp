@@ -176,9 +176,10 @@ void ClosedBook(QPainter& p, double w, double h, QColor cover) {
   p.setBrush(cover.darker(125));
   p.drawRect(QRectF(r.left(), r.top(), 8, h));
   PhotoOn(p, QRectF(r.left() + 16, r.top() + 14, w - 26, h * 0.62), 2);
-  p.setPen(Qt::white);
-  p.setFont(HouseFont(11, true));
-  p.drawText(QRectF(r.left() + 12, r.bottom() - h * 0.28, w - 18, 18), Qt::AlignCenter, "My Album");
+  // A title line without words: the preview serves every interface language.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 210));
+  p.drawRect(QRectF(r.left() + 16 + (w - 26) * 0.15, r.bottom() - h * 0.28 + 7, (w - 26) * 0.7, 4));
 }
 
 void Rings(QPainter& p, double left, double right, double y) {

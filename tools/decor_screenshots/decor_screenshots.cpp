@@ -21,6 +21,7 @@
 #include "platform/imaging/thumb_list.h"
 #include "platform/ini_file.h"
 #include "shell/frm_brenvix.h"
+#include "../screenshot_language.h"
 
 using namespace ovtest;
 
@@ -40,7 +41,7 @@ TEST(DecorScreenshots, Dialogs) {
   ASSERT_FALSE(out.isEmpty()) << "set DECOR_SCREENSHOTS to a folder";
   QDir().mkpath(out);
   testenv::CopyData("Backgrounds");
-  testenv::CopyData("Text.ini");
+  const QString lang = UseScreenshotLanguage();
   FreshOverview();
   vb::ClearIniCache();
   LoadTextTableStage1();
@@ -57,7 +58,7 @@ TEST(DecorScreenshots, Dialogs) {
     auto* f = dynamic_cast<decor::frmBackground*>(d);
     if (f) {
       f->IkThumb2->Select(2);
-      Save(f, out + "/decor_background.png");
+      Save(f, out + "/decor_background" + lang + ".png");
       f->Unload();
     }
     return 0;
@@ -68,7 +69,7 @@ TEST(DecorScreenshots, Dialogs) {
     auto* f = dynamic_cast<decor::frmBorder*>(d);
     if (f) {
       f->cmbWidth->ListIndex(2);
-      Save(f, out + "/decor_border.png");
+      Save(f, out + "/decor_border" + lang + ".png");
       // The picker open over the dialog, its cell under the pointer marked.
       QTimer::singleShot(0, [&] {
         QWidget* p = decor::oColorPicker().Popup();
@@ -80,7 +81,7 @@ TEST(DecorScreenshots, Dialogs) {
         painter.drawImage(0, 0, f->grab().toImage());
         painter.drawImage(f->width() / 2, f->height() / 2, p->grab().toImage());
         painter.end();
-        EXPECT_TRUE(shot.save(out + "/decor_picker.png"));
+        EXPECT_TRUE(shot.save(out + "/decor_picker" + lang + ".png"));
         QTest::keyClick(p, Qt::Key_Escape);
       });
       f->cmdColor_Click();

@@ -15,6 +15,7 @@
 #include "picture/frm_picture_processor.h"
 #include "platform/ini_file.h"
 #include "shell/frm_brenvix.h"
+#include "../screenshot_language.h"
 
 using namespace ovtest;
 
@@ -23,7 +24,8 @@ TEST(EditorScreenshots, CropProposalAndTurnedBox) {
   ASSERT_FALSE(out.isEmpty()) << "set EDITOR_SCREENSHOTS to a folder";
   QDir().mkpath(out);
   FreshOverview();
-  for (const char* f : {"Buttons", "Text.ini", "icon32.ico"}) testenv::CopyData(f);
+  for (const char* f : {"Buttons", "icon32.ico"}) testenv::CopyData(f);
+  const QString lang = UseScreenshotLanguage();
   vb::ClearIniCache();
   LoadTextTableStage1();
   LoadTextTableStage2();
@@ -48,11 +50,11 @@ TEST(EditorScreenshots, CropProposalAndTurnedBox) {
   auto& ed = picture::PictureProcessor();
   ed.resize(900, 600);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(ed.grab().toImage().save(out + "/editor_crop_proposal.png"));
+  EXPECT_TRUE(ed.grab().toImage().save(out + "/editor_crop_proposal" + lang + ".png"));
   ed.cmdCancel_Click();
   QCoreApplication::processEvents();
   // Page 1 holds a box turned by 30 degrees with its picture.
-  EXPECT_TRUE(w.picPages->grab().toImage().save(out + "/pageview_turned_box.png"));
+  EXPECT_TRUE(w.picPages->grab().toImage().save(out + "/pageview_turned_box" + lang + ".png"));
   pageview::ResetPageView();
   shell::DestroyMainWindow();
 }

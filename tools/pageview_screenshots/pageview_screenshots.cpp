@@ -16,6 +16,7 @@
 #include "placement/edit_frame.h"
 #include "platform/ini_file.h"
 #include "shell/frm_brenvix.h"
+#include "../screenshot_language.h"
 
 using namespace ovtest;
 
@@ -34,8 +35,7 @@ TEST(PageViewScreenshots, FixtureAlbums) {
   QDir().mkpath(out);
   FreshOverview();
   testenv::CopyData("Buttons");  // the button row's pictures
-  testenv::WriteFile(vb::ProgramFile("Text.ini"),
-                     testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini"));
+  const QString lang = UseScreenshotLanguage();
   vb::ScopedScriptedPrompts prompts;
   shell::frmBrenvix& w = shell::MainWindow();
   w.resize(1280, 800);
@@ -46,16 +46,16 @@ TEST(PageViewScreenshots, FixtureAlbums) {
     int page;
     int zoomSteps;
     const char* file;
-  } shots[] = {{"TwoSidedA4", 1, 0, "pageview_twosideda4.png"},
-               {"Kalp", 1, 0, "pageview_kalp.png"},
-               {"TwoSidedA4", 1, 1, "pageview_zoomed.png"}};
+  } shots[] = {{"TwoSidedA4", 1, 0, "pageview_twosideda4"},
+               {"Kalp", 1, 0, "pageview_kalp"},
+               {"TwoSidedA4", 1, 1, "pageview_zoomed"}};
   for (const Shot& s : shots) {
     ASSERT_TRUE(album::LoadAlbum(FixtureAlbum(s.album)));
     w.SelectTab(1);
     album::SetCurPage(s.page);
     w.SelectTab(2);
     for (int i = 0; i < s.zoomSteps; ++i) pageview::cmdZoomIn_Click();
-    Shoot(w, out + "/" + s.file);
+    Shoot(w, out + "/" + s.file + lang + ".png");
     w.SelectTab(1);
   }
   // A picture box held in the edit frame, with its coordinate panel.
@@ -66,7 +66,7 @@ TEST(PageViewScreenshots, FixtureAlbums) {
   LoadTextTableStage2();  // the coordinate panel's captions
   placement::DestroyEditFrame();
   events::frmPicPage_DblClick(1);
-  Shoot(w, out + "/pageview_editframe.png");
+  Shoot(w, out + "/pageview_editframe" + lang + ".png");
   placement::CommitHeld();
   w.SelectTab(1);
   pageview::ResetPageView();

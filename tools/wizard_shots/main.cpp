@@ -1,6 +1,9 @@
 // Pictures of the start dialog and every wizard window, and of the main window with a
-// new album made through them. Runs offscreen in a temporary home and program folder.
-// Usage: wizard_shots <output folder>
+// new album made through them, and of the settings dialog. Runs offscreen in a temporary
+// home and program folder, in an interface language (en, nl, fr; English by default).
+// Usage: wizard_shots <output folder> [language [picture ...]]
+// In another language than English each picture's name ends in _<language>; naming
+// pictures writes only those.
 
 #include <QApplication>
 #include <QDir>
@@ -17,10 +20,13 @@
 #include <utility>
 
 #include "app/error_reporter.h"
+#include "app/qt_translations.h"
+#include "app/text_table.h"
 #include "app/upcalls.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "shell/frm_brenvix.h"
+#include "shell/frm_settings.h"
 #include "wiring.h"
 #include "wizard/frm_new_steps.h"
 #include "wizard/frm_pages.h"
@@ -30,12 +36,15 @@
 namespace {
 
 QString out;
+QString suffix;     // "_nl" for the Dutch pictures, "" for the English ones
+QStringList wanted;  // the pictures to write; empty for all
 int failures = 0;
 
 void Save(QWidget* w, const QString& name) {
+  if (!wanted.isEmpty() && !wanted.contains(name)) return;
   w->show();
   QCoreApplication::processEvents();
-  const QString file = out + "/" + name + ".png";
+  const QString file = out + "/" + name + suffix + ".png";
   if (!w->grab().toImage().save(file)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
     ++failures;
@@ -76,7 +85,7 @@ void Then(vb::ScriptedPrompts& p, std::function<void(F&)> work) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: wizard_shots <output folder>\n");
+    std::fprintf(stderr, "usage: wizard_shots <output folder> [language [picture ...]]\n");
     return 2;
   }
   QTemporaryDir root(QDir::tempPath() + "/wizardshots-XXXXXX");
@@ -95,21 +104,31 @@ int main(int argc, char** argv) {
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
   QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  const QString language = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("en");
+  for (int i = 3; i < argc; ++i) wanted << QString::fromLocal8Bit(argv[i]);
+  if (language != "en") suffix = "_" + language;
+  QLocale::setDefault(QLocale(language == "nl"   ? QLocale::Dutch
+                              : language == "fr" ? QLocale::French
+                                                 : QLocale::English));
   out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
   QDir().mkpath(out);
   const QString program = r + "/program";
-  if (!CopyTree(ALBUM_DATA_DIR, program) ||
-      !QFile::copy(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini", program + "/Text.ini.en")) {
+  const QString texts = QString(ALBUM_DATA_DIR) + "/lang/Text." + language + ".ini";
+  if (!QFile::exists(texts)) {
+    std::fprintf(stderr, "no language file %s\n", qPrintable(texts));
+    return 2;
+  }
+  if (!CopyTree(ALBUM_DATA_DIR, program) || !QFile::remove(program + "/Text.ini") ||
+      !QFile::copy(texts, program + "/Text.ini")) {
     std::fprintf(stderr, "cannot copy the program data\n");
     return 1;
   }
-  QFile::remove(program + "/Text.ini");
-  QFile::rename(program + "/Text.ini.en", program + "/Text.ini");
   vb::SetAppPath(program);
+  InstallQtTranslations(language);
 
   // Two albums for the start dialog's list, one of them ordered.
-  const QString albums = r + "/home/Documents/My Albums/";
+  const QString albums =
+      r + "/home/Documents/" + GetFromINI(GetFromINI("Partner", "sPartner"), "sMyAlbumsDir") + "/";
   for (const auto& [name, order] : {std::pair<QString, QString>{"Holiday 2026", ""}, {"Wedding", "100234"}}) {
     QDir().mkpath(albums + name);
     QFile f(albums + name + "/" + name + ".aml");
@@ -167,6 +186,7 @@ int main(int argc, char** argv) {
   Shot<wizard::frmNewSample>("wizard_new_sample");
   Shot<wizard::frmNewSampleKal>("wizard_new_sample_kal");
   Shot<wizard::frmPages>("wizard_pages");
+  Shot<shell::frmSettings>("settings_dialog");
   shell::DestroyMainWindow();
   return failures == 0 ? 0 : 1;
 }

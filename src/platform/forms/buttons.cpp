@@ -149,7 +149,8 @@ void OptionButton::paintEvent(QPaintEvent*) {
     p.drawEllipse(ind.adjusted(3, 3, -4, -4));
   }
   p.setPen(ToQColor(vbButtonText));
-  p.drawText(r.adjusted(d + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+  // A caption longer than the control is wide takes further lines where the control is tall enough.
+  p.drawText(r.adjusted(d + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
 }
 
 void OptionButton::CopyFrom(const OptionButton& t) {

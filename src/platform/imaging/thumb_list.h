@@ -10,6 +10,7 @@
 
 #include <QAbstractScrollArea>
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -43,6 +44,13 @@ class ThumbList : public QAbstractScrollArea {
   // Picture kinds shown: a file belongs to the list when the last three characters of
   // its name, in upper case, occur in this text.
   QString FileTypes() const { return fileTypes_; }
+  // Names shown under the thumbnails in place of their file names (by file name); a file
+  // without one shows its file name.
+  void SetCaptions(QHash<QString, QString> captions) {
+    captions_ = std::move(captions);
+    viewport()->update();
+  }
+  QString CaptionOf(const QString& fileName) const { return captions_.value(fileName, fileName); }
   void SetFileTypes(const QString& types) { fileTypes_ = types; }
   bool IsListed(const QString& fileName) const;
 
@@ -152,6 +160,7 @@ class ThumbList : public QAbstractScrollArea {
   const QPixmap* Shown(int index, QSize size);
 
   QString folder_, cacheFile_, fileTypes_;
+  QHash<QString, QString> captions_;
   std::vector<Item> items_;
   std::vector<Item> spare_;  // valid cached thumbnails left out by a cancelled loading
   bool cacheDirty_ = false;
