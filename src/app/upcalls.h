@@ -7,9 +7,8 @@
 // procedure named in its comment:
 //  - calls that must run upwards (the album document asks the overview to build its
 //    page controls, applying a style builds the overview's boxes, ...);
-//  - calls into areas that have no procedure for them (page view, edit frame, element
-//    events, decorations, page commands, ordering): the slot does nothing and
-//    returns "" (wiring.cpp fills it when the area has the procedure);
+//  - calls from the shell into the areas below it (page view, edit frame, element
+//    events, decorations, page commands, ordering), each filled by wiring.cpp;
 //  - a few calls of the shell's commands that the shell's tests replace to watch them
 //    (marked "seam"): they are filled with the plain procedure.
 // The table lies in app, the lowest area that makes such calls (the thumbnail loading
@@ -153,7 +152,7 @@ struct UpCalls {
                                           //                               pageview::SetTab2
   std::function<void()> TabStrip1_Click;  // the tab switch                 pageview::TabStrip1_Click
 
-  // ---- Edit frame (placement/): no procedures, the slots do nothing ----
+  // ---- Edit frame (placement/): filled by wiring.cpp ----
   std::function<QString()> picDynTag;                 // "" while no element is held
   std::function<void(const QString& tag)> TP_Update;  // commits the held element
   std::function<void()> ParkEditFrame;                // picDyn and frmLines back into picPages
@@ -173,7 +172,7 @@ struct UpCalls {
   std::function<void(int from, int to, int shiftX, bool move)> picPageCopy;
   std::function<QSize(const QString& path)> ReadImageSize;
 
-  // ---- Element events (events/): no procedures, the slots do nothing ----
+  // ---- Element events (events/): filled by wiring.cpp ----
   std::function<void()> picDyn_DblClick;  // ends the move or resize of the held element
   std::function<void(int index)> picPageRot_DblClick, frmPicPage_DblClick;
   std::function<void(int index)> txtPage_DblClick, frmTxtPage_DblClick;
@@ -208,7 +207,7 @@ struct UpCalls {
     std::function<void()> mnuJoinAlbums_Click;                       // order: joining albums
   } AlbumList;
 
-  // ---- Dialogs (modal): the wizard's are filled with its procedures, the others do nothing ----
+  // ---- Dialogs (modal): each filled by wiring.cpp ----
   std::function<void(bool forAll)> ShowBackground, ShowBorder;  // decor: frmBackground, frmBorder
   std::function<void()> ShowPages;                              // wizard::ShowPages (frmPages)
   std::function<void()> ShowNew1, ShowWizard, ShowSample;       // wizard::ShowNew1, ShowWizard, ShowSample

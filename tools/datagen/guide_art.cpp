@@ -51,8 +51,8 @@ QImage Step1() {
   p.drawRect(QRectF(c.left() + 6, c.top() + 18, 160, 18));
   p.setPen(kInk);
   p.drawText(QRectF(c.left() + 10, c.top() + 18, 150, 18), Qt::AlignVCenter, "Summer 2026");
-  const char* kinds[] = {"Photo album", "Calendar", "Card", "Poster"};
-  for (int i = 0; i < 4; ++i) {
+  const char* kinds[] = {"Photo album", "Calendar", "Card"};  // what the wizard's first step offers
+  for (int i = 0; i < 3; ++i) {
     const QPointF dot(c.left() + 14, c.top() + 56 + i * 22);
     p.setPen(QPen(kInk, 1.2));
     p.setBrush(Qt::white);
