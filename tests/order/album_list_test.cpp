@@ -1,6 +1,7 @@
 // The album list's commands: deleting albums, ordering a listed album (never touching
 // the album open in the main window) and joining albums; and the whole order driven
 // from the shown main window.
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -124,9 +125,11 @@ TEST_F(AlbumListTest, AnOrderedSampleIsRefusedAndTheDialogStaysOpen) {
   testenv::WriteFile(album::AlbumPath(dir, "Sample"), xml.replace("ORDER=\"\"", "ORDER=\"12\""));
   wizard::ResetWizard();
   Select({"Sample"});
+  QPointer<frmWizard> shown(&List());  // the dialog as it is, not one loaded afresh
   Up().AlbumList.mnuOrderCD_Click();
   EXPECT_EQ(Boxes(), QStringList({GetFromINI("frmWizard", "mnuOrder")}));
-  EXPECT_FALSE(List().Unloaded());
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(shown->Unloaded());
   EXPECT_TRUE(p->Shown("Modal").empty());
 }
 

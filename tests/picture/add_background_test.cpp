@@ -100,7 +100,7 @@ TEST_F(AddBackgroundFiles, TheNumberIsFreeInBothFoldersAndTheFileGoesToThePagesF
   QFile::remove(userBg + "05.jpg");
   EXPECT_EQ(AddBackground(picture, 2), userBg + "03.jpg");
   EXPECT_TRUE(reported.isEmpty());
-  run.PrintDPI = 60000;  // a settings file's resolution out of range is taken as 200
+  run.PrintDPI = 1200;  // a settings file's resolution out of range is taken as 200
   EXPECT_EQ(imaging::LoadPicture(AddBackground(picture, 2)).size(), QSize(787, 393));
 }
 
