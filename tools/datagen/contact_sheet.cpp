@@ -84,7 +84,9 @@ QImage StyleMiniature(const StyleEntry& style, const Product& p) {
   if (p.bindEdge == "bottom") painter.drawRect(QRectF(0, p.unitsH - p.bindUnits, p.unitsW, p.bindUnits));
   if (p.bindEdge == "top") painter.drawRect(QRectF(0, 0, p.unitsW, p.bindUnits));
   const QPen outline(kInk, 1.2 / scale);
-  for (const auto& [name, a] : style.boxes) {
+  for (const auto& box : style.boxes) {
+    const auto& name = box.first;
+    const auto& a = box.second;
     auto num = [&a](const char* n) { return a.value(n).toDouble(); };
     QRectF r(num("LEFT") + (shifted ? p.marginUnits : 0), num("TOP"), num("WIDTH"), num("HEIGHT"));
     painter.setPen(outline);
