@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -28,6 +31,40 @@ inline QByteArray CameraPicture() {
       row[x] = qRgb((x * 7 + y * 3) & 255, (x ^ y) & 255, ((x * y) >> 6) & 255);
   }
   return imaging::EncodeJpeg(img, 85);
+}
+
+// An album file `name`.aml in `dir` of `pages` pages of the product `pageType`, each with
+// 16 picture boxes of 1800 x `boxHeight` units in a 4 x 4 grid (rows `rowStep` apart), every
+// box showing `jpeg` from a file of its own (0001.jpg, 0002.jpg, ...), listed in `files`.
+inline QString WriteGridAlbum(const QString& dir, const QString& name, const QString& pageType, int pages,
+                              int boxHeight, int rowStep, const QByteArray& jpeg, QStringList* files = nullptr) {
+  QDir().mkpath(dir);
+  QString xml = "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"" +
+                pageType + "\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
+  int n = 0;
+  for (int p = 1; p <= pages; ++p) {
+    xml += QString("<PAGE NR=\"%1\">").arg(p);
+    for (int k = 0; k < 16; ++k) {
+      const QString file = QString("%1.jpg").arg(++n, 4, 10, QChar('0'));
+      QFile f(dir + file);
+      if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
+      if (files) *files << dir + file;
+      xml += QString(
+                 "<PICTURE LEFT=\"%1\" TOP=\"%2\" WIDTH=\"1800\" HEIGHT=\"%3\" FILE=\"%4\" "
+                 "SOURCE=\"/home/user/Pictures/IMG_%5.jpg\" BORDERWIDTH=\"0.0\" BORDERCOLOR=\"\"/>")
+                 .arg(100 + (k % 4) * 1900)
+                 .arg(100 + (k / 4) * rowStep)
+                 .arg(boxHeight)
+                 .arg(file)
+                 .arg(n);
+    }
+    xml += "</PAGE>";
+  }
+  xml += "</ALBUM>";
+  const QString path = dir + name + ".aml";
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(xml.toUtf8());
+  return path;
 }
 
 // Runs the benchmarks offscreen with a temporary settings folder, the build's program

@@ -24,40 +24,14 @@
 
 namespace {
 
-constexpr int kPages = 100, kPerPage = 16;
+constexpr int kPages = 100;
 QString g_dir, g_path;
 QStringList g_files;
 double g_first = 1e9, g_again = 1e9, g_limit = 1e9;
 
 void MakeAlbum(const QString& albums) {
   g_dir = albums + "Big/";
-  QDir().mkpath(g_dir);
-  const QByteArray jpeg = CameraPicture();
-  QString xml =
-      "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"50A4\" "
-      "ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
-  int n = 0;
-  for (int p = 1; p <= kPages; ++p) {
-    xml += QString("<PAGE NR=\"%1\">").arg(p);
-    for (int k = 0; k < kPerPage; ++k) {
-      const QString file = QString("%1.jpg").arg(++n, 4, 10, QChar('0'));
-      QFile f(g_dir + file);
-      if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
-      g_files << g_dir + file;
-      xml += QString(
-                 "<PICTURE LEFT=\"%1\" TOP=\"%2\" WIDTH=\"1800\" HEIGHT=\"1350\" FILE=\"%3\" "
-                 "SOURCE=\"/home/user/Pictures/IMG_%4.jpg\" BORDERWIDTH=\"0.0\" BORDERCOLOR=\"\"/>")
-                 .arg(100 + (k % 4) * 1900)
-                 .arg(100 + (k / 4) * 1400)
-                 .arg(file)
-                 .arg(n);
-    }
-    xml += "</PAGE>";
-  }
-  xml += "</ALBUM>";
-  g_path = g_dir + "Big.aml";
-  QFile f(g_path);
-  if (f.open(QIODevice::WriteOnly)) f.write(xml.toUtf8());
+  g_path = WriteGridAlbum(g_dir, "Big", "50A4", kPages, 1350, 1400, CameraPicture(), &g_files);
 }
 
 double Open() {

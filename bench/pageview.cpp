@@ -31,32 +31,7 @@ namespace {
 QString g_path;
 
 void MakeAlbum(const QString& albums) {
-  const QString dir = albums + "Page/";
-  QDir().mkpath(dir);
-  const QByteArray jpeg = CameraPicture();
-  QString xml =
-      "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"20A4\" "
-      "ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
-  for (int p = 1; p <= 10; ++p) {
-    xml += QString("<PAGE NR=\"%1\">").arg(p);
-    for (int k = 0; k < 16; ++k) {
-      const QString file = QString("%1_%2.jpg").arg(p).arg(k);
-      QFile f(dir + file);
-      if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
-      xml +=
-          QString(
-              "<PICTURE LEFT=\"%1\" TOP=\"%2\" WIDTH=\"1800\" HEIGHT=\"1300\" FILE=\"%3\" SOURCE=\"/p/%3\" "
-              "BORDERWIDTH=\"0.0\" BORDERCOLOR=\"\"/>")
-              .arg(100 + (k % 4) * 1900)
-              .arg(100 + (k / 4) * 1350)
-              .arg(file);
-    }
-    xml += "</PAGE>";
-  }
-  xml += "</ALBUM>";
-  g_path = dir + "Page.aml";
-  QFile f(g_path);
-  if (f.open(QIODevice::WriteOnly)) f.write(xml.toUtf8());
+  g_path = WriteGridAlbum(albums + "Page/", "Page", "20A4", 10, 1300, 1350, CameraPicture());
 }
 
 double ResidentMB() {
