@@ -1,12 +1,14 @@
 // Shared main of every test executable.
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -19,19 +21,34 @@ QString& RootRef();
 }
 
 namespace {
-// Every test starts without user data: what one test's program wrote to the user's data
-// folder (its style library, added backgrounds) is not read by the next.
+// Every test starts without user data and settings: what one test's program wrote to the
+// user's data folder (its style library, added backgrounds) or to the settings store is
+// not read by the next. A window a test left open modal is closed after it, so that the
+// next test's dialogs are not shown over it.
 class FreshUserData : public ::testing::EmptyTestEventListener {
  public:
-  explicit FreshUserData(QString folder) : folder_(std::move(folder)) {}
+  FreshUserData(QString data, QString config) : data_(std::move(data)), config_(std::move(config)) {}
   void OnTestStart(const ::testing::TestInfo&) override {
-    QDir(folder_).removeRecursively();
-    QDir().mkpath(folder_);
+    QDir(data_).removeRecursively();
+    QDir().mkpath(data_);
+    // The settings files; the XDG user-dirs file stays.
+    for (const QFileInfo& e : QDir(config_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+      QDir(e.absoluteFilePath()).removeRecursively();
     vb::SetUserDataName(QStringLiteral("album-studio"));
+  }
+  void OnTestEnd(const ::testing::TestInfo& info) override {
+    while (QWidget* w = QApplication::activePopupWidget()) w->close();
+    for (int left = 0; QWidget* w = QApplication::activeModalWidget(); ++left) {
+      if (left == 0) std::fprintf(stderr, "%s left a modal window open\n", info.name());
+      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+      w->close();
+      w->setWindowModality(Qt::NonModal);
+      w->hide();
+    }
   }
 
  private:
-  QString folder_;
+  QString data_, config_;
 };
 }  // namespace
 
@@ -67,7 +84,8 @@ int main(int argc, char** argv) {
   vb::Application app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   vb::SetAppPath(root.path() + "/program");
-  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshUserData(root.path() + "/data"));
+  ::testing::UnitTest::GetInstance()->listeners().Append(
+      new FreshUserData(root.path() + "/data", root.path() + "/config"));
 
   return RUN_ALL_TESTS();
 }

@@ -68,20 +68,21 @@ inline void FreshOverview() {
   for (int m = 1; m <= 12; ++m) Texts().MonthTable[2][m] = months[m - 1];
   vb::SetDefaultTitle(Texts().AppName);
   QFile::remove(vb::SettingsFilePath(Texts().AppName));  // no settings left from an earlier test
-  static bool libraries = false;
-  if (!libraries) {
-    libraries = true;
-    const QString pf = testenv::ProgramFolder();
-    for (const char* key : {"A4", "A5H", "LUX", "KAL", "KALP", "CRD1", "POSTER"}) {
-      WriteJpeg(pf + "/Backgrounds/" + key + "/White.jpg", 64, 48, Qt::white);
-      WriteJpeg(pf + "/Backgrounds/" + key + "/Sea.jpg", 300, 200, QColor(40, 120, 220));
-    }
-    WriteJpeg(pf + "/Versos/CRD1/White.jpg", 64, 48, Qt::white);
-    WriteJpeg(pf + "/Versos/KAL/White.jpg", 64, 48, Qt::white);
-    QImage(16, 16, QImage::Format_RGB32).save(pf + "/dummy.bmp");
-    testenv::CopyData("Styles.xml");
-    QFile::copy(pf + "/Styles.xml", pf + "/Styles2.xml");  // the user's library, made at start-up
+  // The program folder's libraries as every case expects them, whatever an earlier case
+  // removed or wrote there.
+  const QString pf = testenv::ProgramFolder();
+  for (const char* key : {"A4", "A5H", "LUX", "KAL", "KALP", "CRD1", "POSTER"}) {
+    const QString dir = pf + "/Backgrounds/" + key + "/";
+    if (!QFile::exists(dir + "White.jpg")) WriteJpeg(dir + "White.jpg", 64, 48, Qt::white);
+    if (!QFile::exists(dir + "Sea.jpg")) WriteJpeg(dir + "Sea.jpg", 300, 200, QColor(40, 120, 220));
   }
+  for (const char* key : {"CRD1", "KAL"})
+    if (!QFile::exists(pf + "/Versos/" + key + "/White.jpg"))
+      WriteJpeg(pf + "/Versos/" + key + "/White.jpg", 64, 48, Qt::white);
+  if (!QFile::exists(pf + "/dummy.bmp")) QImage(16, 16, QImage::Format_RGB32).save(pf + "/dummy.bmp");
+  testenv::CopyData("Styles.xml");
+  QFile::remove(pf + "/Styles2.xml");
+  QFile::copy(pf + "/Styles.xml", pf + "/Styles2.xml");  // the user's library, made at start-up
 }
 
 // Copies a fixture album into a new albums folder with its pictures; returns its file.

@@ -344,10 +344,13 @@ TEST_F(BoxCommands, DuplicateOnAFullPageOnlyShowsTheMessage) {
 
 TEST_F(BoxCommands, EmptyingAFixedPictureRestoresItsCalendarCell) {
   ShowFixture("Kalp");
-  const vb::XmlNode cell =
-      styles::Styles().oStylesDOM.root().firstChild("FIXED_STYLE").children("FIXED_PICTURE")[1];
-  ASSERT_FALSE(cell.isNull());
-  vb::XmlNode e = Page(1).children("FIXED_PICTURE")[1];
+  const std::vector<vb::XmlNode> cells =
+      styles::Styles().oStylesDOM.root().firstChild("FIXED_STYLE").children("FIXED_PICTURE");
+  const std::vector<vb::XmlNode> fixed = Page(1).children("FIXED_PICTURE");
+  ASSERT_GE(cells.size(), 2u);
+  ASSERT_GE(fixed.size(), 2u);
+  const vb::XmlNode cell = cells[1];
+  vb::XmlNode e = fixed[1];
   e.setAttr("FILE", "x.jpg");
   e.setAttr("SOURCE", "/home/u/x.jpg");
   e.setAttr("LEFT", "7");
