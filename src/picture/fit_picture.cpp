@@ -9,6 +9,7 @@
 
 #include "album/album_doc.h"
 #include "album/album_file.h"
+#include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
@@ -178,11 +179,19 @@ void frmPictureProcessor::Fit(int Batch) {
   const FitResult r = PlanFit(in);
   PicRatio = r.picRatio;
   LowRes = r.lowRes;
+  // The box's own copy opened again, not edited and not resized, is kept as it is.
+  keepCopy_ = false;
+  if (pristine_ && (!r.resize || QSize(r.resizeW, r.resizeH) == QSize(PixWidth, PixHeight))) {
+    const album::AlbumState& a = album::Album();
+    const QString own = targetNode_ ? targetNode_.attr("FILE") : QString();
+    keepCopy_ = album::IsPlainFileName(own) &&
+                QFileInfo(fileName_) == QFileInfo(a.AlbumsDir + a.AlbumName + "/" + own);
+  }
   // The control and document steps that follow the fitted copy.
   auto finish = [this, i, in, r, Batch] {
     overview::PageModel& m = overview::Model();
     vb::Control* I = FixedTarget ? static_cast<vb::Control*>(&m.fpicPage(i)) : &m.picPage(i);
-    if (r.image != in.image) {
+    if (r.image != in.image && !keepCopy_) {
       I->Move(r.image.left(), r.image.top(), I->Width(), I->Height());
       I->Width(r.image.width());
       I->Height(r.image.height());
@@ -202,6 +211,7 @@ void frmPictureProcessor::Fit(int Batch) {
       vb::MsgBox(LowResMessage(r.needW, r.needH), vb::vbInformation, Texts().AppName);
   };
   if (defer_ && pristine_) {
+    keepCopy_ = false;
     const QSize size = r.resize ? QSize(r.resizeW, r.resizeH) : QSize(PixWidth, PixHeight);
     const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
     DeferredFit d;
@@ -214,7 +224,7 @@ void frmPictureProcessor::Fit(int Batch) {
     defer_(std::move(d));
     return;
   }
-  if (r.resize) {
+  if (r.resize && !keepCopy_) {
     ++running_;
     t(3, [&] {
       QImage img;
@@ -287,6 +297,7 @@ void frmPictureProcessor::Crop2Fit() {
   Selection s;
   if (!t(1, [&] { s = IkDisp1->Sel(); })) return;
   if (s.empty()) return;
+  keepCopy_ = false;
   if (defer_ && pristine_) {
     SetLocalDPI();
     const QRect area(QPoint(std::max(0, s.left), std::max(0, s.top)),
@@ -378,14 +389,17 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   vb::Trap t("frmPictureProcessor:PastePicture");
   album::AlbumState& a = album::Album();
   const QString folder = a.AlbumsDir + a.AlbumName + "/";
-  const int n = NextCopyNumber(folder);
-  const QString name = n > 0 ? CopyName(n) : QString();
-  const QString path = folder + name;
   const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
-  // A copy that could not be stored is recorded nowhere: the box stays as it was.
   const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
-  const bool saved = n > 0 && (encoded.isEmpty() ? imaging::SaveAsJpeg(IkDisp1->Image(), path, quality)
-                                                 : imaging::SaveJpegData(encoded, path));
+  // The box's unchanged copy stays its copy, with the source it names.
+  const bool keep = std::exchange(keepCopy_, false);
+  const int n = keep ? 0 : NextCopyNumber(folder);
+  const QString name = keep ? targetNode_.attr("FILE") : n > 0 ? CopyName(n) : QString();
+  if (keep) SourceFile = targetNode_.attr("SOURCE");
+  const QString path = folder + name;
+  // A copy that could not be stored is recorded nowhere: the box stays as it was.
+  const bool saved = keep || (n > 0 && (encoded.isEmpty() ? imaging::SaveAsJpeg(IkDisp1->Image(), path, quality)
+                                                          : imaging::SaveJpegData(encoded, path)));
   if (!saved) {
     vb::MsgBox("Error saving JPEG file '" + path + "'.", vb::vbCritical, Texts().AppName);
     return;

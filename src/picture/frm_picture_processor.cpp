@@ -262,6 +262,7 @@ bool frmPictureProcessor::LoadFile(const QString& path) {
   if (path.isEmpty()) return false;
   IkDisp1->ClearImage();
   pristine_ = false;
+  keepCopy_ = false;
   fittedJpeg_.clear();
   fileName_ = path;
   QImage img;

@@ -133,6 +133,8 @@ class frmPictureProcessor : public vb::Form {
   QString fileName_;
   bool pristine_ = false;  // the display holds the file's pixels unchanged
   QByteArray fittedJpeg_;
+  // The target's own copy, opened again and placed unchanged: OK writes no new copy.
+  bool keepCopy_ = false;
   std::function<void(DeferredFit)> defer_;  // set while a batch fill defers its fits
   std::function<void(bool stored)> backgroundDone_;  // the background dialog waiting  // the fitted picture
                                                      // already encoded on its way in (or empty)

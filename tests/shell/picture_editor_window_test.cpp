@@ -15,6 +15,7 @@
 #include "app/upcalls.h"
 #include "common/crafted_jpeg.h"
 #include "events/picture_drop.h"
+#include "order/order_state.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "picture/add_background.h"
@@ -430,4 +431,58 @@ TEST_F(PictureEditorWindow, EditInPlaceTurnsAndSavesAtomicallyAndSlidersAccumula
   EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
   Click(PictureProcessor().cmdOK);
   EXPECT_EQ(testenv::ReadFile(bad), "no picture");
+}
+
+// "Edit picture..." on a filled box, then OK without a change, keeps the box's copy and
+// writes none, however often; a turned picture is a change: a new copy, and the old one
+// is left to the clean-up of unused copies that follows an order.
+TEST_F(PictureEditorWindow, EditingAgainWithoutAChangeKeepsTheCopy) {
+  OpenPageOne();
+  const QString src = pics_ + "/wide.jpg";
+  WriteJpeg(src, 3000, 2000, QColor(30, 90, 200));
+  DragOntoBox(1, 2);
+  Click(PictureProcessor().cmdOK);  // crop
+  Click(PictureProcessor().cmdOK);  // fit
+  ASSERT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
+  const QStringList before = QDir(AlbumDir()).entryList(QDir::Files, QDir::Name);
+  ASSERT_TRUE(before.contains("_1.jpg"));
+  const QStringList geometry{Box(1, 2).attr("LEFT"), Box(1, 2).attr("TOP"), Box(1, 2).attr("WIDTH"),
+                             Box(1, 2).attr("HEIGHT")};
+  auto& w = shell::MainWindow();
+  for (QAction* a : w.Menu("mnuPopupFigure")->actions())  // captions to choose by
+    if (!a->isSeparator()) a->setText(a->objectName());
+  const auto editAgain = [&] {
+    prompts_->AnswerPopup("mnuEdtFigure");
+    QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, M().frmPicPage(2).Widget()->mapTo(&w, QPoint(4, 4)));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(prompts_->QueueEmpty());
+    ASSERT_TRUE(PictureProcessor().isVisible());
+    EXPECT_EQ(PictureProcessor().FileName(), AlbumDir() + "_1.jpg");
+  };
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    editAgain();
+    EXPECT_EQ(PictureProcessor().cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1a);
+    Click(PictureProcessor().cmdOK);
+    EXPECT_FALSE(PictureProcessor().isVisible());
+    EXPECT_EQ(QDir(AlbumDir()).entryList(QDir::Files, QDir::Name), before);
+    EXPECT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
+    EXPECT_EQ(Box(1, 2).attr("SOURCE"), src);
+    EXPECT_EQ(album::Plan().PicFiles[2], "_1.jpg|" + src);
+    EXPECT_EQ((QStringList{Box(1, 2).attr("LEFT"), Box(1, 2).attr("TOP"), Box(1, 2).attr("WIDTH"),
+                           Box(1, 2).attr("HEIGHT")}),
+              geometry);
+  }
+
+  editAgain();
+  Click(PictureProcessor().cmdRotate1);
+  if (PictureProcessor().cmdOK->Caption() == Texts().frmPictureProcessor_cmdOK_Caption2)
+    Click(PictureProcessor().cmdOK);  // crop the turned picture to the box
+  Click(PictureProcessor().cmdOK);
+  EXPECT_EQ(Box(1, 2).attr("FILE"), "_2.jpg");
+  EXPECT_EQ(Box(1, 2).attr("SOURCE"), AlbumDir() + "_1.jpg");
+  EXPECT_TRUE(QFile::exists(AlbumDir() + "_2.jpg"));
+  order::DeleteUnusedPictures(order::OpenAlbumOrder());
+  EXPECT_FALSE(QFile::exists(AlbumDir() + "_1.jpg"));
+  EXPECT_TRUE(QFile::exists(AlbumDir() + "_2.jpg"));
 }
