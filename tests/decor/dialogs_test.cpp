@@ -255,8 +255,9 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
   EXPECT_TRUE(boxes[0].contains("2370x1686"));
   EXPECT_TRUE(boxes[0].contains("30.1"));
   EXPECT_TRUE(boxes[1].contains("1700x2400"));
-  QTest::qWait(20);                               // the editor's answer comes from the event loop
-  EXPECT_EQ(decor::BackgroundDialog(), nullptr);  // shown again and closed, never left hidden
+  // The editor's answer comes from the event loop: the dialog is shown again and closed,
+  // never left hidden.
+  EXPECT_TRUE(QTest::qWaitFor([] { return decor::BackgroundDialog() == nullptr; }));
   EXPECT_EQ(prompts->Shown("Modal").size(), 2u);
   EXPECT_EQ(Page(3).attr("PAPERCOLOR"), "FFFFFF");
   EXPECT_EQ(Page(5).attr("PAPERCOLOR"), "");
@@ -271,8 +272,7 @@ TEST_F(DecorTest, HandedOverBackgroundDialogClosesWhenItsAlbumWentAway) {
   Open("Kal");
   // The editor, bound to the album that went away, comes back without a background.
   if (picture::PictureProcessorLoaded()) picture::PictureProcessor().cmdCancel_Click();
-  QTest::qWait(20);
-  EXPECT_EQ(decor::BackgroundDialog(), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([] { return decor::BackgroundDialog() == nullptr; }));
   EXPECT_EQ(prompts->Shown("Modal").size(), 1u);
 }
 

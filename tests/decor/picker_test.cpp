@@ -153,8 +153,7 @@ TEST_F(PickerTest, CancelsReturnTheStartingColourOrRaise) {
   EXPECT_EQ(Pick([&](QWidget& p) {
               if (!QTest::qWaitForWindowActive(&p)) return Escape(p);
               other.activateWindow();
-              QTest::qWait(50);
-              closedByFocus = !p.isVisible();
+              closedByFocus = QTest::qWaitFor([&] { return !p.isVisible(); });
               if (!closedByFocus) Escape(p);
             }),
             0x00AA00);

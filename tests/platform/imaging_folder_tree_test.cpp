@@ -36,9 +36,8 @@ TEST(FolderTree, ProgramSetsTheFolderSilentlyAndUserClicksRaiseFolderClick) {
   const QModelIndex party = tree.currentIndex();
   ASSERT_TRUE(party.isValid());
   tree.scrollTo(party);
-  QRect r;
-  for (int i = 0; i < 100 && (r = tree.visualRect(party)).isEmpty(); ++i) QTest::qWait(20);
-  ASSERT_FALSE(r.isEmpty());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.visualRect(party).isEmpty(); }));
+  const QRect r = tree.visualRect(party);
   tree.SetSelectedFolder(root + "/Holiday");
   QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, r.center());
   EXPECT_EQ(clicks.count(), 1);
@@ -58,17 +57,16 @@ TEST(FolderTree, FolderSetFromTheProgramStaysInViewUntilTheUserTakesOver) {
     return !r.isEmpty() && tree.viewport()->rect().contains(r.center());
   };
   // Scrolled away by the program, the resized tree brings the folder back.
-  for (int i = 0; i < 100 && !inView(); ++i) QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitFor(inView));
   tree.scrollToTop();
   tree.resize(300, 160);
-  for (int i = 0; i < 100 && !inView(); ++i) QTest::qWait(20);
-  EXPECT_TRUE(inView());
+  EXPECT_TRUE(QTest::qWaitFor(inView));
 
   // Once the user works in the tree, it stays where the user leaves it.
   QTest::keyClick(&tree, Qt::Key_Shift);
   tree.scrollToTop();
   tree.resize(300, 170);
-  QTest::qWait(50);
+  QCoreApplication::processEvents();  // the resize's deferred scroll, had it been asked for
   EXPECT_EQ(tree.verticalScrollBar()->value(), 0);
   EXPECT_EQ(tree.SelectedFolder(), target);
 }

@@ -1,5 +1,6 @@
 #include <QFile>
-#include <QThread>
+#include <QDateTime>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,12 @@ TEST(IniFile, ChangedFileIsReadAgain) {
   EXPECT_EQ(vb::ReadIniValue(path, "a", "k"), "one");
   testenv::WriteFile(path, "[a]\nk=three\n");  // other size
   EXPECT_EQ(vb::ReadIniValue(path, "a", "k"), "three");
-  QThread::msleep(20);
+  const QDateTime written = QFileInfo(path).lastModified();
   testenv::WriteFile(path, "[a]\nk=seven\n");  // same size, later time
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.setFileTime(written.addSecs(2), QFileDevice::FileModificationTime));
+  f.close();
   EXPECT_EQ(vb::ReadIniValue(path, "a", "k"), "seven");
   QFile::remove(path);
   EXPECT_EQ(vb::ReadIniValue(path, "a", "k"), "");

@@ -18,6 +18,7 @@
 #include "platform/forms/form.h"
 #include "platform/http_client.h"
 #include "platform/prompts.h"
+#include "shell/frm_about.h"
 #include "shell/frm_quickstart.h"
 #include "shell/frm_settings.h"
 #include "shell_fixture.h"
@@ -293,6 +294,7 @@ TEST_F(ShellTest, OrderServerProbeTakesOnlyA220Greeting) {
       QTcpSocket* s = server.nextPendingConnection();
       s->write(greeting);
       s->flush();
+      s->disconnectFromHost();  // the probe then ends, having read the greeting
     });
     QByteArray ini = testenv::ReadFile(vb::ProgramFile("Text.ini"));
     ini.replace("sOrderPort=2121", "sOrderPort=" + QByteArray::number(server.serverPort()));
@@ -307,7 +309,9 @@ TEST_F(ShellTest, OrderServerProbeTakesOnlyA220Greeting) {
     if (accepted) {
       QTRY_COMPARE_WITH_TIMEOUT(Shell().FTPServer, QString("127.0.0.1"), 10000);
     } else {
-      QTest::qWait(300);
+      const QTcpSocket* probe = shell::AboutWindow() ? shell::AboutWindow()->Winsock1 : nullptr;
+      ASSERT_TRUE(probe);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return probe->state() == QAbstractSocket::UnconnectedState; }, 10000));
       EXPECT_EQ(Shell().FTPServer, "unconfirmed");
     }
     TearDown();

@@ -126,8 +126,9 @@ TEST_F(PictureBrowserWindowTest, TipsFollowThePointerFromThumbnailToThumbnail) {
   // A press hides the tip and keeps it away until the pointer leaves the list.
   QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, at(2));
   EXPECT_FALSE(tip.TipVisible());
+  tip.DelayTime(TTDT_INITIAL, 0);  // a tip, were one asked for, would show at the next event pass
   moveTo(1);
-  QTest::qWait(400);
+  QCoreApplication::processEvents();
   EXPECT_FALSE(tip.TipVisible());
   QTest::mouseMove(w.windowHandle(), list->mapTo(&w, QPoint(list->width() / 2, -30)));
   moveTo(4);
