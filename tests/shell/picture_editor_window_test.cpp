@@ -377,13 +377,24 @@ TEST_F(PictureEditorWindow, TheBoxFollowsItsElementWhenSlotsAreRenumbered) {
   EXPECT_FALSE(picture::EditPicture(pics_ + "/a.jpg"));
   EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
   EXPECT_EQ(ed.BoxIndex, 3);
-  // The second box moves behind the third (its slot becomes 2).
-  vb::XmlNode page = album::Album().oDOM.root().child(0);
-  const vb::XmlNode target = Box(1, 3);
-  page.insertMoveBefore(target, Box(1, 2));
+  // The second box brought to front through its menu: the boxes behind it move down a
+  // slot, the third (the editor's) to slot 2, and the second becomes the last.
+  auto& w = shell::MainWindow();
+  for (QAction* a : w.Menu("mnuPopupFigure")->actions())  // captions to choose by
+    if (!a->isSeparator()) a->setText(a->objectName());
+  const vb::XmlNode target = Box(1, 3), second = Box(1, 2);
+  prompts_->AnswerPopup("mnuFig2Front");
+  QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, M().frmPicPage(2).Widget()->mapTo(&w, QPoint(4, 4)));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(prompts_->QueueEmpty());
+  ASSERT_EQ(Box(1, 2), target);
+  ASSERT_EQ(Box(1, 4), second);
   Click(ed.cmdOK);
-  EXPECT_EQ(target.attr("FILE"), "_1.jpg");
-  EXPECT_EQ(Box(1, 3).attr("FILE"), "");
+  EXPECT_EQ(ed.BoxIndex, 2);
+  EXPECT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
+  EXPECT_EQ(album::Plan().PicFiles[2], "_1.jpg|" + pics_ + "/a.jpg");
+  EXPECT_EQ(Box(1, 4).attr("FILE"), "");
+  EXPECT_EQ(album::Plan().PicFiles[4], "");
 }
 
 TEST_F(PictureEditorWindow, EditInPlaceTurnsAndSavesAtomicallyAndSlidersAccumulate) {
