@@ -7,7 +7,6 @@
 #include <QTabBar>
 #include <QTest>
 
-#include <cmath>
 
 #include "album/album_file.h"
 #include "album/page_plan.h"
@@ -22,7 +21,6 @@
 #include "picture/frm_picture_processor.h"
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
-#include "placement/geometry.h"
 #include "placement/live_resize.h"
 #include "placement/new_boxes.h"
 #include "placement/picture_order.h"
@@ -123,20 +121,18 @@ TEST_F(EditFrameWindow, DoubleClickDragSizeAndCommitThroughTheWindow) {
   ASSERT_EQ(pics.size(), 4u);
   const vb::XmlNode e = pics.back();
   EXPECT_EQ(e.attr("BORDERCOLOR"), "00FF00");
+  // The frame left the box at 6000, 750, 3600 x 2550 twips (on the grid of 150); the page
+  // view shows 1.37459 twips a page unit: 6000 / 1.37459 = 4365, 750 / 1.37459 = 546,
+  // 3600 / 1.37459 = 2619, 2550 / 1.37459 = 1855.
   const vb::Frame& moved = m.frmPicPage[4];
-  EXPECT_EQ(int(moved.Left()) % 150, 0);
-  const pageview::ViewState& vs = pageview::State();
-  const auto want = placement::CommitUnits(moved.Left(), moved.Top(), moved.Width(), moved.Height(), vs.fResz,
-                                           vs.ZoomFactor);
-  ASSERT_TRUE(want);
-  EXPECT_EQ(e.attr("LEFT"), QString::number(want->left));
-  EXPECT_EQ(e.attr("TOP"), QString::number(want->top));
-  EXPECT_EQ(e.attr("WIDTH"), QString::number(want->width));
-  EXPECT_EQ(e.attr("HEIGHT"), QString::number(want->height));
+  EXPECT_EQ(QRectF(moved.Left(), moved.Top(), moved.Width(), moved.Height()), QRectF(6000, 750, 3600, 2550));
+  EXPECT_EQ(e.attr("LEFT"), "4365");
+  EXPECT_EQ(e.attr("TOP"), "546");
+  EXPECT_EQ(e.attr("WIDTH"), "2619");
+  EXPECT_EQ(e.attr("HEIGHT"), "1855");
   // The next save writes it.
   ASSERT_TRUE(album::SaveAlbum(file_));
-  EXPECT_TRUE(testenv::ReadFile(file_).contains(
-      QString("LEFT=\"%1\" TOP=\"%2\"").arg(want->left).arg(want->top).toUtf8()));
+  EXPECT_TRUE(testenv::ReadFile(file_).contains("LEFT=\"4365\" TOP=\"546\" WIDTH=\"2619\" HEIGHT=\"1855\""));
 }
 
 TEST_F(EditFrameWindow, StackingOrderFollowsFrontAndBack) {
@@ -160,7 +156,7 @@ TEST_F(EditFrameWindow, StackingOrderFollowsFrontAndBack) {
   placement::Fig2Back(4);
   EXPECT_EQ(order(), before);
   EXPECT_EQ(album::Plan().PicFiles[1], a);
-  EXPECT_EQ(album::Plan().PicFiles.size(), size_t(album::PicSlots() * (M().frmPage.Count() - 1) + 1));
+  EXPECT_EQ(album::Plan().PicFiles.size(), size_t(16 * 20 + 1));  // 16 slots on each of the 20 pages
   EXPECT_FALSE(album::Album().AlbumSaved);
   // A stale index, naming a slot without a box, leaves the page as it is.
   ASSERT_GT(album::PicSlots(), int(before.size()));
@@ -205,9 +201,9 @@ TEST_F(EditFrameWindow, TypedSizeAppliesOnEnterAndTheArrowsNudge) {
   QWidget* editor = d.txtWidth->Editor();
   editor->setFocus();
   QTest::keyClick(editor, Qt::Key_Enter);
-  const pageview::ViewState& vs = pageview::State();
-  const album::ProductSpecs& pr = album::Product();
-  EXPECT_NEAR(d.picDyn->Width(), 10.0 * vs.ZoomFactor * vs.FitWidthTw / pr.PrintWidthMM, 0.5);
+  // 10 of the page's 301 print millimetres, on the 10840 twips the page is shown across:
+  // 10 x 10840 / 301 = 360.1 twips.
+  EXPECT_NEAR(d.picDyn->Width(), 360.1, 0.1);
   const double left0 = d.picDyn->Left();
   int key = 39;
   W().Form_KeyDown(key, 0);
@@ -284,7 +280,6 @@ TEST_F(EditFrameWindow, RightPressesShowTheElementMenusAndTheirCommandsRun) {
 
 TEST_F(EditFrameWindow, CommitOfTextsAndTurnedBoxes) {
   overview::PageModel& m = M();
-  const pageview::ViewState& vs = pageview::State();
   // An empty text box: the panel takes its place while it is held.
   events::frmTxtPage_DblClick(2);
   ASSERT_EQ(placement::picDynTag(), "TE2");
@@ -296,9 +291,9 @@ TEST_F(EditFrameWindow, CommitOfTextsAndTurnedBoxes) {
   placement::picDyn_DblClick();
   EXPECT_TRUE(m.frmTxtPage[2].Visible());
   const vb::XmlNode text = Page1().children("TEXT")[1];
-  const vb::Frame& tb = m.frmTxtPage[2];
-  EXPECT_EQ(text.attr("LEFT"),
-            QString::number(placement::CommitUnits(tb.Left(), 0, 1, 1, vs.fResz, vs.ZoomFactor)->left));
+  // Moved to 5410 twips, at 1.37459 twips a page unit: 5410 / 1.37459 = 3936.
+  EXPECT_EQ(m.frmTxtPage[2].Left(), 5410);
+  EXPECT_EQ(text.attr("LEFT"), "3936");
   // A drawn text keeps its panel hidden.
   events::txtPage_DblClick(1);
   EXPECT_EQ(placement::picDynTag(), "TE1");
@@ -450,16 +445,9 @@ TEST_F(EditFrameWindow, FixedPictureTipsSitOnThePageOfACalendar) {
   ASSERT_EQ(lines.size(), 3) << filled.toStdString();
   EXPECT_EQ(lines[0], "f.jpg  (" + tx.modGlobal_sSource + " = /home/u/f.jpg)");
   EXPECT_EQ(lines[2], tx.frmBrenvix_ToolTipFixedPictureText);
-  const vb::Image& img = m.fpicPage[3];
-  const pageview::ViewState& vs = pageview::State();
-  const album::ProductSpecs& pr = album::Product();
-  const double mw = pr.PrintWidthMM * img.Width() / vs.ZoomFactor / vs.FitWidthTw;
-  const double mh = pr.PrintHeightMM * img.Height() / vs.ZoomFactor / vs.FitHeightTw;
-  const int horizontal = int(std::nearbyint(2000 / mw * 25.4)),
-            vertical = int(std::nearbyint(400 / mh * 25.4));
-  ASSERT_GT(horizontal, vertical);
-  EXPECT_TRUE(lines[1].startsWith("2000x400 " + tx.modGlobal_sPixels + ", ")) << lines[1].toStdString();
-  EXPECT_TRUE(lines[1].endsWith(QString(" mm (%1 dpi)").arg(horizontal))) << lines[1].toStdString();
+  // The cell prints 24.8 x 19.1 mm: 2000 pixels across are 2000 / 24.8 x 25.4 = 2048 dpi
+  // (the 533 dpi down the cell are not named).
+  EXPECT_EQ(lines[1], "2000x400 " + tx.modGlobal_sPixels + ", 25x19 mm (2048 dpi)");
   EXPECT_EQ(events::Hover().HoverFixPicIndex, 3);
 
   // Empty: the needed pixels, ending in the pixels word, not in the picture box's closing text.

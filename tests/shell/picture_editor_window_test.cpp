@@ -103,21 +103,22 @@ TEST_F(PictureEditorWindow, DroppedThumbnailIsCroppedFittedAndStored) {
   // The box is 4 : 3, so the proposal is the widest 4 : 3 part, centred.
   EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption2);
   const picture::Selection sel = ed.IkDisp1->Sel();
-  EXPECT_EQ(sel.left + sel.right, 3000);
+  // The box's ratio is 1.332: 2000 x 1.332 = 2664 pixels across, (3000 - 2664) / 2 = 168 from the left.
+  EXPECT_EQ(sel.left, 168);
+  EXPECT_EQ(sel.right, 2832);
   EXPECT_EQ(sel.top, 0);
   EXPECT_EQ(sel.bottom, 2000);
-  EXPECT_NEAR(sel.right - sel.left, 2000 * ed.BoxRatio, 1.0);
   EXPECT_TRUE(M().picPage.IsLoaded(2));
-  const int NW = picture::NeededPixels(200, ed.BoxWidthCm), NH = picture::NeededPixels(200, ed.BoxHeightCm);
   Click(ed.cmdOK);  // crop
-  EXPECT_EQ(ed.PixWidth, sel.right - sel.left);
+  EXPECT_EQ(ed.PixWidth, 2664);
   EXPECT_EQ(ed.PixHeight, 2000);
   EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1a);
   Click(ed.cmdOK);  // fit
   EXPECT_FALSE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
 
-  // The copy holds exactly the pixels the box needs at 200 dpi.
-  EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(NW, NH));
+  // The copy holds exactly the pixels the box needs at 200 dpi: it prints 7.63 x 5.71 cm,
+  // 7.63 / 2.54 x 200 = 600.98 and 5.71 / 2.54 x 200 = 449.5, whole pixels 600 x 449.
+  EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(600, 449));
   EXPECT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
   EXPECT_EQ(Box(1, 2).attr("SOURCE"), src);
   EXPECT_EQ(Box(1, 2).attr("DPI"), "200");
@@ -155,13 +156,12 @@ TEST_F(PictureEditorWindow, TooFewPixelsArePlacedSmallerWithTheNeededPixelsNamed
   EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1a);  // same shape: no crop
   const QRectF before(M().picPage(3).Left(), M().picPage(3).Top(), M().picPage(3).Width(),
                       M().picPage(3).Height());
-  const int NW = picture::NeededPixels(200, ed.BoxWidthCm), NH = picture::NeededPixels(200, ed.BoxHeightCm);
   prompts_->ClearShown();
   Click(ed.cmdOK);
   const auto shown = prompts_->Shown("MsgBox");
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].text.contains(QString("%1x%2").arg(NW + 1).arg(NH + 1)))
-      << shown[0].text.toStdString();
+  // Box 3 prints 7.63 x 5.71 cm, like box 2: 600 x 449 pixels at 200 dpi, named one more.
+  EXPECT_TRUE(shown[0].text.contains("601x450")) << shown[0].text.toStdString();
   EXPECT_TRUE(shown[0].text.contains("200x150"));
   EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(200, 150));
   EXPECT_LT(M().picPage(3).Width(), before.width());
@@ -282,10 +282,12 @@ TEST_F(PictureEditorWindow, ATurnedBoxGetsItsPictureAndItsTurnedSize) {
   Click(ed.cmdOK);
   const vb::XmlNode e = Box(1, 4);
   EXPECT_EQ(e.attr("FILE"), "_1.jpg");
-  const picture::TurnedSize t =
-      picture::TurnedBoundingBox(30, e.attr("WIDTH2").toInt(), e.attr("HEIGHT2").toInt());
-  EXPECT_EQ(e.attr("WIDTH").toInt(), t.width);
-  EXPECT_EQ(e.attr("HEIGHT").toInt(), t.height);
+  // The unturned 2000 x 1200 turned by 30 degrees: 1200 sin 30 + 2000 cos 30 = 2332 across,
+  // 1200 cos 30 + 2000 sin 30 = 2039 down.
+  EXPECT_EQ(e.attr("WIDTH2"), "2000");
+  EXPECT_EQ(e.attr("HEIGHT2"), "1200");
+  EXPECT_EQ(e.attr("WIDTH"), "2332");
+  EXPECT_EQ(e.attr("HEIGHT"), "2039");
   EXPECT_TRUE(e.hasAttr("TRANSLATION_X"));
   EXPECT_TRUE(M().frmPicPageRot(4).Visible());
 }
