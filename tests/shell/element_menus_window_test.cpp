@@ -7,6 +7,7 @@
 
 #include "album/album_file.h"
 #include "album/page_plan.h"
+#include "app/cls_tooltip.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
@@ -152,4 +153,10 @@ TEST_F(ElementMenus, FilledBoxSizedAfterATypedTopIsDrawnAndStoredAtItsNewSize) {
   EXPECT_EQ(e.attr("TOP"), "531");
   EXPECT_EQ(e.attr("WIDTH"), "2093");
   EXPECT_EQ(e.attr("HEIGHT"), "1395");
+  // Its tip, built when the pointer enters it, names the new millimetres: 2093 x 1395
+  // units print 80 x 53 mm (the 3000 x 2000 before printed 114 x 76 mm), and 1200 pixels
+  // across 79.8 mm are 382 dpi.
+  QTest::mouseMove(W().windowHandle(), At(W().picPages, QPoint(2, 2)));
+  QTest::mouseMove(W().windowHandle(), At(&committed, QPoint(10, 10)));
+  EXPECT_EQ(oToolTip().ToolText(committed).split("\r\n").value(1), "1200x800 pixels, 80x53 mm (382 dpi)");
 }
