@@ -124,21 +124,23 @@ struct MiniatureLoader::Work {
     }
   }
 
+  // Takes up the next request and does it, with `hold` (locked on `lock`) released
+  // meanwhile; false when every request was taken up.
+  bool DoNext(std::unique_lock<std::mutex>& hold) {
+    if (next >= requests.size()) return false;
+    const size_t i = next++;
+    if (OrderObserver()) OrderObserver()(requests[i].path);
+    hold.unlock();
+    One(i);
+    hold.lock();
+    done[i] = 1;
+    finished.notify_all();
+    return true;
+  }
+
   void Run() {
-    for (;;) {
-      size_t i;
-      {
-        std::lock_guard<std::mutex> hold(lock);
-        if (next >= requests.size()) return;
-        i = next++;
-        if (OrderObserver()) OrderObserver()(requests[i].path);
-      }
-      One(i);
-      {
-        std::lock_guard<std::mutex> hold(lock);
-        done[i] = 1;
-      }
-      finished.notify_all();
+    std::unique_lock<std::mutex> hold(lock);
+    while (DoNext(hold)) {
     }
   }
 };
@@ -186,7 +188,9 @@ QImage MiniatureLoader::Take(size_t i) {
   Work& w = *work_;
   if (i >= w.requests.size()) return {};
   std::unique_lock<std::mutex> hold(w.lock);
-  w.finished.wait(hold, [&] { return w.done[i] != 0; });
+  // The caller decodes too while it waits, rather than sit idle.
+  while (!w.done[i])
+    if (!w.DoNext(hold)) w.finished.wait(hold, [&] { return w.done[i] != 0; });
   return std::move(w.out[i]);
 }
 
