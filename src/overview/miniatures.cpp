@@ -6,7 +6,8 @@
 #include <QMutex>
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/imaging/jpeg_codec.h"
@@ -77,6 +78,11 @@ imaging::ThumbCacheEntry Stamp(const QString& path) {
   return e;
 }
 
+std::function<void(const QString&)>& OrderObserver() {
+  static std::function<void(const QString&)> f;
+  return f;
+}
+
 }  // namespace
 
 QImage MiniatureOf(const QImage& picture, QSize box) {
@@ -87,29 +93,23 @@ QImage MiniatureOf(const QImage& picture, QSize box) {
   return picture;
 }
 
-std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests, const QString& cacheFolder) {
-  std::vector<QImage> out(requests.size());
-
+struct MiniatureLoader::Work {
+  std::vector<MiniatureRequest> requests;
+  QString folder;  // with a trailing "/", "" without a cache
+  std::vector<QImage> out;
   // Cache entries of the requests for files of the folder: what is kept, and what the
   // decodes add.
-  const QString folder = cacheFolder.isEmpty() ? QString() : WithSlash(cacheFolder);
-  std::vector<QString> keys(requests.size());
-  std::vector<imaging::ThumbCacheEntry> entries(requests.size());
-  std::vector<char> fresh(requests.size(), 0);
+  std::vector<QString> keys;
+  std::vector<imaging::ThumbCacheEntry> entries;
+  std::vector<char> fresh, done;
   imaging::ThumbCache old;
-  if (!folder.isEmpty()) {
-    old.Read(folder + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
-    for (size_t i = 0; i < requests.size(); ++i) {
-      const QString name = NameIn(folder, requests[i].path);
-      if (name.isEmpty() || !Cacheable(AtLeastOne(requests[i].box))) continue;
-      keys[i] = Key(name, AtLeastOne(requests[i].box));
-      entries[i] = Stamp(requests[i].path);
-      if (const imaging::ThumbCacheEntry* e = old.Find(keys[i], entries[i].size, entries[i].mtimeMs))
-        entries[i].jpeg = e->jpeg;
-    }
-  }
+  std::mutex lock;
+  std::condition_variable finished;
+  size_t next = 0;
+  std::vector<std::thread> pool;
+  bool written = false;
 
-  auto one = [&](size_t i) {
+  void One(size_t i) {
     const MiniatureRequest& r = requests[i];
     if (!entries[i].jpeg.isEmpty()) {
       out[i] = FromCache(entries[i].jpeg, AtLeastOne(r.box));
@@ -122,35 +122,110 @@ std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests
     } else {
       entries[i].jpeg.clear();
     }
-  };
-  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-  const size_t workers = std::min<size_t>({static_cast<size_t>(hw), size_t(8), std::max<size_t>(1, requests.size())});
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < requests.size(); i = next++) one(i);
-  };
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < workers; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-
-  if (!folder.isEmpty()) {
-    Store& s = TheStore();
-    QMutexLocker hold(&s.lock);
-    s.folder = folder;
-    s.cache.Clear();
-    bool changed = false;
-    for (size_t i = 0; i < requests.size(); ++i) {
-      if (keys[i].isEmpty() || entries[i].jpeg.isEmpty()) continue;
-      changed = changed || fresh[i];
-      s.cache.Put(keys[i], entries[i]);
-    }
-    // An entry no request used any more is left out too.
-    s.dirty = changed || s.cache.Count() != old.Count();
-    hold.unlock();
-    WriteMiniatureCache();
   }
+
+  // Takes up the next request and does it, with `hold` (locked on `lock`) released
+  // meanwhile; false when every request was taken up.
+  bool DoNext(std::unique_lock<std::mutex>& hold) {
+    if (next >= requests.size()) return false;
+    const size_t i = next++;
+    if (OrderObserver()) OrderObserver()(requests[i].path);
+    hold.unlock();
+    One(i);
+    hold.lock();
+    done[i] = 1;
+    finished.notify_all();
+    return true;
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> hold(lock);
+    while (DoNext(hold)) {
+    }
+  }
+};
+
+MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const QString& cacheFolder)
+    : work_(std::make_unique<Work>()) {
+  Work& w = *work_;
+  const size_t n = requests.size();
+  w.requests = std::move(requests);
+  w.folder = cacheFolder.isEmpty() ? QString() : WithSlash(cacheFolder);
+  w.out.resize(n);
+  w.keys.resize(n);
+  w.entries.resize(n);
+  w.fresh.assign(n, 0);
+  w.done.assign(n, 0);
+  if (!w.folder.isEmpty()) {
+    w.old.Read(w.folder + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
+    for (size_t i = 0; i < n; ++i) {
+      const QString name = NameIn(w.folder, w.requests[i].path);
+      if (name.isEmpty() || !Cacheable(AtLeastOne(w.requests[i].box))) continue;
+      w.keys[i] = Key(name, AtLeastOne(w.requests[i].box));
+      w.entries[i] = Stamp(w.requests[i].path);
+      if (const imaging::ThumbCacheEntry* e = w.old.Find(w.keys[i], w.entries[i].size, w.entries[i].mtimeMs))
+        w.entries[i].jpeg = e->jpeg;
+    }
+  }
+  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+  const size_t workers = std::min<size_t>({size_t(hw), size_t(8), n});
+  for (size_t t = 0; t < workers; ++t) w.pool.emplace_back([&w] { w.Run(); });
+}
+
+MiniatureLoader::~MiniatureLoader() {
+  Finish();
+}
+
+size_t MiniatureLoader::Count() const {
+  return work_->requests.size();
+}
+
+const MiniatureRequest& MiniatureLoader::Request(size_t i) const {
+  return work_->requests.at(i);
+}
+
+QImage MiniatureLoader::Take(size_t i) {
+  Work& w = *work_;
+  if (i >= w.requests.size()) return {};
+  std::unique_lock<std::mutex> hold(w.lock);
+  // The caller decodes too while it waits, rather than sit idle.
+  while (!w.done[i])
+    if (!w.DoNext(hold)) w.finished.wait(hold, [&] { return w.done[i] != 0; });
+  return std::move(w.out[i]);
+}
+
+void MiniatureLoader::Finish() {
+  Work& w = *work_;
+  for (std::thread& t : w.pool) t.join();
+  w.pool.clear();
+  if (w.folder.isEmpty() || w.written) return;
+  w.written = true;
+  Store& s = TheStore();
+  QMutexLocker hold(&s.lock);
+  s.folder = w.folder;
+  s.cache.Clear();
+  bool changed = false;
+  for (size_t i = 0; i < w.requests.size(); ++i) {
+    if (w.keys[i].isEmpty() || w.entries[i].jpeg.isEmpty()) continue;
+    changed = changed || w.fresh[i];
+    s.cache.Put(w.keys[i], w.entries[i]);
+  }
+  // An entry no request used any more is left out too.
+  s.dirty = changed || s.cache.Count() != w.old.Count();
+  hold.unlock();
+  WriteMiniatureCache();
+}
+
+std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests, const QString& cacheFolder) {
+  MiniatureLoader loader(requests, cacheFolder);
+  std::vector<QImage> out(requests.size());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = loader.Take(i);
+  loader.Finish();
   return out;
+}
+
+void SetMiniatureOrderObserver(std::function<void(const QString& path)> observer) {
+  OrderObserver() = std::move(observer);
 }
 
 void StoreMiniature(const QString& path, QSize box, const QImage& miniature) {

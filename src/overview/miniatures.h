@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace overview {
@@ -27,6 +29,31 @@ struct MiniatureRequest {
 // requests' miniatures when that changes it.
 std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests,
                                    const QString& cacheFolder = QString());
+
+// The same work running in the background while the caller goes on: a few threads take
+// the requests in the order given, and Take(i) waits for request i only. The cache file
+// is written by Finish, or when the loader is destroyed.
+class MiniatureLoader {
+ public:
+  MiniatureLoader(std::vector<MiniatureRequest> requests, const QString& cacheFolder = QString());
+  ~MiniatureLoader();
+  MiniatureLoader(const MiniatureLoader&) = delete;
+  MiniatureLoader& operator=(const MiniatureLoader&) = delete;
+
+  size_t Count() const;
+  const MiniatureRequest& Request(size_t i) const;
+  // Request i's image (moved out: a second Take gives a null image).
+  QImage Take(size_t i);
+  // Waits for every request and writes the cache file when that changes it.
+  void Finish();
+
+ private:
+  struct Work;
+  std::unique_ptr<Work> work_;
+};
+
+// Called with each request's file as a thread takes it up, in that order (tests).
+void SetMiniatureOrderObserver(std::function<void(const QString& path)> observer);
 
 // The miniature a control of `box` pixels shows of a picture: the picture itself when
 // it is no larger, else scaled down to the box.

@@ -2,6 +2,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSet>
+
+#include <memory>
 
 #include "album/album_state.h"
 #include "album/page_plan.h"
@@ -100,7 +103,24 @@ struct BuildState {
   QSize framePx{};
   PictureCache cache{};
   std::vector<PageBackground> pageBG{};
+  // The miniatures being decoded while the pages are built: the requests of page p end
+  // before pageEnd[p - 1]; background requests are marked.
+  std::unique_ptr<MiniatureLoader> pictures{};
+  std::vector<size_t> pageEnd{};
+  std::vector<char> isBackground{};
+  size_t taken = 0;
 };
+
+// The miniatures of page p (and of the pages before it) moved into the build's cache,
+// waiting for those still being decoded.
+void TakePictures(BuildState& bs, int p) {
+  if (!bs.pictures || p < 1 || size_t(p) > bs.pageEnd.size()) return;
+  for (; bs.taken < bs.pageEnd[size_t(p - 1)]; ++bs.taken) {
+    const MiniatureRequest& r = bs.pictures->Request(bs.taken);
+    const QImage img = bs.pictures->Take(bs.taken);
+    bs.cache.Put(r.path, r.box, bs.isBackground[bs.taken] ? Miniature(img, bs.framePx) : img);
+  }
+}
 
 // Preparation: the sheet hidden and emptied, the templates sized for the product, the
 // style thumbnails made.
@@ -205,9 +225,11 @@ void SetAlbumBackground(BuildState& bs) {
   });
 }
 
-// Every picture of the album is decoded up front, at its control's size, on a few
-// threads, or taken from the album folder's miniature cache; a background used by many
-// pages is decoded once.
+// Every picture of the album is decoded at its control's size on a few threads, or
+// taken from the album folder's miniature cache, while the pages are built. The work
+// goes in page order, each page's background with its pictures, so the first pages
+// (those the overview shows at its top after an open) are ready first and the page loop
+// waits for no later page; a background used by many pages is decoded once.
 void DecodePictures(BuildState& bs) {
   vb::Trap& t = bs.t;
   const vb::XmlNode& root = bs.root;
@@ -215,11 +237,9 @@ void DecodePictures(BuildState& bs) {
   const QString& defaultBG = bs.defaultBG;
   const QSize& framePx = bs.framePx;
   const float scale = bs.scale;
-  PictureCache& cache = bs.cache;
   std::vector<PageBackground>& pageBG = bs.pageBG;
   std::vector<MiniatureRequest> req;
-  QHash<QString, int> bgIndex;
-  std::vector<MiniatureRequest> bgReq;
+  QSet<QString> bgSeen;
   ElementContext probe;
   probe.albumFolder = albumFolder;
   int p = 0;
@@ -230,9 +250,10 @@ void DecodePictures(BuildState& bs) {
       if (page.attr(QStringLiteral("BACKGROUND")).isEmpty()) return;
       bg.path = ResolveBackground(page, album::GetBGPath(p), albumFolder, defaultBG);
       bg.name = page.attr(QStringLiteral("BACKGROUND"));
-      if (!bg.path.isEmpty() && !bgIndex.contains(bg.path)) {
-        bgIndex.insert(bg.path, int(bgReq.size()));
-        bgReq.push_back({bg.path, framePx});
+      if (!bg.path.isEmpty() && !bgSeen.contains(bg.path)) {
+        bgSeen.insert(bg.path);
+        req.push_back({bg.path, framePx});
+        bs.isBackground.push_back(1);
       }
     });
     pageBG.push_back(bg);
@@ -243,14 +264,12 @@ void DecodePictures(BuildState& bs) {
         const QString path = AlbumFile(probe, e.attr(QStringLiteral("FILE")));
         if (path.isEmpty() || !vb::FileExists(path)) return;
         req.push_back({path, ElementMiniatureSize(e, scale)});
+        bs.isBackground.push_back(0);
       });
     }
+    bs.pageEnd.push_back(req.size());
   }
-  const size_t pictures = req.size();
-  req.insert(req.end(), bgReq.begin(), bgReq.end());
-  const std::vector<QImage> images = LoadMiniatures(req, albumFolder);
-  for (size_t i = 0; i < req.size(); ++i)
-    cache.Put(req[i].path, req[i].box, i < pictures ? images[i] : Miniature(images[i], framePx));
+  bs.pictures = std::make_unique<MiniatureLoader>(std::move(req), albumFolder);
 }
 
 // The page loop: every page's slot, frame, background, elements and holes. False when a
@@ -332,6 +351,7 @@ bool BuildPages(BuildState& bs, frmProgress& prog) {
     t(6, [&] {
       if (MirrorAlbumBackground(st.PageType, pr.SingleSided, p, albumBG)) frame.Picture(m.picThumbBG_Flip);
     });
+    TakePictures(bs, p);
     const PageBackground& bg = pageBG[size_t(p - 1)];
     t(7, [&] {
       if (!page.attr(QStringLiteral("BACKGROUND")).isEmpty()) {
@@ -381,6 +401,7 @@ bool BuildPages(BuildState& bs, frmProgress& prog) {
   }
   // The entries end with the album's last slot (a page's build only ever adds).
   album::Plan().ReDimPicFiles(p * picSlots);
+  if (bs.pictures) bs.pictures->Finish();
   prog.Hide();
   return true;
 }

@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <deque>
@@ -47,6 +51,26 @@ QString Folder() {
 
 imaging::ThumbList* Thumbs() {
   return Up().IkThumb1 ? Up().IkThumb1() : nullptr;
+}
+
+// The fits decode every picture into buffers of many megabytes on worker threads, each
+// thread in an allocator arena of its own. By default the allocator raises its mapping
+// threshold to the largest buffer freed, so such buffers then stay in the arenas, and
+// an arena of another thread keeps its free top (malloc_trim does not shrink it): about
+// 1 MB per filled box stayed resident after a fill. Buffers of a megabyte and more are
+// mapped on their own instead, and given back when freed.
+void ReturnBigBuffersWhenFreed() {
+#if defined(__GLIBC__)
+  static const bool once = mallopt(M_MMAP_THRESHOLD, 1 << 20) != 0;
+  (void)once;
+#endif
+}
+
+// What the run freed and the allocator still holds goes back to the system.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 QString WithSlash(const QString& folder) {
@@ -110,6 +134,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     if (m.frmPicPage.IsLoaded(i) && i < int(files.size()) && files[i].isEmpty()) empty.push_back(i);
   if (empty.empty()) return;
 
+  ReturnBigBuffersWhenFreed();
   CallUp(Up().Busy);
   Batch().BatchRunning = true;
   const int boxes = std::min(int(empty.size()), int(names.size()));
@@ -239,6 +264,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
   CallUp(Up().SaveAlbum, album::AlbumPath());
   overview::WriteMiniatureCache();
   CallUp(Up().RefreshThumbs);
+  ReturnFreedMemory();
   CallUp(Up().NotBusy);
   if (storeFailed || (unreadable.isEmpty() && lowRes.isEmpty())) return;
   QString msg;

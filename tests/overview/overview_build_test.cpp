@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QRegularExpression>
 
+#include <vector>
+
 #include "album/page_plan.h"
+#include "overview/miniatures.h"
 #include "overview_test_util.h"
 
 using namespace ovtest;
@@ -335,4 +338,42 @@ TEST_F(OverviewBuild, ReopeningDecodesOnlyWhatChanged) {
     EXPECT_EQ(reopen(), 7);
     EXPECT_EQ(reopen(), 4);
   }
+}
+
+// An album opens page by page while its pictures are decoded: the decodes go in page
+// order, each page's background with its pictures, so the pages the overview shows at
+// its top are complete first and the page loop never waits for a later page. Before,
+// every background came after the last page's pictures.
+TEST_F(OverviewBuild, PicturesAreDecodedPageByPageWithEachPagesBackground) {
+  const QString dir = testenv::NewDir("decode-order") + "/Order/";
+  QByteArray xml = "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"10A4\" "
+                   "ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
+  const char* backgrounds[] = {"Sea.jpg", "Sea.jpg", "", "", "b5.jpg", "", "", "", "", "", "", "b5.jpg"};
+  for (int p = 1; p <= 12; ++p) {
+    xml += QString("<PAGE NR=\"%1\" BACKGROUND=\"%2\">").arg(p).arg(backgrounds[p - 1]).toUtf8();
+    for (const char* k : p == 3 ? std::vector<const char*>{"a", "b"} : std::vector<const char*>{""}) {
+      const QString file = QString("%1%2.jpg").arg(p, 2, 10, QChar('0')).arg(k);
+      WriteJpeg(dir + file, 300, 200, QColor(20 * p, 100, 50));
+      xml += QString("<PICTURE LEFT=\"800\" TOP=\"400\" WIDTH=\"3000\" HEIGHT=\"2000\" FILE=\"%1\" SOURCE=\"\"/>")
+                 .arg(file)
+                 .toUtf8();
+    }
+    xml += "</PAGE>";
+  }
+  testenv::WriteFile(dir + "Order.aml", xml + "</ALBUM>");
+  WriteJpeg(dir + "b5.jpg", 300, 200, QColor(10, 10, 200));
+
+  QStringList order;
+  overview::SetMiniatureOrderObserver([&](const QString& path) { order << QFileInfo(path).fileName(); });
+  const bool opened = album::LoadAlbum(dir + "Order.aml");
+  overview::SetMiniatureOrderObserver({});
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(order, QStringList({"Sea.jpg", "01.jpg", "02.jpg", "03a.jpg", "03b.jpg", "04.jpg", "b5.jpg", "05.jpg",
+                                "06.jpg", "07.jpg", "08.jpg", "09.jpg", "10.jpg", "11.jpg", "12.jpg"}));
+  EXPECT_EQ(M().PageCount(), 12);
+  const int last = 11 * album::PicSlots() + 1;
+  ASSERT_TRUE(M().picPage.IsLoaded(last));
+  EXPECT_FALSE(M().picPage[last].Picture().isNull());
+  EXPECT_FALSE(M().frmPage[12].Picture().isNull()) << "page 12 shows the background decoded for page 5";
+  EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
 }

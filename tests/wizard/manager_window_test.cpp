@@ -127,6 +127,31 @@ TEST_F(ManagerTest, AnAlbumThatFailsToLoadLeavesTheOpenAlbumAndItsName) {
   EXPECT_EQ(album::Album().PageType, "10LUX");
 }
 
+// The list reads only the root's start tag and the file's end: a file damaged in the
+// middle shows what its root says, and opening it is refused with the reader's message,
+// the open album and its changes kept and the file left as it was.
+TEST_F(ManagerTest, AnAlbumDamagedInTheMiddleIsListedByItsRootAndRefusedWhenOpened) {
+  OpenChanged("Lux");
+  const QByteArray damaged =
+      "<ALBUM PAGETYPE=\"10A4\" ORDER=\"4712\" VERSION=\"2.9a\" COVER=\"P\"><PAGE NR=\"1\">"
+      "<PICTURE LEFT=\"800\" FILE=\"01.jpg\"</PAGE></ALBUM>";
+  testenv::WriteFile(dir + "Damaged/Damaged.aml", damaged);
+  Then<frmWizard>([this](frmWizard& f) {
+    EXPECT_EQ(f.LV1->ListItems("key_Damaged").SubItems(2), "4712");
+    p->AnswerMsgBox(vb::vbNo);  // the changed album is not saved first
+    DoubleClick(f.LV1->viewport(), RowCentre(f, "Damaged"));
+  });
+  Main().mnuWizard_Click();
+  const QStringList boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_TRUE(boxes[1].startsWith("The file could not be read.\n\nLine: 1\n")) << boxes[1].toStdString();
+  EXPECT_EQ(album::Album().AlbumName, "Lux");
+  EXPECT_EQ(album::Album().PageType, "10LUX");
+  EXPECT_FALSE(album::Album().AlbumSaved);
+  EXPECT_EQ(ShownPages(), album::Product().PageCount);
+  EXPECT_EQ(testenv::ReadFile(dir + "Damaged/Damaged.aml"), damaged);
+}
+
 TEST_F(ManagerTest, OpenAnAlbumFileFromAnotherFolder) {
   Then<frmWizard>([](frmWizard& f) {
     Click(f.optWizard[1]);
