@@ -1,7 +1,7 @@
 #pragma once
-// Every (section, key) the language file Text.ini must hold: the keys of the text
-// table and the keys read when their text is shown. Language files are checked
-// against this list.
+// Every (section, key) the language file Text.ini holds, as text_keys.def lists them:
+// the keys of the text table and the keys read when their text is shown. Language
+// files are checked against this list.
 
 #include <QString>
 

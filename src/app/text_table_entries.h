@@ -1,6 +1,6 @@
 #pragma once
 // The plain keys of the text table (one key, one variable) per load stage, in load
-// order. Joined texts are built in text_table.cpp.
+// order, as text_keys.def lists them. Joined texts are built in text_table.cpp.
 
 #include <vector>
 

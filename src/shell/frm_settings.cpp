@@ -98,7 +98,6 @@ frmSettings::frmSettings() : Form("frmSettings") {
   cmdOK = new vb::CommandButton("cmdOK", c);
   cmdOK->Move(1200, 2400, 1455, 375);
   cmdOK->Default(true);
-  cmdOK->setToolTip("Sla de gewijzigde instellingen op");
   cmdCancel = new vb::CommandButton("cmdCancel", c);
   cmdCancel->Move(3240, 2400, 1455, 375);
   cmdCancel->Cancel(true);
@@ -147,6 +146,7 @@ void frmSettings::Form_Load() {
   });
   t(7, [&] {
     cmdOK->Caption(tx.frmSettings_cmdOK_Caption);
+    cmdOK->setToolTip(tx.frmSettings_cmdOK_ToolTipText);
     cmdCancel->Caption(tx.frmSettings_cmdCancel_Caption);
   });
   t(9, [&] {

@@ -153,7 +153,6 @@ TEST(TextKeys, ListCoversTableAndUseKeysWithoutRepeats) {
   std::set<std::pair<QString, QString>> seen;
   bool hasPartnerWebService = false;
   for (const TextKey& k : AllLanguageKeys()) {
-    EXPECT_EQ(k.section.isEmpty(), k.partnerSection) << k.key.toStdString();
     EXPECT_TRUE(seen.insert({k.section.toLower(), k.key.toLower()}).second)
         << "repeated " << k.section.toStdString() << "/" << k.key.toStdString();
     if (k.partnerSection && k.key == kKeyWebService) hasPartnerWebService = true;

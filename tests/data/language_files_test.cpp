@@ -2,7 +2,9 @@
 // language and partner edition, the texts joined by the program reading well, and the
 // texts the program compares or replaces matching what the program expects.
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -327,6 +329,13 @@ TEST(LanguageFiles, NoKeyIsWrittenTwiceAndAllFilesHoldTheSameKeys) {
     }
     keysOf[lang] = seen;
   }
+  // Every key of the files is in the program's list, so that no text goes unchecked.
+  QSet<QString> listed;
+  for (const TextKey& k : AllLanguageKeys())
+    for (const QString& section : k.partnerSection ? kPartners : QStringList{k.section})
+      listed.insert(section.toLower() + "/" + k.key.toLower());
+  const QStringList unlisted = (keysOf["en"] - listed).values();
+  EXPECT_TRUE(unlisted.isEmpty()) << "not in the program's list: " << unlisted.join(", ").toStdString();
   for (const QString& lang : kLanguages) {
     EXPECT_EQ(keysOf[lang] - keysOf["en"], QSet<QString>())
         << lang.toStdString() << " has keys English lacks";
@@ -334,6 +343,19 @@ TEST(LanguageFiles, NoKeyIsWrittenTwiceAndAllFilesHoldTheSameKeys) {
   }
   // The program folder always has a Text.ini: the English file.
   EXPECT_EQ(testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/Text.ini"), LanguageFile("en"));
+}
+
+TEST(LanguageFiles, EverySuppliedBackgroundAndVersoHasANameInTheList) {
+  QSet<QString> names;
+  for (const TextKey& k : AllLanguageKeys())
+    if (k.section == "Backgrounds") names.insert(k.key);
+  for (const char* folder : {"Backgrounds", "Versos"}) {
+    QDirIterator it(QString(ALBUM_DATA_DIR) + "/" + folder, {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QFileInfo file(it.next());
+      EXPECT_TRUE(names.contains(file.completeBaseName())) << file.filePath().toStdString();
+    }
+  }
 }
 
 TEST(LanguageFiles, SingleTextsHaveNoStrayBlanksAndMenusOneMnemonic) {

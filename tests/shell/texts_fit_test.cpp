@@ -363,6 +363,36 @@ TEST_P(TextsFitTest, EveryWindowHoldsItsTexts) {
   EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 
+TEST_P(TextsFitTest, KeyNamesAndToolTipsSpeakTheLanguage) {
+  // The page menu names its keys as the language's keyboards print them (Dutch keyboards
+  // print the English names, French ones their own); the settings' OK tool tip comes from
+  // the language file.
+  struct Expected {
+    const char* first;
+    const char* previous;
+    const char* next;
+    const char* last;
+    const char* okToolTip;
+  };
+  const QMap<QString, Expected> expected = {
+      {"en", {"Home", "PgUp", "PgDown", "End", "Save the changed settings"}},
+      {"nl", {"Home", "PgUp", "PgDown", "End", "Sla de gewijzigde instellingen op"}},
+      {"fr", {"D\u00e9but", "Page pr\u00e9c", "Page suiv", "Fin", "Enregistrer les param\u00e8tres modifi\u00e9s"}},
+  };
+  const Expected& e = expected[GetParam()];
+  shell::frmBrenvix& w = shell::MainWindow();
+  const auto keyName = [&](const char* item) { return w.mnu(item)->text().section('\t', 1); };
+  EXPECT_EQ(keyName("mnuFirst"), QString::fromUtf8(e.first));
+  EXPECT_EQ(keyName("mnuPrevious"), QString::fromUtf8(e.previous));
+  EXPECT_EQ(keyName("mnuNext"), QString::fromUtf8(e.next));
+  EXPECT_EQ(keyName("mnuLast"), QString::fromUtf8(e.last));
+
+  auto* settings = new shell::frmSettings;
+  settings->Load();
+  EXPECT_EQ(settings->cmdOK->toolTip(), QString::fromUtf8(e.okToolTip));
+  settings->Unload();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TextsFitTest, ::testing::Values("en", "nl", "fr"));
 
 }  // namespace
