@@ -133,27 +133,8 @@ void WireProgram() {
   up.RefreshThumbs = [] {
     if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->Redraw();
   };
-  up.SaveAlbum = [](const QString& path) { return album::SaveAlbum(path); };
-  up.OpenAlbum = [] { album::OpenAlbum(); };
-  up.CheckEmptyLeafs = [] { return album::CheckEmptyLeafs(); };
-  up.CheckInternet = [] { return ::CheckInternet(); };
-  up.InetGetURL = [](const QString& query) {
-    const QString url = WebServiceURL(query);
-    return url.isEmpty() ? QString() : ::InetGetURL(url);
-  };
-  up.OpenBrowser = [](const QString& url) { ::OpenBrowser(url); };
-  up.FirstPage = overview::FirstPage;
-  up.PreviousPage = overview::PreviousPage;
-  up.NextPage = overview::NextPage;
-  up.LastPage = overview::LastPage;
   up.CreatePicThumbs = [](const QString& folder) { shell::Browser().CreatePicThumbs(folder); };
-
-  up.PopupThumbMenu = shell::PopupThumbMenu;
-  up.SetThumbToolTip = shell::SetThumbToolTip;
-  up.DoEvents = vb::DoEvents;
   up.IkThumb1 = []() -> imaging::ThumbList* { return shell::Browser().IkThumb1; };
-  up.Batch1 = picture::mnuBatch1_Click;
-  up.Batch2 = picture::mnuBatch2_Click;
   up.CancelIkThumb1 = [] {
     if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->SetCancel(true);
   };
@@ -190,20 +171,9 @@ void WireProgram() {
   up.SetTab2 = pageview::SetTab2;
   up.TabStrip1_Click = pageview::TabStrip1_Click;
 
-  // The wizard: the start dialog, the new-product steps, the sample offer, the pages
-  // dialog. A changed open album is offered for saving before the start dialog replaces it.
-  const auto saveFirst = [] {
-    return !shell::MainWindowLoaded() || shell::MainWindow().SavePromptThenGoOn({});
-  };
-  up.ShowWizard = [saveFirst] { wizard::ShowWizard(saveFirst); };
-  up.ShowNew1 = [saveFirst] { wizard::ShowNew1(saveFirst); };
-  up.ShowSample = [saveFirst] { wizard::ShowSample(saveFirst); };
-  up.ShowPages = [] { wizard::ShowPages(); };
-
   // The decorations: the background, border and fixed-text colour dialogs, opened for
   // the element of the last press, and the one colour picker.
   up.ShowBackground = decor::ShowBackground;
-  up.ShowBorder = [](bool forAll) { decor::ShowBorder(forAll, placement::Cur().CurPicIndex); };
   up.Menus.mnuChangeBorder_Click = [] {
     shell::Shell().BorderForAll = false;
     decor::ShowBorder(false, placement::Cur().CurPicIndex);
@@ -219,9 +189,6 @@ void WireProgram() {
     if (decor::frmBackground* f = decor::BackgroundDialog()) f->IkThumb2->SetCancel(true);
   };
 
-  // Ordering the album open in the main window.
-  up.ShowOrderInternet = [] { order::ShowOrderInternet(order::OpenAlbumOrder()); };
-  up.ShowOrderCD = [] { order::ShowOrderCD(order::OpenAlbumOrder()); };
   // The start dialog's album list: delete, order, join.
   up.AlbumList.mnuDelAlbum_Click = [] { order::mnuDelAlbum_Click(wizard::StartDialog()); };
   up.AlbumList.mnuDeleteAlbums_Click = [] { order::mnuDeleteAlbums_Click(wizard::StartDialog()); };
@@ -236,26 +203,11 @@ void WireProgram() {
   up.picDynTag = placement::picDynTag;
   up.TP_Update = placement::TP_Update;
   up.ParkEditFrame = placement::ParkEditFrame;
-  up.StartKeepRatio = placement::StartKeepRatio;
-  up.StopKeepRatio = placement::StopKeepRatio;
-  up.GetWidthHeight = placement::GetWidthHeight;
-  up.NudgeEditFrame = placement::NudgeEditFrame;
-  up.CoordText = placement::CoordText;
-  up.SetCoordText = placement::SetCoordText;
-  up.SetHeldTextVisible = placement::SetHeldTextVisible;
-  up.SetRatioRowVisible = placement::SetRatioRowVisible;
-  up.ShowCoordPanel = placement::ShowCoordPanel;
-  up.HideCoordPanel = placement::HideCoordPanel;
   up.picPageCopy = pages::picPageCopy;
   up.ReadImageSize = [](const QString& path) {
     oResolution().ReadImageInfo(path);
     return QSize(oResolution().Width(), oResolution().Height());
   };
-  up.picDyn_DblClick = placement::picDyn_DblClick;
-  up.frmPicPage_DblClick = events::frmPicPage_DblClick;
-  up.picPageRot_DblClick = events::picPageRot_DblClick;
-  up.txtPage_DblClick = events::txtPage_DblClick;
-  up.frmTxtPage_DblClick = events::frmTxtPage_DblClick;
   up.Menus.mnuFig2Front_Click = placement::mnuFig2Front_Click;
   up.Menus.mnuFig2Back_Click = placement::mnuFig2Back_Click;
 }

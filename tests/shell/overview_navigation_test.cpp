@@ -2,6 +2,9 @@
 // cannot hold.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "album/page_plan.h"
 #include "app/upcalls.h"
 #include "overview/overview_test_util.h"
@@ -57,6 +60,20 @@ TEST_F(Navigation, KeysMoveTheCurrentPageInTheOverview) {
   EXPECT_EQ(Cur(), 5);
   EXPECT_TRUE(M().optPage[5].Value());
   EXPECT_FALSE(M().optPage[2].Value());
+}
+
+TEST_F(Navigation, KeysReachTheWindowBeforeItsControlsWhateverTheShift) {
+  shell::frmBrenvix& w = shell::MainWindow();
+  w.show();
+  album::Album().CurPage = 4;
+  for (int key : {33, 34, 35, 13, 37}) w.Form_KeyDown(key, vb::vbShiftMask);
+  EXPECT_EQ(Cur(), 10);  // up, down, to the end; Enter and an arrow without a held element: nothing
+  QApplication::setActiveWindow(&w);
+  w.FT1->setFocus();
+  QTest::keyClick(w.FT1, Qt::Key_Home);
+  EXPECT_EQ(Cur(), 1);
+  QTest::keyClick(w.FT1, Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(Cur(), 2);
 }
 
 TEST_F(Navigation, HeldElementIsCommittedFirstEvenWithoutMove) {
