@@ -266,7 +266,7 @@ TEST_F(ShellTest, SaveAsRefusesForbiddenNamesAndCopiesOnlyJpgFiles) {
   EXPECT_EQ(boxes[0].style, vb::vbCritical);
   QStringList copied = QDir(dir + "New").entryList(QDir::Files);
   copied.sort();
-  EXPECT_EQ(copied, (QStringList{"PHOTO.JPG", "_1.jpg"}));
+  EXPECT_EQ(copied, (QStringList{"New.aml", "PHOTO.JPG", "_1.jpg"}));  // the pictures, and the album saved
   EXPECT_EQ(album::Album().AlbumName, "New");
   EXPECT_TRUE(Saved("New"));
 

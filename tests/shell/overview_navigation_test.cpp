@@ -69,11 +69,16 @@ TEST_F(Navigation, KeysReachTheWindowBeforeItsControlsWhateverTheShift) {
   for (int key : {33, 34, 35, 13, 37}) w.Form_KeyDown(key, vb::vbShiftMask);
   EXPECT_EQ(Cur(), 10);  // up, down, to the end; Enter and an arrow without a held element: nothing
   QApplication::setActiveWindow(&w);
-  w.FT1->setFocus();
-  QTest::keyClick(w.FT1, Qt::Key_Home);
-  EXPECT_EQ(Cur(), 1);
-  QTest::keyClick(w.FT1, Qt::Key_PageDown, Qt::ControlModifier);
-  EXPECT_EQ(Cur(), 2);
+  const auto pressInTree = [&](Qt::Key key, Qt::KeyboardModifiers mod = {}) {
+    w.FT1->setFocus();  // the page moved takes the focus
+    QTest::keyClick(w.FT1, key, mod);
+    return Cur();
+  };
+  album::Album().CurPage = 4;
+  EXPECT_EQ(pressInTree(Qt::Key_PageDown), 5);
+  EXPECT_EQ(pressInTree(Qt::Key_End, Qt::ShiftModifier), 10);
+  EXPECT_EQ(pressInTree(Qt::Key_Home), 1);
+  w.hide();
 }
 
 TEST_F(Navigation, HeldElementIsCommittedFirstEvenWithoutMove) {

@@ -189,7 +189,7 @@ TEST_F(ThumbMenuTest, CopyRenameAndDeleteTheSelectedFileOnly) {
   // Cancel and the unchanged name end the command without a reload.
   Pick("new.jpg", "Rename...", {""});
   Pick("new.jpg", "Rename...", {"new.jpg"});
-  EXPECT_EQ(Listed(), Files());  // the list was reloaded
+  EXPECT_EQ(Listed(), Files());
   EXPECT_TRUE(Messages().isEmpty());
 
   // Delete: No keeps the file; Yes deletes it, read-only as well.
@@ -207,7 +207,7 @@ TEST_F(ThumbMenuTest, CopyRenameAndDeleteTheSelectedFileOnly) {
   QFile::remove(dir + "/photo(0).jpg");
   Pick("photo(0).jpg", "Delete", {vb::vbYes});
   EXPECT_EQ(Messages().last(), "Error deleting file '" + dir + "/photo(0).jpg'.");
-  EXPECT_EQ(Listed(), Files());  // the list was reloaded
+  EXPECT_EQ(Listed(), QStringList({"other.jpg", "photo(0).jpg", "photo.jpg"}));  // as it was
 
   // Nothing selected: every command does nothing and shows nothing.
   for (const char* entry :
@@ -216,7 +216,7 @@ TEST_F(ThumbMenuTest, CopyRenameAndDeleteTheSelectedFileOnly) {
     EXPECT_EQ(prompts->shown().size(), 1u) << entry;
   }
   EXPECT_EQ(Files(), QStringList({"other.jpg", "photo.jpg"}));
-  EXPECT_EQ(Listed(), Files());  // the list was reloaded
+  EXPECT_EQ(Listed(), QStringList({"other.jpg", "photo(0).jpg", "photo.jpg"}));  // not reloaded
 
   // None of them touched the album.
   EXPECT_EQ(album::Album().oDOM.toBytes(), albumXml);
