@@ -70,10 +70,8 @@ void WireProgram() {
   up.SetChangePagesEnabled = [](bool on) {
     OnForm([&](mainform::MainForm& w) { w.mnu("mnuChangePages")->setEnabled(on); });
   };
-  up.SelectFirstTab = [] { OnForm([](mainform::MainForm& w) { w.SelectTab(1); }); };
-  up.SetPageTabCaption = [](const QString& c) {
-    OnForm([&](mainform::MainForm& w) { w.TabStrip1Tabs->setTabText(1, c); });
-  };
+  up.SelectFirstTab = mainform::SelectFirstTab;
+  up.SetPageTabCaption = mainform::SetPageTabCaption;
 
   // The overview.
   up.CreatePageThumbs = overview::CreatePageThumbs;
@@ -143,7 +141,6 @@ void WireProgram() {
   up.ShowThumbProgress = picture::ShowThumbProgress;
   up.HideThumbProgress = picture::HideThumbProgress;
   up.DrawRotatedPicture = picture::DrawRotatedPicture;
-  up.Menus.mnuEdtFigure_Click = [] { picture::mnuEdtFigure_Click(placement::Cur().CurPicIndex); };
   up.DrawRotatedText = text::DrawRotatedText;
   up.txtPageCopy = [](int from, int to, int shift) { pages::txtPageCopy(from, to, shift, true); };
   up.frmTxtPageCopy = [](int from, int to, int shift) { pages::frmTxtPageCopy(from, to, shift, true); };
@@ -159,14 +156,8 @@ void WireProgram() {
     text::UnloadTextEditor();
   };
 
-  // The picture box commands of the element menus.
-  up.Menus.mnuDelFigure_Click = picture::mnuDelFigure_Click;
-  up.Menus.mnuDelFixedFigure_Click = picture::mnuDelFixedFigure_Click;
-  up.Menus.mnuDelPicturebox_Click = picture::mnuDelPicturebox_Click;
-  up.Menus.mnuRotFig_Click = picture::mnuRotFig_Click;
-  up.Menus.mnuCopyPictureBox_Click = picture::mnuCopyPictureBox_Click;
-
-  // The page view.
+  // The page view; the binding holes and the guide lines above new boxes.
+  up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;
   up.SetTab1 = pageview::SetTab1;
   up.SetTab2 = pageview::SetTab2;
   up.TabStrip1_Click = pageview::TabStrip1_Click;
@@ -196,9 +187,6 @@ void WireProgram() {
   up.AlbumList.mnuOrderCD_Click = [] { order::mnuOrderCD_Click(wizard::StartDialog()); };
   up.AlbumList.mnuJoinAlbums_Click = [] { order::mnuJoinAlbums_Click(wizard::StartDialog()); };
 
-  // The binding holes and the guide lines above new boxes.
-  up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;
-
   // The edit frame and the element events.
   up.picDynTag = placement::picDynTag;
   up.TP_Update = placement::TP_Update;
@@ -208,8 +196,6 @@ void WireProgram() {
     oResolution().ReadImageInfo(path);
     return QSize(oResolution().Width(), oResolution().Height());
   };
-  up.Menus.mnuFig2Front_Click = placement::mnuFig2Front_Click;
-  up.Menus.mnuFig2Back_Click = placement::mnuFig2Back_Click;
 }
 
 void ResetProgramState() {

@@ -17,9 +17,7 @@ UpCalls Defaults() {
       l.mnuJoinAlbums_Click = [] {};
   auto& m = h.Menus;
   for (auto* c :
-       {&m.mnuEdtFigure_Click, &m.mnuDelFigure_Click, &m.mnuDelPicturebox_Click, &m.mnuCopyPictureBox_Click,
-        &m.mnuRotFig_Click, &m.mnuFig2Front_Click, &m.mnuFig2Back_Click, &m.mnuChangeBorder_Click,
-        &m.mnuDelFixedFigure_Click, &m.mnuEditText_Click, &m.mnuDeleteText_Click, &m.mnuDeleteTextbox_Click,
+       {&m.mnuChangeBorder_Click, &m.mnuEditText_Click, &m.mnuDeleteText_Click, &m.mnuDeleteTextbox_Click,
         &m.mnuCopyTextBox_Click, &m.mnuRotTextBox1_Click, &m.mnuRotTextBox2_Click, &m.mnuImportText_Click,
         &m.mnuChangeColor_Click})
     *c = [] {};

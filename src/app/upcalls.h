@@ -137,29 +137,26 @@ struct UpCalls {
   std::function<void(int page)> SetTab2;  // shows a page large (empty: the page only becomes CurPage)
                                           //                               pageview::SetTab2
   std::function<void()> TabStrip1_Click;  // the tab switch                 pageview::TabStrip1_Click
+  // Holes and guide lines to the front once a style placed new boxes.
+  //                                                               pageview::PutHolesLinesOnTop
+  std::function<void()> PutHolesLinesOnTop;
 
   // ---- Edit frame (placement/) ----
   std::function<QString()> picDynTag;                 // "" while no element is held   placement::picDynTag
   std::function<void(const QString& tag)> TP_Update;  // commits the held element      placement::TP_Update
   std::function<void()> ParkEditFrame;  // picDyn and frmLines back into picPages       placement::ParkEditFrame
-  // Holes and guide lines to the front; without guide lines: overview::PutHolesOnTop.
-  //                                                               pageview::PutHolesLinesOnTop
-  std::function<void()> PutHolesLinesOnTop;
   // What the edit frame needs of the areas above it: moving a picture box's controls
   // to another slot (pages::picPageCopy) and a picture file's pixel size read from its
   // header (picture::oResolution; 0 x 0 when unreadable).
   std::function<void(int from, int to, int shiftX, bool move)> picPageCopy;
   std::function<QSize(const QString& path)> ReadImageSize;
 
-  // ---- Element pop-up menus: the commands behind their items ----
-  // Each acts on the element named by CurPicIndex, CurTxtIndex, CurFixPicIndex or
-  // CurFixTxtIndex. Filled by the area that owns the command; until then nothing happens.
+  // ---- Element pop-up menus: the commands of areas above the element events ----
+  // Each acts on the element named by CurPicIndex, CurTxtIndex or CurFixTxtIndex; until
+  // wired nothing happens. The picture box and stacking commands are plain calls.
   struct ElementMenuCommands {
-    // picture menu (mnuPopupFigure) and fixed picture menu (mnuPopupFixedFigure)
-    std::function<void()> mnuEdtFigure_Click, mnuDelFigure_Click, mnuDelPicturebox_Click,
-        mnuCopyPictureBox_Click;
-    std::function<void()> mnuRotFig_Click, mnuFig2Front_Click, mnuFig2Back_Click, mnuChangeBorder_Click;
-    std::function<void()> mnuDelFixedFigure_Click;
+    // picture menu (mnuPopupFigure): the border dialog     decor::ShowBorder
+    std::function<void()> mnuChangeBorder_Click;
     // text menu (mnuPopupText) and fixed text menu (mnuPopupfText)
     std::function<void()> mnuEditText_Click, mnuDeleteText_Click, mnuDeleteTextbox_Click,
         mnuCopyTextBox_Click;
