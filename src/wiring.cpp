@@ -70,10 +70,8 @@ void WireProgram() {
   up.SetChangePagesEnabled = [](bool on) {
     OnForm([&](mainform::MainForm& w) { w.mnu("mnuChangePages")->setEnabled(on); });
   };
-  up.SelectFirstTab = [] { OnForm([](mainform::MainForm& w) { w.SelectTab(1); }); };
-  up.SetPageTabCaption = [](const QString& c) {
-    OnForm([&](mainform::MainForm& w) { w.TabStrip1Tabs->setTabText(1, c); });
-  };
+  up.SelectFirstTab = mainform::SelectFirstTab;
+  up.SetPageTabCaption = mainform::SetPageTabCaption;
 
   // The overview.
   up.CreatePageThumbs = overview::CreatePageThumbs;
@@ -133,27 +131,8 @@ void WireProgram() {
   up.RefreshThumbs = [] {
     if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->Redraw();
   };
-  up.SaveAlbum = [](const QString& path) { return album::SaveAlbum(path); };
-  up.OpenAlbum = [] { album::OpenAlbum(); };
-  up.CheckEmptyLeafs = [] { return album::CheckEmptyLeafs(); };
-  up.CheckInternet = [] { return ::CheckInternet(); };
-  up.InetGetURL = [](const QString& query) {
-    const QString url = WebServiceURL(query);
-    return url.isEmpty() ? QString() : ::InetGetURL(url);
-  };
-  up.OpenBrowser = [](const QString& url) { ::OpenBrowser(url); };
-  up.FirstPage = overview::FirstPage;
-  up.PreviousPage = overview::PreviousPage;
-  up.NextPage = overview::NextPage;
-  up.LastPage = overview::LastPage;
   up.CreatePicThumbs = [](const QString& folder) { shell::Browser().CreatePicThumbs(folder); };
-
-  up.PopupThumbMenu = shell::PopupThumbMenu;
-  up.SetThumbToolTip = shell::SetThumbToolTip;
-  up.DoEvents = vb::DoEvents;
   up.IkThumb1 = []() -> imaging::ThumbList* { return shell::Browser().IkThumb1; };
-  up.Batch1 = picture::mnuBatch1_Click;
-  up.Batch2 = picture::mnuBatch2_Click;
   up.CancelIkThumb1 = [] {
     if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->SetCancel(true);
   };
@@ -162,7 +141,6 @@ void WireProgram() {
   up.ShowThumbProgress = picture::ShowThumbProgress;
   up.HideThumbProgress = picture::HideThumbProgress;
   up.DrawRotatedPicture = picture::DrawRotatedPicture;
-  up.Menus.mnuEdtFigure_Click = [] { picture::mnuEdtFigure_Click(placement::Cur().CurPicIndex); };
   up.DrawRotatedText = text::DrawRotatedText;
   up.txtPageCopy = [](int from, int to, int shift) { pages::txtPageCopy(from, to, shift, true); };
   up.frmTxtPageCopy = [](int from, int to, int shift) { pages::frmTxtPageCopy(from, to, shift, true); };
@@ -178,32 +156,15 @@ void WireProgram() {
     text::UnloadTextEditor();
   };
 
-  // The picture box commands of the element menus.
-  up.Menus.mnuDelFigure_Click = picture::mnuDelFigure_Click;
-  up.Menus.mnuDelFixedFigure_Click = picture::mnuDelFixedFigure_Click;
-  up.Menus.mnuDelPicturebox_Click = picture::mnuDelPicturebox_Click;
-  up.Menus.mnuRotFig_Click = picture::mnuRotFig_Click;
-  up.Menus.mnuCopyPictureBox_Click = picture::mnuCopyPictureBox_Click;
-
-  // The page view.
+  // The page view; the binding holes and the guide lines above new boxes.
+  up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;
   up.SetTab1 = pageview::SetTab1;
   up.SetTab2 = pageview::SetTab2;
   up.TabStrip1_Click = pageview::TabStrip1_Click;
 
-  // The wizard: the start dialog, the new-product steps, the sample offer, the pages
-  // dialog. A changed open album is offered for saving before the start dialog replaces it.
-  const auto saveFirst = [] {
-    return !shell::MainWindowLoaded() || shell::MainWindow().SavePromptThenGoOn({});
-  };
-  up.ShowWizard = [saveFirst] { wizard::ShowWizard(saveFirst); };
-  up.ShowNew1 = [saveFirst] { wizard::ShowNew1(saveFirst); };
-  up.ShowSample = [saveFirst] { wizard::ShowSample(saveFirst); };
-  up.ShowPages = [] { wizard::ShowPages(); };
-
   // The decorations: the background, border and fixed-text colour dialogs, opened for
   // the element of the last press, and the one colour picker.
   up.ShowBackground = decor::ShowBackground;
-  up.ShowBorder = [](bool forAll) { decor::ShowBorder(forAll, placement::Cur().CurPicIndex); };
   up.Menus.mnuChangeBorder_Click = [] {
     shell::Shell().BorderForAll = false;
     decor::ShowBorder(false, placement::Cur().CurPicIndex);
@@ -219,9 +180,6 @@ void WireProgram() {
     if (decor::frmBackground* f = decor::BackgroundDialog()) f->IkThumb2->SetCancel(true);
   };
 
-  // Ordering the album open in the main window.
-  up.ShowOrderInternet = [] { order::ShowOrderInternet(order::OpenAlbumOrder()); };
-  up.ShowOrderCD = [] { order::ShowOrderCD(order::OpenAlbumOrder()); };
   // The start dialog's album list: delete, order, join.
   up.AlbumList.mnuDelAlbum_Click = [] { order::mnuDelAlbum_Click(wizard::StartDialog()); };
   up.AlbumList.mnuDeleteAlbums_Click = [] { order::mnuDeleteAlbums_Click(wizard::StartDialog()); };
@@ -229,35 +187,15 @@ void WireProgram() {
   up.AlbumList.mnuOrderCD_Click = [] { order::mnuOrderCD_Click(wizard::StartDialog()); };
   up.AlbumList.mnuJoinAlbums_Click = [] { order::mnuJoinAlbums_Click(wizard::StartDialog()); };
 
-  // The binding holes and the guide lines above new boxes.
-  up.PutHolesLinesOnTop = pageview::PutHolesLinesOnTop;
-
   // The edit frame and the element events.
   up.picDynTag = placement::picDynTag;
   up.TP_Update = placement::TP_Update;
   up.ParkEditFrame = placement::ParkEditFrame;
-  up.StartKeepRatio = placement::StartKeepRatio;
-  up.StopKeepRatio = placement::StopKeepRatio;
-  up.GetWidthHeight = placement::GetWidthHeight;
-  up.NudgeEditFrame = placement::NudgeEditFrame;
-  up.CoordText = placement::CoordText;
-  up.SetCoordText = placement::SetCoordText;
-  up.SetHeldTextVisible = placement::SetHeldTextVisible;
-  up.SetRatioRowVisible = placement::SetRatioRowVisible;
-  up.ShowCoordPanel = placement::ShowCoordPanel;
-  up.HideCoordPanel = placement::HideCoordPanel;
   up.picPageCopy = pages::picPageCopy;
   up.ReadImageSize = [](const QString& path) {
     oResolution().ReadImageInfo(path);
     return QSize(oResolution().Width(), oResolution().Height());
   };
-  up.picDyn_DblClick = placement::picDyn_DblClick;
-  up.frmPicPage_DblClick = events::frmPicPage_DblClick;
-  up.picPageRot_DblClick = events::picPageRot_DblClick;
-  up.txtPage_DblClick = events::txtPage_DblClick;
-  up.frmTxtPage_DblClick = events::frmTxtPage_DblClick;
-  up.Menus.mnuFig2Front_Click = placement::mnuFig2Front_Click;
-  up.Menus.mnuFig2Back_Click = placement::mnuFig2Back_Click;
 }
 
 void ResetProgramState() {

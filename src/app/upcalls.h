@@ -2,18 +2,16 @@
 // The one table of calls that run against the order of the areas.
 //
 // The areas depend downwards only (platform, app, album, mainform, styles, overview,
-// ..., shell; see the top-level CMakeLists.txt). A call downwards is a plain call. The
-// calls below are the exceptions, each a slot that src/wiring.cpp fills with the
-// procedure named in its comment:
-//  - calls that must run upwards (the album document asks the overview to build its
-//    page controls, applying a style builds the overview's boxes, ...);
-//  - calls from the shell into the areas below it (page view, edit frame, element
-//    events, decorations, page commands, ordering), each filled by wiring.cpp;
-//  - a few calls of the shell's commands that the shell's tests replace to watch them
-//    (marked "seam"): they are filled with the plain procedure.
-// The table lies in app, the lowest area that makes such calls (the thumbnail loading
-// shows its progress window). Until WireProgram() runs, a slot is empty or does nothing
-// (app/upcalls.cpp); the album then does the least it needs without windows.
+// ..., shell; see the top-level CMakeLists.txt), and a call downwards is a plain call:
+// the caller includes the lower area's header. The slots below are the calls that must
+// run upwards, from an area into one above it (the album document asks the overview to
+// build its page controls, applying a style builds the overview's boxes, the picture
+// commands reload the shell's thumbnail list, ...); src/wiring.cpp fills each with the
+// procedure named in its comment. An area above the procedure's own calls it plainly,
+// not through its slot. The table lies in app, the lowest area that makes such calls
+// (the thumbnail loading shows its progress window). Until WireProgram() runs, a slot
+// is empty or does nothing (app/upcalls.cpp); the album then does the least it needs
+// without windows.
 
 #include <QPoint>
 #include <QRectF>
@@ -107,21 +105,9 @@ struct UpCalls {
   std::function<QString()> CurrentFolder;
   std::function<void(const QString&)> SetCurrentFolder;
   std::function<void()> RefreshThumbs;
-  // Seams of the shell's commands (tests replace them).
-  std::function<bool(const QString& path)> SaveAlbum;       // album::SaveAlbum; false: not saved
-  std::function<void()> OpenAlbum;                          // album::OpenAlbum
-  std::function<bool()> CheckEmptyLeafs;                    // album::CheckEmptyLeafs; true: order on
-  std::function<bool()> CheckInternet;                      // CheckInternet (app); true = offline
-  std::function<QString(const QString& query)> InetGetURL;  // the web service's reply, "" on failure
-  std::function<void(const QString& url)> OpenBrowser;      // OpenBrowser (app)
-  std::function<void()> FirstPage, PreviousPage, NextPage, LastPage;  // overview::FirstPage ...
-  std::function<void(const QString& folder)> CreatePicThumbs;         // shell::Browser().CreatePicThumbs
+  std::function<void(const QString& folder)> CreatePicThumbs;  // shell::Browser().CreatePicThumbs
   // frmProgress2's Cancel stops the main window's thumbnail list.  shell::Browser().IkThumb1
   std::function<void()> CancelIkThumb1;
-  // Seams of the picture browser (tests replace them).
-  std::function<void()> PopupThumbMenu;                      // shell::PopupThumbMenu
-  std::function<void(const QString& text)> SetThumbToolTip;  // shell::SetThumbToolTip
-  std::function<void()> DoEvents;  // the events pumped while the list loads: QApplication
   // The main window's thumbnail list (its picture kinds, selection and current file
   // for the batch fill); null before the window has one.     shell::Browser().IkThumb1
   std::function<imaging::ThumbList*()> IkThumb1;
@@ -151,41 +137,26 @@ struct UpCalls {
   std::function<void(int page)> SetTab2;  // shows a page large (empty: the page only becomes CurPage)
                                           //                               pageview::SetTab2
   std::function<void()> TabStrip1_Click;  // the tab switch                 pageview::TabStrip1_Click
-
-  // ---- Edit frame (placement/): filled by wiring.cpp ----
-  std::function<QString()> picDynTag;                 // "" while no element is held
-  std::function<void(const QString& tag)> TP_Update;  // commits the held element
-  std::function<void()> ParkEditFrame;                // picDyn and frmLines back into picPages
-  // Holes and guide lines to the front; without guide lines: overview::PutHolesOnTop.
+  // Holes and guide lines to the front once a style placed new boxes.
+  //                                                               pageview::PutHolesLinesOnTop
   std::function<void()> PutHolesLinesOnTop;
-  std::function<void()> StartKeepRatio, StopKeepRatio;
-  std::function<void()> GetWidthHeight;
-  std::function<void(int dxTwips, int dyTwips)> NudgeEditFrame;
-  std::function<QString(const QString& field)> CoordText;  // txtWidth ... txtBottom of frmCoord
-  std::function<void(const QString& field, const QString& text)> SetCoordText;  // raises its change handler
-  std::function<void(bool visible)> SetHeldTextVisible;  // txtPage or frmTxtPage of CurTxtIndex
-  std::function<void(bool visible)> SetRatioRowVisible;  // lblRatio and txtRatio
-  std::function<void()> ShowCoordPanel, HideCoordPanel;
+
+  // ---- Edit frame (placement/) ----
+  std::function<QString()> picDynTag;                 // "" while no element is held   placement::picDynTag
+  std::function<void(const QString& tag)> TP_Update;  // commits the held element      placement::TP_Update
+  std::function<void()> ParkEditFrame;  // picDyn and frmLines back into picPages       placement::ParkEditFrame
   // What the edit frame needs of the areas above it: moving a picture box's controls
   // to another slot (pages::picPageCopy) and a picture file's pixel size read from its
   // header (picture::oResolution; 0 x 0 when unreadable).
   std::function<void(int from, int to, int shiftX, bool move)> picPageCopy;
   std::function<QSize(const QString& path)> ReadImageSize;
 
-  // ---- Element events (events/): filled by wiring.cpp ----
-  std::function<void()> picDyn_DblClick;  // ends the move or resize of the held element
-  std::function<void(int index)> picPageRot_DblClick, frmPicPage_DblClick;
-  std::function<void(int index)> txtPage_DblClick, frmTxtPage_DblClick;
-
-  // ---- Element pop-up menus: the commands behind their items ----
-  // Each acts on the element named by CurPicIndex, CurTxtIndex, CurFixPicIndex or
-  // CurFixTxtIndex. Filled by the area that owns the command; until then nothing happens.
+  // ---- Element pop-up menus: the commands of areas above the element events ----
+  // Each acts on the element named by CurPicIndex, CurTxtIndex or CurFixTxtIndex; until
+  // wired nothing happens. The picture box and stacking commands are plain calls.
   struct ElementMenuCommands {
-    // picture menu (mnuPopupFigure) and fixed picture menu (mnuPopupFixedFigure)
-    std::function<void()> mnuEdtFigure_Click, mnuDelFigure_Click, mnuDelPicturebox_Click,
-        mnuCopyPictureBox_Click;
-    std::function<void()> mnuRotFig_Click, mnuFig2Front_Click, mnuFig2Back_Click, mnuChangeBorder_Click;
-    std::function<void()> mnuDelFixedFigure_Click;
+    // picture menu (mnuPopupFigure): the border dialog     decor::ShowBorder
+    std::function<void()> mnuChangeBorder_Click;
     // text menu (mnuPopupText) and fixed text menu (mnuPopupfText)
     std::function<void()> mnuEditText_Click, mnuDeleteText_Click, mnuDeleteTextbox_Click,
         mnuCopyTextBox_Click;
@@ -207,12 +178,9 @@ struct UpCalls {
     std::function<void()> mnuJoinAlbums_Click;                       // order: joining albums
   } AlbumList;
 
-  // ---- Dialogs (modal): each filled by wiring.cpp ----
-  std::function<void(bool forAll)> ShowBackground, ShowBorder;  // decor: frmBackground, frmBorder
-  std::function<void()> ShowPages;                              // wizard::ShowPages (frmPages)
-  std::function<void()> ShowNew1, ShowWizard, ShowSample;       // wizard::ShowNew1, ShowWizard, ShowSample
-  std::function<void()> ShowOrderInternet, ShowOrderCD;         // order: frmOrderInternet, frmOrderCD
-  std::function<void()> Batch1, Batch2;                         // picture::mnuBatch1_Click, mnuBatch2_Click
+  // ---- The decorations (decor/) ----
+  // The background dialog (modal), for all pages or the current one.   decor::ShowBackground
+  std::function<void(bool forAll)> ShowBackground;
   // frmProgress2's Cancel stops the background dialog's list while that dialog is loaded.
   std::function<bool()> BackgroundLoaded;  // decor: frmBackground loaded
   std::function<void()> CancelIkThumb2;    // decor: frmBackground's IkThumb2

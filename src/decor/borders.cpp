@@ -6,13 +6,13 @@
 #include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/text_table.h"
-#include "app/upcalls.h"
 #include "app/value_helpers.h"
 #include "decor/decor_rules.h"
 #include "mainform/main_form.h"
 #include "overview/page_model.h"
 #include "pageview/display_scale.h"
 #include "pageview/stacking.h"
+#include "picture/rotated_picture.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -107,13 +107,12 @@ void Put(int slot, int32_t color, const QString& stored) {
 
 void RedrawRotated(int slot) {
   overview::PageModel& m = overview::Model();
-  if (!Up().DrawRotatedPicture || !m.picPageRot.IsLoaded(slot) || !m.linPicPageLeftBorder.IsLoaded(slot))
-    return;
+  if (!m.picPageRot.IsLoaded(slot) || !m.linPicPageLeftBorder.IsLoaded(slot)) return;
   vb::Image* source = HasPicture(slot) && m.picPage.IsLoaded(slot) ? &m.picPage(slot) : nullptr;
-  Up().DrawRotatedPicture(m.frmPicPage(slot), m.shpPicPage(slot), m.frmPicPageRot(slot), m.picPageRot(slot),
-                          m.linPicPageLeftBorder(slot), m.linPicPageTopBorder(slot),
-                          m.linPicPageRightBorder(slot), m.linPicPageBottomBorder(slot),
-                          vb::CInt(vb::Val(m.picPageRot(slot).Tag())), true, source);
+  picture::DrawRotatedPicture(m.frmPicPage(slot), m.shpPicPage(slot), m.frmPicPageRot(slot), m.picPageRot(slot),
+                              m.linPicPageLeftBorder(slot), m.linPicPageTopBorder(slot),
+                              m.linPicPageRightBorder(slot), m.linPicPageBottomBorder(slot),
+                              vb::CInt(vb::Val(m.picPageRot(slot).Tag())), true, source);
 }
 
 bool BoxLoaded(int slot) {

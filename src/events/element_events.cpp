@@ -12,10 +12,13 @@
 #include "mainform/main_form.h"
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
+#include "picture/box_commands.h"
+#include "picture/frm_picture_processor.h"
 #include "placement/coord_panel.h"
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
 #include "placement/new_boxes.h"
+#include "placement/picture_order.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 
@@ -214,17 +217,28 @@ void WireElementEvents() {
 
 void ConnectElementMenus() {
   mainform::MainForm& w = mainform::Form();
+  // The picture box commands lie below this area.
+  const std::pair<const char*, void (*)()> commands[] = {
+      {"mnuEdtFigure", [] { picture::mnuEdtFigure_Click(placement::Cur().CurPicIndex); }},
+      {"mnuDelFigure", picture::mnuDelFigure_Click},
+      {"mnuDelPicturebox", picture::mnuDelPicturebox_Click},
+      {"mnuCopyPictureBox", picture::mnuCopyPictureBox_Click},
+      {"mnuRotFig", picture::mnuRotFig_Click},
+      {"mnuFig2Front", placement::mnuFig2Front_Click},
+      {"mnuFig2Back", placement::mnuFig2Back_Click},
+      {"mnuDelFixedFigure", picture::mnuDelFixedFigure_Click},
+  };
+  for (const auto& item : commands) {
+    QAction* a = w.mnu(item.first);
+    if (!a || a->property("elementCommand").toBool()) continue;
+    a->setProperty("elementCommand", true);
+    void (*command)() = item.second;
+    QObject::connect(a, &QAction::triggered, &w, [command] { command(); });
+  }
+  // The text and colour commands lie above it.
   using Slot = std::function<void()> UpCalls::ElementMenuCommands::*;
   const std::pair<const char*, Slot> items[] = {
-      {"mnuEdtFigure", &UpCalls::ElementMenuCommands::mnuEdtFigure_Click},
-      {"mnuDelFigure", &UpCalls::ElementMenuCommands::mnuDelFigure_Click},
-      {"mnuDelPicturebox", &UpCalls::ElementMenuCommands::mnuDelPicturebox_Click},
-      {"mnuCopyPictureBox", &UpCalls::ElementMenuCommands::mnuCopyPictureBox_Click},
-      {"mnuRotFig", &UpCalls::ElementMenuCommands::mnuRotFig_Click},
-      {"mnuFig2Front", &UpCalls::ElementMenuCommands::mnuFig2Front_Click},
-      {"mnuFig2Back", &UpCalls::ElementMenuCommands::mnuFig2Back_Click},
       {"mnuChangeBorder", &UpCalls::ElementMenuCommands::mnuChangeBorder_Click},
-      {"mnuDelFixedFigure", &UpCalls::ElementMenuCommands::mnuDelFixedFigure_Click},
       {"mnuEditText", &UpCalls::ElementMenuCommands::mnuEditText_Click},
       {"mnuDeleteText", &UpCalls::ElementMenuCommands::mnuDeleteText_Click},
       {"mnuDeleteTextbox", &UpCalls::ElementMenuCommands::mnuDeleteTextbox_Click},

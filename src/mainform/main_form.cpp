@@ -360,4 +360,12 @@ void DestroyForm() {
   delete g_form;
 }
 
+void SelectFirstTab() {
+  if (g_form) g_form->SelectTab(1);
+}
+
+void SetPageTabCaption(const QString& caption) {
+  if (g_form) g_form->TabStrip1Tabs->setTabText(1, caption);
+}
+
 }  // namespace mainform

@@ -100,4 +100,8 @@ bool FormLoaded();
 // Destroys the form (the next Form() starts afresh).
 void DestroyForm();
 
+// The overview's tab selected, and the page tab's caption: on the form, when it exists.
+void SelectFirstTab();
+void SetPageTabCaption(const QString& caption);
+
 }  // namespace mainform

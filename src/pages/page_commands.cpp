@@ -12,6 +12,7 @@
 #include "app/control_helpers.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "pageview/page_view.h"
 #include "decor/set_background.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
@@ -178,12 +179,7 @@ void PageCopy(int s, int d, bool move, int sideFrom, int sideTo) {
     ClearEmptiedEntries(d);
     if (move) ClearEmptiedEntries(s);
   });
-  t(8, [] {
-    if (Up().PutHolesLinesOnTop)
-      Up().PutHolesLinesOnTop();
-    else
-      overview::PutHolesOnTop();
-  });
+  t(8, [] { pageview::PutHolesLinesOnTop(); });
   t(9, [&] { ElemCopy(PageNode(s), PageNode(d), sign, prod.BindMarginUnits); });
 }
 

@@ -14,6 +14,7 @@
 #include <future>
 #include <thread>
 
+#include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/editor_gate.h"
 #include "album/page_plan.h"
@@ -261,7 +262,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     Batch().BatchRunning = false;
     Batch().BatchCancel = false;
   }
-  CallUp(Up().SaveAlbum, album::AlbumPath());
+  album::SaveAlbum(album::AlbumPath());
   overview::WriteMiniatureCache();
   CallUp(Up().RefreshThumbs);
   ReturnFreedMemory();

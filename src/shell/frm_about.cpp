@@ -8,7 +8,6 @@
 #include "album/page_plan.h"
 #include "app/program_pictures.h"
 #include "app/text_table.h"
-#include "app/upcalls.h"
 #include "app/value_helpers.h"
 #include "app/web_requests.h"
 #include "platform/forms/busy.h"
@@ -154,7 +153,7 @@ void frmAbout::Form_Load() {
   t(4, [&] { LoadTextTableStage1(); });
   t(5, [&] { Show(); });
   bool offline = true;
-  t(6, [&] { offline = WhileWaiting([] { return Up().CheckInternet(); }); });
+  t(6, [&] { offline = WhileWaiting([] { return CheckInternet(); }); });
   if (!offline) {
     bool goOn = true;
     t(22, [&] { goOn = UpdateCheck(); });
@@ -173,12 +172,12 @@ void frmAbout::Form_Load() {
 
 bool frmAbout::UpdateCheck() {
   const QString reply =
-      WhileWaiting([] { return Up().InetGetURL(UpdateCheckQuery(LanguageCode(), PartnerCode())); });
+      WhileWaiting([] { return InetGetURL(WebServiceURL(UpdateCheckQuery(LanguageCode(), PartnerCode()))); });
   const UpdateReply r = ParseUpdateReply(reply);
   if (r.verdict == UpdateVerdict::Required) {
     vb::prompts().MsgBox(r.message, vb::vbCritical, AppName());
     const QString site = Txt(PartnerCode(), "sSite");
-    if (!site.isEmpty()) Up().OpenBrowser(site);
+    if (!site.isEmpty()) OpenBrowser(site);
     Shell().QuitRequested = true;
     return false;
   }

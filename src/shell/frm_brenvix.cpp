@@ -5,9 +5,11 @@
 #include <QCloseEvent>
 #include <QToolBar>
 
-#include "app/upcalls.h"
+#include "overview/overview.h"
 #include "pages/page_commands.h"
 #include "pages/page_strip.h"
+#include "picture/batch_fill.h"
+#include "placement/edit_frame.h"
 #include "platform/vb_error.h"
 #include "shell/picture_browser.h"
 #include "shell/thumb_file_commands.h"
@@ -65,15 +67,15 @@ void frmBrenvix::ConnectCommands() {
     QObject::connect(mnu(item.first), &QAction::triggered, this,
                      [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
   }
-  // Commands of areas below, reached through the one table of calls.
-  const std::pair<const char*, std::function<void()> UpCalls::*> calls[] = {
-      {"mnuBatch1", &UpCalls::Batch1},   {"mnuBatch2", &UpCalls::Batch2},
-      {"mnuFirst", &UpCalls::FirstPage}, {"mnuPrevious", &UpCalls::PreviousPage},
-      {"mnuNext", &UpCalls::NextPage},   {"mnuLast", &UpCalls::LastPage},
+  // The two fills and the overview's page moves.
+  const std::pair<const char*, void (*)()> areaCommands[] = {
+      {"mnuBatch1", picture::mnuBatch1_Click}, {"mnuBatch2", picture::mnuBatch2_Click},
+      {"mnuFirst", overview::FirstPage},       {"mnuPrevious", overview::PreviousPage},
+      {"mnuNext", overview::NextPage},         {"mnuLast", overview::LastPage},
   };
-  for (const auto& entry : calls) {
-    const auto call = entry.second;
-    QObject::connect(mnu(entry.first), &QAction::triggered, this, [this, call] { RunCommand(Up().*call); });
+  for (const auto& entry : areaCommands) {
+    void (*command)() = entry.second;
+    QObject::connect(mnu(entry.first), &QAction::triggered, this, [this, command] { RunCommand(command); });
   }
   // The page menu's and the style menu's commands (the menus are shown by the strips).
   const std::pair<const char*, std::function<void()>> pageCommands[] = {
@@ -107,7 +109,7 @@ void frmBrenvix::ConnectCommands() {
     void (*command)() = entry.second;
     QObject::connect(mnu(entry.first), &QAction::triggered, this, [this, command] { RunCommand(command); });
   }
-  QObject::connect(mnu("mnuFixPosition"), &QAction::triggered, this, [] { Up().picDyn_DblClick(); });
+  QObject::connect(mnu("mnuFixPosition"), &QAction::triggered, this, [] { placement::picDyn_DblClick(); });
   for (const char* n : {"mnuChangeWidth", "mnuChangeHeight", "mnuChangeLeft", "mnuChangeRight",
                         "mnuChangeTop", "mnuChangeBottom"}) {
     const QString field = "txt" + QString(n).mid(9);

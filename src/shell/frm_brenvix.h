@@ -104,6 +104,10 @@ class frmBrenvix : public mainform::MainForm {
   void ConnectCommands();
   void SetTexts();
   bool SaveOpenAlbum();
+  // What the wizard runs before it replaces the open album: the save prompt.
+  std::function<bool()> SaveFirst() {
+    return [this] { return SavePromptThenGoOn({}); };
+  }
   void ApplyPaneLayout(bool leftOnly);
   void OrderCommand(const QString& proc, const std::function<void()>& dialog);
 

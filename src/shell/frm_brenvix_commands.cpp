@@ -8,7 +8,14 @@
 #include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/settings_table.h"
-#include "app/upcalls.h"
+#include "app/web_requests.h"
+#include "decor/frm_background.h"
+#include "decor/frm_border.h"
+#include "events/element_events.h"
+#include "overview/overview.h"
+#include "picture/batch_fill.h"
+#include "placement/coord_panel.h"
+#include "placement/edit_frame.h"
 #include "placement/current_element.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -20,6 +27,7 @@
 #include "shell/shell_state.h"
 #include "styles/frm_style_standard.h"
 #include "styles/style_strip.h"
+#include "wizard/wizard.h"
 
 namespace shell {
 
@@ -52,10 +60,10 @@ void frmBrenvix::Toolbar1_ButtonClick(int index) {
       cmd = &F::mnuSave_Click;
       break;
     case 6:
-      RunCommand(Up().Batch1);
+      RunCommand(picture::mnuBatch1_Click);
       return;
     case 7:
-      RunCommand(Up().Batch2);
+      RunCommand(picture::mnuBatch2_Click);
       return;
     case 8:
       cmd = &F::mnuSettings_Click;
@@ -76,7 +84,7 @@ void frmBrenvix::Toolbar1_ButtonClick(int index) {
 
 void frmBrenvix::mnuRefresh_Click() {
   vb::Trap t("frmBrenvix:mnuRefresh_Click");
-  t(1, [&] { Up().CreatePicThumbs(CurrentFolder()); });
+  t(1, [&] { Browser().CreatePicThumbs(CurrentFolder()); });
 }
 
 void frmBrenvix::mnuChangePages_Click() {
@@ -84,26 +92,26 @@ void frmBrenvix::mnuChangePages_Click() {
   if (album::RefuseWhileEditorOpen()) return;
   t(1, [&] {
     const QString pt = album::Album().PageType;
-    if (pt.contains("A4") || pt.contains("A5") || album::Product().AlbumFormat == "LUX") Up().ShowPages();
+    if (pt.contains("A4") || pt.contains("A5") || album::Product().AlbumFormat == "LUX") wizard::ShowPages();
   });
 }
 
 void frmBrenvix::mnuChangeBackgrounds_Click() {
   vb::Trap t("frmBrenvix:mnuChangeBackgrounds_Click");
   Shell().BGForAll = true;
-  t(2, [&] { Up().ShowBackground(true); });
+  t(2, [&] { decor::ShowBackground(true); });
 }
 
 void frmBrenvix::mnuChangeBackground_Click() {
   vb::Trap t("frmBrenvix:mnuChangeBackground_Click");
   Shell().BGForAll = false;
-  t(2, [&] { Up().ShowBackground(false); });
+  t(2, [&] { decor::ShowBackground(false); });
 }
 
 void frmBrenvix::mnuChangeBorders_Click() {
   vb::Trap t("frmBrenvix:mnuChangeBorders_Click");
   Shell().BorderForAll = true;
-  t(2, [&] { Up().ShowBorder(true); });
+  t(2, [&] { decor::ShowBorder(true, placement::Cur().CurPicIndex); });
 }
 
 void frmBrenvix::mnuStandardStyle_Click() {
@@ -114,7 +122,7 @@ void frmBrenvix::mnuStandardStyle_Click() {
 
 void frmBrenvix::mnuWizard_Click() {
   vb::Trap t("frmBrenvix:mnuWizard_Click");
-  t(1, [&] { Up().ShowWizard(); });
+  t(1, [&] { wizard::ShowWizard(SaveFirst()); });
 }
 
 void frmBrenvix::mnuThumbnails_Click() {
@@ -137,12 +145,12 @@ void frmBrenvix::mnuStyles_Click() {
 
 void frmBrenvix::mnuDwnldBackgrounds_Click() {
   vb::Trap t("frmBrenvix:mnuDwnldBackgrounds_Click");
-  t(1, [&] { Up().OpenBrowser(Txt("modGlobal", "sURLDLBackgrounds")); });
+  t(1, [&] { OpenBrowser(Txt("modGlobal", "sURLDLBackgrounds")); });
 }
 
 void frmBrenvix::mnuDwnldStyles_Click() {
   vb::Trap t("frmBrenvix:mnuDwnldStyles_Click");
-  t(1, [&] { Up().OpenBrowser(Txt("modGlobal", "sURLDLStyles")); });
+  t(1, [&] { OpenBrowser(Txt("modGlobal", "sURLDLStyles")); });
 }
 
 void frmBrenvix::mnuSettings_Click() {
@@ -160,7 +168,7 @@ void frmBrenvix::mnuSite_Click() {
   t(1, [&] {
     const QString partner = PartnerCode();
     const QString url = partner == "product" ? ProductPage("help.htm", "aide.htm") : Txt(partner, "sSite");
-    if (!url.isEmpty()) Up().OpenBrowser(url);
+    if (!url.isEmpty()) OpenBrowser(url);
   });
 }
 
@@ -169,7 +177,7 @@ void frmBrenvix::mnuPrices_Click() {
   t(1, [&] {
     if (PartnerCode() != "product") return;
     const QString url = ProductPage("lang/nl/prijzen.htm", "lang/fr/prijzen.htm");
-    if (!url.isEmpty()) Up().OpenBrowser(url);
+    if (!url.isEmpty()) OpenBrowser(url);
   });
 }
 
@@ -185,20 +193,20 @@ void frmBrenvix::ChangeCoord(const QString& field) {
   vb::Trap t("frmBrenvix:ChangeCoord");
   QString answer;
   t(2, [&] {
-    answer = vb::prompts().InputBox(Txt("frmBrenvix", "Change" + field), AppName(), Up().CoordText(field));
+    answer = vb::prompts().InputBox(Txt("frmBrenvix", "Change" + field), AppName(), placement::CoordText(field));
   });
-  if (!answer.isEmpty()) t(3, [&] { Up().SetCoordText(field, answer); });
+  if (!answer.isEmpty()) t(3, [&] { placement::SetCoordText(field, answer); });
 }
 
 void frmBrenvix::mnuShowCoords_Click() {
-  Up().SetHeldTextVisible(false);
-  Up().SetRatioRowVisible(false);
-  Up().ShowCoordPanel();
+  placement::SetHeldTextVisible(false);
+  placement::SetRatioRowVisible(false);
+  placement::ShowCoordPanel();
 }
 
 void frmBrenvix::mnuHideCoords_Click() {
-  Up().HideCoordPanel();
-  Up().SetHeldTextVisible(true);
+  placement::HideCoordPanel();
+  placement::SetHeldTextVisible(true);
 }
 
 void frmBrenvix::mnuMoveFigure_Click() {
@@ -206,9 +214,9 @@ void frmBrenvix::mnuMoveFigure_Click() {
   t(1, [&] {
     const int i = placement::Cur().CurPicIndex;
     if (IndexInArrayPicRot(int16_t(i)))
-      Up().picPageRot_DblClick(i);
+      events::picPageRot_DblClick(i);
     else
-      Up().frmPicPage_DblClick(i);
+      events::frmPicPage_DblClick(i);
   });
 }
 
@@ -217,44 +225,43 @@ void frmBrenvix::mnuMoveText_Click() {
   t(1, [&] {
     const int i = placement::Cur().CurTxtIndex;
     if (IndexInArrayTxt(int16_t(i)))
-      Up().txtPage_DblClick(i);
+      events::txtPage_DblClick(i);
     else
-      Up().frmTxtPage_DblClick(i);
+      events::frmTxtPage_DblClick(i);
   });
 }
 
 void frmBrenvix::Form_KeyDown(int& KeyCode, int) {
   vb::Trap t("frmBrenvix:Form_KeyDown");
   if (IsBusy() || unloading_) return;  // no command starts while another is under way
-  const UpCalls& h = Up();
   const int dx = vb::TwipsPerPixelX, dy = vb::TwipsPerPixelY;
   switch (KeyCode) {
     case 33:
-      t(1, [&] { h.PreviousPage(); });
+      t(1, [&] { overview::PreviousPage(); });
       break;
     case 34:
-      t(2, [&] { h.NextPage(); });
+      t(2, [&] { overview::NextPage(); });
       break;
     case 35:
-      t(3, [&] { h.LastPage(); });
+      t(3, [&] { overview::LastPage(); });
       break;
     case 36:
-      t(4, [&] { h.FirstPage(); });
+      t(4, [&] { overview::FirstPage(); });
       break;
     case 37:
     case 38:
     case 39:
     case 40: {
-      if (h.picDynTag().isEmpty()) break;
+      if (placement::picDynTag().isEmpty()) break;
       t(5, [&] {
-        h.NudgeEditFrame(KeyCode == 37   ? -dx
+        placement::NudgeEditFrame(KeyCode == 37   ? -dx
                          : KeyCode == 39 ? dx
                                          : 0,
                          KeyCode == 38   ? -dy
                          : KeyCode == 40 ? dy
                                          : 0);
       });
-      t(6, [&] { h.GetWidthHeight(); });
+      t(6, [&] { placement::GetWidthHeight(); });
       break;
     }
     default:

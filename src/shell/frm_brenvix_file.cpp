@@ -9,20 +9,23 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
-#include "app/upcalls.h"
+#include "album/album_pages.h"
+#include "order/frm_order.h"
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/file_commands.h"
 #include "shell/frm_brenvix.h"
+#include "shell/picture_browser.h"
 #include "shell/shell_state.h"
 #include "styles/style_strip.h"
+#include "wizard/wizard.h"
 
 namespace shell {
 
 bool frmBrenvix::SaveOpenAlbum() {
-  return Up().SaveAlbum(album::AlbumPath());
+  return album::SaveAlbum(album::AlbumPath());
 }
 
 bool frmBrenvix::SavePromptThenGoOn(const QString&) {
@@ -38,14 +41,14 @@ void frmBrenvix::mnuNew_Click() {
   vb::Trap t("frmBrenvix:mnuNew_Click");
   bool goOn = false;
   t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
-  if (goOn) t(2, [&] { Up().ShowNew1(); });
+  if (goOn) t(2, [&] { wizard::ShowNew1(SaveFirst()); });
 }
 
 void frmBrenvix::mnuOpen_Click() {
   vb::Trap t("frmBrenvix:mnuOpen_Click");
   bool goOn = false;
   t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
-  if (goOn) t(2, [&] { Up().OpenAlbum(); });
+  if (goOn) t(2, [&] { album::OpenAlbum(); });
 }
 
 void frmBrenvix::mnuSave_Click() {
@@ -99,7 +102,7 @@ void frmBrenvix::mnuClose_Click() {
     album::Plan().ReDimPicFiles(0);
     album::Plan().PageSlots = 1;
     picSlidePage->hide();
-    CallUp(Up().RefreshThumbs);
+    if (Browser().IkThumb1) Browser().IkThumb1->Redraw();
   });
   t(4, [&] {
     if (styles::MainStripExists()) styles::UnloadStyles(styles::MainStrip());
@@ -144,7 +147,7 @@ void frmBrenvix::OrderCommand(const QString& proc, const std::function<void()>& 
   });
   if (refused) return;
   bool mayGoOn = false;
-  t(2, [&] { mayGoOn = Up().CheckEmptyLeafs(); });
+  t(2, [&] { mayGoOn = album::CheckEmptyLeafs(); });
   if (!mayGoOn) return;
   if (!a.AlbumSaved) {
     bool saved = false;
@@ -155,11 +158,11 @@ void frmBrenvix::OrderCommand(const QString& proc, const std::function<void()>& 
 }
 
 void frmBrenvix::mnuOrderInternet_Click() {
-  OrderCommand("frmBrenvix:mnuOrderInternet_Click", [] { Up().ShowOrderInternet(); });
+  OrderCommand("frmBrenvix:mnuOrderInternet_Click", [] { order::ShowOrderInternet(order::OpenAlbumOrder()); });
 }
 
 void frmBrenvix::mnuOrderCD_Click() {
-  OrderCommand("frmBrenvix:mnuOrderCD_Click", [] { Up().ShowOrderCD(); });
+  OrderCommand("frmBrenvix:mnuOrderCD_Click", [] { order::ShowOrderCD(order::OpenAlbumOrder()); });
 }
 
 }  // namespace shell

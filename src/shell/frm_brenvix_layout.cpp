@@ -12,7 +12,6 @@
 
 #include "album/page_plan.h"
 #include "app/settings_table.h"
-#include "app/upcalls.h"
 #include "overview/overview.h"
 #include "pageview/page_view.h"
 #include "platform/forms/units.h"

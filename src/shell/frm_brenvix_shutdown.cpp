@@ -2,7 +2,7 @@
 
 #include "album/album_state.h"
 #include "app/error_reporter.h"
-#include "app/upcalls.h"
+#include "placement/live_resize.h"
 #include "platform/forms/form.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
@@ -31,7 +31,7 @@ bool frmBrenvix::Form_Unload() {
   unloading_ = true;
   vb::Trap::Quiet([] { Browser().WriteThumbCache(); });
   t(5, [&] { ReleaseDocuments(); });
-  t(6, [&] { Up().StopKeepRatio(); });
+  t(6, [&] { placement::StopKeepRatio(); });
   t(7, [&] { UnloadPages(); });
   t(8, [&] {
     if (styles::MainStripExists()) styles::UnloadStyles(styles::MainStrip());

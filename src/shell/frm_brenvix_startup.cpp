@@ -17,7 +17,7 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/text_table_entries.h"
-#include "app/upcalls.h"
+#include "placement/live_resize.h"
 #include "pageview/page_view.h"
 #include "platform/forms/units.h"
 #include "platform/fs_util.h"
@@ -28,6 +28,7 @@
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/shell_state.h"
+#include "wizard/wizard.h"
 
 namespace shell {
 
@@ -200,7 +201,7 @@ void frmBrenvix::Form_Load() {
     album::Album().AlbumsDir = st.AlbumsDir;
     static_cast<RunSettings&>(s) = st;
   });
-  t(7, [&] { Up().StartKeepRatio(); });
+  t(7, [&] { placement::StartKeepRatio(); });
   t(8, [&] {
     const QString d = DocumentsDir() + "/" + AlbumsDirName();
     // The documents folder itself may be missing on a fresh desktop: make both.
@@ -275,9 +276,9 @@ void frmBrenvix::Form_Load() {
   t(20, [&] {
     const QString flag = ReadStartupSettings(Settings(), PartnerCode()).FirstDialogFlag;
     if (SkipSampleOffer(flag))
-      Up().ShowWizard();
+      wizard::ShowWizard(SaveFirst());
     else
-      Up().ShowSample();
+      wizard::ShowSample(SaveFirst());
   });
 }
 

@@ -15,7 +15,6 @@
 #include "album/page_plan.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
-#include "app/upcalls.h"
 #include "platform/forms/units.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -247,7 +246,7 @@ void frmSettings::cmdOK_Click() {
     else if (s.ThumbSort == Txt("modGlobal", "sDate"))
       Browser().SetThumbSortMode(2);
   });
-  t(6, [&] { Up().CreatePicThumbs(CurrentFolder()); });
+  t(6, [&] { Browser().CreatePicThumbs(CurrentFolder()); });
   t(7, [&] {
     const int dpi = Chosen(cmbDPI, s.PrintDPI);
     if (dpi == s.PrintDPI) return;

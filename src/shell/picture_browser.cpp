@@ -13,10 +13,10 @@
 #include "app/cls_tooltip.h"
 #include "app/get_thumbs.h"
 #include "app/text_table.h"
-#include "app/upcalls.h"
 #include "overview/page_model.h"
 #include "picture/cls_resolution.h"
 #include "picture/frm_progress2.h"
+#include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/drag.h"
 #include "platform/program_folder.h"
@@ -63,9 +63,8 @@ PictureBrowser& Browser() {
 
 void PictureBrowser::CreatePicThumbs(const QString& sPath) {
   if (!IkThumb1 || sPath.isEmpty() || !QFileInfo(sPath).isDir()) return;
-  const UpCalls& h = Up();
   vb::Trap t("frmBrenvix:CreatePicThumbs");
-  t(2, [&] { CallUp(h.Busy); });
+  t(2, [&] { vb::Busy(); });
   int position = 0;
   t(3, [&] { position = IkThumb1->ViewPosition(); });
   // The selection is remembered by its exact file name and found again in the
@@ -96,7 +95,7 @@ void PictureBrowser::CreatePicThumbs(const QString& sPath) {
     IkThumb1->Select(remembered);
   });
   t(11, [&] { IkThumb1->SetViewRow(1); });
-  t(12, [&] { CallUp(h.NotBusy); });
+  t(12, [&] { vb::NotBusy(); });
 }
 
 void PictureBrowser::FT1_FolderClick() {
@@ -152,13 +151,13 @@ void PictureBrowser::IkThumb1_ThumbHover(const QString&, const QString& file, in
       if (index < 0 || size_t(index) >= ThumbInfoTexts.size()) return;  // tooltip unchanged
       text = ThumbInfoTexts[size_t(index)];
     }
-    CallUp(Up().SetThumbToolTip, text);
+    SetThumbToolTip(text);
   });
 }
 
 void PictureBrowser::IkThumb1_Progress(int value) {
   vb::Trap::Quiet([&] {
-    CallUp(Up().DoEvents);
+    vb::DoEvents();
     if (!picture::Progress2Loaded()) return;
     picture::frmProgress2& w = picture::Progress2();
     w.PB1->setValue(std::min(value, w.PB1->maximum()));
@@ -168,17 +167,16 @@ void PictureBrowser::IkThumb1_Progress(int value) {
 
 void PictureBrowser::IkThumb1_MouseDown(int button, int, float, float) {
   vb::Trap t("frmBrenvix:IkThumb1_MouseDown");
-  const UpCalls& h = Up();
   if (button == 1) {
     t(1, [&] {
-      const QString tag = h.picDynTag ? h.picDynTag() : QString();
-      if (!tag.isEmpty()) CallUp(h.TP_Update, tag);
+      const QString tag = placement::picDynTag();
+      if (!tag.isEmpty()) placement::TP_Update(tag);
     });
     t(2, [&] {
       if (IkThumb1) IkThumb1->Drag(vb::vbBeginDrag);
     });
   } else if (button == 2) {
-    t(3, [&] { CallUp(h.PopupThumbMenu); });
+    t(3, [&] { PopupThumbMenu(); });
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include "album/album_rules.h"
 #include "app/text_table.h"
-#include "app/upcalls.h"
+#include "platform/forms/busy.h"
 #include "picture/frm_picture_processor.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/folder_tree.h"
@@ -53,7 +53,7 @@ void QuarterTurn(const QString& proc, int degrees) {
   if (s.Empty()) return;
   vb::Trap t(proc);
   const QString path = s.Path();
-  t(1, [] { CallUp(Up().Busy); });
+  t(1, [] { vb::Busy(); });
   QImage picture;
   // Loaded upright, so that the EXIF orientation is turned with the pixels; the new
   // file has no orientation tag and shows as turned.
@@ -69,8 +69,8 @@ void QuarterTurn(const QString& proc, int degrees) {
     if (!imaging::SaveJpeg(turned, path, kTurnQuality))
       Failure(QStringLiteral("Error saving JPEG file '") + path + QStringLiteral("'."));
   });
-  t(5, [&] { CallUp(Up().CreatePicThumbs, s.folder); });
-  t(6, [] { CallUp(Up().NotBusy); });
+  t(5, [&] { Browser().CreatePicThumbs(s.folder); });
+  t(6, [] { vb::NotBusy(); });
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ void mnuCopyFigure_Click() {
             QStringLiteral("'."));
     return;
   }
-  t(4, [&] { CallUp(Up().CreatePicThumbs, s.folder); });
+  t(4, [&] { Browser().CreatePicThumbs(s.folder); });
 }
 
 void mnuEditFigure_Click() {
@@ -175,7 +175,7 @@ void mnuRenmFig_Click() {
               QStringLiteral("'."));
       return;
     }
-    t(5, [&] { CallUp(Up().CreatePicThumbs, s.folder); });
+    t(5, [&] { Browser().CreatePicThumbs(s.folder); });
     return;
   }
 }
@@ -192,7 +192,7 @@ void mnuDelFig_Click() {
     Failure(QStringLiteral("Error deleting file '") + s.Path() + QStringLiteral("'."));
     return;
   }
-  t(3, [&] { CallUp(Up().CreatePicThumbs, s.folder); });
+  t(3, [&] { Browser().CreatePicThumbs(s.folder); });
 }
 
 void mnuRotate1_Click() {

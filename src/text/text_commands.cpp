@@ -97,7 +97,7 @@ void Turn(bool clockwise, const QString& proc) {
   t(11, [&] { e.setAttr("ROTATION", turned.angle); });
   t(12, [&] {
     album::DOMChanged();
-    CallUp(Up().PutHolesLinesOnTop);
+    pageview::PutHolesLinesOnTop();
   });
 }
 
@@ -185,7 +185,7 @@ void mnuDeleteTextbox_Click() {
     t(5, [&] {
       for (int m = 1; m <= n - 1; ++m)
         if (m != k) BoxOf(album::SlotOf(p, m, nSlots)).ZOrder(0);
-      CallUp(Up().PutHolesLinesOnTop);
+      pageview::PutHolesLinesOnTop();
     });
   }
   t(6, [&] { album::DOMChanged(); });

@@ -4,7 +4,7 @@
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
-#include "app/upcalls.h"
+#include "overview/overview.h"
 #include "platform/vb_error.h"
 #include "wizard/step_form.h"
 #include "wizard/wizard_rules.h"
@@ -63,7 +63,7 @@ void frmPages::cmdOK_Click() {
       const int count = album::Product().PageCount;
       if (st.CurPage > count) {
         st.CurPage = count;
-        CallUp(Up().SelectPageSlot, count);
+        overview::SelectPageSlot(count);
       }
     }
   });

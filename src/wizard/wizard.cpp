@@ -6,7 +6,7 @@
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "app/text_table.h"
-#include "app/upcalls.h"
+#include "mainform/main_form.h"
 #include "platform/fs_util.h"
 #include "platform/vb_error.h"
 #include "wizard/frm_new_steps.h"
@@ -116,8 +116,8 @@ void UnloadNewSteps() {
 void OpenListedAlbum(const QString& name) {
   vb::Trap t("frmWizard:OpenListedAlbum");
   t(1, [&] {
-    CallUp(Up().SelectFirstTab);
-    CallUp(Up().SetPageTabCaption, Texts().modGlobal_sPage);
+    mainform::SelectFirstTab();
+    mainform::SetPageTabCaption(Texts().modGlobal_sPage);
   });
   // AlbumName follows from a successful load only.
   t(4, [&] { album::LoadAlbum(album::AlbumPath(album::Album().AlbumsDir, name)); });

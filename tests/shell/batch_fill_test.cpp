@@ -40,11 +40,6 @@ class BatchFill : public ::testing::Test {
   void SetUp() override {
     ShowMainWindowWithTexts({"Text.ini", "icon32.ico"}, {1200, 800});
     pics_ = testenv::NewDir("batchpics" + QString::number(++serial_));
-    const auto real = Up().SaveAlbum;
-    Up().SaveAlbum = [this, real](const QString& path) {
-      saved_ << path;
-      return real(path);
-    };
     Up().RunSettings().ThumbSort = Texts().modGlobal_sFileName;
   }
   void TearDown() override {
@@ -87,7 +82,12 @@ class BatchFill : public ::testing::Test {
 
   static inline int serial_ = 0;
   QString file_, pics_;
-  QStringList saved_;
+  // The album file on disk holds the boxes the document holds: the fill was saved.
+  static bool SavedAsShown() {
+    vb::XmlDoc onDisk;
+    return album::Album().AlbumSaved && onDisk.load(album::AlbumPath()) &&
+           FilledInFile(onDisk) == FilledInFile(album::Album().oDOM);
+  }
   vb::ScopedScriptedPrompts prompts_;
 };
 
@@ -101,7 +101,6 @@ TEST_F(BatchFill, FillsEmptyBoxesInSlotOrderWithPicturesInNameOrder) {
   for (int more : {-1, +2}) {  // fewer pictures than boxes, more pictures than boxes
     SCOPED_TRACE(more);
     pics_ = testenv::NewDir("batchpics" + QString::number(++serial_));
-    saved_.clear();
     Open();
     const std::vector<int> empty = EmptySlots();
     ASSERT_GE(empty.size(), 2u);
@@ -124,7 +123,7 @@ TEST_F(BatchFill, FillsEmptyBoxesInSlotOrderWithPicturesInNameOrder) {
         EXPECT_FALSE(M().picPage.IsLoaded(slot)) << slot;
       }
     }
-    EXPECT_EQ(saved_, QStringList{album::AlbumPath()});
+    EXPECT_TRUE(SavedAsShown());
     // At most the closing note of the pictures placed below the print resolution.
     const auto shown = prompts_->Shown("MsgBox");
     ASSERT_LE(shown.size(), 1u);
@@ -156,13 +155,14 @@ TEST_F(BatchFill, FillAllSkipsUsedPicturesAndFillSelectedPlacesThem) {
   picture::mnuBatch1_Click();
   EXPECT_EQ(Source(empty[0]), pics_ + "/b.jpg");
   EXPECT_EQ(files[empty[1]], "");
+  EXPECT_TRUE(SavedAsShown());
 
   auto* list = ShowPictures();
   ASSERT_EQ(list->Count(), 2);
   list->Select(1);  // a.jpg, used by the last box
   picture::mnuBatch2_Click();
   EXPECT_EQ(Source(empty[1]), pics_ + "/a.jpg");
-  EXPECT_EQ(saved_.size(), 2);
+  EXPECT_TRUE(SavedAsShown());  // each fill saves
 }
 
 // A file that cannot be read is left out and the same box takes the next picture; one
@@ -182,7 +182,7 @@ TEST_F(BatchFill, UnreadablePictureIsSkippedAndNamedOnceAtTheEnd) {
   EXPECT_TRUE(
       shown[0].text.contains(GetFromINI("frmBrenvix", "BatchUnreadable") + "\r\n" + pics_ + "/1.jpg"));
   EXPECT_TRUE(shown[0].text.contains(GetFromINI("frmBrenvix", "BatchLowRes") + "\r\n" + pics_ + "/2.jpg"));
-  EXPECT_EQ(saved_.size(), 1);
+  EXPECT_TRUE(SavedAsShown());
 }
 
 // Damaged pictures and pictures whose header claims too many pixels are listed with
@@ -220,8 +220,6 @@ TEST_F(BatchFill, CancelStopsBeforeTheNextBoxAndNothingElseRunsMidway) {
   for (int k = 1; k <= int(empty.size()); ++k)
     WriteJpeg(pics_ + QString("/%1.jpg").arg(k, 2, 10, QChar('0')), 400, 300, Qt::green);
   ShowPictures();
-  int menus = 0;
-  Up().PopupThumbMenu = [&] { ++menus; };
   QTimer timer;
   int pressed = 0;
   QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -246,9 +244,9 @@ TEST_F(BatchFill, CancelStopsBeforeTheNextBoxAndNothingElseRunsMidway) {
     EXPECT_FALSE(M().picPage.IsLoaded(empty[j]));
   }
   EXPECT_TRUE(shell::MainWindow().isVisible());
-  EXPECT_EQ(menus, 0);
+  EXPECT_TRUE(prompts_->Shown("Popup").empty());
   EXPECT_EQ(shell::MainWindow().SelectedTabKey(), "tab1");
-  EXPECT_EQ(saved_.size(), 1);
+  EXPECT_TRUE(album::Album().AlbumSaved);
   EXPECT_FALSE(picture::Batch().BatchCancel);
   vb::XmlDoc onDisk;
   ASSERT_TRUE(onDisk.load(file_));
@@ -262,9 +260,9 @@ TEST_F(BatchFill, NothingHappensWithoutPicturesBoxesOrAFreeEditor) {
   for (Case c : {kNoPictures, kAllUsed, kNoSelection, kNoEmptyBox, kEditorOpen}) {
     SCOPED_TRACE(c);
     pics_ = testenv::NewDir("batchpics" + QString::number(++serial_));
-    saved_.clear();
     prompts_->ClearShown();
     Open();
+    const QByteArray fileBefore = testenv::ReadFile(album::AlbumPath());
     if (c != kNoPictures) WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
     auto& files = album::Plan().PicFiles;
     if (c == kAllUsed) files[EmptySlots().back()] = "_x.jpg|" + pics_ + "/a.jpg";
@@ -281,7 +279,7 @@ TEST_F(BatchFill, NothingHappensWithoutPicturesBoxesOrAFreeEditor) {
     else
       picture::mnuBatch1_Click();
     EXPECT_EQ(files, before);
-    EXPECT_TRUE(saved_.isEmpty());
+    EXPECT_EQ(testenv::ReadFile(album::AlbumPath()), fileBefore);  // not saved
     EXPECT_FALSE(picture::ProgressBatchLoaded() && picture::ProgressBatch().isVisible());
     EXPECT_EQ(prompts_->Shown("MsgBox").size(), c == kEditorOpen ? 1u : 0u);
     if (picture::PictureProcessorLoaded()) picture::UnloadPictureProcessor();
@@ -337,7 +335,7 @@ TEST_F(BatchFill, F6FillsANewAlbumEndToEnd) {
   ShowPictures();
   prompts_->ClearShown();
   PressF(Qt::Key_F6);
-  EXPECT_EQ(saved_, QStringList{file_});
+  EXPECT_TRUE(album::Album().AlbumSaved);
   vb::XmlDoc onDisk;
   ASSERT_TRUE(onDisk.load(file_));
   const float ts = album::Plan().ThumbScale;
@@ -382,14 +380,24 @@ TEST_F(BatchFill, AFailedStoreStopsTheRunAndSavesWhatWasFilled) {
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) WriteJpeg(pics_ + "/" + name, 400, 300, Qt::cyan);
   ShowPictures();
   prompts_->ClearShown();
-  const auto save = Up().SaveAlbum;
-  Up().SaveAlbum = [&](const QString& path) {
-    QFile::remove(disk.Dir() + "/filler");  // room again for the album file
-    return save(path);
+  // The disk fills once the first box is placed; the user makes room while the error
+  // box shows, before the album is saved.
+  struct MakeRoomOnError : vb::ScriptedPrompts {
+    QString filler;
+    bool made = false;
+    int MsgBox(const QString& text, int style, const QString& title) override {
+      made = QFile::remove(filler) || made;
+      return ScriptedPrompts::MsgBox(text, style, title);
+    }
   };
+  auto owned = std::make_unique<MakeRoomOnError>();
+  MakeRoomOnError& prompts = *owned;
+  prompts.filler = disk.Dir() + "/filler";
+  vb::SetPrompts(std::move(owned));
   QTimer timer;
   QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (!album::Plan().PicFiles[empty[0]].isEmpty() && !QFile::exists(disk.Dir() + "/filler")) disk.Fill();
+    if (!album::Plan().PicFiles[empty[0]].isEmpty() && !prompts.made && !QFile::exists(prompts.filler))
+      disk.Fill();
   });
   timer.start(0);
   picture::mnuBatch1_Click();
@@ -397,10 +405,10 @@ TEST_F(BatchFill, AFailedStoreStopsTheRunAndSavesWhatWasFilled) {
   EXPECT_EQ(Source(empty[0]), pics_ + "/a.jpg");
   for (size_t j = 1; j < empty.size(); ++j) EXPECT_EQ(album::Plan().PicFiles[empty[j]], "");
   EXPECT_FALSE(M().picPage.IsLoaded(empty[1]));
-  const auto shown = prompts_->Shown("MsgBox");
+  const auto shown = prompts.Shown("MsgBox");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].text.startsWith("Error saving JPEG file")) << shown[0].text.toStdString();
-  EXPECT_EQ(saved_, QStringList{file_});
+  EXPECT_TRUE(album::Album().AlbumSaved);
   vb::XmlDoc onDisk;
   ASSERT_TRUE(onDisk.load(file_));
   EXPECT_EQ(FilledInFile(onDisk), FilledInFile(album::Album().oDOM));

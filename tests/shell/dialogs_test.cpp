@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include "app/settings_table.h"
+#include "common/local_webservice.h"
 #include "overview/frm_progress.h"
 #include "picture/frm_progress2.h"
 #include "platform/forms/busy.h"
@@ -21,6 +23,7 @@
 #include "shell/frm_about.h"
 #include "shell/frm_quickstart.h"
 #include "shell/frm_settings.h"
+#include "shell/picture_browser.h"
 #include "shell_fixture.h"
 
 using namespace shell;
@@ -64,9 +67,11 @@ class SettingsDialogTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     Start();
-    Up().CreatePicThumbs = [this](const QString& f) { calls << "CreatePicThumbs " + f; };
-    calls.clear();
+    // A picture in the browser's folder, which its list shows once reloaded.
+    browsed = testenv::NewDir("browsed");
+    SetCurrentFolder(browsed);
   }
+  QString browsed;
   vb::ScopedScriptedPrompts p;
   QString shownFolder;
 };
@@ -74,6 +79,8 @@ class SettingsDialogTest : public ShellTest {
 TEST_F(SettingsDialogTest, OkWithoutChangesStoresOnlyWhatItAlwaysStores) {
   const QString settingsFile = vb::SettingsFilePath("Album Studio");
   QFile::remove(settingsFile);
+  ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(browsed + "/new.jpg"));
+  ASSERT_EQ(Browser().IkThumb1->Count(), 0);
   Run([](frmSettings&) {});
   EXPECT_EQ(shownFolder, AlbumsFolder());
   EXPECT_EQ(Stored("My Albums"), AlbumsFolder());
@@ -83,7 +90,7 @@ TEST_F(SettingsDialogTest, OkWithoutChangesStoresOnlyWhatItAlwaysStores) {
   EXPECT_EQ(Stored("DPI"), "<none>");
   EXPECT_EQ(Stored("JPG"), "<none>");
   EXPECT_TRUE(p->Shown("MsgBox").empty());
-  EXPECT_EQ(calls.filter("CreatePicThumbs").size(), 1);
+  EXPECT_EQ(Browser().IkThumb1->Count(), 1);  // the list was reloaded
 }
 
 TEST_F(SettingsDialogTest, EveryTabCaptionFitsItsTabInsideTheWindow) {
@@ -240,13 +247,14 @@ TEST_F(ShellTest, AboutBoxAndQuickstart) {
 }
 
 TEST_F(ShellTest, SplashPaintsUnderTheBusyPointerWhileTheWebServiceKeepsItWaiting) {
-  QTcpServer silent;  // accepts the connection and never answers
-  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-  const QString url = QString("http://127.0.0.1:%1/").arg(silent.serverPort());
+  QTcpServer slow;  // the web service, slow to answer
+  ASSERT_TRUE(slow.listen(QHostAddress::LocalHost));
+  const QString url = QString("http://127.0.0.1:%1/").arg(slow.serverPort());
   struct PaintCounter : QObject {
-    int paints = 0;
+    std::function<void()> painted;
     bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Paint && o->isWidgetType() && o->objectName().startsWith("frmAbout")) ++paints;
+      if (e->type() == QEvent::Paint && o->isWidgetType() && o->objectName().startsWith("frmAbout") && painted)
+        painted();
       return false;
     }
   } counter;
@@ -258,21 +266,28 @@ TEST_F(ShellTest, SplashPaintsUnderTheBusyPointerWhileTheWebServiceKeepsItWaitin
   std::vector<Wait> waits;
   // Both requests of the start-up (offline probe, update check) against the silent
   // server, with short timeouts; meanwhile the splash is asked to paint again.
-  auto wait = [&] {
-    const QCursor* c = QApplication::overrideCursor();
-    const int before = counter.paints;
-    if (frmAbout* a = AboutWindow()) QTimer::singleShot(100, a, [a] { a->Client()->update(); });
-    EXPECT_FALSE(vb::HttpGet(url, {300, 600}).ok);
-    waits.push_back({c && c->shape() == Qt::WaitCursor, counter.paints - before});
+  // Each request is answered only once the splash has painted again meanwhile.
+  QTcpSocket* waiting = nullptr;
+  counter.painted = [&] {
+    if (!waiting) return;
+    ++waits.back().paints;
+    waiting->write("HTTP/1.0 200 OK\r\nContent-Type: text/xml\r\n\r\n<UPDATE TYPE=\"OK\"></UPDATE>");
+    waiting->disconnectFromHost();
+    waiting = nullptr;
   };
-  Up().CheckInternet = [&] {
-    wait();
-    return false;  // online
-  };
-  Up().InetGetURL = [&](const QString&) {
-    wait();
-    return QString();
-  };
+  QObject::connect(&slow, &QTcpServer::newConnection, [&] {
+    QTcpSocket* s = slow.nextPendingConnection();
+    auto request = std::make_shared<QByteArray>();
+    QObject::connect(s, &QTcpSocket::readyRead, s, [&, s, request] {
+      *request += s->readAll();
+      if (!request->contains("\r\n\r\n")) return;
+      const QCursor* c = QApplication::overrideCursor();
+      waits.push_back({c && c->shape() == Qt::WaitCursor, 0});
+      waiting = s;
+      if (frmAbout* a = AboutWindow()) a->Client()->update();
+    });
+  });
+  WriteLanguageFile("studio", url + "php/brenvix.php");
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   qApp->removeEventFilter(&counter);
@@ -296,12 +311,13 @@ TEST_F(ShellTest, OrderServerProbeTakesOnlyA220Greeting) {
       s->flush();
       s->disconnectFromHost();  // the probe then ends, having read the greeting
     });
+    testenv::LocalWebService web;  // online: the start-up goes on to the order server
+    ASSERT_TRUE(web.running());
+    WriteLanguageFile("studio", web.endpoint());
     QByteArray ini = testenv::ReadFile(vb::ProgramFile("Text.ini"));
     ini.replace("sOrderPort=2121", "sOrderPort=" + QByteArray::number(server.serverPort()));
     testenv::WriteFile(vb::ProgramFile("Text.ini"), ini);
     vb::ClearIniCache();
-    Up().CheckInternet = [] { return false; };
-    Up().InetGetURL = [](const QString&) { return QString(); };
     vb::ScopedScriptedPrompts p;
     Start();
     Shell().FTPServer = "unconfirmed";
@@ -338,7 +354,7 @@ TEST_F(ShellTest, CloseBoxRunsTheShutDownWhoseCancelKeepsEverything) {
   EXPECT_TRUE(w.close());
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(unloaded, (std::vector<QString>{"frmAbout", "frmBorder", "frmWizard"}));
-  EXPECT_TRUE(calls.filter("SaveAlbum").isEmpty());
+  EXPECT_FALSE(Saved());
   for (const QPointer<NotingForm>& f : forms) delete f.data();
 }
 

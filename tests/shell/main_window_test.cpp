@@ -11,6 +11,7 @@
 #include "app/settings_table.h"
 #include "app/value_helpers.h"
 #include "common/local_webservice.h"
+#include "placement/coord_panel.h"
 #include "platform/prompts.h"
 #include "shell_fixture.h"
 #include "wiring.h"
@@ -69,7 +70,7 @@ TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
   // The user's library is made in the user's data folder, never in the program folder.
   EXPECT_TRUE(QFile::exists(testenv::Root() + "/data/Album Studio/Styles2.xml"));
   EXPECT_FALSE(QFile::exists(vb::ProgramFile("Styles2.xml")));
-  EXPECT_EQ(calls, QStringList{"ShowSample"});
+  EXPECT_EQ(Modals(*p), QStringList{"frmSample"});
   EXPECT_TRUE(p->Shown("MsgBox").empty());
   // The font list holds installed candidates only, in candidate order, and the classic
   // faces the styles use are among them.
@@ -100,9 +101,9 @@ TEST_F(ShellTest, FirstDialogFollowsPartnerAndFlag) {
     const char* kal;
     const char* vbFlag;
     const char* dialog;
-  } cases[] = {{"studio", "0", "1", "ShowWizard"},   {"studio", "1", "0", "ShowSample"},
-               {"studio", "", "True", "ShowSample"}, {"studio", "", "01", "ShowSample"},
-               {"quend", "1", "0", "ShowWizard"},    {"quend", "0", "1", "ShowSample"}};
+  } cases[] = {{"studio", "0", "1", "frmWizard"},   {"studio", "1", "0", "frmSample"},
+               {"studio", "", "True", "frmSample"}, {"studio", "", "01", "frmSample"},
+               {"quend", "1", "0", "frmWizard"},    {"quend", "0", "1", "frmSample"}};
   for (const auto& c : cases) {
     SetUp();
     WriteLanguageFile(c.partner, "");
@@ -111,7 +112,7 @@ TEST_F(ShellTest, FirstDialogFollowsPartnerAndFlag) {
     vb::SaveSetting(app, "Settings", "VB", c.vbFlag);
     vb::ScopedScriptedPrompts p;
     Start();
-    EXPECT_EQ(calls, QStringList{c.dialog}) << c.partner << " KAL=" << c.kal << " VB=" << c.vbFlag;
+    EXPECT_EQ(Modals(*p), QStringList{c.dialog}) << c.partner << " KAL=" << c.kal << " VB=" << c.vbFlag;
     TearDown();
   }
 }
@@ -131,11 +132,6 @@ TEST_F(ShellTest, UpdateCheckAgainstTheWebService) {
     testenv::LocalWebService ws({"--update-reply", c.reply});
     ASSERT_TRUE(ws.running());
     WriteLanguageFile("studio", ws.endpoint());
-    ResetUpCalls();
-    WireProgram();
-    Up().OpenBrowser = [this](const QString& u) { calls << "OpenBrowser " + u; };
-    Up().ShowSample = [this] { calls << "ShowSample"; };
-    Up().ShowWizard = [this] { calls << "ShowWizard"; };
     vb::ScopedScriptedPrompts p;
     frmBrenvix& w = Start();
     const auto boxes = p->Shown("MsgBox");
@@ -153,9 +149,11 @@ TEST_F(ShellTest, UpdateCheckAgainstTheWebService) {
     EXPECT_EQ(Texts().AppName, "Album Studio");
     if (c.quits) {
       EXPECT_EQ(calls, QStringList{"OpenBrowser https://www.albumstudio.example/"});
+      EXPECT_TRUE(Modals(*p).isEmpty());
       EXPECT_TRUE(FontList().isEmpty());
     } else {
-      EXPECT_EQ(calls, QStringList{"ShowSample"}) << c.reply;
+      EXPECT_TRUE(calls.isEmpty());
+      EXPECT_EQ(Modals(*p), QStringList{"frmSample"}) << c.reply;
     }
     bool asked = false;
     for (const auto& r : ws.Requests())
@@ -169,9 +167,9 @@ TEST_F(ShellTest, SavePromptMatrixForNewOpenCloseAndExit) {
   struct Command {
     const char* name;
     void (frmBrenvix::*run)();
-    const char* goesOn;  // the call or state that shows the command went on
-  } commands[] = {{"new", &frmBrenvix::mnuNew_Click, "ShowNew1"},
-                  {"open", &frmBrenvix::mnuOpen_Click, "OpenAlbum"},
+    const char* goesOn;  // the window or state that shows the command went on
+  } commands[] = {{"new", &frmBrenvix::mnuNew_Click, "frmNew1"},
+                  {"open", &frmBrenvix::mnuOpen_Click, "OpenFile"},
                   {"close", &frmBrenvix::mnuClose_Click, "closed"},
                   {"exit", &frmBrenvix::mnuExit_Click, "exited"}};
   struct Answer {
@@ -187,18 +185,19 @@ TEST_F(ShellTest, SavePromptMatrixForNewOpenCloseAndExit) {
       SetUp();
       vb::ScopedScriptedPrompts p;
       frmBrenvix& w = Start();
-      calls.clear();
+      p->ClearShown();
       OpenChangedAlbum();
-      saveSucceeds = a.saveOk;
+      if (!a.saveOk) MakeSaveFail();
       p->AnswerMsgBox(a.answer);
       (w.*cmd.run)();
       const auto boxes = p->Shown("MsgBox");
-      ASSERT_EQ(boxes.size(), 1u) << cmd.name;
+      // A failed save adds its error box.
+      ASSERT_EQ(boxes.size(), a.saves && !a.saveOk ? 2u : 1u) << cmd.name;
       EXPECT_EQ(boxes[0].text, "The album Holiday has been changed. Do you want to save the changes?");
       EXPECT_EQ(boxes[0].style, vb::vbYesNoCancel);
-      const QString path = testenv::Home() + "/Documents/My Albums/Holiday/Holiday.aml";
-      EXPECT_EQ(calls.contains("SaveAlbum " + path), a.saves) << cmd.name << " " << a.answer;
-      bool wentOn = calls.contains(cmd.goesOn);
+      const bool saveTried = Saved() || (boxes.size() == 2 && boxes[1].text.contains(AlbumFile()));
+      EXPECT_EQ(saveTried, a.saves) << cmd.name << " " << a.answer;
+      bool wentOn = Modals(*p).contains(cmd.goesOn) || !p->Shown(cmd.goesOn).empty();
       if (QString(cmd.goesOn) == "closed") wentOn = album::Album().AlbumName.isEmpty();
       if (QString(cmd.goesOn) == "exited") wentOn = !w.isVisible();
       EXPECT_EQ(wentOn, a.goesOn) << cmd.name << " answer " << a.answer << " save " << a.saveOk;
@@ -267,18 +266,18 @@ TEST_F(ShellTest, SaveAsRefusesForbiddenNamesAndCopiesOnlyJpgFiles) {
   EXPECT_EQ(boxes[0].style, vb::vbCritical);
   QStringList copied = QDir(dir + "New").entryList(QDir::Files);
   copied.sort();
-  EXPECT_EQ(copied, (QStringList{"PHOTO.JPG", "_1.jpg"}));
+  EXPECT_EQ(copied, (QStringList{"New.aml", "PHOTO.JPG", "_1.jpg"}));  // the pictures, and the album saved
   EXPECT_EQ(album::Album().AlbumName, "New");
-  EXPECT_TRUE(calls.contains("SaveAlbum " + dir + "New/New.aml"));
+  EXPECT_TRUE(Saved("New"));
 
   // The unchanged name, or an empty answer, ends it with nothing done.
   p->ClearShown();
-  calls.clear();
+  QFile::remove(AlbumFile("New"));
   p->AnswerText("New");
   w.mnuSaveAs_Click();
   p->AnswerText("");
   w.mnuSaveAs_Click();
-  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_FALSE(Saved("New"));
   EXPECT_TRUE(p->Shown("MsgBox").empty());
 }
 
@@ -286,7 +285,7 @@ TEST_F(ShellTest, SaveAsThatCannotSaveKeepsTheOldName) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   OpenChangedAlbum("Old");
-  saveSucceeds = false;
+  MakeSaveFail();
   p->AnswerText("Other");
   w.mnuSaveAs_Click();
   EXPECT_EQ(album::Album().AlbumName, "Old");
@@ -308,17 +307,26 @@ TEST_F(ShellTest, OrdersSaveFirstAndStopOnFailureOrRefusal) {
     SetUp();
     vb::ScopedScriptedPrompts p;
     frmBrenvix& w = Start();
-    calls.clear();
+    p->ClearShown();
     OpenChangedAlbum();
     album::Album().PageType = c.pageType;
     album::Album().AlbumSaved = c.saved;
-    album::Album().oDOM.createRoot("ALBUM").setAttr("ORDER", QString(c.order));
-    saveSucceeds = c.saveOk;
-    checkEmptyLeafs = c.leafsOk;
+    vb::XmlNode root = album::Album().oDOM.createRoot("ALBUM");
+    root.setAttr("ORDER", QString(c.order));
+    if (!c.leafsOk) {
+      // An empty leaf, and the user does not order it so.
+      for (const char* nr : {"1", "2"}) root.appendChild("PAGE").setAttr("NR", nr);
+      p->AnswerMsgBox(vb::vbNo);
+    }
+    if (!c.saveOk) MakeSaveFail();
     w.mnuOrderCD_Click();
-    EXPECT_EQ(calls.contains("ShowOrderCD"), c.dialog) << c.pageType << " " << c.order;
-    EXPECT_EQ(calls.filter("SaveAlbum").size() == 1, c.saves) << c.pageType;
-    EXPECT_EQ(p->Shown("MsgBox").size(), QString(c.order).isEmpty() ? 0u : 1u);
+    EXPECT_EQ(Modals(*p).contains("frmOrderCD"), c.dialog) << c.pageType << " " << c.order;
+    const auto boxes = p->Shown("MsgBox");
+    const bool saveTried = Saved() || (!boxes.empty() && boxes.back().text.contains(AlbumFile()));
+    EXPECT_EQ(saveTried, c.saves) << c.pageType;
+    // The sample's refusal, the empty-leaf question, a failed save's error.
+    const size_t expected = (QString(c.order).isEmpty() ? 0 : 1) + (c.leafsOk ? 0 : 1) + (c.saveOk ? 0 : 1);
+    EXPECT_EQ(boxes.size(), expected) << c.pageType;
     TearDown();
   }
 }
@@ -326,7 +334,7 @@ TEST_F(ShellTest, OrdersSaveFirstAndStopOnFailureOrRefusal) {
 TEST_F(ShellTest, BusyStateBlocksEveryCommand) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
-  calls.clear();
+  p->ClearShown();
   w.Busy();
   w.Busy();
   EXPECT_TRUE(QApplication::overrideCursor());
@@ -341,7 +349,7 @@ TEST_F(ShellTest, BusyStateBlocksEveryCommand) {
   QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
   int pageDown = 34;
   w.Form_KeyDown(pageDown, 0);
-  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_TRUE(Modals(*p).isEmpty());
   w.NotBusy();
   EXPECT_FALSE(QApplication::overrideCursor());
   for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"})
@@ -350,57 +358,29 @@ TEST_F(ShellTest, BusyStateBlocksEveryCommand) {
   w.Toolbar1_ButtonClick(2);
   w.mnu("mnuWizard")->trigger();
   QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
-  EXPECT_EQ(calls, (QStringList{"ShowNew1", "ShowWizard", "ShowNew1"}));
+  EXPECT_EQ(Modals(*p), (QStringList{"frmNew1", "frmWizard", "frmNew1"}));
 }
 
 TEST_F(ShellTest, ToolbarDispatchesByIndex) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
-  calls.clear();
+  p->ClearShown();
   w.SetAlbumCommandsEnabled(true);
   OpenChangedAlbum();
   album::Album().AlbumSaved = true;
   for (int i = 1; i <= 11; ++i)
     if (i != 1 && i != 8) w.Toolbar1_ButtonClick(i);
-  EXPECT_EQ(calls, (QStringList{"ShowNew1", "OpenAlbum",
-                                "SaveAlbum " + testenv::Home() + "/Documents/My Albums/Holiday/Holiday.aml",
-                                "ShowOrderInternet", "ShowOrderCD"}));
+  EXPECT_EQ(Modals(*p), (QStringList{"frmNew1", "frmOrderInternet", "frmOrderCD"}));
+  EXPECT_EQ(p->Shown("OpenFile").size(), 1u);
+  EXPECT_TRUE(Saved());
   // Disabled buttons run nothing.
-  calls.clear();
+  p->ClearShown();
+  QFile::remove(AlbumFile());
   w.SetAlbumCommandsEnabled(false);
   w.Toolbar1_ButtonClick(4);
   w.Toolbar1_ButtonClick(10);
-  EXPECT_TRUE(calls.isEmpty());
-}
-
-TEST_F(ShellTest, KeysNavigateAndNudgeTheEditFrame) {
-  vb::ScopedScriptedPrompts p;
-  frmBrenvix& w = Start();
-  calls.clear();
-  QString tag;
-  Up().FirstPage = [this] { calls << "First"; };
-  Up().PreviousPage = [this] { calls << "Previous"; };
-  Up().NextPage = [this] { calls << "Next"; };
-  Up().LastPage = [this] { calls << "Last"; };
-  Up().picDynTag = [&] { return tag; };
-  Up().NudgeEditFrame = [this](int dx, int dy) { calls << QString("Nudge %1 %2").arg(dx).arg(dy); };
-  Up().GetWidthHeight = [this] { calls << "Coords"; };
-  for (int key : {33, 34, 35, 36, 37, 13}) w.Form_KeyDown(key, vb::vbShiftMask);
-  EXPECT_EQ(calls, (QStringList{"Previous", "Next", "Last", "First"}));
-  calls.clear();
-  tag = "picPage12";
-  for (int key : {37, 38, 39, 40}) w.Form_KeyDown(key, 0);
-  EXPECT_EQ(calls, (QStringList{"Nudge -15 0", "Coords", "Nudge 0 -15", "Coords", "Nudge 15 0", "Coords",
-                                "Nudge 0 15", "Coords"}));
-
-  // Key preview: a key pressed in a control of the window reaches the window first.
-  calls.clear();
-  tag.clear();
-  QApplication::setActiveWindow(&w);
-  w.FT1->setFocus();
-  QTest::keyClick(w.FT1, Qt::Key_PageDown, Qt::ControlModifier);
-  QTest::keyClick(w.FT1, Qt::Key_Home);
-  EXPECT_EQ(calls, (QStringList{"Next", "First"}));
+  EXPECT_FALSE(Saved());
+  EXPECT_TRUE(Modals(*p).isEmpty());
 }
 
 TEST_F(ShellTest, ThumbnailsToggleStoresAndRelaysThePanes) {
@@ -421,14 +401,13 @@ TEST_F(ShellTest, ThumbnailsToggleStoresAndRelaysThePanes) {
 TEST_F(ShellTest, CoordinateCommandsWriteTheAnswerAsTyped) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
-  Up().CoordText = [](const QString& f) { return f == "txtWidth" ? QString("40,0") : QString("7,5"); };
-  Up().SetCoordText = [this](const QString& f, const QString& t) { calls << f + "=" + t; };
-  calls.clear();
+  placement::SetCoordText("txtBottom", "7,5");
   p->AnswerText("12,5mm");
   w.mnu("mnuChangeWidth")->trigger();
   p->AnswerText("");
   w.mnu("mnuChangeBottom")->trigger();
-  EXPECT_EQ(calls, QStringList{"txtWidth=12,5mm"});
+  EXPECT_EQ(placement::CoordText("txtWidth"), "12,5mm");
+  EXPECT_EQ(placement::CoordText("txtBottom"), "7,5");
   const auto inputs = p->Shown("InputBox");
   ASSERT_EQ(inputs.size(), 2u);
   EXPECT_EQ(inputs[0].text, Txt("frmBrenvix", "ChangetxtWidth"));
@@ -439,18 +418,17 @@ TEST_F(ShellTest, CoordinateCommandsWriteTheAnswerAsTyped) {
 TEST_F(ShellTest, PagesCommandOnlyForAlbumsThatCanGrow) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
-  Up().ShowPages = [this] { calls << "ShowPages"; };
   struct Case {
     const char* pageType;
     bool opens;
   } cases[] = {{"20A4P", true}, {"30A5R", true}, {"40LUX", true},  {"KAL", false},
                {"KALP", false}, {"CRD1", false}, {"POSTER", false}};
   for (const auto& c : cases) {
-    calls.clear();
+    p->ClearShown();
     album::Album().PageType = c.pageType;
     album::SetAlbumSpecs();
     w.mnuChangePages_Click();
-    EXPECT_EQ(calls.contains("ShowPages"), c.opens) << c.pageType;
+    EXPECT_EQ(Modals(*p), c.opens ? QStringList{"frmPages"} : QStringList()) << c.pageType;
   }
   EXPECT_TRUE(p->Shown("MsgBox").empty());
 }

@@ -2,6 +2,9 @@
 // cannot hold.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include "album/page_plan.h"
 #include "app/upcalls.h"
 #include "overview/overview_test_util.h"
@@ -57,6 +60,25 @@ TEST_F(Navigation, KeysMoveTheCurrentPageInTheOverview) {
   EXPECT_EQ(Cur(), 5);
   EXPECT_TRUE(M().optPage[5].Value());
   EXPECT_FALSE(M().optPage[2].Value());
+}
+
+TEST_F(Navigation, KeysReachTheWindowBeforeItsControlsWhateverTheShift) {
+  shell::frmBrenvix& w = shell::MainWindow();
+  w.show();
+  album::Album().CurPage = 4;
+  for (int key : {33, 34, 35, 13, 37}) w.Form_KeyDown(key, vb::vbShiftMask);
+  EXPECT_EQ(Cur(), 10);  // up, down, to the end; Enter and an arrow without a held element: nothing
+  QApplication::setActiveWindow(&w);
+  const auto pressInTree = [&](Qt::Key key, Qt::KeyboardModifiers mod = {}) {
+    w.FT1->setFocus();  // the page moved takes the focus
+    QTest::keyClick(w.FT1, key, mod);
+    return Cur();
+  };
+  album::Album().CurPage = 4;
+  EXPECT_EQ(pressInTree(Qt::Key_PageDown), 5);
+  EXPECT_EQ(pressInTree(Qt::Key_End, Qt::ShiftModifier), 10);
+  EXPECT_EQ(pressInTree(Qt::Key_Home), 1);
+  w.hide();
 }
 
 TEST_F(Navigation, HeldElementIsCommittedFirstEvenWithoutMove) {

@@ -18,11 +18,14 @@
 #include "app/upcalls.h"
 #include "common/test_env.h"
 #include "picture/frm_progress2.h"
+#include "platform/forms/busy.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/drag.h"
 #include "platform/forms/form.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/picture_browser_info.h"
 #include "shell/shell_state.h"
@@ -54,21 +57,14 @@ struct PictureBrowserTest : ::testing::Test {
   ThumbListControl list{nullptr};
   QStringList calls;
   std::vector<QString>& picFiles = album::Plan().PicFiles;
-  QString tag;
 
   void SetUp() override {
     ResetProgramState();
     WireProgram();  // the progress window and its Cancel
     Browser() = PictureBrowser();
     ConnectPictureBrowser(&tree, &list);
-    UpCalls& h = Up();
-    h.Busy = [this] { calls << "Busy"; };
-    h.NotBusy = [this] { calls << "NotBusy"; };
-    h.picDynTag = [this] { return tag; };
-    h.TP_Update = [this](const QString& t) { calls << "TP_Update " + t; };
-    h.PopupThumbMenu = [this] { calls << "Popup"; };
-    h.SetThumbToolTip = [this](const QString& t) { calls << "Tip " + t; };
-    h.DoEvents = [] {};
+    // The busy state as the window shows it.
+    vb::SetBusyDisplay([this](bool busy) { calls << (busy ? "Busy" : "NotBusy"); });
     Texts().frmBrenvix_IkThumb1_ToolTipText1 = "Drag a picture";
     Texts().frmBrenvix_IkThumb1_ToolTipText2a = "Picture";
     Texts().frmBrenvix_IkThumb1_ToolTipText2b = "of";
@@ -78,8 +74,10 @@ struct PictureBrowserTest : ::testing::Test {
     list.resize(300, 300);
   }
   void TearDown() override {
+    vb::SetBusyDisplay({});
     picture::UnloadProgress2();
     Browser() = PictureBrowser();
+    shell::DestroyMainWindow();
     ResetUpCalls();
   }
 };
@@ -173,11 +171,6 @@ TEST_F(PictureBrowserTest, CancelInTheProgressWindowStopsTheLoading) {
 }
 
 TEST_F(PictureBrowserTest, WhileLoadingOnlyTheProgressWindowTakesClicks) {
-  // The browser's own pump, not the fixture's stand-in.
-  UpCalls saved = Up();
-  WireProgram();
-  saved.DoEvents = Up().DoEvents;
-  Up() = saved;
   // Another window with a button, as the main window would be.
   vb::Form other("frmOther");
   vb::CommandButton button("cmdOther", other.Client());
@@ -303,16 +296,29 @@ TEST_F(PictureBrowserTest, FolderClickStoresLastMapAndTheAlbumsFolder) {
 }
 
 TEST_F(PictureBrowserTest, HoverSetsTheTooltipOncePerThumbnail) {
+  QWidget window;
+  list.setParent(&window);
+  clsToolTip& tip = oToolTip();
+  ASSERT_TRUE(tip.Create(&window));
+  tip.AddTool(list, QString());
   Browser().ThumbInfoTexts = {"", "one", "", "three"};
   PictureBrowser& b = Browser();
-  b.IkThumb1_ThumbHover("/p", "a.jpg", 1);
-  b.IkThumb1_ThumbHover("/p", "a.jpg", 1);  // same index: nothing
-  b.IkThumb1_ThumbHover("/p", "", 0);       // over no thumbnail
-  b.IkThumb1_ThumbHover("/p", "b.jpg", 2);  // a text never built
-  b.IkThumb1_ThumbHover("/p", "c.jpg", 3);  // tips still work after it
-  b.IkThumb1_ThumbHover("/p", "z.jpg", 9);  // beyond the texts: unchanged
-  EXPECT_EQ(calls, QStringList({"Tip one", "Tip Drag a picture", "Tip ", "Tip three"}));
+  QStringList tips;
+  const auto hover = [&](const QString& file, int index) {
+    b.IkThumb1_ThumbHover("/p", file, index);
+    tips << tip.ToolText(list);
+  };
+  hover("a.jpg", 1);
+  tip.ToolText(list, "elsewhere");
+  hover("a.jpg", 1);  // same index: nothing
+  hover("", 0);       // over no thumbnail
+  hover("b.jpg", 2);  // a text never built
+  hover("c.jpg", 3);  // tips still work after it
+  hover("z.jpg", 9);  // beyond the texts: unchanged
+  EXPECT_EQ(tips, QStringList({"one", "elsewhere", "Drag a picture", "", "three", "three"}));
   EXPECT_EQ(b.LastThumbHover, 9);
+  tip.RemoveTool(list);
+  list.setParent(nullptr);
 }
 
 TEST_F(PictureBrowserTest, ThumbnailWithoutTextKeepsTheListsTooltips) {
@@ -337,13 +343,16 @@ TEST_F(PictureBrowserTest, ThumbnailWithoutTextKeepsTheListsTooltips) {
 TEST_F(PictureBrowserTest, PressesCommitTheEditFrameAndDragOrOpenTheMenu) {
   testenv::CopyData("rarr.ico");
   testenv::CopyData("no.ico");
+  // The main window holds the menu; the browser stays on the test's list.
+  shell::MainWindow();
+  ConnectPictureBrowser(&tree, &list);
+  vb::ScopedScriptedPrompts p;
   PictureBrowser& b = Browser();
   b.IkThumb1_MouseDown(2, 0, 5, 5);
-  EXPECT_EQ(calls, QStringList({"Popup"}));
+  ASSERT_EQ(p->Shown("Popup").size(), 1u);
+  EXPECT_FALSE(p->Shown("Popup")[0].items.isEmpty());
   EXPECT_EQ(vb::DragSource(), nullptr);
-  tag = "PI3";
   b.IkThumb1_MouseDown(1, 0, 5, 5);
-  EXPECT_EQ(calls, QStringList({"Popup", "TP_Update PI3"}));
   EXPECT_EQ(vb::DragSource(), static_cast<vb::Control*>(&list));
   b.IkThumb1_DragOver(&list, 0, 0, vb::vbEnter);
   const QImage rarr = list.DragIcon();
@@ -353,5 +362,5 @@ TEST_F(PictureBrowserTest, PressesCommitTheEditFrameAndDragOrOpenTheMenu) {
   EXPECT_NE(list.DragIcon(), rarr);
   vb::CancelDrag();
   b.IkThumb1_MouseDown(4, 0, 5, 5);  // middle button: nothing
-  EXPECT_EQ(calls.size(), 2);
+  EXPECT_EQ(p->Shown("Popup").size(), 1u);
 }

@@ -129,7 +129,7 @@ TEST_F(PictureEditorWindow, DroppedThumbnailIsCroppedFittedAndStored) {
 
   // The picture box's edit command opens the stored copy again for the same box.
   placement::Cur().CurPicIndex = 2;
-  Up().Menus.mnuEdtFigure_Click();
+  picture::mnuEdtFigure_Click(2);
   ASSERT_TRUE(PictureProcessor().isVisible());
   EXPECT_EQ(PictureProcessor().FileName(), AlbumDir() + "_1.jpg");
   EXPECT_EQ(PictureProcessor().BoxIndex, 2);

@@ -78,10 +78,6 @@ class RandomRun : public ShellTest {
     for (const char* f : {"yes.ico", "no.ico", "rarr.ico", "larr.ico", "Backgrounds", "Versos", "dummy.bmp"})
       testenv::CopyData(f);
     WriteLanguageFile("studio", "");
-    // The album is really saved and opened; nothing starts the wizard or a browser.
-    Up().SaveAlbum = [](const QString& p) { return album::SaveAlbum(p); };
-    Up().OpenAlbum = [] { album::OpenAlbum(); };
-    Up().CheckEmptyLeafs = [] { return album::CheckEmptyLeafs(); };
   }
   void TearDown() override {
     EndSeed();

@@ -1,11 +1,13 @@
 #pragma once
 // A program folder with the supplied data and the English language file, a fresh
-// settings store and text table, and upward calls that record what the shell asks
-// of subsystems not under test.
+// settings store and text table, and a browser opener that records the pages the
+// shell opens instead of starting a browser.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <ostream>
@@ -13,9 +15,11 @@
 #include "album/album_state.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "app/web_requests.h"
 #include "common/test_env.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
+#include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "shell/frm_about.h"
 #include "shell/frm_brenvix.h"
@@ -32,11 +36,11 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 class ShellTest : public ::testing::Test {
  protected:
-  QStringList calls;  // slots called, in order
+  QStringList calls;  // pages opened in the browser ("OpenBrowser <page>"), in order
 
   void SetUp() override {
     calls.clear();
-    for (const char* f : {"icon32.ico", "Logo.bmp", "Styles.xml", "Buttons", "Quickstart"})
+    for (const char* f : {"icon32.ico", "Logo.bmp", "Styles.xml", "Buttons", "Quickstart", "Images"})
       testenv::CopyData(f);
     QFile::remove(vb::ProgramFile("Styles2.xml"));
     WriteLanguageFile("studio", "");
@@ -44,27 +48,17 @@ class ShellTest : public ::testing::Test {
     QFile::remove(vb::SettingsFilePath("Album Studio Home"));
     ResetProgramState();
     WireProgram();
-    auto& h = Up();
-    h.CheckInternet = [] { return true; };
-    h.OpenBrowser = [this](const QString& u) { calls << "OpenBrowser " + u; };
-    h.ShowWizard = [this] { calls << "ShowWizard"; };
-    h.ShowSample = [this] { calls << "ShowSample"; };
-    h.ShowNew1 = [this] { calls << "ShowNew1"; };
-    h.OpenAlbum = [this] { calls << "OpenAlbum"; };
-    h.ShowOrderInternet = [this] { calls << "ShowOrderInternet"; };
-    h.ShowOrderCD = [this] { calls << "ShowOrderCD"; };
-    h.CheckEmptyLeafs = [this] { return checkEmptyLeafs; };
-    h.SaveAlbum = [this](const QString& p) {
-      calls << "SaveAlbum " + p;
-      if (saveSucceeds) album::Album().AlbumSaved = true;
-      return saveSucceeds;
-    };
+    SetBrowserOpener([this](const QString& page) {
+      calls << "OpenBrowser " + page;
+      return 42;  // started
+    });
   }
 
   void TearDown() override {
     shell::DestroyMainWindow();
     shell::UnloadAbout();
     ResetUpCalls();
+    SetBrowserOpener({});
   }
 
   // The English language file with another partner and web-service address.
@@ -82,13 +76,28 @@ class ShellTest : public ::testing::Test {
     return w;
   }
 
-  // An open album with unsaved changes.
+  // An open album with unsaved changes, in its own folder where it can be saved.
   void OpenChangedAlbum(const QString& name = "Holiday") {
-    album::Album().AlbumName = name;
-    album::Album().AlbumsDir = testenv::Home() + "/Documents/My Albums/";
-    album::Album().AlbumSaved = false;
+    album::AlbumState& a = album::Album();
+    a.AlbumName = name;
+    a.AlbumsDir = testenv::Home() + "/Documents/My Albums/";
+    a.AlbumSaved = false;
+    if (!a.oDOM.root()) a.oDOM.createRoot("ALBUM");
+    QDir().mkpath(a.AlbumsDir + name);
+    QFile::remove(AlbumFile(name));
   }
+  // Where the album `name` is saved, and whether it was.
+  static QString AlbumFile(const QString& name = "Holiday") {
+    return testenv::Home() + "/Documents/My Albums/" + name + "/" + name + ".aml";
+  }
+  static bool Saved(const QString& name = "Holiday") { return QFileInfo(AlbumFile(name)).isFile(); }
+  // The open album's document emptied: a save refuses it with an error box naming the file.
+  static void MakeSaveFail() { album::Album().oDOM.clear(); }
 
-  bool saveSucceeds = true;
-  bool checkEmptyLeafs = true;
+  // The windows shown modally so far, by name; the scripted prompts cancel each one.
+  static QStringList Modals(vb::ScriptedPrompts& p) {
+    QStringList names;
+    for (const vb::ShownPrompt& s : p.Shown("Modal")) names << s.text;
+    return names;
+  }
 };

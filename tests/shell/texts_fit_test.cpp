@@ -286,7 +286,6 @@ class TextsFitTest : public ShellTest, public ::testing::WithParamInterface<cons
     InstallQtTranslations(lang);
     ResetProgramState();
     WireProgram();
-    Up().CheckInternet = [] { return true; };
     Start();
   }
   void TearDown() override {

@@ -17,6 +17,7 @@
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "common/local_webservice.h"
 #include "common/test_env.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
@@ -82,6 +83,9 @@ class WizardWindowTest : public ::testing::Test {
     p->ClearShown();
     QByteArray text = testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini");
     text.replace("sPartner=studio", "sPartner=" + partner.toUtf8());
+    // No web service answers: the start-up finds itself offline and checks no update.
+    text.replace("sWebService=http://127.0.0.1:8765/",
+                 "sWebService=http://127.0.0.1:" + QByteArray::number(testenv::UnusedPort()) + "/");
     testenv::WriteFile(vb::ProgramFile("Text.ini"), text);
     vb::ClearIniCache();
     for (const char* app : {"Album Studio", "Album Studio Home"}) QFile::remove(vb::SettingsFilePath(app));
@@ -92,7 +96,6 @@ class WizardWindowTest : public ::testing::Test {
     QDir(testenv::Home() + "/Documents/My Albums").removeRecursively();
     ResetProgramState();
     WireProgram();
-    Up().CheckInternet = [] { return true; };
     wizard::ResetWizard();
     shell::frmBrenvix& w = shell::MainWindow();
     w.resize(1024, 700);

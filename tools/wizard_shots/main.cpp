@@ -141,7 +141,6 @@ int main(int argc, char** argv) {
   vb::SetPrompts(std::move(prompts));
   InstallErrorReporter();
   WireProgram();
-  Up().CheckInternet = [] { return true; };  // offline: no update check
 
   // The start-up's offer, the start dialog and the album steps, as a user goes through them.
   Then<wizard::frmSample>(p, [](wizard::frmSample& f) {
