@@ -95,6 +95,7 @@ TEST_F(PageCommandsWindow, MovePageFiveOntoPageTwoByDragging) {
   QTest::mouseMove(w.windowHandle(), PageAt(w, 2));
   QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, PageAt(w, 2));
   ASSERT_EQ(Boxes(2).size(), 1);
+  ASSERT_EQ(Boxes(3).size(), 1);
   EXPECT_TRUE(Boxes(2)[0].endsWith("bad.jpg"));
   EXPECT_TRUE(Boxes(3)[0].endsWith("03.jpg"));
   EXPECT_EQ(album::Album().oDOM.root().child(3).attr("PAPERCOLOR"), "FFFF80");
