@@ -55,8 +55,8 @@ void WireProgram() {
   UpCalls& up = Up();
 
   // The main window's form.
-  up.Busy = [] { OnForm([](mainform::MainForm& w) { w.Busy(); }); };
-  up.NotBusy = [] { OnForm([](mainform::MainForm& w) { w.NotBusy(); }); };
+  up.Busy = mainform::Busy;
+  up.NotBusy = mainform::NotBusy;
   up.CaptionChanged = [](const QString& c) { OnForm([&](mainform::MainForm& w) { w.setWindowTitle(c); }); };
   up.SetChangePagesEnabled = [](bool on) {
     OnForm([&](mainform::MainForm& w) { w.mnu("mnuChangePages")->setEnabled(on); });

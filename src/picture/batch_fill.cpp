@@ -18,6 +18,7 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "mainform/main_form.h"
 #include "overview/miniatures.h"
 #include "overview/page_model.h"
 #include "picture/frm_picture_processor.h"
@@ -63,9 +64,9 @@ void RunBatch(const char* procedure,
   const QString folder = Folder();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   QStringList names;
-  CallUp(Up().Busy);
+  mainform::Busy();
   t(3, [&] { collect(folder, names); });
-  CallUp(Up().NotBusy);
+  mainform::NotBusy();
   FillEmptyBoxes(folder, names, procedure);
 }
 
@@ -111,7 +112,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     if (m.frmPicPage.IsLoaded(i) && i < int(files.size()) && files[i].isEmpty()) empty.push_back(i);
   if (empty.empty()) return;
 
-  CallUp(Up().Busy);
+  mainform::Busy();
   Batch().BatchRunning = true;
   const int boxes = std::min(int(empty.size()), int(names.size()));
   QStringList unreadable, lowRes;
@@ -240,7 +241,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
   album::SaveAlbum(album::AlbumPath());
   overview::WriteMiniatureCache();
   CallUp(Up().RefreshThumbs);
-  CallUp(Up().NotBusy);
+  mainform::NotBusy();
   if (storeFailed || (unreadable.isEmpty() && lowRes.isEmpty())) return;
   QString msg;
   if (!unreadable.isEmpty())
