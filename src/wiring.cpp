@@ -1,16 +1,14 @@
+// Fills the slots of app/upcalls.h: the calls that run from an area up into one above
+// it. A call downwards is a plain call in the caller and never passes through here.
+
 #include "wiring.h"
 
-#include <QTabBar>
-
 #include "album/album_create.h"
-#include "album/album_file.h"
-#include "album/album_pages.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
-#include "app/web_requests.h"
 #include "decor/color_picker.h"
 #include "decor/frm_background.h"
 #include "decor/frm_border.h"
@@ -19,24 +17,17 @@
 #include "events/picture_drop.h"
 #include "mainform/main_form.h"
 #include "order/album_list.h"
-#include "order/frm_order.h"
 #include "overview/overview.h"
 #include "pages/control_copy.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
 #include "picture/batch_fill.h"
-#include "picture/box_commands.h"
 #include "picture/cls_resolution.h"
-#include "picture/frm_picture_processor.h"
 #include "picture/frm_progress2.h"
 #include "picture/frm_progress_batch.h"
 #include "picture/rotated_picture.h"
-#include "placement/coord_panel.h"
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
-#include "placement/live_resize.h"
-#include "placement/picture_order.h"
-#include "platform/forms/busy.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/shell_state.h"
@@ -64,8 +55,8 @@ void WireProgram() {
   UpCalls& up = Up();
 
   // The main window's form.
-  up.Busy = [] { OnForm([](mainform::MainForm& w) { w.Busy(); }); };
-  up.NotBusy = [] { OnForm([](mainform::MainForm& w) { w.NotBusy(); }); };
+  up.Busy = mainform::Busy;
+  up.NotBusy = mainform::NotBusy;
   up.CaptionChanged = [](const QString& c) { OnForm([&](mainform::MainForm& w) { w.setWindowTitle(c); }); };
   up.SetChangePagesEnabled = [](bool on) {
     OnForm([&](mainform::MainForm& w) { w.mnu("mnuChangePages")->setEnabled(on); });

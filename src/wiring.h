@@ -1,6 +1,6 @@
 #pragma once
-// Where the areas are connected: the slots of the one table of upward calls
-// (app/upcalls.h) are filled here and nowhere else.
+// Where the areas are connected upwards: the slots of the one table of upward calls
+// (app/upcalls.h) are filled here and nowhere else. Calls downwards are plain calls.
 
 // Fills every slot with the procedure its comment names (main.cpp, before the main
 // window is made; tests that run the program's windows).

@@ -360,6 +360,14 @@ void DestroyForm() {
   delete g_form;
 }
 
+void Busy() {
+  if (g_form) g_form->Busy();
+}
+
+void NotBusy() {
+  if (g_form) g_form->NotBusy();
+}
+
 void SelectFirstTab() {
   if (g_form) g_form->SelectTab(1);
 }

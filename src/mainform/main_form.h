@@ -100,7 +100,10 @@ bool FormLoaded();
 // Destroys the form (the next Form() starts afresh).
 void DestroyForm();
 
-// The overview's tab selected, and the page tab's caption: on the form, when it exists.
+// The busy state, the overview's tab selected, and the page tab's caption: on the
+// form, when it exists.
+void Busy();
+void NotBusy();
 void SelectFirstTab();
 void SetPageTabCaption(const QString& caption);
 

@@ -13,6 +13,7 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "pageview/page_view.h"
+#include "placement/edit_frame.h"
 #include "decor/set_background.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
@@ -60,13 +61,6 @@ vb::XmlNode PageNode(int p) {
 void RemoveBoxes(vb::XmlNode page) {
   for (const vb::XmlNode& e : page.children())
     if (e.name() == QLatin1String("PICTURE") || e.name() == QLatin1String("TEXT")) page.removeChild(e);
-}
-
-// Commits or releases the element held in the edit frame.
-void ReleaseEditFrame() {
-  if (!Up().picDynTag) return;
-  const QString tag = Up().picDynTag();
-  if (!tag.isEmpty()) CallUp(Up().TP_Update, tag);
 }
 
 // Copy mode over a list of destinations, with the busy state around it.
@@ -269,7 +263,7 @@ void mnuDeletePage_Click() {
   if (changed &&
       vb::MsgBox(Ini("Warning") + "\r\n" + Ini("Continue"), vb::vbYesNo, album::AppNameText()) != vb::vbYes)
     return;
-  t(2, [] { ReleaseEditFrame(); });
+  t(2, [] { placement::CommitHeld(); });
   overview::PageModel& m = overview::Model();
   t(3, [&] {
     if (m.optPage.IsLoaded(c)) m.optPage[c].ToolTipText(Texts().frmBrenvix_optPage_ToolTipText1);

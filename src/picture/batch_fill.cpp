@@ -22,6 +22,7 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "mainform/main_form.h"
 #include "overview/miniatures.h"
 #include "overview/page_model.h"
 #include "picture/frm_picture_processor.h"
@@ -87,9 +88,9 @@ void RunBatch(const char* procedure,
   const QString folder = Folder();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   QStringList names;
-  CallUp(Up().Busy);
+  mainform::Busy();
   t(3, [&] { collect(folder, names); });
-  CallUp(Up().NotBusy);
+  mainform::NotBusy();
   FillEmptyBoxes(folder, names, procedure);
 }
 
@@ -136,7 +137,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
   if (empty.empty()) return;
 
   ReturnBigBuffersWhenFreed();
-  CallUp(Up().Busy);
+  mainform::Busy();
   Batch().BatchRunning = true;
   const int boxes = std::min(int(empty.size()), int(names.size()));
   QStringList unreadable, lowRes;
@@ -266,7 +267,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
   overview::WriteMiniatureCache();
   CallUp(Up().RefreshThumbs);
   ReturnFreedMemory();
-  CallUp(Up().NotBusy);
+  mainform::NotBusy();
   if (storeFailed || (unreadable.isEmpty() && lowRes.isEmpty())) return;
   QString msg;
   if (!unreadable.isEmpty())

@@ -8,8 +8,10 @@
 #include "album/album_doc.h"
 #include "album/page_plan.h"
 #include "app/upcalls.h"
+#include "events/element_events.h"
 #include "overview/overview_test_util.h"
 #include "pages/page_commands.h"
+#include "placement/edit_frame.h"
 #include "platform/forms/form.h"
 
 using namespace ovtest;
@@ -158,18 +160,17 @@ TEST_F(PageCommands, MovedPageIsShiftedOnceAsOneCopyWould) {
 TEST_F(PageCommands, ClearingAPageAsksAndEmptiesOnlyThatPage) {
   Open("TwoSidedA4");
   auto& prompts = *prompts_;
-  QStringList commits;
-  Up().picDynTag = [] { return QString("PI1"); };
-  Up().TP_Update = [&](const QString& tag) { commits << tag; };
+  events::frmPicPage_DblClick(1);  // the page's first box held in the edit frame
+  ASSERT_EQ(placement::picDynTag(), "PI1");
   album::Album().CurPage = 1;
   prompts.AnswerMsgBox(vb::vbNo);
   pages::mnuDeletePage_Click();
   EXPECT_EQ(Boxes(1).size(), 6);
-  EXPECT_TRUE(commits.isEmpty());
+  EXPECT_EQ(placement::picDynTag(), "PI1");
   album::Album().CurPage = 1;
   prompts.AnswerMsgBox(vb::vbYes);
   pages::mnuDeletePage_Click();
-  EXPECT_EQ(commits, QStringList{"PI1"});  // the held element is committed first
+  EXPECT_EQ(placement::picDynTag(), "");  // the held element is committed first
   EXPECT_TRUE(Boxes(1).isEmpty());
   EXPECT_EQ(LoadedPictureBoxes(1) + LoadedTextBoxes(1), 0);
   EXPECT_FALSE(M().frmPicPageRot.IsLoaded(album::SlotOf(1, 4, album::PicSlots())));
