@@ -8,9 +8,9 @@
 #include "overview/hole_geometry.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
-#include "platform/vb.h"
 #include "platform/forms/lightweight.h"
 #include "platform/forms/units.h"
+#include "platform/vb.h"
 #include "platform/vb_error.h"
 
 namespace overview {

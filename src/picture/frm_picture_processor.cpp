@@ -387,7 +387,8 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
   return PixWidth > 0;
 }
 
-bool frmPictureProcessor::ProcessBackground(const QString& sFileName, std::function<void(BackgroundEnd)> done) {
+bool frmPictureProcessor::ProcessBackground(const QString& sFileName,
+                                            std::function<void(BackgroundEnd)> done) {
   if (InUse()) return false;
   FixedPicTarget() = false;
   backgroundDone_ = std::move(done);

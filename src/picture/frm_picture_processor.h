@@ -151,7 +151,7 @@ class frmPictureProcessor : public vb::Form {
   QByteArray fittedJpeg_;
   std::function<void(DeferredFit)> defer_;  // set while a batch fill defers its fits
   std::function<void(BackgroundEnd)> backgroundDone_;  // the background dialog waiting
-  int running_ = 0;  // operations under way: no close, no release
+  int running_ = 0;                                    // operations under way: no close, no release
   bool bound_ = false;  // open for a target (box, fixed picture, background or file)
   // The target: the album it belongs to and its element of the document.
   QString targetAlbum_;

@@ -87,7 +87,8 @@ void ImageDisplay::mousePressEvent(QMouseEvent* e) {
 }
 
 QPointF ImageDisplay::Inside(QPointF px) const {
-  return QPointF(std::clamp(px.x(), 0.0, double(image_.width())), std::clamp(px.y(), 0.0, double(image_.height())));
+  return QPointF(std::clamp(px.x(), 0.0, double(image_.width())),
+                 std::clamp(px.y(), 0.0, double(image_.height())));
 }
 
 void ImageDisplay::mouseMoveEvent(QMouseEvent* e) {

@@ -175,7 +175,8 @@ QString QtPrompts::BrowseForFolder(const QString& title, const QString& startDir
   return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startDir);
 }
 
-QColor QtPrompts::ChooseColor(const QColor& initial, const QString& title, const std::vector<QColor>& custom) {
+QColor QtPrompts::ChooseColor(const QColor& initial, const QString& title,
+                              const std::vector<QColor>& custom) {
   for (int i = 0; i < int(custom.size()) && i < QColorDialog::customCount(); ++i)
     QColorDialog::setCustomColor(i, custom[size_t(i)]);
   return QColorDialog::getColor(initial, QApplication::activeWindow(), title);
@@ -255,7 +256,8 @@ QString ScriptedPrompts::BrowseForFolder(const QString& title, const QString& st
   return TakeText("Folder", startDir, title);
 }
 
-QColor ScriptedPrompts::ChooseColor(const QColor& initial, const QString& title, const std::vector<QColor>& custom) {
+QColor ScriptedPrompts::ChooseColor(const QColor& initial, const QString& title,
+                                    const std::vector<QColor>& custom) {
   QVariant v = Take();
   QColor c = v.typeId() == QMetaType::QColor ? v.value<QColor>() : QColor();
   QStringList names;

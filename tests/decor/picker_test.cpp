@@ -53,9 +53,10 @@ TEST(PickerGeometry, CustomColoursOfTheColourDialog) {
        {0x0F0F0F, 0x1E1E1E, 0x2D2D2D, 0x3C3C3C, 0x4B4B4B, 0x5A5A5A, 0x696969, 0x787878, 0x878787, 0x969696,
         0xA5A5A5, 0xB4B4B4, 0xC3C3C3, 0xD2D2D2, 0xE1E1E1, preset}},
       {{0xFF, 0xFF00, 0xFF0000},
-       {0xFF, 0xFF00, 0xFF0000, 0x3C3C3C, 0x4B4B4B, 0x5A5A5A, 0x696969, 0x787878, 0x878787, 0x969696, 0xA5A5A5,
-        0xB4B4B4, 0xC3C3C3, 0xD2D2D2, 0xE1E1E1, preset}},
-      {twenty, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, preset}},  // the first 16, the last replaced
+       {0xFF, 0xFF00, 0xFF0000, 0x3C3C3C, 0x4B4B4B, 0x5A5A5A, 0x696969, 0x787878, 0x878787, 0x969696,
+        0xA5A5A5, 0xB4B4B4, 0xC3C3C3, 0xD2D2D2, 0xE1E1E1, preset}},
+      {twenty,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, preset}},  // the first 16, the last replaced
   };
   for (const Case& c : cases) EXPECT_EQ(decor::CustomColors(c.personal, preset), c.custom);
 }
@@ -206,9 +207,9 @@ TEST_F(PickerTest, TheColourDialogGetsThePersonalColoursThenGreysThenThePreset) 
             0x00AA00);
   ASSERT_EQ(prompts->Shown("Color").size(), 1u);
   EXPECT_EQ(prompts->Shown("Color")[0].items,
-            QStringList({"#ff0000", "#00ff00", "#2d2d2d", "#3c3c3c", "#4b4b4b", "#5a5a5a", "#696969", "#787878",
-                         "#878787", "#969696", "#a5a5a5", "#b4b4b4", "#c3c3c3", "#d2d2d2", "#e1e1e1",
-                         "#0000ff"}));  // the last one: cell 22's blue, the preselected colour
+            QStringList({"#ff0000", "#00ff00", "#2d2d2d", "#3c3c3c", "#4b4b4b", "#5a5a5a", "#696969",
+                         "#787878", "#878787", "#969696", "#a5a5a5", "#b4b4b4", "#c3c3c3", "#d2d2d2",
+                         "#e1e1e1", "#0000ff"}));  // the last one: cell 22's blue, the preselected colour
 }
 
 TEST_F(PickerTest, LosingActivationEndsTheEyedropperAndItsGrab) {

@@ -229,7 +229,9 @@ TEST_F(OverviewBuild, HolesAreDrawnWholeAndSmoothOnAScaledScreen) {
     const QImage img = shot.toImage();
     // render() puts the top left corner of what it paints, the mask's bounds, at (0, 0).
     const QPoint o = overlay.mask().boundingRect().topLeft();
-    auto at = [&](double x, double y) { return img.pixelColor(int((x - o.x()) * dpr), int((y - o.y()) * dpr)); };
+    auto at = [&](double x, double y) {
+      return img.pixelColor(int((x - o.x()) * dpr), int((y - o.y()) * dpr));
+    };
     // The ring (2 pixels wide, centre 60, 40, radius 20) is whole all round.
     int broken = 0;
     for (int deg = 0; deg < 360; deg += 10) {

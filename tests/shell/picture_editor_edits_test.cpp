@@ -118,7 +118,8 @@ TEST_F(PictureEditorEdits, SlidersAdjustThePictureAsItWasBeforeThem) {
     EXPECT_TRUE(shownWhileWorking);
     EXPECT_FALSE(ed.lblProgress->isVisible());
     EXPECT_EQ(ed.IkDisp1->Image().pixel(5, 5), qRgb(c.red, c.red, c.red));
-    EXPECT_TRUE(ed.FrmBrightness->title().endsWith(c.brightnessTitle)) << ed.FrmBrightness->title().toStdString();
+    EXPECT_TRUE(ed.FrmBrightness->title().endsWith(c.brightnessTitle))
+        << ed.FrmBrightness->title().toStdString();
     Click(ed.cmdCancel);
   }
   // A command changes the picture before the sliders: the negative of 100 (the curve
