@@ -218,8 +218,8 @@ class PickerPopup : public QWidget {
       wasActive_ = true;
       if (picker_->state_ != clsColorPicker::State::Closing) picker_->state_ = clsColorPicker::State::Idle;
     } else if (e->type() == QEvent::WindowDeactivate && wasActive_ &&
-               picker_->state_ == clsColorPicker::State::Idle && !picker_->eyedropper_) {
-      picker_->Cancel();  // another window took the focus
+               picker_->state_ == clsColorPicker::State::Idle) {
+      picker_->Cancel();  // another window took the focus; a running eyedropper lets go of the mouse
     }
     return QWidget::event(e);
   }
@@ -402,8 +402,12 @@ bool clsColorPicker::ShowColorDialog(int cell, bool fallback) {
     else if (cell >= 0 && cell < 56)
       preset = palette_[size_t(cell)];
   }
+  std::vector<int32_t> personal;
+  for (int32_t k : personal_) personal.push_back(ConvertSysColor(k));
+  std::vector<QColor> custom;
+  for (int32_t k : CustomColors(personal, ConvertSysColor(preset))) custom.push_back(Q(k));
   if (!fallback && popup_) popup_->hide();
-  const QColor c = vb::prompts().ChooseColor(Q(preset), QString());
+  const QColor c = vb::prompts().ChooseColor(Q(preset), QString(), custom);
   if (c.isValid()) {
     current_ = result_ = Number(c);
     state_ = State::Idle;

@@ -79,9 +79,10 @@ bool FolderWritable(const QString& folder) {
   return probe.open();
 }
 
-void EditNewBackground(const QString& file, std::function<void(bool stored)> done) {
-  // The editor busy with another picture comes back as a cancelled one would.
-  if (!picture::ProcessBackground(file, done)) QTimer::singleShot(0, qApp, [done] { done(false); });
+void EditNewBackground(const QString& file, std::function<void(picture::BackgroundEnd)> done) {
+  // The editor busy with another picture: the dialog comes back without a new one.
+  if (!picture::ProcessBackground(file, done))
+    QTimer::singleShot(0, qApp, [done] { done(picture::BackgroundEnd::NotStored); });
 }
 
 frmBackground::frmBackground(bool forAll) : Form(QStringLiteral("frmBackground")), forAll_(forAll) {
@@ -301,8 +302,8 @@ void frmBackground::cmdAddBackground_Click() {
     handingOver_ = true;
     Hide();  // ends the modal show; the dialog stays loaded for the editor's return
     QPointer<frmBackground> self(this);
-    EditNewBackground(file, [self](bool stored) {
-      if (self) self->EditorDone(stored);
+    EditNewBackground(file, [self](picture::BackgroundEnd end) {
+      if (self) self->EditorDone(end);
     });
     return;
   }
@@ -317,19 +318,20 @@ void frmBackground::RunModal() {
   if (!Unloaded() && !handingOver_) Unload();
 }
 
-void frmBackground::EditorDone(bool stored) {
+void frmBackground::EditorDone(picture::BackgroundEnd end) {
   // The modal show that the hand-over ended has not returned yet: come back after it.
   if (inShow_) {
-    QTimer::singleShot(0, this, [this, stored] { EditorDone(stored); });
+    QTimer::singleShot(0, this, [this, end] { EditorDone(end); });
     return;
   }
   handingOver_ = false;
-  // The album went away meanwhile: nothing to come back to.
-  if (album::AlbumPath() != albumPath_ || !album::Album().oDOM.root()) {
+  // The editor was cancelled, or the album went away meanwhile: nothing to come back to.
+  if (end == picture::BackgroundEnd::Cancelled || album::AlbumPath() != albumPath_ ||
+      !album::Album().oDOM.root()) {
     Unload();
     return;
   }
-  if (stored) RefreshThumbs();
+  if (end == picture::BackgroundEnd::Stored) RefreshThumbs();
   RunModal();
 }
 

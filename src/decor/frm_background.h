@@ -11,6 +11,9 @@
 namespace imaging {
 class ThumbList;
 }
+namespace picture {
+enum class BackgroundEnd;
+}
 
 namespace decor {
 
@@ -45,9 +48,10 @@ class frmBackground : public vb::Form {
   QString ListFolder() const;
   // True while the picture editor works on a new background for this dialog.
   bool HandingOver() const { return handingOver_; }
-  // The editor is done with the hand-over: the dialog comes back for its own album and
-  // page, with the new picture listed when one was stored; closed when the album changed.
-  void EditorDone(bool stored);
+  // The editor is done with the hand-over: after its OK the dialog comes back for its own
+  // album and page, with the new picture listed when one was stored; after its Cancel,
+  // or when the album changed, the dialog closes.
+  void EditorDone(picture::BackgroundEnd end);
   // Shows the dialog modally and closes it afterwards, unless a hand-over keeps it.
   void RunModal();
 
@@ -64,9 +68,9 @@ void ShowBackground(bool forAll);
 // The dialog while it is loaded.
 frmBackground* BackgroundDialog();
 
-// Hands a picture to the picture editor in background mode; `done(stored)` follows when
-// the editor has stored the new library background or was cancelled.
-void EditNewBackground(const QString& file, std::function<void(bool stored)> done);
+// Hands a picture to the picture editor in background mode; `done` follows when the
+// editor has ended (picture::ProcessBackground).
+void EditNewBackground(const QString& file, std::function<void(picture::BackgroundEnd)> done);
 
 // True when a file can be made in the folder (not a read-only folder or disk).
 bool FolderWritable(const QString& folder);

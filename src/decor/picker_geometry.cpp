@@ -55,6 +55,14 @@ std::vector<int32_t> BuildPalette(const std::vector<int32_t>& personal) {
   return list;
 }
 
+std::vector<int32_t> CustomColors(const std::vector<int32_t>& personal, int32_t preselected) {
+  std::vector<int32_t> custom(personal.begin(),
+                              personal.begin() + std::ptrdiff_t(std::min<size_t>(personal.size(), 16)));
+  for (int k = int(custom.size()); k < 16; ++k) custom.push_back(15 * (k + 1) * 0x010101);
+  custom[15] = preselected;
+  return custom;
+}
+
 QPoint PopupPlace(QPoint cursor, const QRect& work) {
   int x = cursor.x(), y = cursor.y();
   const int right = work.x() + work.width(), bottom = work.y() + work.height();

@@ -32,6 +32,9 @@ bool InDragArea(int x, int y);
 std::vector<int32_t> BuildPalette(const std::vector<int32_t>& personal);
 // The fixed colour of entry 0-47 (colour number: red + 256 green + 65536 blue).
 int32_t FixedColor(int entry);
+// The 16 custom colours of the system colour dialog: the first personal colours, then
+// greys (entry k: red, green and blue 15 (k + 1)), the last entry the preselected colour.
+std::vector<int32_t> CustomColors(const std::vector<int32_t>& personal, int32_t preselected);
 
 // The pop-up's top left corner for the cursor at `cursor`, kept inside the work area.
 QPoint PopupPlace(QPoint cursor, const QRect& workArea);

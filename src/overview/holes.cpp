@@ -1,10 +1,15 @@
 // LoadHoles and DrawHoles: the binding holes of a page and the clipping of its overlay.
+#include <QEvent>
+#include <QPainter>
+
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "overview/hole_geometry.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
+#include "platform/forms/lightweight.h"
+#include "platform/forms/units.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -19,6 +24,49 @@ HoleProduct CurrentProduct() {
           pr.PrintWidthMM,
           pr.PrintHeightMM,
           pr.BindMarginMM};
+}
+
+// Paints a shown overlay's holes with antialiasing, at the resolution of the device it
+// paints on, and nothing else: around them the page shows through. The overlay's mask,
+// a pixel wider than the holes, only says where the holes take the mouse; its stepped
+// edge (coarse on a scaled screen) never shows.
+class HolePainter : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Paint) return false;
+    auto* overlay = dynamic_cast<vb::ContainerWidget*>(o);
+    if (!overlay) return false;
+    QPainter p(overlay);
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const vb::LightControl* c : overlay->Lights()) {
+      const auto* hole = dynamic_cast<const vb::Shape*>(c);
+      if (!hole || !hole->Visible()) continue;
+      const QRectF r(hole->PixelRect());
+      p.setPen(Qt::NoPen);
+      if (hole->BackStyle() == 1) {
+        p.setBrush(vb::ToQColor(hole->BackColor()));
+        p.drawEllipse(r);
+      }
+      if (hole->FillStyle() == 0) {
+        p.setBrush(vb::ToQColor(hole->FillColor()));
+        p.drawEllipse(r);
+      }
+      if (hole->BorderStyle() == vb::vbTransparent) continue;
+      // The border lies inside the hole's rectangle, as on any shape.
+      const double w = hole->BorderWidth();
+      p.setPen(QPen(vb::ToQColor(hole->BorderColor()), w));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(r.adjusted(w / 2, w / 2, -w / 2, -w / 2));
+    }
+    return true;
+  }
+};
+
+void PaintHolesSmoothly(QWidget* overlay) {
+  static HolePainter painter;
+  overlay->setAttribute(Qt::WA_OpaquePaintEvent, false);
+  overlay->removeEventFilter(&painter);
+  overlay->installEventFilter(&painter);
 }
 
 }  // namespace
@@ -70,12 +118,15 @@ void DrawHoles(int page) {
   for (vb::Shape& hole : m.shpHole) {
     if (!vb::IsNumeric(hole.Tag()) || vb::Val(hole.Tag()) != page) continue;
     region.AddEllipse(HoleRegionRect(hole.Left(), hole.Top(), hole.Width(), hole.Height(), vb::TwipsPerPixelX,
-                                     vb::TwipsPerPixelY));
+                                     vb::TwipsPerPixelY)
+                          .adjusted(-1, -1, 1, 1));
     any = true;
   }
   // An overlay without holes shows nothing at all (an empty mask would show it whole).
   t(6, [&] {
-    if (any) vb::SetWindowRgn(&m.frmHoles[page], region.Build());
+    if (!any) return;
+    PaintHolesSmoothly(&m.frmHoles[page]);
+    vb::SetWindowRgn(&m.frmHoles[page], region.Build());
   });
   t(7, [&] { m.frmHoles[page].Visible(any); });
 }

@@ -130,6 +130,7 @@ frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
   lblProgress = new QLabel(c);
   lblProgress->setObjectName("lblProgress");
   lblProgress->setFrameShape(QFrame::Box);
+  lblProgress->hide();
   // Room for "Progress: 100%" in every language, centred over the info frame.
   lblProgress->setGeometry(vb::TwipsToPixels(270, 3240, 2235, 255));
   frmInfo = new QGroupBox(c);
@@ -213,9 +214,10 @@ void frmPictureProcessor::Form_Unload(int& Cancel) {
     return;
   }
   IkDisp1->ClearImage();
+  unadjusted_ = QImage();
   bound_ = false;
-  // Closed without a new background: the dialog comes back all the same.
-  if (const auto done = std::exchange(backgroundDone_, {})) done(false);
+  // Cancelled or closed without a new background: the dialog stays closed.
+  if (const auto done = std::exchange(backgroundDone_, {})) done(BackgroundEnd::Cancelled);
 }
 
 bool frmPictureProcessor::InUse() const {
@@ -236,10 +238,13 @@ void frmPictureProcessor::EnableControls(bool on) {
 void frmPictureProcessor::Busy() {
   vb::Busy();
   EnableControls(false);
+  lblProgress->setText(Texts().frmPictureProcessor_lblProgress_Caption);
+  lblProgress->show();
 }
 
 void frmPictureProcessor::NotBusy() {
   EnableControls(true);
+  lblProgress->hide();  // it tells of work under way only
   vb::NotBusy();
 }
 
@@ -261,7 +266,8 @@ QString LoadFailureText(const QString& path, imaging::PictureFault fault) {
 bool frmPictureProcessor::LoadFile(const QString& path) {
   if (path.isEmpty()) return false;
   IkDisp1->ClearImage();
-  pristine_ = false;
+  unadjusted_ = QImage();
+  pristine_ = unadjustedPristine_ = false;
   keepCopy_ = false;
   fittedJpeg_.clear();
   fileName_ = path;
@@ -285,10 +291,11 @@ bool frmPictureProcessor::LoadFile(const QString& path) {
     PixWidth = PixHeight = 0;
     return false;
   }
-  IkDisp1->SetImage(std::move(img));
+  unadjusted_ = std::move(img);
+  unadjustedPristine_ = true;
+  ShowAdjusted({});
   PixWidth = IkDisp1->Image().width();
   PixHeight = IkDisp1->Image().height();
-  pristine_ = true;
   return true;
 }
 
@@ -381,7 +388,8 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
   return PixWidth > 0;
 }
 
-bool frmPictureProcessor::ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done) {
+bool frmPictureProcessor::ProcessBackground(const QString& sFileName,
+                                            std::function<void(BackgroundEnd)> done) {
   if (InUse()) return false;
   FixedPicTarget() = false;
   backgroundDone_ = std::move(done);
@@ -442,7 +450,7 @@ void frmPictureProcessor::cmdOK_Click() {
     NotBusy();
     const auto done = std::exchange(backgroundDone_, {});
     Unload();
-    if (done) done(stored);
+    if (done) done(stored ? BackgroundEnd::Stored : BackgroundEnd::NotStored);
   } else if (cap == x.frmPictureProcessor_cmdOK_Caption2) {
     const Selection s = IkDisp1->Sel();
     if (s.empty()) {
@@ -488,12 +496,13 @@ void frmPictureProcessor::cmdCancel_Click() {
 template <class Op>
 void frmPictureProcessor::RunOp(Op op) {
   ++running_;
-  QImage img = IkDisp1->Image();
+  QImage img = unadjusted_;
   imaging::OpControl ctl;
   ctl.progress = [this](int p) { Progress(p); };
   if (!img.isNull() && op(img, ctl)) {
-    IkDisp1->SetImage(std::move(img));
-    pristine_ = false;
+    unadjusted_ = std::move(img);
+    unadjustedPristine_ = false;
+    ShowAdjusted(ctl);
   }
   // The size is always read back from the picture.
   PixWidth = IkDisp1->Image().width();
@@ -543,24 +552,25 @@ void frmPictureProcessor::cmdReload_Click() {
   HScrollBrightness->Value(0);
   HScrollContrast->Value(0);
   Reloading = false;
+  BrightnessLast = ContrastLast = 0;
   Busy();
   ++running_;
   t(3, [&] {
     if (fileName_.isEmpty()) return;
-    // A file that cannot be read again is reported; the picture shown stays.
+    // A file that cannot be read again is reported; the edited picture stays.
     vb::Trap reload("modImageKit:ReloadImage");
     reload(1, [&] {
       QImage img;
       if (!imaging::LoadImageFile(fileName_, img))
         vb::Raise(QFileInfo::exists(fileName_) ? vb::ErrInvalidPicture : vb::ErrFileNotFound);
-      IkDisp1->SetImage(std::move(img));
-      pristine_ = true;
+      unadjusted_ = std::move(img);
+      unadjustedPristine_ = true;
     });
   });
+  ShowAdjusted({});  // the sliders are back at 0 even when the file could not be read
   --running_;
   PixWidth = IkDisp1->Image().width();
   PixHeight = IkDisp1->Image().height();
-  BrightnessLast = ContrastLast = 0;
   const TextTable& x = Texts();
   FrmBrightness->setTitle(x.frmPictureProcessor_FrmBrightness_Caption + " (50%)");
   FrmContrast->setTitle(x.frmPictureProcessor_FrmContrast_Caption + " (50%)");
@@ -626,15 +636,25 @@ void frmPictureProcessor::SliderChange(bool brightness) {
   Busy();
   SliderScroll(brightness);
   vb::HScrollBar* bar = brightness ? HScrollBrightness : HScrollContrast;
-  int& last = brightness ? BrightnessLast : ContrastLast;
-  const int change = picture::SliderChange(bar->Value(), last);
-  RunOp([&](QImage& img, const imaging::OpControl& c) {
-    return brightness ? imaging::ColourShift(img, change, change, change, c)
-                      : imaging::ToneCurve(img, kCurveIn, ContrastLevels(change), c);
-  });
-  last = bar->Value();
+  (brightness ? BrightnessLast : ContrastLast) = bar->Value();
+  // Both present values applied once to the picture before the sliders, so that a
+  // move back undoes what a move there clipped.
+  ++running_;
+  imaging::OpControl ctl;
+  ctl.progress = [this](int p) { Progress(p); };
+  ShowAdjusted(ctl);
+  --running_;
   NotBusy();
   ProposalAgain();
+}
+
+void frmPictureProcessor::ShowAdjusted(const imaging::OpControl& ctl) {
+  QImage img = unadjusted_;
+  const int b = picture::SliderChange(BrightnessLast, 0), c = picture::SliderChange(ContrastLast, 0);
+  if (!img.isNull() && b != 0) imaging::ColourShift(img, b, b, b, ctl);
+  if (!img.isNull() && c != 0) imaging::ToneCurve(img, kCurveIn, ContrastLevels(c), ctl);
+  IkDisp1->SetImage(std::move(img));
+  pristine_ = unadjustedPristine_ && b == 0 && c == 0;
 }
 
 void frmPictureProcessor::ShowRectangle() {
@@ -740,7 +760,7 @@ void Crop2Fit() {
   PictureProcessor().Crop2Fit();
 }
 
-bool ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done) {
+bool ProcessBackground(const QString& sFileName, std::function<void(BackgroundEnd)> done) {
   return PictureProcessor().ProcessBackground(sFileName, std::move(done));
 }
 

@@ -9,6 +9,7 @@
 // change). It stores nothing when that element is gone, and another entry point reuses
 // the window only when it is free.
 
+#include <QImage>
 #include <QPointer>
 #include <QString>
 
@@ -26,9 +27,17 @@
 class QGroupBox;
 class QLabel;
 
+namespace imaging {
+struct OpControl;
+}
+
 namespace picture {
 
 class ImageDisplay;
+
+// How the editor's background mode ended: OK with the new background stored, OK
+// without it (its store failed), or Cancel (or the window closed).
+enum class BackgroundEnd { Stored, NotStored, Cancelled };
 
 class frmPictureProcessor : public vb::Form {
  public:
@@ -57,8 +66,8 @@ class frmPictureProcessor : public vb::Form {
   // The entry points; false when the window was not free or the picture not loaded.
   bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips);
   bool EditPicture(const QString& sFileName);
-  // Background mode for the current page; `done(stored)` follows once the window closes.
-  bool ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done);
+  // Background mode for the current page; `done` follows once the window closes.
+  bool ProcessBackground(const QString& sFileName, std::function<void(BackgroundEnd)> done);
   void Fit(int Batch);
   // The batch fill's crop: the proposed selection cut out, scaled to exactly the box's
   // pixels at the print resolution (enlarged when it has fewer, without a message) and
@@ -130,15 +139,21 @@ class frmPictureProcessor : public vb::Form {
   void PasteCropped();  // Crop2Fit's storing into the box
   QString LowResMessage(int needW, int needH) const;
 
+  // Shows the picture before the sliders with both sliders' present values applied.
+  void ShowAdjusted(const imaging::OpControl& ctl);
+
   QString fileName_;
   bool pristine_ = false;  // the display holds the file's pixels unchanged
+  // The picture with every edit but the sliders'; the commands change it, and the
+  // display shows it adjusted by the sliders.
+  QImage unadjusted_;
+  bool unadjustedPristine_ = false;
   QByteArray fittedJpeg_;
   // The target's own copy, opened again and placed unchanged: OK writes no new copy.
   bool keepCopy_ = false;
   std::function<void(DeferredFit)> defer_;  // set while a batch fill defers its fits
-  std::function<void(bool stored)> backgroundDone_;  // the background dialog waiting  // the fitted picture
-                                                     // already encoded on its way in (or empty)
-  int running_ = 0;                                  // operations under way: no close, no release
+  std::function<void(BackgroundEnd)> backgroundDone_;  // the background dialog waiting
+  int running_ = 0;                                    // operations under way: no close, no release
   bool bound_ = false;  // open for a target (box, fixed picture, background or file)
   // The target: the album it belongs to and its element of the document.
   QString targetAlbum_;
@@ -159,9 +174,10 @@ bool EditPicture(const QString& sFileName);
 void Fit(int Batch);
 void Crop2Fit();
 // The background dialog's hand-over: the editor in background mode for the current
-// page; `done(stored)` follows when it stored the new library background or closed
-// without one. False (and `done` not called) when the window was not free.
-bool ProcessBackground(const QString& sFileName, std::function<void(bool stored)> done);
+// page; `done` follows when OK has stored the new library background (or failed to),
+// or when the window was cancelled or closed. False (and `done` not called) when the
+// window was not free.
+bool ProcessBackground(const QString& sFileName, std::function<void(BackgroundEnd)> done);
 
 // The picture-box command that edits a placed picture: the editor opened again on the
 // album folder's copy for box i, at the size of the box's image.

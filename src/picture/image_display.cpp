@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace picture {
@@ -75,7 +76,7 @@ void ImageDisplay::paintEvent(QPaintEvent*) {
 
 void ImageDisplay::mousePressEvent(QMouseEvent* e) {
   if (image_.isNull() || e->button() != Qt::LeftButton) return;
-  const QPointF pt = ToPicture(e->position());
+  const QPointF pt = Inside(ToPicture(e->position()));
   start_ = sel_;
   anchor_ = pt;
   const bool inside = !sel_.empty() && pt.x() >= sel_.left && pt.x() <= sel_.right && pt.y() >= sel_.top &&
@@ -85,18 +86,31 @@ void ImageDisplay::mousePressEvent(QMouseEvent* e) {
   update();
 }
 
+QPointF ImageDisplay::Inside(QPointF px) const {
+  return QPointF(std::clamp(px.x(), 0.0, double(image_.width())),
+                 std::clamp(px.y(), 0.0, double(image_.height())));
+}
+
 void ImageDisplay::mouseMoveEvent(QMouseEvent* e) {
   if (drag_ == Drag::None) return;
+  // The selection stays inside the picture whichever way the mouse goes.
   const QPointF pt = ToPicture(e->position());
+  const int W = image_.width(), H = image_.height();
   if (drag_ == Drag::Move) {
-    const int dx = int(std::lround(pt.x() - anchor_.x())), dy = int(std::lround(pt.y() - anchor_.y()));
+    int dx = int(std::lround(pt.x() - anchor_.x())), dy = int(std::lround(pt.y() - anchor_.y()));
+    dx = std::clamp(dx, std::min(0, -start_.left), std::max(0, W - start_.right));
+    dy = std::clamp(dy, std::min(0, -start_.top), std::max(0, H - start_.bottom));
     sel_ = {start_.left + dx, start_.top + dy, start_.right + dx, start_.bottom + dy};
   } else {
-    double w = pt.x() - anchor_.x(), h = pt.y() - anchor_.y();
+    const QPointF to = Inside(pt);
+    double w = to.x() - anchor_.x(), h = to.y() - anchor_.y();
     if (aspect_ > 0) {
-      // The height follows the width, keeping the box's shape.
-      const double ah = std::abs(w) * aspect_;
-      h = h < 0 ? -ah : ah;
+      // The height follows the width, keeping the box's shape, as far as the picture
+      // has room above or below the anchor.
+      const double roomH = pt.y() < anchor_.y() ? anchor_.y() : H - anchor_.y();
+      const double aw = std::min(std::abs(w), roomH / aspect_);
+      w = w < 0 ? -aw : aw;
+      h = pt.y() < anchor_.y() ? -aw * aspect_ : aw * aspect_;
     }
     const double x0 = std::min(anchor_.x(), anchor_.x() + w), x1 = std::max(anchor_.x(), anchor_.x() + w);
     const double y0 = std::min(anchor_.y(), anchor_.y() + h), y1 = std::max(anchor_.y(), anchor_.y() + h);

@@ -1,8 +1,8 @@
 #pragma once
 // The editor's picture display: the picture fitted into the control's area, and one
-// selection rectangle the user draws or moves with the mouse, in picture pixels (a
-// selection may reach outside the picture). With an aspect set, a drawn selection
-// keeps height / width = aspect. MouseMoveImage and MouseUpImage are raised only for
+// selection rectangle the user draws or moves with the mouse, in picture pixels. What
+// the mouse draws or moves stays inside the picture. With an aspect set, a drawn
+// selection keeps height / width = aspect. MouseMoveImage and MouseUpImage are raised only for
 // the user's own mouse actions, never when code sets the selection.
 
 #include <QImage>
@@ -49,6 +49,7 @@ class ImageDisplay : public QWidget {
 
  private:
   QRectF Shown() const;  // where the picture lies in the widget
+  QPointF Inside(QPointF px) const;  // a picture point held inside the picture
   QImage image_;
   mutable QImage shownCache_;
   Selection sel_;

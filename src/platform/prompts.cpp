@@ -175,7 +175,10 @@ QString QtPrompts::BrowseForFolder(const QString& title, const QString& startDir
   return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startDir);
 }
 
-QColor QtPrompts::ChooseColor(const QColor& initial, const QString& title) {
+QColor QtPrompts::ChooseColor(const QColor& initial, const QString& title,
+                              const std::vector<QColor>& custom) {
+  for (int i = 0; i < int(custom.size()) && i < QColorDialog::customCount(); ++i)
+    QColorDialog::setCustomColor(i, custom[size_t(i)]);
   return QColorDialog::getColor(initial, QApplication::activeWindow(), title);
 }
 
@@ -253,10 +256,13 @@ QString ScriptedPrompts::BrowseForFolder(const QString& title, const QString& st
   return TakeText("Folder", startDir, title);
 }
 
-QColor ScriptedPrompts::ChooseColor(const QColor& initial, const QString& title) {
+QColor ScriptedPrompts::ChooseColor(const QColor& initial, const QString& title,
+                                    const std::vector<QColor>& custom) {
   QVariant v = Take();
   QColor c = v.typeId() == QMetaType::QColor ? v.value<QColor>() : QColor();
-  shown_.push_back({"Color", initial.name(), title, 0, {}, c.isValid() ? c.name() : QString()});
+  QStringList names;
+  for (const QColor& k : custom) names << k.name();
+  shown_.push_back({"Color", initial.name(), title, 0, names, c.isValid() ? c.name() : QString()});
   return c;
 }
 

@@ -52,7 +52,8 @@ struct ShownPrompt {
   QString text;
   QString title;
   int style = 0;      // MsgBox style
-  QStringList items;  // pop-up menu entries (visible, enabled ones); a file dialog's filters
+  QStringList items;  // pop-up menu entries (visible, enabled ones); a file dialog's filters;
+                      // a colour dialog's custom colours (#rrggbb)
   QString answer;     // what was answered, as text
 };
 
@@ -68,8 +69,10 @@ class Prompts {
   virtual QString SaveFile(const QString& title, const QString& dir, const QString& filter) = 0;
   // Returns "" when cancelled.
   virtual QString BrowseForFolder(const QString& title, const QString& startDir) = 0;
-  // Returns an invalid colour when cancelled.
-  virtual QColor ChooseColor(const QColor& initial, const QString& title) = 0;
+  // Returns an invalid colour when cancelled. `custom`: the dialog's custom colours, in
+  // order (the rest keep theirs).
+  virtual QColor ChooseColor(const QColor& initial, const QString& title,
+                             const std::vector<QColor>& custom = {}) = 0;
   // Shows a pop-up menu modally at a global position; the chosen action is triggered
   // before this returns. Returns the chosen action or nullptr.
   virtual QAction* PopupMenu(QMenu* menu, const QPoint& globalPos) = 0;
@@ -101,7 +104,8 @@ class QtPrompts : public Prompts {
   QString OpenFile(const QString& title, const QString& dir, const QString& filter) override;
   QString SaveFile(const QString& title, const QString& dir, const QString& filter) override;
   QString BrowseForFolder(const QString& title, const QString& startDir) override;
-  QColor ChooseColor(const QColor& initial, const QString& title) override;
+  QColor ChooseColor(const QColor& initial, const QString& title,
+                     const std::vector<QColor>& custom = {}) override;
   QAction* PopupMenu(QMenu* menu, const QPoint& globalPos) override;
   int ShowModal(QDialog* dialog) override;
 };
@@ -130,7 +134,8 @@ class ScriptedPrompts : public Prompts {
   QString OpenFile(const QString& title, const QString& dir, const QString& filter) override;
   QString SaveFile(const QString& title, const QString& dir, const QString& filter) override;
   QString BrowseForFolder(const QString& title, const QString& startDir) override;
-  QColor ChooseColor(const QColor& initial, const QString& title) override;
+  QColor ChooseColor(const QColor& initial, const QString& title,
+                     const std::vector<QColor>& custom = {}) override;
   QAction* PopupMenu(QMenu* menu, const QPoint& globalPos) override;
   int ShowModal(QDialog* dialog) override;
 

@@ -238,16 +238,13 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
     handedOver = f.HandingOver() && !f.isVisible();
     album::Album().CurPage = 5;  // the user moves on while the editor works
   });
-  // Back after the editor, as it was, and for the page it was opened for.
-  Then<decor::frmBackground>([](decor::frmBackground& f) {
-    EXPECT_EQ(f.chkPaperColor->Value(), vb::vbChecked);
-    Click(f.cmdOK);
-  });
+  const QDir library(album::GetBGPathForChange(3));
+  const QStringList before = library.entryList({"*.jpg"}, QDir::Files);
   shell::MainWindow().mnuChangeBackground_Click();
   EXPECT_TRUE(handedOver);
   ASSERT_TRUE(picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible());
   EXPECT_EQ(picture::PictureProcessor().FileName(), dir + "turned.jpg");
-  picture::PictureProcessor().cmdCancel_Click();  // the editor leaves without a background
+  Click(picture::PictureProcessor().cmdCancel);  // the editor leaves without a background
   QStringList boxes;
   for (const vb::ShownPrompt& s : prompts->Shown("MsgBox")) boxes << s.text;
   ASSERT_EQ(boxes.size(), 2);
@@ -255,12 +252,13 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
   EXPECT_TRUE(boxes[0].contains("2370x1686"));
   EXPECT_TRUE(boxes[0].contains("30.1"));
   EXPECT_TRUE(boxes[1].contains("1700x2400"));
-  // The editor's answer comes from the event loop: the dialog is shown again and closed,
-  // never left hidden.
+  // The editor's answer comes from the event loop: the dialog closes, never left
+  // hidden, and is not shown again; nothing is changed or added.
   EXPECT_TRUE(QTest::qWaitFor([] { return decor::BackgroundDialog() == nullptr; }));
-  EXPECT_EQ(prompts->Shown("Modal").size(), 2u);
-  EXPECT_EQ(Page(3).attr("PAPERCOLOR"), "FFFFFF");
+  EXPECT_EQ(prompts->Shown("Modal").size(), 1u);
+  EXPECT_EQ(Page(3).attr("PAPERCOLOR"), "FFFF80");
   EXPECT_EQ(Page(5).attr("PAPERCOLOR"), "");
+  EXPECT_EQ(library.entryList({"*.jpg"}, QDir::Files), before);
 }
 
 TEST_F(DecorTest, HandedOverBackgroundDialogClosesWhenItsAlbumWentAway) {

@@ -41,6 +41,26 @@ TEST(PickerGeometry, CellsOfTheGrid) {
   EXPECT_FALSE(decor::InDragArea(1, 35));
 }
 
+TEST(PickerGeometry, CustomColoursOfTheColourDialog) {
+  const int32_t preset = 0x123456;
+  std::vector<int32_t> twenty;
+  for (int i = 1; i <= 20; ++i) twenty.push_back(i);
+  struct Case {
+    std::vector<int32_t> personal;
+    std::vector<int32_t> custom;
+  } cases[] = {
+      {{},
+       {0x0F0F0F, 0x1E1E1E, 0x2D2D2D, 0x3C3C3C, 0x4B4B4B, 0x5A5A5A, 0x696969, 0x787878, 0x878787, 0x969696,
+        0xA5A5A5, 0xB4B4B4, 0xC3C3C3, 0xD2D2D2, 0xE1E1E1, preset}},
+      {{0xFF, 0xFF00, 0xFF0000},
+       {0xFF, 0xFF00, 0xFF0000, 0x3C3C3C, 0x4B4B4B, 0x5A5A5A, 0x696969, 0x787878, 0x878787, 0x969696,
+        0xA5A5A5, 0xB4B4B4, 0xC3C3C3, 0xD2D2D2, 0xE1E1E1, preset}},
+      {twenty,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, preset}},  // the first 16, the last replaced
+  };
+  for (const Case& c : cases) EXPECT_EQ(decor::CustomColors(c.personal, preset), c.custom);
+}
+
 TEST(PickerGeometry, PaletteAndPlaces) {
   EXPECT_EQ(decor::BuildPalette({}).size(), 56u);
   EXPECT_EQ(decor::BuildPalette(std::vector<int32_t>(9, 5)).size(), 64u);
@@ -174,6 +194,41 @@ TEST_F(PickerTest, RightClickOpensTheColourDialogAndNewColoursArePersonal) {
   EXPECT_EQ(Pick([](QWidget& p) { ClickCell(p, 48); }), 0x030201);  // row 6, column 0
   EXPECT_EQ(Pick([](QWidget& p) { ClickCell(p, 40); }), 0);         // a fixed colour stays out
   EXPECT_EQ(oColorPicker().PersonalPalette().size(), 1u);
+}
+
+TEST_F(PickerTest, TheColourDialogGetsThePersonalColoursThenGreysThenThePreset) {
+  oColorPicker().PersonalPalette({0x0000FF, 0x00FF00});  // red, green
+  // The dialog cancelled, the pop-up is back; Escape cancels it too.
+  EXPECT_EQ(Pick([](QWidget& p) {
+              ClickCell(p, 22, Qt::RightButton);
+              Escape(p);
+            }),
+            0x00AA00);
+  ASSERT_EQ(prompts->Shown("Color").size(), 1u);
+  EXPECT_EQ(prompts->Shown("Color")[0].items,
+            QStringList({"#ff0000", "#00ff00", "#2d2d2d", "#3c3c3c", "#4b4b4b", "#5a5a5a", "#696969",
+                         "#787878", "#878787", "#969696", "#a5a5a5", "#b4b4b4", "#c3c3c3", "#d2d2d2",
+                         "#e1e1e1", "#0000ff"}));  // the last one: cell 22's blue, the preselected colour
+}
+
+TEST_F(PickerTest, LosingActivationEndsTheEyedropperAndItsGrab) {
+  vb::ScopedInjectedScreen screen(Gradient());
+  QWidget other;
+  other.show();
+  bool grabbed = false, closed = false;
+  const int32_t c = Pick([&](QWidget& p) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    ClickCell(p, decor::kEyedropperCell);
+    grabbed = oColorPicker().EyedropperActive() && QWidget::mouseGrabber() == &p;
+    other.activateWindow();
+    closed = QTest::qWaitFor([&] { return !p.isVisible(); });
+    if (!closed) Escape(p), Escape(p);
+  });
+  EXPECT_TRUE(grabbed);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(c, 0x00AA00);  // a cancel
+  EXPECT_FALSE(oColorPicker().EyedropperActive());
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
 TEST_F(PickerTest, EyedropperTakesTheScreenPixelUnderThePointer) {

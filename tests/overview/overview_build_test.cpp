@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPixmap>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <vector>
 
 #include "album/page_plan.h"
+#include "app/control_helpers.h"
 #include "overview/miniatures.h"
 #include "overview_test_util.h"
 
@@ -207,6 +210,48 @@ TEST_F(OverviewBuild, TwoSidedA4HolesMirrorBetweenPages) {
   EXPECT_TRUE(m.frmHoles[2].mask().contains(
       QPoint(int(m.shpHole[3].Left() / 15 + 1), int(m.shpHole[3].Top() / 15 + 1))));
   EXPECT_FALSE(m.frmHoles[2].mask().contains(QPoint(2, 2)));
+}
+
+TEST_F(OverviewBuild, HolesAreDrawnWholeAndSmoothOnAScaledScreen) {
+  ASSERT_TRUE(Open("Kalp"));
+  auto& m = M();
+  // The hanger hole of page 1 (its 21st), made large as the page view makes it.
+  vb::Shape& hole = m.shpHole[21];
+  ::MoveObject(hole, 600, 300, 600, 600);  // 40 x 40 pixels at (40, 20)
+  overview::DrawHoles(1);
+  vb::Frame& overlay = m.frmHoles[1];
+  ASSERT_TRUE(overlay.Visible());
+  const QColor backdrop(10, 200, 30);  // what lies beneath the overlay
+  for (const double dpr : {1.5, 2.0}) {
+    SCOPED_TRACE(dpr);
+    QPixmap shot(overlay.size() * dpr);
+    shot.setDevicePixelRatio(dpr);
+    shot.fill(backdrop);
+    overlay.render(&shot, {}, {}, QWidget::DrawChildren);
+    const QImage img = shot.toImage();
+    // render() puts the top left corner of what it paints, the mask's bounds, at (0, 0).
+    const QPoint o = overlay.mask().boundingRect().topLeft();
+    auto at = [&](double x, double y) {
+      return img.pixelColor(int((x - o.x()) * dpr), int((y - o.y()) * dpr));
+    };
+    // The ring (2 pixels wide, centre 60, 40, radius 20) is whole all round.
+    int broken = 0;
+    for (int deg = 0; deg < 360; deg += 10) {
+      const double a = deg * M_PI / 180;
+      if (qGray(at(60 + 19 * std::cos(a), 40 + 19 * std::sin(a)).rgb()) > 60) ++broken;
+    }
+    EXPECT_EQ(broken, 0);
+    EXPECT_EQ(at(60, 40), QColor(Qt::white));
+    // Past the ring the page shows, at the corners of its square and in the pixel the
+    // clipping region adds on the right and below.
+    EXPECT_EQ(at(41, 21), backdrop);
+    EXPECT_EQ(at(76, 56), backdrop);
+    EXPECT_EQ(at(80.5, 40), backdrop);
+    // The edge is drawn with antialiasing: a pixel on it lies between ring and page.
+    const QColor edge = at(60 + 20 * std::cos(M_PI / 4), 40 + 20 * std::sin(M_PI / 4));
+    EXPECT_NE(edge, backdrop);
+    EXPECT_GT(edge.green(), 0);
+  }
 }
 
 TEST_F(OverviewBuild, CalendarGridUnderTheBoxes) {

@@ -336,17 +336,18 @@ TEST_F(PictureEditorWindow, ANewBackgroundIsStoredAndTheDialogToldSo) {
   const album::ProductSpecs& pr = album::Product();
   const QString src = pics_ + "/page.jpg";
   WriteJpeg(src, pr.PrintWidthMM * 10, pr.PrintHeightMM * 10, Qt::darkCyan);  // the page's shape
-  std::vector<bool> told;
-  ASSERT_TRUE(picture::ProcessBackground(src, [&](bool stored) { told.push_back(stored); }));
+  using End = picture::BackgroundEnd;
+  std::vector<End> told;
+  ASSERT_TRUE(picture::ProcessBackground(src, [&](End end) { told.push_back(end); }));
   auto& ed = PictureProcessor();
   EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1c);
   Click(ed.cmdOK);
-  EXPECT_EQ(told, std::vector<bool>{true});
+  EXPECT_EQ(told, std::vector<End>{End::Stored});
   EXPECT_TRUE(QDir(album::GetBGPath(1)).exists(picture::BackgroundName(1)));
-  // Cancel tells the dialog that nothing was stored.
-  ASSERT_TRUE(picture::ProcessBackground(src, [&](bool stored) { told.push_back(stored); }));
+  // Cancel tells the dialog to stay closed.
+  ASSERT_TRUE(picture::ProcessBackground(src, [&](End end) { told.push_back(end); }));
   Click(PictureProcessor().cmdCancel);
-  EXPECT_EQ(told, (std::vector<bool>{true, false}));
+  EXPECT_EQ(told, (std::vector<End>{End::Stored, End::Cancelled}));
 }
 
 TEST_F(PictureEditorWindow, AFailedStoreRecordsNothing) {
