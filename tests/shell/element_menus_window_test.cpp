@@ -34,20 +34,47 @@ class ElementMenus : public ShellTest {
   // An A4 album whose page 1 holds a filled picture box with a text box over it, and an
   // empty box beside; page 1 is shown large.
   void ShowOverlap() {
+    ShowPage1("<PICTURE LEFT=\"1000\" TOP=\"1000\" WIDTH=\"3000\" HEIGHT=\"2000\" FILE=\"01.jpg\" "
+              "SOURCE=\"/home/u/a.jpg\" BORDERWIDTH=\"0.0\"/><PICTURE LEFT=\"5000\" TOP=\"1000\" WIDTH=\"2000\" "
+              "HEIGHT=\"1500\" FILE=\"\" SOURCE=\"\" BORDERWIDTH=\"0.0\"/><TEXT LEFT=\"1500\" TOP=\"1500\" "
+              "WIDTH=\"2000\" HEIGHT=\"600\">Over</TEXT><TEXT LEFT=\"1500\" TOP=\"2400\" WIDTH=\"2000\" "
+              "HEIGHT=\"400\"></TEXT>");
+  }
+  // An A4 album (7886 x 5620 page units) whose page 1 holds `elements` and whose folder
+  // holds 01.jpg; page 1 is shown large.
+  void ShowPage1(const char* elements) {
+    if (W().SelectedTabKey() == "tab2")
+      QTest::mouseClick(W().TabStrip1Tabs, Qt::LeftButton, {}, W().TabStrip1Tabs->tabRect(0).center());
     const QString dir = testenv::NewDir("overlap") + "/Overlap/";
     QDir().mkpath(dir);
     WriteJpeg(dir + "01.jpg", 1200, 800, QColor(200, 60, 40));
-    testenv::WriteFile(
-        dir + "Overlap.aml",
-        "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" PAGETYPE=\"10A4\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">"
-        "<PAGE NR=\"1\"><PICTURE LEFT=\"1000\" TOP=\"1000\" WIDTH=\"3000\" HEIGHT=\"2000\" FILE=\"01.jpg\" "
-        "SOURCE=\"/home/u/a.jpg\" BORDERWIDTH=\"0.0\"/><PICTURE LEFT=\"5000\" TOP=\"1000\" WIDTH=\"2000\" "
-        "HEIGHT=\"1500\" FILE=\"\" SOURCE=\"\" BORDERWIDTH=\"0.0\"/><TEXT LEFT=\"1500\" TOP=\"1500\" "
-        "WIDTH=\"2000\" HEIGHT=\"600\">Over</TEXT><TEXT LEFT=\"1500\" TOP=\"2400\" WIDTH=\"2000\" "
-        "HEIGHT=\"400\"></TEXT></PAGE><PAGE NR=\"2\"/></ALBUM>");
+    testenv::WriteFile(dir + "Overlap.aml",
+                       QByteArray("<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" PAGETYPE=\"10A4\" ORDER=\"\" "
+                                  "VERSION=\"2.9a\" COVER=\"P\"><PAGE NR=\"1\">") +
+                           elements + "</PAGE><PAGE NR=\"2\"/></ALBUM>");
     file_ = dir + "Overlap.aml";
     ShowPageLarge(file_);
     prompts_->ClearShown();
+    Reported().clear();  // what the opening reported is the overview's
+  }
+  // Types `value` into a field of the edit frame's panel as the user does, then Enter.
+  void Type(vb::TextBox* field, const char* value) {
+    QWidget* editor = field->Editor();
+    QTest::mouseClick(editor, Qt::LeftButton, {}, editor->rect().center());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, value);
+    QTest::keyClick(editor, Qt::Key_Return);
+  }
+  // The user's commit of the held element: a double-click on the edit frame.
+  void Commit() {
+    vb::PictureBox& f = *placement::Dyn().picDyn;
+    QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, At(&f, QPoint(f.width() / 2, f.height() / 2)));
+  }
+  // The page's PICTURE element that holds `file`.
+  vb::XmlNode PictureOf(const QString& file) {
+    for (const vb::XmlNode& e : Page1().children("PICTURE"))
+      if (e.attr("FILE") == file) return e;
+    return {};
   }
   shell::frmBrenvix& W() { return shell::MainWindow(); }
   QPoint At(QWidget* w, QPoint p) { return w->mapTo(&W(), p); }
@@ -152,4 +179,65 @@ TEST_F(ElementMenus, FilledBoxSizedAfterATypedTopIsDrawnAndStoredAtItsNewSize) {
   EXPECT_EQ(e.attr("TOP"), "531");
   EXPECT_EQ(e.attr("WIDTH"), "2093");
   EXPECT_EQ(e.attr("HEIGHT"), "1395");
+}
+
+// A position typed past an edge of the page puts the box at that edge and no further:
+// the page ends where its page units end, not where its last whole pixel ends.
+TEST_F(ElementMenus, APositionTypedPastThePageEdgeStopsTheBoxAtTheEdge) {
+  struct Case {
+    const char* field;
+    const char* value;  // millimetres
+    int left, top;
+  } cases[] = {
+      {"txtTop", "500", 1000, 3620},
+      {"txtBottom", "0", 1000, 3620},
+      {"txtLeft", "500", 4886, 1000},
+      {"txtRight", "0", 4886, 1000},
+  };
+  for (const Case& c : cases) {
+    ShowOverlap();
+    overview::PageModel& m = M();
+    vb::Frame& box = m.frmPicPage[1];
+    QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, At(&box, QPoint(4, box.height() - 4)));
+    ASSERT_EQ(placement::picDynTag(), "PI1") << c.field;
+    Type(placement::Dyn().Field(c.field), c.value);
+    // The commit: the overview's tab, as the frame may lie out of sight.
+    QTest::mouseClick(W().TabStrip1Tabs, Qt::LeftButton, {}, W().TabStrip1Tabs->tabRect(0).center());
+    ASSERT_EQ(placement::picDynTag(), "") << c.field;
+    const vb::XmlNode e = PictureOf("01.jpg");
+    ASSERT_TRUE(e) << c.field;
+    // Within one unit: the twips of the page view round.
+    EXPECT_NEAR(e.attr("LEFT").toInt(), c.left, 1) << c.field;
+    EXPECT_NEAR(e.attr("TOP").toInt(), c.top, 1) << c.field;
+    EXPECT_EQ(e.attr("WIDTH"), "3000") << c.field;
+    EXPECT_EQ(e.attr("HEIGHT"), "2000") << c.field;
+  }
+  EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+}
+
+// A box with a border, typed narrower than its borders and the edit frame's border
+// take, is taken into the frame again without an error.
+TEST_F(ElementMenus, ABoxTypedNarrowerThanItsBordersIsTakenUpAgain) {
+  ShowPage1("<PICTURE LEFT=\"1000\" TOP=\"1000\" WIDTH=\"2000\" HEIGHT=\"1500\" FILE=\"\" SOURCE=\"\" "
+            "BORDERWIDTH=\"2.0\" BORDERCOLOR=\"0000FF\"/><PICTURE LEFT=\"5000\" TOP=\"1000\" WIDTH=\"2000\" "
+            "HEIGHT=\"1500\" FILE=\"\" SOURCE=\"\" BORDERWIDTH=\"0.0\"/>");
+  overview::PageModel& m = M();
+  QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, At(&m.frmPicPage[1], QPoint(20, 20)));
+  ASSERT_EQ(placement::picDynTag(), "PI1");
+  Type(placement::Dyn().txtWidth, "1");
+  Commit();
+  ASSERT_EQ(placement::picDynTag(), "");
+  // The narrow box is now slot 2, the page's last.
+  vb::Frame& narrow = m.frmPicPage[2];
+  QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, At(&narrow, QPoint(narrow.width() / 2, 20)));
+  EXPECT_EQ(placement::picDynTag(), "PI2");
+  EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+  // Committed again, it keeps its stored size.
+  Commit();
+  ASSERT_EQ(placement::picDynTag(), "");
+  const vb::XmlNode e = Page1().children("PICTURE")[1];
+  EXPECT_EQ(e.attr("BORDERWIDTH"), "2.0");
+  EXPECT_EQ(e.attr("WIDTH"), "47");
+  EXPECT_EQ(e.attr("HEIGHT"), "1500");
+  EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
 }
