@@ -241,3 +241,35 @@ TEST_F(ElementMenus, ABoxTypedNarrowerThanItsBordersIsTakenUpAgain) {
   EXPECT_EQ(e.attr("HEIGHT"), "1500");
   EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
 }
+
+// A duplicated box lies a little below and to the right of its source, and never
+// beyond the page: a copy of a box at the page's corner stays at that corner.
+TEST_F(ElementMenus, ADuplicatedBoxStaysOnItsPage) {
+  struct Case {
+    const char* what;
+    const char* box;
+    int left, top, width, height;  // of the copy
+  } cases[] = {
+      {"inside", "LEFT=\"1000\" TOP=\"1000\" WIDTH=\"3000\" HEIGHT=\"2000\"", 1052, 1052, 3000, 2000},
+      {"at the corner", "LEFT=\"4886\" TOP=\"3620\" WIDTH=\"3000\" HEIGHT=\"2000\"", 4886, 3620, 3000, 2000},
+      {"turned at the corner",
+       "LEFT=\"5554\" TOP=\"3581\" WIDTH=\"2332\" HEIGHT=\"2039\" ROTATION=\"30\" WIDTH2=\"2000\" HEIGHT2=\"1200\"",
+       5554, 3581, 2332, 2039},
+  };
+  for (const Case& c : cases) {
+    const QByteArray box = QByteArray("<PICTURE ") + c.box + " FILE=\"\" SOURCE=\"\" BORDERWIDTH=\"0.0\"/>";
+    ShowPage1(box.constData());
+    overview::PageModel& m = M();
+    QWidget* w = m.frmPicPageRot.IsLoaded(1) && m.frmPicPageRot[1].Visible() ? m.frmPicPageRot[1].Widget()
+                                                                                 : m.frmPicPage[1].Widget();
+    RightClick(w, QPoint(w->width() / 2, w->height() / 2), "Duplicate picture box");
+    const auto pictures = Page1().children("PICTURE");
+    ASSERT_EQ(pictures.size(), 2u) << c.what;
+    const vb::XmlNode e = pictures[1];
+    EXPECT_NEAR(e.attr("LEFT").toInt(), c.left, 1) << c.what;
+    EXPECT_NEAR(e.attr("TOP").toInt(), c.top, 1) << c.what;
+    EXPECT_NEAR(e.attr("WIDTH").toInt(), c.width, 1) << c.what;
+    EXPECT_NEAR(e.attr("HEIGHT").toInt(), c.height, 1) << c.what;
+  }
+  EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+}
