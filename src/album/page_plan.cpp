@@ -89,6 +89,12 @@ double TwipsPerUnit(int page) {
   return double(Plan().ThumbScale);
 }
 
+QSizeF PageSizeTwips(int page) {
+  const double scale = TwipsPerUnit(page);
+  if (!(scale > 0)) return {};
+  return {Product().PageWidthUnits * scale, Product().PageHeightUnits * scale};
+}
+
 int32_t TwipsToUnitsAt(double twips, double twipsPerUnit) {
   if (!(twipsPerUnit > 0)) return 0;
   return vb::CInt(twips / twipsPerUnit);  // stored page units are 16-bit: error 6 beyond

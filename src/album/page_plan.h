@@ -6,6 +6,7 @@
 // Every element kind of a page owns a block of N consecutive slot numbers (indexes of
 // its control arrays), page p owning (p - 1) * N + 1 to p * N.
 
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -88,6 +89,9 @@ int PageShownLarge();
 // for the page shown large, the overview's ThumbScale for every other page; 0 when no
 // scale is known.
 double TwipsPerUnit(int page);
+// The extent of `page` in twips of its controls, at the scale of TwipsPerUnit; empty
+// when no scale is known. The page frame's whole pixels may reach a little beyond it.
+QSizeF PageSizeTwips(int page);
 // Twips at `twipsPerUnit` as whole page units, halves to even; 0 without a scale.
 int32_t TwipsToUnitsAt(double twips, double twipsPerUnit);
 // A control's twips on `page` as page units.

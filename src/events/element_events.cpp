@@ -4,6 +4,8 @@
 #include <QCursor>
 #include <QMenu>
 
+#include <algorithm>
+
 #include "album/page_plan.h"
 #include "app/cls_tooltip.h"
 #include "app/control_helpers.h"
@@ -157,14 +159,16 @@ void frmPicPage_DblClick(int i) {
   bool filled = true;
   t(7, [&] { filled = Filled(i); });
   t(7, [&] {
+    // Inside the edit frame's border a narrow box may have less room than its own
+    // borders take: its picture and border shape then get no size, not a negative one.
     if (filled && m.picPage.IsLoaded(i)) {
       vb::Image& img = m.picPage[i];
-      img.Width(e.Width() - 2 * img.Left());
-      img.Height(e.Height() - 2 * img.Top());
+      img.Width(std::max(0.0, e.Width() - 2 * img.Left()));
+      img.Height(std::max(0.0, e.Height() - 2 * img.Top()));
     }
     vb::Shape& shp = m.shpPicPage[i];
-    shp.Width(e.Width() - shp.BorderWidth() * vb::TwipsPerPixelX);
-    shp.Height(e.Height() - shp.BorderWidth() * vb::TwipsPerPixelY);
+    shp.Width(std::max(0.0, e.Width() - shp.BorderWidth() * vb::TwipsPerPixelX));
+    shp.Height(std::max(0.0, e.Height() - shp.BorderWidth() * vb::TwipsPerPixelY));
   });
   ShowPicturePanel(t);
 }

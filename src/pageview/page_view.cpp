@@ -269,6 +269,10 @@ void LayOutZoomWindow(vb::PictureBox& frame) {
   c.HScroll1->Visible(true);
   c.VScroll1->Visible(true);
   c.frmZoomWindow->ZOrder(0);
+  // The bars lie over the other pages' frames in the sheet too, so that none of them
+  // shows, or takes a click, beside the zoomed page.
+  c.HScroll1->ZOrder(0);
+  c.VScroll1->ZOrder(0);
 }
 
 void TakeDownZoomWindow(vb::PictureBox* frame) {

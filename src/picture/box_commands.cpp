@@ -296,6 +296,8 @@ void mnuCopyPictureBox_Click() {
     shp.Container(&frame);
     MoveObject(frame, vb::CLng(src.Left() + 50), vb::CLng(src.Top() + 50), vb::CLng(src.Width()),
                vb::CLng(src.Height()));
+    // A copy of a box at the page's edge stays on the page.
+    placement::KeepInPage(frame);
     MoveObject(shp, vb::CLng(srcShp.Left()), vb::CLng(srcShp.Top()), vb::CLng(srcShp.Width()),
                vb::CLng(srcShp.Height()));
     shp.BorderColor(srcShp.BorderColor());
@@ -339,6 +341,7 @@ void mnuCopyPictureBox_Click() {
       m.picPageRot[f].Move(0, 0);
       const QString angle = m.picPageRot[s].Tag();
       DrawTurned(m, f, vb::CInt(vb::Val(angle)), nullptr);
+      placement::KeepInPage(m.frmPicPageRot[f]);
       m.frmPicPageRot[f].ZOrder(0);
       m.picPageRot[f].Tag(angle);
       e.setAttr(QStringLiteral("ROTATION"), angle);

@@ -45,12 +45,9 @@ PageFacts Facts() {
   const album::ProductSpecs& pr = album::Product();
   const pageview::ViewState& vs = pageview::State();
   PageFacts p{pr.PrintWidthMM, pr.PrintHeightMM, vs.ZoomFactor, vs.FitWidthTw, vs.FitHeightTw, 0, 0};
-  overview::PageModel& m = overview::Model();
-  const int page = album::Album().CurPage;
-  if (page >= 1 && m.frmPage.IsLoaded(page)) {
-    p.pageWTw = m.frmPage[page].Width() * vb::TwipsPerPixelX;
-    p.pageHTw = m.frmPage[page].Height() * vb::TwipsPerPixelY;
-  }
+  const QSizeF page = ShownPageTwips();
+  p.pageWTw = page.width();
+  p.pageHTw = page.height();
   return p;
 }
 

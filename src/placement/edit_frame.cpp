@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
@@ -165,11 +167,19 @@ int MinClientTwipsY() {
   return s && s->GridOn && s->GridSizePx > 0 ? s->GridSizePx * vb::TwipsPerPixelY : 16;
 }
 
+QSizeF ShownPageTwips() {
+  const int page = album::Album().CurPage;
+  const QSizeF size = album::PageSizeTwips(page);
+  if (!size.isEmpty()) return size;
+  overview::PageModel& m = overview::Model();
+  if (page < 1 || !m.frmPage.IsLoaded(page)) return {};
+  return {vb::TwipsPerPixelX * m.frmPage[page].Width(), vb::TwipsPerPixelY * m.frmPage[page].Height()};
+}
+
 void KeepInPage(vb::Control& e) {
   const pageview::ViewControls& c = pageview::Controls();
-  overview::PageModel& m = overview::Model();
-  const vb::PictureBox& page = m.frmPage[album::Album().CurPage];
-  const double PW = vb::TwipsPerPixelX * page.Width(), PH = vb::TwipsPerPixelY * page.Height();
+  const QSizeF page = ShownPageTwips();
+  const double PW = page.width(), PH = page.height();
   TrimLines tr;
   tr.L = c.linLine[1]->X1();
   tr.T = c.linLine[2]->Y1();
@@ -316,9 +326,10 @@ void TP_Update(QString sTag) {
       putBack(box);
       const std::vector<QString>& files = album::Plan().PicFiles;
       if (size_t(i) < files.size() && !files[size_t(i)].isEmpty() && m.picPage.IsLoaded(i)) {
+        // A box narrower than its borders shows no picture, rather than a negative one.
         vb::Image& img = m.picPage[i];
-        img.Width(box.Width() - 2 * img.Left());
-        img.Height(box.Height() - 2 * img.Top());
+        img.Width(std::max(0.0, box.Width() - 2 * img.Left()));
+        img.Height(std::max(0.0, box.Height() - 2 * img.Top()));
       }
       const int bw = BorderOf(i);
       vb::Shape& shp = m.shpPicPage[i];
@@ -327,8 +338,8 @@ void TP_Update(QString sTag) {
         shp.Width(box.Width());
         shp.Height(box.Height());
       } else {
-        shp.Width(box.Width() - shp.BorderWidth() * px + px * vs.ZoomFactor);
-        shp.Height(box.Height() - shp.BorderWidth() * py + py * vs.ZoomFactor);
+        shp.Width(std::max(0.0, box.Width() - shp.BorderWidth() * px + px * vs.ZoomFactor));
+        shp.Height(std::max(0.0, box.Height() - shp.BorderWidth() * py + py * vs.ZoomFactor));
       }
       geo = CommitUnits(L, T, W, H, vs.fResz, vs.ZoomFactor, bw, int(px), int(py));
     });

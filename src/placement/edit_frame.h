@@ -9,6 +9,7 @@
 // rectangle; the element's control lies disabled inside it at (0, 0) with the frame's
 // client size.
 
+#include <QSizeF>
 #include <QString>
 
 #include <array>
@@ -58,6 +59,9 @@ void CommitHeld();
 void picDyn_DblClick();
 // Snaps the frame's position (and the size of a text or an empty box) to the grid.
 void Snap2Grid();
+// The extent in twips of the page shown, from its page units: what the elements must
+// stay within and what the measurements count from.
+QSizeF ShownPageTwips();
 // Moves an element of the page shown inside the page and clear of its trim area.
 void KeepInPage(vb::Control& element);
 // Takes an element control into the frame: hides the panel, commits what is held,

@@ -207,6 +207,35 @@ TEST_F(PageView, ZoomShowsScrollBarsAndScrollingMovesThePage) {
   EXPECT_EQ(Shown().Width(), w);
 }
 
+// The zoomed page and its scroll bars cover the overview's page frames that stay in the
+// sheet beneath: a double-click on the bar where one of them lies keeps the page shown.
+TEST_F(PageView, AZoomedPageCoversTheOtherPagesOfTheSheet) {
+  // Narrow enough for the sheet's rows of pages to reach below the zoomed page.
+  shell::MainWindow().resize(900, 700);
+  Open("TwoSidedA4");
+  Reported().clear();  // what the opening reported is the overview's
+  album::SetCurPage(1);
+  ClickTab(1);
+  auto& c = pageview::Controls();
+  Click(c.cmdZoomIn);
+  shell::frmBrenvix& w = shell::MainWindow();
+  const QRect bar(c.HScroll1->mapTo(&w, QPoint()), c.HScroll1->size());
+  QPoint at;
+  for (int p = 2; p < M().frmPage.Count() && at.isNull(); ++p) {
+    QWidget* f = M().frmPage[p].Widget();
+    const QRect under = QRect(f->mapTo(&w, QPoint()), f->size()).intersected(bar);
+    if (!under.isEmpty()) at = under.center();
+  }
+  ASSERT_FALSE(at.isNull()) << "no page frame lies under the scroll bar";
+  QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, at);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(album::Album().CurPage, 1);
+  EXPECT_EQ(album::PageShownLarge(), 1);
+  Click(c.cmdNext);
+  EXPECT_EQ(album::PageShownLarge(), 2);
+  EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+}
+
 TEST_F(PageView, RefitsAfterResizesWithoutDrift) {
   Open("TwoSidedA4");
   album::SetCurPage(2);

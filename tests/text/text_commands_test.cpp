@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/upcalls.h"
 #include "pageview/page_view.h"
@@ -69,6 +70,8 @@ TEST_F(TextCommands, QuarterTurnWritesAngleGeometryAndTag) {
   // A page with room for the turned box and its trim lines at its edges: the page keeps
   // the box where the turn puts it.
   M().frmPage[1].Move(0, 0, 800, 600);  // in the pixels of the page panel: 12000 x 9000 twips
+  album::Product().PageWidthUnits = 12000;  // as many page units at the scale of 1
+  album::Product().PageHeightUnits = 9000;
   const pageview::ViewControls& c = pageview::Controls();
   c.linLine[1]->X1(0), c.linLine[2]->Y1(0), c.linLine[3]->X1(12000), c.linLine[4]->Y1(9000);
   text::mnuRotTextBox1_Click();
