@@ -273,6 +273,14 @@ void LayOutZoomWindow(vb::PictureBox& frame) {
   // shows, or takes a click, beside the zoomed page.
   c.HScroll1->ZOrder(0);
   c.VScroll1->ZOrder(0);
+  if (!c.barCorner || c.barCorner->parentWidget() != w.picSlidePage) {
+    delete c.barCorner;
+    c.barCorner = new QWidget(w.picSlidePage);
+    c.barCorner->setAutoFillBackground(true);
+  }
+  c.barCorner->setGeometry(z.windowWidth, z.windowHeight, kBarPx, kBarPx);
+  c.barCorner->show();
+  c.barCorner->raise();
 }
 
 void TakeDownZoomWindow(vb::PictureBox* frame) {
@@ -283,6 +291,7 @@ void TakeDownZoomWindow(vb::PictureBox* frame) {
   c.frmZoomWindow->Container(w.picPages);
   c.VScroll1->Visible(false);
   c.HScroll1->Visible(false);
+  if (c.barCorner) c.barCorner->hide();
   c.HScroll1->Max(0);
   c.VScroll1->Max(0);
 }

@@ -4,6 +4,7 @@
 // the page, and the way back to the overview.
 
 #include <QPointer>
+#include <QWidget>
 
 #include <array>
 #include <cstdint>
@@ -33,6 +34,8 @@ struct ViewControls {
   vb::Frame* frmZoomWindow;
   vb::HScrollBar* HScroll1;
   vb::VScrollBar* VScroll1;
+  // The square where the two bars meet: it covers the sheet there too.
+  QPointer<QWidget> barCorner;
   // The guide lines over the page shown; the frame lives in the page while it is shown
   // and is made again when an unloaded page took it along.
   QPointer<vb::Frame> frmLines;
