@@ -134,16 +134,18 @@ frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
   // Room for "Progress: 100%" in every language, centred over the info frame.
   lblProgress->setGeometry(vb::TwipsToPixels(270, 3240, 2235, 255));
   frmInfo = new QGroupBox(c);
-  frmInfo->setGeometry(vb::TwipsToPixels(120, 3840, 2535, 3450));
+  frmInfo->setGeometry(vb::TwipsToPixels(120, 3840, 2535, 3000));
   lblInfo = new QLabel(frmInfo);
   lblInfo->setObjectName("lblInfo");
   lblInfo->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   lblInfo->setWordWrap(true);
-  lblInfo->setGeometry(vb::TwipsToPixels(120, 195, 2295, 3240));
-  cmdOK = Button("cmdOK", c, 120, 7680, 1215, 375);
+  lblInfo->setGeometry(vb::TwipsToPixels(120, 195, 2295, 2790));
+  // OK and Cancel on rows of their own: the OK button's captions ("Use as background")
+  // need the panel's whole width.
+  cmdOK = Button("cmdOK", c, 120, 7230, 2535, 375);
   cmdOK->Default(true);
   cmdOK->ToolTipText("Fit");
-  cmdCancel = Button("cmdCancel", c, 1440, 7680, 1215, 375);
+  cmdCancel = Button("cmdCancel", c, 120, 7680, 2535, 375);
   IkDisp1 = new ImageDisplay(c);
   IkDisp1->setObjectName("IkDisp1");
   IkDisp1->setGeometry(vb::TwipsToPixels(2760, 120, 7935, 7935));

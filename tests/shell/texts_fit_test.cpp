@@ -355,6 +355,12 @@ TEST_P(TextsFitTest, EveryWindowHoldsItsTexts) {
   Look<overview::frmProgress>();
   // The picture editor as it shows its progress.
   Look(new picture::frmPictureProcessor, [](vb::Form& f) { static_cast<picture::frmPictureProcessor&>(f).Progress(100); });
+  // ... and with each caption its OK button takes: place, save, background, crop.
+  for (const QString* caption :
+       {&Texts().frmPictureProcessor_cmdOK_Caption1a, &Texts().frmPictureProcessor_cmdOK_Caption1b,
+        &Texts().frmPictureProcessor_cmdOK_Caption1c, &Texts().frmPictureProcessor_cmdOK_Caption2})
+    Look(new picture::frmPictureProcessor,
+         [caption](vb::Form& f) { static_cast<picture::frmPictureProcessor&>(f).cmdOK->Caption(*caption); });
   Look<picture::frmProgress2>();
   Look<picture::frmProgressBatch>();
   Look<styles::frmStyleStandard>();
