@@ -199,15 +199,26 @@ TEST_F(EditFrameWindow, TypedSizeAppliesOnEnterAndTheArrowsNudge) {
   d.txtWidth->Text("10");
   EXPECT_DOUBLE_EQ(d.picDyn->Width(), w0);  // not yet: the number is still being typed
   QWidget* editor = d.txtWidth->Editor();
+  QApplication::setActiveWindow(&W());
   editor->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), editor);
   QTest::keyClick(editor, Qt::Key_Enter);
   // 10 of the page's 301 print millimetres, on the 10840 twips the page is shown across:
   // 10 x 10840 / 301 = 360.1 twips.
   EXPECT_NEAR(d.picDyn->Width(), 360.1, 0.1);
-  const double left0 = d.picDyn->Left();
-  int key = 39;
-  W().Form_KeyDown(key, 0);
-  EXPECT_DOUBLE_EQ(d.picDyn->Left(), left0 + 15);
+  // The arrow keys, pressed while the typed field has the focus, reach the window first
+  // and nudge the held box by 15 twips (one pixel).
+  struct Nudge {
+    Qt::Key key;
+    double dx, dy;
+  };
+  for (const Nudge& n : {Nudge{Qt::Key_Right, 15, 0}, Nudge{Qt::Key_Left, -15, 0}, Nudge{Qt::Key_Down, 0, 15},
+                         Nudge{Qt::Key_Up, 0, -15}}) {
+    const double left0 = d.picDyn->Left(), top0 = d.picDyn->Top();
+    QTest::keyClick(editor, n.key);
+    EXPECT_DOUBLE_EQ(d.picDyn->Left(), left0 + n.dx) << n.key;
+    EXPECT_DOUBLE_EQ(d.picDyn->Top(), top0 + n.dy) << n.key;
+  }
 }
 
 TEST_F(EditFrameWindow, NewBoxesAndTheFullPage) {
