@@ -9,7 +9,6 @@
 #include "overview/overview.h"
 #include "overview/page_model.h"
 #include "platform/forms/lightweight.h"
-#include "platform/forms/units.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -26,10 +25,10 @@ HoleProduct CurrentProduct() {
           pr.BindMarginMM};
 }
 
-// Paints a shown overlay's holes with antialiasing, at the resolution of the device it
-// paints on, and nothing else: around them the page shows through. The overlay's mask,
-// a pixel wider than the holes, only says where the holes take the mouse; its stepped
-// edge (coarse on a scaled screen) never shows.
+// Paints a shown overlay's holes, smoothed at the resolution of the device it paints
+// on, and nothing else: around them the page shows through. The overlay's mask, a pixel
+// wider than the holes, only says where the holes take the mouse; its stepped edge
+// (coarse on a scaled screen) never shows.
 class HolePainter : public QObject {
  public:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -37,27 +36,8 @@ class HolePainter : public QObject {
     auto* overlay = dynamic_cast<vb::ContainerWidget*>(o);
     if (!overlay) return false;
     QPainter p(overlay);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (const vb::LightControl* c : overlay->Lights()) {
-      const auto* hole = dynamic_cast<const vb::Shape*>(c);
-      if (!hole || !hole->Visible()) continue;
-      const QRectF r(hole->PixelRect());
-      p.setPen(Qt::NoPen);
-      if (hole->BackStyle() == 1) {
-        p.setBrush(vb::ToQColor(hole->BackColor()));
-        p.drawEllipse(r);
-      }
-      if (hole->FillStyle() == 0) {
-        p.setBrush(vb::ToQColor(hole->FillColor()));
-        p.drawEllipse(r);
-      }
-      if (hole->BorderStyle() == vb::vbTransparent) continue;
-      // The border lies inside the hole's rectangle, as on any shape.
-      const double w = hole->BorderWidth();
-      p.setPen(QPen(vb::ToQColor(hole->BorderColor()), w));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(r.adjusted(w / 2, w / 2, -w / 2, -w / 2));
-    }
+    for (const vb::LightControl* c : overlay->Lights())
+      if (const auto* hole = dynamic_cast<const vb::Shape*>(c); hole && hole->Visible()) hole->Paint(p);
     return true;
   }
 };
@@ -98,6 +78,7 @@ void LoadHoles(int page) {
     t(12, [&] { hole.Container(&overlay); });
     t(13, [&] { hole.Tag(QString::number(page)); });
     t(14, [&] { hole.Move(hole.Left(), hole.Top(), h.width, h.width); });
+    t(15, [&] { hole.Smooth(true); });
     t(16, [&] { ::MoveObject(hole, h.left, h.top, 0, 0); });
     t(17, [&] { hole.Visible(true); });
   }

@@ -150,7 +150,7 @@ void Shape::Paint(QPainter& p) const {
     else
       p.fillRect(r, c);
   };
-  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::Antialiasing, smooth_ && oval);
   if (backStyle_ == 1) fill(ToQColor(backColor_));
   if (fillStyle_ == 0) fill(ToQColor(fillColor_));
   if (borderStyle_ == vbTransparent || r.isEmpty()) return;
@@ -176,6 +176,7 @@ void Shape::CopyFrom(const Shape& t) {
   borderColor_ = t.borderColor_;
   fillStyle_ = t.fillStyle_;
   fillColor_ = t.fillColor_;
+  smooth_ = t.smooth_;
   backStyle_ = t.backStyle_;
   backColor_ = t.backColor_;
 }

@@ -67,6 +67,8 @@ class Shape : public LightControl {
   void BackStyle(int s);
   int32_t BackColor() const { return backColor_; }
   void BackColor(int32_t c);
+  // Ovals and circles drawn with smoothed edges, at the resolution of the device.
+  void Smooth(bool s) { smooth_ = s; }
 
   void Paint(QPainter& p) const override;
   QRect DirtyRect() const override;
@@ -81,6 +83,7 @@ class Shape : public LightControl {
   int32_t fillColor_ = vbBlack;
   int backStyle_ = 0;
   int32_t backColor_ = vbWhite;
+  bool smooth_ = false;
 };
 
 class Image : public LightControl {
