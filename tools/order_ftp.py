@@ -95,7 +95,22 @@ def main():
 
     if a.slow > 0:
         class SlowDTP(ThrottledDTPHandler):
+            # Small reads, each followed by the pause its size takes at the given
+            # rate, so that the upload moves evenly instead of in bursts.
             read_limit = a.slow
+            ac_in_buffer_size = 16384
+
+            def _throttle_bandwidth(self, len_chunk, max_speed):
+                if len_chunk <= 0:
+                    return
+
+                def unsleep():
+                    self.add_channel(events=self.ioloop.READ if self.receive else self.ioloop.WRITE)
+
+                self.del_channel()
+                self._cancel_throttler()
+                self._throttler = self.ioloop.call_later(len_chunk / max_speed, unsleep,
+                                                         _errback=self.handle_error)
 
         Handler.dtp_handler = SlowDTP
 

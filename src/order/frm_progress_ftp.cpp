@@ -103,23 +103,27 @@ void frmProgressFTP::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmProgressFTP::StartFile() {
-  frmProgress->Caption("'" + UploadFile + "': 0%");
+  filePercent_ = 0;
   shownPercent_ = -1;
+  ShowFileProgress();
 }
 
 bool frmProgressFTP::FileProgress(int percent) {
-  const int p = std::min(percent + 1, 100);
-  if (p != shownPercent_) {
-    shownPercent_ = p;
-    PB2->Value(p);
-    frmProgress->Caption("'" + UploadFile + "': " + QString::number(p) + "%");
-  }
+  filePercent_ = std::min(percent + 1, 100);
   Pump();
   return !UploadCancel;
 }
 
+void frmProgressFTP::ShowFileProgress() {
+  if (filePercent_ == shownPercent_) return;
+  shownPercent_ = filePercent_;
+  PB2->Value(filePercent_);
+  frmProgress->Caption("'" + UploadFile + "': " + QString::number(filePercent_) + "%");
+}
+
 void frmProgressFTP::Pump() {
   if (sincePump_.isValid() && sincePump_.elapsed() < 50) return;
+  ShowFileProgress();
   vb::DoEvents();
   sincePump_.start();
 }

@@ -36,15 +36,18 @@ class frmProgressFTP : public vb::Form {
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   // Shows the file named by UploadFile at 0%, before its transfer starts.
   void StartFile();
-  // The progress of the file being sent, shown when its percentage changes; false
-  // when the user cancelled.
+  // The progress of the file being sent, shown at the next pump when its percentage
+  // changed; false when the user cancelled.
   bool FileProgress(int percent);
-  // Lets events run, at most every 50 ms: often enough for Cancel and painting, rarely
-  // enough to cost the upload nothing.
+  // Shows the file's progress and lets events run, at most every 50 ms: often enough for
+  // Cancel and painting, rarely enough to cost the upload nothing. (A progress bar paints
+  // at once when its value changes, so its value is set here and not on every step.)
   void Pump();
 
  private:
-  int shownPercent_ = -1;  // of the file being sent, -1 before its first step
+  void ShowFileProgress();
+  int filePercent_ = 0;    // of the file being sent
+  int shownPercent_ = -1;  // what the window shows of it, -1 before its first step
   QElapsedTimer sincePump_;
 };
 

@@ -1,6 +1,6 @@
 // The order by upload against the local order services: the remote layout, the
 // notification, the order number in the album and its list row, the retries, a file
-// that fails for good, the service's refusal, a reply without a number, Cancel.
+// that fails for good, the service's refusal, a reply without a number, Cancel, the progress shown.
 #include <QTimer>
 
 #include "order/frm_progress_ftp.h"
@@ -187,6 +187,35 @@ TEST_F(UploadTest, CancelAndTheCloseBoxStopTheUploadWithoutNotification) {
     EXPECT_TRUE(Boxes().isEmpty());
     EXPECT_EQ(order::RunningUpload(), nullptr);
   }
+}
+
+TEST_F(UploadTest, TheWindowShowsHowFarTheFileBeingSentIs) {
+  // A picture of 1.5 MB to a server that takes about 1 MB a second.
+  testenv::LocalWebService web({"--submit-reply", "<ORDER TYPE=\"OK\">A-5</ORDER>"});
+  testenv::LocalOrderFtp ftp({"--slow", "1000000"});
+  ASSERT_TRUE(web.running() && ftp.running());
+  UseServices(web.port(), ftp.port());
+  MakeTrip();
+  testenv::WriteFile(dir + "Trip 2/_1.jpg", QByteArray(1536 * 1024, 'x'));
+  // What the window shows of _1.jpg, looked at every 10 ms.
+  QList<std::pair<QString, int>> seen;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    const order::frmProgressFTP* w = order::RunningUpload();
+    if (w && w->frmProgress->Caption().startsWith("'_1.jpg'"))
+      seen.append({w->frmProgress->Caption(), w->PB2->value()});
+  });
+  look.start(10);
+  EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan", "Smit", "jan@x.nl"), UploadOutcome::Ordered);
+  look.stop();
+  int between = 0;  // steps shown strictly between the start and the end
+  for (qsizetype i = 0; i < seen.size(); ++i) {
+    const auto& [caption, value] = seen[i];
+    EXPECT_EQ(caption, "'_1.jpg': " + QString::number(value) + "%");
+    if (i) EXPECT_GE(value, seen[i - 1].second) << "the bar never goes back within a file";
+    between += value > 1 && value < 100;
+  }
+  EXPECT_GE(between, 5) << seen.size() << " looks";
 }
 
 TEST_F(UploadTest, AFailedSaveShowsTheNumberInsteadOfSuccess) {
