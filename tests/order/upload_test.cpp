@@ -1,6 +1,7 @@
 // The order by upload against the local order services: the remote layout, the
 // notification, the order number in the album and its list row, the retries, a file
-// that fails for good, the service's refusal, a reply without a number, Cancel, the progress shown.
+// that fails for good, the service's refusal, a reply without a number, Cancel, and the
+// progress shown while a file is sent.
 #include <QTimer>
 
 #include "order/frm_progress_ftp.h"
