@@ -213,7 +213,9 @@ TEST_F(UploadTest, TheWindowShowsHowFarTheFileBeingSentIs) {
   for (qsizetype i = 0; i < seen.size(); ++i) {
     const auto& [caption, value] = seen[i];
     EXPECT_EQ(caption, "'_1.jpg': " + QString::number(value) + "%");
-    if (i) EXPECT_GE(value, seen[i - 1].second) << "the bar never goes back within a file";
+    if (i) {
+      EXPECT_GE(value, seen[i - 1].second) << "the bar never goes back within a file";
+    }
     between += value > 1 && value < 100;
   }
   EXPECT_GE(between, 5) << seen.size() << " looks";
