@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <sys/resource.h>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,10 +26,19 @@
 
 namespace {
 
-constexpr int kPages = 100;
+// BENCH_PAGES may ask for another number of pages.
+const int kPages = qEnvironmentVariableIsSet("BENCH_PAGES") ? qEnvironmentVariableIntValue("BENCH_PAGES") : 100;
 QString g_dir, g_path;
 QStringList g_files;
 double g_first = 1e9, g_again = 1e9, g_limit = 1e9;
+double g_firstCpu = 1e9;  // processor seconds of the fastest first open, all threads
+
+// Processor seconds this process has used so far, all threads, user and system.
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 void MakeAlbum(const QString& albums) {
   g_dir = albums + "Big/";
@@ -47,7 +58,9 @@ void BM_FirstOpen(benchmark::State& state) {
     state.PauseTiming();
     QFile::remove(g_dir + overview::kMiniatureCacheName);
     state.ResumeTiming();
+    const double cpu = CpuSeconds();
     g_first = std::min(g_first, Open());
+    g_firstCpu = std::min(g_firstCpu, CpuSeconds() - cpu);
   }
 }
 BENCHMARK(BM_FirstOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -79,6 +92,8 @@ BENCHMARK(BM_DecodeLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
   const int rc = RunProgramBenchmarks(argc, argv, MakeAlbum, false);
-  std::printf("open 100 pages: first %.3f s, again %.3f s, decode limit %.3f s\n", g_first, g_again, g_limit);
+  std::printf("first open: %.1f CPU-s\n", g_firstCpu);
+  std::printf("open %d pages: first %.3f s, again %.3f s, decode limit %.3f s\n", kPages, g_first, g_again,
+              g_limit);
   return rc;
 }
