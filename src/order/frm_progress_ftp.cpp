@@ -104,8 +104,7 @@ void frmProgressFTP::Form_QueryUnload(int& Cancel, int UnloadMode) {
 
 void frmProgressFTP::StartFile() {
   filePercent_ = 0;
-  shownPercent_ = -1;
-  ShowFileProgress();
+  shownPercent_ = -1;  // the next pump shows the new file's name
 }
 
 bool frmProgressFTP::FileProgress(int percent) {

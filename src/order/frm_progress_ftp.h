@@ -34,7 +34,7 @@ class frmProgressFTP : public vb::Form {
   void cmdCancel_Click();
   // The close box asks to cancel a running upload; the window closes when it stopped.
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
-  // Shows the file named by UploadFile at 0%, before its transfer starts.
+  // The file named by UploadFile is about to be sent: shown at 0% by the next pump.
   void StartFile();
   // The progress of the file being sent, shown at the next pump when its percentage
   // changed; false when the user cancelled.
