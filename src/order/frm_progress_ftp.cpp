@@ -103,26 +103,23 @@ void frmProgressFTP::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmProgressFTP::StartFile() {
-  filePercent_ = 0;
-  shownPercent_ = -1;  // the next pump shows the new file's name
+  frmProgress->Caption("'" + UploadFile + "': 0%");
+  shownPercent_ = -1;
 }
 
 bool frmProgressFTP::FileProgress(int percent) {
-  filePercent_ = std::min(percent + 1, 100);
+  const int p = std::min(percent + 1, 100);
+  if (p != shownPercent_) {
+    shownPercent_ = p;
+    PB2->Value(p);
+    frmProgress->Caption("'" + UploadFile + "': " + QString::number(p) + "%");
+  }
   Pump();
   return !UploadCancel;
 }
 
-void frmProgressFTP::ShowFileProgress() {
-  if (filePercent_ == shownPercent_) return;
-  shownPercent_ = filePercent_;
-  PB2->Value(filePercent_);
-  frmProgress->Caption("'" + UploadFile + "': " + QString::number(filePercent_) + "%");
-}
-
 void frmProgressFTP::Pump() {
   if (sincePump_.isValid() && sincePump_.elapsed() < 50) return;
-  ShowFileProgress();
   vb::DoEvents();
   sincePump_.start();
 }

@@ -34,20 +34,17 @@ class frmProgressFTP : public vb::Form {
   void cmdCancel_Click();
   // The close box asks to cancel a running upload; the window closes when it stopped.
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
-  // The file named by UploadFile is about to be sent: shown at 0% by the next pump.
+  // Shows the file named by UploadFile at 0%, before its transfer starts.
   void StartFile();
-  // The progress of the file being sent, shown at the next pump when its percentage
-  // changed; false when the user cancelled.
+  // The progress of the file being sent, shown when its percentage changes; false
+  // when the user cancelled.
   bool FileProgress(int percent);
-  // Shows the file's progress and lets events run, at most every 50 ms: often enough for
-  // Cancel and painting, rarely enough to cost the upload nothing. (A progress bar paints
-  // at once when its value changes, so its value is set here and not on every step.)
+  // Lets events run, at most every 50 ms: often enough for Cancel and painting, rarely
+  // enough to cost the upload nothing.
   void Pump();
 
  private:
-  void ShowFileProgress();
-  int filePercent_ = 0;    // of the file being sent
-  int shownPercent_ = -1;  // what the window shows of it, -1 before its first step
+  int shownPercent_ = -1;  // of the file being sent, -1 before its first step
   QElapsedTimer sincePump_;
 };
 

@@ -83,6 +83,32 @@ TEST(Widgets, ScrollBarChangeAndScrollAndProgressRange) {
   EXPECT_EQ(pb.Value(), 10);
 }
 
+// A loop stepping a shown progress bar (an upload's 100 steps a file) pays for no paint
+// per step: the bar shows its last value when the window paints next.
+TEST(Widgets, AProgressBarSteppedInALoopPaintsOnceWhenEventsRun) {
+  ContainerWidget top;
+  top.resize(300, 60);
+  ProgressBar pb("PB2", &top);
+  pb.setGeometry(10, 10, 185, 17);
+  top.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+  QCoreApplication::processEvents();
+  int paints = 0;
+  struct PaintCounter : QObject {
+    int* n;
+    explicit PaintCounter(int* count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*n;
+      return false;
+    }
+  } counter(&paints);
+  pb.installEventFilter(&counter);
+  for (int v = 1; v <= 100; ++v) pb.Value(v);
+  EXPECT_EQ(paints, 0);
+  EXPECT_EQ(pb.Value(), 100);
+  QTRY_VERIFY(paints > 0);
+}
+
 TEST(Widgets, OptionButtonsAreExclusivePerContainerAndCheckBoxClicks) {
   ContainerWidget top;
   Frame a("frmA", &top), b("frmB", &top);

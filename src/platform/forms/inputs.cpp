@@ -316,7 +316,14 @@ ProgressBar::ProgressBar(QString name, ContainerWidget* container) : Windowed(st
 
 void ProgressBar::Value(int v) {
   if (v < minimum() || v > maximum()) Raise(ErrInvalidProperty);
+  // QProgressBar paints at once when its bar grows by a pixel; the new value is painted
+  // with the window's next paint instead, so that a loop stepping the bar pays for no
+  // paint per step.
+  const bool updates = updatesEnabled();
+  setUpdatesEnabled(false);
   setValue(v);
+  setUpdatesEnabled(updates);
+  update();
 }
 
 void ProgressBar::CopyFrom(const ProgressBar& t) {
