@@ -166,14 +166,16 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     });
     // Stores the oldest box; false stops the run.
     auto storeNext = [&] {
+      // Cancel is the only input let through; the progress window stays live while the
+      // copy is still being made, and Cancel stops the run without waiting for it.
+      vb::DoEvents();
+      while (!Batch().BatchCancel &&
+             pending.front().fit.copy.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+        vb::DoEvents();
+      if (Batch().BatchCancel) return false;
       Pending p = std::move(pending.front());
       pending.pop_front();
-      // Cancel is the only input let through; the progress window stays live while the
-      // copy is still being made.
-      vb::DoEvents();
-      while (p.fit.copy.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) vb::DoEvents();
       inFlight -= p.fit.bytes;
-      if (Batch().BatchCancel) return false;
       bool made = false;
       t(10, [&] { made = ed.FinishDeferred(p.fit); });
       if (!made) {
@@ -251,7 +253,12 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     }
     while (!stop && !pending.empty())
       if (!storeNext()) stop = true;
-    pending.clear();  // waits for the copies still being made and drops them: nothing was written
+    // A stopped run drops the copies still being made: nothing of them was written. The
+    // progress window goes at once; the windows stay painted while the copies finish.
+    HideBatchProgress();
+    for (Pending& p : pending)
+      while (p.fit.copy.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) vb::DoEvents();
+    pending.clear();
     ed.DeferFits({});
     // An image control loaded for a box left empty would block a later drop.
     for (int slot : empty)
@@ -259,7 +266,6 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
           m.picPage(slot).Picture().isNull())
         UnloadObject(m.picPage(slot));
     if (PictureProcessorLoaded()) PictureProcessor().Hide();
-    HideBatchProgress();
     Batch().BatchRunning = false;
     Batch().BatchCancel = false;
   }

@@ -8,6 +8,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 #include "album/album_file.h"
 #include "album/page_plan.h"
 #include "app/settings_table.h"
@@ -251,6 +255,57 @@ TEST_F(BatchFill, CancelStopsBeforeTheNextBoxAndNothingElseRunsMidway) {
   vb::XmlDoc onDisk;
   ASSERT_TRUE(onDisk.load(file_));
   EXPECT_EQ(FilledInFile(onDisk), FilledInFile(album::Album().oDOM));
+}
+
+// Cancel answers at once: the progress window goes while the copies of the next boxes
+// are still being made (held here until it has gone); those copies are dropped and the
+// box filled before stays filled and saved.
+TEST_F(BatchFill, CancelClosesTheProgressWindowWithoutWaitingForCopiesInTheMaking) {
+  Open();
+  const std::vector<int> empty = EmptySlots();
+  ASSERT_GE(empty.size(), 3u);
+  for (int k = 1; k <= int(empty.size()); ++k)
+    WriteJpeg(pics_ + QString("/%1.jpg").arg(k, 2, 10, QChar('0')), 400, 300, Qt::green);
+  ShowPictures();
+  std::mutex lock;
+  std::condition_variable released;
+  bool release = false, heldTooLong = false;
+  picture::frmPictureProcessor::SetDeferredCopyObserver([&](const QString& path) {
+    if (path.endsWith("/01.jpg")) return;
+    std::unique_lock<std::mutex> hold(lock);
+    // The bound only keeps a failing run from hanging.
+    if (!released.wait_for(hold, std::chrono::seconds(20), [&] { return release; })) heldTooLong = true;
+  });
+  auto letGo = [&] {
+    std::lock_guard<std::mutex> hold(lock);
+    release = true;
+    released.notify_all();
+  };
+  QTimer timer;
+  bool clicked = false, goneWhileHeld = false;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!clicked) {
+      if (album::Plan().PicFiles[empty[0]].isEmpty()) return;
+      clicked = true;
+      QTest::mouseClick(picture::ProgressBatch().cmdCancel, Qt::LeftButton);
+    } else if (!release && !picture::ProgressBatch().isVisible()) {
+      goneWhileHeld = true;
+      letGo();
+    }
+  });
+  timer.start(0);
+  PressF(Qt::Key_F6);
+  timer.stop();
+  letGo();
+  picture::frmPictureProcessor::SetDeferredCopyObserver({});
+  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(goneWhileHeld);
+  EXPECT_FALSE(heldTooLong);
+  EXPECT_FALSE(picture::ProgressBatch().isVisible());
+  EXPECT_EQ(Source(empty[0]), pics_ + "/01.jpg");
+  for (size_t j = 1; j < empty.size(); ++j) EXPECT_EQ(album::Plan().PicFiles[empty[j]], "") << j;
+  EXPECT_TRUE(SavedAsShown());
+  EXPECT_FALSE(picture::Batch().BatchCancel);
 }
 
 // No picture to place, no empty box, or the editor open for a drop: nothing happens,
