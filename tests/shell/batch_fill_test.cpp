@@ -63,6 +63,15 @@ class BatchFill : public ::testing::Test {
     shell::Browser().FT1_FolderClick();
     return shell::Browser().IkThumb1;
   }
+  // The calendar album and a picture for each of its empty boxes: 01.jpg, 02.jpg, ...
+  std::vector<int> OpenWithAPicturePerEmptyBox() {
+    Open();
+    const std::vector<int> empty = EmptySlots();
+    for (int k = 1; k <= int(empty.size()); ++k)
+      WriteJpeg(pics_ + QString("/%1.jpg").arg(k, 2, 10, QChar('0')), 400, 300, Qt::green);
+    ShowPictures();
+    return empty;
+  }
   static std::vector<int> EmptySlots() {
     std::vector<int> out;
     const auto& files = album::Plan().PicFiles;
@@ -218,12 +227,8 @@ TEST_F(BatchFill, DamagedAndOversizedPicturesAreListedWithTheUnreadableOnes) {
 // the run fills, a click on another tab or a thumbnail, a command key or closing the window does
 // nothing.
 TEST_F(BatchFill, CancelStopsBeforeTheNextBoxAndNothingElseRunsMidway) {
-  Open();
-  const std::vector<int> empty = EmptySlots();
+  const std::vector<int> empty = OpenWithAPicturePerEmptyBox();
   ASSERT_GE(empty.size(), 3u);
-  for (int k = 1; k <= int(empty.size()); ++k)
-    WriteJpeg(pics_ + QString("/%1.jpg").arg(k, 2, 10, QChar('0')), 400, 300, Qt::green);
-  ShowPictures();
   QTimer timer;
   int pressed = 0;
   QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -261,12 +266,8 @@ TEST_F(BatchFill, CancelStopsBeforeTheNextBoxAndNothingElseRunsMidway) {
 // are still being made (held here until it has gone); those copies are dropped and the
 // box filled before stays filled and saved.
 TEST_F(BatchFill, CancelClosesTheProgressWindowWithoutWaitingForCopiesInTheMaking) {
-  Open();
-  const std::vector<int> empty = EmptySlots();
+  const std::vector<int> empty = OpenWithAPicturePerEmptyBox();
   ASSERT_GE(empty.size(), 3u);
-  for (int k = 1; k <= int(empty.size()); ++k)
-    WriteJpeg(pics_ + QString("/%1.jpg").arg(k, 2, 10, QChar('0')), 400, 300, Qt::green);
-  ShowPictures();
   std::mutex lock;
   std::condition_variable released;
   bool release = false, heldTooLong = false;
