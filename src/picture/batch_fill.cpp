@@ -59,19 +59,23 @@ imaging::ThumbList* Thumbs() {
 // thread in an allocator arena of its own. By default the allocator raises its mapping
 // threshold to the largest buffer freed, so such buffers then stay in the arenas, and
 // an arena of another thread keeps its free top (malloc_trim does not shrink it): about
-// 1 MB per filled box stayed resident after a fill. Buffers of a megabyte and more are
-// mapped on their own instead, and given back when freed.
+// 1 MB per filled box stayed resident after a fill. During the run, buffers of a megabyte
+// and more are mapped on their own instead, and given back when freed.
 void ReturnBigBuffersWhenFreed() {
 #if defined(__GLIBC__)
-  static const bool once = mallopt(M_MMAP_THRESHOLD, 1 << 20) != 0;
-  (void)once;
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
 }
 
-// What the run freed and the allocator still holds goes back to the system.
+// What the run freed and the allocator still holds goes back to the system. Then buffers
+// below 32 MB come from the heap again, as the allocator's own threshold would have them:
+// mapped afresh each time, the picture files an album's open reads one after another
+// cost a page fault per page, and the open two and a half times its time.
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
 }
 

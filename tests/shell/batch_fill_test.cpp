@@ -8,8 +8,13 @@
 #include <QTest>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 
 #include "album/album_file.h"
@@ -420,6 +425,14 @@ TEST_F(BatchFill, F6FillsANewAlbumEndToEnd) {
   }
   auto* list = shell::Browser().IkThumb1;
   for (int i = 1; i <= list->Count(); ++i) EXPECT_EQ(list->MarkColorAt(i), shell::kUsedPictureColour) << i;
+#if defined(__GLIBC__)
+  // Once the fill is over, a buffer the size of a picture file comes from the heap again
+  // rather than from a mapping of its own (an album's open reads every picture file so).
+  const size_t mapped = mallinfo2().hblks;
+  void* volatile buffer = std::malloc(2 << 20);
+  EXPECT_EQ(mallinfo2().hblks, mapped);
+  std::free(buffer);
+#endif
 }
 
 // A copy that cannot be stored (a full disk) ends the run at once with that one message;
