@@ -59,19 +59,23 @@ imaging::ThumbList* Thumbs() {
 // thread in an allocator arena of its own. By default the allocator raises its mapping
 // threshold to the largest buffer freed, so such buffers then stay in the arenas, and
 // an arena of another thread keeps its free top (malloc_trim does not shrink it): about
-// 1 MB per filled box stayed resident after a fill. Buffers of a megabyte and more are
-// mapped on their own instead, and given back when freed.
+// 1 MB per filled box stayed resident after a fill. During the run, buffers of a megabyte
+// and more are mapped on their own instead, and given back when freed.
 void ReturnBigBuffersWhenFreed() {
 #if defined(__GLIBC__)
-  static const bool once = mallopt(M_MMAP_THRESHOLD, 1 << 20) != 0;
-  (void)once;
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
 }
 
-// What the run freed and the allocator still holds goes back to the system.
+// What the run freed and the allocator still holds goes back to the system. Then buffers
+// below 32 MB come from the heap again, as the allocator's own threshold would have them:
+// mapped afresh each time, the picture files an album's open reads one after another
+// cost a page fault per page, and the open two and a half times its time.
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
 }
 
@@ -166,14 +170,16 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     });
     // Stores the oldest box; false stops the run.
     auto storeNext = [&] {
+      // Cancel is the only input let through; the progress window stays live while the
+      // copy is still being made, and Cancel stops the run without waiting for it.
+      vb::DoEvents();
+      while (!Batch().BatchCancel &&
+             pending.front().fit.copy.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+        vb::DoEvents();
+      if (Batch().BatchCancel) return false;
       Pending p = std::move(pending.front());
       pending.pop_front();
-      // Cancel is the only input let through; the progress window stays live while the
-      // copy is still being made.
-      vb::DoEvents();
-      while (p.fit.copy.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) vb::DoEvents();
       inFlight -= p.fit.bytes;
-      if (Batch().BatchCancel) return false;
       bool made = false;
       t(10, [&] { made = ed.FinishDeferred(p.fit); });
       if (!made) {
@@ -251,7 +257,12 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     }
     while (!stop && !pending.empty())
       if (!storeNext()) stop = true;
-    pending.clear();  // waits for the copies still being made and drops them: nothing was written
+    // A stopped run drops the copies still being made: nothing of them was written. The
+    // progress window goes at once; the windows stay painted while the copies finish.
+    HideBatchProgress();
+    for (Pending& p : pending)
+      while (p.fit.copy.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) vb::DoEvents();
+    pending.clear();
     ed.DeferFits({});
     // An image control loaded for a box left empty would block a later drop.
     for (int slot : empty)
@@ -259,7 +270,6 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
           m.picPage(slot).Picture().isNull())
         UnloadObject(m.picPage(slot));
     if (PictureProcessorLoaded()) PictureProcessor().Hide();
-    HideBatchProgress();
     Batch().BatchRunning = false;
     Batch().BatchCancel = false;
   }

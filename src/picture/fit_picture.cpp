@@ -42,6 +42,20 @@ QString FormatCm(float v) {
   return QLocale().toString(double(v), 'f', 1);
 }
 
+std::function<void(const QString&)>& CopyObserver() {
+  static std::function<void(const QString&)> observer;
+  return observer;
+}
+
+// Makes the copy of `path` with `make(path)` on a thread of its own.
+template <typename Make>
+std::future<QByteArray> StartCopy(const QString& path, Make make) {
+  return std::async(std::launch::async, [observer = CopyObserver(), path, make = std::move(make)] {
+    if (observer) observer(path);
+    return make(path);
+  });
+}
+
 // What decoding a picture of `picture` pixels to cover `need` takes, at the DCT scale
 // the decode chooses (1/8 .. 1): the bound a run keeps its fits in flight under.
 qint64 DecodeBytes(QSize picture, QSize need) {
@@ -216,7 +230,8 @@ void frmPictureProcessor::Fit(int Batch) {
     const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
     DeferredFit d;
     d.bytes = DecodeBytes(QSize(PixWidth, PixHeight), size);
-    d.copy = std::async(std::launch::async, FittedCopy, fileName_, size, quality);
+    d.copy = StartCopy(fileName_,
+                       [size, quality](const QString& path) { return FittedCopy(path, size, quality); });
     d.box = i;
     d.source = SourceFile;
     d.dpi = LocalDPI;
@@ -309,8 +324,10 @@ void frmPictureProcessor::Crop2Fit() {
     d.bytes = DecodeBytes(QSize(PixWidth, PixHeight),
                           QSize(int(qint64(PixWidth) * size.width() / std::max(1, area.width())),
                                 int(qint64(PixHeight) * size.height() / std::max(1, area.height()))));
-    d.copy = std::async(std::launch::async, CroppedCopy, fileName_, QSize(PixWidth, PixHeight), area, size,
-                        quality);
+    d.copy = StartCopy(fileName_,
+                       [picture = QSize(PixWidth, PixHeight), area, size, quality](const QString& path) {
+                         return CroppedCopy(path, picture, area, size, quality);
+                       });
     d.box = BoxIndex;
     d.source = SourceFile;
     d.dpi = LocalDPI;
@@ -484,6 +501,10 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   }
   vb::Trap::Quiet(keepMiniature);
   album::DOMChanged();
+}
+
+void frmPictureProcessor::SetDeferredCopyObserver(std::function<void(const QString& path)> observer) {
+  CopyObserver() = std::move(observer);
 }
 
 }  // namespace picture

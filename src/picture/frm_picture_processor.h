@@ -86,6 +86,8 @@ class frmPictureProcessor : public vb::Form {
     std::function<void()> finish;  // the control and document steps
   };
   void DeferFits(std::function<void(DeferredFit)> to) { defer_ = std::move(to); }
+  // Called on the worker thread with the picture file as each deferred copy starts (tests).
+  static void SetDeferredCopyObserver(std::function<void(const QString& path)> observer);
   // Waits for the copy and stores it into its box; false when the copy could not be made.
   bool FinishDeferred(DeferredFit& fit);
   // True while the window is open for a target or runs an operation.

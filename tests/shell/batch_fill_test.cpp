@@ -8,6 +8,15 @@
 #include <QTest>
 #include <QTimer>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
 #include "album/album_file.h"
 #include "album/page_plan.h"
 #include "app/settings_table.h"
@@ -58,6 +67,15 @@ class BatchFill : public ::testing::Test {
     qobject_cast<imaging::FolderTree*>(w.FT1)->SetSelectedFolder(pics_);
     shell::Browser().FT1_FolderClick();
     return shell::Browser().IkThumb1;
+  }
+  // The calendar album and a picture for each of its empty boxes: 01.jpg, 02.jpg, ...
+  std::vector<int> OpenWithAPicturePerEmptyBox() {
+    Open();
+    const std::vector<int> empty = EmptySlots();
+    for (int k = 1; k <= int(empty.size()); ++k)
+      WriteJpeg(pics_ + QString("/%1.jpg").arg(k, 2, 10, QChar('0')), 400, 300, Qt::green);
+    ShowPictures();
+    return empty;
   }
   static std::vector<int> EmptySlots() {
     std::vector<int> out;
@@ -214,12 +232,8 @@ TEST_F(BatchFill, DamagedAndOversizedPicturesAreListedWithTheUnreadableOnes) {
 // the run fills, a click on another tab or a thumbnail, a command key or closing the window does
 // nothing.
 TEST_F(BatchFill, CancelStopsBeforeTheNextBoxAndNothingElseRunsMidway) {
-  Open();
-  const std::vector<int> empty = EmptySlots();
+  const std::vector<int> empty = OpenWithAPicturePerEmptyBox();
   ASSERT_GE(empty.size(), 3u);
-  for (int k = 1; k <= int(empty.size()); ++k)
-    WriteJpeg(pics_ + QString("/%1.jpg").arg(k, 2, 10, QChar('0')), 400, 300, Qt::green);
-  ShowPictures();
   QTimer timer;
   int pressed = 0;
   QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -251,6 +265,53 @@ TEST_F(BatchFill, CancelStopsBeforeTheNextBoxAndNothingElseRunsMidway) {
   vb::XmlDoc onDisk;
   ASSERT_TRUE(onDisk.load(file_));
   EXPECT_EQ(FilledInFile(onDisk), FilledInFile(album::Album().oDOM));
+}
+
+// Cancel answers at once: the progress window goes while the copies of the next boxes
+// are still being made (held here until it has gone); those copies are dropped and the
+// box filled before stays filled and saved.
+TEST_F(BatchFill, CancelClosesTheProgressWindowWithoutWaitingForCopiesInTheMaking) {
+  const std::vector<int> empty = OpenWithAPicturePerEmptyBox();
+  ASSERT_GE(empty.size(), 3u);
+  std::mutex lock;
+  std::condition_variable released;
+  bool release = false, heldTooLong = false;
+  picture::frmPictureProcessor::SetDeferredCopyObserver([&](const QString& path) {
+    if (path.endsWith("/01.jpg")) return;
+    std::unique_lock<std::mutex> hold(lock);
+    // The bound only keeps a failing run from hanging.
+    if (!released.wait_for(hold, std::chrono::seconds(20), [&] { return release; })) heldTooLong = true;
+  });
+  auto letGo = [&] {
+    std::lock_guard<std::mutex> hold(lock);
+    release = true;
+    released.notify_all();
+  };
+  QTimer timer;
+  bool clicked = false, goneWhileHeld = false;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!clicked) {
+      if (album::Plan().PicFiles[empty[0]].isEmpty()) return;
+      clicked = true;
+      QTest::mouseClick(picture::ProgressBatch().cmdCancel, Qt::LeftButton);
+    } else if (!release && !picture::ProgressBatch().isVisible()) {
+      goneWhileHeld = true;
+      letGo();
+    }
+  });
+  timer.start(0);
+  PressF(Qt::Key_F6);
+  timer.stop();
+  letGo();
+  picture::frmPictureProcessor::SetDeferredCopyObserver({});
+  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(goneWhileHeld);
+  EXPECT_FALSE(heldTooLong);
+  EXPECT_FALSE(picture::ProgressBatch().isVisible());
+  EXPECT_EQ(Source(empty[0]), pics_ + "/01.jpg");
+  for (size_t j = 1; j < empty.size(); ++j) EXPECT_EQ(album::Plan().PicFiles[empty[j]], "") << j;
+  EXPECT_TRUE(SavedAsShown());
+  EXPECT_FALSE(picture::Batch().BatchCancel);
 }
 
 // No picture to place, no empty box, or the editor open for a drop: nothing happens,
@@ -364,6 +425,14 @@ TEST_F(BatchFill, F6FillsANewAlbumEndToEnd) {
   }
   auto* list = shell::Browser().IkThumb1;
   for (int i = 1; i <= list->Count(); ++i) EXPECT_EQ(list->MarkColorAt(i), shell::kUsedPictureColour) << i;
+#if defined(__GLIBC__)
+  // Once the fill is over, a buffer the size of a picture file comes from the heap again
+  // rather than from a mapping of its own (an album's open reads every picture file so).
+  const size_t mapped = mallinfo2().hblks;
+  void* volatile buffer = std::malloc(2 << 20);
+  EXPECT_EQ(mallinfo2().hblks, mapped);
+  std::free(buffer);
+#endif
 }
 
 // A copy that cannot be stored (a full disk) ends the run at once with that one message;
