@@ -156,6 +156,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     // and a memory budget allows; the boxes take them in box order on this thread.
     struct Pending {
       int slot = 0;
+      int number = 0;  // the picture's place in the run, as the progress window counts
       QString path;
       bool lowRes = false;
       frmPictureProcessor::DeferredFit fit;
@@ -166,10 +167,10 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     constexpr qint64 kBudget = 96LL << 20;
     ed.DeferFits([&](frmPictureProcessor::DeferredFit fit) {
       inFlight += fit.bytes;
-      pending.push_back({0, QString(), false, std::move(fit)});
+      pending.push_back({0, 0, QString(), false, std::move(fit)});
     });
     // Stores the oldest box; false stops the run.
-    auto storeNext = [&] {
+    auto store = [&] {
       // Cancel is the only input let through; the progress window stays live while the
       // copy is still being made, and Cancel stops the run without waiting for it.
       vb::DoEvents();
@@ -193,6 +194,14 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
       if (p.lowRes) lowRes << p.path;
       return true;
     };
+    // The progress window counts the picture to be placed in its box next, not the later
+    // ones whose copies are being made meanwhile: a run cancelled at picture k keeps the
+    // boxes of the pictures before it.
+    auto storeNext = [&] {
+      const bool goOn = store();
+      if (goOn && !pending.empty()) BatchProgressStep(text, pending.front().number);
+      return goOn;
+    };
     bool stop = false;
     int k = 0;
     for (int slot : empty) {
@@ -200,7 +209,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
       for (;;) {
         vb::DoEvents();  // Cancel is the only input let through
         if (++k > names.size()) break;
-        BatchProgressStep(text, k);
+        if (pending.empty()) BatchProgressStep(text, k);
         if (Batch().BatchCancel) break;
         const QString path = dir + names[k - 1];
         FixedPicTarget() = false;
@@ -240,6 +249,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
         placed = pending.size() > before;
         if (placed) {
           pending.back().slot = slot;
+          pending.back().number = k;
           pending.back().path = path;
           pending.back().lowRes = ed.LowRes;
         } else {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTest>
+#include <QLabel>
 #include <QTimer>
 
 #if defined(__GLIBC__)
@@ -289,10 +290,12 @@ TEST_F(BatchFill, CancelClosesTheProgressWindowWithoutWaitingForCopiesInTheMakin
   };
   QTimer timer;
   bool clicked = false, goneWhileHeld = false;
+  QString countAtCancel;
   QObject::connect(&timer, &QTimer::timeout, [&] {
     if (!clicked) {
       if (album::Plan().PicFiles[empty[0]].isEmpty()) return;
       clicked = true;
+      countAtCancel = picture::ProgressBatch().lblProgress->text();
       QTest::mouseClick(picture::ProgressBatch().cmdCancel, Qt::LeftButton);
     } else if (!release && !picture::ProgressBatch().isVisible()) {
       goneWhileHeld = true;
@@ -305,6 +308,8 @@ TEST_F(BatchFill, CancelClosesTheProgressWindowWithoutWaitingForCopiesInTheMakin
   letGo();
   picture::frmPictureProcessor::SetDeferredCopyObserver({});
   EXPECT_TRUE(clicked);
+  // The count names the picture waited for, not the last one whose copy was started.
+  EXPECT_EQ(countAtCancel, QString("Placing picture 2/%1").arg(empty.size()));
   EXPECT_TRUE(goneWhileHeld);
   EXPECT_FALSE(heldTooLong);
   EXPECT_FALSE(picture::ProgressBatch().isVisible());
