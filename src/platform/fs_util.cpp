@@ -84,6 +84,31 @@ class AtomicWriter {
     return true;
   }
 
+  // The rest of the open file `in`, copied by the kernel where it can (no pass through
+  // this process's memory), else read and written.
+  bool CopyFrom(int in) {
+    for (bool kernel = true;;) {
+      if (const int e = Injected("write")) return Fail(e);
+      if (kernel) {
+        const ssize_t n = ::copy_file_range(in, nullptr, fd_, nullptr, 1 << 30, 0);
+        if (n > 0 || (n < 0 && errno == EINTR)) continue;
+        if (n < 0 && errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Fail(errno);
+        // Not between these files, or its end: a read makes sure, since files of the
+        // kernel's own (/proc) tell the kernel copy they are empty. The offsets stand
+        // where it stopped.
+        kernel = false;
+      }
+      char buffer[1 << 16];
+      const ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n == 0) return true;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return Fail(errno);
+      }
+      if (!Write(buffer, n)) return false;
+    }
+  }
+
   // With `sync` false neither the data nor the rename is waited for.
   bool Commit(bool sync = true) {
     if (sync) {
@@ -140,23 +165,23 @@ void CopyFile(const QString& source, const QString& target, bool overwrite, bool
   if (!FileExists(source)) Raise(ErrFileNotFound);
   if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound);
   if (QFileInfo(target).isDir()) Raise(ErrPathFileAccess);
-  if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()) Raise(ErrPermission);
+  // Never onto itself, under whatever name or link: the same file on the same device.
+  struct stat from {}, to {};
+  if (::stat(QFile::encodeName(source).constData(), &from) == 0 &&
+      ::stat(QFile::encodeName(target).constData(), &to) == 0 && from.st_dev == to.st_dev && from.st_ino == to.st_ino)
+    Raise(ErrPermission);
   if (QFileInfo::exists(target)) {
     if (!overwrite) Raise(ErrFileExists);
     // A read-only target is not replaced.
     if (!(QFileInfo(target).permissions() & QFileDevice::WriteOwner)) Raise(ErrPermission);
   }
   // Copy to a temporary name first, so a failed copy never leaves a half target.
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) Raise(ErrPermission);
+  const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) Raise(ErrPermission);
   AtomicWriter out(target);
-  if (!out.IsOpen()) Raise(ErrPathFileAccess);
-  while (!in.atEnd()) {
-    const QByteArray chunk = in.read(1 << 20);
-    if (chunk.isEmpty() && in.error() != QFile::NoError) Raise(ErrPathFileAccess);
-    if (!out.Write(chunk.constData(), chunk.size())) Raise(ErrPathFileAccess);
-  }
-  if (!out.Commit(sync)) Raise(ErrPathFileAccess);
+  const bool copied = out.IsOpen() && out.CopyFrom(in);
+  ::close(in);
+  if (!copied || !out.Commit(sync)) Raise(ErrPathFileAccess);
 }
 
 bool SyncFileSystem(const QString& path) {

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,19 @@ TEST(FsUtil, FileOperationsRaiseTheClassicNumbers) {
        [&] {
          QFile::setPermissions(b, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
          vb::CopyFile(a, b);
+       },
+       0},
+      {"copy onto itself", [&] { vb::CopyFile(b, d + "/../" + QFileInfo(d).fileName() + "/b.jpg"); }, 70},
+      {"copy onto a link to itself",
+       [&] {
+         QFile::link(b, d + "/link.jpg");
+         vb::CopyFile(b, d + "/link.jpg");
+       },
+       70},
+      {"copy of a file the kernel makes up as it is read",
+       [&] {
+         vb::CopyFile("/proc/version", d + "/version.txt");
+         if (testenv::ReadFile(d + "/version.txt") != testenv::ReadFile("/proc/version")) vb::Raise(5);
        },
        0},
       {"move onto existing", [&] { vb::MoveFile(a, b); }, 58},
