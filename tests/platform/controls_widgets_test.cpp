@@ -107,6 +107,14 @@ TEST(Widgets, AProgressBarSteppedInALoopPaintsOnceWhenEventsRun) {
   EXPECT_EQ(paints, 0);
   EXPECT_EQ(pb.Value(), 100);
   QTRY_VERIFY(paints > 0);
+
+  // Stepped while its window holds its paints, the bar paints again with the window.
+  top.setUpdatesEnabled(false);
+  pb.Value(50);
+  top.setUpdatesEnabled(true);
+  EXPECT_TRUE(pb.updatesEnabled());
+  paints = 0;
+  QTRY_VERIFY(paints > 0);
 }
 
 TEST(Widgets, OptionButtonsAreExclusivePerContainerAndCheckBoxClicks) {

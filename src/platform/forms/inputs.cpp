@@ -318,12 +318,12 @@ void ProgressBar::Value(int v) {
   if (v < minimum() || v > maximum()) Raise(ErrInvalidProperty);
   // QProgressBar paints at once when its bar grows by a pixel; the new value is painted
   // with the window's next paint instead, so that a loop stepping the bar pays for no
-  // paint per step.
-  const bool updates = updatesEnabled();
+  // paint per step. Only the bar's own hold is lifted again: one its window holds is
+  // the window's to lift.
+  const bool heldHere = testAttribute(Qt::WA_ForceUpdatesDisabled);
   setUpdatesEnabled(false);
   setValue(v);
-  setUpdatesEnabled(updates);
-  update();
+  if (!heldHere) setUpdatesEnabled(true);  // paints the new value with the next paint
 }
 
 void ProgressBar::CopyFrom(const ProgressBar& t) {
