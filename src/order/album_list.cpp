@@ -15,6 +15,7 @@
 #include "mainform/main_form.h"
 #include "order/frm_order.h"
 #include "order/order_rules.h"
+#include "overview/miniatures.h"
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -173,7 +174,8 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   const QString target = dir + newName;
   const bool folderExisted = QFileInfo(target).isDir();
   if (!album::CreateAlbumFolder(newName)) return;
-  QStringList made;  // files this join wrote
+  QStringList made;                                 // files this join wrote
+  std::vector<std::pair<QString, QString>> copies;  // each source file and its copy
   // A failed copy undoes the join: what it made goes, a folder the user had stays.
   auto undo = [&] {
     for (const QString& f : made) QFile::remove(f);
@@ -193,6 +195,7 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
       return false;
     }
     made << to;
+    copies.emplace_back(from, to);
     return true;
   };
   // A numeric background lives in the album folder: copied and renamed "0<count>.jpg".
@@ -244,6 +247,8 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   QByteArray written;
   if (!album::DOMSave(joined, file, &written)) return undo();
   album::WriteCrcRecord(file, album::CrcText(written));
+  // The copies' miniatures come from the sources' caches: the first open decodes nothing.
+  overview::CarryMiniatures(copies, target);
   t(14, [&] { w.RefreshList(); });
 }
 

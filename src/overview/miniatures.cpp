@@ -253,4 +253,37 @@ void WriteMiniatureCache() {
   s.dirty = false;
 }
 
+int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder) {
+  const QString to = WithSlash(toFolder);
+  const QString toCache = to + QLatin1String(kMiniatureCacheName);
+  imaging::ThumbCache carried;
+  carried.Read(toCache, kMiniatureCacheBound);
+  QHash<QString, imaging::ThumbCache> sources;  // by folder, each read once
+  int count = 0;
+  for (const auto& [from, copy] : copies) {
+    const QFileInfo source(from);
+    const QString folder = WithSlash(source.absolutePath());
+    const QString name = source.fileName(), copyName = NameIn(to, copy);
+    if (copyName.isEmpty()) continue;
+    auto it = sources.find(folder);
+    if (it == sources.end()) {
+      it = sources.insert(folder, imaging::ThumbCache());
+      it->Read(folder + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
+    }
+    const imaging::ThumbCacheEntry stamp = Stamp(from), copyStamp = Stamp(copy);
+    if (stamp.size < 0 || copyStamp.size != stamp.size) continue;
+    // Every miniature size the source is cached at: "<name>\n<w>x<h>".
+    const QString prefix = name + QLatin1Char('\n');
+    for (auto e = it->Entries().cbegin(); e != it->Entries().cend(); ++e) {
+      if (!e.key().startsWith(prefix) || e->size != stamp.size || e->mtimeMs != stamp.mtimeMs) continue;
+      imaging::ThumbCacheEntry entry = copyStamp;
+      entry.jpeg = e->jpeg;
+      carried.Put(copyName + e.key().mid(name.size()), std::move(entry));
+      ++count;
+    }
+  }
+  if (count > 0) carried.Write(toCache, kMiniatureCacheBound);
+  return count;
+}
+
 }  // namespace overview

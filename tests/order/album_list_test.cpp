@@ -12,6 +12,7 @@
 #include "order/frm_progress_ftp.h"
 #include "order_fixture.h"
 #include "platform/fs_util.h"
+#include "platform/imaging/jpeg_codec.h"
 #include "wizard/frm_wizard.h"
 
 using order::frmOrderCD;
@@ -183,6 +184,38 @@ TEST_F(AlbumListTest, JoinsAlbumsIntoANewAlbumWithCopiesOfTheirPictures) {
   EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, joined)));
   EXPECT_TRUE(Rows().contains(joined));
   EXPECT_EQ(testenv::ReadFile(album::AlbumPath(dir, "Winter")), before);
+}
+
+// A joined album's first open takes its pictures' miniatures from the caches its
+// sources' opens wrote, re-keyed to the copies: like a reopen it decodes none of its 40
+// copies. A source picture changed since its album was opened
+// has no valid entry, and its copies are decoded.
+TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
+  MakeBook("Autumn");
+  MakeBook("Book");
+  Open("Autumn");  // each open writes its folder's miniature cache
+  Open("Book");
+  auto decodesOfOpen = [&](const QString& name) {
+    const long long before = imaging::PictureFileDecodes();
+    Open(name);
+    return imaging::PictureFileDecodes() - before;
+  };
+  EXPECT_EQ(decodesOfOpen("Book"), 0) << "a reopen";
+  wizard::ResetWizard();
+  Select({"Autumn", "Book"});
+  Up().AlbumList.mnuJoinAlbums_Click();
+  EXPECT_EQ(decodesOfOpen("Autumn + Book"), 0);
+
+  // Autumn's picture changed after its open: its 20 copies in a new join are decoded.
+  Open("Book");
+  ASSERT_TRUE(QDir(dir + "Autumn + Book").removeRecursively());
+  QImage changed(8, 8, QImage::Format_RGB32);
+  changed.fill(Qt::red);
+  ASSERT_TRUE(changed.save(dir + "Autumn/_1.jpg", "JPG"));
+  wizard::ResetWizard();
+  Select({"Autumn", "Book"});
+  Up().AlbumList.mnuJoinAlbums_Click();
+  EXPECT_EQ(decodesOfOpen("Autumn + Book"), 20);
 }
 
 TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {

@@ -38,6 +38,7 @@ class ThumbCache {
   void Put(const QString& name, ThumbCacheEntry entry) { entries_.insert(name, std::move(entry)); }
   void Clear() { entries_.clear(); }
   int Count() const { return int(entries_.size()); }
+  const QHash<QString, ThumbCacheEntry>& Entries() const { return entries_; }
 
   static QByteArray Encode(const QHash<QString, ThumbCacheEntry>& entries, int box);
   static bool Decode(const QByteArray& bytes, int box, QHash<QString, ThumbCacheEntry>* entries);
