@@ -169,110 +169,129 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
       inFlight += fit.bytes;
       pending.push_back({0, 0, QString(), false, std::move(fit)});
     });
-    // Stores the oldest box; false stops the run.
-    auto store = [&] {
-      // Cancel is the only input let through; the progress window stays live while the
-      // copy is still being made, and Cancel stops the run without waiting for it.
+    // Waits for the copy of a box, the progress window live meanwhile: Cancel is the only
+    // input let through, and it stops the run without waiting for the copy.
+    auto ready = [&](Pending& p) {
       vb::DoEvents();
       while (!Batch().BatchCancel &&
-             pending.front().fit.copy.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+             p.fit.copy.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
         vb::DoEvents();
-      if (Batch().BatchCancel) return false;
+      return !Batch().BatchCancel;
+    };
+    // Drops the copies in flight once they are made: nothing of them was written.
+    auto drop = [&] {
+      for (Pending& p : pending)
+        while (p.fit.copy.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+          vb::DoEvents();
+      pending.clear();
+      inFlight = 0;
+    };
+    auto listUnreadable = [&](const QString& path) {
+      if (!unreadable.contains(path)) unreadable << path;  // a box taken again meets it again
+    };
+    bool queueing = true;
+    size_t next = 0;  // the next empty box to take a picture
+    int k = 0;        // the pictures taken so far
+    enum class Stored { Yes, Unreadable, Stop };
+    // Stores the oldest box.
+    auto store = [&] {
+      if (!ready(pending.front())) return Stored::Stop;
       Pending p = std::move(pending.front());
       pending.pop_front();
       inFlight -= p.fit.bytes;
       bool made = false;
       t(10, [&] { made = ed.FinishDeferred(p.fit); });
       if (!made) {
-        unreadable << p.path;  // readable by its header only: the box stays empty
-        return true;
+        // Readable by its header only: the box it was meant for takes the next picture,
+        // and the later boxes the pictures after that. The copies made for them meanwhile
+        // are dropped and made again.
+        listUnreadable(p.path);
+        drop();
+        next = size_t(std::find(empty.begin(), empty.end(), p.slot) - empty.begin());
+        k = p.number;
+        return Stored::Unreadable;
       }
       if (p.slot >= int(files.size()) || files[p.slot].isEmpty()) {
         storeFailed = true;  // the store reported its failure itself
-        return false;
+        return Stored::Stop;
       }
       if (p.lowRes) lowRes << p.path;
-      return true;
+      return Stored::Yes;
     };
-    // The progress window counts the picture to be placed in its box next, not the later
-    // ones whose copies are being made meanwhile: a run cancelled at picture k keeps the
-    // boxes of the pictures before it.
-    auto storeNext = [&] {
-      const bool goOn = store();
-      if (goOn && !pending.empty()) BatchProgressStep(text, pending.front().number);
-      return goOn;
-    };
-    bool stop = false;
-    int k = 0;
-    for (int slot : empty) {
-      bool placed = false;
-      for (;;) {
-        vb::DoEvents();  // Cancel is the only input let through
-        if (++k > names.size()) break;
-        if (pending.empty()) BatchProgressStep(text, k);
-        if (Batch().BatchCancel) break;
-        const QString path = dir + names[k - 1];
-        FixedPicTarget() = false;
-        vb::Image* I = nullptr;
-        t(7, [&] {
-          I = m.picPage.IsLoaded(slot) ? &m.picPage(slot) : &m.picPage.Load(slot);
-          I->Container(&m.frmPicPage(slot));
-          I->Visible(true);
-          MoveObject(*I, 0, 0, vb::CLng(m.frmPicPage(slot).Width()), vb::CLng(m.frmPicPage(slot).Height()));
-        });
-        if (!I) break;
-        t(8, [&] { ProcessPicture(path, slot, vb::CLng(I->Width()), vb::CLng(I->Height())); });
-        if (ed.PixWidth <= 0 || ed.PixHeight <= 0) {
-          unreadable << path;
-          continue;  // the same box takes the next picture
-        }
-        const size_t before = pending.size();
-        t(9, [&] {
-          const Selection s = ed.IkDisp1->Sel();
-          const int page = album::Album().CurPage;
-          bool crop = !s.empty();
-          if (crop && m.frmPage.IsLoaded(page)) {
-            const vb::PictureBox& p = m.frmPage(page);
-            const bool fullWidth =
-                std::abs(I->Width() - p.Width() * vb::TwipsPerPixelX) <= vb::TwipsPerPixelX;
-            const bool fullHeight =
-                std::abs(I->Height() - p.Height() * vb::TwipsPerPixelY) <= vb::TwipsPerPixelY;
-            crop = fullWidth || fullHeight;
-          } else {
-            crop = false;
+    for (;;) {
+      // A box takes the next picture while the copies in flight leave room.
+      if (queueing && next < empty.size() && k < names.size() && pending.size() < workers &&
+          inFlight <= kBudget) {
+        const int slot = empty[next];
+        bool placed = false;
+        for (;;) {
+          vb::DoEvents();  // Cancel is the only input let through
+          if (++k > names.size()) break;
+          if (pending.empty()) BatchProgressStep(text, k);
+          if (Batch().BatchCancel) break;
+          const QString path = dir + names[k - 1];
+          FixedPicTarget() = false;
+          vb::Image* I = nullptr;
+          t(7, [&] {
+            I = m.picPage.IsLoaded(slot) ? &m.picPage(slot) : &m.picPage.Load(slot);
+            I->Container(&m.frmPicPage(slot));
+            I->Visible(true);
+            MoveObject(*I, 0, 0, vb::CLng(m.frmPicPage(slot).Width()), vb::CLng(m.frmPicPage(slot).Height()));
+          });
+          if (!I) break;
+          t(8, [&] { ProcessPicture(path, slot, vb::CLng(I->Width()), vb::CLng(I->Height())); });
+          if (ed.PixWidth <= 0 || ed.PixHeight <= 0) {
+            listUnreadable(path);
+            continue;  // the same box takes the next picture
           }
-          if (crop)
-            Crop2Fit();
-          else
-            Fit(-1);
-        });
-        placed = pending.size() > before;
-        if (placed) {
-          pending.back().slot = slot;
-          pending.back().number = k;
-          pending.back().path = path;
-          pending.back().lowRes = ed.LowRes;
-        } else {
-          storeFailed = true;  // the fit reported its failure itself
-        }
-        break;
-      }
-      if (!placed) break;
-      while (!pending.empty() && (pending.size() >= workers || inFlight > kBudget))
-        if (!storeNext()) {
-          stop = true;
+          const size_t before = pending.size();
+          t(9, [&] {
+            const Selection s = ed.IkDisp1->Sel();
+            const int page = album::Album().CurPage;
+            bool crop = !s.empty();
+            if (crop && m.frmPage.IsLoaded(page)) {
+              const vb::PictureBox& p = m.frmPage(page);
+              const bool fullWidth =
+                  std::abs(I->Width() - p.Width() * vb::TwipsPerPixelX) <= vb::TwipsPerPixelX;
+              const bool fullHeight =
+                  std::abs(I->Height() - p.Height() * vb::TwipsPerPixelY) <= vb::TwipsPerPixelY;
+              crop = fullWidth || fullHeight;
+            } else {
+              crop = false;
+            }
+            if (crop)
+              Crop2Fit();
+            else
+              Fit(-1);
+          });
+          placed = pending.size() > before;
+          if (placed) {
+            pending.back().slot = slot;
+            pending.back().number = k;
+            pending.back().path = path;
+            pending.back().lowRes = ed.LowRes;
+          } else {
+            storeFailed = true;  // the fit reported its failure itself
+          }
           break;
         }
-      if (stop) break;
+        // Cancel, or a fit that failed: no box takes a picture any more; the boxes in
+        // flight are stored (or, on Cancel, dropped).
+        if (!placed && k <= names.size()) queueing = false;
+        if (placed) ++next;
+        continue;
+      }
+      if (pending.empty()) break;
+      if (store() == Stored::Stop) break;
+      // The progress window counts the picture to be placed in its box next, not the later
+      // ones whose copies are being made meanwhile: a run cancelled at picture k keeps the
+      // boxes of the pictures before it.
+      if (!pending.empty()) BatchProgressStep(text, pending.front().number);
     }
-    while (!stop && !pending.empty())
-      if (!storeNext()) stop = true;
-    // A stopped run drops the copies still being made: nothing of them was written. The
-    // progress window goes at once; the windows stay painted while the copies finish.
+    // A stopped run drops the copies still being made. The progress window goes at once;
+    // the windows stay painted while the copies finish.
     HideBatchProgress();
-    for (Pending& p : pending)
-      while (p.fit.copy.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) vb::DoEvents();
-    pending.clear();
+    drop();
     ed.DeferFits({});
     // An image control loaded for a box left empty would block a later drop.
     for (int slot : empty)

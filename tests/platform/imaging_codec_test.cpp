@@ -106,41 +106,80 @@ TEST(ImagingCodec, JpegSaveHonoursQualityAndReportsFailure) {
   EXPECT_FALSE(QFile::exists(dir + "/null.jpg"));
 }
 
-// A JPEG whose data ends early or is damaged gives no picture on any road (the grey
-// rest is not taken for the picture), and one whose header claims more pixels than
-// the program holds or than its file can carry is refused before it is decoded.
-TEST(ImagingCodec, DamagedOrOversizedJpegsGiveNoPictureOnAnyRoad) {
-  const QString dir = testenv::NewDir("damaged-jpeg");
+// A picture whose data ends early or is damaged gives no picture on any road, in every
+// format the browser offers (the grey or black rest is not taken for the picture), and a
+// JPEG whose header claims more pixels than the program holds or than its coded data
+// can carry is refused before it is decoded.
+TEST(ImagingCodec, DamagedOrOversizedPicturesGiveNoPictureOnAnyRoad) {
+  const QString dir = testenv::NewDir("damaged-pictures");
   const QByteArray good = testenv::RampsJpeg(600, 400);
   const QByteArray small = testenv::RampsJpeg(200, 100);
   ASSERT_GT(good.size(), 10000);
   ASSERT_LT(small.size(), 17000);
   struct Case {
-    const char* name;
+    QString file;
     QByteArray data;
     PictureFault fault;
-  } cases[] = {
-      {"good", good, PictureFault::None},
-      {"stray bytes before the end", testenv::StrayBytesBeforeEnd(good), PictureFault::None},
-      {"cut in half", testenv::CutInHalf(good), PictureFault::Unreadable},
-      {"marker in the data", testenv::MarkerInData(good), PictureFault::Unreadable},
-      {"claims 20000 x 20000", testenv::ClaimingSize(good, 20000, 20000), PictureFault::TooLarge},
-      {"claims 10000 x 10000", testenv::ClaimingSize(small, 10000, 10000), PictureFault::TooLarge},
   };
+  std::vector<Case> cases = {
+      {"good.jpg", good, PictureFault::None},
+      {"stray.jpg", testenv::StrayBytesBeforeEnd(good), PictureFault::None},
+      {"marker.jpg", testenv::MarkerInData(good), PictureFault::Unreadable},
+      {"20000.jpg", testenv::ClaimingSize(good, 20000, 20000), PictureFault::TooLarge},
+      {"10000.jpg", testenv::ClaimingSize(small, 10000, 10000), PictureFault::TooLarge},
+      {"cmyk.jpg", testenv::CmykJpeg(300, 200), PictureFault::None},
+      {"good.gif", testenv::ReadFile(testenv::Fixture("browser/marked.gif")), PictureFault::None},
+      {"good.bmp", testenv::Encoded(Marked(300, 200), "bmp"), PictureFault::None},
+      {"good.png", testenv::Encoded(Marked(300, 200), "png"), PictureFault::None},
+  };
+  for (const testenv::DamagedPicture& d : testenv::DamagedPictures())
+    cases.push_back({QString("damaged ") + d.file, d.data,
+                     d.refused.isValid() ? PictureFault::TooLarge : PictureFault::Unreadable});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const QString path = dir + "/pic.jpg";
+    SCOPED_TRACE(c.file.toStdString());
+    const QString path = dir + "/" + c.file;
     testenv::WriteFile(path, c.data);
     const bool whole = c.fault == PictureFault::None;
     PictureFault fault = PictureFault::Unreadable;
-    EXPECT_EQ(LoadPicture(path, QSize(), &fault).isNull(), !whole);
+    const QImage full = LoadPicture(path, QSize(), &fault);
+    EXPECT_EQ(full.isNull(), !whole);
     EXPECT_EQ(fault, c.fault);
-    EXPECT_EQ(DecodeJpeg(c.data).isNull(), !whole);
-    EXPECT_EQ(DecodeJpeg(c.data, QSize(100, 100)).isNull(), !whole);  // the 1/8 scale
+    EXPECT_EQ(LoadPicture(path, QSize(40, 40)).isNull(), !whole);
     EXPECT_EQ(MakeThumbnail(path, 100).isNull(), !whole);
     QImage fitted;
-    EXPECT_EQ(LoadImageFileAt(path, QSize(300, 200), fitted), whole);  // the streamed fit
-    EXPECT_EQ(LoadImageFileAt(path, QSize(580, 390), fitted), whole);  // the full-scale fit
+    EXPECT_EQ(LoadImageFileAt(path, QSize(60, 30), fitted), whole);
+    if (!IsJpeg(c.data)) continue;
+    EXPECT_EQ(DecodeJpeg(c.data).isNull(), !whole);
+    EXPECT_EQ(DecodeJpeg(c.data, QSize(100, 100)).isNull(), !whole);   // the 1/8 scale
+    EXPECT_EQ(LoadImageFileAt(path, QSize(150, 100), fitted), whole);  // the streamed fit
+    EXPECT_EQ(LoadImageFileAt(path, QSize(290, 190), fitted), whole);  // the full-scale fit
+  }
+  // The four-colour picture in its colours: red on the left, not on the right.
+  const QImage cmyk = LoadPicture(dir + "/cmyk.jpg");
+  EXPECT_TRUE(Reddish(cmyk.pixel(3, 3)));
+  EXPECT_FALSE(Reddish(cmyk.pixel(296, 3)));
+}
+
+// Real pictures of one colour take the least data a JPEG can: they pass the judgement
+// of their coded data and are decoded.
+TEST(ImagingCodec, FlatJpegsPassTheJudgementOfTheirCodedData) {
+  QImage sky(4000, 4000, QImage::Format_RGB32);
+  sky.fill(qRgb(120, 170, 230));
+  struct Case {
+    const char* name;
+    QByteArray data;
+    QSize size;
+  } cases[] = {
+      {"progressive grey 8000 x 8000", testenv::FlatProgressiveGreyJpeg(8000, 8000), {8000, 8000}},
+      {"baseline sky 4000 x 4000", EncodeJpeg(sky, 75), {4000, 4000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.data.isEmpty());
+    EXPECT_EQ(JudgeJpegSize(c.size, c.data), PictureFault::None);
+    EXPECT_EQ(DecodeJpeg(c.data, QSize(500, 500)).size(), c.size / 8);
+    // The same coded data claiming 15000 x 15000 pixels is refused.
+    EXPECT_EQ(JudgeJpegSize(QSize(15000, 15000), c.data), PictureFault::TooLarge);
   }
 }
 
@@ -148,19 +187,16 @@ TEST(ImagingCodec, PictureSizeJudgedAgainstTheLimitAndTheFileSize) {
   struct Case {
     QSize stated;
     qint64 bytes;
-    bool jpeg;
     PictureFault fault;
   } cases[] = {
-      {{0, 10}, 1000, true, PictureFault::Unreadable},
-      {{6000, 4000}, 6000, true, PictureFault::None},           // 24 MP of one colour
-      {{20000, 12500}, 100'000'000, true, PictureFault::None},  // 250 MP
-      {{20000, 12501}, 100'000'000, true, PictureFault::TooLarge},
-      {{20000, 20000}, 17'000, true, PictureFault::TooLarge},
-      {{10000, 10000}, 17'000, true, PictureFault::TooLarge},
-      {{10000, 10000}, 17'000, false, PictureFault::None},  // a one-bit PNG may be that small
-      {{1, 1}, 0, true, PictureFault::None},
+      {{0, 10}, 1000, PictureFault::Unreadable},
+      {{20000, 12500}, 100'000'000, PictureFault::None},  // 250 MP
+      {{20000, 12501}, 100'000'000, PictureFault::TooLarge},
+      {{10000, 10000}, 17'000, PictureFault::None},  // a one-bit PNG may be that small
+      {{10000, 10000}, 6'000, PictureFault::TooLarge},
+      {{1, 1}, 0, PictureFault::None},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(JudgePictureSize(c.stated, c.bytes, c.jpeg), c.fault)
+    EXPECT_EQ(JudgePictureSize(c.stated, c.bytes), c.fault)
         << c.stated.width() << "x" << c.stated.height() << " in " << c.bytes;
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/crafted_jpeg.h"
 #include "common/test_env.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/thumb_cache.h"
@@ -156,6 +157,20 @@ TEST(ThumbList, UnreadablePictureIsListedWithoutThumbnailAndTriedAgain) {
   ThumbList again;
   Load(again, dir);
   EXPECT_EQ(again.LastDecoded(), QStringList({"a.jpg"}));
+}
+
+// A picture whose data ends early or is damaged, in any format the list offers, is
+// listed without a thumbnail: none is made from its grey or black rest.
+TEST(ThumbList, DamagedPicturesGetNoThumbnail) {
+  const QString dir = testenv::NewDir("damaged-thumbs");
+  for (const testenv::DamagedPicture& d : testenv::DamagedPictures())
+    testenv::WriteFile(dir + "/" + d.file, d.data);
+  MakePicture(dir + "/z.png", Qt::red);
+  ThumbList list;
+  Load(list, dir);
+  ASSERT_EQ(list.Count(), 7);
+  for (int i = 1; i <= list.Count(); ++i)
+    EXPECT_EQ(list.HasThumbnail(i), list.FileAt(i) == "z.png") << list.FileAt(i).toStdString();
 }
 
 TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {

@@ -204,29 +204,59 @@ TEST_F(BatchFill, UnreadablePictureIsSkippedAndNamedOnceAtTheEnd) {
   EXPECT_TRUE(SavedAsShown());
 }
 
-// Damaged pictures and pictures whose header claims too many pixels are listed with
-// the unreadable ones at the end; no box takes them.
+// Damaged pictures of every format the browser offers and pictures whose header claims
+// too many pixels are listed with the unreadable ones at the end; no box takes them, and
+// the box each was meant for takes the next picture.
 TEST_F(BatchFill, DamagedAndOversizedPicturesAreListedWithTheUnreadableOnes) {
   Open();
   const QByteArray good = testenv::RampsJpeg(600, 400), small = testenv::RampsJpeg(200, 100);
-  testenv::WriteFile(pics_ + "/1.jpg", testenv::CutInHalf(good));
-  testenv::WriteFile(pics_ + "/2.jpg", testenv::MarkerInData(good));
-  testenv::WriteFile(pics_ + "/3.jpg", testenv::ClaimingSize(good, 20000, 20000));
-  testenv::WriteFile(pics_ + "/4.jpg", testenv::ClaimingSize(small, 10000, 10000));
+  QStringList damaged;
+  for (const testenv::DamagedPicture& d : testenv::DamagedPictures()) {
+    testenv::WriteFile(pics_ + "/" + d.file, d.data);
+    damaged << pics_ + "/" + d.file;
+  }
+  testenv::WriteFile(pics_ + "/7.jpg", testenv::MarkerInData(good));
+  testenv::WriteFile(pics_ + "/8.jpg", testenv::ClaimingSize(good, 20000, 20000));
+  testenv::WriteFile(pics_ + "/9.jpg", testenv::ClaimingSize(small, 10000, 10000));
+  damaged << pics_ + "/7.jpg" << pics_ + "/8.jpg" << pics_ + "/9.jpg";
+  WriteJpeg(pics_ + "/z.jpg", 400, 300, Qt::green);
   const std::vector<int> empty = EmptySlots();
-  ASSERT_FALSE(empty.empty());
+  ASSERT_GE(empty.size(), 2u);
   ShowPictures();
   PressF(Qt::Key_F6);
-  for (int slot : empty) {
-    EXPECT_EQ(album::Plan().PicFiles[slot], "") << slot;
-    EXPECT_FALSE(M().picPage.IsLoaded(slot)) << slot;
+  EXPECT_EQ(Source(empty[0]), pics_ + "/z.jpg");
+  for (size_t j = 1; j < empty.size(); ++j) {
+    EXPECT_EQ(album::Plan().PicFiles[empty[j]], "") << empty[j];
+    EXPECT_FALSE(M().picPage.IsLoaded(empty[j])) << empty[j];
   }
   const auto shown = prompts_->Shown("MsgBox");
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].text.contains(GetFromINI("frmBrenvix", "BatchUnreadable") + "\r\n" + pics_ +
-                                     "/1.jpg\r\n" + pics_ + "/2.jpg\r\n" + pics_ + "/3.jpg\r\n" + pics_ +
-                                     "/4.jpg"))
+  const QString listed = GetFromINI("frmBrenvix", "BatchUnreadable") + "\r\n" + damaged.join("\r\n");
+  EXPECT_TRUE(shown[0].text == listed || shown[0].text.startsWith(listed + "\r\n\r\n"))
       << shown[0].text.toStdString();
+  EXPECT_TRUE(SavedAsShown());
+}
+
+// A first picture readable by its header only: its box takes the next picture, every
+// later box the picture after its own, though their copies were under way meanwhile.
+TEST_F(BatchFill, ABoxWhosePictureIsDamagedTakesTheNextOne) {
+  Open();
+  const std::vector<int> empty = EmptySlots();
+  ASSERT_GE(empty.size(), 3u);
+  testenv::WriteFile(pics_ + "/00.jpg", testenv::CutInHalf(testenv::RampsJpeg(600, 400)));
+  const int n = int(empty.size());
+  for (int k = 1; k <= n; ++k)
+    WriteJpeg(pics_ + QString("/%1.jpg").arg(k, 2, 10, QChar('0')), 400, 300, QColor(8 * k, 90, 200));
+  ShowPictures();
+  PressF(Qt::Key_F6);
+  for (int j = 0; j < n; ++j)
+    EXPECT_EQ(Source(empty[j]), pics_ + QString("/%1.jpg").arg(j + 1, 2, 10, QChar('0'))) << empty[j];
+  const auto shown = prompts_->Shown("MsgBox");
+  ASSERT_EQ(shown.size(), 1u);
+  const QString listed = GetFromINI("frmBrenvix", "BatchUnreadable") + "\r\n" + pics_ + "/00.jpg";
+  EXPECT_TRUE(shown[0].text == listed || shown[0].text.startsWith(listed + "\r\n\r\n"))
+      << shown[0].text.toStdString();
+  EXPECT_TRUE(SavedAsShown());
 }
 
 // Cancel stops before the next box; the boxes filled stay filled and are saved. While

@@ -168,31 +168,40 @@ TEST_F(PictureEditorWindow, TooFewPixelsArePlacedSmallerWithTheNeededPixelsNamed
   EXPECT_EQ(Box(1, 3).attr("FILE"), "_1.jpg");
 }
 
-// A picture whose data ends early or is damaged, or whose header claims more pixels
-// than the program holds or its file carries, is refused with a box naming it; the
-// box of the page stays empty and no copy is made.
+// A picture whose data ends early or is damaged, in any format the browser offers, or
+// whose header claims more pixels than the program holds or its data carries, is
+// refused with a box naming it; the box of the page stays empty and no copy is made.
 TEST_F(PictureEditorWindow, ADamagedOrOversizedPictureDroppedOnABoxIsRefusedWithABoxNamingIt) {
   OpenPageOne();
   const QByteArray good = testenv::RampsJpeg(600, 400), small = testenv::RampsJpeg(200, 100);
   const QString refused =
       "Picture '%1' is refused: its header gives %2 pixels, more than the program can hold "
       "or than its file can carry.";
+  const QString unreadable = "Error loading image file '%1'.";
   struct Case {
-    const char* file;
+    QString file;
     QByteArray data;
     QString box;
-  } cases[] = {
-      {"a.jpg", testenv::CutInHalf(good), "Error loading image file '%1'."},
-      {"b.jpg", testenv::MarkerInData(good), "Error loading image file '%1'."},
-      {"c.jpg", testenv::ClaimingSize(good, 20000, 20000), refused.arg("%1", "20000 x 20000")},
-      {"d.jpg", testenv::ClaimingSize(small, 10000, 10000), refused.arg("%1", "10000 x 10000")},
   };
+  std::vector<Case> cases;
+  for (const testenv::DamagedPicture& d : testenv::DamagedPictures())
+    cases.push_back(
+        {d.file, d.data,
+         d.refused.isValid()
+             ? refused.arg("%1", QString("%1 x %2").arg(d.refused.width()).arg(d.refused.height()))
+             : unreadable});
+  cases.push_back({"b.jpg", testenv::MarkerInData(good), unreadable});
+  cases.push_back({"c.jpg", testenv::ClaimingSize(good, 20000, 20000), refused.arg("%1", "20000 x 20000")});
+  cases.push_back({"d.jpg", testenv::ClaimingSize(small, 10000, 10000), refused.arg("%1", "10000 x 10000")});
   for (const Case& c : cases) testenv::WriteFile(pics_ + "/" + c.file, c.data);
-  int thumb = 0;
+  auto* list = ShowPictures();
+  ASSERT_TRUE(list);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+    SCOPED_TRACE(c.file.toStdString());
+    int thumb = 1;
+    while (thumb <= list->Count() && list->FileAt(thumb) != c.file) ++thumb;
     prompts_->ClearShown();
-    DragOntoBox(++thumb, 2);
+    DragOntoBox(thumb, 2);
     auto& ed = PictureProcessor();
     const auto shown = prompts_->Shown("MsgBox");
     ASSERT_EQ(shown.size(), 1u);

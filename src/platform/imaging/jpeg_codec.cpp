@@ -11,6 +11,8 @@
 
 #include "platform/fs_util.h"
 #include "platform/imaging/exif_orientation.h"
+#include "platform/imaging/jpeg_fit.h"
+#include "platform/imaging/picture_data.h"
 
 namespace imaging {
 
@@ -79,16 +81,31 @@ QSize JpegHeaderSize(const QByteArray& data) {
 
 }  // namespace
 
-PictureFault JudgePictureSize(QSize stated, qint64 fileBytes, bool jpeg) {
+namespace {
+
+PictureFault JudgeAgainst(QSize stated, qint64 dataBytes, qint64 pixelsPerByte) {
   if (stated.width() <= 0 || stated.height() <= 0) return PictureFault::Unreadable;
   const qint64 pixels = qint64(stated.width()) * stated.height();
-  // The least data a picture can take: a Huffman-coded JPEG spends at least one bit
-  // on each 8 x 8 block (512 pixels a byte), other formats' compression stops near
-  // 8000 pixels a byte (a one-bit PNG); both with room to spare.
-  const qint64 perByte = jpeg ? 4096 : 16384;
-  if (pixels > kMaxPicturePixels || pixels > perByte * std::max<qint64>(fileBytes, 1))
+  if (pixels > kMaxPicturePixels ||
+      (pixelsPerByte > 0 && pixels > pixelsPerByte * std::max<qint64>(dataBytes, 1)))
     return PictureFault::TooLarge;
   return PictureFault::None;
+}
+
+}  // namespace
+
+PictureFault JudgePictureSize(QSize stated, qint64 fileBytes) {
+  // Compression of the other formats stops near 8000 pixels a byte (a one-bit PNG of
+  // one colour): twice that leaves room to spare.
+  return JudgeAgainst(stated, fileBytes, 16384);
+}
+
+PictureFault JudgeJpegSize(QSize stated, const QByteArray& data) {
+  // Huffman coding spends at least one bit on each 8 x 8 block of the component with
+  // the finest sampling (a DC code; in a progressive file the first DC scan): 512 pixels
+  // a byte of coded data at the most. Arithmetic coding has no such least.
+  const qint64 coded = JpegCodedBytes(data);
+  return JudgeAgainst(stated, coded, coded < 0 ? 0 : 512);
 }
 
 QSize StatedPictureSize(const QString& path) {
@@ -110,10 +127,6 @@ QSize JpegSize(const QByteArray& data) {
 
 namespace {
 
-// Decodes at the smallest DCT scale whose result is at least `need(stored size,
-// orientation)` in the stored orientation. On failure `fault` tells why, and `other`
-// (when given) whether another reader may still manage: TurboJPEG refused the file
-// outright, rather than finding it damaged or too large.
 // The need of a decode whose result covers the picture fitted into the box (the whole
 // picture without a box).
 auto FittedInto(QSize fitBox) {
@@ -123,26 +136,35 @@ auto FittedInto(QSize fitBox) {
   };
 }
 
+// Decodes at the smallest DCT scale whose result is at least `need(stored size,
+// orientation)` in the stored orientation. What TurboJPEG refuses outright (four-colour
+// pictures, unusual sampling) goes through libjpeg itself. On failure `fault` tells why.
 template <class Need>
-QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault, bool* other = nullptr) {
-  auto fail = [&](PictureFault why, bool tryOther = false) {
+QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault) {
+  auto fail = [&](PictureFault why) {
     if (fault) *fault = why;
-    if (other) *other = tryOther;
     return QImage();
   };
   tjhandle tj = Decompressor();
   if (!tj || data.isEmpty()) return fail(PictureFault::Unreadable);
   auto* src = reinterpret_cast<const unsigned char*>(data.constData());
+  const int orientation = ExifOrientation(data);
+  auto otherway = [&] {
+    PictureFault why = PictureFault::None;
+    const QImage img = DecodeJpegLibjpeg(
+        data, [&](QSize stored) { return need(stored, orientation); }, why);
+    return img.isNull() ? fail(why) : ApplyOrientation(img, orientation);
+  };
   int w = 0, h = 0, subsamp = 0, colorspace = 0;
   if (tjDecompressHeader3(tj, src, static_cast<unsigned long>(data.size()), &w, &h, &subsamp, &colorspace) !=
       0) {
     DropDecompressor();
-    return fail(PictureFault::Unreadable, true);
+    return otherway();
   }
   // Refused before any pixel is allocated or decoded.
-  const PictureFault judged = JudgePictureSize(QSize(w, h), data.size(), true);
+  const PictureFault judged = JudgeJpegSize(QSize(w, h), data);
   if (judged != PictureFault::None) return fail(judged);
-  const int orientation = ExifOrientation(data);
+  if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) return otherway();
   const QSize want = need(QSize(w, h), orientation);
   int scaledW = w, scaledH = h;
   int nFactors = 0;
@@ -169,7 +191,7 @@ QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault, bool
         warning && QByteArray(tjGetErrorStr2(tj)).contains("extraneous bytes before marker 0xd9");
     if (!whole) {
       DropDecompressor();
-      return fail(PictureFault::Unreadable, !warning);
+      return fail(PictureFault::Unreadable);
     }
   }
   return ApplyOrientation(img, orientation);
@@ -230,22 +252,17 @@ QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault) {
       return {};
     }
     ++g_fileDecodes;
-    const bool jpegFile = IsJpeg(f.peek(4));
-    if (jpegFile) {
-      const QByteArray data = f.readAll();
-      bool other = false;
-      QImage jpeg = DecodeScaled(data, FittedInto(fitBox), &why, &other);
-      // A JPEG TurboJPEG refuses outright (CMYK) may still be read by Qt's reader; one
-      // that is damaged or too large is not tried again.
-      if (!jpeg.isNull() || !other) return jpeg;
-      why = PictureFault::None;
-      f.seek(0);
+    if (IsJpeg(f.peek(4))) return DecodeScaled(f.readAll(), FittedInto(fitBox), &why);
+    // The GIF and BMP readers pad a file that ends early; others fail themselves.
+    if (CutShort(f)) {
+      why = PictureFault::Unreadable;
+      return {};
     }
     QImageReader reader(&f);
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (size.isValid()) {
-      why = JudgePictureSize(size, f.size(), jpegFile);
+      why = JudgePictureSize(size, f.size());
       if (why != PictureFault::None) return {};
     }
     if (fitBox.isValid()) {

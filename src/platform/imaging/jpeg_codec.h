@@ -19,10 +19,13 @@ enum class PictureFault {
 // The most pixels a picture may have (about 1 GB as 32-bit pixels).
 constexpr qint64 kMaxPicturePixels = 250'000'000;
 
-// The stated size of a picture against the limit and against what a file of
-// `fileBytes` can carry (`jpeg`: a JPEG file, whose least data per pixel is known);
-// judged before any decode.
-PictureFault JudgePictureSize(QSize stated, qint64 fileBytes, bool jpeg);
+// The stated size of a picture file of another kind than JPEG against the limit and
+// against what a file of `fileBytes` can carry; judged before any decode.
+PictureFault JudgePictureSize(QSize stated, qint64 fileBytes);
+
+// The stated size of a JPEG picture against the limit and against what its coded data
+// can carry at the most; judged before any decode.
+PictureFault JudgeJpegSize(QSize stated, const QByteArray& data);
 
 // The size a picture file's header states (as stored, not turned); invalid when
 // the header cannot be read.
@@ -38,7 +41,7 @@ QSize JpegSize(const QByteArray& data);
 // Decodes JPEG data. With a valid `fitBox`, decodes at the smallest DCT scale (1/8,
 // 1/4, ...) whose result still covers the picture fitted into that box, so the caller
 // only scales down from there. Null image on failure: a header refused by
-// JudgePictureSize, or data that ends early or is damaged (the decoder's warnings
+// JudgeJpegSize, or data that ends early or is damaged (the decoder's warnings
 // count as failures, but for stray bytes after the last scan).
 QImage DecodeJpeg(const QByteArray& data, QSize fitBox = QSize());
 
@@ -55,7 +58,8 @@ bool SaveJpeg(const QImage& image, const QString& path, int quality);
 
 // Loads a picture file of any supported kind, upright. With a valid `fitBox` the
 // result may be reduced, but still covers the picture fitted into the box. Null on
-// failure, with `fault` (when given) telling why.
+// failure (a file missing, refused by its stated size, or whose data ends early or is
+// damaged, in every format), with `fault` (when given) telling why.
 QImage LoadPicture(const QString& path, QSize fitBox = QSize(), PictureFault* fault = nullptr);
 
 // How many picture files LoadPicture has read so far (in every thread): lets a caller

@@ -1,43 +1,20 @@
 #include "platform/imaging/jpeg_fit.h"
 
-#include <jpeglib.h>
-// after jpeglib.h, which it needs
-#include <jerror.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
-#include <csetjmp>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/libjpeg_errors.h"
 
 namespace imaging {
 
 namespace {
-
-// libjpeg reports a fatal error by a jump back to the caller's set point.
-struct ErrorJump {
-  jpeg_error_mgr mgr;
-  std::jmp_buf jump;
-};
-void OnError(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<ErrorJump*>(cinfo->err)->jump, 1);
-}
-void Quiet(j_common_ptr, int) {}
-// The decoder's warnings are counted: data that ends early or is damaged, whose
-// missing part would come out grey. Stray bytes after the last scan leave the whole
-// picture and do not count.
-void CountWarnings(j_common_ptr cinfo, int level) {
-  jpeg_error_mgr* err = cinfo->err;
-  if (level >= 0 || (err->msg_code == JWRN_EXTRANEOUS_DATA && err->msg_parm.i[1] == 0xD9)) return;
-  ++err->num_warnings;
-}
 
 // Progress of one stage, shared with the stages that wait for it.
 struct Stage {
@@ -104,9 +81,7 @@ bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray
   // scales have the fast transforms).
   jpeg_decompress_struct dec{};
   ErrorJump decErr{};
-  dec.err = jpeg_std_error(&decErr.mgr);
-  decErr.mgr.error_exit = OnError;
-  decErr.mgr.emit_message = CountWarnings;
+  UseErrorJump(dec, decErr);
   if (setjmp(decErr.jump)) {
     jpeg_destroy_decompress(&dec);
     return false;
@@ -115,8 +90,7 @@ bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray
   jpeg_mem_src(&dec, reinterpret_cast<const unsigned char*>(data.constData()),
                static_cast<unsigned long>(data.size()));
   jpeg_read_header(&dec, TRUE);
-  if (JudgePictureSize(QSize(int(dec.image_width), int(dec.image_height)), data.size(), true) !=
-      PictureFault::None) {
+  if (JudgeJpegSize(QSize(int(dec.image_width), int(dec.image_height)), data) != PictureFault::None) {
     jpeg_destroy_decompress(&dec);
     return false;
   }
@@ -285,6 +259,86 @@ bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray
   out = std::move(result);
   if (jpeg) *jpeg = std::move(encodedBytes);
   return true;
+}
+
+}  // namespace imaging
+
+namespace imaging {
+
+namespace {
+
+// The steps of a decode through libjpeg, each under a jump point of its own and holding
+// nothing that needs destroying when libjpeg jumps back.
+bool StartScaled(jpeg_decompress_struct& dec, ErrorJump& err, const QByteArray& data,
+                 const std::function<QSize(QSize)>& need, PictureFault& fault) {
+  if (setjmp(err.jump)) return false;
+  jpeg_create_decompress(&dec);
+  jpeg_mem_src(&dec, reinterpret_cast<const unsigned char*>(data.constData()),
+               static_cast<unsigned long>(data.size()));
+  jpeg_read_header(&dec, TRUE);
+  const QSize stored(int(dec.image_width), int(dec.image_height));
+  fault = JudgeJpegSize(stored, data);
+  if (fault != PictureFault::None) return false;
+  fault = PictureFault::Unreadable;
+  const QSize want = need(stored);
+  const bool cmyk = dec.jpeg_color_space == JCS_CMYK || dec.jpeg_color_space == JCS_YCCK;
+  dec.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+  dec.scale_num = 1;
+  dec.scale_denom = 1;
+  for (int denom : {8, 4, 2}) {
+    if (int(std::ceil(double(stored.width()) / denom)) >= want.width() &&
+        int(std::ceil(double(stored.height()) / denom)) >= want.height()) {
+      dec.scale_denom = denom;
+      break;
+    }
+  }
+  jpeg_start_decompress(&dec);
+  return true;
+}
+
+bool ReadRows(jpeg_decompress_struct& dec, ErrorJump& err, QImage& img) {
+  if (setjmp(err.jump)) return false;
+  while (dec.output_scanline < dec.output_height) {
+    JSAMPROW row = img.scanLine(int(dec.output_scanline));
+    if (jpeg_read_scanlines(&dec, &row, 1) != 1 || err.mgr.num_warnings > 0) return false;
+  }
+  jpeg_finish_decompress(&dec);
+  return err.mgr.num_warnings == 0;
+}
+
+}  // namespace
+
+QImage DecodeJpegLibjpeg(const QByteArray& data, const std::function<QSize(QSize)>& need,
+                         PictureFault& fault) {
+  fault = PictureFault::Unreadable;
+  if (data.isEmpty()) return {};
+  jpeg_decompress_struct dec{};
+  ErrorJump err{};
+  UseErrorJump(dec, err);
+  QImage img;
+  if (StartScaled(dec, err, data, need, fault)) {
+    img = QImage(int(dec.output_width), int(dec.output_height), QImage::Format_RGB32);
+    if (img.isNull())
+      fault = PictureFault::TooLarge;
+    else if (!ReadRows(dec, err, img))
+      img = QImage();
+  }
+  const bool cmyk = dec.out_color_space == JCS_CMYK;
+  jpeg_destroy_decompress(&dec);
+  if (img.isNull()) return {};
+  // Four-colour data comes inverted, as Adobe's programs write it: each of red, green
+  // and blue is its inverted ink scaled by the inverted black.
+  if (cmyk) {
+    for (int y = 0; y < img.height(); ++y) {
+      auto* px = reinterpret_cast<QRgb*>(img.scanLine(y));
+      for (int x = 0; x < img.width(); ++x) {
+        const auto* c = reinterpret_cast<const uchar*>(px + x);
+        px[x] = qRgb(c[3] * c[0] / 255, c[3] * c[1] / 255, c[3] * c[2] / 255);
+      }
+    }
+  }
+  fault = PictureFault::None;
+  return img;
 }
 
 }  // namespace imaging

@@ -7,6 +7,10 @@
 #include <QImage>
 #include <QSize>
 
+#include <functional>
+
+#include "platform/imaging/jpeg_codec.h"
+
 namespace imaging {
 
 // Reduces the JPEG data to exactly `size` pixels and, with `jpeg` given, encodes the
@@ -15,5 +19,13 @@ namespace imaging {
 // `out` and `jpeg` untouched.
 bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray* jpeg = nullptr,
                      int quality = 90);
+
+// Decodes JPEG data through libjpeg itself, for what TurboJPEG refuses outright (four-
+// colour pictures, unusual sampling): at the smallest of the scales 1/8, 1/4, 1/2 and 1
+// whose result is at least `need(stored size)`, as stored (not turned). Null with
+// `fault` set when the header is refused by JudgeJpegSize, or the data is unreadable,
+// ends early or is damaged (the same warnings count as in the fit).
+QImage DecodeJpegLibjpeg(const QByteArray& data, const std::function<QSize(QSize)>& need,
+                         PictureFault& fault);
 
 }  // namespace imaging
