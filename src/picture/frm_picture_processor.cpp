@@ -22,6 +22,7 @@
 #include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
 #include "platform/forms/busy.h"
+#include "platform/forms/owned_window.h"
 #include "platform/forms/units.h"
 #include "platform/imaging/image_ops.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -92,6 +93,8 @@ bool& FixedPicTarget() {
 }
 
 frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
+  // Owned by the main window like the text editor: it stays above it while open.
+  vb::OwnByMainWindow(*this);
   CenterOnShow(true);
   Move(0, 0, 10815, 8175);
   vb::ContainerWidget* c = Client();
@@ -331,6 +334,7 @@ void frmPictureProcessor::InfoText(const QString& text) {
 bool frmPictureProcessor::RefuseWhileInUse() {
   if (!InUse()) return false;
   vb::MsgBox(Ini("EditorInUse"), vb::vbInformation, Texts().AppName);
+  if (isMinimized()) showNormal();
   activateWindow();
   return true;
 }
@@ -400,11 +404,7 @@ bool frmPictureProcessor::ProcessBackground(const QString& sFileName,
 }
 
 bool frmPictureProcessor::EditPicture(const QString& sFileName) {
-  if (InUse()) {
-    vb::MsgBox(Ini("EditorInUse"), vb::vbInformation, Texts().AppName);
-    activateWindow();
-    return false;
-  }
+  if (RefuseWhileInUse()) return false;
   Busy();
   EditOnly = true;
   bound_ = true;
@@ -545,7 +545,16 @@ void frmPictureProcessor::PictureCommand(int which) {
   });
   if (which >= 5) SetCaptionSize();
   NotBusy();
-  ProposalAgain();
+  if (which >= 5 && !EditOnly && Cropped) {
+    // A turn after the crop may leave the picture without the target's shape: the crop
+    // is then proposed again, rather than the turned picture stretched into the box; a
+    // turn back to the cropped shape needs none. A selection drawn before the turn no
+    // longer lies on the same part of the picture.
+    IkDisp1->ClearSel();
+    ShowRectangle();
+  } else {
+    ProposalAgain();
+  }
 }
 
 void frmPictureProcessor::cmdReload_Click() {

@@ -93,6 +93,32 @@ TEST(ImageOps, RedEyeWorksOnlyInsideItsArea) {
   EXPECT_FALSE(imaging::RedEye(img, QRect()));
 }
 
+// Only a pupil's red loses its red; skin, yellow and orange beside it in the same area
+// keep their colours.
+TEST(ImageOps, RedEyeChangesOnlyPupilRed) {
+  struct Case {
+    const char* what;
+    QRgb before, after;
+  } cases[] = {
+      {"pupil", qRgb(200, 30, 30), qRgb(30, 30, 30)},
+      {"dark pupil", qRgb(120, 20, 25), qRgb(22, 20, 25)},
+      {"pupil with a little blue", qRgb(220, 60, 100), qRgb(80, 60, 100)},
+      {"skin", qRgb(230, 150, 100), qRgb(230, 150, 100)},
+      {"light skin", qRgb(240, 190, 160), qRgb(240, 190, 160)},
+      {"yellow", qRgb(255, 200, 40), qRgb(255, 200, 40)},
+      {"orange", qRgb(255, 140, 0), qRgb(255, 140, 0)},
+      {"near black", qRgb(40, 5, 5), qRgb(40, 5, 5)},
+  };
+  const int n = int(std::size(cases));
+  QImage img(n, 1, QImage::Format_RGB32);
+  for (int x = 0; x < n; ++x) img.setPixel(x, 0, cases[x].before);
+  ASSERT_TRUE(imaging::RedEye(img, img.rect()));
+  for (int x = 0; x < n; ++x) {
+    SCOPED_TRACE(cases[x].what);
+    EXPECT_EQ(img.pixel(x, 0), cases[x].after);
+  }
+}
+
 TEST(ImageOps, CancelLeavesThePictureAndProgressReachesTheEnd) {
   QImage img(50, 50, QImage::Format_RGB32);
   img.fill(qRgb(1, 2, 3));

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QPainter>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "album/album_file.h"
 #include "album/page_plan.h"
@@ -23,6 +25,7 @@
 #include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
 #include "placement/current_element.h"
+#include "platform/forms/units.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/ini_file.h"
@@ -279,6 +282,103 @@ TEST_F(PictureEditorWindow, DragIconsAndDropsOutsideThePageViewOrOfOtherSources)
   events::frmPicPage_DragDrop(2, list);
   EXPECT_FALSE(M().picPage.IsLoaded(2));
   EXPECT_FALSE(picture::PictureProcessorLoaded());
+}
+
+namespace {
+
+// The dark extent of the copy's middle row and column: the size of the square drawn
+// in the middle of the source picture.
+QSize DarkSquare(const QImage& img) {
+  int w = 0, h = 0;
+  for (int x = 0; x < img.width(); ++x) w += qGray(img.pixel(x, img.height() / 2)) < 128;
+  for (int y = 0; y < img.height(); ++y) h += qGray(img.pixel(img.width() / 2, y)) < 128;
+  return {w, h};
+}
+
+}  // namespace
+
+// A turn after the crop gives the picture another shape: the crop is proposed again
+// (a turn back needs none), and the picture is cut to the box's shape, not stretched.
+TEST_F(PictureEditorWindow, ATurnAfterTheCropProposesTheCropAgain) {
+  OpenPageOne();
+  // 3000 x 2000 with a black square of 600 x 600 in the middle.
+  QImage src(3000, 2000, QImage::Format_RGB32);
+  src.fill(Qt::white);
+  QPainter(&src).fillRect(1200, 700, 600, 600, Qt::black);
+  ASSERT_TRUE(imaging::SaveJpeg(src, pics_ + "/square.jpg", 90));
+  DragOntoBox(1, 2);
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  const TextTable& x = Texts();
+  ASSERT_EQ(ed.cmdOK->Caption(), x.frmPictureProcessor_cmdOK_Caption2);
+  Click(ed.cmdOK);  // crop to 2664 x 2000, the box's 4 : 3
+  ASSERT_EQ(ed.cmdOK->Caption(), x.frmPictureProcessor_cmdOK_Caption1a);
+
+  Click(ed.cmdRotate1);  // 2000 x 2664: taller than the box
+  EXPECT_EQ(ed.Caption(), x.frmPictureProcessor_Me_Caption + " (2000x2664 pixels)");
+  EXPECT_EQ(ed.cmdOK->Caption(), x.frmPictureProcessor_cmdOK_Caption2);
+  EXPECT_FALSE(ed.AspectDone);
+  // The whole width and 2000 / 1.332 = 1502 rows, centred: 1332 - 751 = 581.
+  EXPECT_EQ(ed.IkDisp1->Sel(), (picture::Selection{0, 581, 2000, 2083}));
+
+  Click(ed.cmdRotate2);  // back to the cropped shape
+  EXPECT_EQ(ed.cmdOK->Caption(), x.frmPictureProcessor_cmdOK_Caption1a);
+  EXPECT_TRUE(ed.IkDisp1->Sel().empty());
+  EXPECT_TRUE(ed.AspectDone);
+
+  Click(ed.cmdRotate1);
+  ASSERT_EQ(ed.cmdOK->Caption(), x.frmPictureProcessor_cmdOK_Caption2);
+  Click(ed.cmdOK);  // crop again, to 2000 x 1502
+  EXPECT_EQ(ed.Caption(), x.frmPictureProcessor_Me_Caption + " (2000x1502 pixels)");
+  ASSERT_EQ(ed.cmdOK->Caption(), x.frmPictureProcessor_cmdOK_Caption1a);
+  Click(ed.cmdOK);  // place
+  EXPECT_FALSE(PictureProcessor().isVisible());
+
+  // The box's 600 x 449 pixels at 200 dpi, and the square still square: 600 x 0.3 = 180
+  // each way (a stretched fit would draw it 180 x 101).
+  QImage copy;
+  ASSERT_TRUE(copy.load(AlbumDir() + "_1.jpg"));
+  EXPECT_EQ(copy.size(), QSize(600, 449));
+  const QSize square = DarkSquare(copy);
+  EXPECT_NEAR(square.width(), 180, 2);
+  EXPECT_NEAR(square.height(), 180, 2);
+}
+
+// The editor is owned by the main window, as the text editor is: the window system
+// keeps it above the main window, also after a click there.
+TEST_F(PictureEditorWindow, TheEditorStaysAboveTheMainWindow) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::red);
+  DragOntoBox(1, 2);
+  auto& ed = PictureProcessor();
+  auto& w = shell::MainWindow();
+  ASSERT_TRUE(ed.isVisible());
+  const auto owned = [&] {
+    EXPECT_TRUE(ed.isWindow());
+    EXPECT_EQ(ed.parentWidget(), &w);
+    EXPECT_EQ(ed.windowType(), Qt::Dialog);
+    ASSERT_TRUE(ed.windowHandle());
+    EXPECT_EQ(ed.windowHandle()->transientParent(), w.windowHandle());
+  };
+  owned();
+  // Still resizable, with its own size.
+  EXPECT_NE(ed.minimumSize(), ed.maximumSize());
+  EXPECT_EQ(ed.size(), vb::TwipsToPixels(0, 0, 10815, 8175).size());
+
+  QTabBar* tabs = w.TabStrip1Tabs;
+  QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, tabs->mapTo(&w, tabs->tabRect(1).center()));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ed.isVisible());
+  owned();
+
+  // A second picture while it is open is refused with the editor brought back.
+  ed.showMinimized();
+  prompts_->ClearShown();
+  EXPECT_FALSE(picture::EditPicture(pics_ + "/a.jpg"));
+  ASSERT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+  EXPECT_EQ(prompts_->Shown("MsgBox")[0].text, GetFromINI("frmPictureProcessor", "EditorInUse"));
+  EXPECT_FALSE(ed.isMinimized());
+  Click(ed.cmdCancel);
 }
 
 TEST_F(PictureEditorWindow, ATurnedBoxGetsItsPictureAndItsTurnedSize) {

@@ -12,6 +12,7 @@
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/menu.h"
+#include "platform/forms/owned_window.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 
@@ -33,6 +34,17 @@ void SetMainWindow(QWidget* w) {
 }
 QWidget* MainWindow() {
   return Main();
+}
+
+void OwnByMainWindow(QWidget& window) {
+  QWidget* owner = MainWindow();
+  if (!owner || owner == &window || window.parentWidget() == owner) return;
+  // A dialog-type window with an owner is transient for it, which keeps it above.
+  const QRect g = window.geometry();
+  const bool shown = window.isVisible();
+  window.setParent(owner, (window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+  window.setGeometry(g);
+  if (shown) window.show();
 }
 
 Form::Form(QString name, QWidget* parent) : QDialog(parent), name_(std::move(name)) {

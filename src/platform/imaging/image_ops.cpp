@@ -180,11 +180,13 @@ bool RedEye(QImage& img, const QRect& area, const OpControl& ctl) {
   QImage work = WorkCopy(img);
   const QRect r = area.intersected(work.rect());
   if (work.isNull() || r.isEmpty()) return false;
-  // A pixel counts as red eye when red clearly outweighs green and blue; its red
-  // becomes their mean, which keeps the pupil's brightness and the highlight.
+  // A pixel counts as red eye when it is plainly red: more than twice as red as it is
+  // green or blue. Skin, orange and yellow have far more green than half their red and
+  // keep their colours. The pupil's red becomes the mean of its green and blue, which
+  // leaves it dark and keeps the highlight.
   const bool ok = ForRows(work, r.top(), r.bottom() + 1, r.left(), r.right() + 1, ctl, [](QRgb& p) {
     const int red = qRed(p), g = qGreen(p), b = qBlue(p);
-    if (red > 50 && red * 10 > (g + b) * 9) p = qRgba((g + b) / 2, g, b, qAlpha(p));
+    if (red > 50 && red > 2 * std::max(g, b)) p = qRgba((g + b) / 2, g, b, qAlpha(p));
   });
   if (!ok) return false;
   img = std::move(work);
