@@ -25,6 +25,7 @@ class frmAbout : public vb::Form {
   void Winsock1_DataArrival();
 
  private:
+  void FitInfo();
   bool UpdateCheck();  // false when the program must end
   void Probe();
   void BuildFontList();
