@@ -114,6 +114,7 @@ frmBackground::frmBackground(bool forAll) : Form(QStringLiteral("frmBackground")
   cmdOK->Move(120, 5760, 1815, 375);
   cmdOK->Default(true);
   cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Cancel(true);
   cmdCancel->Move(2400, 5760, 1815, 375);
 
   QObject::connect(IkThumb2, &imaging::ThumbList::MouseDown, this,

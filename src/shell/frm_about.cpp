@@ -243,6 +243,14 @@ void frmAbout::FitInfo() {
   setFixedSize(width(), vb::TwipsToPixels(0, 0, 6975, kClientHeight + grow).height());
 }
 
+void frmAbout::Form_KeyDown(int& KeyCode, int) {
+  // The about box has no buttons: Escape closes it as its close box does. The splash
+  // stays while the start-up needs it.
+  if (KeyCode != vb::vbKeyEscape || Shell().StartingUp) return;
+  KeyCode = 0;
+  close();
+}
+
 frmAbout* AboutWindow() {
   return Ref().IfLoaded();
 }

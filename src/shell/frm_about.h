@@ -22,6 +22,7 @@ class frmAbout : public vb::Form {
 
   void Form_Load() override;
   void Form_Activate() override;
+  void Form_KeyDown(int& KeyCode, int Shift) override;
   void Winsock1_DataArrival();
 
  private:
