@@ -114,6 +114,7 @@ frmBackground::frmBackground(bool forAll) : Form(QStringLiteral("frmBackground")
   cmdOK->Move(120, 5760, 1815, 375);
   cmdOK->Default(true);
   cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Cancel(true);
   cmdCancel->Move(2400, 5760, 1815, 375);
 
   QObject::connect(IkThumb2, &imaging::ThumbList::MouseDown, this,
@@ -182,13 +183,13 @@ void frmBackground::Form_Unload(int&) {
 }
 
 namespace {
-// The supplied backgrounds of a folder by their names in the interface language
-// ([Backgrounds] White=...); the user's own keep their file names.
+// The backgrounds of a folder by name: the supplied ones by their names in the interface
+// language ([Backgrounds] White=...), the user's own by their file names without extension.
 QHash<QString, QString> BackgroundCaptions(const QString& folder) {
   QHash<QString, QString> names;
   for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
     const QString name = GetFromINI(QStringLiteral("Backgrounds"), f.completeBaseName());
-    if (!name.isEmpty()) names.insert(f.fileName(), name);
+    names.insert(f.fileName(), name.isEmpty() ? f.completeBaseName() : name);
   }
   return names;
 }
@@ -290,7 +291,8 @@ void frmBackground::cmdAddBackground_Click() {
   }
   const album::ProductSpecs& pr = album::Product();
   for (;;) {
-    const QString file = vb::prompts().OpenFile(QString(), QString(), QString());
+    const QString file =
+        vb::prompts().OpenFile(Msg("Add"), QString(), imaging::PictureFileFilter(Msg("AddFilter")));
     if (file.isEmpty()) return;
     const QSize px = ShownSize(file);
     const BackgroundSize need =

@@ -36,6 +36,7 @@ frmBorder::frmBorder(bool forAll, int slot)
   cmdOK->Move(120, 1320, 1455, 375);
   cmdOK->Default(true);
   cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Cancel(true);
   cmdCancel->Move(3360, 1320, 1455, 375);
   cmdColor->Events().Click = [this](int) { cmdColor_Click(); };
   chkAll->Events().Click = [this](int) { chkAll_Click(); };

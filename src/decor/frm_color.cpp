@@ -31,6 +31,7 @@ frmColor::frmColor(int fixedTextSlot) : Form(QStringLiteral("frmColor")), slot_(
   cmdOK->Move(120, 1320, 1335, 375);
   cmdOK->Default(true);
   cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Cancel(true);
   cmdCancel->Move(1920, 1320, 1335, 375);
   cmdColor->Events().Click = [this](int) { cmdColor_Click(); };
   cmdOK->Events().Click = [this](int) { cmdOK_Click(); };

@@ -49,6 +49,7 @@ OrderDialog::OrderDialog(const QString& name, double height) : Form(name) {
   cmdOK->Move(720, 3600 + shift, 1455, 375);
   cmdOK->Default(true);
   cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Cancel(true);
   cmdCancel->Move(2400, 3600 + shift, 1455, 375);
   cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
   cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };

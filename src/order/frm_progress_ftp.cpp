@@ -71,6 +71,7 @@ frmProgressFTP::frmProgressFTP() : Form(QStringLiteral("frmProgressFTP")) {
   PB1 = new vb::ProgressBar("PB1", frmTotalProgress);
   PB1->Move(120, 240, 2775, 255);
   cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Cancel(true);
   cmdCancel->Move(1080, 1920, 1095, 375);
   cmdCancel->Default(true);
   cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };

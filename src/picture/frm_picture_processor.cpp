@@ -149,6 +149,7 @@ frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
   cmdOK->Default(true);
   cmdOK->ToolTipText("Fit");
   cmdCancel = Button("cmdCancel", c, 120, 7680, 2535, 375);
+  cmdCancel->Cancel(true);
   IkDisp1 = new ImageDisplay(c);
   IkDisp1->setObjectName("IkDisp1");
   IkDisp1->setGeometry(vb::TwipsToPixels(2760, 120, 7935, 7935));

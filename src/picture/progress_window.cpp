@@ -25,6 +25,7 @@ ProgressWindow::ProgressWindow(const QString& name, const Layout& layout) : Form
   PB1->setTextVisible(false);
   PB1->setGeometry(vb::TwipsToPixels(layout.barLeft, layout.barTop, 2775, 255));
   cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Cancel(true);
   cmdCancel->Move(layout.cancelLeft, layout.cancelTop, 1095, 375);
   cmdCancel->Default(true);
 }

@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QTcpSocket>
 
+#include <algorithm>
+
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "app/program_pictures.h"
@@ -27,6 +29,10 @@ vb::FormRef<frmAbout>& Ref() {
   static vb::FormRef<frmAbout> ref;
   return ref;
 }
+
+// The window's and the information label's heights (twips) when the text fits.
+constexpr int kClientHeight = 2160;
+constexpr int kInfoHeight = 1215;
 
 // A request to the web service may keep the start-up waiting up to its timeouts: the
 // busy pointer shows meanwhile, and the splash keeps painting (the request pumps the
@@ -122,14 +128,14 @@ const QStringList& FontCandidateNames() {
 frmAbout::frmAbout() : Form("frmAbout") {
   FixedDialog();
   CenterOnShow(true);
-  Move(0, 0, 6975, 2160);
+  Move(0, 0, 6975, kClientHeight);
   BackColor(vb::vbWhite);
   vb::ContainerWidget* c = Client();
   imgLogo = new QLabel(c);
   imgLogo->setGeometry(vb::TwipsToPixels(120, 120, 1965, 1935));
   imgLogo->setScaledContents(true);
   lblInfo = new QLabel(c);
-  lblInfo->setGeometry(vb::TwipsToPixels(2400, 480, 4335, 1215));
+  lblInfo->setGeometry(vb::TwipsToPixels(2400, 480, 4335, kInfoHeight));
   lblInfo->setWordWrap(true);
   lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblVersion = new QLabel(c);
@@ -213,6 +219,7 @@ void frmAbout::Form_Activate() {
   t(1, [&] {
     lblInfo->setText(tx.frmAbout_lblInfo_Caption);
     lblVersion->setText(tx.frmAbout_lblVersion_Caption);
+    FitInfo();
   });
   t(2, [&] {
     if (Shell().StartingUp) {
@@ -223,6 +230,25 @@ void frmAbout::Form_Activate() {
       setWindowTitle(tx.frmAbout_Me_Caption2);
     }
   });
+}
+
+void frmAbout::FitInfo() {
+  // A text that takes more lines than the label holds (the French one does) gets the
+  // room it needs: the label, the version below it and the window grow by the difference.
+  const int room = vb::TwipsToPixels(2400, 480, 4335, kInfoHeight).height();
+  const int grow = std::max(0, lblInfo->heightForWidth(lblInfo->width()) - room) * vb::TwipsPerPixelY;
+  lblInfo->setGeometry(vb::TwipsToPixels(2400, 480, 4335, kInfoHeight + grow));
+  lblVersion->setGeometry(vb::TwipsToPixels(2400, 1800 + grow, 4335, 255));
+  // Grown in place: a splash already shown keeps its position.
+  setFixedSize(width(), vb::TwipsToPixels(0, 0, 6975, kClientHeight + grow).height());
+}
+
+void frmAbout::Form_KeyDown(int& KeyCode, int) {
+  // The about box has no buttons: Escape closes it as its close box does. The splash
+  // stays while the start-up needs it.
+  if (KeyCode != vb::vbKeyEscape || Shell().StartingUp) return;
+  KeyCode = 0;
+  close();
 }
 
 frmAbout* AboutWindow() {

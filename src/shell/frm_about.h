@@ -22,9 +22,11 @@ class frmAbout : public vb::Form {
 
   void Form_Load() override;
   void Form_Activate() override;
+  void Form_KeyDown(int& KeyCode, int Shift) override;
   void Winsock1_DataArrival();
 
  private:
+  void FitInfo();
   bool UpdateCheck();  // false when the program must end
   void Probe();
   void BuildFontList();

@@ -23,6 +23,7 @@ frmPages::frmPages() : Form(QStringLiteral("frmPages")) {
   cmdOK->Move(720, 1800, 1215, 375);
   cmdOK->Default(true);
   cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Cancel(true);
   cmdCancel->Move(2280, 1800, 1215, 375);
   cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
   cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };

@@ -82,6 +82,7 @@ frmNewSample::frmNewSample() : Form(QStringLiteral("frmNewSample")) {
   txtName->Move(120, 360, 3495, 285);
   cmdOK = Button(c, "cmdOK", 600, 840, true);
   cmdCancel = Button(c, "cmdCancel", 1920, 840, false);
+  cmdCancel->Cancel(true);
   cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
   cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
 }
@@ -132,6 +133,7 @@ frmNewSampleKal::frmNewSampleKal() : Form(QStringLiteral("frmNewSampleKal")) {
   cmbYear->Move(2520, 480, 1095, 315);
   cmdOK = Button(c, "cmdOK", 600, 1200, true);
   cmdCancel = Button(c, "cmdCancel", 1920, 1200, false);
+  cmdCancel->Cancel(true);
   cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
   cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
 }

@@ -51,6 +51,7 @@ frmWizard::frmWizard() : Form(QStringLiteral("frmWizard")) {
   cmdOK->Move(1740, 5160, 1455, 375);
   cmdOK->Default(true);
   cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Cancel(true);
   cmdCancel->Move(3660, 5160, 1455, 375);
   cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
   cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };

@@ -74,6 +74,7 @@ StepForm::StepForm(const QString& name, double clientW, double clientH) : Form(n
   vb::ContainerWidget* c = Client();
   cmdBack = new vb::CommandButton("cmdBack", c);
   cmdCancel = new vb::CommandButton("cmdCancel", c);
+  cmdCancel->Cancel(true);
   cmdNext = new vb::CommandButton("cmdNext", c);
   cmdNext->Default(true);
   cmdBack->Events().Click = [this](int) { cmdBack_Click(); };

@@ -261,6 +261,26 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
   EXPECT_EQ(library.entryList({"*.jpg"}, QDir::Files), before);
 }
 
+TEST_F(DecorTest, AddYourOwnAsksForAPictureAndAnAddedBackgroundGoesByName) {
+  const QString own = album::GetBGPath(1) + "01.jpg";
+  WriteJpeg(own, 64, 48, Qt::green);
+  QString added, supplied;
+  Then<decor::frmBackground>([&](decor::frmBackground& f) {
+    added = f.IkThumb2->CaptionOf("01.jpg");
+    supplied = f.IkThumb2->CaptionOf("White.jpg");
+    Click(f.cmdAddBackground);  // the file dialog is cancelled
+    Click(f.cmdCancel);
+  });
+  shell::MainWindow().mnuChangeBackgrounds_Click();
+  EXPECT_EQ(added, "01");
+  EXPECT_EQ(supplied, "White");
+  const auto asked = prompts->Shown("OpenFile");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].title, "Choose a picture for your own background");
+  EXPECT_EQ(asked[0].items, QStringList({"Pictures (*.jpg *.jpeg *.png *.bmp *.gif)"}));
+  QFile::remove(own);
+}
+
 TEST_F(DecorTest, HandedOverBackgroundDialogClosesWhenItsAlbumWentAway) {
   const QString file = testenv::NewDir("own2") + "/big.jpg";
   WriteJpeg(file, 2400, 1700, Qt::blue);

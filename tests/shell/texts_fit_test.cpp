@@ -293,11 +293,12 @@ class TextsFitTest : public ShellTest, public ::testing::WithParamInterface<cons
     ShellTest::TearDown();
   }
 
-  // Shows a window off screen, checks it and closes it again.
+  // Shows a window off screen as the program shows it (a window that fills its texts when
+  // it is activated has them then), checks it and closes it again.
   void Look(vb::Form* f, const std::function<void(vb::Form&)>& prepare = {}) {
     f->Load();
     if (prepare) prepare(*f);
-    f->show();
+    f->Show();
     QCoreApplication::processEvents();
     found << Check(*f);
     f->Unload();

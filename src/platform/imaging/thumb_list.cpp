@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringList>
 #include <QThreadPool>
 #include <QWheelEvent>
 
@@ -48,8 +49,14 @@ QColor FromColourNumber(int c) {
 
 }  // namespace
 
+QString PictureFileFilter(const QString& description) {
+  QStringList patterns;
+  for (const QString& type : QString::fromLatin1(kPictureTypes).split(' ')) patterns << "*." + type.toLower();
+  return description + " (" + patterns.join(' ') + ")|" + patterns.join(';');
+}
+
 ThumbList::ThumbList(QWidget* parent) : QAbstractScrollArea(parent), pool_(std::make_unique<QThreadPool>()) {
-  fileTypes_ = "JPG JPEG PNG BMP GIF";
+  fileTypes_ = kPictureTypes;
   pool_->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
   shown_.setMaxCost(kMinShown);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -26,6 +26,12 @@ namespace imaging {
 // Thumbnails are made and cached to fit a square of this many pixels.
 constexpr int kThumbBox = 160;
 
+// The picture kinds the program reads, as a list shows them unless told otherwise.
+inline constexpr char kPictureTypes[] = "JPG JPEG PNG BMP GIF";
+// An open-file dialog's filter for those kinds, in the classic form:
+// "<description> (*.jpg *.jpeg ...)|*.jpg;*.jpeg;...".
+QString PictureFileFilter(const QString& description);
+
 class ThumbList : public QAbstractScrollArea {
   Q_OBJECT
   Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
