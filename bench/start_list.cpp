@@ -1,5 +1,5 @@
 // The start dialog's album list over 200 albums of 400 pages, each page full (8 picture
-// boxes and 2 texts, about 1.3 MB a file): the list rebuilt from the albums folder,
+// boxes and 2 texts, about 680 KB a file): the list rebuilt from the albums folder,
 // every file read whole so that a damaged one is listed as such. Prints
 //   start list 200 albums of 400 pages: <s> s (best of the runs)
 //
