@@ -1,6 +1,7 @@
 // Album Studio: design photo albums, calendars, cards and posters and order them.
 
 #include "app/error_reporter.h"
+#include "app/program_pictures.h"
 #include "app/qt_translations.h"
 #include "app/text_table.h"
 #include "platform/forms/application.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
   // Errors no handler trapped reach the reporter from the application object.
   vb::Application app(argc, argv);
+  UseDesktopEntry();
   InstallQtTranslations(GetFromINI("Language", "sLanguage"));
   InstallErrorReporter();
   try {

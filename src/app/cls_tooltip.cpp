@@ -98,6 +98,10 @@ bool clsToolTip::AddTool(QWidget* w, const QString& text) {
   bufferLen_ = std::max<int32_t>(bufferLen_, int32_t(t->text.size()) + 1);
   Watch(w, true);
   w->setAttribute(Qt::WA_Hover, true);
+  // A tip shown for a control does not outlive it (its pointer may read null by now).
+  t->gone = QObject::connect(w, &QObject::destroyed, this, [this](QObject* control) {
+    if (TipVisible() && (!shownFor_ || shownFor_.data() == control)) Hide();
+  });
   tools_.push_back(std::move(t));
   return true;
 }
@@ -111,6 +115,7 @@ bool clsToolTip::RemoveTool(QWidget* w) {
   for (auto it = tools_.begin(); it != tools_.end(); ++it) {
     if ((*it)->widget == w && w) {
       Watch(w, false);
+      QObject::disconnect((*it)->gone);
       tools_.erase(it);
       if (hover_ == w) hover_ = nullptr;
       if (shownFor_ == w) Hide();

@@ -73,6 +73,7 @@ class clsToolTip : public QObject {
     QPointer<QWidget> widget;
     QString text;
     bool hasText = false;
+    QMetaObject::Connection gone;  // the control's end, which takes its tip along
   };
   Tool* Find(QWidget* w) const;
   QString WithHeader(const QString& text) const;

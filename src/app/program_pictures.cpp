@@ -1,6 +1,7 @@
 #include "app/program_pictures.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QWidget>
 
@@ -17,4 +18,8 @@ QPixmap ProgramPicture(const QString& name) {
 
 void LoadProgramIcon(QWidget& window) {
   window.setWindowIcon(QIcon(ProgramPicture("icon32.ico")));
+}
+
+void UseDesktopEntry() {
+  QGuiApplication::setDesktopFileName(QStringLiteral(ALBUM_DESKTOP_ID));
 }

@@ -71,9 +71,12 @@ void PictureBrowser::CreatePicThumbs(const QString& sPath) {
   // reloaded list (a file added or removed meanwhile moves it).
   QString selected;
   t(4, [&] { selected = IkThumb1->SelectedFile(); });
+  // The texts and the hover record are the old list's: its tip goes with them.
   t(5, [&] {
     ThumbInfoTexts.assign(1, QString());
     ThumbCount = 0;
+    LastThumbHover = kNoThumbHover;
+    SetThumbToolTip({});
   });
   t(6, [&] {
     if (QFileInfo(sPath).isDir()) GetThumbs(*IkThumb1, sPath);
@@ -195,6 +198,7 @@ void ConnectPictureBrowser(imaging::FolderTree* tree, ThumbListControl* list) {
   PictureBrowser& b = Browser();
   b.FT1 = tree;
   b.IkThumb1 = list;
+  b.LastThumbHover = PictureBrowser::kNoThumbHover;
   QObject::connect(tree, &imaging::FolderTree::FolderClick, tree, [] { Browser().FT1_FolderClick(); });
   QObject::connect(list, &imaging::ThumbList::ThumbInfo, list,
                    [](const QString& folder, const QString& file, int index, int count) {
@@ -234,6 +238,7 @@ void InstallPictureBrowser(frmBrenvix& window) {
   QObject::connect(list, &QObject::destroyed, [] {
     Browser().IkThumb1 = nullptr;
     Browser().FT1 = nullptr;
+    Browser().LastThumbHover = PictureBrowser::kNoThumbHover;
   });
 }
 

@@ -32,8 +32,11 @@ struct PictureBrowser {
 
   // Information texts by thumbnail index from 1; element 0 is never used.
   std::vector<QString> ThumbInfoTexts{QString()};
-  int ThumbCount = 0;      // number of thumbnails last reported
-  int LastThumbHover = 0;  // index whose tooltip was set last
+  int ThumbCount = 0;  // number of thumbnails last reported
+  // Index whose tooltip was set last, for the list as it shows now: a reloaded list
+  // starts with none, so that its first hover sets its own text.
+  static constexpr int kNoThumbHover = -1;
+  int LastThumbHover = kNoThumbHover;
 
   void CreatePicThumbs(const QString& sPath);
   void FT1_FolderClick();

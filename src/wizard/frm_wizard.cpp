@@ -103,16 +103,24 @@ void frmWizard::RefreshList() {
   LV1->Clear();
   const TextTable& tt = Texts();
   const QString unreadable = GetFromINI(QStringLiteral("frmWizard"), QStringLiteral("LV1.Unreadable"));
-  const QStringList folders = QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-  for (const QString& n : folders) {
+  // The album folders in the file system's order; their files are parsed all at once.
+  QStringList names, files;
+  for (const QString& n : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
     t(3, [&] {
       const QString f = album::AlbumPath(dir, n);
-      const QFileInfo fi(f);
-      if (!fi.isFile()) return;
+      if (!QFileInfo(f).isFile()) return;
+      names << n;
+      files << f;
+    });
+  }
+  const std::vector<ListedRoot> roots = ReadListedRoots(files);
+  for (qsizetype k = 0; k < names.size(); ++k) {
+    t(3, [&] {
+      const QString& n = names[k];
       vb::ListItem& row = LV1->Add(QStringLiteral("key_") + n, n);
-      row.SubItems(1, ListDate(fi.lastModified()));
-      // A file that cannot be read is listed as such; the listing goes on.
-      const ListedRoot root = ReadListedRoot(f);
+      row.SubItems(1, ListDate(QFileInfo(files[k]).lastModified()));
+      // A file that does not load is listed as such; the listing goes on.
+      const ListedRoot& root = roots[size_t(k)];
       if (!root.readable) {
         row.SubItems(2, unreadable);
         row.ToolTipText(unreadable);

@@ -1,8 +1,13 @@
 #pragma once
 // What the start dialog's list shows of an album file: its root element's name and
-// ORDER. Read from the root's start tag and the file's last bytes, not the whole file.
+// ORDER, or that the file does not load. Each file is parsed whole, as opening it
+// parses it, so that a file damaged anywhere is listed as damaged; the files of one
+// list are parsed on worker threads at once.
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace wizard {
 
@@ -12,9 +17,8 @@ struct ListedRoot {
   QString order;          // its ORDER, "" when absent
 };
 
-// A file that is anything but plain (a document type, another encoding, a root whose
-// start tag does not end near the start, a file that does not end with the root's end
-// tag) is parsed whole instead, so that a damaged file shows as unreadable.
 ListedRoot ReadListedRoot(const QString& path);
+// The roots of the files, in the order given.
+std::vector<ListedRoot> ReadListedRoots(const QStringList& paths);
 
 }  // namespace wizard

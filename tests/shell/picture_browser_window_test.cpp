@@ -134,3 +134,44 @@ TEST_F(PictureBrowserWindowTest, TipsFollowThePointerFromThumbnailToThumbnail) {
   moveTo(4);
   EXPECT_TRUE(QTest::qWaitFor([&] { return shows("p4.jpg"); }));
 }
+
+// The tip belongs to the list it was made for: after another folder is opened the same
+// place names the new folder's picture, and a tip does not outlive its list.
+TEST_F(PictureBrowserWindowTest, TipsOfANewFolderNameItsPicturesAndGoWithTheirList) {
+  vb::ScopedScriptedPrompts prompts;  // the start-up's first dialog
+  const QString a = testenv::NewDir("tips_a"), b = testenv::NewDir("tips_b");
+  QImage img(64, 48, QImage::Format_RGB32);
+  img.fill(Qt::darkGreen);
+  for (const QString& f : {a + "/a1.jpg", a + "/a2.jpg", b + "/b1.jpg"}) ASSERT_TRUE(img.save(f));
+  frmBrenvix& w = Start();
+  auto* tree = qobject_cast<imaging::FolderTree*>(w.FT1);
+  auto* list = dynamic_cast<ThumbListControl*>(w.IkThumb1);
+  ASSERT_TRUE(tree && list);
+  const auto open = [&](const QString& folder) {
+    tree->SetSelectedFolder(folder);
+    Browser().FT1_FolderClick();
+  };
+  open(a);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  list->show();
+  clsToolTip& tip = oToolTip();
+  const auto moveTo = [&](int index, int dx) {
+    QTest::mouseMove(w.windowHandle(),
+                     list->viewport()->mapTo(&w, list->CellRect(index).center() + QPoint(dx, 0)));
+  };
+  const auto shows = [&](const QString& file) {
+    return tip.TipVisible() && tip.TipWindow()->text().startsWith(file + "\n");
+  };
+  moveTo(1, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shows("a1.jpg"); }));
+
+  open(b);  // the pointer rests on the first thumbnail meanwhile
+  EXPECT_FALSE(tip.TipVisible());
+  moveTo(1, 2);  // still the first thumbnail, now b's
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows("b1.jpg"); }));
+  EXPECT_EQ(tip.ToolText(*list).section("\r\n", 0, 0), "b1.jpg");
+
+  DestroyMainWindow();
+  EXPECT_FALSE(tip.TipVisible());
+}

@@ -1,5 +1,5 @@
-// What the start dialog's list reads of an album file: the root's name and ORDER from
-// its start tag, and "unreadable" for a damaged file, as a whole parse would say.
+// What the start dialog's list reads of an album file: the root's name and ORDER, and
+// "unreadable" for a file damaged anywhere, as opening it would find.
 #include <gtest/gtest.h>
 
 #include "common/test_env.h"
@@ -28,6 +28,10 @@ TEST(ListedAlbum, ReadsTheRootsOrderAndKnowsADamagedFile) {
       {"<ALBUM ORDER=\"5\"/><PAGE/>", false, "", ""},
       {"<ALBUM ORDER=\"5>" + pages + "</ALBUM>", false, "", ""},
       {"", false, "", ""},
+      // Damaged in the middle, with a sound start tag and end.
+      {"<ALBUM ORDER=\"5\"><PAGE NR=\"1\"><TEXT>a</PAGE></ALBUM>", false, "", ""},
+      {"<ALBUM ORDER=\"5\">" + pages + "<PAGE NR=\"2\" <PAGE NR=\"3\"/>" + pages + "</ALBUM>", false, "", ""},
+      {"<ALBUM ORDER=\"5\">" + pages.left(40) + pages.mid(45) + "</ALBUM>", false, "", ""},
   };
   const QString dir = testenv::NewDir("listed-album");
   for (const Case& c : cases) {
@@ -39,4 +43,25 @@ TEST(ListedAlbum, ReadsTheRootsOrderAndKnowsADamagedFile) {
     EXPECT_EQ(r.order, c.order);
   }
   EXPECT_FALSE(wizard::ReadListedRoot(dir + "/missing.aml").readable);
+}
+
+// Many files at once, on worker threads: each result stays with its own file.
+TEST(ListedAlbum, ReadsManyFilesInTheirOwnOrder) {
+  const QString dir = testenv::NewDir("listed-albums");
+  QStringList paths;
+  for (int i = 0; i < 40; ++i) {
+    paths << dir + QString("/%1.aml").arg(i);
+    testenv::WriteFile(paths.last(), i % 7 == 3
+                                         ? QByteArray("<ALBUM ORDER=\"x\"><PAGE></ALBUM>")
+                                         : "<ALBUM ORDER=\"" + QByteArray::number(i) + "\"><PAGE/></ALBUM>");
+  }
+  paths << dir + "/missing.aml";
+  const std::vector<wizard::ListedRoot> roots = wizard::ReadListedRoots(paths);
+  ASSERT_EQ(roots.size(), 41u);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(roots[size_t(i)].readable, i % 7 != 3) << i;
+    EXPECT_EQ(roots[size_t(i)].order, i % 7 == 3 ? "" : QString::number(i)) << i;
+  }
+  EXPECT_FALSE(roots[40].readable);
+  EXPECT_TRUE(wizard::ReadListedRoots({}).empty());
 }

@@ -127,17 +127,26 @@ TEST_F(ManagerTest, AnAlbumThatFailsToLoadLeavesTheOpenAlbumAndItsName) {
   EXPECT_EQ(album::Album().PageType, "10LUX");
 }
 
-// The list reads only the root's start tag and the file's end: a file damaged in the
-// middle shows what its root says, and opening it is refused with the reader's message,
-// the open album and its changes kept and the file left as it was.
-TEST_F(ManagerTest, AnAlbumDamagedInTheMiddleIsListedByItsRootAndRefusedWhenOpened) {
+// A file damaged in its middle, its start tag and end sound, is listed as damaged as a
+// file damaged anywhere else, and the sound ones beside it as before; opening it is
+// refused with the reader's message, the open album and its changes kept and the file
+// left as it was.
+TEST_F(ManagerTest, AnAlbumDamagedInTheMiddleIsListedAsDamagedAndRefusedWhenOpened) {
   OpenChanged("Lux");
   const QByteArray damaged =
       "<ALBUM PAGETYPE=\"10A4\" ORDER=\"4712\" VERSION=\"2.9a\" COVER=\"P\"><PAGE NR=\"1\">"
       "<PICTURE LEFT=\"800\" FILE=\"01.jpg\"</PAGE></ALBUM>";
   testenv::WriteFile(dir + "Damaged/Damaged.aml", damaged);
+  // A sound album with a piece cut out of its middle, from within page 2 to page 5.
+  const QByteArray sound = testenv::ReadFile(dir + "TwoSidedA4/TwoSidedA4.aml");
+  const qsizetype from = sound.indexOf("<PAGE NR=\"2\"") + 3, to = sound.indexOf("<PAGE NR=\"5\"");
+  ASSERT_TRUE(from > 3 && to > from);
+  testenv::WriteFile(dir + "Cut/Cut.aml", sound.left(from) + sound.mid(to));
   Then<frmWizard>([this](frmWizard& f) {
-    EXPECT_EQ(f.LV1->ListItems("key_Damaged").SubItems(2), "4712");
+    EXPECT_EQ(Column(f, 3), QStringList({"", "", "4711", "unreadable", "unreadable", "unreadable"}));
+    EXPECT_EQ(f.LV1->ListItems("key_Damaged").ToolTipText(), "unreadable");
+    EXPECT_EQ(f.LV1->ListItems("key_Cut").ToolTipText(), "unreadable");
+    EXPECT_EQ(f.LV1->ListItems("key_TwoSidedA4").ToolTipText(), Texts().frmWizard_LV1_ToolTip2);
     p->AnswerMsgBox(vb::vbNo);  // the changed album is not saved first
     DoubleClick(f.LV1->viewport(), RowCentre(f, "Damaged"));
   });

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "art.h"
 #include "products.h"
 
@@ -234,9 +236,12 @@ QImage Preview(const QString& name) {
     const QRectF front(104.5 - w / 2 - 4, 104.5 - h / 2 + 4, w, h);
     Shadowed(p, front, Qt::white, 1);
     PhotoOn(p, front.adjusted(6, 6, -6, -h * 0.24), name == "CRD2" ? 1 : 0);
-    p.setPen(kInk);
-    p.setFont(HouseFont(10, true));
-    p.drawText(QRectF(front.left(), front.bottom() - h * 0.22, w, h * 0.2), Qt::AlignCenter, "Greetings");
+    // A greeting line without words, as on the albums' covers: the preview serves every
+    // interface language.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xcf, 0xd6, 0xdc));
+    const double lineW = std::min(w * 0.6, 70.0), lineY = front.bottom() - h * 0.12 - 2.5;
+    p.drawRoundedRect(QRectF(front.center().x() - lineW / 2, lineY, lineW, 5), 2, 2);
   } else if (name == "POSTER") {
     p.translate(104.5, 104.5);
     p.rotate(-4);
