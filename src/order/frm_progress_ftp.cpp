@@ -231,15 +231,19 @@ UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString
     if (!url.isEmpty()) reply = InetGetURL(url);
   });
   close();
-  const QString noReply = GetFromINI(QStringLiteral("frmOrderInternet"), QStringLiteral("CheckConn")) + " " +
-                          Texts().AppMail + ".";
+  // The texts of the two failures name the address to write to.
+  auto withMail = [](const char* key) {
+    return GetFromINI(QStringLiteral("frmOrderInternet"), QString::fromLatin1(key)) + " " + Texts().AppMail +
+           ".";
+  };
   const OrderReply judged = JudgeOrderReply(reply);
   if (judged.kind == OrderReply::Refused) {
-    Critical(judged.text);
+    // A refusal without a reason still says what happened.
+    Critical(judged.text.isEmpty() ? withMail("Refused") : judged.text);
     return UploadOutcome::Refused;
   }
   if (judged.kind != OrderReply::Number) {
-    Critical(noReply);
+    Critical(withMail("CheckConn"));
     return UploadOutcome::Failed;
   }
   const QString number = judged.text;

@@ -133,6 +133,11 @@ TEST_F(UploadTest, ARefusalOrAReplyWithoutANumberStoresNothing) {
        UploadOutcome::Refused,
        "No orders today"},
       {{"--submit-reply", "<ORDER TYPE=\"err\">Closed</ORDER>"}, UploadOutcome::Refused, "Closed"},
+      {{"--submit-reply", "<ORDER TYPE=\"ERR\"/>"},
+       UploadOutcome::Refused,
+       "The print service has not accepted the order and gave no reason. Please try again later, or write "
+       "to " +
+           Texts().AppMail + "."},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">  </ORDER>"}, UploadOutcome::Failed, noReply},
       // A proxy's error page with HTTP 200, and replies not in the service's form.
       {{"--submit-type", "text/html", "--submit-reply", kBadGateway}, UploadOutcome::Failed, noReply},
