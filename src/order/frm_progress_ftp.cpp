@@ -124,8 +124,8 @@ void frmProgressFTP::Pump() {
   sincePump_.start();
 }
 
-UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString& sLast,
-                       const QString& sMail) {
+UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString& sLast, const QString& sMail,
+                       const vb::FtpOptions& ftp) {
   if (sFirst.isEmpty() || sLast.isEmpty() || sMail.isEmpty() || a.albumsDir.isEmpty() ||
       a.albumName.isEmpty() || !a.doc)
     return UploadOutcome::NotStarted;
@@ -139,7 +139,7 @@ UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString
   w.show();
   const QString stamp = OrderStamp(QDateTime::currentDateTime());
   // One login for the whole order; a transfer after a lost connection logs in again.
-  vb::FtpSession session(OrderAccount());
+  vb::FtpSession session(OrderAccount(), ftp);
   auto progress = [&w](int percent) { return w.FileProgress(percent); };
   auto close = [&w] {
     w.Uploading = false;
