@@ -7,7 +7,10 @@ Serves --root on 127.0.0.1 for one account (--user, --password) with full rights
 --fail PATTERN:N refuses the first N uploads of files whose name matches PATTERN
 (shell wildcards, any folder), to try
 retries and failures; it may be given more than once. --slow N reads uploads at about N
-bytes a second, as a peer on a poor line would. --log FILE
+bytes a second, as a peer on a poor line would. --silent-after-226 stops answering
+on a control connection once a file's transfer there has been confirmed (226), keeping
+the connection open, as a server that hangs between files does; a new connection is
+answered again. --log FILE
 appends a line for each login ("login <user>"). Prints the port on stdout when ready and
 stops by itself after --lifetime seconds (0: never).
 """
@@ -56,6 +59,8 @@ def main():
     p.add_argument("--password", default="mintorac842")
     p.add_argument("--fail", action="append", default=[], help="PATTERN:N refuse N uploads of matching files")
     p.add_argument("--slow", type=int, default=0, help="read uploads at about this many bytes a second")
+    p.add_argument("--silent-after-226", action="store_true",
+                   help="stop answering on a connection after its first confirmed transfer")
     p.add_argument("--log", default="", help="append a line per login to this file")
     p.add_argument("--lifetime", type=float, default=120.0, help="seconds before the server stops (0: never)")
     p.add_argument("--text-ini", default="", help="take account and port from this language file")
@@ -87,6 +92,22 @@ def main():
                         self.respond("451 Upload refused for a test.")
                         return
             return super().ftp_STOR(file, mode)
+
+        silent = False
+
+        def respond(self, resp, *args, **kwargs):
+            if self.silent:
+                return
+            super().respond(resp, *args, **kwargs)
+            if a.silent_after_226 and resp.startswith("226"):
+                self.silent = True
+
+        def found_terminator(self):
+            if self.silent:  # the command is read and left without an answer
+                self._in_buffer = []
+                self._in_buffer_len = 0
+                return
+            super().found_terminator()
 
         def on_login(self, username):
             if a.log:

@@ -6,7 +6,9 @@ Answers GET requests on 127.0.0.1:
   any path ?ACTION=CLIENTERROR an empty reply
   any path ?ACTION=UPDATECHECK2 the reply given with --update-reply
   any path ?ACTION=album.submit the reply given with --submit-reply (of the type given
-                               with --submit-type)
+                               with --submit-type); with --submit-script FILE, a JSON
+                               list of reply bodies, answered one per request in turn
+                               (the last one repeated)
   any path ?ACTION=BYTES&N=n   n bytes of "x" (a reply of any length, sent in pieces;
                                with &LENGTH=1 its length is announced)
 Every request is recorded as one JSON line in the --log file: the path, the raw
@@ -30,6 +32,8 @@ def main():
                    help="reply body for ACTION=UPDATECHECK2")
     p.add_argument("--submit-reply", default='<ORDER TYPE="OK">1000</ORDER>',
                    help="reply body for ACTION=album.submit")
+    p.add_argument("--submit-script", default="",
+                   help="JSON file: a list of ACTION=album.submit reply bodies, one per request")
     p.add_argument("--submit-type", default="text/xml",
                    help="content type of the ACTION=album.submit reply (an error page: text/html)")
     p.add_argument("--status", type=int, default=200, help="HTTP status of action replies")
@@ -37,6 +41,19 @@ def main():
     a = p.parse_args()
 
     lock = threading.Lock()
+    script = []
+    if a.submit_script:
+        with open(a.submit_script, encoding="utf-8") as f:
+            script = json.load(f)
+    submits = [0]  # album.submit requests answered so far
+
+    def submit_reply():
+        if not script:
+            return a.submit_reply
+        with lock:
+            n = submits[0]
+            submits[0] += 1
+        return script[min(n, len(script) - 1)]
 
     class Handler(BaseHTTPRequestHandler):
         def log_message(self, fmt, *args):  # keep stderr quiet
@@ -59,7 +76,7 @@ def main():
             elif action == "UPDATECHECK2":
                 body, ctype = a.update_reply, "text/xml"
             elif action == "album.submit":
-                body, ctype = a.submit_reply, a.submit_type
+                body, ctype = submit_reply(), a.submit_type
             else:
                 body, ctype = "", "text/plain"
             data = body.encode("utf-8")

@@ -1,11 +1,15 @@
 #include "order/frm_order.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+
+#include <algorithm>
 
 #include "app/text_table.h"
 #include "order/frm_progress_ftp.h"
 #include "order/order_cd.h"
 #include "order/order_rules.h"
+#include "platform/forms/title_bar.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 
@@ -63,7 +67,7 @@ void OrderDialog::Form_Load() {
   vb::Trap t(Name() + ":Form_Load");
   t(1, [&] { Icon(QStringLiteral("icon32.ico")); });
   t(2, [&] {
-    Caption("'" + CurrentOrder().albumName + "' " + GetFromINI(Name(), QStringLiteral("Me.Caption")));
+    FitTitle(CurrentOrder().albumName, GetFromINI(Name(), QStringLiteral("Me.Caption")));
     SetCaptions();
   });
   t(3, [&] {
@@ -75,6 +79,24 @@ void OrderDialog::Form_Load() {
     txtFirst->SetFocus();
     txtFirst->SelectAll();
   });
+}
+
+void OrderDialog::FitTitle(const QString& albumName, const QString& words) {
+  constexpr int kMaxPixels = 600;  // about twice the dialog's own width
+  auto title = [&](const QString& name) { return "'" + name + "' " + words; };
+  QString name = albumName;
+  if (vb::TitleBarNeed(*this, title(name)) > kMaxPixels)
+    name = QFontMetrics(vb::TitleBarFont(*this))
+               .elidedText(name, Qt::ElideRight, kMaxPixels - vb::TitleBarNeed(*this, title({})));
+  const int extra = std::min(vb::TitleBarNeed(*this, title(name)), kMaxPixels) - width();
+  if (extra > 0) {
+    // Wider, with the controls kept in the middle.
+    Move(Left(), Top(), Width() + extra * vb::TwipsPerPixelX, Height());
+    for (vb::Control* c : std::initializer_list<vb::Control*>{frmInfo, lblFirst, txtFirst, lblLast, txtLast,
+                                                              lblMail, txtMail, cmdOK, cmdCancel})
+      c->Left(c->Left() + extra / 2 * vb::TwipsPerPixelX);
+  }
+  Caption(title(name));
 }
 
 bool OrderDialog::CheckFields(const CustomerDetails& d) {

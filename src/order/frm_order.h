@@ -26,6 +26,10 @@ class OrderDialog : public vb::Form {
   // The field check; false after its box was shown and the focus moved.
   bool CheckFields(const CustomerDetails& d);
   virtual void SetCaptions() = 0;
+  // The caption "'<album name>' <words>": the dialog widens for a long album name, up
+  // to about twice its width, and a name longer still is shortened with "…", so that
+  // the title bar shows the fixed words whole.
+  void FitTitle(const QString& albumName, const QString& words);
 
  private:
   void SetFieldsEnabled(bool on);

@@ -125,8 +125,8 @@ void frmProgressFTP::Pump() {
   sincePump_.start();
 }
 
-UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString& sLast,
-                       const QString& sMail) {
+UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString& sLast, const QString& sMail,
+                       const vb::FtpOptions& ftp) {
   if (sFirst.isEmpty() || sLast.isEmpty() || sMail.isEmpty() || a.albumsDir.isEmpty() ||
       a.albumName.isEmpty() || !a.doc)
     return UploadOutcome::NotStarted;
@@ -140,7 +140,7 @@ UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString
   w.show();
   const QString stamp = OrderStamp(QDateTime::currentDateTime());
   // One login for the whole order; a transfer after a lost connection logs in again.
-  vb::FtpSession session(OrderAccount());
+  vb::FtpSession session(OrderAccount(), ftp);
   auto progress = [&w](int percent) { return w.FileProgress(percent); };
   auto close = [&w] {
     w.Uploading = false;
@@ -232,15 +232,19 @@ UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString
     if (!url.isEmpty()) reply = InetGetURL(url);
   });
   close();
-  const QString noReply = GetFromINI(QStringLiteral("frmOrderInternet"), QStringLiteral("CheckConn")) + " " +
-                          Texts().AppMail + ".";
+  // The texts of the two failures name the address to write to.
+  auto withMail = [](const char* key) {
+    return GetFromINI(QStringLiteral("frmOrderInternet"), QString::fromLatin1(key)) + " " + Texts().AppMail +
+           ".";
+  };
   const OrderReply judged = JudgeOrderReply(reply);
   if (judged.kind == OrderReply::Refused) {
-    Critical(judged.text);
+    // A refusal without a reason still says what happened.
+    Critical(judged.text.isEmpty() ? withMail("Refused") : judged.text);
     return UploadOutcome::Refused;
   }
   if (judged.kind != OrderReply::Number) {
-    Critical(noReply);
+    Critical(withMail("CheckConn"));
     return UploadOutcome::Failed;
   }
   const QString number = judged.text;

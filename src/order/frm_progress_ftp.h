@@ -5,6 +5,7 @@
 
 #include "order/order_state.h"
 #include "platform/forms/forms.h"
+#include "platform/ftp_client.h"
 
 namespace order {
 
@@ -48,9 +49,10 @@ class frmProgressFTP : public vb::Form {
   QElapsedTimer sincePump_;
 };
 
-// The whole order by upload of `album`; returns when its messages are over.
+// The whole order by upload of `album`; returns when its messages are over. `ftp`
+// holds the transfers' time limits.
 UploadOutcome FTPAlbum(const OrderAlbum& album, const QString& sFirst, const QString& sLast,
-                       const QString& sMail);
+                       const QString& sMail, const vb::FtpOptions& ftp = {});
 
 // The progress window while an upload runs, else nullptr (tests).
 frmProgressFTP* RunningUpload();

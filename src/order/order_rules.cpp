@@ -26,12 +26,15 @@ QString OrderStamp(const QDateTime& t) {
 
 OrderReply JudgeOrderReply(const QString& reply) {
   vb::XmlDoc doc;
-  if (reply.trimmed().isEmpty() || !doc.loadXml(reply)) return {};
+  if (reply.trimmed().isEmpty() || !doc.loadXml(reply) || !vb::XmlDoc::EndsAtRoot(reply)) return {};
   const vb::XmlNode root = doc.root();
-  if (!root || root.childCount() > 0 || root.name().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0)
+  // The service names its answer's kind in TYPE: an element without it is a web
+  // server's or a proxy's page ("<h1>502</h1>"), whatever its text.
+  if (!root || !root.hasAttr(QStringLiteral("TYPE")) || root.childCount() > 0 ||
+      root.name().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0)
     return {};
   if (root.attr(QStringLiteral("TYPE")).compare(QLatin1String("ERR"), Qt::CaseInsensitive) == 0)
-    return {OrderReply::Refused, root.text()};
+    return {OrderReply::Refused, root.text().trimmed()};
   const QString number = root.text().trimmed();
   if (number.isEmpty() || number.size() > kMaxOrderNumber) return {};
   for (QChar c : number)

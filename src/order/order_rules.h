@@ -30,9 +30,10 @@ struct Notification {
 };
 QString NotificationQuery(const Notification& n);
 
-// The notification's reply, judged. Only the service's own form counts: an XML root
-// element holding nothing but text, not an HTML page. TYPE "ERR" (any letter case) is
-// a refusal with the root's text as its message; otherwise the text is the order
+// The notification's reply, judged. Only the service's own form counts: one XML root
+// element that carries TYPE and holds nothing but text, with nothing after it; not an
+// HTML page. TYPE "ERR" (any letter case) is a refusal with the root's text, trimmed,
+// as its message ("" when the service gave none); otherwise the text is the order
 // number, which must be one token of at most kMaxOrderNumber printable characters.
 // Anything else, an empty reply included, counts as no connection.
 constexpr int kMaxOrderNumber = 40;

@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QUrl>
 
+#include <set>
+
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include "platform/curl_run.h"
 
@@ -38,6 +41,18 @@ int LimitUnsent(void*, curl_socket_t fd, curlsocktype) {
   const int unsent = 16 * 1024;
   (void)::setsockopt(fd, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsent, sizeof unsent);
   return CURL_SOCKOPT_OK;
+}
+
+// The sockets libcurl opens and closes for a session, kept in its set (`user`).
+curl_socket_t OpenSocket(void* user, curlsocktype, curl_sockaddr* a) {
+  const curl_socket_t fd = ::socket(a->family, a->socktype, a->protocol);
+  if (fd != CURL_SOCKET_BAD) static_cast<std::set<curl_socket_t>*>(user)->insert(fd);
+  return fd;
+}
+
+int CloseSocket(void* user, curl_socket_t fd) {
+  static_cast<std::set<curl_socket_t>*>(user)->erase(fd);
+  return ::close(fd);
 }
 
 // Runs the transfer, calling `progress` with the upload's percentage between steps.
@@ -79,7 +94,11 @@ struct FtpSession::Handles {
   CURLM* multi = nullptr;
   curl_slist* quote = nullptr;
   QByteArray url, user, password;  // libcurl keeps pointers to them
+  std::set<curl_socket_t> sockets;  // open, kept connections included
   ~Handles() {
+    // The kept connection ends without waiting for the server's goodbye, which a
+    // server that stopped answering would make the reply time limit long.
+    for (curl_socket_t fd : sockets) ::shutdown(fd, SHUT_RDWR);
     if (easy) curl_easy_cleanup(easy);
     if (multi) curl_multi_cleanup(multi);
     if (quote) curl_slist_free_all(quote);
@@ -101,9 +120,14 @@ struct FtpSession::Handles {
     curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(o.connectTimeoutMs));
+    curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, o.responseTimeoutSeconds);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, o.lowSpeedBytesPerSecond);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, o.lowSpeedSeconds);
     curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &LimitUnsent);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &sockets);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &sockets);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
     return easy;
   }

@@ -1,8 +1,9 @@
 #pragma once
 // FTP over libcurl: making folders and uploading files on one connection, with a
-// connect timeout and a low-speed limit but no overall timeout (a large upload must
-// not be cut off). The account goes to libcurl as user and password options, never
-// into a URL, and is never part of an error text. TLS is used when the server offers it.
+// connect timeout, a time limit for each reply of the server and a low-speed limit but
+// no overall timeout (a large upload must not be cut off). The account goes to libcurl
+// as user and password options, never into a URL, and is never part of an error text.
+// TLS is used when the server offers it.
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,10 @@ struct FtpAccount {
 
 struct FtpOptions {
   int connectTimeoutMs = 8000;
+  // A command whose reply takes longer ends the transfer and the connection: a kept
+  // connection whose server stopped answering is given up, and the next transfer
+  // connects anew.
+  long responseTimeoutSeconds = 30;
   long lowSpeedBytesPerSecond = 1;  // slower than this ...
   long lowSpeedSeconds = 60;        // ... for this long aborts the transfer
 };

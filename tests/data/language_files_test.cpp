@@ -255,6 +255,7 @@ const std::vector<Recipe>& Recipes() {
       {"@modGlobal/sProgress", " ", "$Percent", "%"},
       {"@frmProgressFTP/frmTotalProgress.Caption", ": ", "$Percent", "%"},
       {"@frmOrderInternet/CheckConn", " ", "$AppMail", "."},
+      {"@frmOrderInternet/Refused", " ", "$AppMail", "."},
       {"@frmOrderCD/OK1", " ", "@frmOrderCD/OK2"},
       {"@modGlobal/CheckEmptyLeafs1a", " ", "$Count", " ", "@modGlobal/CheckEmptyLeafs1b", "\r\n",
        "@modGlobal/CheckEmptyLeafs2", "\r\n", "@modGlobal/CheckEmptyLeafs3"},

@@ -1,6 +1,8 @@
 // The album list's commands: deleting albums, ordering a listed album (never touching
 // the album open in the main window) and joining albums; and the whole order driven
 // from the shown main window.
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -316,28 +318,67 @@ TEST_F(AlbumListTest, TheWholeOrderThroughTheShownMainWindow) {
   EXPECT_EQ(Boxes().back(), GetFromINI("frmOrderInternet", "OK"));
 }
 
-TEST_F(AlbumListTest, AnErrorPageFromTheServiceEndsTheOrderWithNoConnection) {
-  testenv::LocalWebService web(
-      {"--submit-type", "text/html", "--submit-reply",
-       "<html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1></body></html>"});
+TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog) {
+  const QString noReply = GetFromINI("frmOrderInternet", "CheckConn") + " " + Texts().AppMail + ".";
+  const QString refused =
+      "The print service has not accepted the order and gave no reason. Please try again later, or write "
+      "to " +
+      Texts().AppMail + ".";
+  struct Case {
+    QString reply;
+    QString box;  // the last message of the order
+  } cases[] = {
+      // Error pages of web servers and proxies, answered with HTTP 200.
+      {"<h1>502</h1>", noReply},
+      {"<!DOCTYPE html><body>503</body>", noReply},
+      {"<title>Unavailable</title>", noReply},
+      {"<h:html xmlns:h=\"x\">Gateway</h:html>", noReply},
+      {"<html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1></body></html>", noReply},
+      // The service's form, but something after it, or without TYPE.
+      {"<ORDER TYPE=\"OK\">W-1</ORDER><hr>nginx</hr>", noReply},
+      {"<ORDER TYPE=\"OK\">W-1</ORDER>\r\n502 Bad Gateway\r\n", noReply},
+      {"<ORDER>W-1</ORDER>", noReply},
+      // A refusal without a reason.
+      {"<ORDER TYPE=\"ERR\"></ORDER>", refused},
+      {"<ORDER TYPE=\"ERR\">Closed for the holidays</ORDER>", "Closed for the holidays"},
+      // Last, the service's number.
+      {"<ORDER TYPE=\"OK\">W-7</ORDER>\r\n", GetFromINI("frmOrderInternet", "OK")},
+  };
+  QJsonArray script;
+  for (const Case& c : cases) script.append(c.reply);
+  const QString scriptFile = testenv::NewDir("order-replies") + "/replies.json";
+  testenv::WriteFile(scriptFile, QJsonDocument(script).toJson());
+  testenv::LocalWebService web({"--submit-script", scriptFile});
   testenv::LocalOrderFtp ftp;
   ASSERT_NO_FATAL_FAILURE(ShowBookOrderingFrom(web, ftp));
-  Then<frmOrderInternet>([&](frmOrderInternet& f) {
-    f.txtFirst->Text("Jan");
-    f.txtLast->Text("Smit");
-    f.txtMail->Text("jan@x.nl");
-    Click(f.cmdOK);
-  });
   QWidget* button = Main().Toolbar1->widgetForAction(Main().ToolButton(10));
   ASSERT_NE(button, nullptr);
-  Click(button);
-  EXPECT_EQ(web.Requests().size(), 1u);
-  EXPECT_EQ(Boxes().back(), GetFromINI("frmOrderInternet", "CheckConn") + " " + Texts().AppMail + ".");
-  EXPECT_FALSE(Boxes().contains(GetFromINI("frmOrderInternet", "OK")));
-  EXPECT_EQ(album::Album().oDOM.root().attr("ORDER"), "");
-  EXPECT_EQ(album::Album().OrderNumber, "");
-  EXPECT_EQ(RootOf("Book", "ORDER"), "");
-  EXPECT_TRUE(QFileInfo::exists(dir + "Book/_2.jpg"));  // unused, yet not deleted
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply.toStdString());
+    p->ClearShown();
+    Then<frmOrderInternet>([&](frmOrderInternet& f) {
+      QTest::keyClicks(QApplication::focusWidget(), "Jan");
+      f.txtLast->Text("Smit");
+      f.txtMail->Text("jan@x.nl");
+      Click(f.cmdOK);
+    });
+    Click(button);
+    ASSERT_EQ(web.Requests().size(), size_t(++n));
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_EQ(Boxes().back(), c.box);
+    if (n == int(std::size(cases))) break;
+    EXPECT_EQ(Boxes().size(), 1);  // no success box before or after it
+    EXPECT_EQ(p->Shown("MsgBox").back().style & vb::vbCritical, vb::vbCritical);
+    EXPECT_EQ(album::Album().oDOM.root().attr("ORDER"), "");
+    EXPECT_EQ(album::Album().OrderNumber, "");
+    EXPECT_EQ(RootOf("Book", "ORDER"), "");
+    EXPECT_TRUE(QFileInfo::exists(dir + "Book/_2.jpg"));  // unused, yet not deleted
+  }
+  // The service's own reply still orders the album.
+  EXPECT_EQ(album::Album().oDOM.root().attr("ORDER"), "W-7");
+  EXPECT_EQ(RootOf("Book", "ORDER"), "W-7");
+  EXPECT_FALSE(QFileInfo::exists(dir + "Book/_2.jpg"));
 }
 
 TEST_F(AlbumListTest, ARightClickOnASelectedRowOffersOrderAndDeleteForOneAndJoinForSeveral) {

@@ -115,3 +115,46 @@ TEST_F(OrderDialogTest, ASecondCdOrderGetsItsOwnFolderAndAFailureStops) {
   EXPECT_EQ(Boxes(), QStringList({"Error creating folder '" + OrderRoot() + "'."}));
   EXPECT_TRUE(QFileInfo::exists(dir + "Trip/_2.jpg"));
 }
+
+TEST_F(OrderDialogTest, TheTitleShowsTheFixedWordsWholeWithALongAlbumNameInEachLanguage) {
+  const QString longest =
+      "Our summer on the island with grandmother, the cousins and the dog, July 2027 - part two";
+  for (const char* lang : {"en", "nl", "fr"}) {
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + lang + ".ini"));
+    vb::ClearIniCache();
+    for (const QString& name :
+         {QString("Wall 2027"), QString("Holiday in the Provence with Grandma 2027"), longest}) {
+      MakeAlbum(name, "20A4", Pages(1, "_1.jpg"), {"_1.jpg"});
+      auto look = [&](order::OrderDialog& f, const char* section) {
+        SCOPED_TRACE(std::string(lang) + " " + section + " " + name.toStdString());
+        const QString words = GetFromINI(section, "Me.Caption");
+        const QString title = f.Caption();
+        // The fixed words whole after the name; the name whole, or its start and "…".
+        ASSERT_TRUE(title.startsWith("'") && title.endsWith("' " + words)) << title.toStdString();
+        const QString shown = title.mid(1, title.size() - words.size() - 3);
+        if (name == "Wall 2027") {
+          EXPECT_EQ(shown, name);
+        } else if (shown != name) {
+          EXPECT_TRUE(shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)))
+              << title.toStdString();
+        }
+        // Title bars draw bold text of up to 11 pt beside the icon and the close button.
+        QFont font = f.font();
+        font.setPointSizeF(std::max(font.pointSizeF(), 11.0));
+        font.setBold(true);
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(title) + 2 * 32, f.width()) << title.toStdString();
+        EXPECT_LE(f.width(), 600);
+        // The controls stay together in the middle of the window.
+        const QRect info = f.frmInfo->geometry(), cancel = f.cmdCancel->geometry();
+        EXPECT_NEAR(info.left(), f.Client()->width() - 1 - info.right(), 1);
+        EXPECT_LT(cancel.right(), f.Client()->width());
+        Click(f.cmdCancel);
+      };
+      Then<frmOrderInternet>([&](frmOrderInternet& f) { look(f, "frmOrderInternet"); });
+      order::ShowOrderInternet(Listed(name));
+      Then<frmOrderCD>([&](frmOrderCD& f) { look(f, "frmOrderCD"); });
+      order::ShowOrderCD(Listed(name));
+    }
+  }
+}

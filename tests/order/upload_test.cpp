@@ -122,6 +122,30 @@ TEST_F(UploadTest, RetriesAFileFiveTimesAndStopsAtAFileThatFailsForGood) {
   }
 }
 
+TEST_F(UploadTest, AFileAfterWhichTheServerFallsSilentIsRetriedOverANewConnection) {
+  // The server confirms each file and then leaves its connection unanswered: every
+  // picture's first attempt on the kept connection runs into the reply time limit,
+  // and its retry logs in anew.
+  testenv::LocalWebService web;
+  testenv::LocalOrderFtp ftp({"--silent-after-226"});
+  ASSERT_TRUE(web.running() && ftp.running());
+  UseServices(web.port(), ftp.port());
+  MakeTrip();
+  vb::FtpOptions options;
+  options.responseTimeoutSeconds = 1;
+  EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan", "Smit", "jan@x.nl", options), UploadOutcome::Ordered);
+  ASSERT_EQ(web.Requests().size(), 1u);
+  const QString stamp = web.Requests()[0]["fields"].toObject()["FILE"].toString();
+  const QString m = "jan@x.nl/";
+  EXPECT_EQ(ftp.Files(), QStringList({m, m + stamp + ".aml", m + stamp + "/", m + stamp + "/01.jpg",
+                                      m + stamp + "/_1.jpg", m + stamp + "/_2.jpg"}))
+      << ftp.Files().join(", ").toStdString();
+  // The folders and the album file on the first login, each picture on one of its own.
+  EXPECT_EQ(ftp.Logins(), 4);
+  EXPECT_EQ(RootOf("Trip 2", "ORDER"), "1000");
+  EXPECT_EQ(Boxes(), QStringList({GetFromINI("frmOrderInternet", "OK")}));
+}
+
 TEST_F(UploadTest, ARefusalOrAReplyWithoutANumberStoresNothing) {
   const QString noReply = GetFromINI("frmOrderInternet", "CheckConn") + " " + Texts().AppMail + ".";
   struct Case {
@@ -133,6 +157,11 @@ TEST_F(UploadTest, ARefusalOrAReplyWithoutANumberStoresNothing) {
        UploadOutcome::Refused,
        "No orders today"},
       {{"--submit-reply", "<ORDER TYPE=\"err\">Closed</ORDER>"}, UploadOutcome::Refused, "Closed"},
+      {{"--submit-reply", "<ORDER TYPE=\"ERR\"/>"},
+       UploadOutcome::Refused,
+       "The print service has not accepted the order and gave no reason. Please try again later, or write "
+       "to " +
+           Texts().AppMail + "."},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">  </ORDER>"}, UploadOutcome::Failed, noReply},
       // A proxy's error page with HTTP 200, and replies not in the service's form.
       {{"--submit-type", "text/html", "--submit-reply", kBadGateway}, UploadOutcome::Failed, noReply},
