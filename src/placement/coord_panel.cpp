@@ -1,7 +1,9 @@
 #include "placement/coord_panel.h"
 
+#include <QEvent>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 #include "album/album_state.h"
@@ -182,27 +184,55 @@ void SetRatioRowVisible(bool visible) {
   d.txtRatio->Visible(visible);
 }
 
+void PlaceCoordPanel() {
+  if (!DynExists()) return;
+  EditFrame& d = Dyn();
+  const vb::PictureBox& f = *d.picDyn;
+  vb::ContainerWidget* c = f.Container();
+  if (!c) return;
+  if (d.frmCoord->Container() != c) d.frmCoord->Container(c);
+  const double ux = c->UnitsPerPixelX(), uy = c->UnitsPerPixelY();
+  // The extent of the labels and fields, in the container's units.
+  QRectF extent;
+  const auto add = [&](const vb::Control& k) {
+    if (k.Visible()) extent |= QRectF(k.Left(), k.Top(), k.Width(), k.Height());
+  };
+  for (const vb::Label* k : d.Labels()) add(*k);
+  for (const vb::TextBox* k : d.Fields()) add(*k);
+  const double w = extent.right() / vb::TwipsPerPixelX * ux, h = extent.bottom() / vb::TwipsPerPixelY * uy;
+  const QPoint o = f.ClientOffset();
+  double l = f.Left() + (o.x() + kPanelInsetTw / vb::TwipsPerPixelX) * ux;
+  double t = f.Top() + (o.y() + kPanelInsetTw / vb::TwipsPerPixelY) * uy;
+  if (l + w > f.Left() + f.Width() - o.x() * ux || t + h > f.Top() + f.Height() - o.y() * uy) {
+    // Too small a frame: the panel goes under it (over it without room there), leaving
+    // the frame's border free for sizing.
+    l = f.Left();
+    t = f.Top() + f.Height() + kPanelGapPx * uy;
+    if (t + h > c->ScaleHeight()) t = f.Top() - kPanelGapPx * uy - h;
+  }
+  // Back onto the page where it would cross an edge.
+  l = std::max(0.0, std::min(l, c->ScaleWidth() - w));
+  t = std::max(0.0, std::min(t, c->ScaleHeight() - h));
+  d.frmCoord->Move(l, t, w, h);
+  if (d.frmCoord->Visible()) d.frmCoord->ZOrder(0);
+}
+
 namespace {
 
-// The labels and fields the panel was last shaped to, in its own pixels.
-QRegion& PanelShape() {
-  static QRegion r;
-  return r;
-}
+// Keeps the panel over the frame while the frame moves.
+class PanelFollower : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Move) PlaceCoordPanel();
+    return false;
+  }
+};
 
 }  // namespace
 
-void ClipCoordPanel() {
-  if (!DynExists() || PanelShape().isEmpty()) return;
-  EditFrame& d = Dyn();
-  const QRect panel = d.frmCoord->geometry();
-  const QRect client(d.picDyn->ClientOffset(),
-                     QSize(vb::ToInt(d.picDyn->ScaleWidth() / vb::TwipsPerPixelX),
-                           vb::ToInt(d.picDyn->ScaleHeight() / vb::TwipsPerPixelY)));
-  const QRect inside = client.intersected(panel).translated(-panel.topLeft());
-  // An empty region would show the whole panel: a panel outside the client area hides.
-  const QRegion shape = PanelShape().intersected(inside);
-  vb::SetWindowRgn(d.frmCoord, shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
+void FollowEditFrame(EditFrame& d) {
+  d.picDyn->installEventFilter(new PanelFollower(d.picDyn));
 }
 
 void ShowCoordPanel() {
@@ -218,10 +248,9 @@ void ShowCoordPanel() {
   };
   for (const vb::Label* l : d.Labels()) add(*l);
   for (const vb::TextBox* f : d.Fields()) add(*f);
-  PanelShape() = region.Build();
-  vb::SetWindowRgn(d.frmCoord, PanelShape());
-  ClipCoordPanel();
+  vb::SetWindowRgn(d.frmCoord, region.Build());
   d.frmCoord->Visible(true);
+  PlaceCoordPanel();
   d.frmCoord->ZOrder(0);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The coordinate panel frmCoord inside the edit frame: the held element's width,
+// The coordinate panel frmCoord with the edit frame: the held element's width,
 // height, ratio and distances from the page edges in millimetres of the printed page.
 // A number typed into a field moves or resizes the frame when the user presses Enter
 // or leaves the field.
@@ -24,9 +24,15 @@ void SetRatioRowVisible(bool visible);
 // Cuts the panel down to its labels and fields and shows it in front.
 void ShowCoordPanel();
 void HideCoordPanel();
-// Cuts the panel's shape to the frame's client area, which clips it as a window clips
-// its children (the panel is as large as the client area but starts inside it).
-void ClipCoordPanel();
+// The panel with the edit frame: it lies in the frame's container, as large as its labels
+// and fields, so that they stay whole whatever the frame's size. It sits 120 twips inside
+// the frame's client corner when it fits there, else just under the frame (just over it
+// when the page ends below), and always on the page. It follows the frame.
+void PlaceCoordPanel();
+constexpr double kPanelInsetTw = 120;
+constexpr int kPanelGapPx = 2;
+// Places the panel again whenever the frame moves.
+void FollowEditFrame(EditFrame& d);
 // The held text's control shown or hidden (the panel takes its place).
 void SetHeldTextVisible(bool visible);
 // Connects the fields' keys and focus to ApplyCoordField.

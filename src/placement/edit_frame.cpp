@@ -36,6 +36,11 @@ QPointer<vb::PictureBox>& Alive() {
   static QPointer<vb::PictureBox> p;
   return p;
 }
+// The panel lies beside the frame in the frame's container, and goes with it.
+QPointer<vb::Frame>& PanelAlive() {
+  static QPointer<vb::Frame> p;
+  return p;
+}
 
 const settings::RunSettings* Run() {
   return Up().RunSettings ? &Up().RunSettings() : nullptr;
@@ -72,17 +77,23 @@ std::array<vb::TextBox*, 7> EditFrame::Fields() const {
 }
 
 bool DynExists() {
-  return Holder() && Alive();
+  return Holder() && Alive() && PanelAlive();
 }
 
 void DestroyEditFrame() {
-  if (Holder() && Alive()) delete Alive().data();
+  if (Holder()) {
+    delete PanelAlive().data();
+    delete Alive().data();
+  }
   Holder().reset();
   Edit() = EditState();
 }
 
 EditFrame& Dyn() {
   if (DynExists()) return *Holder();
+  // What is left of a frame that went away with its page.
+  if (PanelAlive()) PanelAlive()->deleteLater();
+  if (Alive()) Alive()->deleteLater();
   Holder() = std::make_unique<EditFrame>();
   EditFrame& d = *Holder();
   const TextTable& tx = Texts();
@@ -94,11 +105,11 @@ EditFrame& Dyn() {
   d.picDyn->BackColor(0xFFFFFF);
   d.picDyn->ToolTipText(tx.frmBrenvix_picDyn_ToolTipText);
   d.sizing = std::make_unique<vb::SizingBorder>(*d.picDyn);
-  d.frmCoord = new vb::Frame("frmCoord", d.picDyn);
+  d.frmCoord = new vb::Frame("frmCoord", w.picPages);
+  PanelAlive() = d.frmCoord;
   d.frmCoord->Visible(false);
   d.frmCoord->BorderStyle(0);
   d.frmCoord->BackColor(vb::vbWindowBackground);
-  d.frmCoord->Move(120, 120, 3375, 1215);
   struct Row {
     vb::Label** label;
     vb::TextBox** field;
@@ -145,6 +156,8 @@ EditFrame& Dyn() {
     picDyn_MouseDown(button, shift, x, y);
   };
   ConnectCoordFields(d);
+  FollowEditFrame(d);
+  PlaceCoordPanel();
   return d;
 }
 
@@ -256,23 +269,29 @@ int BorderOf(int i) {
 }
 
 // Writes the geometry into the k-th element of its name on the slot's page.
-// A value that did not move keeps what was stored, so a commit without a move writes
-// the values the element had.
-void WriteGeometry(int i, int perPage, const QString& name, const UnitRect& g, int w2, int h2) {
+// A side still on the pixel it was drawn at when the element was taken (`taken`, the
+// frame's pixels then; `now`, at the commit) did not move: it keeps what was stored when
+// that is what the screen shows there, so a commit without a move writes the values the
+// element had. A side on another pixel is converted: a nudge of one pixel is stored at
+// every zoom.
+void WriteGeometry(int i, int perPage, const QString& name, const UnitRect& g, int w2, int h2,
+                   const QRect& taken, const QRect& now) {
   vb::XmlNode c = album::SlotElement(name, i, perPage);
   if (!c) return;
   const int page = album::PageOfSlot(i, perPage);
-  auto put = [&](const char* a, int units) {
+  auto put = [&](const char* a, int units, bool unmoved) {
     const QString key = QString::fromLatin1(a);
-    c.setAttr(key, album::KeepUnmoved(units, c.attr(key), page));
+    c.setAttr(key, unmoved ? album::KeepUnmoved(units, c.attr(key), page) : units);
   };
-  put("LEFT", g.left);
-  put("TOP", g.top);
-  put("WIDTH", g.width);
-  put("HEIGHT", g.height);
+  const bool sameWidth = now.width() == taken.width(), sameHeight = now.height() == taken.height();
+  put("LEFT", g.left, now.left() == taken.left());
+  put("TOP", g.top, now.top() == taken.top());
+  put("WIDTH", g.width, sameWidth);
+  put("HEIGHT", g.height, sameHeight);
   if (w2 != 0 && h2 != 0) {
-    put("WIDTH2", w2);
-    put("HEIGHT2", h2);
+    // The unturned size is solved from both sides of the frame.
+    put("WIDTH2", w2, sameWidth && sameHeight);
+    put("HEIGHT2", h2, sameWidth && sameHeight);
     album::SetTranslations(c);
   }
 }
@@ -294,6 +313,7 @@ void TP_Update(QString sTag) {
   const QString kind = sTag.left(2);
   vb::ContainerWidget* page = f.Container();
   const int L = R(f.Left()), T = R(f.Top()), W = R(f.Width()), H = R(f.Height());
+  const QRect nowPx = f.PixelRect();
   std::optional<UnitRect> geo;
   int w2 = 0, h2 = 0;
   QString name = "PICTURE";
@@ -370,7 +390,7 @@ void TP_Update(QString sTag) {
     f.BackColor(0xFFFFFF);
   });
   t(6, [&] {
-    if (geo) WriteGeometry(i, perPage, name, *geo, w2, h2);
+    if (geo) WriteGeometry(i, perPage, name, *geo, w2, h2, Edit().TakenPx, nowPx);
   });
   t(7, [&] {
     if (kind == "PI" || kind == "RP")
@@ -388,7 +408,9 @@ void TakeIntoFrame(vb::Control& e, const QString& kind, int slot) {
   HideCoordPanel();
   CommitHeld();
   f.Container(e.Container());
+  PlaceCoordPanel();
   f.Move(R(e.Left()), R(e.Top()), R(e.Width()), R(e.Height()));
+  Edit().TakenPx = f.PixelRect();
   e.Container(&f);
   e.Move(0, 0, R(f.ScaleWidth()), R(f.ScaleHeight()));
   e.Enabled(false);
@@ -408,6 +430,7 @@ void ParkEditFrame() {
     d.picDyn->Visible(false);
     d.frmCoord->Visible(false);
     d.picDyn->Container(mainform::Form().picPages);
+    PlaceCoordPanel();
     // The held element goes with its page: nothing is held any more.
     d.picDyn->Tag(QString());
     d.picDyn->BackColor(0xFFFFFF);

@@ -9,6 +9,7 @@
 // rectangle; the element's control lies disabled inside it at (0, 0) with the frame's
 // client size.
 
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 
@@ -41,6 +42,7 @@ void DestroyEditFrame();
 struct EditState {
   bool EditMode = false;
   int32_t LastDynWidth = 0, LastDynHeight = 0;  // outer size at the last accepted size
+  QRect TakenPx;  // the frame's pixels when the element was taken: where its stored geometry is drawn
   int16_t InfoPicIndex = 0;                     // slot whose picture header was read
   int32_t InfoWidth = 0, InfoHeight = 0;        // that header's pixel size
   bool CoordUpdating = false;                   // GetWidthHeight writes the fields

@@ -212,10 +212,7 @@ void picDyn_Resize() {
         ReLayTurned(f, i, w, h);
     });
   }
-  t(5, [&] {
-    d.frmCoord->Move(d.frmCoord->Left(), d.frmCoord->Top(), f.ScaleWidth(), f.ScaleHeight());
-    ClipCoordPanel();
-  });
+  t(5, [] { PlaceCoordPanel(); });
 }
 
 void picDyn_MouseDown(int button, int, float, float) {

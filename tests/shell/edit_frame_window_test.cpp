@@ -1,12 +1,19 @@
 // The edit frame on the shown page view, driven through the window: taking a box with a
 // double-click, dragging it, sizing it by a corner with the ratio kept and by an edge on
 // the grid, and the commit into the album; the stacking order of picture boxes, new
-// boxes, and the commit before a save prompt.
+// boxes, the commit before a save prompt, arrow nudges at every zoom and the coordinate
+// panel of a small box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTest>
 
+#include <string>
 
 #include "album/album_file.h"
 #include "album/page_plan.h"
@@ -481,4 +488,125 @@ TEST_F(EditFrameWindow, FixedPictureTipsSitOnThePageOfACalendar) {
   EXPECT_TRUE(oToolTip().HasToolTip(m.frmPicPage[1]));
   EXPECT_EQ(events::Hover().HoverFixPicIndex, 0);
   EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+}
+
+// Arrow presses on the shown window nudge the held box by a pixel each; the commit
+// stores every nudge at every zoom, and a side that is back on the pixel it was drawn
+// at keeps what was stored. Box 1 is stored at 800, 400, 3000 x 2000 and drawn 1099
+// twips from the page's left at zoom 1, 2198 at zoom 2 and 4396 at zoom 4, where a
+// unit is 1.37459, 2.74918 and 5.49836 twips: one press right at zoom 4 gives
+// (4396 + 15) / 5.49836 = 802.2, two give (4396 + 30) / 5.49836 = 805.0.
+TEST_F(EditFrameWindow, EveryNudgeIsStoredAtEveryZoom) {
+  struct Case {
+    int zoomSteps;
+    const char* keys;  // R right, L left, D down
+    const char* left;
+    const char* top;
+  } cases[] = {
+      {0, "", "800", "400"},  {0, "R", "810", "400"}, {0, "RR", "821", "400"}, {0, "RL", "800", "400"},
+      {1, "", "800", "400"},  {1, "R", "805", "400"}, {1, "RR", "810", "400"}, {1, "RL", "800", "400"},
+      {2, "", "800", "400"},  {2, "R", "802", "400"}, {2, "RR", "805", "400"}, {2, "RL", "800", "400"},
+      {2, "D", "800", "403"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(1 << c.zoomSteps) + " " + c.keys;
+    W().SelectTab(1);
+    ASSERT_TRUE(album::LoadAlbum(file_));
+    album::SetCurPage(1);
+    QTabBar* tabs = W().TabStrip1Tabs;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QWidget* zoomIn = pageview::Controls().cmdZoomIn;
+    for (int i = 0; i < c.zoomSteps; ++i)
+      QTest::mouseClick(zoomIn, Qt::LeftButton, {}, zoomIn->rect().center());
+    ASSERT_EQ(pageview::State().ZoomFactor, float(1 << c.zoomSteps)) << what;
+    QWindow* win = W().windowHandle();
+    vb::Frame& box = M().frmPicPage[1];
+    QTest::mouseDClick(win, Qt::LeftButton, {}, At(&box, QPoint(10, 10)));
+    ASSERT_EQ(placement::picDynTag(), "PI1") << what;
+    QApplication::setActiveWindow(&W());
+    for (const char k : std::string(c.keys))
+      QTest::keyClick(win, k == 'R' ? Qt::Key_Right : k == 'L' ? Qt::Key_Left : Qt::Key_Down);
+    vb::PictureBox& f = Dyn();
+    QTest::mouseDClick(win, Qt::LeftButton, {}, At(&f, QPoint(20, 100)));
+    ASSERT_EQ(placement::picDynTag(), "") << what;
+    const vb::XmlNode e = Page1().children("PICTURE").back();  // the committed box comes to the front
+    EXPECT_EQ(e.attr("FILE"), "01.jpg") << what;
+    EXPECT_EQ(e.attr("LEFT"), c.left) << what;
+    EXPECT_EQ(e.attr("TOP"), c.top) << what;
+    EXPECT_EQ(e.attr("WIDTH"), "3000") << what;
+    EXPECT_EQ(e.attr("HEIGHT"), "2000") << what;
+  }
+}
+
+namespace {
+
+// The part of a widget the window shows: its rectangle cut by every widget above it and
+// by their shapes, in the widget's own pixels.
+QRegion ShownPart(const QWidget* w) {
+  QRegion shown(w->rect());
+  QPoint at;  // w's origin in the coordinates of the widget looked at
+  for (const QWidget* p = w; p->parentWidget(); p = p->parentWidget()) {
+    at += p->pos();
+    const QWidget* up = p->parentWidget();
+    QRegion clip(up->rect());
+    if (!up->mask().isEmpty()) clip &= up->mask();
+    shown &= clip.translated(-at);
+    if (!p->mask().isEmpty() && p == w) shown &= p->mask();
+  }
+  return shown;
+}
+
+// The room a one-line field gives its text: its contents less the style's frame and the
+// editor's own margin of 2 pixels on each side.
+int TextRoom(const QLineEdit* e) {
+  QStyleOptionFrame opt;
+  opt.initFrom(e);
+  opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+  const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+  const QMargins m = e->textMargins();
+  return r.width() - m.left() - m.right() - 2 * 2;
+}
+
+}  // namespace
+
+// In a box of 40 x 40 mm, smaller than the coordinate panel, every label and field of
+// the panel shows whole, and each field has the room its value needs.
+TEST_F(EditFrameWindow, CoordinatePanelStaysWholeInANarrowBox) {
+  QWindow* win = W().windowHandle();
+  vb::Frame& box = M().frmPicPage[2];
+  QTest::mouseDClick(win, Qt::LeftButton, {}, At(&box, QPoint(box.width() - 10, box.height() - 10)));
+  ASSERT_EQ(placement::picDynTag(), "PI2");
+  placement::EditFrame& d = placement::Dyn();
+  QApplication::setActiveWindow(&W());
+  for (vb::TextBox* field : {d.txtWidth, d.txtHeight}) {
+    QWidget* editor = field->Editor();
+    QTest::mouseClick(win, Qt::LeftButton, {}, At(editor, editor->rect().center()));
+    ASSERT_EQ(QApplication::focusWidget(), editor) << field->Name().toStdString();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "40");
+    QTest::keyClick(editor, Qt::Key_Enter);
+  }
+  // A nudge there and back fills every field again.
+  QTest::keyClick(win, Qt::Key_Right);
+  QTest::keyClick(win, Qt::Key_Left);
+  EXPECT_EQ(d.txtWidth->Text(), "40.0");
+  EXPECT_EQ(d.txtHeight->Text(), "40.0");
+  ASSERT_LT(d.picDyn->width(), 160);  // the panel's two columns need more than 200 pixels
+  ASSERT_TRUE(d.frmCoord->isVisible());
+  for (const vb::Label* l : d.Labels()) {
+    const QRect r = l->PixelRect();
+    EXPECT_EQ(ShownPart(d.frmCoord).intersected(r), QRegion(r)) << l->Name().toStdString();
+  }
+  for (vb::TextBox* field : d.Fields()) {
+    auto* editor = qobject_cast<QLineEdit*>(field->Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(ShownPart(field), QRegion(field->rect())) << field->Name().toStdString();
+    const QString shown = editor->text();
+    EXPECT_FALSE(shown.isEmpty()) << field->Name().toStdString();
+    EXPECT_LE(editor->fontMetrics().horizontalAdvance(shown), TextRoom(editor))
+        << field->Name().toStdString() << " " << shown.toStdString();
+    // Three digits and a decimal, as a page's width gives.
+    EXPECT_LE(editor->fontMetrics().horizontalAdvance(QLocale().toString(123.4, 'f', 1)), TextRoom(editor))
+        << field->Name().toStdString();
+  }
 }
