@@ -78,18 +78,17 @@ TEST(Workbook, ReadsTheSameSheetInEachFormat) {
 // with a date format shows its number, as the spreadsheet does.
 TEST(Workbook, FormulasShowTheirStoredResultInEachFormat) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  const struct {
+    int row, column;
+    const char* shown;
+  } cells[] = {{0, 0, "3.5"},     {0, 1, "abc"},      {0, 2, "TRUE"},
+               {0, 3, "#DIV/0!"}, {1, 0, "3/5/2024"}, {1, 1, "3000000"}};
   for (const char* name : {"formulas.xls", "formulas.xlsx", "formulas.ods"}) {
-    SCOPED_TRACE(name);
     vb::Workbook wb;
-    ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb));
-    const vb::Worksheet& s = wb.sheets.at(0);
-    EXPECT_EQ(s.name, "Formulas");
-    EXPECT_EQ(s.Cell(0, 0), "3.5");
-    EXPECT_EQ(s.Cell(0, 1), "abc");
-    EXPECT_EQ(s.Cell(0, 2), "TRUE");
-    EXPECT_EQ(s.Cell(0, 3), "#DIV/0!");
-    EXPECT_EQ(s.Cell(1, 0), "3/5/2024");
-    EXPECT_EQ(s.Cell(1, 1), "3000000");
+    ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb)) << name;
+    EXPECT_EQ(wb.sheets.at(0).name, "Formulas") << name;
+    for (const auto& c : cells)
+      EXPECT_EQ(wb.sheets[0].Cell(c.row, c.column), c.shown) << name << " " << c.row << "," << c.column;
   }
   QLocale::setDefault(QLocale::c());
 }
