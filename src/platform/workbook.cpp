@@ -207,6 +207,7 @@ QString IsoDateText(const QString& iso) {
 
 // Line breaks inside a cell are line feeds.
 QString Lines(QString s) {
+  if (!s.contains(QLatin1Char('\r'))) return s;  // most texts: no copy, no allocation
   return s.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
