@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace vb {
@@ -46,6 +47,16 @@ class Reader {
   void CountText(qint64 chars) {
     stats.textChars += chars;
     if (stats.textChars > kMostWorkbookText) Refuse(WorkbookError::TooLarge);
+  }
+  // Refuses a text being built that would take the texts beyond their limit, before it
+  // grows further; it is counted once it is whole.
+  void CheckText(qint64 pending) const {
+    if (stats.textChars + pending > kMostWorkbookText) Refuse(WorkbookError::TooLarge);
+  }
+  // A sheet showing a part read before: its cells count again, as the sheet shows them.
+  void CountShown(qint64 cells) {
+    stats.cells += cells;
+    if (stats.cells > kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
   }
   // The cells put since the last call, sorted; a cell put twice keeps its last text.
   QList<WorkbookCell> TakeCells(int& rowCount, int& columnCount) {
@@ -89,7 +100,7 @@ class CappedEntry : public QIODevice {
     if (n > 0) {
       read_ += n;
       r_.stats.inflated += n;
-      if (read_ > kMostWorkbookPart) {
+      if (read_ > kMostWorkbookPart || r_.stats.inflated > kMostWorkbookInflated) {
         overCap = true;
         return -1;
       }
@@ -107,10 +118,11 @@ class CappedEntry : public QIODevice {
 // Streams one zip entry through an XML reader, so that no part is held whole.
 class Part {
  public:
-  Part(QuaZip& zip, const QString& name, Reader& r) : dev_(zip, r) {
+  Part(QuaZip& zip, const QString& name, Reader& r) : dev_(zip, r), r_(r) {
     open_ = dev_.Open(name);
     if (!open_) return;
-    if (dev_.Declared() > kMostWorkbookPart) Refuse(WorkbookError::TooLarge);
+    if (dev_.Declared() > kMostWorkbookPart || r.stats.inflated + dev_.Declared() > kMostWorkbookInflated)
+      Refuse(WorkbookError::TooLarge);
     ++r.stats.partsParsed;
     x.setDevice(&dev_);
   }
@@ -125,10 +137,21 @@ class Part {
     if (dev_.overCap) Refuse(WorkbookError::TooLarge);
     if (x.hasError()) Refuse(WorkbookError::NotAWorkbook);
   }
-  // The text of the current start element, whatever elements it holds.
-  QString Text() {
-    const QString s = x.readElementText(QXmlStreamReader::IncludeChildElements);
-    Check();
+  // The text of the current start element, whatever elements it holds; `before`
+  // characters of the same cell text were read already. It counts against the texts'
+  // limit as it is read.
+  QString Text(qint64 before = 0) {
+    QString s;
+    for (int depth = 1; depth > 0 && Next();) {
+      if (x.isStartElement()) {
+        ++depth;
+      } else if (x.isEndElement()) {
+        --depth;
+      } else if (x.isCharacters() || x.isEntityReference()) {
+        r_.CheckText(before + s.size() + x.text().size());
+        s += x.text();
+      }
+    }
     return s;
   }
   // Skips what is inside the current start element.
@@ -149,6 +172,7 @@ class Part {
 
  private:
   CappedEntry dev_;
+  const Reader& r_;
   bool open_ = false;
 };
 
@@ -159,8 +183,31 @@ qint64 Count(const QString& s, qint64 limit) {
   return !ok || n < 1 ? 1 : std::min(n, limit);
 }
 
+// A cell's number; with a date format, the day it counts from day 0 as a date, as long
+// as that day has a year of four digits (a spreadsheet shows a later one as the number).
+QString SerialText(double serial, bool date) {
+  constexpr double kLastDay = 2958466;  // 1 January 10000
+  if (!date || std::abs(serial) >= kLastDay) return NumberText(serial);
+  return DateText(kDayZero.addDays(qint64(std::floor(serial))));
+}
+
+// A stored date "YYYY-MM-DD" with an optional time ("THH:MM:SS" or " HH:MM:SS"); a
+// year beyond four digits is shown as the day's number, as the spreadsheet shows it.
+QString IsoDateText(const QString& iso) {
+  static const QRegularExpression form(
+      QStringLiteral("^(-?\\d{4,9})-(\\d\\d)-(\\d\\d)(?:[T ](\\d\\d):(\\d\\d)(?::(\\d\\d(?:\\.\\d+)?))?)?"));
+  const QRegularExpressionMatch m = form.match(iso);
+  if (!m.hasMatch()) return {};
+  const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  if (!day.isValid()) return {};
+  const double time =
+      (m.captured(4).toDouble() * 3600 + m.captured(5).toDouble() * 60 + m.captured(6).toDouble()) / 86400;
+  return SerialText(double(kDayZero.daysTo(day)) + time, true);
+}
+
 // Line breaks inside a cell are line feeds.
 QString Lines(QString s) {
+  if (!s.contains(QLatin1Char('\r'))) return s;  // most texts: no copy, no allocation
   return s.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
@@ -203,7 +250,7 @@ QString StringItem(Part& p, const char* end) {
   while (p.Next() && !p.End(end)) {
     if (p.Start("rPh")) ++phonetic;
     if (p.End("rPh")) --phonetic;
-    if (p.Start("t") && phonetic == 0) s += p.Text();
+    if (p.Start("t") && phonetic == 0) s += p.Text(s.size());
   }
   return Lines(Unescape(s));
 }
@@ -354,20 +401,20 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
           } else if (type == QLatin1String("b")) {
             text = v.isEmpty() ? QString() : v == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
           } else if (type == QLatin1String("d")) {
-            text = DateText(QDate::fromString(v.left(10), Qt::ISODate));
+            text = IsoDateText(v);
           } else if (type != QLatin1String("inlineStr") && !v.isEmpty()) {
             bool ok = false;
             const double d = v.toDouble(&ok);
             if (ok && std::isfinite(d))
-              text = st >= 0 && size_t(st) < dateStyle.size() && dateStyle[size_t(st)] && std::abs(d) < 3e6
-                         ? DateText(kDayZero.addDays(qint64(std::floor(d))))
-                         : NumberText(d);
+              text = SerialText(d, st >= 0 && size_t(st) < dateStyle.size() && dateStyle[size_t(st)]);
           }
           rd.Put(r, c, text, counted);
         }
       }
       sheet.cells = rd.TakeCells(sheet.rowCount, sheet.columnCount);
       parsed.insert(target, sheet);
+    } else {
+      rd.CountShown(parsed.value(target).cells.size());
     }
     Worksheet sheet = parsed.value(target);  // shares the cells of a part named twice
     sheet.name = e.name;
@@ -377,35 +424,47 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
 }
 
 // The text of an .ods cell: its paragraphs on lines of their own, with the spaces,
-// tabs and line breaks the paragraphs mark; annotations are not the cell's text.
-QString OdsCellText(Part& p, const char* end) {
-  QStringList paras;
+// tabs and line breaks the paragraphs mark; annotations are not the cell's text. Every
+// piece counts against the texts' limit as it is read, so that runs of marked spaces
+// cannot build a text beyond it.
+QString OdsCellText(Part& p, const char* end, const Reader& rd) {
+  QString s;
+  qint64 paras = 0;
   int depth = 0;  // inside a paragraph
+  const auto add = [&](qint64 chars) { rd.CheckText(s.size() + chars); };
   while (p.Next() && !p.End(end)) {
     if (p.x.isStartElement()) {
       if (p.Start("table")) Refuse(WorkbookError::NotAWorkbook);  // a table in a cell
       if (depth == 0 && (p.Start("p") || p.Start("h"))) {
-        paras << QString();
+        if (paras++ > 0) {
+          add(1);
+          s += QLatin1Char('\n');
+        }
         depth = 1;
       } else if (depth == 0 || p.Start("annotation")) {
         p.Skip();  // a comment, a drawing: not the cell's text
       } else {
         ++depth;
-        if (p.Start("s"))
-          paras.back() += QString(int(Count(p.Attr("c"), 1000)), QLatin1Char(' '));
-        else if (p.Start("tab"))
-          paras.back() += QLatin1Char('\t');
-        else if (p.Start("line-break"))
-          paras.back() += QLatin1Char('\n');
+        if (p.Start("s")) {
+          const qint64 spaces = Count(p.Attr("c"), 1000);
+          add(spaces);
+          s += QString(int(spaces), QLatin1Char(' '));
+        } else if (p.Start("tab")) {
+          add(1);
+          s += QLatin1Char('\t');
+        } else if (p.Start("line-break")) {
+          add(1);
+          s += QLatin1Char('\n');
+        }
       }
     } else if (p.x.isEndElement()) {
       if (depth > 0) --depth;
     } else if (p.x.isCharacters() && depth > 0) {
-      paras.back() += p.x.text();
-      if (paras.back().size() > kMostWorkbookText) Refuse(WorkbookError::TooLarge);
+      add(p.x.text().size());
+      s += p.x.text();
     }
   }
-  return paras.join(QLatin1Char('\n'));
+  return s;
 }
 
 void ReadOds(const QString& path, Workbook& out, Reader& rd) {
@@ -449,10 +508,10 @@ void ReadOds(const QString& path, Workbook& out, Reader& rd) {
           if (ok && std::isfinite(d)) text = NumberText(d);
           p.Skip();
         } else if (type == QLatin1String("date")) {
-          text = DateText(QDate::fromString(p.Attr("date-value").left(10), Qt::ISODate));
+          text = IsoDateText(p.Attr("date-value"));
           p.Skip();
         } else {
-          text = OdsCellText(p, end);
+          text = OdsCellText(p, end, rd);
         }
         if (!text.isEmpty()) {
           if (col + repeat > kMostWorkbookColumns || row + rowRepeat > kMostWorkbookRows)
@@ -488,8 +547,8 @@ QByteArray Chain(quint32 s, const std::vector<quint32>& table, const QByteArray&
 // the compound file before the library reads it: the library holds every declared cell
 // of every sheet in memory, however few hold a value. -1 when the file is no compound
 // file of whole sectors with a workbook stream that starts as one: the library reads
-// such damaged files beyond its own buffers.
-qint64 XlsDeclaredCells(const QByteArray& f) {
+// such damaged files beyond its own buffers. `book` receives the workbook stream.
+qint64 XlsDeclaredCells(const QByteArray& f, QByteArray& book) {
   if (!f.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) return -1;
   const quint32 shift = U16(f, 0x1E), miniShift = U16(f, 0x20);
   if (shift < 7 || shift > 16 || miniShift > shift) return -1;
@@ -538,18 +597,158 @@ qint64 XlsDeclaredCells(const QByteArray& f) {
     const auto isBook = [](const QByteArray& b) { return U16(b, 0) == 0x0809; };  // BIFF5/8 BOF
     if (!isBook(whole) && !isBook(small)) return -1;
     cells = std::max(isBook(whole) ? declared(whole) : 0, isBook(small) ? declared(small) : 0);
+    book = isBook(whole) ? whole : small;
     break;
   }
   return cells;
 }
 
+// What an .xls sheet stores that the library does not give: the results its formulas
+// had when the file was saved, and the numbers of the cells with a date format (the
+// library turns those into dates of its own calendar). Keyed by row << 16 | column.
+using XlsValues = QHash<quint64, QString>;
+struct XlsSheetValues {
+  QString name;
+  XlsValues values;
+};
+
+// A text of a BIFF record at `at`: BIFF8 keeps a flags byte before the characters (bit 0:
+// two bytes each), BIFF5 single-byte characters; `lengthBytes` is the count's width.
+QString BiffText(const QByteArray& b, qint64 at, int lengthBytes, bool biff8) {
+  const qint64 chars = lengthBytes == 1 ? (at < b.size() ? quint8(b[at]) : 0) : U16(b, at);
+  at += lengthBytes;
+  const bool wide = biff8 && at < b.size() && (quint8(b[at]) & 1);
+  if (biff8) ++at;
+  if (wide) {
+    const QByteArray raw = b.mid(at, 2 * chars);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
+  }
+  return QString::fromLatin1(b.mid(at, chars));
+}
+
+double BiffDouble(const QByteArray& b, qint64 at) {
+  const quint64 bits = quint64(U32(b, at)) | quint64(U32(b, at + 4)) << 32;
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+// An RK number: a whole number or the high half of a double, either maybe divided by 100.
+double BiffRk(quint32 rk) {
+  double d;
+  if (rk & 2) {
+    d = double(qint32(rk) >> 2);
+  } else {
+    const quint64 bits = quint64(rk & 0xFFFFFFFCu) << 32;
+    std::memcpy(&d, &bits, sizeof d);
+  }
+  return rk & 1 ? d / 100 : d;
+}
+
+std::vector<XlsSheetValues> XlsStoredValues(const QByteArray& book) {
+  std::vector<XlsSheetValues> sheets;
+  std::vector<qint64> starts;
+  bool biff8 = true, from1904 = false;
+  std::map<int, QString> codes;
+  std::vector<int> xfFormats;
+  qint64 i = 0;
+  for (; i + 4 <= book.size(); i += 4 + U16(book, i + 2)) {
+    const quint32 id = U16(book, i), len = U16(book, i + 2);
+    if (id != 0x0809 && id != 0x0022 && id != 0x041E && id != 0x00E0 && id != 0x0085 && id != 0x000A)
+      continue;
+    const QByteArray body = book.mid(i + 4, len);
+    if (id == 0x0809) biff8 = U16(body, 0) >= 0x0600;
+    if (id == 0x0022) from1904 = U16(body, 0) == 1;
+    if (id == 0x041E) codes[int(U16(body, 0))] = BiffText(body, 2, biff8 ? 2 : 1, biff8);
+    if (id == 0x00E0) xfFormats.push_back(int(U16(body, 2)));
+    if (id == 0x0085) {
+      if (sheets.size() >= size_t(kMostWorkbookSheets)) Refuse(WorkbookError::TooLarge);
+      starts.push_back(U32(body, 0));
+      sheets.push_back({BiffText(body, 6, 1, biff8), {}});
+    }
+    if (id == 0x000A) break;  // the end of the workbook's globals
+  }
+  std::vector<bool> dateXf;
+  for (int f : xfFormats) dateXf.push_back(IsDateFormat(f, codes.count(f) ? codes[f] : QString()));
+  const auto isDate = [&](quint32 xf) { return xf < dateXf.size() && dateXf[xf]; };
+  // A 1904 workbook counts its days from 1 January 1904.
+  const auto serial = [&](double d, bool date) { return SerialText(from1904 ? d + 1462 : d, date); };
+  qint64 kept = 0;
+  // The library writes each date-formatted number as a date by stepping from its day 1
+  // one day at a time (a 5 KB file of three cells at day 2,000,000,000 takes it half a
+  // minute): the days it will step through are a cost of their own.
+  constexpr double kMostDateDays = 400e6;
+  double dateDays = 0;
+  const auto dateCell = [&](double d) {
+    dateDays += std::clamp(d, 0.0, kMostDateDays + 1);
+    if (dateDays > kMostDateDays) Refuse(WorkbookError::TooLarge);
+    return serial(d, true);
+  };
+  std::map<qint64, size_t> walked;  // sheets starting at the same place share their values
+  for (size_t s = 0; s < sheets.size(); ++s) {
+    XlsValues& values = sheets[s].values;
+    if (const auto w = walked.find(starts[s]); w != walked.end()) {
+      values = sheets[w->second].values;
+      continue;
+    }
+    walked[starts[s]] = s;
+    const auto keep = [&](quint32 row, quint32 col, const QString& text) {
+      if (++kept > kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
+      values.insert(quint64(row) << 16 | col, text);
+    };
+    bool pendingString = false;  // a formula's text result follows in a STRING record
+    quint32 pendingRow = 0, pendingCol = 0;
+    for (qint64 at = starts[s]; at + 4 <= book.size() && at >= i; at += 4 + U16(book, at + 2)) {
+      const quint32 id = U16(book, at), len = U16(book, at + 2);
+      if (id == 0x000A) break;
+      if (id != 0x0006 && id != 0x0207 && id != 0x0203 && id != 0x027E && id != 0x00BD) continue;
+      const QByteArray body = book.mid(at + 4, len);
+      const quint32 row = U16(body, 0), col = U16(body, 2), xf = U16(body, 4);
+      if (id == 0x0006) {
+        pendingString = false;
+        if (U16(body, 12) != 0xFFFF) {
+          keep(row, col, serial(BiffDouble(body, 6), isDate(xf)));
+          continue;
+        }
+        static const std::map<int, const char*> errors = {
+            {0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"}, {0x17, "#REF!"},
+            {0x1D, "#NAME?"}, {0x24, "#NUM!"},   {0x2A, "#N/A"}};
+        const int kind = int(U16(body, 6) & 0xFF), value = int(U16(body, 8) & 0xFF);
+        if (kind == 0) {
+          pendingString = true;
+          pendingRow = row;
+          pendingCol = col;
+        } else if (kind == 1) {
+          keep(row, col, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        } else if (kind == 2 && errors.count(value)) {
+          keep(row, col, QLatin1String(errors.at(value)));
+        }
+      } else if (id == 0x0207 && pendingString) {
+        pendingString = false;
+        keep(pendingRow, pendingCol, Lines(BiffText(body, 0, 2, biff8)));
+      } else if (id == 0x0203 && isDate(xf)) {
+        keep(row, col, dateCell(BiffDouble(body, 6)));
+      } else if (id == 0x027E && isDate(xf)) {
+        keep(row, col, dateCell(BiffRk(U32(body, 6))));
+      } else if (id == 0x00BD) {
+        for (qint64 k = 4, c = col; k + 6 <= body.size() - 2; k += 6, ++c)
+          if (isDate(U16(body, k))) keep(row, quint32(c), dateCell(BiffRk(U32(body, k + 2))));
+      }
+    }
+  }
+  return sheets;
+}
+
 void ReadXls(const QString& path, Workbook& out, Reader& rd) {
+  std::vector<XlsSheetValues> stored;
   {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) Refuse(WorkbookError::NotAWorkbook);
-    const qint64 declared = XlsDeclaredCells(file.readAll());
+    QByteArray book;
+    const qint64 declared = XlsDeclaredCells(file.readAll(), book);
     if (declared < 0) Refuse(WorkbookError::NotAWorkbook);
     if (declared > qint64(kMostWorkbookRows) * kMostWorkbookColumns) Refuse(WorkbookError::TooLarge);
+    stored = XlsStoredValues(book);
   }
   const void* h = nullptr;
   if (freexl_open(QFile::encodeName(path).constData(), &h) != FREEXL_OK) {
@@ -567,6 +766,11 @@ void ReadXls(const QString& path, Workbook& out, Reader& rd) {
     Worksheet sheet;
     const char* name = nullptr;
     if (freexl_get_worksheet_name(h, i, &name) == FREEXL_OK && name) sheet.name = QString::fromUtf8(name);
+    // The sheet's own stored values: the library lists the sheets in the file's order.
+    static const XlsValues none;
+    const XlsValues* values = &none;
+    for (size_t k = 0; k < stored.size(); ++k)
+      if (stored[k].name == sheet.name && (values == &none || k == i)) values = &stored[k].values;
     unsigned int rows = 0;
     unsigned short cols = 0;
     if (freexl_select_active_worksheet(h, i) == FREEXL_OK &&
@@ -574,33 +778,38 @@ void ReadXls(const QString& path, Workbook& out, Reader& rd) {
       // Only the used range a text import can use is looked at; a value beyond it refuses.
       for (unsigned int r = 0; r < rows; ++r)
         for (unsigned short c = 0; c < cols; ++c) {
+          FreeXL_CellValue v;
+          const bool got = freexl_get_cell_value(h, r, c, &v) == FREEXL_OK;
+          const auto kept = values->constFind(quint64(r) << 16 | c);
+          const bool hasStored = kept != values->constEnd();
           if (r >= unsigned(kMostWorkbookRows) || c >= kMostWorkbookColumns) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(h, r, c, &v) == FREEXL_OK && v.type != FREEXL_CELL_NULL)
-              Refuse(WorkbookError::TooLarge);
+            if ((got && v.type != FREEXL_CELL_NULL) || hasStored) Refuse(WorkbookError::TooLarge);
             continue;
           }
-          FreeXL_CellValue v;
-          if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) continue;
           QString text;
-          switch (v.type) {
-            case FREEXL_CELL_INT:
-              text = NumberText(v.value.int_value);
-              break;
-            case FREEXL_CELL_DOUBLE:
-              text = NumberText(v.value.double_value);
-              break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_TIME:
-              text = Lines(QString::fromUtf8(v.value.text_value));
-              break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-              text = DateText(QDate::fromString(QString::fromUtf8(v.value.text_value).left(10), Qt::ISODate));
-              break;
-            default:
-              break;
+          if (hasStored && (!got || v.type == FREEXL_CELL_NULL || v.type == FREEXL_CELL_DATE ||
+                            v.type == FREEXL_CELL_DATETIME)) {
+            text = *kept;  // a formula's result, a date-formatted number
+          } else if (got) {
+            switch (v.type) {
+              case FREEXL_CELL_INT:
+                text = NumberText(v.value.int_value);
+                break;
+              case FREEXL_CELL_DOUBLE:
+                text = NumberText(v.value.double_value);
+                break;
+              case FREEXL_CELL_TEXT:
+              case FREEXL_CELL_SST_TEXT:
+              case FREEXL_CELL_TIME:
+                text = Lines(QString::fromUtf8(v.value.text_value));
+                break;
+              case FREEXL_CELL_DATE:
+              case FREEXL_CELL_DATETIME:
+                text = IsoDateText(QString::fromUtf8(v.value.text_value));
+                break;
+              default:
+                break;
+            }
           }
           rd.Put(r, c, text);
         }

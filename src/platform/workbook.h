@@ -37,6 +37,7 @@ inline constexpr int kMostWorkbookSheets = 256;
 inline constexpr qint64 kMostWorkbookCells = 1000000;         // cells holding a value
 inline constexpr qint64 kMostWorkbookText = 16 * 1024 * 1024;  // characters of cell texts
 inline constexpr qint64 kMostWorkbookPart = 64 * 1024 * 1024;  // inflated bytes of one zip entry
+inline constexpr qint64 kMostWorkbookInflated = 128 * 1024 * 1024;  // inflated bytes of all zip entries
 inline constexpr qint64 kMostWorkbookFile = 64 * 1024 * 1024;  // bytes of the file
 
 enum class WorkbookError { None, NotAWorkbook, TooLarge };
@@ -44,7 +45,7 @@ enum class WorkbookError { None, NotAWorkbook, TooLarge };
 // What a read took, by the reader's own accounting.
 struct WorkbookStats {
   WorkbookError error = WorkbookError::None;
-  qint64 cells = 0;      // cells kept (a part shared by several sheets counts once)
+  qint64 cells = 0;      // cells kept, counted on every sheet that shows them
   qint64 textChars = 0;  // characters of the texts kept
   qint64 inflated = 0;   // bytes taken out of the zip
   int partsParsed = 0;   // zip entries parsed

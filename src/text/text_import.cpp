@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 #include "album/album_doc.h"
 #include "album/album_state.h"
@@ -227,7 +229,13 @@ void mnuImportText_Click() {
   t(3, [&] { target = CollectImportSlots(placement::Cur().CurTxtIndex); });
   vb::Workbook wb;
   vb::WorkbookStats stats;
-  const bool read = vb::ReadWorkbook(file, wb, &stats);  // read into memory; the file is closed again
+  // Read into memory off the window thread (the file is closed again); the windows stay
+  // painted meanwhile, and the pump lets no input through, so no other command starts.
+  std::future<bool> reading =
+      std::async(std::launch::async, [&] { return vb::ReadWorkbook(file, wb, &stats); });
+  vb::DoEvents();
+  while (reading.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) vb::DoEvents();
+  const bool read = reading.get();
   vb::NotBusy();
   if (!read) {
     vb::MsgBox(GetFromINI("frmBrenvix", stats.error == vb::WorkbookError::TooLarge ? "ImportTooLarge" : "ImportError"),

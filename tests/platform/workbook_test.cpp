@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/workbook_files.h"
 #include "platform/workbook.h"
 
 namespace {
+
+using namespace workbookfiles;
 
 QString Fixture(const QString& name) {
   return QStringLiteral(ALBUM_FIXTURES_DIR "/workbooks/") + name;
@@ -71,6 +74,25 @@ TEST(Workbook, ReadsTheSameSheetInEachFormat) {
   QLocale::setDefault(QLocale::c());
 }
 
+// A formula cell shows the result the file stores for it; a day beyond the year 9999
+// with a date format shows its number, as the spreadsheet does.
+TEST(Workbook, FormulasShowTheirStoredResultInEachFormat) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  const struct {
+    int row, column;
+    const char* shown;
+  } cells[] = {{0, 0, "3.5"},     {0, 1, "abc"},      {0, 2, "TRUE"},
+               {0, 3, "#DIV/0!"}, {1, 0, "3/5/2024"}, {1, 1, "3000000"}};
+  for (const char* name : {"formulas.xls", "formulas.xlsx", "formulas.ods"}) {
+    vb::Workbook wb;
+    ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb)) << name;
+    EXPECT_EQ(wb.sheets.at(0).name, "Formulas") << name;
+    for (const auto& c : cells)
+      EXPECT_EQ(wb.sheets[0].Cell(c.row, c.column), c.shown) << name << " " << c.row << "," << c.column;
+  }
+  QLocale::setDefault(QLocale::c());
+}
+
 TEST(Workbook, CellValuesInTheUsersLocale) {
   struct Case {
     QLocale locale;
@@ -110,13 +132,14 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
       {"far-empty-cell.xlsx", E::None, 1, 1, 1, 3, 1 << 20},
       {"blanks.xlsx", E::TooLarge, 0, 0, 0, 3, 65 << 20},
       {"many-sheets.xlsx", E::TooLarge, 0, 0, 0, 1, 1 << 20},
-      {"shared-part.xlsx", E::None, 1, 1, 1, 3, 1 << 20},
+      {"shared-part.xlsx", E::None, 3, 1, 1, 3, 1 << 20},  // one cell on each of its three sheets
       {"many-strings.xlsx", E::TooLarge, 0, 0, 0, 3, 8 << 20},
       {"repeated.ods", E::TooLarge, 0, 0, 0, 1, 1 << 20},
       {"formatted-tail.ods", E::None, 1, 1, 1, 1, 1 << 20},
       {"nested-tables.ods", E::NotAWorkbook, 0, 0, 0, 1, 1 << 20},
       {"far-dimension.xls", E::TooLarge, 0, 0, 0, 0, 0},
       {"damaged-compound-file.xls", E::NotAWorkbook, 0, 0, 0, 0, 0},
+      {"far-dates.xls", E::TooLarge, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -144,6 +167,77 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
   vb::Workbook edge;
   ASSERT_TRUE(vb::ReadWorkbook(Crafted("edge-cells.xlsx"), edge));
   EXPECT_EQ(edge.sheets[0].Cell(9999, 999), "2");
+}
+
+// Bombs made here, streamed: each is refused by the reader's own accounting before it
+// costs what it could, and the same kind within the limits is read.
+TEST(Workbook, BombsAreRefusedByWhatTheyCostWhileRead) {
+  using E = vb::WorkbookError;
+  QTemporaryDir dir;
+  const auto blanks = [](qint64 bytes) {
+    return [=](QIODevice& d) {
+      d.write("<worksheet " + kXlsxNs + "><sheetData>");
+      Repeat(" ", bytes)(d);
+      d.write("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>");
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<bool(const QString&)> make;
+    E error;
+    qint64 mostInflated;  // bytes inflated at most before the end or the refusal
+    qint64 cells;         // cells counted
+  } cases[] = {
+      // One cell marking 500,000 runs of 1,000 spaces (28 KB of file): refused once the
+      // spaces read pass the texts' limit, long before the cell is whole.
+      {"spaces.ods",
+       [](const QString& p) { return WriteOds(p, Repeat("<text:s text:c=\"1000\"/>", 500000)); }, E::TooLarge,
+       1 << 20, 0},
+      // The same runs within the limit are read.
+      {"some-spaces.ods",
+       [](const QString& p) { return WriteOds(p, Repeat("<text:s text:c=\"1000\"/>", 100)); }, E::None,
+       1 << 20, 1},
+      // Three sheets with a part of 50 MiB of blanks each: each part is allowed, all three
+      // together are not.
+      {"blank-parts.xlsx",
+       [&](const QString& p) {
+         return WriteXlsx(p, {"a.xml", "b.xml", "c.xml"},
+                          {{"xl/a.xml", blanks(50 << 20)},
+                           {"xl/b.xml", blanks(50 << 20)},
+                           {"xl/c.xml", blanks(50 << 20)}});
+       },
+       E::TooLarge, vb::kMostWorkbookInflated, 2},
+      {"two-blank-parts.xlsx",
+       [&](const QString& p) {
+         return WriteXlsx(p, {"a.xml", "b.xml"},
+                          {{"xl/a.xml", blanks(50 << 20)}, {"xl/b.xml", blanks(50 << 20)}});
+       },
+       E::None, vb::kMostWorkbookInflated, 2},
+      // Two sheets naming one part of 600,000 cells show 1,200,000.
+      {"shown-twice.xlsx",
+       [](const QString& p) {
+         return WriteXlsx(p, {"s.xml", "s.xml"}, {{"xl/s.xml", SheetOfOnes(600, 1000)}});
+       },
+       E::TooLarge, 16 << 20, 1200000},
+      {"shown-once.xlsx",
+       [](const QString& p) {
+         return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", SheetOfOnes(600, 1000)}});
+       },
+       E::None, 16 << 20, 600000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(c.name);
+    ASSERT_TRUE(c.make(path));
+    vb::Workbook wb;
+    vb::WorkbookStats stats;
+    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.error == E::None);
+    EXPECT_EQ(stats.error, c.error);
+    EXPECT_LE(stats.inflated, c.mostInflated);
+    EXPECT_EQ(stats.cells, c.cells);
+    EXPECT_LE(stats.textChars, vb::kMostWorkbookText);
+    EXPECT_EQ(wb.sheets.empty(), c.error != E::None);
+  }
 }
 
 TEST(Workbook, RefusesWhatIsNoWorkbook) {

@@ -4,11 +4,15 @@
 // program goes on.
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "app/text_table.h"
+#include "common/workbook_files.h"
 #include "mainform/main_form.h"
 #include "overview/page_model.h"
+#include "platform/forms/busy.h"
 #include "platform/prompts.h"
 #include "shell/shown_main_window.h"
 #include "text/text_import.h"
@@ -29,18 +33,22 @@ class TextImportWindow : public ShownMainWindow {
   }
   // A right click on the first text box of the page shown, choosing the import of `file`.
   void Import(const QString& file) {
-    shell::frmBrenvix& w = shell::MainWindow();
     QWidget* box = overview::Model().txtPage[1].Widget();
     ASSERT_TRUE(box && box->isVisible());
-    // A drawn text box takes presses on the pixels of its text only.
-    const QPoint at = box->mask().isEmpty() ? box->rect().center() : box->mask().begin()->center();
     prompts_->AnswerPopup("Import texts from a worksheet...");
     prompts_->AnswerText(file);
     prompts_->AnswerMsgBox(vb::vbOK);
     prompts_->ClearShown();
-    QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, box->mapTo(&w, at));
+    RightClickBox();  // a drawn text box takes presses on the pixels of its text only
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts_->Shown("MsgBox").empty(); }));
     ASSERT_EQ(prompts_->Shown("Popup").size(), 1u);
+  }
+  // A right click on the first text box of the page shown, through the window.
+  void RightClickBox() {
+    shell::frmBrenvix& w = shell::MainWindow();
+    QWidget* box = overview::Model().txtPage[1].Widget();
+    const QPoint at = box->mask().isEmpty() ? box->rect().center() : box->mask().begin()->center();
+    QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, box->mapTo(&w, at));
   }
   vb::ScopedScriptedPrompts prompts_;
 };
@@ -78,6 +86,31 @@ TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
   Import(QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/edge-cells.xlsx"));
   EXPECT_EQ(prompts_->Shown("MsgBox").back().title.toStdString(), "Import texts");
   EXPECT_TRUE(text::ImportWindowOpen());
+}
+
+// The workbook is read off the window thread: the window goes on taking its events
+// meanwhile, while input that would start another command is dropped. An .ods of 28 KB
+// whose one cell marks 500,000 runs of 1,000 spaces is refused as too large.
+TEST_F(TextImportWindow, TheWindowAnswersWhileAWorkbookIsRead) {
+  ShowPageLarge(ovtest::FixtureAlbum("TwoSidedA4"));
+  QTemporaryDir dir;
+  const QString bomb = dir.filePath("spaces.ods");
+  ASSERT_TRUE(workbookfiles::WriteOds(bomb, workbookfiles::Repeat("<text:s text:c=\"1000\"/>", 500000)));
+  int duringRead = 0;  // events handled while the busy read ran
+  QTimer probe;
+  probe.setInterval(0);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    if (!vb::IsBusy() || duringRead++ > 0) return;
+    RightClickBox();  // another command: its pop-up menu must not open
+  });
+  probe.start();
+  Import(bomb);
+  probe.stop();
+  EXPECT_GE(duringRead, 1);
+  EXPECT_EQ(prompts_->Shown("Popup").size(), 1u);
+  EXPECT_EQ(prompts_->Shown("MsgBox").back().title.toStdString(), "Workbook error");
+  EXPECT_FALSE(vb::IsBusy());
+  EXPECT_FALSE(text::ImportWindowOpen());
 }
 
 }  // namespace

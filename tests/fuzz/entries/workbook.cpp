@@ -16,7 +16,9 @@ int Workbook(const uint8_t* data, size_t size) {
     const bool read = vb::ReadWorkbook(path, wb, &stats);
     Check(read == (stats.error == vb::WorkbookError::None), "the result and the error disagree");
     Check(read || wb.sheets.empty(), "a refused workbook kept sheets");
-    Check(stats.cells <= vb::kMostWorkbookCells && stats.textChars <= vb::kMostWorkbookText,
+    // A refusal may count the cell or sheet that went beyond; a workbook read stays within.
+    Check(!read || (stats.cells <= vb::kMostWorkbookCells && stats.textChars <= vb::kMostWorkbookText &&
+                    stats.inflated <= vb::kMostWorkbookInflated),
           "a read went beyond its budget");
     for (const vb::Worksheet& s : wb.sheets) {
       Check(s.rowCount <= vb::kMostWorkbookRows && s.columnCount <= vb::kMostWorkbookColumns,

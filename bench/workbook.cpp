@@ -1,0 +1,93 @@
+// The costliest workbooks a text import allows, read as the import reads them.
+//   workbook make <folder>     writes them (streamed, never held whole)
+//   workbook read <file>       reads one and prints what the reader counted
+// Timed as whole processes, with their peak memory, by bench/run_workbook.
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+
+#include "../tests/common/workbook_files.h"
+#include "platform/workbook.h"
+
+using namespace workbookfiles;
+
+namespace {
+
+// An .xlsx sheet of 1000 rows of 1000 cells, each naming its own shared string of 16
+// characters: the most cells and the most text a workbook may hold.
+bool WriteStrings(const QString& path) {
+  const auto strings = [](QIODevice& d) {
+    d.write("<sst " + kXlsxNs + ">");
+    for (int i = 0; i < 1000000; ++i)
+      d.write(QStringLiteral("<si><t>text %1</t></si>").arg(i, 11, 10, QChar('0')).toUtf8());
+    d.write("</sst>");
+  };
+  const auto sheet = [](QIODevice& d) {
+    d.write("<worksheet " + kXlsxNs + "><sheetData>");
+    for (int r = 0; r < 1000; ++r) {
+      QByteArray row = "<row>";
+      for (int c = 0; c < 1000; ++c) row += "<c t=\"s\"><v>" + QByteArray::number(r * 1000 + c) + "</v></c>";
+      d.write(row + "</row>");
+    }
+    d.write("</sheetData></worksheet>");
+  };
+  return WriteXlsx(path, {"s.xml"}, {{"xl/s.xml", sheet}, {"xl/sharedStrings.xml", strings}});
+}
+
+// Two parts of blanks as large as a part may be, which together are all a workbook may
+// inflate.
+bool WriteBlanks(const QString& path) {
+  const auto blanks = [](QIODevice& d) {
+    d.write("<worksheet " + kXlsxNs + "><sheetData>");
+    Repeat(" ", vb::kMostWorkbookInflated / 2 - 4096)(d);
+    d.write("<row><c><v>1</v></c></row></sheetData></worksheet>");
+  };
+  return WriteXlsx(path, {"a.xml", "b.xml"}, {{"xl/a.xml", blanks}, {"xl/b.xml", blanks}});
+}
+
+// An .ods of 1000 rows of 1000 numbers.
+bool WriteOdsCells(const QString& path) {
+  return WriteZip(path,
+                  {{"mimetype", Text("application/vnd.oasis.opendocument.spreadsheet")},
+                   {"content.xml", [](QIODevice& d) {
+                      d.write("<office:document-content " + kOdsNs +
+                              "><office:body><office:spreadsheet><table:table table:name=\"S\">");
+                      const QByteArray row =
+                          "<table:table-row>" +
+                          QByteArray("<table:table-cell office:value-type=\"float\" office:value=\"1\"/>")
+                              .repeated(1000) +
+                          "</table:table-row>";
+                      for (int r = 0; r < 1000; ++r) d.write(row);
+                      d.write("</table:table></office:spreadsheet></office:body></office:document-content>");
+                    }}});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "make") == 0) {
+    const QString dir = QString::fromLocal8Bit(argv[2]) + "/";
+    const bool ok =
+        WriteStrings(dir + "strings.xlsx") && WriteBlanks(dir + "blanks.xlsx") &&
+        WriteOdsCells(dir + "cells.ods") &&
+        WriteOds(dir + "spaces.ods", Repeat("<text:s text:c=\"1000\"/>", 500000)) &&
+        WriteXlsx(dir + "shown.xlsx", QStringList(256, "s.xml"), {{"xl/s.xml", SheetOfOnes(1000, 1000)}});
+    return ok ? 0 : 1;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "read") == 0) {
+    QElapsedTimer t;
+    t.start();
+    vb::Workbook wb;
+    vb::WorkbookStats stats;
+    const bool read = vb::ReadWorkbook(QString::fromLocal8Bit(argv[2]), wb, &stats);
+    std::printf("%s, %lld cells, %lld MiB inflated, %.2f s in the reader\n", read ? "read" : "refused",
+                static_cast<long long>(stats.cells), static_cast<long long>(stats.inflated >> 20),
+                double(t.nsecsElapsed()) / 1e9);
+    return 0;
+  }
+  std::fprintf(stderr, "usage: %s make <folder> | read <file>\n", argv[0]);
+  return 2;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Workbooks written by the tests and benchmarks themselves, piece by piece, so that a
+// large one (a crafted bomb) is streamed into its zip and never held whole.
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace workbookfiles {
+
+// A zip entry written piece by piece, so that a large one is never held whole.
+struct Entry {
+  QString name;
+  std::function<void(QIODevice&)> write;
+};
+// Whether the zip was written.
+inline bool WriteZip(const QString& path, const std::vector<Entry>& entries) {
+  QuaZip zip(path);
+  if (!zip.open(QuaZip::mdCreate)) return false;
+  for (const Entry& e : entries) {
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(e.name), nullptr, 0, Z_DEFLATED, 1)) return false;
+    e.write(f);
+    f.close();
+    if (f.getZipError() != 0) return false;
+  }
+  zip.close();
+  return zip.getZipError() == 0;
+}
+// `text` written `times` times.
+inline std::function<void(QIODevice&)> Repeat(const QByteArray& text, qint64 times) {
+  return [=](QIODevice& d) {
+    const qint64 perChunk = std::max<qint64>(1, (1 << 20) / text.size());
+    const QByteArray chunk = text.repeated(perChunk);
+    qint64 left = times;
+    for (; left >= perChunk; left -= perChunk) d.write(chunk);
+    d.write(text.repeated(left));
+  };
+}
+inline std::function<void(QIODevice&)> Text(const QByteArray& text) {
+  return [=](QIODevice& d) { d.write(text); };
+}
+inline const QByteArray kXlsxNs =
+    "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+// An .xlsx whose sheets name the parts given, one sheet for each (a part may be named twice).
+inline bool WriteXlsx(const QString& path, const QStringList& sheetParts, std::vector<Entry> parts) {
+  QByteArray sheets, rels;
+  for (qsizetype i = 0; i < sheetParts.size(); ++i) {
+    sheets += QStringLiteral("<sheet name=\"S%1\" r:id=\"r%1\"/>").arg(i + 1).toUtf8();
+    rels += QStringLiteral("<Relationship Id=\"r%1\" Target=\"%2\"/>").arg(i + 1).arg(sheetParts[i]).toUtf8();
+  }
+  parts.push_back(
+      {"xl/workbook.xml", Text("<workbook " + kXlsxNs + "><sheets>" + sheets + "</sheets></workbook>")});
+  parts.push_back({"xl/_rels/workbook.xml.rels", Text("<Relationships>" + rels + "</Relationships>")});
+  return WriteZip(path, parts);
+}
+// A sheet part of `rows` rows of `columns` cells holding 1, written as it goes.
+inline std::function<void(QIODevice&)> SheetOfOnes(int rows, int columns) {
+  return [=](QIODevice& d) {
+    d.write("<worksheet " + kXlsxNs + "><sheetData>");
+    const QByteArray row = "<row>" + QByteArray("<c><v>1</v></c>").repeated(columns) + "</row>";
+    for (int r = 0; r < rows; ++r) d.write(row);
+    d.write("</sheetData></worksheet>");
+  };
+}
+inline const QByteArray kOdsNs =
+    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+inline bool WriteOds(const QString& path, const std::function<void(QIODevice&)>& cell) {
+  return WriteZip(
+      path, {{"mimetype", Text("application/vnd.oasis.opendocument.spreadsheet")},
+             {"content.xml", [&](QIODevice& d) {
+                d.write("<office:document-content " + kOdsNs +
+                        "><office:body><office:spreadsheet><table:table table:name=\"S\"><table:table-row>"
+                        "<table:table-cell office:value-type=\"string\"><text:p>");
+                cell(d);
+                d.write(
+                    "</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
+                    "</office:body></office:document-content>");
+              }}});
+}
+
+}  // namespace workbookfiles
