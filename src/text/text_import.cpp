@@ -195,7 +195,7 @@ FillResult FillImport(const ImportTarget& target, const QStringList& cells) {
   overview::PageModel& m = overview::Model();
   for (size_t j = 0; j < target.ImportSlots.size(); ++j) {
     const int slot = target.ImportSlots[j];
-    const QString cell = album::XmlSafeText(cells[qsizetype(j)]);
+    const QString cell = vb::XmlSafeText(cells[qsizetype(j)]);
     t(3, [&] {
       TextCopy(source, slot, cell);
       // The Tag holds the text the resize and the page copy draw from.
