@@ -19,6 +19,7 @@
 #include "overview/page_model.h"
 #include "placement/current_element.h"
 #include "platform/forms/busy.h"
+#include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/prompts.h"
@@ -91,7 +92,8 @@ class frmImport : public vb::Form {
       grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
       grid->viewport()->installEventFilter(this);
       grid->installEventFilter(this);
-      connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Status(); });
+      connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+              [this] { vb::RunHandler("frmImport", "SelectionChanged", [this] { Status(); }); });
       tabs_->addTab(grid, s.name);
     }
     status_ = new QLabel(Client());
@@ -217,9 +219,9 @@ void mnuImportText_Click() {
   vb::Trap t(QStringLiteral("frmBrenvix:mnuImportText_Click"));
   QString file;
   t(1, [&] {
-    file = vb::prompts().OpenFile(
-        GetFromINI("frmBrenvix", "Import"), imaging::FolderTree::DocumentsFolder(),
-        GetFromINI("frmBrenvix", "ImportFilter") + QStringLiteral(" (*.xls *.xlsx *.ods)|*.xls;*.xlsx;*.ods"));
+    file = vb::prompts().OpenFile(GetFromINI("frmBrenvix", "Import"), imaging::FolderTree::DocumentsFolder(),
+                                  GetFromINI("frmBrenvix", "ImportFilter") +
+                                      QStringLiteral(" (*.xls *.xlsx *.ods)|*.xls;*.xlsx;*.ods"));
   });
   if (file.isEmpty()) return;
   vb::Busy();
@@ -230,7 +232,8 @@ void mnuImportText_Click() {
   const bool read = vb::ReadWorkbook(file, wb, &stats);  // read into memory; the file is closed again
   vb::NotBusy();
   if (!read) {
-    vb::MsgBox(GetFromINI("frmBrenvix", stats.error == vb::WorkbookError::TooLarge ? "ImportTooLarge" : "ImportError"),
+    vb::MsgBox(GetFromINI("frmBrenvix",
+                          stats.error == vb::WorkbookError::TooLarge ? "ImportTooLarge" : "ImportError"),
                vb::vbCritical, GetFromINI("frmBrenvix", "ImportErrorTitle"));
     return;
   }
