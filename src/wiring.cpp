@@ -3,10 +3,13 @@
 
 #include "wiring.h"
 
+#include <QCoreApplication>
+
 #include "album/album_create.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/qt_translations.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "decor/color_picker.h"
@@ -18,6 +21,7 @@
 #include "mainform/main_form.h"
 #include "order/album_list.h"
 #include "overview/overview.h"
+#include "overview/page_model.h"
 #include "pages/control_copy.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
@@ -28,12 +32,14 @@
 #include "picture/rotated_picture.h"
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
+#include "platform/forms/form.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/shell_state.h"
 #include "styles/apply_style.h"
 #include "styles/frm_style_standard.h"
 #include "styles/style_library.h"
+#include "styles/style_strip.h"
 #include "text/frm_text_processor.h"
 #include "text/rotated_text.h"
 #include "text/text_box.h"
@@ -51,7 +57,24 @@ void OnForm(F f) {
 
 }  // namespace
 
+namespace {
+// Every window and control of the program, destroyed while the application object
+// still lives. The holders of controls go first, then every window left.
+void DestroyProgramWindows() {
+  placement::DestroyEditFrame();
+  styles::DestroyMainStrip();
+  overview::DestroyModel();
+  shell::DestroyMainWindow();
+  vb::DestroyAllWindows();
+  InstallQtTranslations(QString());
+}
+}  // namespace
+
 void WireProgram() {
+  // Run by the application object's destructor, before it takes Qt down: the same for
+  // the program, its tools and benchmarks, whichever way they end.
+  static const bool teardown = (qAddPostRoutine(DestroyProgramWindows), true);
+  (void)teardown;
   UpCalls& up = Up();
 
   // The main window's form.

@@ -1,5 +1,7 @@
 #include "album/album_doc.h"
 
+#include <string_view>
+
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
@@ -143,33 +145,36 @@ void SetElementText(vb::XmlNode e, const QString& text) {
   e.setText(TextToStored(text));
 }
 
-QString XmlSafeText(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    const char16_t u = c.unicode();
-    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      out += c;
-      out += text[++i];
-      continue;
-    }
-    const bool allowed = u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x20 && !c.isSurrogate() && u < 0xFFFE);
-    if (allowed) out += c;
-  }
-  return out;
+namespace {
+// The safe form of a stored value in `safe`; true when it differs.
+bool NeedsCleaning(const char* value, QByteArray& safe) {
+  const QString text = QString::fromUtf8(value);
+  const QString clean = vb::XmlSafeText(text);
+  if (clean == text) return false;
+  safe = clean.toUtf8();
+  return true;
 }
+}  // namespace
 
 bool CleanDocumentTexts(vb::XmlDoc& doc) {
   struct Walker : pugi::xml_tree_walker {
     bool changed = false;
+    QByteArray safe;
     bool for_each(pugi::xml_node& n) override {
-      if (n.type() != pugi::node_pcdata && n.type() != pugi::node_cdata) return true;
-      const QString text = QString::fromUtf8(n.value());
-      const QString safe = XmlSafeText(text);
-      if (safe != text) {
-        n.set_value(safe.toUtf8().constData());
+      if ((n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) && NeedsCleaning(n.value(), safe)) {
+        n.set_value(safe.constData());
         changed = true;
+      }
+      if (n.type() != pugi::node_element) return true;
+      for (pugi::xml_attribute a : n.attributes()) {
+        const std::string_view name = a.name();
+        // A name with such a character is refused where it is used; cleaned, it could
+        // name another file.
+        if (name == "FILE" || name == "BACKGROUND") continue;
+        if (NeedsCleaning(a.value(), safe)) {
+          a.set_value(safe.constData());
+          changed = true;
+        }
       }
       return true;
     }

@@ -41,12 +41,10 @@ QString StoredToText(const QString& stored);  // "a<RETURN/>b" -> "a\nb"
 QString ElementText(const vb::XmlNode& e);
 void SetElementText(vb::XmlNode e, const QString& text);
 
-// The text without the characters an XML 1.0 file cannot carry: control characters
-// other than tab, LF and CR, U+FFFE, U+FFFF and a lone half of a surrogate pair.
-// Every text the user or a workbook gives the document passes through it, so that
-// the album file stays readable by any XML parser (the print service's too).
-QString XmlSafeText(const QString& text);
-// Cleans every text of a loaded document so; true when one changed.
+// Cleans a loaded document of the characters an XML 1.0 file cannot carry
+// (vb::XmlSafeText), which an older version wrote as character references: every
+// text and every attribute but the file names (FILE, BACKGROUND), which stay as they
+// are and so are refused as names; true when something changed.
 bool CleanDocumentTexts(vb::XmlDoc& doc);
 
 }  // namespace album

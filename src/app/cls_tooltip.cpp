@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/text_table.h"
+#include "platform/forms/control.h"
 #include "platform/prompts.h"
 
 clsToolTip::clsToolTip() {
@@ -19,9 +20,12 @@ clsToolTip::clsToolTip() {
   showTimer_.setSingleShot(true);
   popTimer_.setSingleShot(true);
   QObject::connect(&showTimer_, &QTimer::timeout, this, [this] {
-    if (hover_) ShowTipNow(hover_);
+    vb::RunHandler("clsTooltip", "Show", [this] {
+      if (hover_) ShowTipNow(hover_);
+    });
   });
-  QObject::connect(&popTimer_, &QTimer::timeout, this, [this] { Hide(); });
+  QObject::connect(&popTimer_, &QTimer::timeout, this,
+                   [this] { vb::RunHandler("clsTooltip", "Hide", [this] { Hide(); }); });
 }
 
 clsToolTip::~clsToolTip() {

@@ -23,6 +23,7 @@
 #include "pageview/grid.h"
 #include "picture/cls_resolution.h"
 #include "picture/frm_picture_processor.h"
+#include "platform/forms/control.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/thumb_list.h"
@@ -82,7 +83,9 @@ bool FolderWritable(const QString& folder) {
 void EditNewBackground(const QString& file, std::function<void(picture::BackgroundEnd)> done) {
   // The editor busy with another picture: the dialog comes back without a new one.
   if (!picture::ProcessBackground(file, done))
-    QTimer::singleShot(0, qApp, [done] { done(picture::BackgroundEnd::NotStored); });
+    QTimer::singleShot(0, qApp, [done] {
+      vb::RunHandler("frmBackground", "EditorDone", [&] { done(picture::BackgroundEnd::NotStored); });
+    });
 }
 
 frmBackground::frmBackground(bool forAll) : Form(QStringLiteral("frmBackground")), forAll_(forAll) {
@@ -117,8 +120,9 @@ frmBackground::frmBackground(bool forAll) : Form(QStringLiteral("frmBackground")
   cmdCancel->Cancel(true);
   cmdCancel->Move(2400, 5760, 1815, 375);
 
-  QObject::connect(IkThumb2, &imaging::ThumbList::MouseDown, this,
-                   [this](int button, int, int, int) { IkThumb2_MouseDown(button); });
+  QObject::connect(IkThumb2, &imaging::ThumbList::MouseDown, this, [this](int button, int, int, int) {
+    vb::RunHandler("IkThumb2", "MouseDown", [&] { IkThumb2_MouseDown(button); });
+  });
   cmdAddBackground->Events().Click = [this](int) { cmdAddBackground_Click(); };
   chkBackground->Events().Click = [this](int) { chkBackground_Click(); };
   chkPaperColor->Events().Click = [this](int) { chkPaperColor_Click(); };
@@ -323,7 +327,8 @@ void frmBackground::RunModal() {
 void frmBackground::EditorDone(picture::BackgroundEnd end) {
   // The modal show that the hand-over ended has not returned yet: come back after it.
   if (inShow_) {
-    QTimer::singleShot(0, this, [this, end] { EditorDone(end); });
+    QTimer::singleShot(
+        0, this, [this, end] { vb::RunHandler("frmBackground", "EditorDone", [&] { EditorDone(end); }); });
     return;
   }
   handingOver_ = false;

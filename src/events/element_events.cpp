@@ -21,6 +21,7 @@
 #include "placement/edit_frame.h"
 #include "placement/new_boxes.h"
 #include "placement/picture_order.h"
+#include "platform/forms/control.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 
@@ -237,7 +238,8 @@ void ConnectElementMenus() {
     if (!a || a->property("elementCommand").toBool()) continue;
     a->setProperty("elementCommand", true);
     void (*command)() = item.second;
-    QObject::connect(a, &QAction::triggered, &w, [command] { command(); });
+    QObject::connect(a, &QAction::triggered, &w,
+                     [command, name = a->objectName()] { vb::RunHandler(name, "Click", command); });
   }
   // The text and colour commands lie above it.
   using Slot = std::function<void()> UpCalls::ElementMenuCommands::*;
@@ -257,7 +259,9 @@ void ConnectElementMenus() {
     if (!a || a->property("elementCommand").toBool()) continue;
     a->setProperty("elementCommand", true);
     const Slot slot = item.second;
-    QObject::connect(a, &QAction::triggered, &w, [slot] { CallUp(Up().Menus.*slot); });
+    QObject::connect(a, &QAction::triggered, &w, [slot, name = a->objectName()] {
+      vb::RunHandler(name, "Click", [&] { CallUp(Up().Menus.*slot); });
+    });
   }
 }
 

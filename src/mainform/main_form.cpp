@@ -13,6 +13,7 @@
 #include "app/upcalls.h"
 #include "mainform/page_arrays.h"
 #include "platform/forms/busy.h"
+#include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/vb_error.h"
 
@@ -74,7 +75,8 @@ MainForm::MainForm() {
   TabStrip1Tabs->setObjectName("TabStrip1Tabs");
   TabStrip1Tabs->setExpanding(false);
   TabStrip1Tabs->setDrawBase(true);
-  QObject::connect(TabStrip1Tabs, &QTabBar::currentChanged, this, [] { CallUp(Up().TabStrip1_Click); });
+  QObject::connect(TabStrip1Tabs, &QTabBar::currentChanged, this,
+                   [] { vb::RunHandler("TabStrip1", "Click", [] { CallUp(Up().TabStrip1_Click); }); });
 
   picPages = PixelBox(this, "picPages");
   picPages->BackColor(vb::vbWindowBackground);

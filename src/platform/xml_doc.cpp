@@ -23,6 +23,16 @@ QByteArray U8(const QString& s) {
   return s.toUtf8();
 }
 
+bool XmlChar(QChar c) {
+  const char16_t u = c.unicode();
+  return u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x20 && !c.isSurrogate() && u < 0xFFFE);
+}
+
+// A value as the document stores it: UTF-8 without what XML 1.0 cannot carry.
+QByteArray Stored(const QString& value) {
+  return U8(XmlSafeText(value));
+}
+
 bool IsBlank(const char* s) {
   for (; *s; ++s)
     if (*s != ' ' && *s != '\t' && *s != '\r' && *s != '\n') return false;
@@ -135,6 +145,29 @@ XmlParseError MakeError(int code, const QString& reason, const QByteArray& bytes
 
 }  // namespace
 
+QString XmlSafeText(const QString& text) {
+  qsizetype i = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+      ++i;
+    else if (!XmlChar(text[i]))
+      break;
+  }
+  if (i == text.size()) return text;
+  QString out = text.left(i);
+  out.reserve(text.size());
+  for (; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      out += c;
+      out += text[++i];
+    } else if (XmlChar(c)) {
+      out += c;
+    }
+  }
+  return out;
+}
+
 // ---- XmlNode ----
 
 QString XmlNode::name() const {
@@ -159,7 +192,7 @@ void XmlNode::setAttr(const QString& name, const QString& value) {
   QByteArray k = U8(name);
   pugi::xml_attribute a = n_.attribute(k.constData());
   if (!a) a = n_.append_attribute(k.constData());
-  a.set_value(U8(value).constData());
+  a.set_value(Stored(value).constData());
 }
 
 bool XmlNode::removeAttr(const QString& name) {
@@ -275,12 +308,13 @@ QString XmlNode::text() const {
 }
 
 void XmlNode::setText(const QString& text) {
+  const QByteArray stored = Stored(text);
   if (n_.type() == pugi::node_pcdata || n_.type() == pugi::node_cdata) {
-    n_.set_value(U8(text).constData());
+    n_.set_value(stored.constData());
     return;
   }
   removeAllChildren();
-  if (!text.isEmpty()) n_.append_child(pugi::node_pcdata).set_value(U8(text).constData());
+  if (!stored.isEmpty()) n_.append_child(pugi::node_pcdata).set_value(stored.constData());
 }
 
 QByteArray XmlNode::xml() const {

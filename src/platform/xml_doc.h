@@ -9,7 +9,9 @@
 //  - elements nested deeper than kMaxXmlDepth refuse the document as a parse
 //    error (no file of the program comes near: an album is ALBUM > PAGE > element,
 //    a style library STYLES > STYLE > ...), so no walk of a tree goes deep;
-//  - output is UTF-8 without declaration and without whitespace between elements.
+//  - output is UTF-8 without declaration and without whitespace between elements;
+//  - a value or text set drops the characters an XML 1.0 file cannot carry
+//    (XmlSafeText), so that every document written is read by any XML parser.
 // XmlNode is a light handle (copy freely); it stays valid while its node lives in
 // its document.
 
@@ -37,6 +39,11 @@ struct XmlParseError {
   QString reason;     // what went wrong, in words
 };
 
+// The text without the characters an XML 1.0 file cannot carry: control characters
+// other than tab, LF and CR (NUL included: what follows it is kept), U+FFFE, U+FFFF
+// and a lone half of a surrogate pair.
+QString XmlSafeText(const QString& text);
+
 class XmlNode {
  public:
   XmlNode() = default;
@@ -54,7 +61,8 @@ class XmlNode {
   bool hasAttr(const QString& name) const;
   QString attr(const QString& name) const;
   std::optional<QString> getAttr(const QString& name) const;
-  // Sets an attribute: an existing one keeps its place, a new one goes last.
+  // Sets an attribute: an existing one keeps its place, a new one goes last. The value
+  // is stored as XmlSafeText gives it.
   void setAttr(const QString& name, const QString& value);
   void setAttr(const QString& name, long long value) { setAttr(name, QString::number(value)); }
   void setAttr(const QString& name, const char* value) { setAttr(name, QString::fromUtf8(value)); }
@@ -84,7 +92,8 @@ class XmlNode {
   bool removeChild(const XmlNode& child);
   void removeAllChildren();
 
-  // All character data inside the node, and replacing it by one text.
+  // All character data inside the node, and replacing it by one text (as XmlSafeText
+  // gives it).
   QString text() const;
   void setText(const QString& text);
 

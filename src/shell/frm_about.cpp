@@ -13,6 +13,7 @@
 #include "app/value_helpers.h"
 #include "app/web_requests.h"
 #include "platform/forms/busy.h"
+#include "platform/forms/control.h"
 #include "platform/forms/units.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -142,7 +143,8 @@ frmAbout::frmAbout() : Form("frmAbout") {
   lblVersion->setGeometry(vb::TwipsToPixels(2400, 1800, 4335, 255));
   lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
   Winsock1 = new QTcpSocket(this);
-  QObject::connect(Winsock1, &QTcpSocket::readyRead, this, [this] { Winsock1_DataArrival(); });
+  QObject::connect(Winsock1, &QTcpSocket::readyRead, this,
+                   [this] { vb::RunHandler("Winsock1", "DataArrival", [this] { Winsock1_DataArrival(); }); });
 }
 
 frmAbout::~frmAbout() = default;

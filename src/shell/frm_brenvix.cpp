@@ -10,6 +10,7 @@
 #include "pages/page_strip.h"
 #include "picture/batch_fill.h"
 #include "placement/edit_frame.h"
+#include "platform/forms/control.h"
 #include "platform/vb_error.h"
 #include "shell/picture_browser.h"
 #include "shell/thumb_file_commands.h"
@@ -27,6 +28,11 @@ frmBrenvix::frmBrenvix() {
 
 frmBrenvix::~frmBrenvix() {
   if (qApp) qApp->removeEventFilter(this);
+}
+
+void frmBrenvix::OnClick(const char* item, std::function<void()> command) {
+  QObject::connect(mnu(item), &QAction::triggered, this,
+                   [name = QString::fromLatin1(item), command] { vb::RunHandler(name, "Click", command); });
 }
 
 void frmBrenvix::ConnectCommands() {
@@ -64,8 +70,7 @@ void frmBrenvix::ConnectCommands() {
   };
   for (const auto& item : items) {
     const auto handler = item.second;
-    QObject::connect(mnu(item.first), &QAction::triggered, this,
-                     [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    OnClick(item.first, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
   }
   // The two fills and the overview's page moves.
   const std::pair<const char*, void (*)()> areaCommands[] = {
@@ -75,7 +80,7 @@ void frmBrenvix::ConnectCommands() {
   };
   for (const auto& entry : areaCommands) {
     void (*command)() = entry.second;
-    QObject::connect(mnu(entry.first), &QAction::triggered, this, [this, command] { RunCommand(command); });
+    OnClick(entry.first, [this, command] { RunCommand(command); });
   }
   // The page menu's and the style menu's commands (the menus are shown by the strips).
   const std::pair<const char*, std::function<void()>> pageCommands[] = {
@@ -97,7 +102,7 @@ void frmBrenvix::ConnectCommands() {
   };
   for (const auto& entry : pageCommands) {
     const auto command = entry.second;
-    QObject::connect(mnu(entry.first), &QAction::triggered, this, [this, command] { RunCommand(command); });
+    OnClick(entry.first, [this, command] { RunCommand(command); });
   }
   // The thumbnail list's pop-up menu: commands on the selected picture file.
   const std::pair<const char*, void (*)()> fileCommands[] = {
@@ -107,17 +112,19 @@ void frmBrenvix::ConnectCommands() {
   };
   for (const auto& entry : fileCommands) {
     void (*command)() = entry.second;
-    QObject::connect(mnu(entry.first), &QAction::triggered, this, [this, command] { RunCommand(command); });
+    OnClick(entry.first, [this, command] { RunCommand(command); });
   }
-  QObject::connect(mnu("mnuFixPosition"), &QAction::triggered, this, [] { placement::picDyn_DblClick(); });
+  OnClick("mnuFixPosition", [] { placement::picDyn_DblClick(); });
   for (const char* n : {"mnuChangeWidth", "mnuChangeHeight", "mnuChangeLeft", "mnuChangeRight",
                         "mnuChangeTop", "mnuChangeBottom"}) {
     const QString field = "txt" + QString(n).mid(9);
-    QObject::connect(mnu(n), &QAction::triggered, this, [this, field] { mnuChangeCoord_Click(field); });
+    OnClick(n, [this, field] { mnuChangeCoord_Click(field); });
   }
   for (int i = 1; i <= 11; ++i)
     if (QAction* a = ToolButton(i); a && !a->isSeparator())
-      QObject::connect(a, &QAction::triggered, this, [this, i] { Toolbar1_ButtonClick(i); });
+      QObject::connect(a, &QAction::triggered, this, [this, i] {
+        vb::RunHandler("Toolbar1", "ButtonClick", [&] { Toolbar1_ButtonClick(i); });
+      });
 }
 
 void frmBrenvix::closeEvent(QCloseEvent* e) {

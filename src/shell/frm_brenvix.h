@@ -102,6 +102,8 @@ class frmBrenvix : public mainform::MainForm {
  private:
   // The menu items' and toolbar buttons' commands.
   void ConnectCommands();
+  // Runs `command` when the menu item is chosen; an error it did not trap stops at the item.
+  void OnClick(const char* item, std::function<void()> command);
   void SetTexts();
   bool SaveOpenAlbum();
   // What the wizard runs before it replaces the open album: the save prompt.

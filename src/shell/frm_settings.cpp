@@ -15,6 +15,7 @@
 #include "album/page_plan.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
+#include "platform/forms/control.h"
 #include "platform/forms/units.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -101,9 +102,12 @@ frmSettings::frmSettings() : Form("frmSettings") {
   cmdCancel->Move(3240, 2400, 1455, 375);
   cmdCancel->Cancel(true);
 
-  QObject::connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
-  QObject::connect(chkSnap2Grid, &QCheckBox::clicked, this, [this] { chkSnap2Grid_Click(); });
-  QObject::connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+  QObject::connect(TabStrip1, &QTabBar::currentChanged, this,
+                   [this] { vb::RunHandler("TabStrip1", "Click", [this] { TabStrip1_Click(); }); });
+  QObject::connect(chkSnap2Grid, &QCheckBox::clicked, this,
+                   [this] { vb::RunHandler("chkSnap2Grid", "Click", [this] { chkSnap2Grid_Click(); }); });
+  QObject::connect(cmdBrowse, &QPushButton::clicked, this,
+                   [this] { vb::RunHandler("cmdBrowse", "Click", [this] { cmdBrowse_Click(); }); });
   cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
   cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
 }

@@ -18,6 +18,7 @@
 #include "picture/frm_progress2.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
+#include "platform/forms/control.h"
 #include "platform/forms/drag.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -199,19 +200,23 @@ void ConnectPictureBrowser(imaging::FolderTree* tree, ThumbListControl* list) {
   b.FT1 = tree;
   b.IkThumb1 = list;
   b.LastThumbHover = PictureBrowser::kNoThumbHover;
-  QObject::connect(tree, &imaging::FolderTree::FolderClick, tree, [] { Browser().FT1_FolderClick(); });
+  QObject::connect(tree, &imaging::FolderTree::FolderClick, tree,
+                   [] { vb::RunHandler("FT1", "FolderClick", [] { Browser().FT1_FolderClick(); }); });
   QObject::connect(list, &imaging::ThumbList::ThumbInfo, list,
                    [](const QString& folder, const QString& file, int index, int count) {
-                     Browser().IkThumb1_ThumbInfo(folder, file, index, count);
+                     vb::RunHandler("IkThumb1", "ThumbInfo",
+                                    [&] { Browser().IkThumb1_ThumbInfo(folder, file, index, count); });
                    });
-  QObject::connect(list, &imaging::ThumbList::ThumbHover, list,
-                   [](const QString& folder, const QString& file, int index) {
-                     Browser().IkThumb1_ThumbHover(folder, file, index);
-                   });
-  QObject::connect(list, &imaging::ThumbList::Progress, list,
-                   [](const QString&, const QString&, int value) { Browser().IkThumb1_Progress(value); });
+  QObject::connect(
+      list, &imaging::ThumbList::ThumbHover, list, [](const QString& folder, const QString& file, int index) {
+        vb::RunHandler("IkThumb1", "ThumbHover", [&] { Browser().IkThumb1_ThumbHover(folder, file, index); });
+      });
+  QObject::connect(list, &imaging::ThumbList::Progress, list, [](const QString&, const QString&, int value) {
+    vb::RunHandler("IkThumb1", "Progress", [&] { Browser().IkThumb1_Progress(value); });
+  });
   QObject::connect(list, &imaging::ThumbList::MouseDown, list, [](int button, int shift, int x, int y) {
-    Browser().IkThumb1_MouseDown(button, shift, float(x), float(y));
+    vb::RunHandler("IkThumb1", "MouseDown",
+                   [&] { Browser().IkThumb1_MouseDown(button, shift, float(x), float(y)); });
   });
   list->Events().DragOver = [](int, vb::Control* source, float x, float y, int state) {
     Browser().IkThumb1_DragOver(source, x, y, state);

@@ -11,6 +11,7 @@
 #include "app/text_table.h"
 #include "mainform/main_form.h"
 #include "platform/forms/busy.h"
+#include "platform/forms/control.h"
 #include "platform/program_folder.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -189,8 +190,9 @@ StyleStrip::StyleStrip(vb::ContainerWidget* pane, vb::ContainerWidget* sheet, QS
   frmTxtStyle.Template()->BackColor(0xFFFFFF);
 
   if (vsbStyle) {
-    QObject::connect(vsbStyle, &QScrollBar::valueChanged, picSlideStyle, [this](int) { vsbStyle_Change(); });
-    QObject::connect(vsbStyle, &QScrollBar::sliderMoved, picSlideStyle, [this](int) { vsbStyle_Change(); });
+    auto change = [this](int) { vb::RunHandler("vsbStyle", "Change", [this] { vsbStyle_Change(); }); };
+    QObject::connect(vsbStyle, &QScrollBar::valueChanged, picSlideStyle, change);
+    QObject::connect(vsbStyle, &QScrollBar::sliderMoved, picSlideStyle, change);
   }
 }
 
@@ -366,6 +368,11 @@ StyleStrip& MainStrip() {
 
 bool MainStripExists() {
   return Holder() && BoundTo();
+}
+
+void DestroyMainStrip() {
+  Holder().reset();
+  BoundTo() = nullptr;
 }
 
 }  // namespace styles

@@ -52,5 +52,7 @@ void UnloadStyles(StyleStrip& host);
 // The main window's strip (made on first use inside the main window's style pane).
 StyleStrip& MainStrip();
 bool MainStripExists();
+// Destroys the main window's strip and its controls (the teardown before the program ends).
+void DestroyMainStrip();
 
 }  // namespace styles

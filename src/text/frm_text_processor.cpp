@@ -479,7 +479,7 @@ void frmTextProcessor::cmdOK_Click() {
     // The edit field ends its lines with LF; the text's lines end with CR LF.
     s = txtText->Text();
     s.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\n'), kCrLf);
-    s = CleanText(album::XmlSafeText(s));
+    s = CleanText(vb::XmlSafeText(s));
     txtText->Text(s);
   });
   t(3, [&] {

@@ -132,7 +132,7 @@ void DrawnToPlaceholder(int slot) {
 
 void TextCopy(const TextSource& s, int slot, const QString& given) {
   vb::Trap t(QStringLiteral("modGlobal:TextCopy"));
-  const QString text = album::XmlSafeText(given);
+  const QString text = vb::XmlSafeText(given);
   overview::PageModel& m = overview::Model();
   vb::XmlNode e;
   t(1, [&] { e = TextElement(slot); });

@@ -21,6 +21,7 @@
 #include "overview/page_model.h"
 #include "placement/current_element.h"
 #include "platform/forms/busy.h"
+#include "platform/forms/control.h"
 #include "platform/forms/form.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/prompts.h"
@@ -93,7 +94,8 @@ class frmImport : public vb::Form {
       grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
       grid->viewport()->installEventFilter(this);
       grid->installEventFilter(this);
-      connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { Status(); });
+      connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+              [this] { vb::RunHandler("frmImport", "SelectionChanged", [this] { Status(); }); });
       tabs_->addTab(grid, s.name);
     }
     status_ = new QLabel(Client());
@@ -197,7 +199,7 @@ FillResult FillImport(const ImportTarget& target, const QStringList& cells) {
   overview::PageModel& m = overview::Model();
   for (size_t j = 0; j < target.ImportSlots.size(); ++j) {
     const int slot = target.ImportSlots[j];
-    const QString cell = album::XmlSafeText(cells[qsizetype(j)]);
+    const QString cell = vb::XmlSafeText(cells[qsizetype(j)]);
     t(3, [&] {
       TextCopy(source, slot, cell);
       // The Tag holds the text the resize and the page copy draw from.
@@ -219,9 +221,9 @@ void mnuImportText_Click() {
   vb::Trap t(QStringLiteral("frmBrenvix:mnuImportText_Click"));
   QString file;
   t(1, [&] {
-    file = vb::prompts().OpenFile(
-        GetFromINI("frmBrenvix", "Import"), imaging::FolderTree::DocumentsFolder(),
-        GetFromINI("frmBrenvix", "ImportFilter") + QStringLiteral(" (*.xls *.xlsx *.ods)|*.xls;*.xlsx;*.ods"));
+    file = vb::prompts().OpenFile(GetFromINI("frmBrenvix", "Import"), imaging::FolderTree::DocumentsFolder(),
+                                  GetFromINI("frmBrenvix", "ImportFilter") +
+                                      QStringLiteral(" (*.xls *.xlsx *.ods)|*.xls;*.xlsx;*.ods"));
   });
   if (file.isEmpty()) return;
   vb::Busy();
@@ -238,7 +240,8 @@ void mnuImportText_Click() {
   const bool read = reading.get();
   vb::NotBusy();
   if (!read) {
-    vb::MsgBox(GetFromINI("frmBrenvix", stats.error == vb::WorkbookError::TooLarge ? "ImportTooLarge" : "ImportError"),
+    vb::MsgBox(GetFromINI("frmBrenvix",
+                          stats.error == vb::WorkbookError::TooLarge ? "ImportTooLarge" : "ImportError"),
                vb::vbCritical, GetFromINI("frmBrenvix", "ImportErrorTitle"));
     return;
   }

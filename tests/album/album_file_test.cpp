@@ -558,3 +558,39 @@ TEST(AlbumFile, SaveWithoutItsRecordIsNotASuccess) {
   EXPECT_TRUE(Album().Caption.endsWith(ChangeMark()));
   EXPECT_TRUE(albumtest::Reported().contains("frmBrenvix:SaveAlbum:5"));
 }
+
+// An older version wrote the control characters of a picture's path, a folder or a font
+// name as character references, which a strict XML parser (the print service's) refuses.
+// Opened, such an album is cleaned and marked changed, and its next save is read by a
+// strict parser; a file name keeps its characters, and so stays refused as a name.
+TEST(AlbumFile, AttributesAnXmlFileCannotCarryAreCleanedOnOpening) {
+  albumtest::FreshAlbumState("xmlsafe");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = AlbumPath(Album().AlbumsDir, "Old");
+  testenv::WriteFile(
+      path,
+      "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"FFFFFF\" PAGETYPE=\"20A4\" ORDER=\"\" VERSION=\"2.9a\" "
+      "LASTMAP=\"/home/u/Pic&#31;tures\" COVER=\"P\"><PAGE NR=\"1\" BACKGROUND=\"\" PAPERCOLOR=\"\">"
+      "<PICTURE LEFT=\"0\" TOP=\"0\" WIDTH=\"100\" HEIGHT=\"100\" FILE=\"_1.jpg\" "
+      "SOURCE=\"/p/a&#1;b&#9;c.jpg\"/><PICTURE LEFT=\"0\" TOP=\"0\" WIDTH=\"100\" HEIGHT=\"100\" "
+      "FILE=\"_2&#1;.jpg\" SOURCE=\"/p/d.jpg\"/>"
+      "<TEXT LEFT=\"0\" TOP=\"0\" WIDTH=\"100\" HEIGHT=\"10\" FONT=\"Ari&#8;al\">x</TEXT></PAGE></ALBUM>");
+  ASSERT_FALSE(testenv::StrictXmlReads(path));
+  ASSERT_TRUE(LoadAlbum(path));
+  const vb::XmlNode root = Album().oDOM.root();
+  const vb::XmlNode page = root.child(0);
+  EXPECT_EQ(root.attr("LASTMAP"), "/home/u/Pictures");
+  EXPECT_EQ(page.child(0).attr("SOURCE"), "/p/ab\tc.jpg");
+  EXPECT_EQ(page.child(2).attr("FONT"), "Arial");
+  EXPECT_EQ(page.child(1).attr("FILE"), "_2\x01.jpg");
+  EXPECT_EQ(FileAttr(page.child(1), "FILE"), "");
+  EXPECT_TRUE(Album().Caption.endsWith(ChangeMark()));
+
+  // Without the refused name the saved file is clean.
+  Album().oDOM.root().child(0).removeChild(page.child(1));
+  ASSERT_TRUE(SaveAlbum(path));
+  EXPECT_TRUE(testenv::StrictXmlReads(path));
+  ASSERT_TRUE(LoadAlbum(path));
+  EXPECT_EQ(Album().oDOM.root().child(0).child(0).attr("SOURCE"), "/p/ab\tc.jpg");
+  EXPECT_FALSE(Album().Caption.endsWith(ChangeMark()));
+}

@@ -29,6 +29,8 @@ bool CopyTree(const QString& from, const QString& to);
 // Writes a UTF-8 text file (folders made as needed).
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// True when a strict XML 1.0 parser (python's xml.etree, on expat) reads the file.
+bool StrictXmlReads(const QString& path);
 // The run-time error number a call raises (VbError), 0 when it raises none.
 int ErrorOf(const std::function<void()>& f);
 // Shows a message box of the given style through the Qt prompts, hands it to `look`

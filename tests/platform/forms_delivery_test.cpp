@@ -106,9 +106,19 @@ TEST_F(Delivery, AContainerUnloadedByAPressOnItsImageTakesTheImageWithIt) {
   EXPECT_TRUE(images.IsLoaded(1));
 }
 
+// The error is stopped where the control layer runs the handler, before it could
+// unwind through Qt's delivery: it is reported under the control's name and event (the
+// application object's last resort would name the receiver and the event's number).
 TEST_F(Delivery, AnUntrappedErrorIsReportedAndTheProgramGoesOn) {
-  std::vector<std::pair<int, QString>> reported;
-  SetErrorReporter([&](const VbError& e, const QString&, int) { reported.emplace_back(e.number, e.description); });
+  struct Report {
+    int number;
+    QString description, proc;
+    bool operator==(const Report&) const = default;
+  };
+  std::vector<Report> reported;
+  SetErrorReporter([&](const VbError& e, const QString& proc, int) {
+    reported.push_back({e.number, e.description, proc});
+  });
   CommandButton b("cmdFail", &top_);
   b.Move(0, 0, 80 * 15, 30 * 15);
   int clicks = 0;
@@ -118,14 +128,29 @@ TEST_F(Delivery, AnUntrappedErrorIsReportedAndTheProgramGoesOn) {
     if (clicks == 1) Raise(ErrOverflow);
     RaiseAbout(ErrSubscript, "elem(7)");
   };
+  ControlArray<Image> images("imgFail", &top_);
+  Image& img = images.Load(1);
+  QImage pic(40, 40, QImage::Format_RGB32);
+  pic.fill(Qt::red);
+  img.Picture(pic);
+  img.Move(100 * 15, 100 * 15);
+  img.Visible(true);
+  images.Events().MouseDown = [&](int, int, int, float, float) {
+    Busy();
+    Raise(ErrObjectNotSet);
+  };
   QTest::mouseClick(top_.windowHandle(), Qt::LeftButton, {}, QPoint(20, 10));
   EXPECT_FALSE(IsBusy());
   QTest::mouseClick(top_.windowHandle(), Qt::LeftButton, {}, QPoint(20, 10));
+  EXPECT_FALSE(IsBusy());
+  RightClickAt(top_, QPoint(110, 110));
   EXPECT_FALSE(IsBusy());
   EXPECT_EQ(clicks, 2);
-  ASSERT_EQ(reported.size(), 2u);
-  EXPECT_EQ(reported[0], std::make_pair(6, QString("Overflow")));
-  EXPECT_EQ(reported[1], std::make_pair(9, QString("Subscript out of range: elem(7)")));
+  const std::vector<Report> expected = {
+      {6, "Overflow", "cmdFail:Click"},
+      {9, "Subscript out of range: elem(7)", "cmdFail:Click"},
+      {91, "Object variable or With block variable not set", "imgFail:MouseDown"}};
+  EXPECT_EQ(reported, expected);
   SetErrorReporter(nullptr);
 }
 

@@ -199,3 +199,41 @@ TEST(XmlDoc, SaveWritesExactBytesAndFailsCleanly) {
   EXPECT_EQ(testenv::ReadFile(path), "<ALBUM><PAGE NR=\"1\"/></ALBUM>");
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+
+// A picture's SOURCE is the path it came from, which may hold any character a file
+// name can: what XML 1.0 cannot carry is dropped (a NUL too, keeping what follows it),
+// tab and line break are kept, and a strict parser reads the file written.
+TEST(XmlDoc, AttributesKeepToWhatAnXmlFileCarries) {
+  struct Case {
+    QString given, stored;
+  } cases[] = {
+      {"/pics/a\x01"
+       "b.jpg",
+       "/pics/ab.jpg"},
+      {"/pics/\x1f"
+       "c\x0b.jpg",
+       "/pics/c.jpg"},
+      {QString::fromUtf8("a\0b", 3), "ab"},
+      {"tab\there\nline", "tab\there\nline"},
+      {QString("x") + QChar(0xFFFE) + QChar(0xFFFF) + QChar(0xD800) + "y" +
+           QString::fromUtf8("\xF0\x9F\x98\x80"),
+       "xy" + QString::fromUtf8("\xF0\x9F\x98\x80")},
+  };
+  const QString dir = testenv::NewDir("xmlsafe");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored.toStdString());
+    XmlDoc d;
+    XmlNode picture = d.createRoot("ALBUM").appendChild("PAGE").appendChild("PICTURE");
+    picture.setAttr("SOURCE", c.given);
+    picture.appendChild("TEXT").setText(c.given);
+    EXPECT_EQ(picture.attr("SOURCE"), c.stored);
+    const QString path = dir + "/a.aml";
+    ASSERT_TRUE(d.save(path));
+    EXPECT_TRUE(testenv::StrictXmlReads(path));
+    XmlDoc loaded;
+    ASSERT_TRUE(loaded.load(path));
+    const XmlNode again = loaded.root().child(0).child(0);
+    EXPECT_EQ(again.attr("SOURCE"), c.stored);
+    EXPECT_EQ(again.child(0).text(), c.stored);
+  }
+}

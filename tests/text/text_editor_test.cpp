@@ -1,7 +1,6 @@
 // The text editor: its size and layout, the cleaning of its text, and what OK writes
 // to the box it was opened for; texts an XML 1.0 file cannot carry.
 
-#include <QProcess>
 #include <QTest>
 
 #include <QTest>
@@ -227,13 +226,6 @@ TEST_F(TextEditor, CancelChangesNothing) {
   EXPECT_EQ(vb::GetSetting(Texts().AppName, "Settings", "Font"), "");
 }
 
-// True when a standard XML 1.0 parser (python's expat) reads the file.
-bool StrictXmlReads(const QString& path) {
-  QProcess p;
-  p.start("/usr/bin/python3", {"-c", "import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])", path});
-  return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 TEST_F(TextEditor, CharactersAnXmlFileCannotCarryAreDroppedFromATypedText) {
   Edit(1);
   text::frmTextProcessor& f = text::TextEditor();
@@ -249,7 +241,7 @@ TEST_F(TextEditor, CharactersAnXmlFileCannotCarryAreDroppedFromATypedText) {
   EXPECT_EQ(M().txtPage[Slot(1, 1)].Tag(), "LEFT|-90#AB\tCD\r\nEF" + QString::fromUtf8("\xF0\x9F\x98\x80"));
   const QString path = album::AlbumPath();
   ASSERT_TRUE(album::SaveAlbum(path));
-  EXPECT_TRUE(StrictXmlReads(path));
+  EXPECT_TRUE(testenv::StrictXmlReads(path));
   ASSERT_TRUE(album::LoadAlbum(path));
   EXPECT_EQ(Text(1, 1).text(), stored);
 }
@@ -259,17 +251,17 @@ TEST_F(TextBoxes, AnAlbumHoldingSuchCharactersIsCleanedOnLoadAndMarkedChanged) {
                   "HALIGN=\"LEFT\" ROTATION=\"0\">a&#1;b&#31;c") +
           QChar(0xFFFE) + "d\te</TEXT></PAGE><PAGE NR=\"2\"/>");
   const QString path = album::AlbumPath();
-  EXPECT_FALSE(StrictXmlReads(path));  // as an older version wrote it
+  EXPECT_FALSE(testenv::StrictXmlReads(path));  // as an older version wrote it
   EXPECT_EQ(Text(1, 1).text(), "abcd\te");
   EXPECT_TRUE(album::Album().Caption.endsWith(album::ChangeMark()));
   ASSERT_TRUE(album::SaveAlbum(path));
-  EXPECT_TRUE(StrictXmlReads(path));
+  EXPECT_TRUE(testenv::StrictXmlReads(path));
 }
 
 TEST(XmlSafeText, KeepsWhatXmlCarries) {
-  EXPECT_EQ(album::XmlSafeText(QString("a\tb\r\nc") + QChar(0xE000) + QChar(0xFFFD)),
+  EXPECT_EQ(vb::XmlSafeText(QString("a\tb\r\nc") + QChar(0xE000) + QChar(0xFFFD)),
             QString("a\tb\r\nc") + QChar(0xE000) + QChar(0xFFFD));
-  EXPECT_EQ(album::XmlSafeText(QString("\x01\x08\x0b\x0c\x0e\x1f") + QChar(0xDC00) + QChar(0xFFFF)), "");
+  EXPECT_EQ(vb::XmlSafeText(QString("\x01\x08\x0b\x0c\x0e\x1f") + QChar(0xDC00) + QChar(0xFFFF)), "");
 }
 
 }  // namespace

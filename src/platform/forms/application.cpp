@@ -57,7 +57,23 @@ QString Receiver(QObject* o) {
   return name.isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : name;
 }
 
+// Reports the error being handled under `where`; the command that failed ends with
+// the outermost delivery.
+void ReportUntrapped(const QString& where) {
+  const VbError err = ToVbError(std::current_exception());
+  // Outside a delivery the handler was run by the program's own code, which goes on.
+  if (g_depth > 0) g_failed = true;
+  try {
+    ReportError(err, where, 0);
+  } catch (...) {
+  }
+}
+
 }  // namespace
+
+void HandlerFailed(const QString& who, const char* event) {
+  ReportUntrapped(who + ":" + QString::fromLatin1(event));
+}
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -65,18 +81,15 @@ Application::~Application() {
   FreeRetired();
 }
 
+// The last resort: the control layer traps what the program's handlers raise before
+// it reaches Qt; what comes here was raised by code Qt called some other way.
 bool Application::notify(QObject* receiver, QEvent* e) {
   ++g_depth;
   bool done = false;
   try {
     done = QApplication::notify(receiver, e);
   } catch (...) {
-    const VbError err = ToVbError(std::current_exception());
-    g_failed = true;
-    try {
-      ReportError(err, Receiver(receiver) + ":" + QString::number(int(e->type())), 0);
-    } catch (...) {
-    }
+    ReportUntrapped(Receiver(receiver) + ":" + QString::number(int(e->type())));
   }
   if (--g_depth == 0) {
     // The command that failed is over once the outermost event is: so is its busy state.

@@ -1,8 +1,10 @@
 #pragma once
 // The application object of the program (and of the tests).
 //
-// Every event Qt delivers passes through Application::notify, which makes it the
-// program's last line of defence: an error that a handler did not trap is reported
+// Every event Qt delivers passes through Application::notify. An error that one of
+// the program's handlers did not trap is stopped where the control layer runs the
+// handler (vb::RunHandler, platform/forms/control.h), before it reaches Qt's frames;
+// notify is the last resort for anything else: either way the error is reported
 // through the error reporter (vb::ReportError) and the program goes on. It also knows
 // when an event is being delivered: a control unloaded meanwhile (a menu command run
 // from the control's own press) is freed only when the outermost delivery is done.

@@ -45,7 +45,8 @@ CommandButton::CommandButton(QString name, ContainerWidget* container)
     : Windowed(std::move(name), container) {
   setAutoDefault(false);
   setFocusPolicy(Qt::StrongFocus);
-  QObject::connect(this, &QPushButton::clicked, this, [this] { Fire(events_->Click, index_); });
+  QObject::connect(this, &QPushButton::clicked, this,
+                   [this] { Fire(Name(), "Click", events_->Click, index_); });
   InitWindowed();
 }
 
@@ -126,7 +127,7 @@ void OptionButton::Value(bool v) {
   const bool changed = v != value_;
   value_ = v;
   if (changed) update();
-  if (v) Fire(events_->Click, index_);
+  if (v) Fire(Name(), "Click", events_->Click, index_);
 }
 
 void OptionButton::paintEvent(QPaintEvent*) {
@@ -165,7 +166,8 @@ void OptionButton::CopyFrom(const OptionButton& t) {
 // ---- CheckBox ----
 
 CheckBox::CheckBox(QString name, ContainerWidget* container) : Windowed(std::move(name), container) {
-  QObject::connect(this, &QCheckBox::stateChanged, this, [this](int) { Fire(events_->Click, index_); });
+  QObject::connect(this, &QCheckBox::stateChanged, this,
+                   [this](int) { Fire(Name(), "Click", events_->Click, index_); });
   InitWindowed();
 }
 

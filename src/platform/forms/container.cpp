@@ -27,25 +27,25 @@ MouseArgs ArgsOf(QMouseEvent* e) {
 }
 
 // Fires the mouse event of one type on an event set; x, y already in its units.
-void FireMouse(ControlEvents* ev, int index, QEvent::Type type, const MouseArgs& a, float x, float y,
-               bool* dblClicked, bool inside) {
+void FireMouse(const QString& who, ControlEvents* ev, int index, QEvent::Type type, const MouseArgs& a,
+               float x, float y, bool* dblClicked, bool inside) {
   if (!ev) return;
   switch (type) {
     case QEvent::MouseButtonPress:
-      Fire(ev->MouseDown, index, a.button, a.shift, x, y);
+      Fire(who, "MouseDown", ev->MouseDown, index, a.button, a.shift, x, y);
       break;
     case QEvent::MouseButtonDblClick:
       *dblClicked = true;
-      Fire(ev->DblClick, index);
+      Fire(who, "DblClick", ev->DblClick, index);
       break;
     case QEvent::MouseMove:
-      Fire(ev->MouseMove, index, a.button, a.shift, x, y);
+      Fire(who, "MouseMove", ev->MouseMove, index, a.button, a.shift, x, y);
       break;
     case QEvent::MouseButtonRelease: {
       const bool wasDbl = *dblClicked;
       *dblClicked = false;
-      Fire(ev->MouseUp, index, a.button, a.shift, x, y);
-      if (!wasDbl && inside && a.button == vbLeftButton) Fire(ev->Click, index);
+      Fire(who, "MouseUp", ev->MouseUp, index, a.button, a.shift, x, y);
+      if (!wasDbl && inside && a.button == vbLeftButton) Fire(who, "Click", ev->Click, index);
       break;
     }
     default:
@@ -231,7 +231,7 @@ bool ContainerWidget::event(QEvent* e) {
 
 void ContainerWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
-  if (ControlEvents* ev = SelfEvents()) Fire(ev->Resize, SelfIndex());
+  if (ControlEvents* ev = SelfEvents()) Fire(objectName(), "Resize", ev->Resize, SelfIndex());
 }
 
 void ContainerWidget::RouteMouse(QMouseEvent* e) {
@@ -254,13 +254,14 @@ void ContainerWidget::RouteMouse(QMouseEvent* e) {
     const QRect r = target->PixelRect();
     const float x = float((pos.x() - r.x()) * target->EventUnitsX());
     const float y = float((pos.y() - r.y()) * target->EventUnitsY());
-    FireMouse(target->events_.get(), target->Index(), type, a, x, y, &dblClicked_,
+    FireMouse(target->Name(), target->events_.get(), target->Index(), type, a, x, y, &dblClicked_,
               target->PixelRect().contains(pos.toPoint()));
   } else if (self) {
     const QPoint o = ClientOffset();
     const float x = float((pos.x() - o.x()) * UnitsPerPixelX());
     const float y = float((pos.y() - o.y()) * UnitsPerPixelY());
-    FireMouse(SelfEvents(), SelfIndex(), type, a, x, y, &dblClicked_, rect().contains(pos.toPoint()));
+    FireMouse(objectName(), SelfEvents(), SelfIndex(), type, a, x, y, &dblClicked_,
+              rect().contains(pos.toPoint()));
   }
   if (!guard) return;
   if (type == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton) {
@@ -279,11 +280,11 @@ void RouteWidgetMouse(Control* self, QMouseEvent* e) {
   // Buttons raise Click themselves; the others get it from the release.
   ControlEvents ev = self->Events();
   if (e->type() == QEvent::MouseButtonRelease) {
-    Fire(ev.MouseUp, self->Index(), a.button, a.shift, x, y);
+    Fire(self->Name(), "MouseUp", ev.MouseUp, self->Index(), a.button, a.shift, x, y);
     dbl = false;
     return;
   }
-  FireMouse(&ev, self->Index(), e->type(), a, x, y, &dbl, false);
+  FireMouse(self->Name(), &ev, self->Index(), e->type(), a, x, y, &dbl, false);
 }
 
 bool RouteKey(Control* self, QKeyEvent* e) {
@@ -291,17 +292,17 @@ bool RouteKey(Control* self, QKeyEvent* e) {
   int code = KeyCodeFromQt(e->key());
   const int shift = ShiftFromQt(e->modifiers());
   if (e->type() == QEvent::KeyRelease) {
-    if (code && ev.KeyUp) ev.KeyUp(self->Index(), code, shift);
+    if (code) Fire(self->Name(), "KeyUp", ev.KeyUp, self->Index(), code, shift);
     return ev.KeyUp && code == 0 && KeyCodeFromQt(e->key()) != 0;
   }
   if (code && ev.KeyDown) {
-    ev.KeyDown(self->Index(), code, shift);
+    Fire(self->Name(), "KeyDown", ev.KeyDown, self->Index(), code, shift);
     if (code == 0) return true;
   }
   const QString t = e->text();
   if (ev.KeyPress && !t.isEmpty() && t[0].unicode() < 256 && t[0].unicode() >= 8) {
     int ascii = t[0].unicode();
-    ev.KeyPress(self->Index(), ascii);
+    Fire(self->Name(), "KeyPress", ev.KeyPress, self->Index(), ascii);
     if (ascii == 0) return true;
   }
   return false;

@@ -138,10 +138,28 @@ class Control {
 // when the delivery is done (platform/forms/application.h).
 void DisposeControl(Control* c);
 
-// Fires an event if a handler is set.
+// Reports the error being handled, which one of the program's handlers did not trap,
+// as "who:event"; the command that failed is over, no longer busy, once the outermost
+// event delivery is (platform/forms/application.cpp).
+void HandlerFailed(const QString& who, const char* event);
+
+// Runs one of the program's handlers where the control layer hands an event over to
+// the program. An error the handler did not trap stops here: it never unwinds through
+// Qt's event delivery (which is not written to be unwound through); it is reported and
+// the program goes on.
+template <class F>
+void RunHandler(const QString& who, const char* event, F&& run) {
+  try {
+    run();
+  } catch (...) {
+    HandlerFailed(who, event);
+  }
+}
+
+// Fires an event if a handler is set (through RunHandler).
 template <class F, class... A>
-inline void Fire(const F& f, A&&... a) {
-  if (f) f(std::forward<A>(a)...);
+inline void Fire(const QString& who, const char* event, const F& f, A&&... a) {
+  if (f) RunHandler(who, event, [&] { f(std::forward<A>(a)...); });
 }
 
 }  // namespace vb

@@ -122,10 +122,16 @@ void SetCursorFor(Control* source) {
     QApplication::setOverrideCursor(c);
 }
 
+// The name a target's events are reported under.
+QString NameOf(const Target& t) {
+  if (t.control) return t.control->Name();
+  return t.widget ? t.widget->objectName() : QString();
+}
+
 void FireOver(const Target& t, const QPoint& global, int state) {
   if (!t.Valid()) return;
   const QPointF l = LocalOf(t, global);
-  Fire(t.events->DragOver, t.index, S().source, float(l.x()), float(l.y()), state);
+  Fire(NameOf(t), "DragOver", t.events->DragOver, t.index, S().source, float(l.x()), float(l.y()), state);
 }
 
 void MoveTo(const QPoint& global) {
@@ -213,13 +219,14 @@ void Finish(bool drop, const QPoint& global) {
   QApplication::restoreOverrideCursor();
   if (!drop) {
     // A cancelled drag tells the control it was over.
-    Fire(over.Valid() ? over.events->DragOver : nullptr, over.index, source, 0.f, 0.f, int(vbLeave));
+    Fire(NameOf(over), "DragOver", over.Valid() ? over.events->DragOver : nullptr, over.index, source, 0.f,
+         0.f, int(vbLeave));
     return;
   }
   const Target t = HitAt(global, source);
   if (!t.Valid()) return;
   const QPointF l = LocalOf(t, global);
-  Fire(t.events->DragDrop, t.index, source, float(l.x()), float(l.y()));
+  Fire(NameOf(t), "DragDrop", t.events->DragDrop, t.index, source, float(l.x()), float(l.y()));
 }
 
 }  // namespace

@@ -85,6 +85,13 @@ void UnloadForm(const QString& name, int mode) {
     if (f && f->IsLoaded()) f->Unload(mode);
 }
 
+void DestroyAllWindows() {
+  // A form may own others (fixed dialogs): each is looked at when its turn comes. Other
+  // widgets are not looked at: their owners (a form, a test's own object) free them.
+  std::vector<QPointer<Form>> forms(Registry().begin(), Registry().end());
+  for (const QPointer<Form>& f : forms) delete f.data();
+}
+
 void Form::Move(double l, double t, double w, double h) {
   if (w < 0 || h < 0) Raise(ErrInvalidProperty);
   left_ = l;
@@ -213,7 +220,9 @@ void Form::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  if (Unload(vbFormControlMenu))
+  bool unloaded = false;
+  RunHandler(name_, "Unload", [&] { unloaded = Unload(vbFormControlMenu); });
+  if (unloaded)
     e->accept();
   else
     e->ignore();
@@ -230,7 +239,7 @@ void Form::resizeEvent(QResizeEvent* e) {
   if (RoundPx(width_ / TwipsPerPixelX) != width()) width_ = width() * TwipsPerPixelX;
   if (RoundPx(height_ / TwipsPerPixelY) != height()) height_ = height() * TwipsPerPixelY;
   LayoutClient();
-  Form_Resize();
+  RunHandler(name_, "Resize", [this] { Form_Resize(); });
 }
 
 void Form::moveEvent(QMoveEvent* e) {
@@ -257,17 +266,17 @@ bool Form::HandleKey(QKeyEvent* e) {
   const int shift = ShiftFromQt(e->modifiers());
   if (e->type() == QEvent::KeyPress) {
     if (code) {
-      Form_KeyDown(code, shift);
+      RunHandler(name_, "KeyDown", [&] { Form_KeyDown(code, shift); });
       if (code == 0) return true;
     }
     const QString t = e->text();
     if (!t.isEmpty() && t[0].unicode() < 256 && t[0].unicode() >= 8) {
       int ascii = t[0].unicode();
-      Form_KeyPress(ascii);
+      RunHandler(name_, "KeyPress", [&] { Form_KeyPress(ascii); });
       if (ascii == 0) return true;
     }
   } else if (code) {
-    Form_KeyUp(code, shift);
+    RunHandler(name_, "KeyUp", [&] { Form_KeyUp(code, shift); });
     if (code == 0) return true;
   }
   return false;

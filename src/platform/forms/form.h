@@ -176,6 +176,11 @@ class FormRef {
 // Unload events run once); forms of other names and forms not loaded are left alone.
 void UnloadForm(const QString& name, int mode = vbFormCode);
 
+// Destroys every form that still exists (with the windows each owns): the teardown of
+// the program, its tools and benchmarks while the application object still lives (a
+// window destroyed after it would take the process down at exit).
+void DestroyAllWindows();
+
 // The main window: owner of fixed dialogs (which then have no taskbar entry).
 void SetMainWindow(QWidget* w);
 QWidget* MainWindow();

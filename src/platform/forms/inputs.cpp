@@ -28,12 +28,14 @@ void TextBox::Build() {
   if (multiLine_) {
     multi_ = new QPlainTextEdit(this);
     multi_->setPlainText(text);
-    QObject::connect(multi_, &QPlainTextEdit::textChanged, this, [this] { Fire(events_->Change, index_); });
+    QObject::connect(multi_, &QPlainTextEdit::textChanged, this,
+                     [this] { Fire(Name(), "Change", events_->Change, index_); });
     ed = multi_;
   } else {
     line_ = new QLineEdit(this);
     line_->setText(text);
-    QObject::connect(line_, &QLineEdit::textChanged, this, [this] { Fire(events_->Change, index_); });
+    QObject::connect(line_, &QLineEdit::textChanged, this,
+                     [this] { Fire(Name(), "Change", events_->Change, index_); });
     ed = line_;
   }
   ed->installEventFilter(this);
@@ -178,10 +180,10 @@ bool TextBox::eventFilter(QObject* o, QEvent* e) {
         RouteWidgetMouse(this, static_cast<QMouseEvent*>(e));
         break;
       case QEvent::FocusIn:
-        Fire(events_->GotFocus, index_);
+        Fire(Name(), "GotFocus", events_->GotFocus, index_);
         break;
       case QEvent::FocusOut:
-        Fire(events_->LostFocus, index_);
+        Fire(Name(), "LostFocus", events_->LostFocus, index_);
         break;
       default:
         break;
@@ -216,7 +218,7 @@ void TextBox::CopyFrom(const TextBox& t) {
 ComboBox::ComboBox(QString name, ContainerWidget* container) : Windowed(std::move(name), container) {
   setEditable(false);
   QObject::connect(this, &QComboBox::currentIndexChanged, this, [this](int i) {
-    if (i >= 0) Fire(events_->Click, index_);
+    if (i >= 0) Fire(Name(), "Click", events_->Click, index_);
   });
   InitWindowed();
 }
@@ -280,11 +282,12 @@ ScrollBar::ScrollBar(QString name, ContainerWidget* container, Qt::Orientation o
   setPageStep(1);
   QObject::connect(this, &QScrollBar::valueChanged, this, [this](int) {
     if (isSliderDown())
-      Fire(events_->Scroll, index_);
+      Fire(Name(), "Scroll", events_->Scroll, index_);
     else
-      Fire(events_->Change, index_);
+      Fire(Name(), "Change", events_->Change, index_);
   });
-  QObject::connect(this, &QScrollBar::sliderReleased, this, [this] { Fire(events_->Change, index_); });
+  QObject::connect(this, &QScrollBar::sliderReleased, this,
+                   [this] { Fire(Name(), "Change", events_->Change, index_); });
   InitWindowed();
 }
 

@@ -68,9 +68,8 @@ ListView::ListView(QString name, ContainerWidget* container) : Windowed(std::mov
   setSortingEnabled(false);
   header()->setSectionsClickable(true);
   header()->setStretchLastSection(false);
-  QObject::connect(header(), &QHeaderView::sectionClicked, this, [this](int section) {
-    if (ColumnClick) ColumnClick(section + 1);
-  });
+  QObject::connect(header(), &QHeaderView::sectionClicked, this,
+                   [this](int section) { Fire(Name(), "ColumnClick", ColumnClick, section + 1); });
   InitWindowed();
 }
 
@@ -189,14 +188,15 @@ bool ListView::viewportEvent(QEvent* e) {
       auto* me = static_cast<QMouseEvent*>(e);
       const bool r = QTreeWidget::viewportEvent(e);
       const QPointF p = me->position();
-      Fire(events_->MouseUp, index_, ButtonFromQt(Qt::MouseButtons(me->button())),
+      Fire(Name(), "MouseUp", events_->MouseUp, index_, ButtonFromQt(Qt::MouseButtons(me->button())),
            ShiftFromQt(me->modifiers()), float(p.x() * EventUnitsX()), float(p.y() * EventUnitsY()));
-      if (me->button() == Qt::LeftButton && itemAt(p.toPoint())) Fire(events_->Click, index_);
+      if (me->button() == Qt::LeftButton && itemAt(p.toPoint()))
+        Fire(Name(), "Click", events_->Click, index_);
       return r;
     }
     case QEvent::MouseButtonDblClick: {
       const bool r = QTreeWidget::viewportEvent(e);
-      Fire(events_->DblClick, index_);
+      Fire(Name(), "DblClick", events_->DblClick, index_);
       return r;
     }
     default:

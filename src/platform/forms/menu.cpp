@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/control.h"
 #include "platform/prompts.h"
 
 namespace vb {
@@ -26,7 +27,7 @@ Menu::Menu(QString name, QString caption, Menu* parent, QWidget* owner)
   action_->setShortcutContext(Qt::WindowShortcut);
   if (owner_) owner_->addAction(action_);
   QObject::connect(action_, &QAction::triggered, action_, [this] {
-    if (Usable() && Click) Click(index_);
+    if (Usable()) Fire(name_, "Click", Click, index_);
   });
   Refresh();
 }

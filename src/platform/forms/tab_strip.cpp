@@ -26,7 +26,7 @@ TabStrip::TabStrip(QString name, ContainerWidget* container) : Windowed(std::mov
   bar_->setExpanding(false);
   bar_->setUsesScrollButtons(false);
   QObject::connect(bar_, &QTabBar::currentChanged, this, [this](int i) {
-    if (i >= 0 && !selecting_) Fire(events_->Click, index_);
+    if (i >= 0 && !selecting_) Fire(Name(), "Click", events_->Click, index_);
   });
   bar_->installEventFilter(this);
   InitWindowed();
@@ -91,7 +91,7 @@ void TabStrip::Select(int index) {
   selecting_ = true;
   bar_->setCurrentIndex(index - 1);
   selecting_ = false;
-  Fire(events_->Click, index_);
+  Fire(Name(), "Click", events_->Click, index_);
 }
 
 void TabStrip::Select(const QString& key) {

@@ -42,9 +42,8 @@ Toolbar::Button& Toolbar::Add(const QString& key, int style, int image, const QS
     b->action->setToolTip(toolTip);
     const int idx = b->Index;
     const QString k = key;
-    QObject::connect(b->action, &QAction::triggered, this, [this, idx, k] {
-      if (ButtonClick) ButtonClick(idx, k);
-    });
+    QObject::connect(b->action, &QAction::triggered, this,
+                     [this, idx, k] { Fire(objectName(), "ButtonClick", ButtonClick, idx, k); });
   }
   buttons_.push_back(std::move(b));
   Button& ref = *buttons_.back();
