@@ -73,8 +73,7 @@ StepForm::StepForm(const QString& name, double clientW, double clientH) : Form(n
   Move(0, 0, clientW, clientH);
   vb::ContainerWidget* c = Client();
   cmdBack = new vb::CommandButton("cmdBack", c);
-  cmdCancel = new vb::CommandButton("cmdCancel", c);
-  cmdCancel->Cancel(true);
+  cmdCancel = new vb::CommandButton("cmdCancel", c);  // Escape presses no button of a step
   cmdNext = new vb::CommandButton("cmdNext", c);
   cmdNext->Default(true);
   cmdBack->Events().Click = [this](int) { cmdBack_Click(); };

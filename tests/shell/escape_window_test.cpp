@@ -62,7 +62,6 @@ TEST_F(EscapeTest, EscapeClosesTheWindowAsItsCancelDoesAndChangesNothing) {
       {"frmPages", menu(&shell::frmBrenvix::mnuChangePages_Click), none, asIs},
       {"frmStyleStandard", menu(&shell::frmBrenvix::mnuStandardStyle_Click), none, asIs},
       {"frmWizard", menu(&shell::frmBrenvix::mnuWizard_Click), none, asIs},
-      {"frmNew1", menu(&shell::frmBrenvix::mnuNew_Click), none, asIs},
       {"frmOrderInternet", menu(&shell::frmBrenvix::mnuOrderInternet_Click), none, asIs},
       {"frmOrderCD", menu(&shell::frmBrenvix::mnuOrderCD_Click), none, asIs},
       // The colour of a calendar's fixed text.
@@ -101,6 +100,20 @@ TEST_F(EscapeTest, EscapeClosesTheWindowAsItsCancelDoesAndChangesNothing) {
     EXPECT_TRUE(album::Album().AlbumSaved);
     EXPECT_EQ(testenv::ReadFile(settingsFile), settings);
   }
+}
+
+// The wizard's steps bind no button to Escape: a step stays open, the album not made.
+TEST_F(EscapeTest, EscapeLeavesAWizardStepOpen) {
+  bool stillShown = false;
+  prompts->AnswerModal([&](QDialog* d) {
+    d->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+    QTest::keyClick(d->windowHandle(), Qt::Key_Escape);
+    stillShown = d->isVisible() && d->objectName() == "frmNew1";
+    return 0;
+  });
+  shell::MainWindow().mnuNew_Click();
+  EXPECT_TRUE(stillShown);
 }
 
 TEST_F(EscapeTest, EscapeOnTheBatchProgressAsksTheRunToStop) {
