@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 
 #include <turbojpeg.h>
@@ -61,7 +60,6 @@ bool Encode(tjhandle tj, const QImage& img, int quality, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
   if (argc < 4) {
     std::fprintf(stderr, "usage: bench_fit_floor <picture folder> <out folder> <width>x<height> [quality]\n");
     return 2;
