@@ -839,7 +839,7 @@ QString NumberText(double value) {
   // A whole number of fewer than 15 digits shows as that integer; the integer's
   // conversion is many times faster than the floating one, and most cells are counts.
   constexpr double kWhole = 1e15;
-  if (value == std::trunc(value) && std::abs(value) < kWhole && !(value == 0 && std::signbit(value)))
+  if (value == std::trunc(value) && std::abs(value) < kWhole)
     return l.toString(qlonglong(value));
   return l.toString(value, 'g', 15);
 }

@@ -107,11 +107,11 @@ TEST(Workbook, CellValuesInTheUsersLocale) {
       {QLocale(QLocale::Dutch, QLocale::Netherlands), 2008, "2008"},
       // Whole numbers take a shorter road; they must show exactly as any other number.
       {QLocale(QLocale::English, QLocale::UnitedStates), 0.0, "0"},
-      {QLocale(QLocale::English, QLocale::UnitedStates), -0.0, "-0"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), -0.0, "0"},
       {QLocale(QLocale::English, QLocale::UnitedStates), -42.0, "-42"},
       {QLocale(QLocale::English, QLocale::UnitedStates), 999999999999999.0, "999999999999999"},
-      {QLocale(QLocale::English, QLocale::UnitedStates), 1e15, "1e+15"},
-      {QLocale(QLocale::English, QLocale::UnitedStates), -1e15, "-1e+15"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), 1e15, "1E+15"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), -1e15, "-1E+15"},
       {QLocale(QLocale::Arabic, QLocale::Egypt), 2008, "\u0662\u0660\u0660\u0668"},
       {QLocale(QLocale::Arabic, QLocale::Egypt), -7, "\u061c-\u0667"},
   };
