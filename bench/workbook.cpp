@@ -16,18 +16,22 @@ using namespace workbookfiles;
 
 namespace {
 
-// An .xlsx sheet of 1000 rows of 1000 cells, each naming its own shared string of 16
-// characters: the most cells and the most text a workbook may hold.
+// Rows of 1000 cells: as many as a workbook may hold.
+constexpr int kRows = int(vb::kMostWorkbookCells / 1000);
+
+// An .xlsx sheet of the most cells, each naming its own shared string, all of them
+// together as long as a workbook's texts may be: the most cells and the most text.
 bool WriteStrings(const QString& path) {
   const auto strings = [](QIODevice& d) {
+    constexpr int kDigits = int(vb::kMostWorkbookText / vb::kMostWorkbookCells) - 5;  // after "text "
     d.write("<sst " + kXlsxNs + ">");
-    for (int i = 0; i < 1000000; ++i)
-      d.write(QStringLiteral("<si><t>text %1</t></si>").arg(i, 11, 10, QChar('0')).toUtf8());
+    for (int i = 0; i < kRows * 1000; ++i)
+      d.write(QStringLiteral("<si><t>text %1</t></si>").arg(i, kDigits, 10, QChar('0')).toUtf8());
     d.write("</sst>");
   };
   const auto sheet = [](QIODevice& d) {
     d.write("<worksheet " + kXlsxNs + "><sheetData>");
-    for (int r = 0; r < 1000; ++r) {
+    for (int r = 0; r < kRows; ++r) {
       QByteArray row = "<row>";
       for (int c = 0; c < 1000; ++c) row += "<c t=\"s\"><v>" + QByteArray::number(r * 1000 + c) + "</v></c>";
       d.write(row + "</row>");
@@ -48,7 +52,7 @@ bool WriteBlanks(const QString& path) {
   return WriteXlsx(path, {"a.xml", "b.xml"}, {{"xl/a.xml", blanks}, {"xl/b.xml", blanks}});
 }
 
-// An .ods of 1000 rows of 1000 numbers.
+// An .ods of the most numbers.
 bool WriteOdsCells(const QString& path) {
   return WriteZip(path,
                   {{"mimetype", Text("application/vnd.oasis.opendocument.spreadsheet")},
@@ -60,7 +64,7 @@ bool WriteOdsCells(const QString& path) {
                           QByteArray("<table:table-cell office:value-type=\"float\" office:value=\"1\"/>")
                               .repeated(1000) +
                           "</table:table-row>";
-                      for (int r = 0; r < 1000; ++r) d.write(row);
+                      for (int r = 0; r < kRows; ++r) d.write(row);
                       d.write("</table:table></office:spreadsheet></office:body></office:document-content>");
                     }}});
 }
@@ -74,7 +78,7 @@ int main(int argc, char** argv) {
         WriteStrings(dir + "strings.xlsx") && WriteBlanks(dir + "blanks.xlsx") &&
         WriteOdsCells(dir + "cells.ods") &&
         WriteOds(dir + "spaces.ods", Repeat("<text:s text:c=\"1000\"/>", 500000)) &&
-        WriteXlsx(dir + "shown.xlsx", QStringList(256, "s.xml"), {{"xl/s.xml", SheetOfOnes(1000, 1000)}});
+        WriteXlsx(dir + "shown.xlsx", QStringList(256, "s.xml"), {{"xl/s.xml", SheetOfOnes(kRows, 1000)}});
     return ok ? 0 : 1;
   }
   if (argc == 3 && std::strcmp(argv[1], "read") == 0) {

@@ -60,25 +60,28 @@ class Reader {
   }
   // The cells put since the last call, sorted; a cell put twice keeps its last text.
   QList<WorkbookCell> TakeCells(int& rowCount, int& columnCount) {
-    std::stable_sort(cells_.begin(), cells_.end(), [](const WorkbookCell& a, const WorkbookCell& b) {
+    const auto before = [](const WorkbookCell& a, const WorkbookCell& b) {
       return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    };
+    // Most sheets store their cells in order already: then there is nothing to sort.
+    if (!std::is_sorted(cells_.begin(), cells_.end(), before))
+      std::stable_sort(cells_.begin(), cells_.end(), before);
     QList<WorkbookCell> out;
-    out.reserve(cells_.size());
+    out.reserve(qsizetype(cells_.size()));
     rowCount = columnCount = 0;
-    for (qsizetype i = 0; i < cells_.size(); ++i) {
-      const WorkbookCell& c = cells_[i];
+    for (size_t i = 0; i < cells_.size(); ++i) {
+      WorkbookCell& c = cells_[i];
       if (i + 1 < cells_.size() && cells_[i + 1].row == c.row && cells_[i + 1].column == c.column) continue;
-      out.push_back(c);
       rowCount = std::max(rowCount, c.row + 1);
       columnCount = std::max(columnCount, c.column + 1);
+      out.push_back(std::move(c));
     }
     cells_.clear();
     return out;
   }
 
  private:
-  QList<WorkbookCell> cells_;
+  std::vector<WorkbookCell> cells_;
 };
 
 // One zip entry as a device that refuses to inflate beyond what a workbook can need.
@@ -833,6 +836,11 @@ QString Worksheet::Cell(int row, int column) const {
 QString NumberText(double value) {
   QLocale l;
   l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+  // A whole number of fewer than 15 digits shows as that integer; the integer's
+  // conversion is many times faster than the floating one, and most cells are counts.
+  constexpr double kWhole = 1e15;
+  if (value == std::trunc(value) && std::abs(value) < kWhole)
+    return l.toString(qlonglong(value));
   return l.toString(value, 'g', 15);
 }
 

@@ -34,7 +34,10 @@ struct Workbook {
 inline constexpr int kMostWorkbookRows = 10000;
 inline constexpr int kMostWorkbookColumns = 1000;
 inline constexpr int kMostWorkbookSheets = 256;
-inline constexpr qint64 kMostWorkbookCells = 1000000;         // cells holding a value
+// Cells holding a value, counted on every sheet that shows them. Half a million keep the
+// costliest workbook's read near two seconds (a million took four) and fill the import's
+// grid 50 columns deep to its last row.
+inline constexpr qint64 kMostWorkbookCells = 500000;
 inline constexpr qint64 kMostWorkbookText = 16 * 1024 * 1024;  // characters of cell texts
 inline constexpr qint64 kMostWorkbookPart = 64 * 1024 * 1024;  // inflated bytes of one zip entry
 inline constexpr qint64 kMostWorkbookInflated = 128 * 1024 * 1024;  // inflated bytes of all zip entries

@@ -105,6 +105,15 @@ TEST(Workbook, CellValuesInTheUsersLocale) {
       {QLocale(QLocale::German, QLocale::Germany), 2.5, "2,5"},
       {QLocale(QLocale::Dutch, QLocale::Netherlands), -0.125, "-0,125"},
       {QLocale(QLocale::Dutch, QLocale::Netherlands), 2008, "2008"},
+      // Whole numbers take a shorter road; they must show exactly as any other number.
+      {QLocale(QLocale::English, QLocale::UnitedStates), 0.0, "0"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), -0.0, "0"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), -42.0, "-42"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), 999999999999999.0, "999999999999999"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), 1e15, "1E+15"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), -1e15, "-1E+15"},
+      {QLocale(QLocale::Arabic, QLocale::Egypt), 2008, "\u0662\u0660\u0660\u0668"},
+      {QLocale(QLocale::Arabic, QLocale::Egypt), -7, "\u061c-\u0667"},
   };
   for (const Case& c : cases) {
     QLocale::setDefault(c.locale);
@@ -213,17 +222,17 @@ TEST(Workbook, BombsAreRefusedByWhatTheyCostWhileRead) {
                           {{"xl/a.xml", blanks(50 << 20)}, {"xl/b.xml", blanks(50 << 20)}});
        },
        E::None, vb::kMostWorkbookInflated, 2},
-      // Two sheets naming one part of 600,000 cells show 1,200,000.
+      // Two sheets naming one part of 300,000 cells show 600,000.
       {"shown-twice.xlsx",
        [](const QString& p) {
-         return WriteXlsx(p, {"s.xml", "s.xml"}, {{"xl/s.xml", SheetOfOnes(600, 1000)}});
+         return WriteXlsx(p, {"s.xml", "s.xml"}, {{"xl/s.xml", SheetOfOnes(300, 1000)}});
        },
-       E::TooLarge, 16 << 20, 1200000},
+       E::TooLarge, 16 << 20, 600000},
       {"shown-once.xlsx",
        [](const QString& p) {
-         return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", SheetOfOnes(600, 1000)}});
+         return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", SheetOfOnes(300, 1000)}});
        },
-       E::None, 16 << 20, 600000},
+       E::None, 16 << 20, 300000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
