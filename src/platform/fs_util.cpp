@@ -265,4 +265,34 @@ bool ReadFileBytes(const QString& path, QByteArray& out) {
   return f.error() == QFile::NoError;
 }
 
+bool ReadFileInto(const QString& path, std::vector<char>& out) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st {};
+  const int fd = ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || Injected("read")
+                     ? -1
+                     : ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    out.clear();
+    return false;
+  }
+  // The size known at the start is read at once; a file that grew meanwhile is read on
+  // to its end.
+  out.resize(size_t(st.st_size));
+  size_t size = 0;
+  bool ok = true;
+  for (;;) {
+    if (size == out.size()) out.resize(size + 64 * 1024);
+    const ssize_t n = ::read(fd, out.data() + size, out.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    size += size_t(n);
+  }
+  ::close(fd);
+  out.resize(ok ? size : 0);
+  return ok;
+}
+
 }  // namespace vb

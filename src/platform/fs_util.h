@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace vb {
 
@@ -53,5 +54,8 @@ void SetFileFaultHook(FileFaultHook hook);
 // Reads a whole file; false when it cannot be read (missing, not a file, no
 // permission, an I/O error).
 bool ReadFileBytes(const QString& path, QByteArray& out);
+// The same into a buffer that is used again from file to file: it keeps its capacity,
+// so a run of files of like size allocates once. Plain system calls, no Qt file layer.
+bool ReadFileInto(const QString& path, std::vector<char>& out);
 
 }  // namespace vb

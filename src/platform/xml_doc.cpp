@@ -143,6 +143,45 @@ XmlParseError MakeError(int code, const QString& reason, const QByteArray& bytes
   return e;
 }
 
+// A parse's outcome: code 0 for a sound document, else the failure's code, its words and
+// its place in the text.
+struct ParseOutcome {
+  int code = 0;
+  QString reason;
+  qsizetype offset = 0;
+};
+
+// Parses `size` bytes at `data` into doc in place (the tree points into the bytes, and
+// owns them when `own`), then makes the checks of every load: tidying, the nesting
+// limit, exactly one root element. On failure doc is left empty.
+ParseOutcome Parse(pugi::xml_document& doc, char* data, size_t size, bool own) {
+  const pugi::xml_parse_result r = own ? doc.load_buffer_inplace_own(data, size, kParseFlags)
+                                       : doc.load_buffer_inplace(data, size, kParseFlags);
+  ParseOutcome o;
+  if (!r) {
+    o = {kErrBase - int(r.status), QString::fromUtf8(r.description()), qsizetype(r.offset)};
+  } else if (const pugi::xml_node deep = Tidy(doc)) {
+    const ptrdiff_t at = deep.offset_debug();
+    o = {kErrTooDeep, QStringLiteral("Elements are nested deeper than %1 levels.").arg(kMaxXmlDepth),
+         at > 0 ? qsizetype(at) : 0};
+  } else {
+    int roots = 0;
+    pugi::xml_node second;
+    for (pugi::xml_node c : doc.children())
+      if (c.type() == pugi::node_element && ++roots == 2) second = c;
+    if (roots == 0) {
+      o = {kErrBase - int(pugi::status_no_document_element), QStringLiteral("No document element found"),
+           qsizetype(size)};
+    } else if (roots > 1) {
+      // Points at the start of the second top-level element.
+      o = {kErrMultipleRoots, QStringLiteral("Only one top level element is allowed."),
+           second.offset_debug() > 0 ? qsizetype(second.offset_debug()) : qsizetype(size)};
+    }
+  }
+  if (o.code) doc.reset();
+  return o;
+}
+
 }  // namespace
 
 QString XmlSafeText(const QString& text) {
@@ -389,42 +428,19 @@ bool XmlDoc::EndsAtRoot(const QString& text) {
 
 bool XmlDoc::loadBytes(const QByteArray& bytes) {
   clear();
-  pugi::xml_parse_result r = doc_->load_buffer(bytes.constData(), size_t(bytes.size()), kParseFlags);
-  if (!r) {
-    err_ =
-        MakeError(kErrBase - int(r.status), QString::fromUtf8(r.description()), bytes, qsizetype(r.offset));
-    doc_->reset();
+  // The tree takes a copy of the bytes as its own and is built in it.
+  const size_t size = size_t(bytes.size());
+  char* data = size ? static_cast<char*>(pugi::get_memory_allocation_function()(size)) : nullptr;
+  if (size && !data) {
+    pugi::xml_parse_result oom;
+    oom.status = pugi::status_out_of_memory;
+    err_ = MakeError(kErrBase - int(oom.status), QString::fromUtf8(oom.description()), {}, 0);
     return false;
   }
-  if (const pugi::xml_node deep = Tidy(*doc_)) {
-    const ptrdiff_t at = deep.offset_debug();
-    err_ =
-        MakeError(kErrTooDeep, QStringLiteral("Elements are nested deeper than %1 levels.").arg(kMaxXmlDepth),
-                  bytes, at > 0 ? qsizetype(at) : 0);
-    doc_->reset();
-    return false;
-  }
-  int roots = 0;
-  for (pugi::xml_node c : doc_->children())
-    if (c.type() == pugi::node_element) ++roots;
-  if (roots != 1) {
-    qsizetype offset = bytes.size();
-    if (roots > 1) {
-      // Point at the start of the second top-level element.
-      pugi::xml_node second;
-      int seen = 0;
-      for (pugi::xml_node c : doc_->children())
-        if (c.type() == pugi::node_element && ++seen == 2) second = c;
-      offset = second && second.offset_debug() > 0 ? qsizetype(second.offset_debug()) : offset;
-    }
-    err_ = MakeError(roots ? kErrMultipleRoots : kErrBase - int(pugi::status_no_document_element),
-                     roots ? QStringLiteral("Only one top level element is allowed.")
-                           : QStringLiteral("No document element found"),
-                     bytes, offset);
-    doc_->reset();
-    return false;
-  }
-  return true;
+  if (size) std::memcpy(data, bytes.constData(), size);
+  const ParseOutcome o = Parse(*doc_, data, size, true);
+  if (o.code) err_ = MakeError(o.code, o.reason, bytes, o.offset);
+  return o.code == 0;
 }
 
 QByteArray XmlDoc::toBytes() const {
@@ -457,6 +473,16 @@ XmlNode XmlDoc::createRoot(const QString& name) {
 
 XmlNode XmlDoc::documentNode() const {
   return XmlNode(*doc_);
+}
+
+// ---- XmlFileCheck ----
+
+bool XmlFileCheck::check(const QString& path) {
+  if (!ReadFileInto(path, bytes_)) {
+    doc_.reset();
+    return false;
+  }
+  return Parse(doc_, bytes_.data(), bytes_.size(), false).code == 0;
 }
 
 }  // namespace vb

@@ -146,4 +146,25 @@ class XmlDoc {
   XmlParseError err_;
 };
 
+// Tells, file after file, whether XmlDoc::load would take a file: the same parse and the
+// same checks, without keeping the content. One file buffer, never shrunk, and one tree
+// serve every file, and the tree is built in the buffer itself, so that a long run of
+// files does not pay for fresh memory (and its page faults) for each. Not shared
+// between threads.
+class XmlFileCheck {
+ public:
+  XmlFileCheck() = default;
+  XmlFileCheck(const XmlFileCheck&) = delete;
+  XmlFileCheck& operator=(const XmlFileCheck&) = delete;
+
+  // True when load(path) would succeed; root() is then the file's root element, until the
+  // next check.
+  bool check(const QString& path);
+  XmlNode root() const { return XmlNode(doc_.document_element()); }
+
+ private:
+  std::vector<char> bytes_;
+  pugi::xml_document doc_;
+};
+
 }  // namespace vb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -9,27 +10,40 @@
 
 namespace wizard {
 
-ListedRoot ReadListedRoot(const QString& path) {
+namespace {
+
+ListedRoot ReadRoot(vb::XmlFileCheck& check, const QString& path) {
   ListedRoot r;
-  vb::XmlDoc doc;
-  r.readable = doc.load(path);
+  r.readable = check.check(path);
   if (!r.readable) return r;
-  const vb::XmlNode root = doc.root();
+  const vb::XmlNode root = check.root();
   if (root.isNull()) return r;
   r.name = root.name();
   r.order = root.attr(QStringLiteral("ORDER"));
   return r;
 }
 
+}  // namespace
+
+ListedRoot ReadListedRoot(const QString& path) {
+  vb::XmlFileCheck check;
+  return ReadRoot(check, path);
+}
+
 std::vector<ListedRoot> ReadListedRoots(const QStringList& paths) {
   std::vector<ListedRoot> roots(size_t(paths.size()));
   std::atomic<qsizetype> next{0};
+  // Each thread checks its files with one checker, whose buffer and tree memory serve
+  // every file it takes.
   auto work = [&] {
+    std::optional<vb::XmlFileCheck> check;
     for (qsizetype i = next++; i < paths.size(); i = next++) {
       try {
-        roots[size_t(i)] = ReadListedRoot(paths[i]);
+        if (!check) check.emplace();
+        roots[size_t(i)] = ReadRoot(*check, paths[i]);
       } catch (...) {
         roots[size_t(i)] = {};  // out of memory for this file: listed as unreadable
+        check.reset();          // and the next file starts afresh
       }
     }
   };

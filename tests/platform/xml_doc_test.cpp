@@ -1,10 +1,12 @@
 #include <QFile>
 
+#include <cerrno>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "common/test_env.h"
+#include "platform/fs_util.h"
 #include "platform/xml_doc.h"
 
 using vb::XmlDoc;
@@ -236,4 +238,54 @@ TEST(XmlDoc, AttributesKeepToWhatAnXmlFileCarries) {
     EXPECT_EQ(again.attr("SOURCE"), c.stored);
     EXPECT_EQ(again.child(0).text(), c.stored);
   }
+}
+
+// The file check takes exactly the files that load() takes. One checker goes through all
+// of them, a long file before short ones, so that what a file leaves in the reused buffer
+// or tree cannot decide the next one.
+TEST(XmlFileCheck, TakesTheFilesLoadTakesWithOneReusedChecker) {
+  const QByteArray pages = QByteArray("<PAGE NR=\"1\"><TEXT>a &gt; b</TEXT></PAGE>").repeated(2000);
+  const QByteArray utf16 = QByteArray("\xFF\xFE", 2) + QByteArray("<\0A\0/\0>\0", 8);
+  struct Case {
+    QByteArray file;
+    bool loads;
+    const char* root;
+  } cases[] = {
+      {"<ALBUM ORDER=\"1\">" + pages + "</ALBUM>", true, "ALBUM"},
+      {"<A/>", true, "A"},
+      {"<A/>\n<!-- c -->\n<?pi x?>\n", true, "A"},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?><A>x</A>", true, "A"},
+      {utf16, true, "A"},
+      {Nested(vb::kMaxXmlDepth), true, "E"},
+      // Refused: cut off a long file or a short one, a stray "<" at the end, two roots,
+      // nesting too deep, text only, nothing at all.
+      {"<ALBUM ORDER=\"1\">" + pages, false, ""},
+      {"<ALBUM ORDER=\"1\">" + pages + "</ALBUM", false, ""},
+      {"<A/", false, ""},
+      {"<A/><", false, ""},
+      {"<A/><B/>", false, ""},
+      {Nested(vb::kMaxXmlDepth + 1), false, ""},
+      {"text", false, ""},
+      {"", false, ""},
+      {"<ALBUM>" + pages.left(pages.size() / 2) + "<PAGE" + pages + "</ALBUM>", false, ""},
+  };
+  const QString file = testenv::NewDir("xml-check") + "/a.aml";
+  vb::XmlFileCheck check;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.left(60).toStdString());
+    testenv::WriteFile(file, c.file);
+    XmlDoc doc;
+    EXPECT_EQ(doc.load(file), c.loads);
+    EXPECT_EQ(check.check(file), c.loads);
+    EXPECT_EQ(check.root().name(), c.root);
+  }
+  // A file that cannot be read: missing, a folder, a failing disk.
+  EXPECT_FALSE(check.check(testenv::Root() + "/nothing/here.aml"));
+  EXPECT_TRUE(check.root().isNull());
+  EXPECT_FALSE(check.check(testenv::NewDir("xml-check-folder")));
+  testenv::WriteFile(file, "<A/>");
+  vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "read" ? EIO : 0; });
+  EXPECT_FALSE(check.check(file));
+  vb::SetFileFaultHook({});
+  EXPECT_TRUE(check.check(file));
 }
