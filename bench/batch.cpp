@@ -33,7 +33,8 @@ namespace {
 // BENCH_BOXES may ask for another number of boxes (four a page).
 constexpr int kBoxesPerPage = 4;
 const int kPages =
-    (qEnvironmentVariableIsSet("BENCH_BOXES") ? qEnvironmentVariableIntValue("BENCH_BOXES") : 100) / kBoxesPerPage;
+    (qEnvironmentVariableIsSet("BENCH_BOXES") ? qEnvironmentVariableIntValue("BENCH_BOXES") : 100) /
+    kBoxesPerPage;
 QString g_album, g_pictures;
 QStringList g_names;
 double g_seconds = 0, g_peakMiB = 0, g_keptMiB = 0;

@@ -37,7 +37,8 @@ inline QByteArray CameraPicture() {
 // 16 picture boxes of 1800 x `boxHeight` units in a 4 x 4 grid (rows `rowStep` apart), every
 // box showing `jpeg` from a file of its own (0001.jpg, 0002.jpg, ...), listed in `files`.
 inline QString WriteGridAlbum(const QString& dir, const QString& name, const QString& pageType, int pages,
-                              int boxHeight, int rowStep, const QByteArray& jpeg, QStringList* files = nullptr) {
+                              int boxHeight, int rowStep, const QByteArray& jpeg,
+                              QStringList* files = nullptr) {
   QDir().mkpath(dir);
   QString xml = "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"" +
                 pageType + "\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";

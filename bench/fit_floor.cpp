@@ -47,12 +47,13 @@ QImage DecodeCovering(tjhandle tj, const QByteArray& data, QSize want) {
 bool Encode(tjhandle tj, const QImage& img, int quality, const QString& path) {
   unsigned char* out = nullptr;
   unsigned long size = 0;
-  if (tjCompress2(tj, img.constBits(), img.width(), static_cast<int>(img.bytesPerLine()), img.height(), TJPF_RGB,
-                  &out, &size, TJSAMP_420, quality, TJFLAG_FASTDCT) != 0)
+  if (tjCompress2(tj, img.constBits(), img.width(), static_cast<int>(img.bytesPerLine()), img.height(),
+                  TJPF_RGB, &out, &size, TJSAMP_420, quality, TJFLAG_FASTDCT) != 0)
     return false;
   QFile f(path);
-  const bool ok = f.open(QIODevice::WriteOnly) &&
-                  f.write(reinterpret_cast<const char*>(out), static_cast<qint64>(size)) == static_cast<qint64>(size);
+  const bool ok =
+      f.open(QIODevice::WriteOnly) &&
+      f.write(reinterpret_cast<const char*>(out), static_cast<qint64>(size)) == static_cast<qint64>(size);
   tjFree(out);
   return ok;
 }

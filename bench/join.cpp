@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   QStringList copies;
-  for (const QString& f : QDir(albums + joined).entryList({"_*.jpg"}, QDir::Files)) copies << albums + joined + "/" + f;
+  for (const QString& f : QDir(albums + joined).entryList({"_*.jpg"}, QDir::Files))
+    copies << albums + joined + "/" + f;
   double limit = 1e9;
   for (int run = 0; run < 3; ++run) {
     t.restart();
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
     std::vector<std::thread> pool;
     for (int k = 0; k < 8; ++k)
       pool.emplace_back([&] {
-        for (int i = next++; i < copies.size(); i = next++) (void)imaging::LoadPicture(copies[i], QSize(100, 75));
+        for (int i = next++; i < copies.size(); i = next++)
+          (void)imaging::LoadPicture(copies[i], QSize(100, 75));
       });
     for (std::thread& th : pool) th.join();
     limit = std::min(limit, t.nsecsElapsed() / 1e9);

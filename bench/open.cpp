@@ -27,7 +27,8 @@
 namespace {
 
 // BENCH_PAGES may ask for another number of pages.
-const int kPages = qEnvironmentVariableIsSet("BENCH_PAGES") ? qEnvironmentVariableIntValue("BENCH_PAGES") : 100;
+const int kPages =
+    qEnvironmentVariableIsSet("BENCH_PAGES") ? qEnvironmentVariableIntValue("BENCH_PAGES") : 100;
 QString g_dir, g_path;
 QStringList g_files;
 double g_first = 1e9, g_again = 1e9, g_limit = 1e9;

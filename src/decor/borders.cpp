@@ -109,8 +109,8 @@ void RedrawRotated(int slot) {
   overview::PageModel& m = overview::Model();
   if (!m.picPageRot.IsLoaded(slot) || !m.linPicPageLeftBorder.IsLoaded(slot)) return;
   vb::Image* source = HasPicture(slot) && m.picPage.IsLoaded(slot) ? &m.picPage(slot) : nullptr;
-  picture::DrawRotatedPicture(m.frmPicPage(slot), m.shpPicPage(slot), m.frmPicPageRot(slot), m.picPageRot(slot),
-                              m.linPicPageLeftBorder(slot), m.linPicPageTopBorder(slot),
+  picture::DrawRotatedPicture(m.frmPicPage(slot), m.shpPicPage(slot), m.frmPicPageRot(slot),
+                              m.picPageRot(slot), m.linPicPageLeftBorder(slot), m.linPicPageTopBorder(slot),
                               m.linPicPageRightBorder(slot), m.linPicPageBottomBorder(slot),
                               vb::CInt(vb::Val(m.picPageRot(slot).Tag())), true, source);
 }

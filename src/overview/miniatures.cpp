@@ -216,7 +216,8 @@ void MiniatureLoader::Finish() {
   WriteMiniatureCache();
 }
 
-std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests, const QString& cacheFolder) {
+std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests,
+                                   const QString& cacheFolder) {
   MiniatureLoader loader(requests, cacheFolder);
   std::vector<QImage> out(requests.size());
   for (size_t i = 0; i < out.size(); ++i) out[i] = loader.Take(i);

@@ -2,7 +2,6 @@
 
 #include "platform/forms/busy.h"
 
-
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
@@ -12,14 +11,14 @@
 #include "app/control_helpers.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
-#include "pageview/page_view.h"
-#include "placement/edit_frame.h"
 #include "decor/set_background.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
 #include "pages/control_copy.h"
 #include "pages/page_rules.h"
+#include "pageview/page_view.h"
+#include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/form.h"
 #include "platform/prompts.h"

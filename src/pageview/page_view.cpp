@@ -417,7 +417,8 @@ void SetTab2(int page) {
   });
   t(6, [&] {
     const album::ProductSpecs& pr = album::Product();
-    mainform::SetPageTabCaption(PageTabCaption(Texts().modGlobal_sPage, page, m.frmPage.Count() - 1, pr.SingleSided));
+    mainform::SetPageTabCaption(
+        PageTabCaption(Texts().modGlobal_sPage, page, m.frmPage.Count() - 1, pr.SingleSided));
   });
   t(7, [&] { RenderBackground(page, BackgroundPx(), true); });
   t(12, [&] { RescaleElements(page, State().fResz / album::Plan().ThumbScale, true); });

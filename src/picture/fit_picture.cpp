@@ -415,8 +415,9 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   if (keep) SourceFile = targetNode_.attr("SOURCE");
   const QString path = folder + name;
   // A copy that could not be stored is recorded nowhere: the box stays as it was.
-  const bool saved = keep || (n > 0 && (encoded.isEmpty() ? imaging::SaveAsJpeg(IkDisp1->Image(), path, quality)
-                                                          : imaging::SaveJpegData(encoded, path)));
+  const bool saved =
+      keep || (n > 0 && (encoded.isEmpty() ? imaging::SaveAsJpeg(IkDisp1->Image(), path, quality)
+                                           : imaging::SaveJpegData(encoded, path)));
   if (!saved) {
     vb::MsgBox("Error saving JPEG file '" + path + "'.", vb::vbCritical, Texts().AppName);
     return;

@@ -153,7 +153,7 @@ class frmPictureProcessor : public vb::Form {
   QByteArray fittedJpeg_;
   // The target's own copy, opened again and placed unchanged: OK writes no new copy.
   bool keepCopy_ = false;
-  std::function<void(DeferredFit)> defer_;  // set while a batch fill defers its fits
+  std::function<void(DeferredFit)> defer_;             // set while a batch fill defers its fits
   std::function<void(BackgroundEnd)> backgroundDone_;  // the background dialog waiting
   int running_ = 0;                                    // operations under way: no close, no release
   bool bound_ = false;  // open for a target (box, fixed picture, background or file)

@@ -48,7 +48,7 @@ class ImageDisplay : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
-  QRectF Shown() const;  // where the picture lies in the widget
+  QRectF Shown() const;              // where the picture lies in the widget
   QPointF Inside(QPointF px) const;  // a picture point held inside the picture
   QImage image_;
   mutable QImage shownCache_;

@@ -43,11 +43,11 @@ struct EditState {
   bool EditMode = false;
   int32_t LastDynWidth = 0, LastDynHeight = 0;  // outer size at the last accepted size
   QRect TakenPx;  // the frame's pixels when the element was taken: where its stored geometry is drawn
-  int16_t InfoPicIndex = 0;                     // slot whose picture header was read
-  int32_t InfoWidth = 0, InfoHeight = 0;        // that header's pixel size
-  bool CoordUpdating = false;                   // GetWidthHeight writes the fields
-  bool CoordTyping = false;                     // a typed value is being applied
-  bool Resizing = false;                        // the live resize re-lays the element
+  int16_t InfoPicIndex = 0;               // slot whose picture header was read
+  int32_t InfoWidth = 0, InfoHeight = 0;  // that header's pixel size
+  bool CoordUpdating = false;             // GetWidthHeight writes the fields
+  bool CoordTyping = false;               // a typed value is being applied
+  bool Resizing = false;                  // the live resize re-lays the element
 };
 EditState& Edit();
 

@@ -92,7 +92,8 @@ class AtomicWriter {
       if (kernel) {
         const ssize_t n = ::copy_file_range(in, nullptr, fd_, nullptr, 1 << 30, 0);
         if (n > 0 || (n < 0 && errno == EINTR)) continue;
-        if (n < 0 && errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Fail(errno);
+        if (n < 0 && errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+          return Fail(errno);
         // Not between these files, or its end: a read makes sure, since files of the
         // kernel's own (/proc) tell the kernel copy they are empty. The offsets stand
         // where it stopped.
@@ -166,9 +167,11 @@ void CopyFile(const QString& source, const QString& target, bool overwrite, bool
   if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound);
   if (QFileInfo(target).isDir()) Raise(ErrPathFileAccess);
   // Never onto itself, under whatever name or link: the same file on the same device.
-  struct stat from {}, to {};
+  struct stat from {
+  }, to{};
   if (::stat(QFile::encodeName(source).constData(), &from) == 0 &&
-      ::stat(QFile::encodeName(target).constData(), &to) == 0 && from.st_dev == to.st_dev && from.st_ino == to.st_ino)
+      ::stat(QFile::encodeName(target).constData(), &to) == 0 && from.st_dev == to.st_dev &&
+      from.st_ino == to.st_ino)
     Raise(ErrPermission);
   if (QFileInfo::exists(target)) {
     if (!overwrite) Raise(ErrFileExists);

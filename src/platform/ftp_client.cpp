@@ -93,7 +93,7 @@ struct FtpSession::Handles {
   CURL* easy = nullptr;
   CURLM* multi = nullptr;
   curl_slist* quote = nullptr;
-  QByteArray url, user, password;  // libcurl keeps pointers to them
+  QByteArray url, user, password;   // libcurl keeps pointers to them
   std::set<curl_socket_t> sockets;  // open, kept connections included
   ~Handles() {
     // The kept connection ends without waiting for the server's goodbye, which a

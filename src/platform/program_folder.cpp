@@ -101,8 +101,8 @@ QString UserDataFolder(const QString& relativeFolder) {
       QDir(partial).removeRecursively();
       return {};
     }
-    QFile::setPermissions(partial + '/' + n, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                 QFile::ReadOther);
+    QFile::setPermissions(partial + '/' + n,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   }
   if (!QDir().rename(partial, QDir::cleanPath(user))) {
     QDir(partial).removeRecursively();

@@ -158,7 +158,8 @@ QString QtFileFilter(const QString& filter) {
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
     QString text = parts[i];
     text.remove(listed);  // the patterns shown are the ones that apply
-    out << text + QStringLiteral(" (") + parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(' ') + ')';
+    out << text + QStringLiteral(" (") + parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(' ') +
+               ')';
   }
   return out.join(QStringLiteral(";;"));
 }

@@ -292,7 +292,8 @@ bool ZipDirectoryHolds(const QString& path) {
   const qsizetype eocd = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
   if (eocd < 0) return false;
   const quint32 entries = U16(end, eocd + 10), size = U32(end, eocd + 12), offset = U32(end, eocd + 16);
-  if (entries == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF) return true;  // zip64: left to the library
+  if (entries == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF)
+    return true;  // zip64: left to the library
   if (qint64(offset) + size > file.size() - tail + eocd) return false;
   file.seek(offset);
   const QByteArray dir = file.read(size);
@@ -402,7 +403,9 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
           } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
             text = Lines(Unescape(v));
           } else if (type == QLatin1String("b")) {
-            text = v.isEmpty() ? QString() : v == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            text = v.isEmpty()               ? QString()
+                   : v == QLatin1String("1") ? QStringLiteral("TRUE")
+                                             : QStringLiteral("FALSE");
           } else if (type == QLatin1String("d")) {
             text = IsoDateText(v);
           } else if (type != QLatin1String("inlineStr") && !v.isEmpty()) {
@@ -534,8 +537,8 @@ void ReadOds(const QString& path, Workbook& out, Reader& rd) {
 
 // A chain of sectors of a compound file read as one stream of at most `most` bytes; a
 // loop or a broken link ends it.
-QByteArray Chain(quint32 s, const std::vector<quint32>& table, const QByteArray& from, qint64 unit, qint64 base,
-                 qint64 most) {
+QByteArray Chain(quint32 s, const std::vector<quint32>& table, const QByteArray& from, qint64 unit,
+                 qint64 base, qint64 most) {
   QByteArray out;
   most = std::min<qint64>(most, from.size());  // a stream never holds more than its file
   for (size_t n = 0; s < table.size() && n <= table.size() && out.size() < most; ++n, s = table[s]) {
@@ -839,8 +842,7 @@ QString NumberText(double value) {
   // A whole number of fewer than 15 digits shows as that integer; the integer's
   // conversion is many times faster than the floating one, and most cells are counts.
   constexpr double kWhole = 1e15;
-  if (value == std::trunc(value) && std::abs(value) < kWhole)
-    return l.toString(qlonglong(value));
+  if (value == std::trunc(value) && std::abs(value) < kWhole) return l.toString(qlonglong(value));
   return l.toString(value, 'g', 15);
 }
 

@@ -38,10 +38,10 @@ inline constexpr int kMostWorkbookSheets = 256;
 // costliest workbook's read near two seconds (a million took four) and fill the import's
 // grid 50 columns deep to its last row.
 inline constexpr qint64 kMostWorkbookCells = 500000;
-inline constexpr qint64 kMostWorkbookText = 16 * 1024 * 1024;  // characters of cell texts
-inline constexpr qint64 kMostWorkbookPart = 64 * 1024 * 1024;  // inflated bytes of one zip entry
+inline constexpr qint64 kMostWorkbookText = 16 * 1024 * 1024;       // characters of cell texts
+inline constexpr qint64 kMostWorkbookPart = 64 * 1024 * 1024;       // inflated bytes of one zip entry
 inline constexpr qint64 kMostWorkbookInflated = 128 * 1024 * 1024;  // inflated bytes of all zip entries
-inline constexpr qint64 kMostWorkbookFile = 64 * 1024 * 1024;  // bytes of the file
+inline constexpr qint64 kMostWorkbookFile = 64 * 1024 * 1024;       // bytes of the file
 
 enum class WorkbookError { None, NotAWorkbook, TooLarge };
 

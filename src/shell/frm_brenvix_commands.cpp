@@ -15,8 +15,8 @@
 #include "overview/overview.h"
 #include "picture/batch_fill.h"
 #include "placement/coord_panel.h"
-#include "placement/edit_frame.h"
 #include "placement/current_element.h"
+#include "placement/edit_frame.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/frm_about.h"
@@ -193,7 +193,8 @@ void frmBrenvix::ChangeCoord(const QString& field) {
   vb::Trap t("frmBrenvix:ChangeCoord");
   QString answer;
   t(2, [&] {
-    answer = vb::prompts().InputBox(Txt("frmBrenvix", "Change" + field), AppName(), placement::CoordText(field));
+    answer =
+        vb::prompts().InputBox(Txt("frmBrenvix", "Change" + field), AppName(), placement::CoordText(field));
   });
   if (!answer.isEmpty()) t(3, [&] { placement::SetCoordText(field, answer); });
 }
@@ -255,11 +256,11 @@ void frmBrenvix::Form_KeyDown(int& KeyCode, int) {
       if (placement::picDynTag().isEmpty()) break;
       t(5, [&] {
         placement::NudgeEditFrame(KeyCode == 37   ? -dx
-                         : KeyCode == 39 ? dx
-                                         : 0,
-                         KeyCode == 38   ? -dy
-                         : KeyCode == 40 ? dy
-                                         : 0);
+                                  : KeyCode == 39 ? dx
+                                                  : 0,
+                                  KeyCode == 38   ? -dy
+                                  : KeyCode == 40 ? dy
+                                                  : 0);
       });
       t(6, [&] { placement::GetWidthHeight(); });
       break;

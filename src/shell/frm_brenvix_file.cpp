@@ -6,10 +6,10 @@
 
 #include "album/album_create.h"
 #include "album/album_file.h"
+#include "album/album_pages.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
-#include "album/album_pages.h"
 #include "order/frm_order.h"
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
@@ -158,7 +158,8 @@ void frmBrenvix::OrderCommand(const QString& proc, const std::function<void()>& 
 }
 
 void frmBrenvix::mnuOrderInternet_Click() {
-  OrderCommand("frmBrenvix:mnuOrderInternet_Click", [] { order::ShowOrderInternet(order::OpenAlbumOrder()); });
+  OrderCommand("frmBrenvix:mnuOrderInternet_Click",
+               [] { order::ShowOrderInternet(order::OpenAlbumOrder()); });
 }
 
 void frmBrenvix::mnuOrderCD_Click() {

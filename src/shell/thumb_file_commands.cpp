@@ -6,8 +6,8 @@
 
 #include "album/album_rules.h"
 #include "app/text_table.h"
-#include "platform/forms/busy.h"
 #include "picture/frm_picture_processor.h"
+#include "platform/forms/busy.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/imaging/jpeg_codec.h"

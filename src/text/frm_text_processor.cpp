@@ -435,7 +435,9 @@ void frmTextProcessor::SaveTextSettings() {
   t(3, [&] { save("FontBold", QString::number(chkBold->Value())); });
   t(4, [&] { save("FontUnderline", QString::number(chkUnderline->Value())); });
   // A size the list lacks is stored as the edit field has it, never an empty size.
-  t(5, [&] { save("FontSize", cmbSize->Text().isEmpty() ? SizeValue(float(txtText->Font().Size)) : cmbSize->Text()); });
+  t(5, [&] {
+    save("FontSize", cmbSize->Text().isEmpty() ? SizeValue(float(txtText->Font().Size)) : cmbSize->Text());
+  });
   t(6, [&] { save("FontColor", QString::number(txtText->ForeColor())); });
   t(7, [&] {
     if (optLeft->Value())

@@ -109,7 +109,8 @@ class frmImport : public vb::Form {
     auto* grid = qobject_cast<QTableView*>(tabs_->currentWidget());
     qint64 n = 0;
     if (grid)
-      for (const QItemSelectionRange& r : grid->selectionModel()->selection()) n += qint64(r.width()) * r.height();
+      for (const QItemSelectionRange& r : grid->selectionModel()->selection())
+        n += qint64(r.width()) * r.height();
     return n;
   }
 

@@ -351,7 +351,8 @@ TEST(LanguageFiles, EverySuppliedBackgroundAndVersoHasANameInTheList) {
   for (const TextKey& k : AllLanguageKeys())
     if (k.section == "Backgrounds") names.insert(k.key);
   for (const char* folder : {"Backgrounds", "Versos"}) {
-    QDirIterator it(QString(ALBUM_DATA_DIR) + "/" + folder, {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QString(ALBUM_DATA_DIR) + "/" + folder, {"*.jpg"}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QFileInfo file(it.next());
       EXPECT_TRUE(names.contains(file.completeBaseName())) << file.filePath().toStdString();

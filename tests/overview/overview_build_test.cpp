@@ -391,15 +391,17 @@ TEST_F(OverviewBuild, ReopeningDecodesOnlyWhatChanged) {
 // every background came after the last page's pictures.
 TEST_F(OverviewBuild, PicturesAreDecodedPageByPageWithEachPagesBackground) {
   const QString dir = testenv::NewDir("decode-order") + "/Order/";
-  QByteArray xml = "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"10A4\" "
-                   "ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
+  QByteArray xml =
+      "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"10A4\" "
+      "ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
   const char* backgrounds[] = {"Sea.jpg", "Sea.jpg", "", "", "b5.jpg", "", "", "", "", "", "", "b5.jpg"};
   for (int p = 1; p <= 12; ++p) {
     xml += QString("<PAGE NR=\"%1\" BACKGROUND=\"%2\">").arg(p).arg(backgrounds[p - 1]).toUtf8();
     for (const char* k : p == 3 ? std::vector<const char*>{"a", "b"} : std::vector<const char*>{""}) {
       const QString file = QString("%1%2.jpg").arg(p, 2, 10, QChar('0')).arg(k);
       WriteJpeg(dir + file, 300, 200, QColor(20 * p, 100, 50));
-      xml += QString("<PICTURE LEFT=\"800\" TOP=\"400\" WIDTH=\"3000\" HEIGHT=\"2000\" FILE=\"%1\" SOURCE=\"\"/>")
+      xml += QString(
+                 "<PICTURE LEFT=\"800\" TOP=\"400\" WIDTH=\"3000\" HEIGHT=\"2000\" FILE=\"%1\" SOURCE=\"\"/>")
                  .arg(file)
                  .toUtf8();
     }
@@ -413,8 +415,9 @@ TEST_F(OverviewBuild, PicturesAreDecodedPageByPageWithEachPagesBackground) {
   const bool opened = album::LoadAlbum(dir + "Order.aml");
   overview::SetMiniatureOrderObserver({});
   ASSERT_TRUE(opened);
-  EXPECT_EQ(order, QStringList({"Sea.jpg", "01.jpg", "02.jpg", "03a.jpg", "03b.jpg", "04.jpg", "b5.jpg", "05.jpg",
-                                "06.jpg", "07.jpg", "08.jpg", "09.jpg", "10.jpg", "11.jpg", "12.jpg"}));
+  EXPECT_EQ(order,
+            QStringList({"Sea.jpg", "01.jpg", "02.jpg", "03a.jpg", "03b.jpg", "04.jpg", "b5.jpg", "05.jpg",
+                         "06.jpg", "07.jpg", "08.jpg", "09.jpg", "10.jpg", "11.jpg", "12.jpg"}));
   EXPECT_EQ(M().PageCount(), 12);
   const int last = 11 * album::PicSlots() + 1;
   ASSERT_TRUE(M().picPage.IsLoaded(last));

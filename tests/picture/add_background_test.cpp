@@ -115,7 +115,8 @@ TEST_F(AddBackgroundFiles, AFailedWriteReportsAndSavesNothing) {
   ASSERT_EQ(prompts->Shown("MsgBox").size(), 1u);
   EXPECT_EQ(prompts->Shown("MsgBox")[0].text, "Error saving JPEG file '" + userBg + "04.jpg'.");
   EXPECT_EQ(prompts->Shown("MsgBox")[0].style, vb::vbCritical);
-  EXPECT_EQ(QDir(userBg).entryList(QDir::Files | QDir::Hidden), QStringList({"01.jpg", "02.jpg", "White.jpg"}));
+  EXPECT_EQ(QDir(userBg).entryList(QDir::Files | QDir::Hidden),
+            QStringList({"01.jpg", "02.jpg", "White.jpg"}));
 
   // No picture to store: reported, nothing written.
   EXPECT_EQ(AddBackground(QImage(), 3), "");

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTabBar>
 #include <QTest>
-#include <QLabel>
 #include <QTimer>
 
 #if defined(__GLIBC__)
@@ -31,8 +31,8 @@
 #include "picture/fit_rules.h"
 #include "picture/frm_picture_processor.h"
 #include "picture/frm_progress_batch.h"
-#include "platform/imaging/folder_tree.h"
 #include "platform/forms/units.h"
+#include "platform/imaging/folder_tree.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/ini_file.h"
 #include "platform/xml_doc.h"

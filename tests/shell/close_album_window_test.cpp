@@ -29,11 +29,12 @@ class CloseAlbum : public ::testing::Test {
     QDir().mkpath(dir);
     WriteJpeg(dir + "01.jpg", 800, 600, QColor(30, 90, 200));
     file_ = dir + "Trip.aml";
-    testenv::WriteFile(file_, ("<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" PAGETYPE=\"10A4\" ORDER=\"\" "
-                               "VERSION=\"2.9a\" COVER=\"P\"><PAGE NR=\"1\"><PICTURE LEFT=\"1000\" TOP=\"1000\" "
-                               "WIDTH=\"3000\" HEIGHT=\"2000\" FILE=\"01.jpg\" SOURCE=\"" +
-                               pics_ + "/used.jpg\" BORDERWIDTH=\"0.0\"/></PAGE><PAGE NR=\"2\"/></ALBUM>")
-                                  .toUtf8());
+    testenv::WriteFile(file_,
+                       ("<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" PAGETYPE=\"10A4\" ORDER=\"\" "
+                        "VERSION=\"2.9a\" COVER=\"P\"><PAGE NR=\"1\"><PICTURE LEFT=\"1000\" TOP=\"1000\" "
+                        "WIDTH=\"3000\" HEIGHT=\"2000\" FILE=\"01.jpg\" SOURCE=\"" +
+                        pics_ + "/used.jpg\" BORDERWIDTH=\"0.0\"/></PAGE><PAGE NR=\"2\"/></ALBUM>")
+                           .toUtf8());
   }
   void TearDown() override { CloseShownMainWindow(); }
   shell::frmBrenvix& W() { return shell::MainWindow(); }

@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
-#include <QImage>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -253,7 +253,8 @@ TEST_F(ShellTest, SplashPaintsUnderTheBusyPointerWhileTheWebServiceKeepsItWaitin
   struct PaintCounter : QObject {
     std::function<void()> painted;
     bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Paint && o->isWidgetType() && o->objectName().startsWith("frmAbout") && painted)
+      if (e->type() == QEvent::Paint && o->isWidgetType() && o->objectName().startsWith("frmAbout") &&
+          painted)
         painted();
       return false;
     }
@@ -327,7 +328,8 @@ TEST_F(ShellTest, OrderServerProbeTakesOnlyA220Greeting) {
     } else {
       const QTcpSocket* probe = shell::AboutWindow() ? shell::AboutWindow()->Winsock1 : nullptr;
       ASSERT_TRUE(probe);
-      EXPECT_TRUE(QTest::qWaitFor([&] { return probe->state() == QAbstractSocket::UnconnectedState; }, 10000));
+      EXPECT_TRUE(
+          QTest::qWaitFor([&] { return probe->state() == QAbstractSocket::UnconnectedState; }, 10000));
       EXPECT_EQ(Shell().FTPServer, "unconfirmed");
     }
     TearDown();

@@ -44,7 +44,8 @@ class ElementMenuWindow : public ShownMainWindow {
     const size_t shown = prompts_->Shown("Popup").size();
     RightClick(target);
     ASSERT_EQ(prompts_->Shown("Popup").size(), shown + 1);
-    EXPECT_EQ(prompts_->Shown("Popup").back().answer, item) << prompts_->Shown("Popup").back().items.join(",").toStdString();
+    EXPECT_EQ(prompts_->Shown("Popup").back().answer, item)
+        << prompts_->Shown("Popup").back().items.join(",").toStdString();
   }
   vb::XmlNode Page(int p) { return album::Album().oDOM.root().child(p - 1); }
   vb::ScopedScriptedPrompts prompts_;
@@ -55,12 +56,12 @@ class ElementMenuWindow : public ShownMainWindow {
 TEST_F(ElementMenuWindow, MenuCommandsOnThePressedBoxLeaveTheProgramRunning) {
   struct Case {
     const char* name;
-    bool turned;    // pressed on the turned box's control
-    int box;        // the pressed box (or text box)
+    bool turned;  // pressed on the turned box's control
+    int box;      // the pressed box (or text box)
     const char* item;
     const char* answer;
-    int pictures;   // PICTURE elements on page 1 afterwards
-    int texts;      // TEXT elements afterwards
+    int pictures;  // PICTURE elements on page 1 afterwards
+    int texts;     // TEXT elements afterwards
   };
   const Case cases[] = {
       {"delete picture box", false, 2, "mnuDelPicturebox", "", 3, 2},
@@ -75,8 +76,8 @@ TEST_F(ElementMenuWindow, MenuCommandsOnThePressedBoxLeaveTheProgramRunning) {
     SCOPED_TRACE(c.name);
     ShowPageLarge(FixtureAlbum("TwoSidedA4"));
     overview::PageModel& m = M();
-    vb::Control* pressed = c.box < 0 ? (m.txtPage.IsLoaded(1) ? static_cast<vb::Control*>(&m.txtPage[1])
-                                                                : static_cast<vb::Control*>(&m.frmTxtPage[1]))
+    vb::Control* pressed = c.box < 0  ? (m.txtPage.IsLoaded(1) ? static_cast<vb::Control*>(&m.txtPage[1])
+                                                               : static_cast<vb::Control*>(&m.frmTxtPage[1]))
                            : c.turned ? static_cast<vb::Control*>(&m.frmPicPageRot[c.box])
                                       : static_cast<vb::Control*>(&m.frmPicPage[c.box]);
     Choose(pressed->Widget(), c.item, c.answer);

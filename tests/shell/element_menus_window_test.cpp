@@ -35,11 +35,12 @@ class ElementMenus : public ShellTest {
   // An A4 album whose page 1 holds a filled picture box with a text box over it, and an
   // empty box beside; page 1 is shown large.
   void ShowOverlap() {
-    ShowPage1("<PICTURE LEFT=\"1000\" TOP=\"1000\" WIDTH=\"3000\" HEIGHT=\"2000\" FILE=\"01.jpg\" "
-              "SOURCE=\"/home/u/a.jpg\" BORDERWIDTH=\"0.0\"/><PICTURE LEFT=\"5000\" TOP=\"1000\" WIDTH=\"2000\" "
-              "HEIGHT=\"1500\" FILE=\"\" SOURCE=\"\" BORDERWIDTH=\"0.0\"/><TEXT LEFT=\"1500\" TOP=\"1500\" "
-              "WIDTH=\"2000\" HEIGHT=\"600\">Over</TEXT><TEXT LEFT=\"1500\" TOP=\"2400\" WIDTH=\"2000\" "
-              "HEIGHT=\"400\"></TEXT>");
+    ShowPage1(
+        "<PICTURE LEFT=\"1000\" TOP=\"1000\" WIDTH=\"3000\" HEIGHT=\"2000\" FILE=\"01.jpg\" "
+        "SOURCE=\"/home/u/a.jpg\" BORDERWIDTH=\"0.0\"/><PICTURE LEFT=\"5000\" TOP=\"1000\" WIDTH=\"2000\" "
+        "HEIGHT=\"1500\" FILE=\"\" SOURCE=\"\" BORDERWIDTH=\"0.0\"/><TEXT LEFT=\"1500\" TOP=\"1500\" "
+        "WIDTH=\"2000\" HEIGHT=\"600\">Over</TEXT><TEXT LEFT=\"1500\" TOP=\"2400\" WIDTH=\"2000\" "
+        "HEIGHT=\"400\"></TEXT>");
   }
   // An A4 album (7886 x 5620 page units) whose page 1 holds `elements` and whose folder
   // holds 01.jpg; page 1 is shown large.
@@ -93,7 +94,8 @@ class ElementMenus : public ShellTest {
     QString out;
     for (QObject* o : m.frmPage[1].children()) {
       for (int i = 1; i <= m.frmPicPage.UBound(); ++i) {
-        if (m.frmPicPage.IsLoaded(i) && o == m.frmPicPage[i].Widget() && m.frmPicPage[i].Visible()) out += "P";
+        if (m.frmPicPage.IsLoaded(i) && o == m.frmPicPage[i].Widget() && m.frmPicPage[i].Visible())
+          out += "P";
         if (m.frmPicPageRot.IsLoaded(i) && o == m.frmPicPageRot[i].Widget() && m.frmPicPageRot[i].Visible())
           out += "P";
       }
@@ -120,10 +122,8 @@ TEST_F(ElementMenus, TextBoxesStayAbovePictureBoxesAfterEveryCommand) {
     const char* answer;  // for the angle question
     const char* stack;
   } cases[] = {
-      {"Bring to front", nullptr, "PPTT"},
-      {"Send to back", nullptr, "PPTT"},
-      {"Duplicate picture box", nullptr, "PPPTT"},
-      {"Rotate...", "15", "PPPTT"},
+      {"Bring to front", nullptr, "PPTT"},         {"Send to back", nullptr, "PPTT"},
+      {"Duplicate picture box", nullptr, "PPPTT"}, {"Rotate...", "15", "PPPTT"},
       {"Bring to front", nullptr, "PPPTT"},
   };
   for (const Case& c : cases) {
@@ -132,7 +132,8 @@ TEST_F(ElementMenus, TextBoxesStayAbovePictureBoxesAfterEveryCommand) {
     for (int i = 1; i <= album::PicSlots(); ++i)
       if (album::Plan().PicFiles[size_t(i)].startsWith("01.jpg") && M().frmPicPage.IsLoaded(i)) slot = i;
     ASSERT_GT(slot, 0) << c.entry;
-    QWidget* box = M().frmPicPage[slot].Visible() ? M().frmPicPage[slot].Widget() : M().frmPicPageRot[slot].Widget();
+    QWidget* box =
+        M().frmPicPage[slot].Visible() ? M().frmPicPage[slot].Widget() : M().frmPicPageRot[slot].Widget();
     RightClick(box, QPoint(4, 4), c.entry, c.answer);
     EXPECT_EQ(Stack(), c.stack) << c.entry;
   }
@@ -225,9 +226,10 @@ TEST_F(ElementMenus, APositionTypedPastThePageEdgeStopsTheBoxAtTheEdge) {
 // A box with a border, typed narrower than its borders and the edit frame's border
 // take, is taken into the frame again without an error.
 TEST_F(ElementMenus, ABoxTypedNarrowerThanItsBordersIsTakenUpAgain) {
-  ShowPage1("<PICTURE LEFT=\"1000\" TOP=\"1000\" WIDTH=\"2000\" HEIGHT=\"1500\" FILE=\"\" SOURCE=\"\" "
-            "BORDERWIDTH=\"2.0\" BORDERCOLOR=\"0000FF\"/><PICTURE LEFT=\"5000\" TOP=\"1000\" WIDTH=\"2000\" "
-            "HEIGHT=\"1500\" FILE=\"\" SOURCE=\"\" BORDERWIDTH=\"0.0\"/>");
+  ShowPage1(
+      "<PICTURE LEFT=\"1000\" TOP=\"1000\" WIDTH=\"2000\" HEIGHT=\"1500\" FILE=\"\" SOURCE=\"\" "
+      "BORDERWIDTH=\"2.0\" BORDERCOLOR=\"0000FF\"/><PICTURE LEFT=\"5000\" TOP=\"1000\" WIDTH=\"2000\" "
+      "HEIGHT=\"1500\" FILE=\"\" SOURCE=\"\" BORDERWIDTH=\"0.0\"/>");
   overview::PageModel& m = M();
   QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, At(&m.frmPicPage[1], QPoint(20, 20)));
   ASSERT_EQ(placement::picDynTag(), "PI1");
@@ -260,7 +262,8 @@ TEST_F(ElementMenus, ADuplicatedBoxStaysOnItsPage) {
       {"inside", "LEFT=\"1000\" TOP=\"1000\" WIDTH=\"3000\" HEIGHT=\"2000\"", 1052, 1052, 3000, 2000},
       {"at the corner", "LEFT=\"4886\" TOP=\"3620\" WIDTH=\"3000\" HEIGHT=\"2000\"", 4886, 3620, 3000, 2000},
       {"turned at the corner",
-       "LEFT=\"5554\" TOP=\"3581\" WIDTH=\"2332\" HEIGHT=\"2039\" ROTATION=\"30\" WIDTH2=\"2000\" HEIGHT2=\"1200\"",
+       "LEFT=\"5554\" TOP=\"3581\" WIDTH=\"2332\" HEIGHT=\"2039\" ROTATION=\"30\" WIDTH2=\"2000\" "
+       "HEIGHT2=\"1200\"",
        5554, 3581, 2332, 2039},
   };
   for (const Case& c : cases) {
@@ -268,7 +271,7 @@ TEST_F(ElementMenus, ADuplicatedBoxStaysOnItsPage) {
     ShowPage1(box.constData());
     overview::PageModel& m = M();
     QWidget* w = m.frmPicPageRot.IsLoaded(1) && m.frmPicPageRot[1].Visible() ? m.frmPicPageRot[1].Widget()
-                                                                                 : m.frmPicPage[1].Widget();
+                                                                             : m.frmPicPage[1].Widget();
     RightClick(w, QPoint(w->width() / 2, w->height() / 2), "Duplicate picture box");
     const auto pictures = Page1().children("PICTURE");
     ASSERT_EQ(pictures.size(), 2u) << c.what;

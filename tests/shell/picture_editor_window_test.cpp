@@ -496,7 +496,8 @@ TEST_F(PictureEditorWindow, TheBoxFollowsItsElementWhenSlotsAreRenumbered) {
     if (!a->isSeparator()) a->setText(a->objectName());
   const vb::XmlNode target = Box(1, 3), second = Box(1, 2);
   prompts_->AnswerPopup("mnuFig2Front");
-  QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, M().frmPicPage(2).Widget()->mapTo(&w, QPoint(4, 4)));
+  QTest::mouseClick(w.windowHandle(), Qt::RightButton, {},
+                    M().frmPicPage(2).Widget()->mapTo(&w, QPoint(4, 4)));
   QCoreApplication::processEvents();
   ASSERT_TRUE(prompts_->QueueEmpty());
   ASSERT_EQ(Box(1, 2), target);
@@ -576,7 +577,8 @@ TEST_F(PictureEditorWindow, EditingAgainWithoutAChangeKeepsTheCopy) {
     if (!a->isSeparator()) a->setText(a->objectName());
   const auto editAgain = [&] {
     prompts_->AnswerPopup("mnuEdtFigure");
-    QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, M().frmPicPage(2).Widget()->mapTo(&w, QPoint(4, 4)));
+    QTest::mouseClick(w.windowHandle(), Qt::RightButton, {},
+                      M().frmPicPage(2).Widget()->mapTo(&w, QPoint(4, 4)));
     QCoreApplication::processEvents();
     ASSERT_TRUE(prompts_->QueueEmpty());
     ASSERT_TRUE(PictureProcessor().isVisible());

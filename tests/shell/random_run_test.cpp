@@ -315,7 +315,8 @@ class RandomRun : public ShellTest {
           QTest::mouseClick(Win(), Qt::LeftButton, {}, InWindow(w, at));
         } else {
           pageview::ViewControls& c = pageview::Controls();
-          vb::CommandButton* b = PickOf(std::vector<vb::CommandButton*>{c.cmdFirst, c.cmdPrevious, c.cmdNext, c.cmdLast});
+          vb::CommandButton* b =
+              PickOf(std::vector<vb::CommandButton*>{c.cmdFirst, c.cmdPrevious, c.cmdNext, c.cmdLast});
           if (!b || !Shown(b) || !b->isEnabled()) break;
           Log("click " + b->objectName());
           QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
@@ -356,7 +357,11 @@ class RandomRun : public ShellTest {
                                                        {f->width() - 2, f->height() / 2},
                                                        {f->width() / 2, f->height() - 2}});
         const QPoint by(Pick(101) - 50, Pick(101) - 50);
-        Log(QString("size the edit frame at %1,%2 by %3,%4").arg(grip.x()).arg(grip.y()).arg(by.x()).arg(by.y()));
+        Log(QString("size the edit frame at %1,%2 by %3,%4")
+                .arg(grip.x())
+                .arg(grip.y())
+                .arg(by.x())
+                .arg(by.y()));
         Drag(InWindow(f, grip), InWindow(f, grip) + by);
         break;
       }
@@ -392,7 +397,8 @@ class RandomRun : public ShellTest {
       case 11: {  // the edit frame's own menu
         vb::PictureBox* f = Frame();
         if (!f) break;
-        RightClickWithEntry(f, QPoint(f->width() / 2, f->height() / 2), W().Menu("mnuPopuppicDyn"), "edit frame");
+        RightClickWithEntry(f, QPoint(f->width() / 2, f->height() / 2), W().Menu("mnuPopuppicDyn"),
+                            "edit frame");
         break;
       }
       case 12: {  // a style thumbnail's menu, or a style dragged onto a page
@@ -423,7 +429,8 @@ class RandomRun : public ShellTest {
         const int k = 1 + Pick(list->Count());
         Log(QString("drop thumbnail %1 onto %2").arg(k).arg(e.name));
         QueueAnswers();
-        Drag(list->viewport()->mapTo(&W(), list->CellRect(k).center()), InWindow(e.widget, PointIn(e.widget)));
+        Drag(list->viewport()->mapTo(&W(), list->CellRect(k).center()),
+             InWindow(e.widget, PointIn(e.widget)));
         break;
       }
       case 14: {  // a page dragged onto another in the overview
@@ -438,7 +445,8 @@ class RandomRun : public ShellTest {
       case 15: {  // the editors' buttons
         std::vector<vb::CommandButton*> b;
         if (picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible())
-          for (auto* c : {picture::PictureProcessor().cmdOK, picture::PictureProcessor().cmdCancel}) b.push_back(c);
+          for (auto* c : {picture::PictureProcessor().cmdOK, picture::PictureProcessor().cmdCancel})
+            b.push_back(c);
         if (text::TextEditorLoaded() && text::TextEditor().isVisible())
           for (auto* c : {text::TextEditor().cmdOK, text::TextEditor().cmdCancel}) b.push_back(c);
         if (b.empty()) break;
@@ -533,7 +541,8 @@ class RandomRun : public ShellTest {
     Settle();
     if (album::Album().AlbumName != QFileInfo(file_).baseName())
       return Fault("the saved album does not open again: " + ShownPrompts());
-    if (M().PageCount() != pages) Fault(QString("reopened with %1 pages, saved with %2").arg(M().PageCount()).arg(pages));
+    if (M().PageCount() != pages)
+      Fault(QString("reopened with %1 pages, saved with %2").arg(M().PageCount()).arg(pages));
   }
   void Reopen() {
     prompts_.emplace();

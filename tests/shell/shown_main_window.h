@@ -38,7 +38,8 @@ inline shell::frmBrenvix& ShowMainWindowWithTexts(std::initializer_list<const ch
 
 // The English texts that the commands read when they run.
 inline void UseEnglishTexts() {
-  testenv::WriteFile(vb::ProgramFile("Text.ini"), testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini"));
+  testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                     testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini"));
   vb::ClearIniCache();
 }
 

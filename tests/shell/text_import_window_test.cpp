@@ -63,8 +63,8 @@ TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
     const char* file;
     QString message;
   } cases[] = {
-      {"far-cell.xlsx", tooLarge},    {"blanks.xlsx", tooLarge},         {"many-sheets.xlsx", tooLarge},
-      {"many-strings.xlsx", tooLarge}, {"repeated.ods", tooLarge},       {"nested-tables.ods", unreadable},
+      {"far-cell.xlsx", tooLarge},     {"blanks.xlsx", tooLarge},  {"many-sheets.xlsx", tooLarge},
+      {"many-strings.xlsx", tooLarge}, {"repeated.ods", tooLarge}, {"nested-tables.ods", unreadable},
       {"far-dimension.xls", tooLarge},
   };
   const QByteArray doc = album::Album().oDOM.toBytes();

@@ -28,20 +28,20 @@
 #include "album/album_state.h"
 #include "app/qt_translations.h"
 #include "decor/frm_background.h"
-#include "overview/overview_test_util.h"
 #include "decor/frm_border.h"
 #include "decor/frm_color.h"
 #include "order/frm_order.h"
 #include "order/frm_progress_ftp.h"
 #include "overview/frm_progress.h"
-#include "placement/edit_frame.h"
+#include "overview/overview_test_util.h"
 #include "picture/frm_picture_processor.h"
 #include "picture/frm_progress2.h"
 #include "picture/frm_progress_batch.h"
+#include "placement/edit_frame.h"
 #include "platform/forms/forms.h"
-#include "platform/imaging/thumb_list.h"
 #include "platform/forms/list_view.h"
 #include "platform/forms/tab_strip.h"
+#include "platform/imaging/thumb_list.h"
 #include "platform/prompts.h"
 #include "shell/frm_about.h"
 #include "shell/frm_settings.h"
@@ -75,7 +75,10 @@ class Findings {
 
   void Room(const QString& control, const QString& text, int need, int room) {
     if (need > room)
-      lines_ << QStringLiteral("%1.%2 \"%3\" needs %4 px, has %5").arg(window_, control, text).arg(need).arg(room);
+      lines_ << QStringLiteral("%1.%2 \"%3\" needs %4 px, has %5")
+                    .arg(window_, control, text)
+                    .arg(need)
+                    .arg(room);
   }
   void Key(const QString& where, const QString& caption) {
     const QChar k = AccessKey(caption);
@@ -258,7 +261,8 @@ QStringList Check(QWidget& window, const QString& name, QMenuBar* bar) {
   title.setBold(true);
   const auto* form = dynamic_cast<const vb::Form*>(&window);
   const int buttons = form && form->IsFixedDialog() ? 2 : 4;
-  out.Room("Caption", window.windowTitle(), Advance(title, window.windowTitle()) + buttons * 24, window.width());
+  out.Room("Caption", window.windowTitle(), Advance(title, window.windowTitle()) + buttons * 24,
+           window.width());
   Walk(&window, out);
   if (bar) {
     for (QAction* a : bar->actions()) {
@@ -355,7 +359,8 @@ TEST_P(TextsFitTest, EveryWindowHoldsItsTexts) {
   Look<order::frmProgressFTP>();
   Look<overview::frmProgress>();
   // The picture editor as it shows its progress.
-  Look(new picture::frmPictureProcessor, [](vb::Form& f) { static_cast<picture::frmPictureProcessor&>(f).Progress(100); });
+  Look(new picture::frmPictureProcessor,
+       [](vb::Form& f) { static_cast<picture::frmPictureProcessor&>(f).Progress(100); });
   // ... and with each caption its OK button takes: place, save, background, crop.
   for (const QString* caption :
        {&Texts().frmPictureProcessor_cmdOK_Caption1a, &Texts().frmPictureProcessor_cmdOK_Caption1b,
@@ -383,7 +388,8 @@ TEST_P(TextsFitTest, KeyNamesAndToolTipsSpeakTheLanguage) {
   const QMap<QString, Expected> expected = {
       {"en", {"Home", "PgUp", "PgDown", "End", "Save the changed settings"}},
       {"nl", {"Home", "PgUp", "PgDown", "End", "Sla de gewijzigde instellingen op"}},
-      {"fr", {"D\u00e9but", "Page pr\u00e9c", "Page suiv", "Fin", "Enregistrer les param\u00e8tres modifi\u00e9s"}},
+      {"fr",
+       {"D\u00e9but", "Page pr\u00e9c", "Page suiv", "Fin", "Enregistrer les param\u00e8tres modifi\u00e9s"}},
   };
   const Expected& e = expected[GetParam()];
   shell::frmBrenvix& w = shell::MainWindow();

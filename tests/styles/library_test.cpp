@@ -269,7 +269,8 @@ TEST(LibraryFilesOfTheProgram, WrittenToTheUsersFolderAndANewerInstalledLibraryT
   auto stamp = [](const QString& path, int day) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 1, day), QTime(12, 0)), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime(QDate(2026, 1, day), QTime(12, 0)), QFileDevice::FileModificationTime));
   };
   testenv::WriteFile(user + "Styles2.xml", "<STYLES/>");
   testenv::WriteFile(user + "Styles.xml", "<STYLES/>");

@@ -69,7 +69,7 @@ TEST_F(TextCommands, QuarterTurnWritesAngleGeometryAndTag) {
   b.Move(6000, 3000, 3000, 600);
   // A page with room for the turned box and its trim lines at its edges: the page keeps
   // the box where the turn puts it.
-  M().frmPage[1].Move(0, 0, 800, 600);  // in the pixels of the page panel: 12000 x 9000 twips
+  M().frmPage[1].Move(0, 0, 800, 600);      // in the pixels of the page panel: 12000 x 9000 twips
   album::Product().PageWidthUnits = 12000;  // as many page units at the scale of 1
   album::Product().PageHeightUnits = 9000;
   const pageview::ViewControls& c = pageview::Controls();

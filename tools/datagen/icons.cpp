@@ -363,7 +363,8 @@ QImage Logo() {
 }  // namespace
 
 QStringList IconFiles() {
-  QStringList files = {"icon32.ico", "album-studio.png", "yes.ico", "no.ico", "rarr.ico", "larr.ico", "Logo.bmp", "dummy.bmp"};
+  QStringList files = {"icon32.ico", "album-studio.png", "yes.ico",  "no.ico",
+                       "rarr.ico",   "larr.ico",         "Logo.bmp", "dummy.bmp"};
   for (const auto* set : {&ToolbarGlyphs(), &PageViewGlyphs(), &EditorGlyphs()})
     for (const auto& g : *set) files << "Buttons/" + g.first + ".png";
   return files;

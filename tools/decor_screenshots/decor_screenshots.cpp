@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "../screenshot_language.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "decor/color_picker.h"
@@ -21,7 +22,6 @@
 #include "platform/imaging/thumb_list.h"
 #include "platform/ini_file.h"
 #include "shell/frm_brenvix.h"
-#include "../screenshot_language.h"
 
 using namespace ovtest;
 

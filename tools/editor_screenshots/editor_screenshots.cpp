@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "../screenshot_language.h"
 #include "album/page_plan.h"
 #include "app/text_table.h"
 #include "overview/overview_test_util.h"
@@ -15,7 +16,6 @@
 #include "picture/frm_picture_processor.h"
 #include "platform/ini_file.h"
 #include "shell/frm_brenvix.h"
-#include "../screenshot_language.h"
 
 using namespace ovtest;
 

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include "../screenshot_language.h"
 #include "album/page_plan.h"
 #include "app/text_table.h"
 #include "events/element_events.h"
@@ -16,7 +17,6 @@
 #include "placement/edit_frame.h"
 #include "platform/ini_file.h"
 #include "shell/frm_brenvix.h"
-#include "../screenshot_language.h"
 
 using namespace ovtest;
 

@@ -36,7 +36,7 @@
 namespace {
 
 QString out;
-QString suffix;     // "_nl" for the Dutch pictures, "" for the English ones
+QString suffix;      // "_nl" for the Dutch pictures, "" for the English ones
 QStringList wanted;  // the pictures to write; empty for all
 int failures = 0;
 

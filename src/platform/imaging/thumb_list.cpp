@@ -413,7 +413,8 @@ void ThumbList::paintEvent(QPaintEvent*) {
     }
     p.setPen(FromColourNumber(item.mark));
     const QRect text(r.left() + 2, r.bottom() - textH, r.width() - 4, textH);
-    p.drawText(text, Qt::AlignCenter, fontMetrics().elidedText(CaptionOf(item.name), Qt::ElideMiddle, text.width()));
+    p.drawText(text, Qt::AlignCenter,
+               fontMetrics().elidedText(CaptionOf(item.name), Qt::ElideMiddle, text.width()));
   }
 }
 

@@ -34,12 +34,9 @@ struct Target {
   const char* name;  // folder name of its corpus
   Entry entry;
 };
-inline constexpr Target kTargets[] = {{"album_file", AlbumFile},
-                                      {"image_header", ImageHeader},
-                                      {"thumb_cache", ThumbCache},
-                                      {"miniature_cache", MiniatureCache},
-                                      {"language_file", LanguageFile},
-                                      {"settings_store", SettingsStore},
+inline constexpr Target kTargets[] = {{"album_file", AlbumFile},       {"image_header", ImageHeader},
+                                      {"thumb_cache", ThumbCache},     {"miniature_cache", MiniatureCache},
+                                      {"language_file", LanguageFile}, {"settings_store", SettingsStore},
                                       {"workbook", Workbook}};
 
 // Aborts with a message when a reader broke its promise (a fuzzing finding).

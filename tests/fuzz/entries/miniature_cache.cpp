@@ -40,8 +40,9 @@ int MiniatureCache(const uint8_t* data, size_t size) {
     return 0;
   }
 
-  const std::vector<overview::MiniatureRequest> requests = {
-      {folder + names[0], QSize(32, 24)}, {folder + names[1], QSize(16, 16)}, {folder + names[0], QSize(8, 6)}};
+  const std::vector<overview::MiniatureRequest> requests = {{folder + names[0], QSize(32, 24)},
+                                                            {folder + names[1], QSize(16, 16)},
+                                                            {folder + names[0], QSize(8, 6)}};
   const std::vector<QImage> got = overview::LoadMiniatures(requests, folder);
   for (size_t i = 0; i < requests.size(); ++i)
     Check(!got[i].isNull() && got[i].width() <= requests[i].box.width() &&

@@ -1,8 +1,8 @@
 // A workbook picked for the text import, read as each of the three formats: it is
 // read within the reader's limits, or refused.
 
-#include "entries.h"
 #include "platform/workbook.h"
+#include "entries.h"
 
 namespace fuzz {
 
@@ -26,7 +26,8 @@ int Workbook(const uint8_t* data, size_t size) {
       for (qsizetype i = 0; i < s.cells.size(); ++i) {
         const vb::WorkbookCell& c = s.cells[i];
         Check(!c.text.isEmpty() && c.row < s.rowCount && c.column < s.columnCount, "a cell out of its sheet");
-        Check(i == 0 || s.cells[i - 1].row < c.row || (s.cells[i - 1].row == c.row && s.cells[i - 1].column < c.column),
+        Check(i == 0 || s.cells[i - 1].row < c.row ||
+                  (s.cells[i - 1].row == c.row && s.cells[i - 1].column < c.column),
               "cells out of order");
         Check(s.Cell(c.row, c.column) == c.text, "a cell not found by its place");
       }
