@@ -16,6 +16,7 @@
 #include "app/upcalls.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "shell/album_commands.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void MakeBigAlbum(const QString& albumsDir) {
   album::Album().PageType = "50LUX";
   album::Album().CoverType = "P";
   album::CreateAlbumFolder("Big");
-  album::CreateAlbum("Big");
+  shell::MakeNewAlbum("Big");
   vb::XmlNode root = album::Album().oDOM.root();
   int n = 0;
   for (vb::XmlNode page : root.children("PAGE")) {
@@ -58,7 +59,7 @@ void BM_SaveAlbum(benchmark::State& state) {
 BENCHMARK(BM_SaveAlbum)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAlbum(benchmark::State& state) {
-  for (auto _ : state) Check(state, album::LoadAlbum(g_path), "load refused");
+  for (auto _ : state) Check(state, shell::OpenAlbumFile(g_path), "load refused");
 }
 BENCHMARK(BM_LoadAlbum)->Unit(benchmark::kMillisecond);
 

@@ -27,6 +27,7 @@
 #include "bench_program.h"
 #include "picture/batch_fill.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "shell/album_commands.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void BM_BatchFill(benchmark::State& state) {
   Up().RunSettings().ThumbSort = Texts().modGlobal_sFileName;
   for (auto _ : state) {
     state.PauseTiming();
-    if (!album::LoadAlbum(g_album)) state.SkipWithError("the album did not open");
+    if (!shell::OpenAlbumFile(g_album)) state.SkipWithError("the album did not open");
     malloc_trim(0);
     const double before = StatusMiB("VmRSS");
     state.ResumeTiming();

@@ -27,6 +27,7 @@
 #include "order/order_rules.h"
 #include "overview/page_model.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "wizard/frm_wizard.h"
 #include "wizard/wizard.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   album::Album().AlbumsDir = albums;
   shell::MainWindow().resize(1200, 800);
   for (const char* name : {"A", "B"})
-    if (!album::LoadAlbum(albums + name + "/" + name + ".aml")) {
+    if (!shell::OpenAlbumFile(albums + name + "/" + name + ".aml")) {
       std::fprintf(stderr, "album %s did not open\n", name);
       return 1;
     }
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   order::mnuJoinAlbums_Click(wizard::StartDialog());
   QElapsedTimer t;
   t.start();
-  const bool opened = album::LoadAlbum(albums + joined + "/" + joined + ".aml");
+  const bool opened = shell::OpenAlbumFile(albums + joined + "/" + joined + ".aml");
   const double first = t.nsecsElapsed() / 1e9;
   if (!opened || overview::Model().PageCount() != 80) {
     std::fprintf(stderr, "the joined album did not open\n");

@@ -23,6 +23,7 @@
 #include "overview/miniatures.h"
 #include "overview/page_model.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "shell/album_commands.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void MakeAlbum(const QString& albums) {
 double Open() {
   QElapsedTimer t;
   t.start();
-  const bool ok = album::LoadAlbum(g_path);
+  const bool ok = shell::OpenAlbumFile(g_path);
   const double s = t.nsecsElapsed() / 1e9;
   return ok && overview::Model().PageCount() == kPages ? s : 1e9;
 }

@@ -23,6 +23,7 @@
 #include "pageview/page_view.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/prompts.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "wiring.h"
 
@@ -44,7 +45,7 @@ double ResidentMB() {
 
 bool OpenOnce() {
   static bool open = false;
-  if (!open) open = album::LoadAlbum(g_path);
+  if (!open) open = shell::OpenAlbumFile(g_path);
   return open;
 }
 

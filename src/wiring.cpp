@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 
-#include "album/album_create.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
@@ -36,9 +35,6 @@
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/shell_state.h"
-#include "styles/apply_style.h"
-#include "styles/frm_style_standard.h"
-#include "styles/style_library.h"
 #include "styles/style_strip.h"
 #include "text/frm_text_processor.h"
 #include "text/rotated_text.h"
@@ -81,35 +77,12 @@ void WireProgram() {
   up.Busy = mainform::Busy;
   up.NotBusy = mainform::NotBusy;
   up.CaptionChanged = [](const QString& c) { OnForm([&](mainform::MainForm& w) { w.setWindowTitle(c); }); };
-  up.SetChangePagesEnabled = [](bool on) {
-    OnForm([&](mainform::MainForm& w) { w.mnu("mnuChangePages")->setEnabled(on); });
-  };
-  up.SelectFirstTab = mainform::SelectFirstTab;
-  up.SetPageTabCaption = mainform::SetPageTabCaption;
 
   // The overview.
-  up.CreatePageThumbs = overview::CreatePageThumbs;
-  up.CheckAlbumShape = [](const vb::XmlDoc& doc, const QString& pageType, const QString& format) {
-    return overview::CheckAlbumShape(doc, pageType, format);
-  };
-  up.SelectPageSlot = overview::SelectPageSlot;
-  up.PageSlotCount = overview::PageSlotCount;
-  up.LoadPageSlot = overview::LoadPageSlot;
-  up.LoadHoles = overview::LoadHoles;
-  up.ShowPageSlot = overview::ShowPageSlot;
-  up.UnloadPageControls = overview::UnloadPageControls;
   up.UnloadPageElements = overview::UnloadPageElements;
   up.BuildPictureBox = overview::BuildStylePictureBox;
   up.BuildTextBox = overview::BuildStyleTextBox;
   overview::RegisterPageArrays();
-
-  // The styles.
-  up.GetStyles = styles::GetStyles;
-  up.StyleCount = [] { return styles::Styles().StyleCount; };
-  up.SetStyleOnPage = [](int style, int page, bool newAlbum) {
-    styles::SetStyleOnPage(styles::StyleByNumber(style + 1), page, newAlbum);
-  };
-  up.ShowStandardStyle = styles::ShowStyleStandard;
 
   // The page commands.
   up.PageModelMade = [] {
@@ -132,16 +105,6 @@ void WireProgram() {
   };
   up.RunSettings = []() -> settings::RunSettings& { return shell::Shell(); };
   up.CurrentFolder = shell::CurrentFolder;
-  // An opened album's folder is a folder change like a click: the thumbnail list and
-  // "LastMap" follow the tree. The list's own busy spell must not end the load's.
-  up.SetCurrentFolder = [](const QString& f) {
-    if (!shell::MainWindowLoaded()) return;
-    shell::frmBrenvix& w = shell::MainWindow();
-    shell::SetCurrentFolder(f);
-    const bool busy = w.IsBusy();
-    shell::Browser().FT1_FolderClick();
-    if (busy && !w.IsBusy()) w.Busy();
-  };
   up.RefreshThumbs = [] {
     if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->Redraw();
   };
@@ -176,9 +139,8 @@ void WireProgram() {
   up.SetTab2 = pageview::SetTab2;
   up.TabStrip1_Click = pageview::TabStrip1_Click;
 
-  // The decorations: the background, border and fixed-text colour dialogs, opened for
-  // the element of the last press, and the one colour picker.
-  up.ShowBackground = decor::ShowBackground;
+  // The decorations: the border and fixed-text colour dialogs, opened for the element
+  // of the last press, and the one colour picker.
   up.Menus.mnuChangeBorder_Click = [] {
     shell::Shell().BorderForAll = false;
     decor::ShowBorder(false, placement::Cur().CurPicIndex);

@@ -8,7 +8,6 @@
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
-#include "app/upcalls.h"
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -92,57 +91,44 @@ vb::XmlDoc NewAlbumDocument(const QString& lastMap) {
   return doc;
 }
 
-void CreateAlbum(const QString& name) {
-  if (name.isEmpty()) return;
+int NewPageStyle(int page, int styles, bool versos) {
+  if (styles < 1 || (versos && page % 2 == 0)) return -1;
+  return versos ? ((page - 1) / 2) % styles : (page - 1) % styles;
+}
+
+CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
+                          const std::function<void()>& dressPages) {
+  if (name.isEmpty()) return {};
   vb::Trap trap(QStringLiteral("modGlobal:CreateAlbum"));
   AlbumState& st = Album();
   trap(1, [&] { SetAlbumSpecs(); });
-  trap(2, [&] { CallUp(Up().GetStyles); });
   trap(3, [&] {
-    QString lastMap;
-    if (Up().CurrentFolder) lastMap = Up().CurrentFolder();
     st.oDOM = NewAlbumDocument(lastMap);
     st.OrderNumber.clear();
   });
   trap(5, [&] {
-    const int styles = Up().StyleCount ? Up().StyleCount() : 0;
-    if (styles < 1 || !Up().SetStyleOnPage) return;
-    const bool versos = !Product().VersoFolder.isEmpty();
-    for (int nr = 1; nr <= Product().PageCount; ++nr) {
-      if (versos && nr % 2 == 0) continue;  // the backs get no style
-      const int pos = versos ? ((nr - 1) / 2) % styles : (nr - 1) % styles;
-      Up().SetStyleOnPage(pos, nr, true);
-    }
-  });
-  trap(6, [&] {
-    CallUp(Up().SelectFirstTab);
-    CallUp(Up().SetPageTabCaption, Texts().modGlobal_sPage);
+    if (dressPages) dressPages();
   });
   st.AlbumName = name;
   const QString path = AlbumPath();
-  bool saved = false;
-  trap(8, [&] { saved = SaveAlbum(path); });
+  CreateOutcome made{true, false};
+  trap(8, [&] { made.saved = SaveAlbum(path); });
   trap(9, [&] { UpdateCaption(path); });
   // A new album that could not be written must not look saved.
-  if (!saved) DOMChanged();
-  bool built = true;
-  trap(10, [&] { built = BuildPageThumbs(); });
-  // A build that could not be completed has closed the album and said why.
-  if (!built) return;
-  trap(11, [&] {
-    CallUp(Up().SelectPageSlot, 1);
-    SetCurPage(1);
-    CallUp(Up().ArrangePages);
-  });
-  trap(12, [&] { CallUp(Up().RefreshThumbs); });
+  if (!made.saved) DOMChanged();
+  Product().PageCount = DocumentPages();
+  return made;
+}
+
+void NoteProductMade() {
+  vb::Trap trap(QStringLiteral("modGlobal:CreateAlbum"));
   trap(13, [&] {
-    if (st.PageType == QLatin1String("SAMPLE"))
+    const QString& type = Album().PageType;
+    if (type == QLatin1String("SAMPLE"))
       SaveSettingsValue(QStringLiteral("VB"), QStringLiteral("1"));
-    else if (st.PageType == QLatin1String("KALP"))
+    else if (type == QLatin1String("KALP"))
       SaveSettingsValue(QStringLiteral("KAL"), QStringLiteral("1"));
   });
-  trap(14, [&] { CallUp(Up().ShowStandardStyle); });
-  trap(15, [&] { CallUp(Up().ShowBackground, true); });
 }
 
 }  // namespace album

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "platform/xml_doc.h"
 
 namespace album {
@@ -16,8 +18,24 @@ bool CreateAlbumFolder(const QString& name);
 // already decoded): root attributes in file order and one PAGE per page, no styles.
 vb::XmlDoc NewAlbumDocument(const QString& lastMap);
 
-// Builds, saves and shows the new album `name` (which passed CreateAlbumFolder),
-// then opens the standard-style and background dialogs. "" does nothing.
-void CreateAlbum(const QString& name);
+// What making a new album did.
+struct [[nodiscard]] CreateOutcome {
+  bool created = false;  // the album is the open one (it may not have been saved)
+  bool saved = false;    // its file was written
+};
+
+// Makes the new album `name` (which passed CreateAlbumFolder) the open one: the
+// product decoded, the new document for it (LASTMAP `lastMap`), then `dressPages`
+// puts the product's styles on its pages, and the album is saved and named in the
+// caption. "" does nothing. Showing it is the caller's.
+CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
+                          const std::function<void()>& dressPages = {});
+
+// The 0-based style a page of a new album gets from `styles` styles taken in turn,
+// or -1: the backs of a product with versos get none.
+int NewPageStyle(int page, int styles, bool versos);
+
+// Notes in the settings that the sample or the calendar was made, once it is shown.
+void NoteProductMade();
 
 }  // namespace album

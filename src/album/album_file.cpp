@@ -16,7 +16,6 @@
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
-#include "app/upcalls.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -208,7 +207,7 @@ bool CheckOldVersion() {
   return CheckOldVersion(Album().oDOM);
 }
 
-void OpenAlbum() {
+QString AskAlbumFile() {
   vb::Trap trap(QStringLiteral("frmBrenvix:OpenAlbum"));
   QString path;
   trap(1, [&] {
@@ -217,24 +216,15 @@ void OpenAlbum() {
                                   IniText(QStringLiteral("frmBrenvix"), QStringLiteral("OpenFilter")) +
                                       QStringLiteral(" (*.aml)|*.aml"));
   });
-  if (path.isEmpty()) return;
-  trap(3, [&] {
-    CallUp(Up().SelectFirstTab);
-    CallUp(Up().SetPageTabCaption, Texts().modGlobal_sPage);
-  });
   // The name and albums folder are taken from the path by LoadAlbum, and only once
   // the album has passed every check.
-  LoadAlbum(path);
+  return path;
 }
 
-bool LoadAlbum(const QString& sSrc) {
+LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   vb::Trap trap(QStringLiteral("frmBrenvix:LoadAlbum"));
   AlbumState& st = Album();
-  CallUp(Up().Busy);
-  auto refuse = [&] {
-    CallUp(Up().NotBusy);
-    return false;
-  };
+  auto refuse = [](LoadResult r = LoadResult::Refused) { return LoadOutcome{r, std::nullopt}; };
   // Saving writes to AlbumsDir/name/name.aml: a file in a folder of another name, or
   // with another extension (X.AML), would be saved over a different file.
   const QFileInfo file(QDir::cleanPath(QFileInfo(sSrc).absoluteFilePath()));
@@ -252,7 +242,7 @@ bool LoadAlbum(const QString& sSrc) {
   const QString path = AlbumPath(albumsDir, name);
   if (CheckCRC(path)) return refuse();
   vb::XmlDoc fresh;
-  if (!DOMLoad(fresh, path)) return refuse();
+  if (!DOMLoad(fresh, path)) return refuse(LoadResult::Damaged);
   if (CheckOldVersion(fresh)) return refuse();
   const vb::XmlNode root = fresh.root();
   const QString pageType = root.attr(QStringLiteral("PAGETYPE"));
@@ -268,7 +258,7 @@ bool LoadAlbum(const QString& sSrc) {
   trap(5, [&] {
     ProductSpecs next = Product();
     DecodeProduct(pageType, root.attr(QStringLiteral("COVER")), next);
-    if (Up().CheckAlbumShape) shapeRefusal = Up().CheckAlbumShape(fresh, pageType, next.AlbumFormat);
+    if (checkShape) shapeRefusal = checkShape(fresh, pageType, next.AlbumFormat);
     if (shapeRefusal.isEmpty())
       shapeRefusal = CheckBoxSizes(fresh, next.PageWidthUnits, next.PageHeightUnits);
   });
@@ -288,27 +278,15 @@ bool LoadAlbum(const QString& sSrc) {
   st.AlbumSaved = true;
   st.oDOM = std::move(fresh);
   st.PageType = pageType;
-  const vb::XmlNode newRoot = st.oDOM.root();
-  trap(7, [&] {
-    if (newRoot.hasAttr(QStringLiteral("LASTMAP")))
-      CallUp(Up().SetCurrentFolder, newRoot.attr(QStringLiteral("LASTMAP")));
-  });
-  st.CoverType = newRoot.attr(QStringLiteral("COVER"));
+  LoadOutcome loaded{LoadResult::Loaded, st.oDOM.root().getAttr(QStringLiteral("LASTMAP"))};
+  st.CoverType = st.oDOM.root().attr(QStringLiteral("COVER"));
   trap(9, [&] { SetAlbumSpecs(); });
   trap(10, [&] {
     UpdateCaption(path);
     if (cleaned) DOMChanged();
   });
-  bool built = true;
-  trap(11, [&] { built = BuildPageThumbs(); });
-  // A build that could not be completed has closed the album and said why.
-  if (!built) return refuse();
-  trap(12, [&] { CallUp(Up().SelectPageSlot, 1); });
-  SetCurPage(1);
-  trap(14, [&] { CallUp(Up().ArrangePages); });
-  trap(15, [&] { CallUp(Up().RefreshThumbs); });
-  CallUp(Up().NotBusy);
-  return true;
+  Product().PageCount = DocumentPages();
+  return loaded;
 }
 
 }  // namespace album

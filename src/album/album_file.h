@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 #include "platform/xml_doc.h"
 
 namespace album {
@@ -24,14 +27,33 @@ QString ChangeMark();
 void DOMChanged();
 void DOMSaved();
 
-// The open dialog, then LoadAlbum. Cancelling changes nothing.
-void OpenAlbum();
+// The open dialog: the album file the user chose, "" when cancelled.
+QString AskAlbumFile();
 
-// Loads an album file. The file is parsed into a fresh document; the open album
-// (document, name, folder, flags, product) is replaced only when the CRC record, the
-// parse, the version and the page-type code all pass. The album name and albums
-// folder are taken from the path (…/name/name.aml). True when loaded.
-bool LoadAlbum(const QString& sSrc);
+// What a load did. A refusal has shown its box and left the open album as it was.
+enum class LoadResult {
+  Loaded,
+  Refused,  // its path, CRC record, version, product or shape
+  Damaged,  // the file could not be read or parsed
+};
+struct [[nodiscard]] LoadOutcome {
+  LoadResult result = LoadResult::Refused;
+  // LASTMAP of the loaded file, when it has one: the picture folder it was made from.
+  std::optional<QString> lastMap;
+  bool loaded() const { return result == LoadResult::Loaded; }
+};
+
+// "" when the views can hold `doc` as a product of this code and format, else the
+// message that refuses the file.
+using ShapeCheck =
+    std::function<QString(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat)>;
+
+// Loads an album file into the document. The file is parsed into a fresh document;
+// the open album (document, name, folder, flags, product, caption, PageCount) is
+// replaced only when the CRC record, the parse, the version, the page-type code,
+// `checkShape` and the box sizes all pass. The album name and albums folder are taken
+// from the path (…/name/name.aml). Showing it is the caller's.
+LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape = {});
 
 // True = refuse the file: a CRC record exists and differs from the file.
 bool CheckCRC(const QString& sFile);

@@ -6,7 +6,6 @@
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
-#include "app/upcalls.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -14,10 +13,6 @@
 namespace album {
 
 namespace {
-
-int SlotCount() {
-  return Up().PageSlotCount ? Up().PageSlotCount() : DocumentPages();
-}
 
 // Rewrites the leaves count of PAGETYPE and PageType.
 void ChangeLeavesOfAlbum(int pages, int sign) {
@@ -34,11 +29,10 @@ bool IsEmptyPageOrNull(const vb::XmlNode& page) {
 
 }  // namespace
 
-void AddPages(int iNumber) {
+PagesOutcome AddPages(int iNumber) {
   vb::Trap trap(QStringLiteral("frmBrenvix:AddPages"));
   AlbumState& st = Album();
   const ProductSpecs& product = Product();
-  CallUp(Up().Busy);
   const int oldCount = product.PageCount;
   vb::XmlNode root = st.oDOM.root();
   const QString rootBg = root.attr(QStringLiteral("BACKGROUND"));
@@ -46,8 +40,6 @@ void AddPages(int iNumber) {
   // Library backgrounds (non-numeric names) are shown mirrored on the even pages.
   const bool mirrorEven = !rootBg.isEmpty() && !st.PageType.contains(QLatin1String("KAL")) &&
                           !product.SingleSided && !IsAlbumBackground(rootBg);
-  const int styles = Up().StyleCount ? Up().StyleCount() : 0;
-  const QString word = Texts().modGlobal_sPage;
   for (int i = 1; i <= iNumber; ++i) {
     const int p = oldCount + i;
     trap(1, [&] {
@@ -56,37 +48,17 @@ void AddPages(int iNumber) {
       page.setAttr(QStringLiteral("BACKGROUND"), rootBg);
       page.setAttr(QStringLiteral("PAPERCOLOR"), rootPaper);
     });
-    trap(2, [&] {
-      const int label = product.SingleSided ? 2 * p - 1 : p;
-      CallUp(Up().LoadPageSlot, p, word + QLatin1Char(' ') + QString::number(label),
-             mirrorEven && p % 2 == 0);
-    });
     trap(3, [&] { Plan().ReDimPicFiles(p * PicSlots()); });
-    trap(4, [&] {
-      if (styles > 0 && Up().SetStyleOnPage) Up().SetStyleOnPage((p - 1) % styles, p, false);
-    });
-    trap(5, [&] { CallUp(Up().LoadHoles, p); });
   }
   trap(6, [&] { ChangeLeavesOfAlbum(iNumber, +1); });
-  trap(7, [&] {
-    DOMChanged();
-    CallUp(Up().ArrangePages);
-  });
-  trap(8, [&] {
-    for (int p = oldCount + 1; p <= oldCount + iNumber; ++p) CallUp(Up().ShowPageSlot, p);
-  });
-  trap(9, [&] {
-    Product().PageCount = SlotCount();
-    CallUp(Up().SelectPageSlot, 1);
-  });
+  trap(7, [&] { DOMChanged(); });
+  trap(9, [&] { Product().PageCount = DocumentPages(); });
   trap(10, [&] { Plan().ReDimPicFiles(Product().PageCount * PicSlots()); });
-  CallUp(Up().SetPageTabCaption, QString());
-  CallUp(Up().NotBusy);
+  return {oldCount + 1, oldCount + iNumber, mirrorEven};
 }
 
-void DeletePages(int iNumber) {
+PagesOutcome DeletePages(int iNumber) {
   vb::Trap trap(QStringLiteral("frmBrenvix:DeletePages"));
-  CallUp(Up().Busy);
   const int oldCount = Product().PageCount;
   const int firstGone = oldCount - iNumber + 1;
   vb::XmlNode root = Album().oDOM.root();
@@ -96,13 +68,10 @@ void DeletePages(int iNumber) {
     });
   }
   trap(3, [&] { ChangeLeavesOfAlbum(iNumber, -1); });
-  trap(4, [&] { CallUp(Up().UnloadPageControls, firstGone, oldCount); });
   trap(6, [&] { DOMChanged(); });
-  trap(7, [&] { Product().PageCount = SlotCount(); });
+  trap(7, [&] { Product().PageCount = DocumentPages(); });
   trap(8, [&] { Plan().ReDimPicFiles(Product().PageCount * PicSlots()); });
-  trap(9, [&] { CallUp(Up().ArrangePages); });
-  CallUp(Up().SetPageTabCaption, QString());
-  CallUp(Up().NotBusy);
+  return {firstGone, oldCount, false};
 }
 
 bool CheckEmptyPage(const vb::XmlNode& page) {
@@ -126,10 +95,11 @@ bool CheckEmptyLast(int n) {
   return true;
 }
 
-bool CheckEmptyLeafs() {
+EmptyLeafs CheckEmptyLeafs() {
   vb::Trap trap(QStringLiteral("modGlobal:CheckEmptyLeafs"));
   const AlbumState& st = Album();
   int count = 0;
+  PagesOutcome dropped;
   trap(2, [&] {
     const auto pages = st.oDOM.root().children(QStringLiteral("PAGE"));
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -149,11 +119,17 @@ bool CheckEmptyLeafs() {
       // Never drop the album's last pages, whatever its code says.
       if (Product().PageCount <= block || !CheckEmptyLast(block)) break;
       const int before = Product().PageCount;
-      DeletePages(block);
+      const PagesOutcome gone = DeletePages(block);
+      if (!dropped.any()) dropped.last = gone.last;
+      dropped.first = gone.first;
       count -= 10;
       if (Product().PageCount >= before) break;  // nothing was removed
     }
   }
+  return {dropped, count};
+}
+
+bool AskEmptyLeafs(int count) {
   if (count <= 0) return true;
   const QString g = QStringLiteral("modGlobal");
   const QString text = IniText(g, QStringLiteral("CheckEmptyLeafs1a")) + QLatin1Char(' ') +

@@ -1,6 +1,5 @@
 #include "album/album_state.h"
 
-#include "album/product_table.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
@@ -57,12 +56,6 @@ void SaveSettingsValue(const QString& key, const QString& value) {
 int DocumentPages() {
   const vb::XmlNode root = Album().oDOM.root();
   return root ? int(root.children(QStringLiteral("PAGE")).size()) : 0;
-}
-
-bool BuildPageThumbs() {
-  if (Up().CreatePageThumbs) return Up().CreatePageThumbs();
-  Product().PageCount = DocumentPages();
-  return true;
 }
 
 }  // namespace album

@@ -33,10 +33,6 @@ QString AlbumPath();
 // Number of PAGE elements of the open album's document.
 int DocumentPages();
 
-// Runs the overview's CreatePageThumbs; without an overview the page count is the
-// document's. False when the overview closed the album instead.
-bool BuildPageThumbs();
-
 // Sets the caption and tells the main window.
 void SetCaption(const QString& caption);
 

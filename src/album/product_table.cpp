@@ -1,7 +1,6 @@
 #include "album/product_table.h"
 
 #include "album/album_state.h"
-#include "app/upcalls.h"
 #include "platform/program_folder.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -158,8 +157,7 @@ bool IsAlbumCode(const QString& pageType, const QString& albumFormat) {
 void SetAlbumSpecs() {
   const AlbumState& st = Album();
   ProductSpecs& p = Product();
-  if (DecodeProduct(st.PageType, st.CoverType, p))
-    CallUp(Up().SetChangePagesEnabled, p.mnuChangePagesEnabled);
+  DecodeProduct(st.PageType, st.CoverType, p);
 }
 
 void UpdateCaption(const QString& albumPath) {

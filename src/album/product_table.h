@@ -37,9 +37,8 @@ QString CaptionSuffix(const QString& albumFormat);
 // True when the code names one of the four album formats (A4, A4P, A5, LUX).
 bool IsAlbumCode(const QString& pageType, const QString& albumFormat);
 
-// Decodes PageType and CoverType of the album state into Product() and tells the
-// main window the new state of the change-pages menu item (left alone for a code
-// that matches no row).
+// Decodes PageType and CoverType of the album state into Product() (its
+// mnuChangePagesEnabled left alone for a code that matches no row).
 void SetAlbumSpecs();
 
 // Sets the main window's caption: AppName - album name + format suffix. The path is

@@ -11,7 +11,6 @@ UpCalls Defaults() {
   h.ParkEditFrame = [] {};
   h.picPageCopy = [](int, int, int, bool) {};
   h.ReadImageSize = [](const QString&) { return QSize(); };
-  h.ShowBackground = [](bool) {};
   auto& l = h.AlbumList;
   l.mnuDelAlbum_Click = l.mnuDeleteAlbums_Click = l.mnuOrderInternet_Click = l.mnuOrderCD_Click =
       l.mnuJoinAlbums_Click = [] {};

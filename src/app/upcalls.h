@@ -4,14 +4,15 @@
 // The areas depend downwards only (platform, app, album, mainform, styles, overview,
 // ..., shell; see the top-level CMakeLists.txt), and a call downwards is a plain call:
 // the caller includes the lower area's header. The slots below are the calls that must
-// run upwards, from an area into one above it (the album document asks the overview to
-// build its page controls, applying a style builds the overview's boxes, the picture
-// commands reload the shell's thumbnail list, ...); src/wiring.cpp fills each with the
+// run upwards, from an area into one above it (the album document tells the window its
+// new caption, applying a style builds the overview's boxes, the picture commands
+// reload the shell's thumbnail list, ...); src/wiring.cpp fills each with the
 // procedure named in its comment. An area above the procedure's own calls it plainly,
 // not through its slot. The table lies in app, the lowest area that makes such calls
 // (the thumbnail loading shows its progress window). Until WireProgram() runs, a slot
-// is empty or does nothing (app/upcalls.cpp); the album then does the least it needs
-// without windows.
+// is empty or does nothing (app/upcalls.cpp), and the areas work without windows.
+// Opening, making and resizing an album are not among them: the document answers
+// what happened and the main window's commands do the window work (shell/album_commands.h).
 
 #include <QPoint>
 #include <QRectF>
@@ -45,47 +46,20 @@ struct UpCalls {
   // ---- The main window's form (mainform::MainForm) ----
   std::function<void()> Busy;                             // MainForm::Busy
   std::function<void()> NotBusy;                          // MainForm::NotBusy
-  std::function<void(const QString&)> CaptionChanged;     // the window title: MainForm::setWindowTitle
-  std::function<void(bool)> SetChangePagesEnabled;        // MainForm::mnu("mnuChangePages")
-  std::function<void()> SelectFirstTab;                   // MainForm::SelectTab(1)
-  std::function<void(const QString&)> SetPageTabCaption;  // MainForm::TabStrip1Tabs, second tab
+  // The album's caption changed (named, or its change mark set or removed by any edit):
+  // the window title follows.                           MainForm::setWindowTitle
+  std::function<void(const QString&)> CaptionChanged;
 
   // The page controls are about to be unloaded (the album is closed or replaced): the
   // windows bound to the album's elements close first.   text::CloseImportWindow, UnloadTextEditor
   std::function<void()> PagesUnloading;
 
   // ---- The overview (overview/) ----
-  // Rebuilds every page control from oDOM and sets PageCount; false when the build
-  // could not be completed and the overview closed the album.      overview::CreatePageThumbs
-  std::function<bool()> CreatePageThumbs;
-  // "" when the overview can hold `doc` as a product of this code and format, else the
-  // message that refuses the file (a load asks before it replaces the open album).
-  //                                                                overview::CheckAlbumShape
-  std::function<QString(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat)>
-      CheckAlbumShape;
-  std::function<void(int page)> SelectPageSlot;  // overview::SelectPageSlot
-  std::function<int()> PageSlotCount;            // overview::PageSlotCount (empty: the document's pages)
-  // Adding pages: slot optPage(p) and frame frmPage(p) with the slot's caption; `mirrored`
-  // shows the mirrored album-wide background.                      overview::LoadPageSlot
-  std::function<void(int page, const QString& caption, bool mirrored)> LoadPageSlot;
-  std::function<void(int page)> LoadHoles;     // overview::LoadHoles
-  std::function<void(int page)> ShowPageSlot;  // overview::ShowPageSlot
-  // Removing pages: element controls of first..last, then from the last page down its
-  // slot, holes and frame.                                         overview::UnloadPageControls
-  std::function<void(int firstPage, int lastPage)> UnloadPageControls;
   // Applying a style: the page's element controls go, and the new boxes get controls at
   // their slots.        overview::UnloadPageElements, BuildStylePictureBox, BuildStyleTextBox
   std::function<void(int page)> UnloadPageElements;
   std::function<void(int slot, const vb::XmlNode& picture, int page)> BuildPictureBox;
   std::function<void(int slot, const vb::XmlNode& text, int page)> BuildTextBox;
-
-  // ---- The styles (styles/) ----
-  std::function<void()> GetStyles;  // styles::GetStyles
-  std::function<int()> StyleCount;  // styles::Styles().StyleCount (empty: no styles)
-  // Applies the style at 0-based position `style` to `page` (newAlbum: only the
-  // document).                                                     styles::SetStyleOnPage
-  std::function<void(int style, int page, bool newAlbum)> SetStyleOnPage;
-  std::function<void()> ShowStandardStyle;  // styles::ShowStyleStandard (modal)
 
   // ---- The page commands (pages/) ----
   // A page model was made for the main window: its page buttons get their mouse, menu
@@ -100,10 +74,9 @@ struct UpCalls {
   std::function<void(const QRectF&)> PlacePagesPanel;
   // The running settings (GridOn, GridSizePx, ...).   shell::Shell()
   std::function<settings::RunSettings&()> RunSettings;
-  // The picture browser: FT1's folder (no trailing "/"), pointing it at a folder, and
-  // redrawing the thumbnail list's used-picture marks.   shell::Browser()
+  // The picture browser: FT1's folder (no trailing "/"), and redrawing the thumbnail
+  // list's used-picture marks.                            shell::Browser()
   std::function<QString()> CurrentFolder;
-  std::function<void(const QString&)> SetCurrentFolder;
   std::function<void()> RefreshThumbs;
   std::function<void(const QString& folder)> CreatePicThumbs;  // shell::Browser().CreatePicThumbs
   // frmProgress2's Cancel stops the main window's thumbnail list.  shell::Browser().IkThumb1
@@ -179,8 +152,6 @@ struct UpCalls {
   } AlbumList;
 
   // ---- The decorations (decor/) ----
-  // The background dialog (modal), for all pages or the current one.   decor::ShowBackground
-  std::function<void(bool forAll)> ShowBackground;
   // frmProgress2's Cancel stops the background dialog's list while that dialog is loaded.
   std::function<bool()> BackgroundLoaded;  // decor: frmBackground loaded
   std::function<void()> CancelIkThumb2;    // decor: frmBackground's IkThumb2

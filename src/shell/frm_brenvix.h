@@ -19,6 +19,7 @@
 
 #include "mainform/main_form.h"
 #include "shell/layout.h"
+#include "wizard/wizard.h"
 
 namespace shell {
 
@@ -106,10 +107,9 @@ class frmBrenvix : public mainform::MainForm {
   void OnClick(const char* item, std::function<void()> command);
   void SetTexts();
   bool SaveOpenAlbum();
-  // What the wizard runs before it replaces the open album: the save prompt.
-  std::function<bool()> SaveFirst() {
-    return [this] { return SavePromptThenGoOn({}); };
-  }
+  // What the wizard has the main window do: the save prompt before it replaces the
+  // open album, opening an album file and making a new album.
+  wizard::MainWindowCalls WizardCalls();
   void ApplyPaneLayout(bool leftOnly);
   void OrderCommand(const QString& proc, const std::function<void()>& dialog);
 

@@ -19,6 +19,7 @@
 #include "placement/edit_frame.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
+#include "shell/album_commands.h"
 #include "shell/frm_about.h"
 #include "shell/frm_brenvix.h"
 #include "shell/frm_quickstart.h"
@@ -92,7 +93,19 @@ void frmBrenvix::mnuChangePages_Click() {
   if (album::RefuseWhileEditorOpen()) return;
   t(1, [&] {
     const QString pt = album::Album().PageType;
-    if (pt.contains("A4") || pt.contains("A5") || album::Product().AlbumFormat == "LUX") wizard::ShowPages();
+    if (!pt.contains("A4") && !pt.contains("A5") && album::Product().AlbumFormat != "LUX") return;
+    const wizard::PagesChange change = wizard::ShowPages();
+    if (change.added.any()) ShowPagesAdded(change.added);
+    if (change.removed.any()) {
+      ShowPagesRemoved(change.removed);
+      // The current page stays inside the album.
+      album::AlbumState& st = album::Album();
+      const int count = album::Product().PageCount;
+      if (st.CurPage > count) {
+        st.CurPage = count;
+        overview::SelectPageSlot(count);
+      }
+    }
   });
 }
 
@@ -122,7 +135,7 @@ void frmBrenvix::mnuStandardStyle_Click() {
 
 void frmBrenvix::mnuWizard_Click() {
   vb::Trap t("frmBrenvix:mnuWizard_Click");
-  t(1, [&] { wizard::ShowWizard(SaveFirst()); });
+  t(1, [&] { wizard::ShowWizard(WizardCalls()); });
 }
 
 void frmBrenvix::mnuThumbnails_Click() {

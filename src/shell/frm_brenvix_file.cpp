@@ -15,6 +15,7 @@
 #include "placement/edit_frame.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
+#include "shell/album_commands.h"
 #include "shell/file_commands.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
@@ -26,6 +27,11 @@ namespace shell {
 
 bool frmBrenvix::SaveOpenAlbum() {
   return album::SaveAlbum(album::AlbumPath());
+}
+
+wizard::MainWindowCalls frmBrenvix::WizardCalls() {
+  return {[this] { return SavePromptThenGoOn({}); }, [](const QString& path) { OpenAlbumFile(path); },
+          MakeNewAlbum};
 }
 
 bool frmBrenvix::SavePromptThenGoOn(const QString&) {
@@ -41,14 +47,14 @@ void frmBrenvix::mnuNew_Click() {
   vb::Trap t("frmBrenvix:mnuNew_Click");
   bool goOn = false;
   t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
-  if (goOn) t(2, [&] { wizard::ShowNew1(SaveFirst()); });
+  if (goOn) t(2, [&] { wizard::ShowNew1(WizardCalls()); });
 }
 
 void frmBrenvix::mnuOpen_Click() {
   vb::Trap t("frmBrenvix:mnuOpen_Click");
   bool goOn = false;
   t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
-  if (goOn) t(2, [&] { album::OpenAlbum(); });
+  if (goOn) t(2, [&] { OpenAlbum(); });
 }
 
 void frmBrenvix::mnuSave_Click() {
@@ -147,7 +153,11 @@ void frmBrenvix::OrderCommand(const QString& proc, const std::function<void()>& 
   });
   if (refused) return;
   bool mayGoOn = false;
-  t(2, [&] { mayGoOn = album::CheckEmptyLeafs(); });
+  t(2, [&] {
+    const album::EmptyLeafs empty = album::CheckEmptyLeafs();
+    ShowPagesRemoved(empty.dropped);
+    mayGoOn = album::AskEmptyLeafs(empty.left);
+  });
   if (!mayGoOn) return;
   if (!a.AlbumSaved) {
     bool saved = false;

@@ -276,9 +276,9 @@ void frmBrenvix::Form_Load() {
   t(20, [&] {
     const QString flag = ReadStartupSettings(Settings(), PartnerCode()).FirstDialogFlag;
     if (SkipSampleOffer(flag))
-      wizard::ShowWizard(SaveFirst());
+      wizard::ShowWizard(WizardCalls());
     else
-      wizard::ShowSample(SaveFirst());
+      wizard::ShowSample(WizardCalls());
   });
 }
 

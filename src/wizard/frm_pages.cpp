@@ -4,7 +4,6 @@
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
-#include "overview/overview.h"
 #include "platform/vb_error.h"
 #include "wizard/step_form.h"
 #include "wizard/wizard_rules.h"
@@ -55,18 +54,12 @@ void frmPages::cmdOK_Click() {
   vb::Trap t("frmPages:cmdOK_Click");
   t(1, [&] {
     const int step = PagesStep(album::Product().SingleSided);
-    if (optChangePages[0]->Value() && optChangePages[0]->Enabled()) {
-      album::AddPages(step);
-    } else if (optChangePages[1]->Value() && optChangePages[1]->Enabled()) {
-      album::DeletePages(step);
-      // The current page stays inside the album.
-      album::AlbumState& st = album::Album();
-      const int count = album::Product().PageCount;
-      if (st.CurPage > count) {
-        st.CurPage = count;
-        overview::SelectPageSlot(count);
-      }
-    }
+    PagesChange done;
+    if (optChangePages[0]->Value() && optChangePages[0]->Enabled())
+      done.added = album::AddPages(step);
+    else if (optChangePages[1]->Value() && optChangePages[1]->Enabled())
+      done.removed = album::DeletePages(step);
+    if (change) *change = done;
   });
   t(3, [&] { Unload(); });
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "wizard/wizard.h"
 
 namespace wizard {
 
@@ -13,6 +14,8 @@ class frmPages : public vb::Form {
   vb::Frame* frmChangePage = nullptr;
   std::vector<vb::OptionButton*> optChangePages;
   vb::CommandButton *cmdOK = nullptr, *cmdCancel = nullptr;
+  // Where OK tells what it did to the document; the main window shows it.
+  PagesChange* change = nullptr;
   void Form_Load() override;
   void cmdOK_Click();
   void cmdCancel_Click();

@@ -171,7 +171,7 @@ void frmWizard::SortBy(int column) {
 void frmWizard::Go(int option, const QString& album) {
   WizardState& s = State();
   // Nothing replaces a changed album before the user was asked to save it.
-  if (s.SaveFirst && !s.SaveFirst()) return;
+  if (s.Calls.saveFirst && !s.Calls.saveFirst()) return;
   s.choices.ManagerOption = option;
   s.choices.ListedAlbum = album;
   LeaveWindow(this, StepExit::Next, true);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "wizard/wizard.h"
 #include "wizard/wizard_flow.h"
 
 namespace wizard {
@@ -17,8 +18,8 @@ namespace wizard {
 struct WizardState {
   WizardChoices choices;
   StepExit move = StepExit::Cancel;  // how the window shown last was left
-  // Asks to save a changed open album; false = the user cancelled or the save failed.
-  std::function<bool()> SaveFirst;
+  // What the main window does for the wizard while it runs.
+  MainWindowCalls Calls;
   // Album folders the name steps made (a folder that existed before is the user's).
   QStringList FoldersMade;
 };

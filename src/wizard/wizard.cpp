@@ -5,8 +5,6 @@
 #include "album/album_create.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
-#include "app/text_table.h"
-#include "mainform/main_form.h"
 #include "platform/fs_util.h"
 #include "platform/vb_error.h"
 #include "wizard/frm_new_steps.h"
@@ -93,7 +91,9 @@ void CreateProduct() {
     st.StartMonth = c.StartMonth;
     st.StartYear = c.StartYear;
   }
-  t(2, [&] { album::CreateAlbum(c.NewAlbumName); });
+  t(2, [&] {
+    if (State().Calls.createAlbum) State().Calls.createAlbum(c.NewAlbumName);
+  });
   // A creation that failed before its file existed and did not open the album leaves
   // no folder behind that this run made; a folder the user had stays.
   t(3, [&] {
@@ -113,14 +113,9 @@ void UnloadNewSteps() {
       if (vb::Form* f = WindowOf(s, false)) f->Unload();
 }
 
-void OpenListedAlbum(const QString& name) {
-  vb::Trap t("frmWizard:OpenListedAlbum");
-  t(1, [&] {
-    mainform::SelectFirstTab();
-    mainform::SetPageTabCaption(Texts().modGlobal_sPage);
-  });
-  // AlbumName follows from a successful load only.
-  t(4, [&] { album::LoadAlbum(album::AlbumPath(album::Album().AlbumsDir, name)); });
+// AlbumName follows from a successful load only.
+void OpenAlbumFile(const QString& path) {
+  if (!path.isEmpty() && State().Calls.openAlbum) State().Calls.openAlbum(path);
 }
 
 bool& Running() {
@@ -128,16 +123,16 @@ bool& Running() {
   return running;
 }
 
-void Run(Step first, std::function<bool()> saveFirst) {
+void Run(Step first, MainWindowCalls calls) {
   if (Running()) return;  // one wizard at a time
   Running() = true;
   struct Done {
     ~Done() {
       Running() = false;
-      State().SaveFirst = {};
+      State().Calls = {};
     }
   } done;
-  State().SaveFirst = std::move(saveFirst);
+  State().Calls = std::move(calls);
   Step s = first;
   while (s != Step::Done) {
     switch (s) {
@@ -147,11 +142,11 @@ void Run(Step first, std::function<bool()> saveFirst) {
         s = Step::Done;
         break;
       case Step::OpenFile:
-        album::OpenAlbum();
+        OpenAlbumFile(album::AskAlbumFile());
         s = Step::Done;
         break;
       case Step::OpenListed:
-        OpenListedAlbum(State().choices.ListedAlbum);
+        OpenAlbumFile(album::AlbumPath(album::Album().AlbumsDir, State().choices.ListedAlbum));
         s = Step::Done;
         break;
       default:
@@ -164,21 +159,24 @@ void Run(Step first, std::function<bool()> saveFirst) {
 
 }  // namespace
 
-void ShowWizard(std::function<bool()> saveFirst) {
-  Run(Step::Manager, std::move(saveFirst));
+void ShowWizard(MainWindowCalls calls) {
+  Run(Step::Manager, std::move(calls));
 }
 
-void ShowNew1(std::function<bool()> saveFirst) {
-  Run(Step::New1, std::move(saveFirst));
+void ShowNew1(MainWindowCalls calls) {
+  Run(Step::New1, std::move(calls));
 }
 
-void ShowSample(std::function<bool()> saveFirst) {
-  Run(Step::Sample, std::move(saveFirst));
+void ShowSample(MainWindowCalls calls) {
+  Run(Step::Sample, std::move(calls));
 }
 
-void ShowPages() {
+PagesChange ShowPages() {
   W().pages.Unload();
+  PagesChange change;
+  W().pages->change = &change;
   W().pages->Show(vb::vbModal);
+  return change;
 }
 
 frmWizard& StartDialog() {

@@ -3,16 +3,33 @@
 // offer and the pages dialog. One controller shows one window at a time; Back and
 // Next never nest modal windows.
 
+#include <QString>
+
 #include <functional>
+
+#include "album/album_pages.h"
 
 namespace wizard {
 
-// `saveFirst` asks to save a changed open album before the start dialog replaces it
-// (false: cancelled or not saved, the dialog stays open).
-void ShowWizard(std::function<bool()> saveFirst = {});
-void ShowNew1(std::function<bool()> saveFirst = {});
-void ShowSample(std::function<bool()> saveFirst = {});
-void ShowPages();
+// What the wizard has the main window do: `saveFirst` asks to save a changed open
+// album before the start dialog replaces it (false: cancelled or not saved, the
+// dialog stays open); `openAlbum` opens and shows an album file; `createAlbum`
+// makes the new album of that name (its product already in the album state) and
+// shows it. Left empty, that step does nothing.
+struct MainWindowCalls {
+  std::function<bool()> saveFirst;
+  std::function<void(const QString& path)> openAlbum;
+  std::function<void(const QString& name)> createAlbum;
+};
+void ShowWizard(MainWindowCalls calls = {});
+void ShowNew1(MainWindowCalls calls = {});
+void ShowSample(MainWindowCalls calls = {});
+
+// What the pages dialog did to the document (nothing when cancelled).
+struct PagesChange {
+  album::PagesOutcome added, removed;
+};
+PagesChange ShowPages();
 
 class frmWizard;
 // The start dialog, loaded (with its list filled) when it is not loaded; the order

@@ -66,7 +66,9 @@ TEST(AlbumCreate, EmptyNameCreatesNothing) {
   albumtest::FreshAlbumState("noname");
   vb::ScopedScriptedPrompts prompts;
   Album().PageType = "20A4";
-  CreateAlbum("");
+  int dressed = 0;
+  EXPECT_FALSE(CreateAlbum("", "/home/u/Pictures", [&] { ++dressed; }).created);
+  EXPECT_EQ(dressed, 0);
   EXPECT_FALSE(Album().oDOM.root());
   EXPECT_EQ(Product().AlbumFormat, "");
 }
@@ -76,7 +78,9 @@ TEST(AlbumCreate, FailedFirstSaveLeavesTheAlbumChanged) {
   vb::ScopedScriptedPrompts prompts;
   Album().PageType = "20A4";
   Album().CoverType = "P";
-  CreateAlbum("NoFolder");  // its folder was never made
+  const CreateOutcome made = CreateAlbum("NoFolder", {});  // its folder was never made
+  EXPECT_TRUE(made.created);
+  EXPECT_FALSE(made.saved);
   EXPECT_EQ(prompts->Shown("MsgBox").size(), 1u);
   EXPECT_FALSE(Album().AlbumSaved);
   EXPECT_TRUE(Album().Caption.endsWith(ChangeMark()));

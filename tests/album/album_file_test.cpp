@@ -80,6 +80,7 @@ TEST(AlbumFile, NewAlbumPagesAndSettings) {
   albumtest::FreshAlbumState("newpages");
   vb::ScopedScriptedPrompts prompts;
   MakeAlbum("Cal", "KALP");
+  NoteProductMade();
   vb::XmlNode root = Album().oDOM.root();
   EXPECT_EQ(root.attr("BACKGROUND"), "White.jpg");
   EXPECT_EQ(root.attr("PAPERCOLOR"), "");
@@ -95,38 +96,50 @@ TEST(AlbumFile, NewAlbumPagesAndSettings) {
 
   albumtest::FreshAlbumState("newpages");
   MakeAlbum("Try", "SAMPLE");
+  EXPECT_EQ(vb::GetSetting(AppNameText(), "Settings", "VB"), "");
+  NoteProductMade();
   EXPECT_EQ(vb::GetSetting(AppNameText(), "Settings", "VB"), "1");
 }
 
-TEST(AlbumFile, NewAlbumAppliesStylesInTurn) {
+TEST(AlbumFile, NewPagesTakeTheStylesInTurn) {
   struct Case {
-    const char* code;
-    std::vector<std::pair<int, int>> pageStyle;  // first pages: (page, 0-based style)
-  } cases[] = {{"20A4", {{1, 0}, {2, 1}, {3, 2}, {4, 0}}}, {"KAL", {{1, 0}, {3, 1}, {5, 2}, {7, 0}}}};
-  for (const auto& c : cases) {
-    albumtest::FreshAlbumState("styles");
-    vb::ScopedScriptedPrompts prompts;
-    std::vector<std::pair<int, int>> applied;
-    Up().StyleCount = [] { return 3; };
-    Up().SetStyleOnPage = [&](int style, int page, bool newAlbum) {
-      EXPECT_TRUE(newAlbum);
-      applied.emplace_back(page, style);
-    };
-    std::vector<QString> dialogs;
-    Up().ShowStandardStyle = [&] { dialogs.push_back("standard"); };
-    Up().ShowBackground = [&](bool all) { dialogs.push_back(all ? "background all" : "background"); };
-    MakeAlbum("S", c.code);
-    ASSERT_GE(applied.size(), 4u) << c.code;
-    for (size_t i = 0; i < c.pageStyle.size(); ++i) EXPECT_EQ(applied[i], c.pageStyle[i]) << c.code;
-    EXPECT_EQ(dialogs, (std::vector<QString>{"standard", "background all"}));
-  }
+    int page, styles;
+    bool versos;
+    int style;  // 0-based, -1 = none
+  } cases[] = {{1, 3, false, 0}, {2, 3, false, 1}, {3, 3, false, 2}, {4, 3, false, 0}, {1, 3, true, 0},
+               {2, 3, true, -1}, {3, 3, true, 1},  {5, 3, true, 2},  {7, 3, true, 0},  {1, 0, false, -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(NewPageStyle(c.page, c.styles, c.versos), c.style) << c.page << " " << c.versos;
+}
+
+TEST(AlbumFile, ANewAlbumIsDressedBeforeItIsSaved) {
+  albumtest::FreshAlbumState("dressed");
+  vb::ScopedScriptedPrompts prompts;
+  Album().PageType = "20A4";
+  Album().CoverType = "P";
+  ASSERT_TRUE(CreateAlbumFolder("S"));
+  int dressed = 0;
+  const CreateOutcome made = CreateAlbum("S", "/home/u/Pictures", [&] {
+    ++dressed;
+    EXPECT_EQ(DocumentPages(), 40);
+    Album().oDOM.root().child(2).appendChild("TEXT").setText("dressed");
+  });
+  EXPECT_TRUE(made.created);
+  EXPECT_TRUE(made.saved);
+  EXPECT_EQ(dressed, 1);
+  const QByteArray bytes = testenv::ReadFile(AlbumPath());
+  EXPECT_TRUE(bytes.contains("<PAGE NR=\"3\" BACKGROUND=\"\" PAPERCOLOR=\"FFFFFF\"><TEXT>dressed</TEXT>"));
+  EXPECT_TRUE(bytes.contains("LASTMAP=\"/home/u/Pictures\""));
+  EXPECT_EQ(Album().AlbumName, "S");
+  EXPECT_TRUE(Album().AlbumSaved);
+  EXPECT_EQ(Product().PageCount, 40);
 }
 
 TEST(AlbumFile, SaveRegroupsCountsAndClearsTheMark) {
   const QString dir = albumtest::FreshAlbumState("regroup");
   vb::ScopedScriptedPrompts prompts;
   const QString path = PlaceFixture("indented.aml", "Trip");
-  ASSERT_TRUE(LoadAlbum(path));
+  ASSERT_TRUE(LoadAlbum(path).loaded());
   EXPECT_EQ(Album().AlbumName, "Trip");
   EXPECT_EQ(Album().AlbumsDir, dir);
   const QString caption = Album().Caption;
@@ -156,7 +169,7 @@ TEST(AlbumFile, SaveRegroupsCountsAndClearsTheMark) {
 TEST(AlbumFile, HandIndentedFileLoadsWithoutWhitespace) {
   albumtest::FreshAlbumState("indent");
   vb::ScopedScriptedPrompts prompts;
-  ASSERT_TRUE(LoadAlbum(PlaceFixture("indented.aml", "Trip")));
+  ASSERT_TRUE(LoadAlbum(PlaceFixture("indented.aml", "Trip")).loaded());
   const vb::XmlNode root = Album().oDOM.root();
   int textNodes = 0;
   for (pugi::xml_node n = root.raw().first_child(); n; n = n.next_sibling())
@@ -167,7 +180,6 @@ TEST(AlbumFile, HandIndentedFileLoadsWithoutWhitespace) {
   EXPECT_EQ(root.child(0).childCount(), 4);
   EXPECT_EQ(Album().PageType, "10A4R");
   EXPECT_EQ(Album().CoverType, "P");
-  EXPECT_EQ(Album().CurPage, 1);
   EXPECT_EQ(Product().AlbumFormat, "A4");
 }
 
@@ -179,7 +191,7 @@ TEST(AlbumFile, TwoLineTextRoundTrip) {
   SetElementText(text, "line one\nline two");
   ASSERT_TRUE(SaveAlbum(path));
   EXPECT_TRUE(testenv::ReadFile(path).contains(">line one&lt;RETURN/&gt;line two</TEXT>"));
-  ASSERT_TRUE(LoadAlbum(path));
+  ASSERT_TRUE(LoadAlbum(path).loaded());
   EXPECT_EQ(ElementText(Album().oDOM.root().child(0).child(0)), "line one\nline two");
   // A saved file reloads to the same bytes.
   const QByteArray before = testenv::ReadFile(path);
@@ -215,6 +227,7 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
     QByteArray bytes;  // "" = the saved album changed by hand after its save
     bool reported;
     const char* box;  // the box's text, %1 = the file's path; "" = not compared
+    LoadResult result = LoadResult::Refused;
   } cases[] = {
       {"changed", "", false, "%1 was changed outside the program.\nIt cannot be opened."},
       {"old", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"1.9\"><PAGE NR=\"1\"/></ALBUM>", false,
@@ -227,7 +240,7 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
        "This album was made with version x2 and cannot be opened (needs2.9a)."},
       {"unknown", "<ALBUM PAGETYPE=\"20A6\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
       {"notype", "<ALBUM VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
-      {"broken", "<ALBUM PAGETYPE=\"20A4\"><PAGE NR=\"1\"></ALBUM>", false, ""},
+      {"broken", "<ALBUM PAGETYPE=\"20A4\"><PAGE NR=\"1\"></ALBUM>", false, "", LoadResult::Damaged},
       {"misplaced", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
       {"suffix", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
       // Sound as a file, but more than the page model can hold.
@@ -251,7 +264,7 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
       {"deep",
        "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\">" + QByteArray("<TEXT>").repeated(90000) +
            QByteArray("</TEXT>").repeated(90000) + "</PAGE></ALBUM>",
-       false, ""},
+       false, "", LoadResult::Damaged},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,7 +287,7 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
       testenv::WriteFile(path, c.bytes);
     }
     QStringList shapeAsked;
-    Up().CheckAlbumShape = [&](const vb::XmlDoc& d, const QString& type, const QString& format) {
+    const ShapeCheck checkShape = [&](const vb::XmlDoc& d, const QString& type, const QString& format) {
       shapeAsked << type + " " + format;
       return d.root().child(0).attr("NR") == "1" ? QString() : QString("Page 1 carries another number.");
     };
@@ -287,7 +300,9 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
     prompts->ClearShown();
     albumtest::Reported().clear();
     // The hand-changed file is opened by another spelling of its path.
-    EXPECT_FALSE(LoadAlbum(c.bytes.isEmpty() ? dir + "./Other//Other.aml" : path));
+    const LoadOutcome outcome = LoadAlbum(c.bytes.isEmpty() ? dir + "./Other//Other.aml" : path, checkShape);
+    EXPECT_EQ(outcome.result, c.result);
+    EXPECT_FALSE(outcome.lastMap);
     const auto boxes = prompts->Shown("MsgBox");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].style & vb::vbCritical, vb::vbCritical);
@@ -314,28 +329,6 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
   }
 }
 
-TEST(AlbumFile, ABuildThatClosedTheAlbumEndsTheLoad) {
-  albumtest::FreshAlbumState("buildfail");
-  vb::ScopedScriptedPrompts prompts;
-  const QString path = PlaceFixture("indented.aml", "Trip");
-  std::vector<QString> calls;
-  Up().CreatePageThumbs = [&] {
-    calls.push_back("build");
-    Album().oDOM.clear();  // the overview closes what it could not show
-    Album().CurPage = 0;
-    return false;
-  };
-  Up().SelectPageSlot = [&](int) { calls.push_back("select"); };
-  Up().ArrangePages = [&] { calls.push_back("arrange"); };
-  int busy = 0;
-  Up().Busy = [&] { ++busy; };
-  Up().NotBusy = [&] { --busy; };
-  EXPECT_FALSE(LoadAlbum(path));
-  EXPECT_EQ(calls, std::vector<QString>{"build"});
-  EXPECT_EQ(Album().CurPage, 0);
-  EXPECT_EQ(busy, 0);
-}
-
 TEST(AlbumFile, AcceptedVersionsAndFilesWithoutRecord) {
   for (const char* v : std::initializer_list<const char*>{"2", "2.9a", "3.1", "9x", nullptr}) {
     const QString dir = albumtest::FreshAlbumState("accept");
@@ -344,7 +337,7 @@ TEST(AlbumFile, AcceptedVersionsAndFilesWithoutRecord) {
     const QString path = AlbumPath(dir, "A");
     testenv::WriteFile(path,
                        QString("<ALBUM PAGETYPE=\"KAL\"%1><PAGE NR=\"1\"/></ALBUM>").arg(version).toUtf8());
-    EXPECT_TRUE(LoadAlbum(path)) << (v ? v : "absent");
+    EXPECT_TRUE(LoadAlbum(path).loaded()) << (v ? v : "absent");
     EXPECT_TRUE(prompts->shown().empty());
   }
 }
@@ -461,7 +454,7 @@ TEST(AlbumFile, RepeatedAttributesAreSavedOnce) {
   testenv::WriteFile(path,
                      "<ALBUM PAGETYPE=\"KAL\" VERSION=\"2.9a\" PAGETYPE=\"20A4\"><PAGE NR=\"1\" NR=\"2\">"
                      "<TEXT LEFT=\"1\" LEFT=\"2\">a</TEXT></PAGE></ALBUM>");
-  ASSERT_TRUE(LoadAlbum(path));
+  ASSERT_TRUE(LoadAlbum(path).loaded());
   EXPECT_EQ(Album().PageType, "KAL");  // the first value holds
   ASSERT_TRUE(SaveAlbum(path));
   const QByteArray saved = testenv::ReadFile(path);
@@ -470,7 +463,7 @@ TEST(AlbumFile, RepeatedAttributesAreSavedOnce) {
   EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
   EXPECT_EQ(saved.count("NR="), 1);
   EXPECT_TRUE(saved.contains("<TEXT LEFT=\"1\">"));
-  EXPECT_TRUE(LoadAlbum(path));
+  EXPECT_TRUE(LoadAlbum(path).loaded());
   EXPECT_TRUE(prompts->Shown("MsgBox").empty());
 }
 
@@ -478,19 +471,18 @@ TEST(AlbumFile, OpenDialogTakesNameAndFolder) {
   const QString dir = albumtest::FreshAlbumState("open");
   vb::ScopedScriptedPrompts prompts;
   const QString path = PlaceFixture("indented.aml", "Holiday");
-  int tabs = 0;
-  Up().SelectFirstTab = [&] { ++tabs; };
   Album().AlbumsDir = "/elsewhere/";
   prompts->AnswerText("");
-  OpenAlbum();
-  EXPECT_EQ(tabs, 0);
-  EXPECT_EQ(Album().AlbumName, "");
+  EXPECT_EQ(AskAlbumFile(), "");
+  EXPECT_EQ(prompts->Shown("OpenFile")[0].text, "/elsewhere/");
   prompts->AnswerText(path);
-  OpenAlbum();
-  EXPECT_EQ(tabs, 1);
+  const QString chosen = AskAlbumFile();
+  EXPECT_EQ(Album().AlbumName, "");
+  const LoadOutcome outcome = LoadAlbum(chosen);
+  EXPECT_EQ(outcome.result, LoadResult::Loaded);
+  EXPECT_EQ(outcome.lastMap, std::optional<QString>("/home/u/Pictures"));
   EXPECT_EQ(Album().AlbumName, "Holiday");
   EXPECT_EQ(Album().AlbumsDir, dir);
-  EXPECT_EQ(prompts->Shown("OpenFile")[0].text, "/elsewhere/");
 }
 
 TEST(AlbumFile, ParseErrorBoxes) {
@@ -518,7 +510,7 @@ TEST(AlbumFile, ParseErrorBoxes) {
 TEST(AlbumFile, FileNamesUsedByTheAlbum) {
   albumtest::FreshAlbumState("fig");
   vb::ScopedScriptedPrompts prompts;
-  ASSERT_TRUE(LoadAlbum(PlaceFixture("indented.aml", "Trip")));
+  ASSERT_TRUE(LoadAlbum(PlaceFixture("indented.aml", "Trip")).loaded());
   Album().oDOM.root().child(1).child(0).setAttr("FILE", "_9.JPG");
   struct Case {
     const char* name;
@@ -576,7 +568,7 @@ TEST(AlbumFile, AttributesAnXmlFileCannotCarryAreCleanedOnOpening) {
       "FILE=\"_2&#1;.jpg\" SOURCE=\"/p/d.jpg\"/>"
       "<TEXT LEFT=\"0\" TOP=\"0\" WIDTH=\"100\" HEIGHT=\"10\" FONT=\"Ari&#8;al\">x</TEXT></PAGE></ALBUM>");
   ASSERT_FALSE(testenv::StrictXmlReads(path));
-  ASSERT_TRUE(LoadAlbum(path));
+  ASSERT_TRUE(LoadAlbum(path).loaded());
   const vb::XmlNode root = Album().oDOM.root();
   const vb::XmlNode page = root.child(0);
   EXPECT_EQ(root.attr("LASTMAP"), "/home/u/Pictures");
@@ -590,7 +582,7 @@ TEST(AlbumFile, AttributesAnXmlFileCannotCarryAreCleanedOnOpening) {
   Album().oDOM.root().child(0).removeChild(page.child(1));
   ASSERT_TRUE(SaveAlbum(path));
   EXPECT_TRUE(testenv::StrictXmlReads(path));
-  ASSERT_TRUE(LoadAlbum(path));
+  ASSERT_TRUE(LoadAlbum(path).loaded());
   EXPECT_EQ(Album().oDOM.root().child(0).child(0).attr("SOURCE"), "/p/ab\tc.jpg");
   EXPECT_FALSE(Album().Caption.endsWith(ChangeMark()));
 }

@@ -20,24 +20,6 @@ void Fill(int nr, bool text = false) {
     page.appendChild("PICTURE").setAttr("FILE", "_1.jpg");
 }
 
-struct SlotLog {
-  std::vector<std::pair<int, QString>> captions;
-  std::vector<int> mirrored;
-  std::vector<std::pair<int, int>> unloaded;
-  std::vector<std::pair<int, int>> styles;
-};
-
-std::shared_ptr<SlotLog> Recorder() {
-  auto log = std::make_shared<SlotLog>();
-  Up().LoadPageSlot = [log](int p, const QString& caption, bool mirrored) {
-    log->captions.emplace_back(p, caption);
-    if (mirrored) log->mirrored.push_back(p);
-  };
-  Up().UnloadPageControls = [log](int first, int last) { log->unloaded.emplace_back(first, last); };
-  Up().SetStyleOnPage = [log](int style, int page, bool) { log->styles.emplace_back(page, style); };
-  return log;
-}
-
 }  // namespace
 
 TEST(AlbumPages, AddingPagesGrowsDocumentAndCode) {
@@ -46,9 +28,10 @@ TEST(AlbumPages, AddingPagesGrowsDocumentAndCode) {
   MakeAlbum("A", "20A4");
   Album().oDOM.root().setAttr("BACKGROUND", "Sand.jpg");
   Album().oDOM.root().setAttr("PAPERCOLOR", "");
-  auto log = Recorder();
-  Up().StyleCount = [] { return 3; };
-  AddPages(20);
+  const PagesOutcome added = AddPages(20);
+  EXPECT_EQ(added.first, 41);
+  EXPECT_EQ(added.last, 60);
+  EXPECT_TRUE(added.mirrorEven);  // a library background
   const auto pages = Album().oDOM.root().children("PAGE");
   ASSERT_EQ(pages.size(), 60u);
   EXPECT_EQ(pages[40].attr("NR"), "41");
@@ -59,28 +42,20 @@ TEST(AlbumPages, AddingPagesGrowsDocumentAndCode) {
   EXPECT_EQ(Album().PageType, "30A4");
   EXPECT_EQ(Product().PageCount, 60);
   EXPECT_EQ(int(Plan().PicFiles.size()) - 1, 60 * 16);
-  EXPECT_EQ(log->captions.front().second, "Page 41");
-  EXPECT_EQ(log->captions.back().second, "Page 60");
-  EXPECT_EQ(log->mirrored.front(), 42);  // library background: even pages mirrored
-  EXPECT_EQ(log->mirrored.size(), 10u);
-  EXPECT_EQ(log->styles[0], std::make_pair(41, 1));
-  EXPECT_EQ(log->styles[1], std::make_pair(42, 2));
   EXPECT_FALSE(Album().AlbumSaved);
   EXPECT_TRUE(Album().Caption.endsWith(ChangeMark()));
 }
 
-TEST(AlbumPages, OneSidedPagesAreCaptionedByRectoNumber) {
+TEST(AlbumPages, AnAlbumBackgroundIsNeverMirrored) {
   albumtest::FreshAlbumState("addr");
   vb::ScopedScriptedPrompts prompts;
   MakeAlbum("R", "30A4R");
   Album().oDOM.root().setAttr("BACKGROUND", "05.jpg");  // stored in the album: never mirrored
-  auto log = Recorder();
-  AddPages(10);
+  const PagesOutcome added = AddPages(10);
   EXPECT_EQ(Album().PageType, "40A4R");
-  ASSERT_EQ(log->captions.size(), 10u);
-  EXPECT_EQ(log->captions.front().second, "Page 61");
-  EXPECT_EQ(log->captions.back().second, "Page 79");
-  EXPECT_TRUE(log->mirrored.empty());
+  EXPECT_EQ(added.first, 31);
+  EXPECT_EQ(added.last, 40);
+  EXPECT_FALSE(added.mirrorEven);
 }
 
 TEST(AlbumPages, RemovingPagesShrinksDocumentAndCode) {
@@ -88,14 +63,14 @@ TEST(AlbumPages, RemovingPagesShrinksDocumentAndCode) {
   vb::ScopedScriptedPrompts prompts;
   MakeAlbum("L", "40LUX");
   Album().CurPage = 70;
-  auto log = Recorder();
-  DeletePages(20);
+  const PagesOutcome removed = DeletePages(20);
   const auto pages = Album().oDOM.root().children("PAGE");
   ASSERT_EQ(pages.size(), 60u);
   EXPECT_EQ(pages.back().attr("NR"), "60");
   EXPECT_EQ(Album().PageType, "30LUX");
   EXPECT_EQ(Product().PageCount, 60);
-  EXPECT_EQ(log->unloaded, (std::vector<std::pair<int, int>>{{61, 80}}));
+  EXPECT_EQ(removed.first, 61);
+  EXPECT_EQ(removed.last, 80);
   EXPECT_EQ(int(Plan().PicFiles.size()) - 1, 60 * 24);
   EXPECT_EQ(Album().CurPage, 70);
   EXPECT_FALSE(Album().AlbumSaved);
@@ -109,12 +84,13 @@ TEST(AlbumPages, EmptyBlocksAreDroppedBeforeAnOrder) {
     std::vector<int> texts;   // pages holding a text
     const char* codeAfter;
     int emptyLeavesAsked;  // 0 = no question
+    int firstDropped = 1, lastDropped = 0;
   } cases[] = {
-      {"30A4", "P", {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, {}, "10A4", 0},
-      {"30A4", "P", {1, 3}, {}, "10A4", 8},
+      {"30A4", "P", {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, {}, "10A4", 0, 21, 60},
+      {"30A4", "P", {1, 3}, {}, "10A4", 8, 21, 60},
       {"20A5", "P", {1}, {}, "20A5", 19},
-      {"20A5", "H", {1, 4, 5, 8, 9, 12, 13, 16, 17, 20}, {}, "10A5", 0},
-      {"20A4R", "P", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, "10A4R", 0},
+      {"20A5", "H", {1, 4, 5, 8, 9, 12, 13, 16, 17, 20}, {}, "10A5", 0, 21, 40},
+      {"20A4R", "P", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {}, "10A4R", 0, 11, 20},
       {"20A4", "P", {1, 3, 5, 7, 9, 11, 13, 15, 17, 19}, {33}, "20A4", 9},
       // Pages 3 empty and 4 not: no empty leaf there; 5 and 6 both empty: one.
       {"10A4", "P", {1, 4, 7, 9, 11, 13, 15, 17, 19}, {}, "10A4", 1},
@@ -131,7 +107,11 @@ TEST(AlbumPages, EmptyBlocksAreDroppedBeforeAnOrder) {
     for (int p : c.filled) Fill(p);
     for (int p : c.texts) Fill(p, true);
     prompts->AnswerMsgBox(vb::vbYes);
-    EXPECT_TRUE(CheckEmptyLeafs());
+    const EmptyLeafs empty = CheckEmptyLeafs();
+    EXPECT_EQ(empty.dropped.first, c.firstDropped);
+    EXPECT_EQ(empty.dropped.last, c.lastDropped);
+    EXPECT_EQ(empty.left, c.emptyLeavesAsked);
+    EXPECT_TRUE(AskEmptyLeafs(empty.left));
     EXPECT_EQ(Album().PageType, c.codeAfter);
     EXPECT_EQ(int(Album().oDOM.root().childCount()), Product().PageCount);
     const auto boxes = prompts->Shown("MsgBox");
@@ -151,7 +131,7 @@ TEST(AlbumPages, DecliningTheQuestionStopsTheOrder) {
   vb::ScopedScriptedPrompts prompts;
   MakeAlbum("D", "CRD2");
   prompts->AnswerMsgBox(vb::vbNo);
-  EXPECT_FALSE(CheckEmptyLeafs());
+  EXPECT_FALSE(AskEmptyLeafs(CheckEmptyLeafs().left));
 }
 
 TEST(AlbumPages, WhatMakesAPageEmpty) {

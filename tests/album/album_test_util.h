@@ -50,8 +50,7 @@ inline QString MakeAlbum(const QString& name, const QString& code, const QString
   album::Album().CoverType = cover;
   album::Album().StartMonth = "3";
   album::Album().StartYear = "2027";
-  if (!album::CreateAlbumFolder(name)) return {};
-  album::CreateAlbum(name);
+  if (!album::CreateAlbumFolder(name) || !album::CreateAlbum(name, {}).created) return {};
   return album::AlbumPath();
 }
 

@@ -84,15 +84,21 @@ TEST(ProductTable, UnknownCodeKeepsThePreviousProduct) {
     EXPECT_EQ(s.BindMarginUnits, 369);
     EXPECT_TRUE(s.mnuChangePagesEnabled);
   }
-  // The change-pages menu item is set by a matching row only.
-  std::vector<bool> menu;
-  Up().SetChangePagesEnabled = [&](bool on) { menu.push_back(on); };
+  // The change-pages command is set by a matching row only.
+  album::Album().PageType = "20A4";
+  album::SetAlbumSpecs();
+  EXPECT_TRUE(album::Product().mnuChangePagesEnabled);
   album::Album().PageType = "KAL";
+  album::SetAlbumSpecs();
+  EXPECT_FALSE(album::Product().mnuChangePagesEnabled);
+  album::Album().PageType = "XYZ";
+  album::SetAlbumSpecs();
+  EXPECT_FALSE(album::Product().mnuChangePagesEnabled);
+  album::Album().PageType = "20A4";
   album::SetAlbumSpecs();
   album::Album().PageType = "XYZ";
   album::SetAlbumSpecs();
-  EXPECT_EQ(menu, std::vector<bool>{false});
-  ResetUpCalls();
+  EXPECT_TRUE(album::Product().mnuChangePagesEnabled);
   // Before any product nothing is set.
   ProductSpecs fresh;
   DecodeProduct("XYZ", "", fresh);

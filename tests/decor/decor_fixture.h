@@ -14,6 +14,7 @@
 #include "overview/overview_test_util.h"
 #include "pageview/display_scale.h"
 #include "platform/ini_file.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -53,7 +54,7 @@ class DecorTest : public ::testing::Test {
     Texts().modGlobal_sThickness = "thick";
     shell::MainWindow().resize(1024, 700);
     shell::MainWindow().show();
-    ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("TwoSidedA4")));
+    ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum("TwoSidedA4")));
     shell::MainWindow().SelectTab(1);
     album::Album().CurPage = 1;
     prompts->ClearShown();  // the fixture's unreadable picture was reported
@@ -79,7 +80,7 @@ class DecorTest : public ::testing::Test {
   }
   // Opens a fixture album of another product.
   static void Open(const QString& fixture) {
-    ASSERT_TRUE(album::LoadAlbum(FixtureAlbum(fixture)));
+    ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum(fixture)));
     shell::MainWindow().SelectTab(1);
     album::Album().CurPage = 1;
   }

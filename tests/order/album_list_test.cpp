@@ -15,6 +15,7 @@
 #include "order_fixture.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "shell/album_commands.h"
 #include "wizard/frm_wizard.h"
 
 using order::frmOrderCD;
@@ -54,7 +55,7 @@ class AlbumListTest : public OrderTest {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
   }
   void Open(const QString& name) {
-    ASSERT_TRUE(album::LoadAlbum(album::AlbumPath(dir, name)));
+    ASSERT_TRUE(shell::OpenAlbumFile(album::AlbumPath(dir, name)));
     p->ClearShown();
   }
 };

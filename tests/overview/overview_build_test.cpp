@@ -13,6 +13,7 @@
 #include "app/control_helpers.h"
 #include "overview/miniatures.h"
 #include "overview_test_util.h"
+#include "shell/album_commands.h"
 
 using namespace ovtest;
 
@@ -27,7 +28,7 @@ class OverviewBuild : public ::testing::Test {
   void SetUp() override { FreshOverview(); }
   bool Open(const QString& name) {
     path_ = FixtureAlbum(name);
-    return album::LoadAlbum(path_);
+    return shell::OpenAlbumFile(path_);
   }
   vb::XmlNode Page(int p) const { return album::Album().oDOM.root().child(p - 1); }
   QString path_;
@@ -354,7 +355,7 @@ TEST_F(OverviewBuild, ReopeningDecodesOnlyWhatChanged) {
   const QString dir = QFileInfo(path_).absolutePath() + "/";
   auto reopen = [&] {
     const long long before = imaging::PictureFileDecodes();
-    EXPECT_TRUE(album::LoadAlbum(path_));
+    EXPECT_TRUE(shell::OpenAlbumFile(path_));
     EXPECT_EQ(M().PageCount(), 20);
     return imaging::PictureFileDecodes() - before;
   };
@@ -412,7 +413,7 @@ TEST_F(OverviewBuild, PicturesAreDecodedPageByPageWithEachPagesBackground) {
 
   QStringList order;
   overview::SetMiniatureOrderObserver([&](const QString& path) { order << QFileInfo(path).fileName(); });
-  const bool opened = album::LoadAlbum(dir + "Order.aml");
+  const bool opened = shell::OpenAlbumFile(dir + "Order.aml");
   overview::SetMiniatureOrderObserver({});
   ASSERT_TRUE(opened);
   EXPECT_EQ(order,

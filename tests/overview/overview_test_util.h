@@ -23,6 +23,7 @@
 #include "platform/settings_store.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
+#include "shell/album_commands.h"
 #include "styles/style_library.h"
 #include "wiring.h"
 
@@ -109,7 +110,7 @@ inline bool CreateNewAlbum(const QString& code, const QString& cover) {
   st.StartYear = "2026";
   const QString name = "New" + code;
   if (!album::CreateAlbumFolder(name)) return false;
-  album::CreateAlbum(name);
+  shell::MakeNewAlbum(name);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "album/album_pages.h"
 #include "album/page_plan.h"
 #include "overview_test_util.h"
+#include "shell/album_commands.h"
 
 using namespace ovtest;
 
@@ -21,11 +22,11 @@ TEST(OverviewPages, AddingAndRemovingKeepsSlotsHolesAndTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.album);
-    ASSERT_TRUE(album::LoadAlbum(FixtureAlbum(c.album)));
+    ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum(c.album)));
     auto& m = M();
     const int before = m.PageCount();
     const int n = album::PicSlots();
-    album::AddPages(c.add);
+    shell::ShowPagesAdded(album::AddPages(c.add));
     const int after = before + c.add;
     EXPECT_EQ(m.PageCount(), after);
     EXPECT_EQ(album::Product().PageCount, after);
@@ -41,7 +42,7 @@ TEST(OverviewPages, AddingAndRemovingKeepsSlotsHolesAndTable) {
         EXPECT_EQ(&*f.Container(), static_cast<vb::ContainerWidget*>(&m.frmPage[(f.Index() - 1) / n + 1]));
       }
 
-    album::DeletePages(c.add);
+    shell::ShowPagesRemoved(album::DeletePages(c.add));
     EXPECT_EQ(m.PageCount(), before);
     EXPECT_EQ(m.frmPage.Count(), before + 1);
     EXPECT_EQ(m.frmHoles.Count(), before + 1);

@@ -13,6 +13,7 @@
 #include "pages/page_commands.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/form.h"
+#include "shell/album_commands.h"
 
 using namespace ovtest;
 
@@ -22,7 +23,7 @@ class PageCommands : public ::testing::Test {
  protected:
   void Open(const QString& fixture) {
     FreshOverview();
-    ASSERT_TRUE(album::LoadAlbum(FixtureAlbum(fixture)));
+    ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum(fixture)));
     mainform::Form().SelectTab(1);
     prompts_->ClearShown();
   }
@@ -35,7 +36,7 @@ class PageCommands : public ::testing::Test {
     testenv::WriteFile(dir + "Own.aml", ("<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" PAGETYPE=\"" + pageType +
                                          "\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">" + pages + "</ALBUM>")
                                             .toUtf8());
-    ASSERT_TRUE(album::LoadAlbum(dir + "Own.aml"));
+    ASSERT_TRUE(shell::OpenAlbumFile(dir + "Own.aml"));
     mainform::Form().SelectTab(1);
   }
   vb::XmlNode Page(int p) { return album::Album().oDOM.root().child(p - 1); }

@@ -36,6 +36,7 @@
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/ini_file.h"
 #include "platform/xml_doc.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/picture_browser_info.h"
@@ -58,7 +59,7 @@ class BatchFill : public ::testing::Test {
   }
   void Open(const QString& album = "Kal") {
     file_ = FixtureAlbum(album);
-    ASSERT_TRUE(album::LoadAlbum(file_));
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
     shell::MainWindow().SelectTab(1);
     ShowPictures();
     prompts_->ClearShown();
@@ -154,7 +155,7 @@ TEST_F(BatchFill, FillsEmptyBoxesInSlotOrderWithPicturesInNameOrder) {
     EXPECT_EQ(shell::Browser().IkThumb1->MarkColorAt(1), shell::kUsedPictureColour);
     // The copies' miniatures were kept when they were stored: reopening decodes none.
     const long long before = imaging::PictureFileDecodes();
-    ASSERT_TRUE(album::LoadAlbum(file_));
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
     EXPECT_EQ(imaging::PictureFileDecodes() - before, 0);
   }
 }
@@ -478,7 +479,7 @@ TEST_F(BatchFill, AFailedStoreStopsTheRunAndSavesWhatWasFilled) {
   if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs mount permitted";
   testenv::CopyFixture("overview/Kal", disk.Dir() + "/Kal");
   file_ = disk.Dir() + "/Kal/Kal.aml";
-  ASSERT_TRUE(album::LoadAlbum(file_));
+  ASSERT_TRUE(shell::OpenAlbumFile(file_));
   shell::MainWindow().SelectTab(1);
   const std::vector<int> empty = EmptySlots();
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) WriteJpeg(pics_ + "/" + name, 400, 300, Qt::cyan);

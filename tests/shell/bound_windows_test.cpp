@@ -21,6 +21,7 @@
 #include "placement/edit_frame.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/ini_file.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/picture_browser_info.h"
@@ -335,6 +336,6 @@ TEST_F(BoundWindows, F6FromTheOverviewStoresTheBoxesWhereTheyLie) {
   const vb::XmlNode e = Element(1, "PICTURE", 2);
   EXPECT_EQ(e.attr("SOURCE"), pics_ + "/photo.jpg");
   ExpectAt(e, {4200, 400, 2000, 1500}, 0);
-  ASSERT_TRUE(album::LoadAlbum(file_));
+  ASSERT_TRUE(shell::OpenAlbumFile(file_));
   ExpectAt(Element(1, "PICTURE", 2), {4200, 400, 2000, 1500}, 0);
 }

@@ -33,6 +33,7 @@
 #include "placement/picture_order.h"
 #include "platform/forms/forms.h"
 #include "platform/ini_file.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "shell/shell_state.h"
 
@@ -54,7 +55,7 @@ class EditFrameWindow : public ::testing::Test {
     shell::Shell().GridSizePx = 10;
     QCoreApplication::processEvents();
     file_ = FixtureAlbum("TwoSidedA4");
-    ASSERT_TRUE(album::LoadAlbum(file_));
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
     w.SelectTab(1);
     album::SetCurPage(1);
     w.SelectTab(2);
@@ -440,7 +441,7 @@ TEST_F(EditFrameWindow, TurnedBoxRefusesASizeNoFrameFits) {
 
 TEST_F(EditFrameWindow, FixedPictureTipsSitOnThePageOfACalendar) {
   W().SelectTab(1);
-  ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("Kalp")));
+  ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum("Kalp")));
   album::SetCurPage(1);
   W().SelectTab(2);
   QCoreApplication::processEvents();
@@ -511,7 +512,7 @@ TEST_F(EditFrameWindow, EveryNudgeIsStoredAtEveryZoom) {
   for (const Case& c : cases) {
     const std::string what = std::to_string(1 << c.zoomSteps) + " " + c.keys;
     W().SelectTab(1);
-    ASSERT_TRUE(album::LoadAlbum(file_));
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
     album::SetCurPage(1);
     QTabBar* tabs = W().TabStrip1Tabs;
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());

@@ -10,6 +10,7 @@
 #include "album/album_file.h"
 #include "mainform/main_form.h"
 #include "overview/overview_test_util.h"
+#include "shell/album_commands.h"
 #include "shell/shown_main_window.h"
 #include "shell_fixture.h"
 #include "styles/style_library.h"
@@ -114,7 +115,7 @@ TEST_F(StyleMenuWindow, MirrorAndDeleteFromAThumbnailsMenu) {
   shell::frmBrenvix& w = Start();
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("TwoSidedA4")));
+  ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum("TwoSidedA4")));
   w.SelectTab(1);
   QApplication::processEvents();
   styles::StyleStrip& strip = styles::MainStrip();

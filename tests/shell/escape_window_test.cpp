@@ -16,6 +16,7 @@
 #include "platform/forms/forms.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "shell/album_commands.h"
 #include "shell/frm_settings.h"
 #include "shown_main_window.h"
 
@@ -27,7 +28,7 @@ class EscapeTest : public ::testing::Test {
     UseEnglishTexts();
     ShowMainWindowWithTexts({"icon32.ico", "Logo.bmp", "Styles.xml", "Images", "Backgrounds", "Versos"},
                             QSize(1024, 700));
-    ASSERT_TRUE(album::LoadAlbum(ovtest::FixtureAlbum("TwoSidedA4")));
+    ASSERT_TRUE(shell::OpenAlbumFile(ovtest::FixtureAlbum("TwoSidedA4")));
     shell::MainWindow().SelectTab(1);
     album::Album().CurPage = 1;
     prompts->ClearShown();
@@ -67,7 +68,7 @@ TEST_F(EscapeTest, EscapeClosesTheWindowAsItsCancelDoesAndChangesNothing) {
       // The colour of a calendar's fixed text.
       {"frmColor", [] { Up().Menus.mnuChangeColor_Click(); }, none,
        [] {
-         ASSERT_TRUE(album::LoadAlbum(ovtest::FixtureAlbum("Kalp")));
+         ASSERT_TRUE(shell::OpenAlbumFile(ovtest::FixtureAlbum("Kalp")));
          shell::MainWindow().SelectTab(1);
          album::Album().CurPage = 1;
          placement::Cur().CurFixTxtIndex = 45;

@@ -8,6 +8,7 @@
 #include "album/page_plan.h"
 #include "app/upcalls.h"
 #include "overview/overview_test_util.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "text/rotated_text.h"
 
@@ -20,7 +21,7 @@ class Navigation : public ::testing::Test {
   void SetUp() override {
     FreshOverview();
     shell::MainWindow();  // the whole main window, before the album is opened
-    ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("OneSidedA5H")));  // 10 pages
+    ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum("OneSidedA5H")));  // 10 pages
     shell::MainWindow().SelectTab(1);
   }
   void TearDown() override { shell::MainWindow().SelectTab(1); }
@@ -141,7 +142,7 @@ class Refusal : public ::testing::Test {
                                      "VERSION=\"2.9a\">%2</%1>")
                                  .arg(root, pages)
                                  .toUtf8());
-    return album::LoadAlbum(file);
+    return shell::OpenAlbumFile(file);
   }
   vb::ScopedScriptedPrompts prompts_;
 };
@@ -181,7 +182,7 @@ TEST_F(Refusal, DocumentsThatBreakThePageModelAreNotOpened) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // An album is open before.
-    ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("Card")));
+    ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum("Card")));
     ASSERT_EQ(M().PageCount(), 4);
     prompts_->ClearShown();
     OpenDoc(c.name, c.root, c.pages);
@@ -210,7 +211,7 @@ TEST(BuildInput, NavigationDuringABuildMovesNothing) {
     seen.push_back(album::Album().CurPage);
     text::DrawRotatedText(box, text, angle, align);
   };
-  ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("Card")));  // texts on pages 1 and 3 of 4
+  ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum("Card")));  // texts on pages 1 and 3 of 4
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], 3) << "the page under construction stays current";
   auto& m = M();
@@ -229,7 +230,7 @@ TEST(BuildInput, ABuildThatCannotGoOnClosesTheAlbum) {
     M().optPage.Load(4);
     text::DrawRotatedText(box, text, angle, align);
   };
-  album::LoadAlbum(FixtureAlbum("Card"));
+  shell::OpenAlbumFile(FixtureAlbum("Card"));
   const auto boxes = prompts->Shown("MsgBox");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text,

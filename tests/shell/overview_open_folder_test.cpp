@@ -7,6 +7,7 @@
 #include "overview/overview_test_util.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/settings_store.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 
@@ -35,7 +36,7 @@ TEST(OpenAlbumFolder, TreeListAndLastMapFollowTheAlbumsFolder) {
   QByteArray text = testenv::ReadFile(file);
   text.replace("<ALBUM ", "<ALBUM LASTMAP=\"" + albums.toUtf8() + "\" ");
   testenv::WriteFile(file, text);
-  ASSERT_TRUE(album::LoadAlbum(file));
+  ASSERT_TRUE(shell::OpenAlbumFile(file));
 
   EXPECT_EQ(tree->SelectedFolder().toStdString(), albums.toStdString());
   EXPECT_EQ(list->Folder().toStdString(), albums.toStdString());

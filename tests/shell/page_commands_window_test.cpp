@@ -7,6 +7,7 @@
 #include "album/album_doc.h"
 #include "album/page_plan.h"
 #include "overview/overview_test_util.h"
+#include "shell/album_commands.h"
 #include "shell_fixture.h"
 #include "styles/style_library.h"
 #include "styles/style_strip.h"
@@ -23,7 +24,7 @@ class PageCommandsWindow : public ShellTest {
     shell::frmBrenvix& w = Start();
     w.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_TRUE(album::LoadAlbum(aml));
+    EXPECT_TRUE(shell::OpenAlbumFile(aml));
     w.SelectTab(1);
     QApplication::processEvents();
     prompts_->ClearShown();

@@ -14,6 +14,7 @@
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "platform/forms/forms.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "shell/shell_state.h"
 #include "shell/shown_main_window.h"
@@ -63,7 +64,7 @@ class PageView : public ShownMainWindow {
  protected:
   void Open(const QString& name) {
     file_ = FixtureAlbum(name);
-    ASSERT_TRUE(album::LoadAlbum(file_));
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
     shell::MainWindow().SelectTab(1);
     QCoreApplication::processEvents();
   }

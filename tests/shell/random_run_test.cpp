@@ -33,6 +33,7 @@
 #include "picture/frm_picture_processor.h"
 #include "placement/edit_frame.h"
 #include "platform/imaging/folder_tree.h"
+#include "shell/album_commands.h"
 #include "shell/picture_browser.h"
 #include "shell_fixture.h"
 #include "styles/style_strip.h"
@@ -104,7 +105,7 @@ class RandomRun : public ShellTest {
     // The album's own unreadable picture would be reported at every opening.
     QFile::remove(QFileInfo(file_).absolutePath() + "/bad.jpg");
     WriteJpeg(QFileInfo(file_).absolutePath() + "/bad.jpg", 400, 300, QColor(90, 90, 200));
-    ASSERT_TRUE(album::LoadAlbum(file_));
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
     Reported().clear();
     pics_ = testenv::NewDir("randompics" + QString::number(seed));
     WriteJpeg(pics_ + "/wide.jpg", 1600, 1000, QColor(30, 90, 200));

@@ -19,6 +19,7 @@
 #include "picture/frm_picture_processor.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 
 // The overview's fresh state, the program files `data` copied into the program folder and
@@ -66,7 +67,7 @@ class ShownMainWindow : public ::testing::Test {
 // Opens the album `file` in the shown main window and shows `page` large by a click on
 // the page tab.
 inline void ShowPageLarge(const QString& file, int page = 1) {
-  ASSERT_TRUE(album::LoadAlbum(file));
+  ASSERT_TRUE(shell::OpenAlbumFile(file));
   album::SetCurPage(page);
   QTabBar* tabs = shell::MainWindow().TabStrip1Tabs;
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());

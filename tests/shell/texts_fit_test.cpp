@@ -43,6 +43,7 @@
 #include "platform/forms/tab_strip.h"
 #include "platform/imaging/thumb_list.h"
 #include "platform/prompts.h"
+#include "shell/album_commands.h"
 #include "shell/frm_about.h"
 #include "shell/frm_settings.h"
 #include "shell_fixture.h"
@@ -346,7 +347,7 @@ TEST_P(TextsFitTest, EveryWindowHoldsItsTexts) {
   Look<wizard::frmNewSampleKal>();
   Look<decor::frmBackground>(false);
   // The supplied backgrounds go by the language's names.
-  ASSERT_TRUE(album::LoadAlbum(ovtest::FixtureAlbum("TwoSidedA4")));
+  ASSERT_TRUE(shell::OpenAlbumFile(ovtest::FixtureAlbum("TwoSidedA4")));
   QString sky;
   Look(new decor::frmBackground(true),
        [&](vb::Form& f) { sky = static_cast<decor::frmBackground&>(f).IkThumb2->CaptionOf("Sky.jpg"); });

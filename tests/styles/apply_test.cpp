@@ -285,19 +285,15 @@ TEST(PageContent, UnreadablePageCountsAsChanged) {
   vb::SetErrorReporter(nullptr);
 }
 
-TEST_F(ApplyStyle, AlbumCreationAppliesLibraryStyles) {
-  // The album document's slots reach the library: styles are numbered from 0 there.
+TEST_F(ApplyStyle, ANewAlbumsPageTakesALibraryStyleByItsNumber) {
   vb::ScopedScriptedPrompts prompts;
-  WireProgram();
   testenv::WriteFile(vb::ProgramFile("Styles2.xml"),
                      "<STYLES><STYLE TYPE=\"CRD1\"><PICTURE LEFT=\"1\"/></STYLE>"
                      "<STYLE TYPE=\"CRD1\"><PICTURE LEFT=\"2\"/><PICTURE LEFT=\"3\"/></STYLE></STYLES>");
   testenv::WriteFile(vb::ProgramFile("Styles.xml"), "<STYLES/>");
   Open("CRD1", "CRD1", false, 3);
-  UpCalls& h = Up();
-  h.GetStyles();
-  ASSERT_EQ(h.StyleCount(), 2);
-  h.SetStyleOnPage(1, 3, true);
+  GetStyles();
+  ASSERT_EQ(Styles().StyleCount, 2);
+  SetStyleOnPage(StyleByNumber(2), 3, true);
   EXPECT_EQ(Lefts(3), QStringList({"2", "3"}));
-  ResetUpCalls();
 }

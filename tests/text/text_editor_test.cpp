@@ -14,6 +14,7 @@
 #include "pageview/page_view.h"
 #include "placement/current_element.h"
 #include "platform/settings_store.h"
+#include "shell/album_commands.h"
 #include "text/frm_text_processor.h"
 #include "text/text_box.h"
 #include "text/text_commands.h"
@@ -242,7 +243,7 @@ TEST_F(TextEditor, CharactersAnXmlFileCannotCarryAreDroppedFromATypedText) {
   const QString path = album::AlbumPath();
   ASSERT_TRUE(album::SaveAlbum(path));
   EXPECT_TRUE(testenv::StrictXmlReads(path));
-  ASSERT_TRUE(album::LoadAlbum(path));
+  ASSERT_TRUE(shell::OpenAlbumFile(path));
   EXPECT_EQ(Text(1, 1).text(), stored);
 }
 

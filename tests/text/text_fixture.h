@@ -11,6 +11,7 @@
 #include "album/page_plan.h"
 #include "overview/overview_test_util.h"
 #include "platform/prompts.h"
+#include "shell/album_commands.h"
 
 namespace texttest {
 
@@ -30,7 +31,7 @@ class TextBoxes : public ::testing::Test {
                         "VERSION=\"2.9a\" COVER=\"P\">" +
                         pages + "</ALBUM>")
                            .toUtf8());
-    ASSERT_TRUE(album::LoadAlbum(dir + "Own.aml"));
+    ASSERT_TRUE(shell::OpenAlbumFile(dir + "Own.aml"));
     album::Album().AlbumSaved = true;
   }
   vb::ScopedScriptedPrompts prompts_;

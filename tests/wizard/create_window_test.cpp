@@ -45,6 +45,9 @@ TEST_F(CreateTest, EveryDefaultMakesA20A4PAlbumWithCoverH) {
   LeaveStyleDialog();
   Main().mnuNew_Click();
   ExpectOpened("Holiday", "20A4P", 40);
+  // Once shown, the new album asks for its standard style, then its background.
+  EXPECT_EQ(ModalWindows(),
+            QStringList({"frmNew1", "frmNew2A", "frmNew3A", "frmStyleStandard", "frmBackground"}));
   EXPECT_EQ(album::Album().CoverType, "H");
   EXPECT_EQ(Root("COVER"), "H");
 }

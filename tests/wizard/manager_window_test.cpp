@@ -5,6 +5,7 @@
 
 #include "album/album_file.h"
 #include "app/value_helpers.h"
+#include "shell/album_commands.h"
 #include "wizard/frm_new_steps.h"
 #include "wizard/frm_wizard.h"
 #include "wizard_fixture.h"
@@ -50,7 +51,7 @@ class ManagerTest : public WizardWindowTest {
     Click(h->viewport(), QPoint(h->sectionPosition(column - 1) + 5, 5));
   }
   void OpenChanged(const QString& name) {
-    ASSERT_TRUE(album::LoadAlbum(dir + name + "/" + name + ".aml"));
+    ASSERT_TRUE(shell::OpenAlbumFile(dir + name + "/" + name + ".aml"));
     album::DOMChanged();
     p->ClearShown();
   }

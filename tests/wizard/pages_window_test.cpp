@@ -1,6 +1,7 @@
 // The pages dialog on open albums: which choice it offers, what OK does, and which
 // products it is not shown for.
 #include "album/album_create.h"
+#include "shell/album_commands.h"
 #include "wizard/frm_pages.h"
 #include "wizard_fixture.h"
 
@@ -15,7 +16,7 @@ class PagesTest : public WizardWindowTest {
     album::Album().CoverType = cover;
     ASSERT_TRUE(album::CreateAlbumFolder(name));
     LeaveStyleDialog();
-    album::CreateAlbum(name);
+    shell::MakeNewAlbum(name);
     ASSERT_EQ(album::Album().PageType, code);
     p->ClearShown();
   }

@@ -3,9 +3,9 @@
 #include <QFileInfo>
 
 #include "album/album_create.h"
-#include "app/upcalls.h"
 #include "app/web_requests.h"
 #include "common/tiny_disk.h"
+#include "shell/album_commands.h"
 #include "wizard/frm_new_steps.h"
 #include "wizard/frm_wizard.h"
 #include "wizard_fixture.h"
@@ -47,7 +47,7 @@ class PathsTest : public WizardWindowTest {
     a.StartYear = "2030";
     ASSERT_TRUE(album::CreateAlbumFolder("Open"));
     LeaveStyleDialog();
-    album::CreateAlbum("Open");
+    shell::MakeNewAlbum("Open");
     album::DOMChanged();
     before = OpenAlbum::Now();
     ASSERT_EQ(before.name, "Open");
@@ -228,10 +228,11 @@ TEST_F(PathsTest, ACreationThatFailsBeforeItsFileExistsRemovesOnlyAFolderThisRun
     if (userHadFolder) {
       ASSERT_TRUE(QDir().mkdir(disk.Dir() + "/Gone"));
     }
-    // The overview refuses the album and closes it.
-    Up().CreatePageThumbs = [] {
+    // The main window makes the album but cannot show it, and closes it.
+    wizard::MainWindowCalls calls;
+    calls.createAlbum = [](const QString& name) {
+      EXPECT_FALSE(album::CreateAlbum(name, {}).saved);
       album::Album().AlbumName.clear();
-      return false;
     };
     Then<frmNew1>([](frmNew1& f) {
       f.txtName->Text("Gone");
@@ -242,7 +243,7 @@ TEST_F(PathsTest, ACreationThatFailsBeforeItsFileExistsRemovesOnlyAFolderThisRun
       disk.Fill();  // the first save fails
       Click(f.cmdNext);
     });
-    Main().mnuNew_Click();
+    wizard::ShowNew1(calls);
     EXPECT_TRUE(p->QueueEmpty());
     EXPECT_EQ(QFileInfo(disk.Dir() + "/Gone").isDir(), userHadFolder);
   }

@@ -21,6 +21,7 @@
 #include "overview/overview_test_util.h"
 #include "platform/imaging/thumb_list.h"
 #include "platform/ini_file.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 
 using namespace ovtest;
@@ -50,7 +51,7 @@ TEST(DecorScreenshots, Dialogs) {
   shell::frmBrenvix& w = shell::MainWindow();
   w.resize(1280, 800);
   w.show();
-  ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("TwoSidedA4")));
+  ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum("TwoSidedA4")));
   w.SelectTab(1);
   album::Album().CurPage = 1;
 

@@ -15,6 +15,7 @@
 #include "pageview/page_view.h"
 #include "picture/frm_picture_processor.h"
 #include "platform/ini_file.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 
 using namespace ovtest;
@@ -35,7 +36,7 @@ TEST(EditorScreenshots, CropProposalAndTurnedBox) {
   w.show();
   w.Form_Resize();
   const QString file = FixtureAlbum("TwoSidedA4");
-  ASSERT_TRUE(album::LoadAlbum(file));
+  ASSERT_TRUE(shell::OpenAlbumFile(file));
   w.SelectTab(1);
   album::SetCurPage(1);
   w.SelectTab(2);

@@ -10,6 +10,7 @@
 
 #include "overview/overview_test_util.h"
 #include "pages/page_commands.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 
 using namespace ovtest;
@@ -25,7 +26,7 @@ TEST(OverviewScreenshots, FixtureAlbums) {
   w.show();
   w.Form_Resize();
   for (const char* name : {"TwoSidedA4", "OneSidedA5H", "Lux", "Kal", "Kalp", "Card", "Poster"}) {
-    ASSERT_TRUE(album::LoadAlbum(FixtureAlbum(name)));
+    ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum(name)));
     w.ArrangePages();
     QCoreApplication::processEvents();
     const QImage shot = w.picPages->grab().toImage();
@@ -46,7 +47,7 @@ TEST(OverviewScreenshots, AfterPageMove) {
   w.resize(1280, 800);
   w.show();
   w.Form_Resize();
-  ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("TwoSidedA4")));
+  ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum("TwoSidedA4")));
   w.ArrangePages();
   pages::PageDragDrop(5, 2);
   QCoreApplication::processEvents();

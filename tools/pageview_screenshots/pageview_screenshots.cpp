@@ -16,6 +16,7 @@
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
 #include "platform/ini_file.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 
 using namespace ovtest;
@@ -50,7 +51,7 @@ TEST(PageViewScreenshots, FixtureAlbums) {
                {"Kalp", 1, 0, "pageview_kalp"},
                {"TwoSidedA4", 1, 1, "pageview_zoomed"}};
   for (const Shot& s : shots) {
-    ASSERT_TRUE(album::LoadAlbum(FixtureAlbum(s.album)));
+    ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum(s.album)));
     w.SelectTab(1);
     album::SetCurPage(s.page);
     w.SelectTab(2);
@@ -59,7 +60,7 @@ TEST(PageViewScreenshots, FixtureAlbums) {
     w.SelectTab(1);
   }
   // A picture box held in the edit frame, with its coordinate panel.
-  ASSERT_TRUE(album::LoadAlbum(FixtureAlbum("TwoSidedA4")));
+  ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum("TwoSidedA4")));
   w.SelectTab(1);
   album::SetCurPage(1);
   w.SelectTab(2);

@@ -14,6 +14,7 @@
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "placement/current_element.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "text/frm_text_processor.h"
 #include "text/text_commands.h"
@@ -63,7 +64,7 @@ TEST(TextScreenshots, FourAngles) {
   w.resize(1280, 800);
   w.show();
   w.Form_Resize();
-  ASSERT_TRUE(album::LoadAlbum(dir + "Texts.aml"));
+  ASSERT_TRUE(shell::OpenAlbumFile(dir + "Texts.aml"));
   w.SelectTab(1);
   QCoreApplication::processEvents();
   EXPECT_TRUE(w.picPages->grab().toImage().save(out + "/text_overview_angles.png"));

@@ -21,6 +21,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/xml_doc.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "wiring.h"
 
@@ -103,7 +104,7 @@ int AlbumFile(const uint8_t* data, size_t size) {
   ResetUpCalls();
   WireProgram();
   if (!WriteBytes(path, bytes)) return 0;
-  album::LoadAlbum(path);
+  shell::OpenAlbumFile(path);
   return 0;
 }
 

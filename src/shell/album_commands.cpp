@@ -1,0 +1,150 @@
+#include "shell/album_commands.h"
+
+#include "album/album_create.h"
+#include "album/album_file.h"
+#include "album/album_pages.h"
+#include "album/album_state.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
+#include "app/text_table.h"
+#include "decor/frm_background.h"
+#include "mainform/main_form.h"
+#include "overview/overview.h"
+#include "platform/vb_error.h"
+#include "shell/frm_brenvix.h"
+#include "shell/picture_browser.h"
+#include "styles/apply_style.h"
+#include "styles/frm_style_standard.h"
+#include "styles/style_library.h"
+
+namespace shell {
+
+namespace {
+
+void ArrangeShownPages() {
+  if (MainWindowLoaded()) MainWindow().ArrangePages();
+}
+
+void RedrawUsedMarks() {
+  if (Browser().IkThumb1) Browser().IkThumb1->Redraw();
+}
+
+// An album is shown from the overview's tab, whose caption names no page.
+void ShowOverviewTab() {
+  mainform::SelectFirstTab();
+  mainform::SetPageTabCaption(Texts().modGlobal_sPage);
+}
+
+// An opened album's folder is a folder change like a click: the thumbnail list and
+// "LastMap" follow the tree. The list's own busy spell must not end the load's.
+void ShowPictureFolder(const QString& folder) {
+  if (!MainWindowLoaded()) return;
+  frmBrenvix& w = MainWindow();
+  SetCurrentFolder(folder);
+  const bool busy = w.IsBusy();
+  Browser().FT1_FolderClick();
+  if (busy && !w.IsBusy()) w.Busy();
+}
+
+}  // namespace
+
+bool ShowOpenedAlbum() {
+  vb::Trap t("frmBrenvix:LoadAlbum");
+  if (mainform::FormLoaded())
+    mainform::Form().mnu("mnuChangePages")->setEnabled(album::Product().mnuChangePagesEnabled);
+  bool built = true;
+  t(11, [&] { built = overview::CreatePageThumbs(); });
+  // A build that could not be completed has closed the album and said why.
+  if (!built) return false;
+  t(12, [&] { overview::SelectPageSlot(1); });
+  album::SetCurPage(1);
+  t(14, [&] { ArrangeShownPages(); });
+  t(15, [&] { RedrawUsedMarks(); });
+  return true;
+}
+
+bool OpenAlbumFile(const QString& path) {
+  vb::Trap t("frmBrenvix:OpenAlbum");
+  t(3, [&] { ShowOverviewTab(); });
+  mainform::Busy();
+  const album::LoadOutcome loaded = album::LoadAlbum(path, overview::CheckAlbumShape);
+  bool shown = false;
+  if (loaded.loaded()) {
+    t(7, [&] {
+      if (loaded.lastMap) ShowPictureFolder(*loaded.lastMap);
+    });
+    shown = ShowOpenedAlbum();
+  }
+  mainform::NotBusy();
+  return shown;
+}
+
+void OpenAlbum() {
+  const QString path = album::AskAlbumFile();
+  if (!path.isEmpty()) OpenAlbumFile(path);
+}
+
+void MakeNewAlbum(const QString& name) {
+  vb::Trap t("modGlobal:CreateAlbum");
+  // The product's styles in turn on the pages of the new document.
+  const auto dressPages = [] {
+    styles::GetStyles();
+    const int count = styles::Styles().StyleCount;
+    const bool versos = !album::Product().VersoFolder.isEmpty();
+    for (int nr = 1; nr <= album::Product().PageCount; ++nr) {
+      const int style = album::NewPageStyle(nr, count, versos);
+      if (style >= 0) styles::SetStyleOnPage(styles::StyleByNumber(style + 1), nr, true);
+    }
+  };
+  const album::CreateOutcome made = album::CreateAlbum(name, CurrentFolder(), dressPages);
+  if (!made.created) return;
+  t(6, [&] { ShowOverviewTab(); });
+  if (!ShowOpenedAlbum()) return;
+  album::NoteProductMade();
+  t(14, [&] { styles::ShowStyleStandard(); });
+  t(15, [&] { decor::ShowBackground(true); });
+}
+
+void ShowPagesAdded(const album::PagesOutcome& added) {
+  vb::Trap t("frmBrenvix:AddPages");
+  mainform::Busy();
+  const album::ProductSpecs& product = album::Product();
+  const int styles = styles::Styles().StyleCount;
+  const QString word = Texts().modGlobal_sPage;
+  for (int p = added.first; p <= added.last; ++p) {
+    t(2, [&] {
+      const int label = product.SingleSided ? 2 * p - 1 : p;
+      overview::LoadPageSlot(p, word + QLatin1Char(' ') + QString::number(label),
+                             added.mirrorEven && p % 2 == 0);
+    });
+    t(4, [&] {
+      if (styles > 0) styles::SetStyleOnPage(styles::StyleByNumber((p - 1) % styles + 1), p, false);
+    });
+    t(5, [&] { overview::LoadHoles(p); });
+  }
+  t(7, [&] { ArrangeShownPages(); });
+  t(8, [&] {
+    for (int p = added.first; p <= added.last; ++p) overview::ShowPageSlot(p);
+  });
+  t(9, [&] {
+    album::Product().PageCount = overview::PageSlotCount();
+    overview::SelectPageSlot(1);
+  });
+  t(10, [&] { album::Plan().ReDimPicFiles(album::Product().PageCount * album::PicSlots()); });
+  mainform::SetPageTabCaption(QString());
+  mainform::NotBusy();
+}
+
+void ShowPagesRemoved(const album::PagesOutcome& removed) {
+  if (!removed.any()) return;
+  vb::Trap t("frmBrenvix:DeletePages");
+  mainform::Busy();
+  t(4, [&] { overview::UnloadPageControls(removed.first, removed.last); });
+  t(7, [&] { album::Product().PageCount = overview::PageSlotCount(); });
+  t(8, [&] { album::Plan().ReDimPicFiles(album::Product().PageCount * album::PicSlots()); });
+  t(9, [&] { ArrangeShownPages(); });
+  mainform::SetPageTabCaption(QString());
+  mainform::NotBusy();
+}
+
+}  // namespace shell
