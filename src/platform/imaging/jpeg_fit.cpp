@@ -73,12 +73,28 @@ Taps MakeTaps(int in, int out) {
 
 }  // namespace
 
+JpegFitPlan PlanJpegFit(QSize stored, int orientation, QSize size) {
+  JpegFitPlan plan;
+  plan.size = size;
+  if (size.isEmpty() || stored.isEmpty() || orientation != 1) return plan;
+  // These scales have the fast transforms.
+  for (int eighths : {1, 2, 4, 8}) {
+    const QSize decoded(int((qint64(stored.width()) * eighths + 7) / 8),
+                        int((qint64(stored.height()) * eighths + 7) / 8));
+    if (decoded.width() >= size.width() && decoded.height() >= size.height()) {
+      plan.ok = true;
+      plan.eighths = eighths;
+      plan.decoded = decoded;
+      break;
+    }
+  }
+  return plan;
+}
+
 bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray* jpeg, int quality) {
-  if (data.isEmpty() || size.isEmpty() || ExifOrientation(data) != 1) return false;
+  if (data.isEmpty() || size.isEmpty()) return false;
   const int outW = size.width(), outH = size.height();
 
-  // Header and scale: the smallest of 1/8, 1/4, 1/2 and 1 not below the size (these
-  // scales have the fast transforms).
   jpeg_decompress_struct dec{};
   ErrorJump decErr{};
   UseErrorJump(dec, decErr);
@@ -90,24 +106,18 @@ bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray
   jpeg_mem_src(&dec, reinterpret_cast<const unsigned char*>(data.constData()),
                static_cast<unsigned long>(data.size()));
   jpeg_read_header(&dec, TRUE);
-  if (JudgeJpegSize(QSize(int(dec.image_width), int(dec.image_height)), data) != PictureFault::None) {
+  const QSize stored(int(dec.image_width), int(dec.image_height));
+  const JpegFitPlan plan = PlanJpegFit(stored, ExifOrientation(data), size);
+  if (!plan.ok || JudgeJpegSize(stored, data) != PictureFault::None) {
     jpeg_destroy_decompress(&dec);
     return false;
   }
   dec.out_color_space = JCS_EXT_BGRX;
-  dec.scale_num = 8;
+  dec.scale_num = plan.eighths;
   dec.scale_denom = 8;
-  for (int denom : {8, 4, 2}) {
-    if (int(std::ceil(double(dec.image_width) / denom)) >= outW &&
-        int(std::ceil(double(dec.image_height) / denom)) >= outH) {
-      dec.scale_num = 1;
-      dec.scale_denom = denom;
-      break;
-    }
-  }
   jpeg_calc_output_dimensions(&dec);
   const int inW = int(dec.output_width), inH = int(dec.output_height);
-  if (inW < outW || inH < outH) {
+  if (QSize(inW, inH) != plan.decoded) {
     jpeg_destroy_decompress(&dec);
     return false;
   }

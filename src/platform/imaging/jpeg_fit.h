@@ -13,6 +13,20 @@
 
 namespace imaging {
 
+// How the streamed fit makes a picture of `size` pixels from a JPEG picture stored at
+// `stored` pixels with the EXIF `orientation`: decoded straight from the DCT at
+// `eighths`/8 of its size, the smallest of 1/8, 1/4, 1/2 and 1 whose result `decoded`
+// still covers `size`, then reduced to `size`. Not taken (`ok` false) for a picture
+// that is not stored upright or is smaller than `size`.
+struct JpegFitPlan {
+  bool ok = false;
+  int eighths = 8;
+  QSize decoded;
+  QSize size;
+  bool operator==(const JpegFitPlan&) const = default;
+};
+JpegFitPlan PlanJpegFit(QSize stored, int orientation, QSize size);
+
 // Reduces the JPEG data to exactly `size` pixels and, with `jpeg` given, encodes the
 // result at `quality` as it goes. Only for pictures stored upright (no EXIF turn) that
 // are at least `size` in both directions; false otherwise or on any failure, with
