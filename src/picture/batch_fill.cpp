@@ -12,7 +12,6 @@
 #include <deque>
 #include <functional>
 #include <future>
-#include <thread>
 
 #include "album/album_file.h"
 #include "album/album_state.h"
@@ -32,6 +31,7 @@
 #include "picture/sort_file_names.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/units.h"
+#include "platform/imaging/fit_pool.h"
 #include "platform/imaging/thumb_list.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -56,27 +56,10 @@ imaging::ThumbList* Thumbs() {
   return Up().IkThumb1 ? Up().IkThumb1() : nullptr;
 }
 
-// The fits decode every picture into buffers of many megabytes on worker threads, each
-// thread in an allocator arena of its own. By default the allocator raises its mapping
-// threshold to the largest buffer freed, so such buffers then stay in the arenas, and
-// an arena of another thread keeps its free top (malloc_trim does not shrink it): about
-// 1 MB per filled box stayed resident after a fill. During the run, buffers of a megabyte
-// and more are mapped on their own instead, and given back when freed.
-void ReturnBigBuffersWhenFreed() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
-}
-
-// What the run freed and the allocator still holds goes back to the system. Then buffers
-// below 32 MB come from the heap again, as the allocator's own threshold would have them:
-// mapped afresh each time, the picture files an album's open reads one after another
-// cost a page fault per page, and the open two and a half times its time.
+// What the run freed and the allocator still holds goes back to the system.
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)
   malloc_trim(0);
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
 #endif
 }
 
@@ -281,7 +264,7 @@ FillRun::Outcome FillRun::Store() {
 }
 
 void FillRun::Run() {
-  const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const size_t workers = size_t(imaging::FitThreads());
   constexpr qint64 kBudget = 96LL << 20;
   frmPictureProcessor& ed = PictureProcessor();
   ed.DeferFits([this](frmPictureProcessor::DeferredFit fit) {
@@ -336,7 +319,6 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
   std::vector<int> empty = EmptyBoxes();
   if (empty.empty()) return;
 
-  ReturnBigBuffersWhenFreed();
   mainform::Busy();
   Batch().BatchRunning = true;
   FillRun run(folder, names, std::move(empty), t);
