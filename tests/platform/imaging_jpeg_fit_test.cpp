@@ -109,13 +109,7 @@ TEST(JpegFit, ReducesAsASmoothScaleOfTheWholePicture) {
 // A picture stored turned or mirrored comes out upright, as the whole decode shows it.
 TEST(JpegFit, TurnsThePictureUprightAsItsOrientationSays) {
   const QByteArray plain = EncodeJpeg(testenv::Marked(240, 120), 95);
-  struct Case {
-    int orientation;
-    bool right, bottom, swapped;
-  } cases[] = {{1, false, false, false}, {2, true, false, false}, {3, true, true, false},
-               {4, false, true, false},  {5, false, false, true}, {6, true, false, true},
-               {7, true, true, true},    {8, false, true, true}};
-  for (const Case& c : cases) {
+  for (const testenv::OrientationCase& c : testenv::kOrientationCases) {
     SCOPED_TRACE(c.orientation);
     const QByteArray jpeg = testenv::WithOrientation(plain, c.orientation, true);
     const QSize size = c.swapped ? QSize(45, 90) : QSize(90, 45);
