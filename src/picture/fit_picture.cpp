@@ -24,8 +24,11 @@
 #include "picture/image_display.h"
 #include "picture/rotated_picture.h"
 #include "platform/forms/units.h"
+#include "platform/fs_util.h"
+#include "platform/imaging/fit_pool.h"
 #include "platform/imaging/image_ops.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/jpeg_fit.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -47,12 +50,12 @@ std::function<void(const QString&)>& CopyObserver() {
   return observer;
 }
 
-// Makes the copy of `path` with `make(path)` on a thread of its own.
+// Makes the copy of `path` with `make(path, buffers)` on a worker of the pool.
 template <typename Make>
-std::future<QByteArray> StartCopy(const QString& path, Make make) {
-  return std::async(std::launch::async, [observer = CopyObserver(), path, make = std::move(make)] {
+std::future<QByteArray> StartCopy(imaging::FitPool& pool, const QString& path, Make make) {
+  return pool.Start([observer = CopyObserver(), path, make = std::move(make)](imaging::FitBuffers& buffers) {
     if (observer) observer(path);
-    return make(path);
+    return make(path, buffers);
   });
 }
 
@@ -67,8 +70,14 @@ qint64 DecodeBytes(QSize picture, QSize need) {
 }
 
 // The fitted copy of a picture file at exactly `size` pixels, JPEG encoded; empty when
-// the file could not be read. Runs on a worker thread.
-QByteArray FittedCopy(const QString& path, QSize size, int quality) {
+// the file could not be read. Runs on a worker thread, a JPEG file in that worker's
+// buffers.
+QByteArray FittedCopy(const QString& path, QSize size, int quality, imaging::FitBuffers& buffers) {
+  if (vb::ReadFileInto(path, buffers.file) && buffers.file.size() > 4 &&
+      imaging::IsJpeg(QByteArray::fromRawData(buffers.file.data(), 4))) {
+    QByteArray copy = imaging::FitJpegCopy(buffers.file.data(), buffers.file.size(), size, quality, buffers);
+    if (!copy.isEmpty()) return copy;
+  }
   QImage img;
   QByteArray jpeg;
   if (!imaging::LoadImageFileAt(path, size, img, {}, &jpeg, quality)) return {};
@@ -230,8 +239,9 @@ void frmPictureProcessor::Fit(int Batch) {
     const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
     DeferredFit d;
     d.bytes = DecodeBytes(QSize(PixWidth, PixHeight), size);
-    d.copy = StartCopy(fileName_,
-                       [size, quality](const QString& path) { return FittedCopy(path, size, quality); });
+    d.copy = StartCopy(*pool_, fileName_, [size, quality](const QString& path, imaging::FitBuffers& buffers) {
+      return FittedCopy(path, size, quality, buffers);
+    });
     d.box = i;
     d.source = SourceFile;
     d.dpi = LocalDPI;
@@ -324,8 +334,9 @@ void frmPictureProcessor::Crop2Fit() {
     d.bytes = DecodeBytes(QSize(PixWidth, PixHeight),
                           QSize(int(qint64(PixWidth) * size.width() / std::max(1, area.width())),
                                 int(qint64(PixHeight) * size.height() / std::max(1, area.height()))));
-    d.copy = StartCopy(fileName_,
-                       [picture = QSize(PixWidth, PixHeight), area, size, quality](const QString& path) {
+    d.copy = StartCopy(*pool_, fileName_,
+                       [picture = QSize(PixWidth, PixHeight), area, size, quality](const QString& path,
+                                                                                   imaging::FitBuffers&) {
                          return CroppedCopy(path, picture, area, size, quality);
                        });
     d.box = BoxIndex;
@@ -371,6 +382,15 @@ void frmPictureProcessor::PasteCropped() {
     PasteArea(BoxIndex, F.Left() + P.Left(), F.Top() + P.Top(), P.Width() - 2 * P.Left(),
               P.Height() - 2 * P.Top());
   });
+}
+
+void frmPictureProcessor::DeferFits(std::function<void(DeferredFit)> to) {
+  defer_ = std::move(to);
+  // The workers and their buffers live as long as the run.
+  if (!defer_)
+    pool_.reset();
+  else if (!pool_)
+    pool_ = std::make_unique<imaging::FitPool>();
 }
 
 bool frmPictureProcessor::FinishDeferred(DeferredFit& fit) {

@@ -16,12 +16,14 @@
 #include <cstdint>
 #include <functional>
 #include <future>
+#include <memory>
 
 #include "picture/fit_rules.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/forms/inputs.h"
 #include "platform/forms/lightweight.h"
+#include "platform/imaging/fit_pool.h"
 #include "platform/xml_doc.h"
 
 class QGroupBox;
@@ -85,7 +87,7 @@ class frmPictureProcessor : public vb::Form {
     int dpi = 0;
     std::function<void()> finish;  // the control and document steps
   };
-  void DeferFits(std::function<void(DeferredFit)> to) { defer_ = std::move(to); }
+  void DeferFits(std::function<void(DeferredFit)> to);
   // Called on the worker thread with the picture file as each deferred copy starts (tests).
   static void SetDeferredCopyObserver(std::function<void(const QString& path)> observer);
   // Waits for the copy and stores it into its box; false when the copy could not be made.
@@ -154,6 +156,7 @@ class frmPictureProcessor : public vb::Form {
   // The target's own copy, opened again and placed unchanged: OK writes no new copy.
   bool keepCopy_ = false;
   std::function<void(DeferredFit)> defer_;             // set while a batch fill defers its fits
+  std::unique_ptr<imaging::FitPool> pool_;             // the workers making the deferred copies
   std::function<void(BackgroundEnd)> backgroundDone_;  // the background dialog waiting
   int running_ = 0;                                    // operations under way: no close, no release
   bool bound_ = false;  // open for a target (box, fixed picture, background or file)

@@ -46,4 +46,14 @@ inline bool Reddish(QRgb c) {
   return qRed(c) > 180 && qBlue(c) < 80;
 }
 
+// Where each orientation puts the marked corner of an upright picture, and whether the
+// sides swap.
+struct OrientationCase {
+  int orientation;
+  bool right, bottom, swapped;
+};
+inline constexpr OrientationCase kOrientationCases[] = {
+    {1, false, false, false}, {2, true, false, false}, {3, true, true, false}, {4, false, true, false},
+    {5, false, false, true},  {6, true, false, true},  {7, true, true, true},  {8, false, true, true}};
+
 }  // namespace testenv

@@ -20,14 +20,8 @@ TEST(ImagingCodec, ExifOrientationShowsPicturesUpright) {
   const QByteArray plain = EncodeJpeg(Marked(60, 30), 95);
   ASSERT_FALSE(plain.isEmpty());
   // Where the red block ends up, and whether the sides swap.
-  struct Case {
-    int orientation;
-    bool right, bottom, swapped;
-  } cases[] = {{1, false, false, false}, {2, true, false, false}, {3, true, true, false},
-               {4, false, true, false},  {5, false, false, true}, {6, true, false, true},
-               {7, true, true, true},    {8, false, true, true}};
   for (bool le : {true, false}) {
-    for (auto c : cases) {
+    for (auto c : testenv::kOrientationCases) {
       const QByteArray jpeg = WithOrientation(plain, c.orientation, le);
       EXPECT_EQ(ExifOrientation(jpeg), c.orientation);
       const QImage img = DecodeJpeg(jpeg);

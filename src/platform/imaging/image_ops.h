@@ -28,7 +28,7 @@ bool LoadImageFile(const QString& path, QImage& out, PictureFault* fault = nullp
 // from its DCT at the smallest scale not below `size`, then reduced with area
 // averaging. Never enlarges in the decode; a size above the picture is resampled up.
 // With `jpeg` given, it receives the result encoded at `quality` when the reduction
-// could encode it on the way (an upright JPEG); else it is left empty.
+// could encode it on the way (a JPEG at least `size` upright); else it is left empty.
 bool LoadImageFileAt(const QString& path, QSize size, QImage& out, const OpControl& ctl = {},
                      QByteArray* jpeg = nullptr, int quality = 90);
 // Writes JPEG data as a file, replacing it only when the whole file was written.

@@ -1,12 +1,10 @@
 #include "platform/imaging/jpeg_fit.h"
 
+#include <turbojpeg.h>
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <cstring>
 
 #include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -14,250 +12,242 @@
 
 namespace imaging {
 
+JpegFitPlan PlanJpegFit(QSize stored, int orientation, QSize size) {
+  JpegFitPlan plan;
+  plan.size = size;
+  if (size.isEmpty() || stored.isEmpty()) return plan;
+  if (orientation < 1 || orientation > 8) orientation = 1;
+  plan.transpose = SwapsSides(orientation);
+  plan.mirrorX = orientation == 2 || orientation == 3 || orientation == 6 || orientation == 7;
+  plan.mirrorY = orientation == 3 || orientation == 4 || orientation == 7 || orientation == 8;
+  plan.reduced = plan.transpose ? size.transposed() : size;
+  for (int eighths = 1; eighths <= 8; ++eighths) {
+    const QSize decoded(int((qint64(stored.width()) * eighths + 7) / 8),
+                        int((qint64(stored.height()) * eighths + 7) / 8));
+    if (decoded.width() >= plan.reduced.width() && decoded.height() >= plan.reduced.height()) {
+      plan.ok = true;
+      plan.eighths = eighths;
+      plan.decoded = decoded;
+      break;
+    }
+  }
+  return plan;
+}
+
+FitBuffers::~FitBuffers() {
+  if (encoder) tjDestroy(static_cast<tjhandle>(encoder));
+  if (jpeg) tjFree(jpeg);
+}
+
 namespace {
 
-// Progress of one stage, shared with the stages that wait for it.
-struct Stage {
-  std::mutex m;
-  std::condition_variable cv;
-  int rows = 0;
-  bool failed = false;
-
-  void Publish(int r) {
-    {
-      std::lock_guard<std::mutex> l(m);
-      rows = r;
-    }
-    cv.notify_all();
-  }
-  void Fail() {
-    {
-      std::lock_guard<std::mutex> l(m);
-      failed = true;
-    }
-    cv.notify_all();
-  }
-  // Waits until at least r rows are done; false when the stage failed.
-  bool WaitFor(int r) {
-    std::unique_lock<std::mutex> l(m);
-    cv.wait(l, [&] { return rows >= r || failed; });
-    return rows >= r;
-  }
-};
-
-// Area-averaging weights of one direction: output i covers input [i*s, (i+1)*s).
+// Area-averaging weights of one direction: output i covers input [i*s, (i+1)*s) with
+// s = in / out >= 1, through `width` taps from `first[i]` (the outer ones may weigh
+// nothing). The weights are in 1/256 and sum to 256 for every output.
 struct Taps {
-  std::vector<int> first, count;
-  std::vector<float> weight;  // per tap, normalised so that an output's weights sum to 1
-  std::vector<int> offset;
+  int width = 1;
+  std::vector<int> first;
+  std::vector<uint16_t> weight;  // `width` per output
 };
 Taps MakeTaps(int in, int out) {
   Taps t;
   const double s = double(in) / out;
-  t.first.resize(out);
-  t.count.resize(out);
-  t.offset.resize(out);
+  t.width = std::min(in, int(std::ceil(s)) + 1);  // the most inputs an output overlaps
+  t.first.resize(size_t(out));
+  t.weight.assign(size_t(out) * size_t(t.width), 0);
   for (int i = 0; i < out; ++i) {
     const double a = i * s, b = std::min<double>(in, (i + 1) * s);
-    const int f = int(std::floor(a)), l = std::min(in - 1, int(std::ceil(b)) - 1);
-    t.first[i] = f;
-    t.count[i] = l - f + 1;
-    t.offset[i] = int(t.weight.size());
-    for (int k = f; k <= l; ++k) {
-      const double w = std::min<double>(k + 1, b) - std::max<double>(k, a);
-      t.weight.push_back(float(std::max(0.0, w) / (b - a)));
+    const int f = std::min(int(std::floor(a)), in - t.width);
+    t.first[size_t(i)] = f;
+    // Rounded where the covered share ends, so that the rounding never adds up.
+    int before = 0;
+    for (int k = 0; k < t.width; ++k) {
+      const int upTo = int(std::lround(std::clamp((f + k + 1 - a) / (b - a), 0.0, 1.0) * 256));
+      t.weight[size_t(i) * size_t(t.width) + size_t(k)] = uint16_t(upTo - before);
+      before = upTo;
     }
   }
   return t;
 }
 
+// The libjpeg steps, each under a jump point of its own and holding nothing that needs
+// destroying when libjpeg jumps back.
+bool ReadHeader(jpeg_decompress_struct& dec, ErrorJump& err, const unsigned char* data, size_t length) {
+  if (setjmp(err.jump)) return false;
+  jpeg_create_decompress(&dec);
+  jpeg_mem_src(&dec, data, static_cast<unsigned long>(length));
+  jpeg_read_header(&dec, TRUE);
+  return true;
+}
+bool StartDecode(jpeg_decompress_struct& dec, ErrorJump& err, int eighths) {
+  if (setjmp(err.jump)) return false;
+  dec.out_color_space = JCS_EXT_BGRX;
+  dec.scale_num = unsigned(eighths);
+  dec.scale_denom = 8;
+  jpeg_start_decompress(&dec);
+  return true;
+}
+// The rows read, at most `n`; -1 when the data is unreadable, ends early or is damaged.
+int ReadRows(jpeg_decompress_struct& dec, ErrorJump& err, JSAMPROW* rows, int n) {
+  if (setjmp(err.jump)) return -1;
+  const int got = int(jpeg_read_scanlines(&dec, rows, JDIMENSION(n)));
+  return got > 0 && err.mgr.num_warnings == 0 ? got : -1;
+}
+bool FinishDecode(jpeg_decompress_struct& dec, ErrorJump& err) {
+  if (setjmp(err.jump)) return false;
+  jpeg_finish_decompress(&dec);
+  return err.mgr.num_warnings == 0;
+}
+
+// Reduces the decoded rows down the picture into `sums` (every byte of `width` BGRX
+// pixels, times 256), then across into one reduced row. Plain loops over whole rows,
+// which the compiler turns into vector code.
+void ReduceDown(const unsigned char* const* rows, const uint16_t* weights, int taps, size_t bytes,
+                uint16_t* sums) {
+  std::fill(sums, sums + bytes, uint16_t(0));
+  for (int k = 0; k < taps; ++k) {
+    const uint16_t w = weights[k];
+    if (w == 0) continue;  // an outer tap of no weight
+    const unsigned char* row = rows[k];
+    for (size_t i = 0; i < bytes; ++i) sums[i] = uint16_t(sums[i] + w * row[i]);
+  }
+}
+void ReduceAcross(const uint16_t* sums, const Taps& across, int out, uint32_t* line) {
+  const int taps = across.width;
+  for (int x = 0; x < out; ++x) {
+    const uint16_t* w = across.weight.data() + size_t(x) * size_t(taps);
+    const uint16_t* p = sums + size_t(across.first[size_t(x)]) * 4;
+    uint32_t c[4] = {0, 0, 0, 0};
+    for (int k = 0; k < taps; ++k)
+      for (int j = 0; j < 4; ++j) c[j] += uint32_t(w[k]) * p[k * 4 + j];
+    // 65280 * 256 at most: the rounded quotient is at most 255.
+    line[x] =
+        ((c[0] + 32768) >> 16) | (((c[1] + 32768) >> 16) << 8) | (((c[2] + 32768) >> 16) << 16) | 0xFF000000u;
+  }
+}
+
+// The reduced picture (w x h as stored) turned upright as the plan says.
+void TurnUpright(const uint32_t* reduced, int w, const JpegFitPlan& plan, uint32_t* upright) {
+  const int W = plan.size.width(), H = plan.size.height();
+  // Where upright (x, y) is found in the reduced picture: start + x * dx + y * dy.
+  ptrdiff_t dx = 1, dy = w, start = 0;
+  if (plan.transpose) dx = w, dy = 1;
+  if (plan.mirrorX) start += (W - 1) * dx, dx = -dx;
+  if (plan.mirrorY) start += (H - 1) * dy, dy = -dy;
+  for (int y = 0; y < H; ++y) {
+    const uint32_t* src = reduced + start + y * dy;
+    uint32_t* dst = upright + size_t(y) * size_t(W);
+    for (int x = 0; x < W; ++x) dst[x] = src[x * dx];
+  }
+}
+
+// Decodes and reduces the data as the plan says into buffers.reduced; false on any
+// failure of the data.
+bool DecodeReduced(const unsigned char* data, size_t length, QSize size, FitBuffers& b, JpegFitPlan& plan) {
+  jpeg_decompress_struct dec{};
+  ErrorJump err{};
+  UseErrorJump(dec, err);
+  bool ok = ReadHeader(dec, err, data, length);
+  if (ok) {
+    const QSize stored(int(dec.image_width), int(dec.image_height));
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(length));
+    plan = PlanJpegFit(stored, ExifOrientation(bytes), size);
+    ok = plan.ok && JudgeJpegSize(stored, bytes) == PictureFault::None &&
+         StartDecode(dec, err, plan.eighths) &&
+         QSize(int(dec.output_width), int(dec.output_height)) == plan.decoded;
+  }
+  if (ok) {
+    const int inW = plan.decoded.width(), inH = plan.decoded.height();
+    const int outW = plan.reduced.width(), outH = plan.reduced.height();
+    const Taps across = MakeTaps(inW, outW), down = MakeTaps(inH, outH);
+    // A ring of decoded rows: the taps of one output row and a few rows read ahead.
+    const int ring = down.width + 4;
+    const size_t bytes = size_t(inW) * 4;
+    b.band.resize(bytes * size_t(ring));
+    b.sums.resize(bytes);
+    b.reduced.resize(size_t(outW) * size_t(outH));
+    auto rowAt = [&](int r) { return b.band.data() + bytes * size_t(r % ring); };
+    std::vector<const unsigned char*> taps(size_t(down.width));
+    int decoded = 0;
+    for (int y = 0; y < outH && ok; ++y) {
+      const int first = down.first[size_t(y)];
+      while (ok && decoded < first + down.width) {
+        JSAMPROW rows[4];
+        const int n = std::min({4, first + ring - decoded, inH - decoded});
+        for (int k = 0; k < n; ++k) rows[k] = rowAt(decoded + k);
+        const int got = ReadRows(dec, err, rows, n);
+        ok = got > 0;
+        decoded += std::max(got, 0);
+      }
+      if (!ok) break;
+      for (int k = 0; k < down.width; ++k) taps[size_t(k)] = rowAt(first + k);
+      ReduceDown(taps.data(), down.weight.data() + size_t(y) * size_t(down.width), down.width, bytes,
+                 b.sums.data());
+      ReduceAcross(b.sums.data(), across, outW, b.reduced.data() + size_t(y) * size_t(outW));
+    }
+    // The rows below the last tap are read too: damage there fails the picture as well.
+    while (ok && decoded < inH) {
+      JSAMPROW row = rowAt(decoded);
+      ok = ReadRows(dec, err, &row, 1) > 0;
+      ++decoded;
+    }
+    ok = ok && FinishDecode(dec, err);
+  }
+  jpeg_destroy_decompress(&dec);
+  return ok;
+}
+
+// Fits the data into buffers.upright (or buffers.reduced when nothing turns), encoding it
+// with `encode`; the fitted pixels, or null on failure.
+const uint32_t* Fit(const unsigned char* data, size_t length, QSize size, int quality, bool encode,
+                    FitBuffers& b, unsigned long& encoded) {
+  JpegFitPlan plan;
+  if (!data || length == 0 || size.isEmpty() || !DecodeReduced(data, length, size, b, plan)) return nullptr;
+  const uint32_t* pixels = b.reduced.data();
+  if (plan.transpose || plan.mirrorX || plan.mirrorY) {
+    b.upright.resize(b.reduced.size());
+    TurnUpright(b.reduced.data(), plan.reduced.width(), plan, b.upright.data());
+    pixels = b.upright.data();
+  }
+  if (!encode) return pixels;
+  const int w = size.width(), h = size.height();
+  if (!b.encoder) b.encoder = tjInitCompress();
+  const unsigned long need = tjBufSize(w, h, TJSAMP_420);
+  if (need > b.jpegCapacity) {
+    if (b.jpeg) tjFree(b.jpeg);
+    b.jpeg = tjAlloc(int(need));
+    b.jpegCapacity = b.jpeg ? need : 0;
+  }
+  if (!b.encoder || !b.jpeg) return nullptr;
+  encoded = b.jpegCapacity;
+  if (tjCompress2(static_cast<tjhandle>(b.encoder), reinterpret_cast<const unsigned char*>(pixels), w, w * 4,
+                  h, TJPF_BGRX, &b.jpeg, &encoded, TJSAMP_420, std::clamp(quality, 1, 100),
+                  TJFLAG_NOREALLOC) != 0)
+    return nullptr;
+  return pixels;
+}
+
 }  // namespace
 
+QByteArray FitJpegCopy(const char* data, size_t length, QSize size, int quality, FitBuffers& buffers) {
+  unsigned long encoded = 0;
+  if (!Fit(reinterpret_cast<const unsigned char*>(data), length, size, quality, true, buffers, encoded))
+    return {};
+  return QByteArray(reinterpret_cast<const char*>(buffers.jpeg), qsizetype(encoded));
+}
+
 bool FitJpegStreamed(const QByteArray& data, QSize size, QImage& out, QByteArray* jpeg, int quality) {
-  if (data.isEmpty() || size.isEmpty() || ExifOrientation(data) != 1) return false;
-  const int outW = size.width(), outH = size.height();
-
-  // Header and scale: the smallest of 1/8, 1/4, 1/2 and 1 not below the size (these
-  // scales have the fast transforms).
-  jpeg_decompress_struct dec{};
-  ErrorJump decErr{};
-  UseErrorJump(dec, decErr);
-  if (setjmp(decErr.jump)) {
-    jpeg_destroy_decompress(&dec);
-    return false;
-  }
-  jpeg_create_decompress(&dec);
-  jpeg_mem_src(&dec, reinterpret_cast<const unsigned char*>(data.constData()),
-               static_cast<unsigned long>(data.size()));
-  jpeg_read_header(&dec, TRUE);
-  if (JudgeJpegSize(QSize(int(dec.image_width), int(dec.image_height)), data) != PictureFault::None) {
-    jpeg_destroy_decompress(&dec);
-    return false;
-  }
-  dec.out_color_space = JCS_EXT_BGRX;
-  dec.scale_num = 8;
-  dec.scale_denom = 8;
-  for (int denom : {8, 4, 2}) {
-    if (int(std::ceil(double(dec.image_width) / denom)) >= outW &&
-        int(std::ceil(double(dec.image_height) / denom)) >= outH) {
-      dec.scale_num = 1;
-      dec.scale_denom = denom;
-      break;
-    }
-  }
-  jpeg_calc_output_dimensions(&dec);
-  const int inW = int(dec.output_width), inH = int(dec.output_height);
-  if (inW < outW || inH < outH) {
-    jpeg_destroy_decompress(&dec);
-    return false;
-  }
-  QImage result(outW, outH, QImage::Format_RGB32);
-  if (result.isNull()) {
-    jpeg_destroy_decompress(&dec);
-    return false;
-  }
-
-  // Raw rows: the reduction writes them while the encoder reads finished ones.
-  uchar* const outBits = result.bits();
-  const qsizetype outStride = result.bytesPerLine();
-
-  // A ring of decoded rows; the decoder never runs more than a band ahead.
-  const int ringRows = 64;
-  const size_t stride = size_t(inW) * 4;
-  std::vector<unsigned char> ring(stride * ringRows);
-  Stage decoded, reduced, consumed;
-  std::atomic<bool> encodeFailed{false};
-  bool damaged = false;  // written by the decoder, read after it joined
-  QByteArray encodedBytes;
-
-  std::thread decoder([&] {
-    if (setjmp(decErr.jump)) {
-      decoded.Fail();
-      return;
-    }
-    jpeg_start_decompress(&dec);
-    for (int r = 0; r < inH; ++r) {
-      if (r >= ringRows && !consumed.WaitFor(r - ringRows + 1)) {
-        decoded.Fail();
-        return;
-      }
-      JSAMPROW row = ring.data() + stride * (r % ringRows);
-      if (jpeg_read_scanlines(&dec, &row, 1) != 1 || decErr.mgr.num_warnings > 0) {
-        decoded.Fail();
-        return;
-      }
-      decoded.Publish(r + 1);
-    }
-    jpeg_finish_decompress(&dec);
-    if (decErr.mgr.num_warnings > 0) damaged = true;
-  });
-
-  std::thread encoder;
-  if (jpeg) {
-    encoder = std::thread([&] {
-      jpeg_compress_struct enc{};
-      ErrorJump encErr{};
-      enc.err = jpeg_std_error(&encErr.mgr);
-      encErr.mgr.error_exit = OnError;
-      encErr.mgr.emit_message = Quiet;
-      unsigned char* buf = nullptr;
-      unsigned long len = 0;
-      if (setjmp(encErr.jump)) {
-        // The memory destination may have moved its buffer since `buf` was set, and only
-        // a finished compression tells where it is: an encoder error leaves it, rather than
-        // free a block the library may already have freed.
-        jpeg_destroy_compress(&enc);
-        encodeFailed = true;
-        return;
-      }
-      jpeg_create_compress(&enc);
-      jpeg_mem_dest(&enc, &buf, &len);
-      enc.image_width = JDIMENSION(outW);
-      enc.image_height = JDIMENSION(outH);
-      enc.input_components = 4;
-      enc.in_color_space = JCS_EXT_BGRX;
-      jpeg_set_defaults(&enc);
-      jpeg_set_quality(&enc, std::clamp(quality, 1, 100), TRUE);
-      jpeg_start_compress(&enc, TRUE);
-      for (int y = 0; y < outH; ++y) {
-        if (!reduced.WaitFor(y + 1)) {
-          // The decode failed: the rest is written blank so that the compression finishes
-          // and hands back its final buffer, the one block there is to free.
-          std::vector<unsigned char> blank(size_t(outStride), 0);
-          for (JSAMPROW row = blank.data(); y < outH; ++y) jpeg_write_scanlines(&enc, &row, 1);
-          jpeg_finish_compress(&enc);
-          jpeg_destroy_compress(&enc);
-          free(buf);
-          encodeFailed = true;
-          return;
-        }
-        JSAMPROW row = outBits + outStride * y;
-        jpeg_write_scanlines(&enc, &row, 1);
-      }
-      jpeg_finish_compress(&enc);
-      encodedBytes = QByteArray(reinterpret_cast<const char*>(buf), qsizetype(len));
-      jpeg_destroy_compress(&enc);
-      free(buf);
-    });
-  }
-
-  // The reduction, on this thread: each decoded row is reduced across, then added to
-  // the one or two output rows it overlaps.
-  const Taps across = MakeTaps(inW, outW);
-  const double sy = double(inH) / outH;
-  std::vector<float> rowSum(size_t(outW) * 3), acc(size_t(outW) * 3 * 2, 0.f);
-  bool ok = true;
-  int nextOut = 0;
-  for (int r = 0; r < inH && ok; ++r) {
-    if (!decoded.WaitFor(r + 1)) {
-      ok = false;
-      break;
-    }
-    const unsigned char* src = ring.data() + stride * (r % ringRows);
-    for (int x = 0; x < outW; ++x) {
-      float b = 0, g = 0, rd = 0;
-      const float* w = across.weight.data() + across.offset[x];
-      const unsigned char* p = src + size_t(across.first[x]) * 4;
-      for (int k = 0; k < across.count[x]; ++k, p += 4) {
-        b += w[k] * p[0];
-        g += w[k] * p[1];
-        rd += w[k] * p[2];
-      }
-      rowSum[size_t(x) * 3] = b;
-      rowSum[size_t(x) * 3 + 1] = g;
-      rowSum[size_t(x) * 3 + 2] = rd;
-    }
-    consumed.Publish(r + 1);
-    // Output rows y with [y*sy, (y+1)*sy) overlapping [r, r+1).
-    const int y0 = std::max(nextOut, int(std::floor(r / sy)));
-    for (int y = y0; y < outH && y * sy < r + 1; ++y) {
-      const double a = y * sy, b = std::min<double>(inH, (y + 1) * sy);
-      const float w = float((std::min<double>(r + 1, b) - std::max<double>(r, a)) / (b - a));
-      float* dst = acc.data() + size_t(y % 2) * outW * 3;
-      for (size_t i = 0; i < rowSum.size(); ++i) dst[i] += w * rowSum[i];
-      if (b <= r + 1 + 1e-9 || r == inH - 1) {
-        auto* line = reinterpret_cast<QRgb*>(outBits + outStride * y);
-        for (int x = 0; x < outW; ++x) {
-          const auto c = [&](int k) { return std::clamp(int(dst[size_t(x) * 3 + k] + 0.5f), 0, 255); };
-          line[x] = qRgb(c(2), c(1), c(0));
-        }
-        std::fill(dst, dst + size_t(outW) * 3, 0.f);
-        nextOut = y + 1;
-        reduced.Publish(nextOut);
-      }
-    }
-  }
-  if (!ok || nextOut < outH) {
-    ok = false;
-    reduced.Fail();
-    consumed.Fail();
-  }
-  decoder.join();
-  if (encoder.joinable()) encoder.join();
-  jpeg_destroy_decompress(&dec);
-  if (!ok || encodeFailed || damaged) return false;
+  FitBuffers b;
+  unsigned long encoded = 0;
+  const uint32_t* pixels = Fit(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()),
+                               size, quality, jpeg != nullptr, b, encoded);
+  if (!pixels) return false;
+  QImage result(size, QImage::Format_RGB32);
+  if (result.isNull()) return false;
+  for (int y = 0; y < size.height(); ++y)
+    std::memcpy(result.scanLine(y), pixels + size_t(y) * size_t(size.width()), size_t(size.width()) * 4);
   out = std::move(result);
-  if (jpeg) *jpeg = std::move(encodedBytes);
+  if (jpeg) *jpeg = QByteArray(reinterpret_cast<const char*>(b.jpeg), qsizetype(encoded));
   return true;
 }
 
