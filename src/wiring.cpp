@@ -78,8 +78,6 @@ void WireProgram() {
   UpCalls& up = Up();
 
   // The main window's form.
-  up.Busy = mainform::Busy;
-  up.NotBusy = mainform::NotBusy;
   up.CaptionChanged = [](const QString& c) { OnForm([&](mainform::MainForm& w) { w.setWindowTitle(c); }); };
   up.SetChangePagesEnabled = [](bool on) {
     OnForm([&](mainform::MainForm& w) { w.mnu("mnuChangePages")->setEnabled(on); });
@@ -133,14 +131,11 @@ void WireProgram() {
   up.RunSettings = []() -> settings::RunSettings& { return shell::Shell(); };
   up.CurrentFolder = shell::CurrentFolder;
   // An opened album's folder is a folder change like a click: the thumbnail list and
-  // "LastMap" follow the tree. The list's own busy spell must not end the load's.
+  // "LastMap" follow the tree.
   up.SetCurrentFolder = [](const QString& f) {
     if (!shell::MainWindowLoaded()) return;
-    shell::frmBrenvix& w = shell::MainWindow();
     shell::SetCurrentFolder(f);
-    const bool busy = w.IsBusy();
     shell::Browser().FT1_FolderClick();
-    if (busy && !w.IsBusy()) w.Busy();
   };
   up.RefreshThumbs = [] {
     if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->Redraw();

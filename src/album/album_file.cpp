@@ -17,6 +17,7 @@
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "platform/forms/busy.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -230,11 +231,7 @@ void OpenAlbum() {
 bool LoadAlbum(const QString& sSrc) {
   vb::Trap trap(QStringLiteral("frmBrenvix:LoadAlbum"));
   AlbumState& st = Album();
-  CallUp(Up().Busy);
-  auto refuse = [&] {
-    CallUp(Up().NotBusy);
-    return false;
-  };
+  vb::BusyScope busy;
   // Saving writes to AlbumsDir/name/name.aml: a file in a folder of another name, or
   // with another extension (X.AML), would be saved over a different file.
   const QFileInfo file(QDir::cleanPath(QFileInfo(sSrc).absoluteFilePath()));
@@ -242,7 +239,7 @@ bool LoadAlbum(const QString& sSrc) {
     vb::MsgBox(QStringLiteral("The album file '") + sSrc +
                    QStringLiteral("' is not named like its folder (name/name.aml) and cannot be opened."),
                vb::vbCritical, AppNameText());
-    return refuse();
+    return false;
   }
   const QString name = file.completeBaseName();
   QString albumsDir = QFileInfo(file.absolutePath()).absolutePath();
@@ -250,17 +247,17 @@ bool LoadAlbum(const QString& sSrc) {
   // The path as saving spells it, which keys the CRC record: another spelling of the
   // same file ("a//b", "./") must not escape the check.
   const QString path = AlbumPath(albumsDir, name);
-  if (CheckCRC(path)) return refuse();
+  if (CheckCRC(path)) return false;
   vb::XmlDoc fresh;
-  if (!DOMLoad(fresh, path)) return refuse();
-  if (CheckOldVersion(fresh)) return refuse();
+  if (!DOMLoad(fresh, path)) return false;
+  if (CheckOldVersion(fresh)) return false;
   const vb::XmlNode root = fresh.root();
   const QString pageType = root.attr(QStringLiteral("PAGETYPE"));
   if (!KnownPageType(pageType)) {
     vb::MsgBox(QStringLiteral("Unknown product type '") + pageType + QStringLiteral("' in '") + path +
                    QStringLiteral("'."),
                vb::vbCritical, AppNameText());
-    return refuse();
+    return false;
   }
   // The page model must be able to hold the file before it replaces the open album,
   // and its boxes must stay within reach of the product's page.
@@ -274,7 +271,7 @@ bool LoadAlbum(const QString& sSrc) {
   });
   if (!shapeRefusal.isEmpty()) {
     vb::MsgBox(shapeRefusal, vb::vbCritical, AppNameText());
-    return refuse();
+    return false;
   }
 
   // Texts holding characters an XML 1.0 file cannot carry (written by an older
@@ -302,12 +299,11 @@ bool LoadAlbum(const QString& sSrc) {
   bool built = true;
   trap(11, [&] { built = BuildPageThumbs(); });
   // A build that could not be completed has closed the album and said why.
-  if (!built) return refuse();
+  if (!built) return false;
   trap(12, [&] { CallUp(Up().SelectPageSlot, 1); });
   SetCurPage(1);
   trap(14, [&] { CallUp(Up().ArrangePages); });
   trap(15, [&] { CallUp(Up().RefreshThumbs); });
-  CallUp(Up().NotBusy);
   return true;
 }
 

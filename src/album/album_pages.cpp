@@ -7,6 +7,7 @@
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "platform/forms/busy.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -38,7 +39,7 @@ void AddPages(int iNumber) {
   vb::Trap trap(QStringLiteral("frmBrenvix:AddPages"));
   AlbumState& st = Album();
   const ProductSpecs& product = Product();
-  CallUp(Up().Busy);
+  vb::BusyScope busy;
   const int oldCount = product.PageCount;
   vb::XmlNode root = st.oDOM.root();
   const QString rootBg = root.attr(QStringLiteral("BACKGROUND"));
@@ -81,12 +82,11 @@ void AddPages(int iNumber) {
   });
   trap(10, [&] { Plan().ReDimPicFiles(Product().PageCount * PicSlots()); });
   CallUp(Up().SetPageTabCaption, QString());
-  CallUp(Up().NotBusy);
 }
 
 void DeletePages(int iNumber) {
   vb::Trap trap(QStringLiteral("frmBrenvix:DeletePages"));
-  CallUp(Up().Busy);
+  vb::BusyScope busy;
   const int oldCount = Product().PageCount;
   const int firstGone = oldCount - iNumber + 1;
   vb::XmlNode root = Album().oDOM.root();
@@ -102,7 +102,6 @@ void DeletePages(int iNumber) {
   trap(8, [&] { Plan().ReDimPicFiles(Product().PageCount * PicSlots()); });
   trap(9, [&] { CallUp(Up().ArrangePages); });
   CallUp(Up().SetPageTabCaption, QString());
-  CallUp(Up().NotBusy);
 }
 
 bool CheckEmptyPage(const vb::XmlNode& page) {

@@ -43,8 +43,6 @@ class Shape;
 
 struct UpCalls {
   // ---- The main window's form (mainform::MainForm) ----
-  std::function<void()> Busy;                             // MainForm::Busy
-  std::function<void()> NotBusy;                          // MainForm::NotBusy
   std::function<void(const QString&)> CaptionChanged;     // the window title: MainForm::setWindowTitle
   std::function<void(bool)> SetChangePagesEnabled;        // MainForm::mnu("mnuChangePages")
   std::function<void()> SelectFirstTab;                   // MainForm::SelectTab(1)

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "album/album_file.h"
@@ -22,7 +23,6 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
-#include "mainform/main_form.h"
 #include "overview/miniatures.h"
 #include "overview/page_model.h"
 #include "picture/frm_picture_processor.h"
@@ -92,9 +92,10 @@ void RunBatch(const char* procedure,
   const QString folder = Folder();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   QStringList names;
-  mainform::Busy();
-  t(3, [&] { collect(folder, names); });
-  mainform::NotBusy();
+  {
+    vb::BusyScope busy;
+    t(3, [&] { collect(folder, names); });
+  }
   FillEmptyBoxes(folder, names, procedure);
 }
 
@@ -141,7 +142,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
   if (empty.empty()) return;
 
   ReturnBigBuffersWhenFreed();
-  mainform::Busy();
+  std::optional<vb::BusyScope> busy(std::in_place);  // until the run is saved, before its report
   Batch().BatchRunning = true;
   const int boxes = std::min(int(empty.size()), int(names.size()));
   QStringList unreadable, lowRes;
@@ -306,7 +307,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
   overview::WriteMiniatureCache();
   CallUp(Up().RefreshThumbs);
   ReturnFreedMemory();
-  mainform::NotBusy();
+  busy.reset();
   if (storeFailed || (unreadable.isEmpty() && lowRes.isEmpty())) return;
   QString msg;
   if (!unreadable.isEmpty())

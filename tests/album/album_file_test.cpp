@@ -10,6 +10,7 @@
 #include "album/cls_crc.h"
 #include "album_test_util.h"
 #include "common/tiny_disk.h"
+#include "platform/forms/busy.h"
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -320,20 +321,17 @@ TEST(AlbumFile, ABuildThatClosedTheAlbumEndsTheLoad) {
   const QString path = PlaceFixture("indented.aml", "Trip");
   std::vector<QString> calls;
   Up().CreatePageThumbs = [&] {
-    calls.push_back("build");
+    calls.push_back(vb::IsBusy() ? "build while busy" : "build");
     Album().oDOM.clear();  // the overview closes what it could not show
     Album().CurPage = 0;
     return false;
   };
   Up().SelectPageSlot = [&](int) { calls.push_back("select"); };
   Up().ArrangePages = [&] { calls.push_back("arrange"); };
-  int busy = 0;
-  Up().Busy = [&] { ++busy; };
-  Up().NotBusy = [&] { --busy; };
   EXPECT_FALSE(LoadAlbum(path));
-  EXPECT_EQ(calls, std::vector<QString>{"build"});
+  EXPECT_EQ(calls, std::vector<QString>{"build while busy"});
   EXPECT_EQ(Album().CurPage, 0);
-  EXPECT_EQ(busy, 0);
+  EXPECT_FALSE(vb::IsBusy());
 }
 
 TEST(AlbumFile, AcceptedVersionsAndFilesWithoutRecord) {
