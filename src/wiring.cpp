@@ -74,8 +74,6 @@ void WireProgram() {
   UpCalls& up = Up();
 
   // The main window's form.
-  up.Busy = mainform::Busy;
-  up.NotBusy = mainform::NotBusy;
   up.CaptionChanged = [](const QString& c) { OnForm([&](mainform::MainForm& w) { w.setWindowTitle(c); }); };
 
   // The overview.

@@ -44,8 +44,6 @@ class Shape;
 
 struct UpCalls {
   // ---- The main window's form (mainform::MainForm) ----
-  std::function<void()> Busy;                             // MainForm::Busy
-  std::function<void()> NotBusy;                          // MainForm::NotBusy
   // The album's caption changed (named, or its change mark set or removed by any edit):
   // the window title follows.                           MainForm::setWindowTitle
   std::function<void(const QString&)> CaptionChanged;

@@ -1,6 +1,5 @@
 #include "decor/frm_background.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -23,6 +22,7 @@
 #include "pageview/grid.h"
 #include "picture/cls_resolution.h"
 #include "picture/frm_picture_processor.h"
+#include "platform/forms/busy.h"
 #include "platform/forms/control.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/exif_orientation.h"
@@ -208,7 +208,7 @@ void frmBackground::RefreshThumbs() {
   vb::Trap t("frmBackground:RefreshThumbs");
   const QString folder = ListFolder();
   if (!vb::FolderExists(folder)) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  vb::BusyScope busy;
   vb::Trap::Quiet([&] {
     if (!IkThumb2->CacheFile().isEmpty()) IkThumb2->WriteCache();
   });
@@ -219,17 +219,6 @@ void frmBackground::RefreshThumbs() {
     IkThumb2->ReadFolder();
     IkThumb2->MakeThumbs();
   });
-  QApplication::restoreOverrideCursor();
-}
-
-void frmBackground::Busy() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  setEnabled(false);
-}
-
-void frmBackground::NotBusy() {
-  setEnabled(true);
-  QApplication::restoreOverrideCursor();
 }
 
 void frmBackground::IkThumb2_MouseDown(int button) {
@@ -350,41 +339,43 @@ void frmBackground::cmdOK_Click() {
     Unload();
     return;
   }
-  Busy();
-  const bool versos = !album::Product().VersoFolder.isEmpty();
-  const bool all = !forAll_ && chkAll->Value() == vb::vbChecked;
-  const int page = page_;
-  const QString name = IkThumb2->SelectedFile();
-  t(3, [&] {
-    if (name.isEmpty() || !picture) return;
-    if (forAll_)
-      versos ? SetAllRectoBackgrounds(name) : SetAllBackgrounds(name);
-    else if (!all)
-      SetBackground(name, page);
-    else if (!versos)
-      SetAllBackgrounds(name);
-    else
-      page % 2 == 1 ? SetAllRectoBackgrounds(name) : SetAllVersoBackgrounds(name);
-  });
-  t(4, [&] {
-    if (!colour) return;
-    const QString c = VB2RGB(cmdPaperColor->BackColor());
-    if (forAll_)
-      versos ? SetAllRectoPaperColors(c) : SetAllPaperColors(c);
-    else if (!all)
-      SetPaperColor(c, page);
-    else if (!versos)
-      SetAllPaperColors(c);
-    else
-      page % 2 == 1 ? SetAllRectoPaperColors(c) : SetAllVersoPaperColors(c);
-  });
-  t(5, [&] {
-    overview::PageModel& m = overview::Model();
-    if (page >= 1 && m.frmPage.IsLoaded(page)) m.frmPage(page).Cls();
-    if (album::PageShownLarge() != 0 && Up().RunSettings && Up().RunSettings().GridOn)
-      pageview::DrawGrid(Up().RunSettings().GridSizePx);
-  });
-  NotBusy();
+  {
+    // The dialog takes no input meanwhile.
+    vb::BusyScope busy([this](bool on) { setEnabled(!on); });
+    const bool versos = !album::Product().VersoFolder.isEmpty();
+    const bool all = !forAll_ && chkAll->Value() == vb::vbChecked;
+    const int page = page_;
+    const QString name = IkThumb2->SelectedFile();
+    t(3, [&] {
+      if (name.isEmpty() || !picture) return;
+      if (forAll_)
+        versos ? SetAllRectoBackgrounds(name) : SetAllBackgrounds(name);
+      else if (!all)
+        SetBackground(name, page);
+      else if (!versos)
+        SetAllBackgrounds(name);
+      else
+        page % 2 == 1 ? SetAllRectoBackgrounds(name) : SetAllVersoBackgrounds(name);
+    });
+    t(4, [&] {
+      if (!colour) return;
+      const QString c = VB2RGB(cmdPaperColor->BackColor());
+      if (forAll_)
+        versos ? SetAllRectoPaperColors(c) : SetAllPaperColors(c);
+      else if (!all)
+        SetPaperColor(c, page);
+      else if (!versos)
+        SetAllPaperColors(c);
+      else
+        page % 2 == 1 ? SetAllRectoPaperColors(c) : SetAllVersoPaperColors(c);
+    });
+    t(5, [&] {
+      overview::PageModel& m = overview::Model();
+      if (page >= 1 && m.frmPage.IsLoaded(page)) m.frmPage(page).Cls();
+      if (album::PageShownLarge() != 0 && Up().RunSettings && Up().RunSettings().GridOn)
+        pageview::DrawGrid(Up().RunSettings().GridSizePx);
+    });
+  }
   t(6, [&] { Unload(); });
 }
 

@@ -32,8 +32,6 @@ class frmBackground : public vb::Form {
   void Form_Unload(int& Cancel) override;
   // Points the thumbnail list at the library folder of the dialog's page.
   void RefreshThumbs();
-  void Busy();
-  void NotBusy();
   void IkThumb2_MouseDown(int button);
   void chkBackground_Click();
   void chkPaperColor_Click();

@@ -294,14 +294,6 @@ bool MainForm::IsBusy() const {
   return vb::IsBusy();
 }
 
-void MainForm::Busy() {
-  vb::Busy();
-}
-
-void MainForm::NotBusy() {
-  vb::NotBusy();
-}
-
 void MainForm::ShowBusy(bool busy) {
   vb::Trap t(busy ? "frmBrenvix:Busy" : "frmBrenvix:NotBusy");
   t(2, [&] {
@@ -360,14 +352,6 @@ bool FormLoaded() {
 
 void DestroyForm() {
   delete g_form;
-}
-
-void Busy() {
-  if (g_form) g_form->Busy();
-}
-
-void NotBusy() {
-  if (g_form) g_form->NotBusy();
 }
 
 void SelectFirstTab() {

@@ -57,10 +57,8 @@ class MainForm : public QWidget {
   QString SelectedTabKey() const;
   void SelectTab(int index);  // 1 or 2
 
-  // ---- Busy state (the program's one, vb::Busy; the window shows it) ----
+  // ---- Busy state (the program's one, vb::BusyScope; the window shows it) ----
   bool IsBusy() const;
-  void Busy();
-  void NotBusy();
   // Runs a command unless another one is under way (busy state or shut-down).
   void RunCommand(const std::function<void()>& command);
   // The album items and buttons that exist only with an album: enable or disable.
@@ -100,10 +98,7 @@ bool FormLoaded();
 // Destroys the form (the next Form() starts afresh).
 void DestroyForm();
 
-// The busy state, the overview's tab selected, and the page tab's caption: on the
-// form, when it exists.
-void Busy();
-void NotBusy();
+// The overview's tab selected, and the page tab's caption: on the form, when it exists.
 void SelectFirstTab();
 void SetPageTabCaption(const QString& caption);
 

@@ -16,6 +16,7 @@
 #include "order/frm_order.h"
 #include "order/order_rules.h"
 #include "overview/miniatures.h"
+#include "platform/forms/busy.h"
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -144,11 +145,7 @@ void mnuOrderCD_Click(wizard::frmWizard& w) {
 
 void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   vb::Trap t("frmWizard:mnuJoinAlbums_Click");
-  w.Busy();
-  struct NotBusy {
-    wizard::frmWizard& w;
-    ~NotBusy() { w.NotBusy(); }
-  } notBusy{w};
+  vb::BusyScope busy([&w](bool on) { w.ShowBusy(on); });
   const QStringList names = w.SelectedAlbums();
   if (names.size() < 2) return;
   const QString dir = album::Album().AlbumsDir;

@@ -1,6 +1,5 @@
 #include "order/frm_order.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include "order/frm_progress_ftp.h"
 #include "order/order_cd.h"
 #include "order/order_rules.h"
+#include "platform/forms/busy.h"
 #include "platform/forms/title_bar.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -124,20 +124,9 @@ void OrderDialog::SetFieldsEnabled(bool on) {
     w->setEnabled(on);
 }
 
-void OrderDialog::Busy() {
-  vb::Trap t(Name() + ":Busy");
-  t(1, [&] {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SetFieldsEnabled(false);
-  });
-}
-
-void OrderDialog::NotBusy() {
-  vb::Trap t(Name() + ":NotBusy");
-  t(1, [&] {
-    SetFieldsEnabled(true);
-    QApplication::restoreOverrideCursor();
-  });
+void OrderDialog::ShowBusy(bool busy) {
+  vb::Trap t(Name() + (busy ? ":Busy" : ":NotBusy"));
+  t(1, [&] { SetFieldsEnabled(!busy); });
 }
 
 frmOrderInternet::frmOrderInternet() : OrderDialog(QStringLiteral("frmOrderInternet"), 4095) {}
@@ -158,12 +147,13 @@ void frmOrderInternet::cmdOK_Click() {
   OrderLast = txtLast->Text();
   OrderMail = txtMail->Text();
   if (!CheckFields({OrderFirst, OrderLast, OrderMail})) return;
-  t(1, [&] { Busy(); });
+  // Busy until the order is done; the dialog is gone by then.
+  vb::BusyScope busy;
+  t(1, [&] { ShowBusy(true); });
   t(2, [&] { SaveCustomerDetails({OrderFirst, OrderLast, OrderMail}); });
   const QString first = OrderFirst, last = OrderLast, mail = OrderMail.toLower();
   t(3, [&] { Unload(); });
   t(4, [&] { FTPAlbum(CurrentOrder(), first, last, mail); });
-  QApplication::restoreOverrideCursor();
 }
 
 frmOrderCD::frmOrderCD() : OrderDialog(QStringLiteral("frmOrderCD"), 4575) {}
@@ -182,16 +172,15 @@ void frmOrderCD::cmdOK_Click() {
   vb::Trap t("frmOrderCD:cmdOK_Click");
   const CustomerDetails d{txtFirst->Text(), txtLast->Text(), txtMail->Text()};
   if (!CheckFields(d)) return;
-  t(1, [&] { Busy(); });
-  t(2, [&] { SaveCustomerDetails(d); });
-  bool written = false;
-  t(3, [&] { written = WriteCdOrder(CurrentOrder(), d); });
-  t(10, [&] { Hide(); });
-  if (written) t(11, [&] { ShowCdOrderDone(); });
-  t(12, [&] {
-    NotBusy();
-    Unload();
-  });
+  {
+    vb::BusyScope busy([this](bool on) { ShowBusy(on); });
+    t(2, [&] { SaveCustomerDetails(d); });
+    bool written = false;
+    t(3, [&] { written = WriteCdOrder(CurrentOrder(), d); });
+    t(10, [&] { Hide(); });
+    if (written) t(11, [&] { ShowCdOrderDone(); });
+  }
+  t(12, [&] { Unload(); });
 }
 
 void ShowOrderInternet(const OrderAlbum& album) {

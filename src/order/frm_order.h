@@ -19,8 +19,8 @@ class OrderDialog : public vb::Form {
   void Form_Load() override;
   virtual void cmdOK_Click() = 0;
   void cmdCancel_Click();
-  void Busy();
-  void NotBusy();
+  // The fields and buttons disabled while the order is under way (true), enabled again.
+  void ShowBusy(bool busy);
 
  protected:
   // The field check; false after its box was shown and the focus moved.

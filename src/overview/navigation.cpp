@@ -8,6 +8,7 @@
 #include "overview/overview.h"
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
+#include "platform/forms/busy.h"
 #include "platform/vb_error.h"
 
 namespace overview {
@@ -63,9 +64,9 @@ void LastPage() {
 
 void ChangePage(int oldPage, int newPage) {
   vb::Trap t(QStringLiteral("frmBrenvix:ChangePage"));
+  vb::BusyScope busy;
   g_changing = true;
   mainform::MainForm& w = mainform::Form();
-  t(1, [&] { w.Busy(); });
   t(2, [&] {
     w.picSlidePage->hide();
     w.picSlideStyle->hide();
@@ -84,7 +85,6 @@ void ChangePage(int oldPage, int newPage) {
     w.picSlidePage->show();
   });
   t(6, [&] { w.picSlidePage->setFocus(); });
-  t(7, [&] { w.NotBusy(); });
   g_changing = false;
 }
 

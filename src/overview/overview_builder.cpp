@@ -76,7 +76,6 @@ void CloseAlbum(PageModel& m) {
   vb::Trap::Quiet([&] { w.SetAlbumCommandsEnabled(false); });
   if (ProgressWindowLoaded()) ProgressWindow().Hide();
   w.picSlidePage->show();
-  w.NotBusy();
 }
 
 struct PageBackground {
@@ -129,7 +128,6 @@ void Prepare(BuildState& bs) {
   mainform::MainForm& w = bs.w;
   const album::ProductSpecs& pr = bs.pr;
   PageModel& m = bs.m;
-  t(1, [&] { w.Busy(); });
   t(2, [&] {
     const SlotButton& o = *m.optPage.Template();
     w.picSlidePage->setGeometry(0, 0, vb::RoundPx(o.Width()), vb::RoundPx(o.Height()));
@@ -150,7 +148,6 @@ void Prepare(BuildState& bs) {
     album::Plan().SlotHeight = sz.slotHeight;
   });
   t(6, [&] { styles::CreateStyleThumbs(styles::MainStrip()); });
-  t(6, [&] { w.Busy(); });  // the style strip ends the busy state it shares with us
 }
 
 // The style strip laid out, the progress window shown, a calendar's start month read.
@@ -424,7 +421,6 @@ void EnableAlbumCommands(BuildState& bs) {
       if (QAction* b = w.ToolButton(i)) b->setEnabled(true);
     w.EnableOverviewCommands(album::PageShownLarge() == 0);
   });
-  t(24, [&] { w.NotBusy(); });
 }
 
 }  // namespace
@@ -442,6 +438,7 @@ bool CreatePageThumbs() {
   } done;
 
   vb::Trap t(kProc);
+  vb::BusyScope busy;
   BuildState bs{t, mainform::Form(), album::Album(), album::Product(), Model()};
   Prepare(bs);
   bs.picSlots = album::PicSlots();

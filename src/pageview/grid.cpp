@@ -23,13 +23,12 @@ void DrawGrid(int gridSizePx) {
   if (gridSizePx < 1) return;
   vb::PictureBox* page = ShownPage();
   if (!page) return;
-  vb::Busy();
+  vb::BusyScope busy;
   const int32_t colour = vb::FromQColor(GridDotColour(vb::ToQColor(page->BackColor())));
   for (const QPoint& dot :
        GridDots(gridSizePx, page->ScaleWidth(), page->ScaleHeight(), vb::TwipsPerPixelX, vb::TwipsPerPixelY))
     page->PSet(dot.x(), dot.y(), colour);
   ReOrderPage(album::Album().CurPage);
-  vb::NotBusy();
 }
 
 void ClearGrid() {

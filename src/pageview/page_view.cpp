@@ -502,19 +502,17 @@ void TabStrip1_Click() {
     }
     if (shown) return;
     CommitHeld();
-    w.Busy();
+    vb::BusyScope busy;
     SetTab2(page);
     // The commands of the overview wait until the page goes back.
     t(1, [&] { w.EnableOverviewCommands(album::PageShownLarge() == 0); });
-    w.NotBusy();
   } else {
     if (!shown) return;
     CommitHeld();
-    w.Busy();
+    vb::BusyScope busy;
     SetTab1(album::PageShownLarge());
     if (Up().RunSettings && Up().RunSettings().ShowStyles) w.picStyles->show();
     t(2, [&] { w.EnableOverviewCommands(true); });
-    w.NotBusy();
   }
 }
 
@@ -529,9 +527,7 @@ void ResizePage() {
   if (!fit) return;  // an empty tab: keep the old scale until there is room
   RenderPass busy;
   // No key or command runs while the page is refitted.
-  mainform::MainForm& w = mainform::Form();
-  const bool wasBusy = w.IsBusy();
-  if (!wasBusy) w.Busy();
+  vb::BusyScope refitting;
   CommitHeld();
   const float ratio = fit->fResz / State().fResz;
   vb::PictureBox& frame = m.frmPage(page);
@@ -549,7 +545,6 @@ void ResizePage() {
   });
   if (State().ZoomFactor > 1) t(9, [&] { LayOutZoomWindow(frame); });
   RescaleInPlace(t, page, ratio, 10);
-  if (!wasBusy) w.NotBusy();
 }
 
 void Zoom(float f) {
@@ -558,8 +553,8 @@ void Zoom(float f) {
   overview::PageModel& m = overview::Model();
   if (page < 1 || !m.frmPage.IsLoaded(page)) return;
   RenderPass busy;
+  vb::BusyScope zooming;
   mainform::MainForm& w = mainform::Form();
-  t(1, [&] { w.Busy(); });
   t(2, [&] { CommitHeld(); });
   State().ZoomFactor *= f;
   vb::PictureBox& frame = m.frmPage(page);
@@ -572,7 +567,6 @@ void Zoom(float f) {
     }
   });
   RescaleInPlace(t, page, f, 6);
-  t(8, [&] { w.NotBusy(); });
 }
 
 void cmdZoomIn_Click() {

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <optional>
 
 #include "album/album_file.h"
 #include "album/album_state.h"
@@ -21,7 +22,6 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
-#include "mainform/main_form.h"
 #include "overview/miniatures.h"
 #include "overview/page_model.h"
 #include "picture/batch_plan.h"
@@ -76,9 +76,10 @@ void RunBatch(const char* procedure,
   const QString folder = Folder();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   QStringList names;
-  mainform::Busy();
-  t(3, [&] { collect(folder, names); });
-  mainform::NotBusy();
+  {
+    vb::BusyScope busy;
+    t(3, [&] { collect(folder, names); });
+  }
   FillEmptyBoxes(folder, names, procedure);
 }
 
@@ -319,7 +320,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
   std::vector<int> empty = EmptyBoxes();
   if (empty.empty()) return;
 
-  mainform::Busy();
+  std::optional<vb::BusyScope> busy(std::in_place);  // until the run is saved, before its report
   Batch().BatchRunning = true;
   FillRun run(folder, names, std::move(empty), t);
   {
@@ -334,7 +335,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
   overview::WriteMiniatureCache();
   CallUp(Up().RefreshThumbs);
   ReturnFreedMemory();
-  mainform::NotBusy();
+  busy.reset();
   if (run.storeFailed) return;
   const QString msg = BatchEndMessage(GetFromINI("frmBrenvix", "BatchUnreadable"), run.unreadable,
                                       GetFromINI("frmBrenvix", "BatchLowRes"), run.lowRes);

@@ -241,17 +241,18 @@ void frmPictureProcessor::EnableControls(bool on) {
     ctl->Enabled(on);
 }
 
-void frmPictureProcessor::Busy() {
-  vb::Busy();
-  EnableControls(false);
-  lblProgress->setText(Texts().frmPictureProcessor_lblProgress_Caption);
-  lblProgress->show();
-}
-
-void frmPictureProcessor::NotBusy() {
+void frmPictureProcessor::ShowIdle() {
   EnableControls(true);
   lblProgress->hide();  // it tells of work under way only
-  vb::NotBusy();
+}
+
+vb::BusyScope frmPictureProcessor::Working() {
+  return vb::BusyScope([this](bool on) {
+    if (!on) return ShowIdle();
+    EnableControls(false);
+    lblProgress->setText(Texts().frmPictureProcessor_lblProgress_Caption);
+    lblProgress->show();
+  });
 }
 
 namespace {
@@ -345,50 +346,51 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
   vb::Trap t("frmPictureProcessor:ProcessPicture");
   if (RefuseWhileInUse()) return false;
   const bool batch = Batch().BatchRunning;
-  Busy();
-  EditOnly = false;
-  Cropped = false;
-  FixedTarget = FixedPicTarget();
-  bound_ = true;
-  if (!batch) Show();
-  SourceFile = sFileName;
-  BoxIndex = lIndex;
-  const TextTable& x = Texts();
-  const album::ProductSpecs& pr = album::Product();
-  targetAlbum_ = album::Album().AlbumName.isEmpty() ? QString() : album::AlbumPath();
-  targetNode_ = {};
-  dropImage_ = nullptr;
-  if (lIndex != 0) {
-    ModeCaption = x.frmPictureProcessor_cmdOK_Caption1a;
-    ModeToolTip = x.frmPictureProcessor_cmdOK_ToolTipText1a;
-    if (lHeightTwips != 0) BoxRatio = float(double(lWidthTwips) / lHeightTwips);
-    t(5, [&] {
-      const overview::PageModel& m = overview::Model();
-      const int page = album::Album().CurPage;
-      if (m.frmPage.IsLoaded(page)) {
-        const vb::PictureBox& f = m.frmPage(page);
-        if (f.Width() != 0)
-          BoxWidthCm = float(pr.PrintWidthMM / 10.0 * lWidthTwips / (f.Width() * vb::TwipsPerPixelX));
-        if (f.Height() != 0)
-          BoxHeightCm = float(pr.PrintHeightMM / 10.0 * lHeightTwips / (f.Height() * vb::TwipsPerPixelY));
-      }
-      // The element the picture is meant for, and the empty image a drop loaded.
-      targetNode_ = album::SlotElement(FixedTarget ? "FIXED_PICTURE" : "PICTURE", lIndex,
-                                       FixedTarget ? album::kFixedPictureSlots : album::PicSlots());
-      if (!FixedTarget && m.picPage.IsLoaded(lIndex) && m.picPage(lIndex).Picture().isNull())
-        dropImage_ = &m.picPage(lIndex);
-    });
-  } else {
-    ModeCaption = x.frmPictureProcessor_cmdOK_Caption1c;
-    ModeToolTip = x.frmPictureProcessor_cmdOK_ToolTipText1c;
-    if (pr.PrintHeightMM != 0) BoxRatio = float(double(pr.PrintWidthMM) / pr.PrintHeightMM);
-    BoxWidthCm = float(pr.PrintWidthMM / 10.0);
-    BoxHeightCm = float(pr.PrintHeightMM / 10.0);
+  {
+    vb::BusyScope busy = Working();
+    EditOnly = false;
+    Cropped = false;
+    FixedTarget = FixedPicTarget();
+    bound_ = true;
+    if (!batch) Show();
+    SourceFile = sFileName;
+    BoxIndex = lIndex;
+    const TextTable& x = Texts();
+    const album::ProductSpecs& pr = album::Product();
+    targetAlbum_ = album::Album().AlbumName.isEmpty() ? QString() : album::AlbumPath();
+    targetNode_ = {};
+    dropImage_ = nullptr;
+    if (lIndex != 0) {
+      ModeCaption = x.frmPictureProcessor_cmdOK_Caption1a;
+      ModeToolTip = x.frmPictureProcessor_cmdOK_ToolTipText1a;
+      if (lHeightTwips != 0) BoxRatio = float(double(lWidthTwips) / lHeightTwips);
+      t(5, [&] {
+        const overview::PageModel& m = overview::Model();
+        const int page = album::Album().CurPage;
+        if (m.frmPage.IsLoaded(page)) {
+          const vb::PictureBox& f = m.frmPage(page);
+          if (f.Width() != 0)
+            BoxWidthCm = float(pr.PrintWidthMM / 10.0 * lWidthTwips / (f.Width() * vb::TwipsPerPixelX));
+          if (f.Height() != 0)
+            BoxHeightCm = float(pr.PrintHeightMM / 10.0 * lHeightTwips / (f.Height() * vb::TwipsPerPixelY));
+        }
+        // The element the picture is meant for, and the empty image a drop loaded.
+        targetNode_ = album::SlotElement(FixedTarget ? "FIXED_PICTURE" : "PICTURE", lIndex,
+                                         FixedTarget ? album::kFixedPictureSlots : album::PicSlots());
+        if (!FixedTarget && m.picPage.IsLoaded(lIndex) && m.picPage(lIndex).Picture().isNull())
+          dropImage_ = &m.picPage(lIndex);
+      });
+    } else {
+      ModeCaption = x.frmPictureProcessor_cmdOK_Caption1c;
+      ModeToolTip = x.frmPictureProcessor_cmdOK_ToolTipText1c;
+      if (pr.PrintHeightMM != 0) BoxRatio = float(double(pr.PrintWidthMM) / pr.PrintHeightMM);
+      BoxWidthCm = float(pr.PrintWidthMM / 10.0);
+      BoxHeightCm = float(pr.PrintHeightMM / 10.0);
+    }
+    LoadFile(sFileName);
+    SetOK(ModeCaption, ModeToolTip);
+    SetCaptionSize();
   }
-  LoadFile(sFileName);
-  SetOK(ModeCaption, ModeToolTip);
-  SetCaptionSize();
-  NotBusy();
   if (PixHeight != 0) PicRatio = float(double(PixWidth) / PixHeight);
   if (BoxRatio != 0) IkDisp1->Aspect(1.0 / BoxRatio);
   ShowRectangle();
@@ -406,7 +408,7 @@ bool frmPictureProcessor::ProcessBackground(const QString& sFileName,
 
 bool frmPictureProcessor::EditPicture(const QString& sFileName) {
   if (RefuseWhileInUse()) return false;
-  Busy();
+  vb::BusyScope busy = Working();
   EditOnly = true;
   bound_ = true;
   targetAlbum_.clear();
@@ -420,54 +422,60 @@ bool frmPictureProcessor::EditPicture(const QString& sFileName) {
   const bool ok = LoadFile(sFileName);
   SetOK(ModeCaption, ModeToolTip);
   SetCaptionSize();
-  NotBusy();
   return ok;
 }
 
 void frmPictureProcessor::cmdOK_Click() {
   vb::Trap t("frmPictureProcessor:cmdOK_Click");
-  Busy();
   const TextTable& x = Texts();
   const QString cap = cmdOK->Caption();
   if (cap == x.frmPictureProcessor_cmdOK_Caption1a) {
-    t(1, [&] { Fit(0); });
-    NotBusy();
+    {
+      vb::BusyScope busy = Working();
+      t(1, [&] { Fit(0); });
+    }
     Unload();
   } else if (cap == x.frmPictureProcessor_cmdOK_Caption1b) {
-    // Written in place only when a picture is shown, and atomically: a failed write
-    // leaves the original whole.
-    bool saved = false;
-    t(2, [&] {
-      if (IkDisp1->Image().isNull()) return;
-      saved = imaging::SaveAsJpeg(IkDisp1->Image(), fileName_, 95);
-      if (!saved) vb::MsgBox("Error saving JPEG file '" + fileName_ + "'.", vb::vbCritical, x.AppName);
-    });
-    t(3, [&] {
-      if (Up().CurrentFolder) CallUp(Up().CreatePicThumbs, Up().CurrentFolder());
-    });
-    NotBusy();
+    {
+      vb::BusyScope busy = Working();
+      // Written in place only when a picture is shown, and atomically: a failed write
+      // leaves the original whole.
+      bool saved = false;
+      t(2, [&] {
+        if (IkDisp1->Image().isNull()) return;
+        saved = imaging::SaveAsJpeg(IkDisp1->Image(), fileName_, 95);
+        if (!saved) vb::MsgBox("Error saving JPEG file '" + fileName_ + "'.", vb::vbCritical, x.AppName);
+      });
+      t(3, [&] {
+        if (Up().CurrentFolder) CallUp(Up().CreatePicThumbs, Up().CurrentFolder());
+      });
+    }
     Unload();
   } else if (cap == x.frmPictureProcessor_cmdOK_Caption1c) {
     bool stored = false;
-    t(4, [&] { stored = !AddBackground(IkDisp1->Image(), album::Album().CurPage).isEmpty(); });
-    NotBusy();
+    {
+      vb::BusyScope busy = Working();
+      t(4, [&] { stored = !AddBackground(IkDisp1->Image(), album::Album().CurPage).isEmpty(); });
+    }
     const auto done = std::exchange(backgroundDone_, {});
     Unload();
     if (done) done(stored ? BackgroundEnd::Stored : BackgroundEnd::NotStored);
   } else if (cap == x.frmPictureProcessor_cmdOK_Caption2) {
     const Selection s = IkDisp1->Sel();
     if (s.empty()) {
-      NotBusy();
+      ShowIdle();
       return;
     }
-    // The selection is held inside the picture before the cut.
-    const QRect area = QRect(QPoint(std::max(0, s.left), std::max(0, s.top)),
-                             QPoint(std::min(PixWidth, s.right) - 1, std::min(PixHeight, s.bottom) - 1));
-    RunOp([&](QImage& img, const imaging::OpControl& c) { return imaging::Crop(img, area, c); });
-    SetCaptionSize();
-    Cropped = true;
-    IkDisp1->ClearSel();
-    NotBusy();
+    {
+      vb::BusyScope busy = Working();
+      // The selection is held inside the picture before the cut.
+      const QRect area = QRect(QPoint(std::max(0, s.left), std::max(0, s.top)),
+                               QPoint(std::min(PixWidth, s.right) - 1, std::min(PixHeight, s.bottom) - 1));
+      RunOp([&](QImage& img, const imaging::OpControl& c) { return imaging::Crop(img, area, c); });
+      SetCaptionSize();
+      Cropped = true;
+      IkDisp1->ClearSel();
+    }
     if (EditOnly) {
       SetOK(x.frmPictureProcessor_cmdOK_Caption1b, x.frmPictureProcessor_cmdOK_ToolTipText1b);
     } else {
@@ -476,7 +484,7 @@ void frmPictureProcessor::cmdOK_Click() {
       AspectDone = true;
     }
   } else {
-    NotBusy();
+    ShowIdle();
   }
 }
 
@@ -525,27 +533,28 @@ void frmPictureProcessor::ProposalAgain() {
 
 void frmPictureProcessor::PictureCommand(int which) {
   vb::Trap t("frmPictureProcessor:PictureCommand");
-  Busy();
-  RunOp([which](QImage& img, const imaging::OpControl& c) {
-    switch (which) {
-      case 0:
-        return imaging::Mirror(img, true, c);
-      case 1:
-        return imaging::Mirror(img, false, c);
-      case 2:
-        return imaging::ToneCurve(img, kCurveIn, {255, 192, 128, 64, 0}, c);
-      case 3:
-        return imaging::Sepia(img, c);
-      case 4:
-        return imaging::Greyscale(img, c);
-      case 5:
-        return imaging::TurnQuarter(img, true, c);
-      default:
-        return imaging::TurnQuarter(img, false, c);
-    }
-  });
-  if (which >= 5) SetCaptionSize();
-  NotBusy();
+  {
+    vb::BusyScope busy = Working();
+    RunOp([which](QImage& img, const imaging::OpControl& c) {
+      switch (which) {
+        case 0:
+          return imaging::Mirror(img, true, c);
+        case 1:
+          return imaging::Mirror(img, false, c);
+        case 2:
+          return imaging::ToneCurve(img, kCurveIn, {255, 192, 128, 64, 0}, c);
+        case 3:
+          return imaging::Sepia(img, c);
+        case 4:
+          return imaging::Greyscale(img, c);
+        case 5:
+          return imaging::TurnQuarter(img, true, c);
+        default:
+          return imaging::TurnQuarter(img, false, c);
+      }
+    });
+    if (which >= 5) SetCaptionSize();
+  }
   if (which >= 5 && !EditOnly && Cropped) {
     // A turn after the crop may leave the picture without the target's shape: the crop
     // is then proposed again, rather than the turned picture stretched into the box; a
@@ -565,34 +574,35 @@ void frmPictureProcessor::cmdReload_Click() {
   HScrollContrast->Value(0);
   Reloading = false;
   BrightnessLast = ContrastLast = 0;
-  Busy();
-  ++running_;
-  t(3, [&] {
-    if (fileName_.isEmpty()) return;
-    // A file that cannot be read again is reported; the edited picture stays.
-    vb::Trap reload("modImageKit:ReloadImage");
-    reload(1, [&] {
-      QImage img;
-      if (!imaging::LoadImageFile(fileName_, img))
-        vb::Raise(QFileInfo::exists(fileName_) ? vb::ErrInvalidPicture : vb::ErrFileNotFound);
-      unadjusted_ = std::move(img);
-      unadjustedPristine_ = true;
+  {
+    vb::BusyScope busy = Working();
+    ++running_;
+    t(3, [&] {
+      if (fileName_.isEmpty()) return;
+      // A file that cannot be read again is reported; the edited picture stays.
+      vb::Trap reload("modImageKit:ReloadImage");
+      reload(1, [&] {
+        QImage img;
+        if (!imaging::LoadImageFile(fileName_, img))
+          vb::Raise(QFileInfo::exists(fileName_) ? vb::ErrInvalidPicture : vb::ErrFileNotFound);
+        unadjusted_ = std::move(img);
+        unadjustedPristine_ = true;
+      });
     });
-  });
-  ShowAdjusted({});  // the sliders are back at 0 even when the file could not be read
-  --running_;
-  PixWidth = IkDisp1->Image().width();
-  PixHeight = IkDisp1->Image().height();
-  const TextTable& x = Texts();
-  FrmBrightness->setTitle(x.frmPictureProcessor_FrmBrightness_Caption + " (50%)");
-  FrmContrast->setTitle(x.frmPictureProcessor_FrmContrast_Caption + " (50%)");
-  SetOK(ModeCaption, ModeToolTip);
-  SetCaptionSize();
-  cmdRedEye->Caption(x.frmPictureProcessor_cmdRedEye_Caption1);
-  cmdRedEye->ToolTipText(x.frmPictureProcessor_cmdRedEye_ToolTipText1);
-  IkDisp1->SelColor(65535);
-  IkDisp1->SelLook(255);
-  NotBusy();
+    ShowAdjusted({});  // the sliders are back at 0 even when the file could not be read
+    --running_;
+    PixWidth = IkDisp1->Image().width();
+    PixHeight = IkDisp1->Image().height();
+    const TextTable& x = Texts();
+    FrmBrightness->setTitle(x.frmPictureProcessor_FrmBrightness_Caption + " (50%)");
+    FrmContrast->setTitle(x.frmPictureProcessor_FrmContrast_Caption + " (50%)");
+    SetOK(ModeCaption, ModeToolTip);
+    SetCaptionSize();
+    cmdRedEye->Caption(x.frmPictureProcessor_cmdRedEye_Caption1);
+    cmdRedEye->ToolTipText(x.frmPictureProcessor_cmdRedEye_ToolTipText1);
+    IkDisp1->SelColor(65535);
+    IkDisp1->SelLook(255);
+  }
   if (!EditOnly) {
     if (BoxRatio != 0) IkDisp1->Aspect(1.0 / BoxRatio);
     ShowRectangle();
@@ -616,11 +626,12 @@ void frmPictureProcessor::cmdRedEye_Click() {
       ctl->Enabled(false);
     return;
   }
-  Busy();
-  const Selection s = IkDisp1->Sel();
-  const QRect area(QPoint(s.left, s.top), QPoint(s.right - 1, s.bottom - 1));
-  RunOp([&](QImage& img, const imaging::OpControl& c) { return imaging::RedEye(img, area, c); });
-  NotBusy();
+  {
+    vb::BusyScope busy = Working();
+    const Selection s = IkDisp1->Sel();
+    const QRect area(QPoint(s.left, s.top), QPoint(s.right - 1, s.bottom - 1));
+    RunOp([&](QImage& img, const imaging::OpControl& c) { return imaging::RedEye(img, area, c); });
+  }
   IkDisp1->ClearSel();
   IkDisp1->SelColor(65535);
   IkDisp1->SelLook(255);
@@ -645,18 +656,19 @@ void frmPictureProcessor::SliderChange(bool brightness) {
   if (Reloading) return;
   vb::Trap t(brightness ? "frmPictureProcessor:HScrollBrightness_Change"
                         : "frmPictureProcessor:HScrollContrast_Change");
-  Busy();
-  SliderScroll(brightness);
-  vb::HScrollBar* bar = brightness ? HScrollBrightness : HScrollContrast;
-  (brightness ? BrightnessLast : ContrastLast) = bar->Value();
-  // Both present values applied once to the picture before the sliders, so that a
-  // move back undoes what a move there clipped.
-  ++running_;
-  imaging::OpControl ctl;
-  ctl.progress = [this](int p) { Progress(p); };
-  ShowAdjusted(ctl);
-  --running_;
-  NotBusy();
+  {
+    vb::BusyScope busy = Working();
+    SliderScroll(brightness);
+    vb::HScrollBar* bar = brightness ? HScrollBrightness : HScrollContrast;
+    (brightness ? BrightnessLast : ContrastLast) = bar->Value();
+    // Both present values applied once to the picture before the sliders, so that a
+    // move back undoes what a move there clipped.
+    ++running_;
+    imaging::OpControl ctl;
+    ctl.progress = [this](int p) { Progress(p); };
+    ShowAdjusted(ctl);
+    --running_;
+  }
   ProposalAgain();
 }
 
@@ -730,7 +742,7 @@ void frmPictureProcessor::IkDisp1_MouseUpImage() {
     return;
   }
   if (!empty) return;
-  NotBusy();
+  ShowIdle();
   cmdRedEye->Caption(Texts().frmPictureProcessor_cmdRedEye_Caption1);
   cmdRedEye->ToolTipText(Texts().frmPictureProcessor_cmdRedEye_ToolTipText1);
   IkDisp1->SelColor(65535);

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "picture/fit_rules.h"
+#include "platform/forms/busy.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/forms/inputs.h"
@@ -123,8 +124,10 @@ class frmPictureProcessor : public vb::Form {
 
  private:
   void EnableControls(bool on);  // every command button and slider
-  void Busy();
-  void NotBusy();
+  // The program busy while it lives, the window's commands disabled and the progress
+  // label shown meanwhile.
+  vb::BusyScope Working();
+  void ShowIdle();  // the commands enabled, the progress label hidden
   bool LoadFile(const QString& path);
   void SetCaptionSize();
   void SetOK(const QString& caption, const QString& tip);

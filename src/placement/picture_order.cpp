@@ -7,10 +7,10 @@
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
 #include "app/upcalls.h"
-#include "mainform/main_form.h"
 #include "overview/page_model.h"
 #include "pageview/stacking.h"
 #include "placement/current_element.h"
+#include "platform/forms/busy.h"
 #include "platform/vb_error.h"
 
 namespace placement {
@@ -116,16 +116,14 @@ void Fig2Back(int i) {
 
 void mnuFig2Front_Click() {
   vb::Trap t("frmBrenvix:mnuFig2Front_Click");
-  t(1, [] { mainform::Busy(); });
+  vb::BusyScope busy;
   t(2, [] { Fig2Front(Cur().CurPicIndex); });
-  t(3, [] { mainform::NotBusy(); });
 }
 
 void mnuFig2Back_Click() {
   vb::Trap t("frmBrenvix:mnuFig2Back_Click");
-  t(1, [] { mainform::Busy(); });
+  vb::BusyScope busy;
   t(2, [] { Fig2Back(Cur().CurPicIndex); });
-  t(3, [] { mainform::NotBusy(); });
 }
 
 }  // namespace placement

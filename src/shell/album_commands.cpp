@@ -10,6 +10,7 @@
 #include "decor/frm_background.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
+#include "platform/forms/busy.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
@@ -36,14 +37,11 @@ void ShowOverviewTab() {
 }
 
 // An opened album's folder is a folder change like a click: the thumbnail list and
-// "LastMap" follow the tree. The list's own busy spell must not end the load's.
+// "LastMap" follow the tree.
 void ShowPictureFolder(const QString& folder) {
   if (!MainWindowLoaded()) return;
-  frmBrenvix& w = MainWindow();
   SetCurrentFolder(folder);
-  const bool busy = w.IsBusy();
   Browser().FT1_FolderClick();
-  if (busy && !w.IsBusy()) w.Busy();
 }
 
 }  // namespace
@@ -66,7 +64,7 @@ bool ShowOpenedAlbum() {
 bool OpenAlbumFile(const QString& path) {
   vb::Trap t("frmBrenvix:OpenAlbum");
   t(3, [&] { ShowOverviewTab(); });
-  mainform::Busy();
+  vb::BusyScope busy;
   const album::LoadOutcome loaded = album::LoadAlbum(path, overview::CheckAlbumShape);
   bool shown = false;
   if (loaded.loaded()) {
@@ -75,7 +73,6 @@ bool OpenAlbumFile(const QString& path) {
     });
     shown = ShowOpenedAlbum();
   }
-  mainform::NotBusy();
   return shown;
 }
 
@@ -107,7 +104,7 @@ void MakeNewAlbum(const QString& name) {
 
 void ShowPagesAdded(const album::PagesOutcome& added) {
   vb::Trap t("frmBrenvix:AddPages");
-  mainform::Busy();
+  vb::BusyScope busy;
   const album::ProductSpecs& product = album::Product();
   const int styles = styles::Styles().StyleCount;
   const QString word = Texts().modGlobal_sPage;
@@ -132,19 +129,17 @@ void ShowPagesAdded(const album::PagesOutcome& added) {
   });
   t(10, [&] { album::Plan().ReDimPicFiles(album::Product().PageCount * album::PicSlots()); });
   mainform::SetPageTabCaption(QString());
-  mainform::NotBusy();
 }
 
 void ShowPagesRemoved(const album::PagesOutcome& removed) {
   if (!removed.any()) return;
   vb::Trap t("frmBrenvix:DeletePages");
-  mainform::Busy();
+  vb::BusyScope busy;
   t(4, [&] { overview::UnloadPageControls(removed.first, removed.last); });
   t(7, [&] { album::Product().PageCount = overview::PageSlotCount(); });
   t(8, [&] { album::Plan().ReDimPicFiles(album::Product().PageCount * album::PicSlots()); });
   t(9, [&] { ArrangeShownPages(); });
   mainform::SetPageTabCaption(QString());
-  mainform::NotBusy();
 }
 
 }  // namespace shell

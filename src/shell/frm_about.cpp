@@ -40,13 +40,7 @@ constexpr int kInfoHeight = 1215;
 // window events while it waits).
 template <class Request>
 auto WhileWaiting(Request request) {
-  struct Waiting {
-    bool wasBusy = vb::IsBusy();
-    Waiting() { vb::Busy(); }
-    ~Waiting() {
-      if (!wasBusy) vb::NotBusy();
-    }
-  } waiting;
+  vb::BusyScope waiting;
   return request();
 }
 

@@ -13,6 +13,7 @@
 #include "order/frm_order.h"
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
+#include "platform/forms/busy.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/album_commands.h"
@@ -100,7 +101,7 @@ void frmBrenvix::mnuClose_Click() {
   bool goOn = false;
   t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
   if (!goOn) return;
-  t(2, [&] { Busy(); });
+  vb::BusyScope busy;
   t(3, [&] { UnloadPages(); });
   // The picture table and the page slots go with the page controls: no thumbnail stays
   // marked as used, and the empty sheet of the overview is not shown.
@@ -133,7 +134,6 @@ void frmBrenvix::mnuClose_Click() {
     }
   });
   t(10, [&] { SetAlbumCommandsEnabled(false); });
-  t(12, [&] { NotBusy(); });
 }
 
 void frmBrenvix::mnuExit_Click() {

@@ -65,7 +65,7 @@ PictureBrowser& Browser() {
 void PictureBrowser::CreatePicThumbs(const QString& sPath) {
   if (!IkThumb1 || sPath.isEmpty() || !QFileInfo(sPath).isDir()) return;
   vb::Trap t("frmBrenvix:CreatePicThumbs");
-  t(2, [&] { vb::Busy(); });
+  vb::BusyScope busy;
   int position = 0;
   t(3, [&] { position = IkThumb1->ViewPosition(); });
   // The selection is remembered by its exact file name and found again in the
@@ -99,7 +99,6 @@ void PictureBrowser::CreatePicThumbs(const QString& sPath) {
     IkThumb1->Select(remembered);
   });
   t(11, [&] { IkThumb1->SetViewRow(1); });
-  t(12, [&] { vb::NotBusy(); });
 }
 
 void PictureBrowser::FT1_FolderClick() {

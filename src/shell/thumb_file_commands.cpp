@@ -53,7 +53,7 @@ void QuarterTurn(const QString& proc, int degrees) {
   if (s.Empty()) return;
   vb::Trap t(proc);
   const QString path = s.Path();
-  t(1, [] { vb::Busy(); });
+  vb::BusyScope busy;
   QImage picture;
   // Loaded upright, so that the EXIF orientation is turned with the pixels; the new
   // file has no orientation tag and shows as turned.
@@ -70,7 +70,6 @@ void QuarterTurn(const QString& proc, int degrees) {
       Failure(QStringLiteral("Error saving JPEG file '") + path + QStringLiteral("'."));
   });
   t(5, [&] { Browser().CreatePicThumbs(s.folder); });
-  t(6, [] { vb::NotBusy(); });
 }
 
 }  // namespace

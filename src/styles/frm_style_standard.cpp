@@ -1,7 +1,6 @@
 #include "styles/frm_style_standard.h"
 
 #include "app/text_table.h"
-#include "platform/forms/busy.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 #include "styles/standard_styles.h"
@@ -39,8 +38,6 @@ frmStyleStandard::frmStyleStandard() : Form("frmStyleStandard") {
   cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
 
   strip = std::make_unique<StyleStrip>(picStyles, picSlideStyle, vsbStyle);
-  strip->Busy = [] { vb::Busy(); };
-  strip->NotBusy = [] { vb::NotBusy(); };
   strip->optStyle.Events().DblClick = [this](int Index) { optStyle_DblClick(Index); };
 }
 

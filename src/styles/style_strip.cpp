@@ -214,10 +214,8 @@ void CreateStyleThumbs(StyleStrip& h) {
   StyleState& st = Styles();
   const album::ProductSpecs& pr = album::Product();
   const album::AlbumState& al = album::Album();
+  vb::BusyScope busy;
 
-  t(1, [&] {
-    if (h.Busy) h.Busy();
-  });
   t(2, [&] {
     if (pr.PageWidthUnits != 0)
       album::Plan().ThumbScale = float(h.frmStyle.Template()->Width() * TwipsPerPixelX / pr.PageWidthUnits);
@@ -274,9 +272,6 @@ void CreateStyleThumbs(StyleStrip& h) {
     }
   }
   t(9, [&] { h.picSlideStyle->show(); });
-  t(10, [&] {
-    if (h.NotBusy) h.NotBusy();
-  });
 }
 
 void ArrangeStyles(StyleStrip& h) {
@@ -358,8 +353,6 @@ StyleStrip& MainStrip() {
     // Controls that died with an old window have been forgotten by their arrays.
     s.reset();
     s = std::make_unique<StyleStrip>(w.picStyles, w.picSlideStyle, w.vsbStyle);
-    s->Busy = [] { mainform::Form().Busy(); };
-    s->NotBusy = [] { mainform::Form().NotBusy(); };
     WireStyleStrip(*s);
     BoundTo() = w.picStyles;
   }

@@ -6,8 +6,6 @@
 #include <QPointer>
 #include <QScrollBar>
 
-#include <functional>
-
 #include "platform/forms/buttons.h"
 #include "platform/forms/forms.h"
 
@@ -33,9 +31,6 @@ struct StyleStrip {
   vb::ControlArray<vb::Frame> frmTxtStyle;
   vb::ControlArray<vb::Line> linTxtStyleLeftBorder, linTxtStyleTopBorder, linTxtStyleRightBorder,
       linTxtStyleBottomBorder;
-
-  // The host's busy state.
-  std::function<void()> Busy, NotBusy;
 
   // vsbStyle_Change / vsbStyle_Scroll: the sheet follows the scroll bar.
   void vsbStyle_Change();

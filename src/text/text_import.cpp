@@ -227,19 +227,21 @@ void mnuImportText_Click() {
                                       QStringLiteral(" (*.xls *.xlsx *.ods)|*.xls;*.xlsx;*.ods"));
   });
   if (file.isEmpty()) return;
-  vb::Busy();
   ImportTarget target;
-  t(3, [&] { target = CollectImportSlots(placement::Cur().CurTxtIndex); });
   vb::Workbook wb;
   vb::WorkbookStats stats;
-  // Read into memory off the window thread (the file is closed again); the windows stay
-  // painted meanwhile, and the pump lets no input through, so no other command starts.
-  std::future<bool> reading =
-      std::async(std::launch::async, [&] { return vb::ReadWorkbook(file, wb, &stats); });
-  vb::DoEvents();
-  while (reading.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) vb::DoEvents();
-  const bool read = reading.get();
-  vb::NotBusy();
+  bool read = false;
+  {
+    vb::BusyScope busy;
+    t(3, [&] { target = CollectImportSlots(placement::Cur().CurTxtIndex); });
+    // Read into memory off the window thread (the file is closed again); the windows stay
+    // painted meanwhile, and the pump lets no input through, so no other command starts.
+    std::future<bool> reading =
+        std::async(std::launch::async, [&] { return vb::ReadWorkbook(file, wb, &stats); });
+    vb::DoEvents();
+    while (reading.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) vb::DoEvents();
+    read = reading.get();
+  }
   if (!read) {
     vb::MsgBox(GetFromINI("frmBrenvix",
                           stats.error == vb::WorkbookError::TooLarge ? "ImportTooLarge" : "ImportError"),

@@ -1,6 +1,5 @@
 #include "wizard/frm_wizard.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -139,25 +138,13 @@ void frmWizard::RefreshList() {
   });
 }
 
-void frmWizard::Busy() {
-  vb::Trap t("frmWizard:Busy");
+void frmWizard::ShowBusy(bool busy) {
+  vb::Trap t(busy ? "frmWizard:Busy" : "frmWizard:NotBusy");
   t(1, [&] {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (vb::OptionButton* o : optWizard) o->Enabled(false);
-    LV1->Enabled(false);
-    cmdOK->Enabled(false);
-    cmdCancel->Enabled(false);
-  });
-}
-
-void frmWizard::NotBusy() {
-  vb::Trap t("frmWizard:NotBusy");
-  t(1, [&] {
-    for (vb::OptionButton* o : optWizard) o->Enabled(true);
-    LV1->Enabled(true);
-    cmdOK->Enabled(true);
-    cmdCancel->Enabled(true);
-    QApplication::restoreOverrideCursor();
+    for (vb::OptionButton* o : optWizard) o->Enabled(!busy);
+    LV1->Enabled(!busy);
+    cmdOK->Enabled(!busy);
+    cmdCancel->Enabled(!busy);
   });
 }
 

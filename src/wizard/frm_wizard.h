@@ -26,9 +26,8 @@ class frmWizard : public vb::Form {
 
   void Form_Load() override;
   void RefreshList();
-  // While a command on the list runs: hourglass, options, list and buttons disabled.
-  void Busy();
-  void NotBusy();
+  // While a command on the list runs (true): options, list and buttons disabled.
+  void ShowBusy(bool busy);
   void cmdOK_Click();
   void cmdCancel_Click();
   void LV1_Click();

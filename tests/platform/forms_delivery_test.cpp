@@ -124,7 +124,7 @@ TEST_F(Delivery, AnUntrappedErrorIsReportedAndTheProgramGoesOn) {
   int clicks = 0;
   b.Events().Click = [&](int) {
     ++clicks;
-    Busy();
+    BusyScope busy;
     if (clicks == 1) Raise(ErrOverflow);
     RaiseAbout(ErrSubscript, "elem(7)");
   };
@@ -136,7 +136,7 @@ TEST_F(Delivery, AnUntrappedErrorIsReportedAndTheProgramGoesOn) {
   img.Move(100 * 15, 100 * 15);
   img.Visible(true);
   images.Events().MouseDown = [&](int, int, int, float, float) {
-    Busy();
+    BusyScope busy;
     Raise(ErrObjectNotSet);
   };
   QTest::mouseClick(top_.windowHandle(), Qt::LeftButton, {}, QPoint(20, 10));

@@ -2,10 +2,13 @@
 // modal shows through the prompts, fixed dialogs, key preview, menus and pop-ups.
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -216,14 +219,103 @@ TEST(Menus, PopupRunsTheChosenHandlerBeforeReturning) {
   EXPECT_EQ(shown[0].items, (QStringList{"Rotate", "Delete"}));
 }
 
-TEST(Busy, OneLevelAndPumpDropsInputToOtherWindows) {
-  Busy();
-  Busy();
-  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-  NotBusy();
-  EXPECT_FALSE(IsBusy());
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+// The busy state and the pointer as a user sees them: "busy, wait" or "idle, normal".
+QString BusyLook() {
+  const QCursor* c = QApplication::overrideCursor();
+  const QString pointer = !c ? "normal" : c->shape() == Qt::WaitCursor ? "wait" : "other";
+  return QString(IsBusy() ? "busy, " : "idle, ") + pointer;
+}
 
+TEST(Busy, ScopesNestAndEachEndsOnlyWhatItBegan) {
+  struct Case {
+    const char* name;
+    std::function<void(QStringList& look)> run;  // notes BusyLook() after each step
+    QStringList expected;
+  };
+  const auto innerFails = [](QStringList& look) {
+    try {
+      BusyScope inner;
+      look << BusyLook();
+      Raise(ErrOverflow);
+    } catch (const VbError&) {
+    }
+  };
+  const auto innerReturnsEarly = [](QStringList& look, bool early) {
+    BusyScope inner;
+    if (early) return;
+    look << BusyLook();
+  };
+  const Case cases[] = {
+      {"a scope in a scope",
+       [](QStringList& look) {
+         {
+           BusyScope outer;
+           look << BusyLook();
+           {
+             BusyScope inner;
+             look << BusyLook();
+           }
+           look << BusyLook();
+         }
+         look << BusyLook();
+       },
+       {"busy, wait", "busy, wait", "busy, wait", "idle, normal"}},
+      {"an error inside ends the inner scope only",
+       [&](QStringList& look) {
+         {
+           BusyScope outer;
+           innerFails(look);
+           look << BusyLook();
+         }
+         look << BusyLook();
+       },
+       {"busy, wait", "busy, wait", "idle, normal"}},
+      {"an error in the outermost scope ends the state",
+       [&](QStringList& look) {
+         innerFails(look);
+         look << BusyLook();
+       },
+       {"busy, wait", "idle, normal"}},
+      {"an early return inside a scope and outside any",
+       [&](QStringList& look) {
+         {
+           BusyScope outer;
+           innerReturnsEarly(look, true);
+           look << BusyLook();
+           innerReturnsEarly(look, false);
+         }
+         innerReturnsEarly(look, true);
+         look << BusyLook();
+       },
+       {"busy, wait", "busy, wait", "idle, normal"}},
+  };
+  for (const Case& c : cases) {
+    QStringList look;
+    c.run(look);
+    EXPECT_EQ(look, c.expected) << c.name;
+  }
+}
+
+// The program's display shows the state once, from the first scope to the end of the
+// last; a window's own display shows the scope it was given to.
+TEST(Busy, DisplaysFollowTheStateAndTheirOwnScope) {
+  QStringList shown;
+  SetBusyDisplay([&](bool on) { shown << (on ? "program busy" : "program idle"); });
+  {
+    BusyScope outer;
+    {
+      BusyScope dialog([&](bool on) { shown << (on ? "dialog busy" : "dialog idle"); });
+      BusyScope inner;
+    }
+    shown << "outer still open";
+  }
+  SetBusyDisplay(nullptr);
+  EXPECT_EQ(shown,
+            (QStringList{"program busy", "dialog busy", "dialog idle", "outer still open", "program idle"}));
+  EXPECT_EQ(BusyLook(), "idle, normal");
+}
+
+TEST(Busy, PumpDropsInputToOtherWindows) {
   frmTest main, progress;
   main.show();
   progress.show();

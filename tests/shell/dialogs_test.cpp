@@ -343,10 +343,11 @@ TEST_F(ShellTest, CloseBoxRunsTheShutDownWhoseCancelKeepsEverything) {
   std::vector<QPointer<NotingForm>> forms;
   for (const char* n : {"frmWizard", "frmBorder", "frmAbout"}) forms.push_back(new NotingForm(n, unloaded));
   OpenChangedAlbum();
-  w.Busy();  // a close during another command waits: no prompt, nothing closes
-  EXPECT_FALSE(w.close());
-  EXPECT_TRUE(p->Shown("MsgBox").empty());
-  w.NotBusy();
+  {
+    vb::BusyScope busy;  // a close during another command waits: no prompt, nothing closes
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(p->Shown("MsgBox").empty());
+  }
   p->AnswerMsgBox(vb::vbCancel);
   EXPECT_FALSE(w.close());
   EXPECT_TRUE(w.isVisible());

@@ -12,6 +12,7 @@
 #include "app/value_helpers.h"
 #include "common/local_webservice.h"
 #include "placement/coord_panel.h"
+#include "platform/forms/busy.h"
 #include "platform/prompts.h"
 #include "shell_fixture.h"
 #include "wiring.h"
@@ -335,22 +336,22 @@ TEST_F(ShellTest, BusyStateBlocksEveryCommand) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   p->ClearShown();
-  w.Busy();
-  w.Busy();
-  EXPECT_TRUE(QApplication::overrideCursor());
-  for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"})
-    EXPECT_FALSE(w.mnu(n)->isEnabled()) << n;
-  EXPECT_FALSE(w.FT1->isEnabled());
-  // Toolbar, shortcuts and menu items start nothing while busy.
-  w.Toolbar1_ButtonClick(2);
-  w.mnu("mnuNew")->trigger();
-  w.mnu("mnuWizard")->trigger();
-  QApplication::setActiveWindow(&w);
-  QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
-  int pageDown = 34;
-  w.Form_KeyDown(pageDown, 0);
-  EXPECT_TRUE(Modals(*p).isEmpty());
-  w.NotBusy();
+  {
+    vb::BusyScope busy;
+    EXPECT_TRUE(QApplication::overrideCursor());
+    for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"})
+      EXPECT_FALSE(w.mnu(n)->isEnabled()) << n;
+    EXPECT_FALSE(w.FT1->isEnabled());
+    // Toolbar, shortcuts and menu items start nothing while busy.
+    w.Toolbar1_ButtonClick(2);
+    w.mnu("mnuNew")->trigger();
+    w.mnu("mnuWizard")->trigger();
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+    int pageDown = 34;
+    w.Form_KeyDown(pageDown, 0);
+    EXPECT_TRUE(Modals(*p).isEmpty());
+  }
   EXPECT_FALSE(QApplication::overrideCursor());
   for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"})
     EXPECT_TRUE(w.mnu(n)->isEnabled()) << n;

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "platform/forms/busy.h"
 #include "platform/forms/control.h"
 #include "platform/vb_error.h"
 
@@ -14,8 +13,6 @@ namespace vb {
 namespace {
 
 int g_depth = 0;
-// An error reached the boundary during the outermost delivery under way.
-bool g_failed = false;
 
 struct Retired {
   Control* control;
@@ -57,12 +54,9 @@ QString Receiver(QObject* o) {
   return name.isEmpty() ? QString::fromLatin1(o->metaObject()->className()) : name;
 }
 
-// Reports the error being handled under `where`; the command that failed ends with
-// the outermost delivery.
+// Reports the error being handled under `where`.
 void ReportUntrapped(const QString& where) {
   const VbError err = ToVbError(std::current_exception());
-  // Outside a delivery the handler was run by the program's own code, which goes on.
-  if (g_depth > 0) g_failed = true;
   try {
     ReportError(err, where, 0);
   } catch (...) {
@@ -91,12 +85,7 @@ bool Application::notify(QObject* receiver, QEvent* e) {
   } catch (...) {
     ReportUntrapped(Receiver(receiver) + ":" + QString::number(int(e->type())));
   }
-  if (--g_depth == 0) {
-    // The command that failed is over once the outermost event is: so is its busy state.
-    if (g_failed) NotBusy();
-    g_failed = false;
-    FreeRetired();
-  }
+  if (--g_depth == 0) FreeRetired();
   return done;
 }
 

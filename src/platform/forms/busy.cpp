@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/vb_error.h"
+
 namespace vb {
 
 namespace {
-bool g_busy = false;
+int g_depth = 0;  // the busy scopes alive
 
 std::function<void(bool)>& Display() {
   static std::function<void(bool)> d;
@@ -73,18 +75,23 @@ class PumpFilter : public QObject {
 };
 }  // namespace
 
-void Busy() {
-  if (g_busy) return;
-  g_busy = true;
+BusyScope::BusyScope() {
+  if (g_depth++ > 0) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   if (Display()) Display()(true);
 }
 
-void NotBusy() {
-  if (!g_busy) return;
-  g_busy = false;
+BusyScope::BusyScope(std::function<void(bool)> show) : BusyScope() {
+  show_ = std::move(show);
+  if (show_) show_(true);
+}
+
+BusyScope::~BusyScope() {
+  // A destructor must not throw: a failing display leaves the rest to end.
+  if (show_) Trap::Quiet([&] { show_(false); });
+  if (--g_depth > 0) return;
   QApplication::restoreOverrideCursor();
-  if (Display()) Display()(false);
+  if (Display()) Trap::Quiet([] { Display()(false); });
 }
 
 void SetBusyDisplay(std::function<void(bool)> show) {
@@ -92,7 +99,7 @@ void SetBusyDisplay(std::function<void(bool)> show) {
 }
 
 bool IsBusy() {
-  return g_busy;
+  return g_depth > 0;
 }
 
 void DoEvents() {

@@ -1,10 +1,11 @@
 #pragma once
 // The busy pointer and the event pump.
 //
-// Busy shows the hourglass for the whole program; it is one level deep: one NotBusy
-// ends it however often Busy was called. It is the program's one busy state: the main
-// window shows it through SetBusyDisplay (its commands wait meanwhile). BusyScope ends
-// it however the command ends, an error included.
+// The program has one busy state: it is open while any BusyScope lives. Scopes nest,
+// and each ends only what it began: the state ends with the outermost scope, however
+// that scope ends (an error or an early return included). While the state is open the
+// hourglass shows for the whole program, and the main window shows it through
+// SetBusyDisplay (its commands wait meanwhile).
 //
 // DoEvents lets pending events run. While it runs, user input (mouse buttons, keys,
 // wheel, closing) reaches only the windows registered with PumpInputWindow (the
@@ -17,20 +18,24 @@ class QWidget;
 
 namespace vb {
 
-void Busy();
-void NotBusy();
-bool IsBusy();
-// What shows the busy state besides the pointer (called with true on Busy, false on
-// NotBusy); an empty function removes it.
-void SetBusyDisplay(std::function<void(bool)> show);
-
 class BusyScope {
  public:
-  BusyScope() { Busy(); }
-  ~BusyScope() { NotBusy(); }
+  BusyScope();
+  // Also shows the busy state on a window of its own while this scope lives (its
+  // controls disabled, say): show(true) now, show(false) when the scope ends.
+  explicit BusyScope(std::function<void(bool)> show);
+  ~BusyScope();
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  std::function<void(bool)> show_;
 };
+
+bool IsBusy();
+// What shows the busy state besides the pointer (called with true when the state
+// begins, false when it ends); an empty function removes it.
+void SetBusyDisplay(std::function<void(bool)> show);
 
 void DoEvents();
 

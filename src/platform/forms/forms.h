@@ -29,7 +29,7 @@
 // procedures (Form_Load, Form_Unload...), referenced through FormRef<T>, which creates
 // the form on first use and afresh after Unload. Menus are Menu objects on a form;
 // vb::PopupMenu shows one at the pointer through the Prompts service. Drag and drop is
-// the manual drag of drag.h; masks come from region.h; Busy/NotBusy and DoEvents from
+// the manual drag of drag.h; masks come from region.h; the busy state and DoEvents from
 // busy.h. Errors are VbError with the classic numbers (360 already loaded, 340 element
 // missing, 380 invalid property value).
 //
