@@ -67,7 +67,7 @@ TEST_F(BusyWindowTest, OpeningAnAlbumIsOneBusySpell) {
 // while its OK applies the choice; closed with Escape or OK, it leaves the normal pointer.
 TEST_F(BusyWindowTest, TheBackgroundDialogLeavesTheNormalPointer) {
   shell::frmBrenvix& w = shell::MainWindow();
-  ASSERT_TRUE(album::LoadAlbum(ovtest::FixtureAlbum("TwoSidedA4")));
+  ASSERT_TRUE(shell::OpenAlbumFile(ovtest::FixtureAlbum("TwoSidedA4")));
   w.SelectTab(1);
   album::Album().CurPage = 1;
   struct Case {
