@@ -9,6 +9,7 @@
 #include "app/text_table.h"
 #include "app/web_requests.h"
 #include "order/order_rules.h"
+#include "order/upload_plan.h"
 #include "platform/forms/busy.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -27,10 +28,6 @@ const QString kFirewall = QStringLiteral(
 vb::FormRef<frmProgressFTP>& Ref() {
   static vb::FormRef<frmProgressFTP> r;
   return r;
-}
-
-void Critical(const QString& text) {
-  vb::prompts().MsgBox(text, vb::vbCritical, Texts().AppName);
 }
 
 // The album list's rows of the album show its order number, date and look.
@@ -125,128 +122,71 @@ void frmProgressFTP::Pump() {
   sincePump_.start();
 }
 
-UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString& sLast, const QString& sMail,
-                       const vb::FtpOptions& ftp) {
-  if (sFirst.isEmpty() || sLast.isEmpty() || sMail.isEmpty() || a.albumsDir.isEmpty() ||
-      a.albumName.isEmpty() || !a.doc)
-    return UploadOutcome::NotStarted;
-  // The address names a remote folder: only a valid one goes on.
-  if (!IsValidEmail(sMail)) return UploadOutcome::NotStarted;
+namespace {
+
+// How an upload ended, and the box that tells the user ("" for none).
+struct UploadEnd {
+  UploadOutcome outcome = UploadOutcome::Ordered;
+  QString box{};
+  int icon = vb::vbCritical;
+};
+
+// Sends the plan's folders and files over one login; Ordered when every file went.
+// A file is tried up to six times; a cancel is not retried.
+UploadEnd SendFiles(frmProgressFTP& w, const UploadPlan& plan, const vb::FtpOptions& ftp) {
   vb::Trap t("frmProgressFTP:FTPAlbum");
-  Ref().Unload();
-  frmProgressFTP& w = Ref().Get();
-  vb::PumpInputWindow input(&w);
-  w.Uploading = true;
-  w.show();
-  const QString stamp = OrderStamp(QDateTime::currentDateTime());
   // One login for the whole order; a transfer after a lost connection logs in again.
   vb::FtpSession session(OrderAccount(), ftp);
   auto progress = [&w](int percent) { return w.FileProgress(percent); };
-  auto close = [&w] {
-    w.Uploading = false;
-    w.Unload();
-  };
-  // A file is tried up to six times; a cancel is not retried.
-  auto send = [&](const QString& local, const QString& remote) {
-    vb::FtpResult r;
-    for (int attempt = 0; attempt < kAttempts && !w.UploadCancel; ++attempt) {
-      w.StartFile();
-      r = session.Upload(local, remote, progress);
-      if (r.ok || r.cancelled) break;
-    }
-    return r;
-  };
-
-  // The order's folders, then the album file beside the order folder.
-  const vb::FtpResult folders = session.MakeFolders({"/" + sMail, "/" + sMail + "/" + stamp}, progress);
-  if (w.UploadCancel) {
-    close();
-    return UploadOutcome::Cancelled;
-  }
-  if (!folders.ok) {
-    close();
-    Critical(kFirewall);
-    return UploadOutcome::Failed;
-  }
-  w.UploadFile = QFileInfo(a.File()).fileName();  // the album file's transfer is shown by its name
-  const vb::FtpResult albumFile = send(a.File(), sMail + "/" + stamp + ".aml");
-  if (w.UploadCancel) {
-    close();
-    return UploadOutcome::Cancelled;
-  }
-  if (!albumFile.ok) {
-    close();
-    Critical("Error sending file '" + QFileInfo(a.File()).fileName() + "'.\n" + kFirewall);
-    return UploadOutcome::Failed;
-  }
-
-  // The pictures the album uses, each under its lower-case name.
-  int maximum = 100;
+  const vb::FtpResult folders = session.MakeFolders(plan.folders, progress);
+  if (w.UploadCancel) return {UploadOutcome::Cancelled};
+  if (!folders.ok) return {UploadOutcome::Failed, kFirewall};
   t(9, [&] {
-    bool ok = false;
-    const int count = a.doc->root().attr(QStringLiteral("PICCOUNT")).toInt(&ok);
-    if (ok && count > 0) maximum = count;
-    w.PB1->Max(maximum);
+    w.PB1->Max(plan.total);
     w.PB1->Value(0);
   });
   const QString line = GetFromINI(QStringLiteral("frmOrderInternet"), QStringLiteral("FTPSend"));
   int n = 0;
-  for (const QString& file : UsedPictures(a, true)) {
-    w.Pump();
-    ++n;
-    w.lblProgress->Caption(line + " " + QString::number(n) + "/" + QString::number(maximum));
-    w.UploadFile = file;
-    const vb::FtpResult r = send(a.Folder() + "/" + file, sMail + "/" + stamp + "/" + file.toLower());
-    if (w.UploadCancel) {
-      close();
-      return UploadOutcome::Cancelled;
+  for (const UploadStep& file : plan.files) {
+    if (file.picture) {
+      w.Pump();
+      ++n;
+      w.lblProgress->Caption(line + " " + QString::number(n) + "/" + QString::number(plan.total));
     }
-    if (!r.ok) {
-      close();
-      Critical("Error sending file '" + file + "'.\n" + kFirewall);
-      return UploadOutcome::Failed;
+    w.UploadFile = file.shown;
+    vb::FtpResult r;
+    for (int attempt = 0; attempt < kAttempts && !w.UploadCancel; ++attempt) {
+      w.StartFile();
+      r = session.Upload(file.local, file.remote, progress);
+      if (r.ok || r.cancelled) break;
     }
+    if (w.UploadCancel) return {UploadOutcome::Cancelled};
+    if (!r.ok) return {UploadOutcome::Failed, "Error sending file '" + file.shown + "'.\n" + kFirewall};
+    if (!file.picture) continue;
     t(16, [&] {
-      w.PB1->Value(std::min(n, maximum));
-      const int p = int(std::nearbyint(double(n) * 100.0 / maximum));
+      w.PB1->Value(std::min(n, plan.total));
+      const int p = int(std::nearbyint(double(n) * 100.0 / plan.total));
       w.frmTotalProgress->Caption(Texts().frmProgressFTP_frmTotalProgress_Caption + ": " +
                                   QString::number(p) + "%");
     });
   }
+  return {};
+}
 
-  // The notification; its reply carries the order number.
-  Notification note;
-  note.mail = sMail;
-  note.first = sFirst;
-  note.last = sLast;
-  note.stamp = stamp;
-  note.pageType = a.doc->root().attr(QStringLiteral("PAGETYPE"));
-  note.cover = a.coverType;
-  note.albumName = a.albumName;
-  note.version = kProgramVersion;
-  note.language = Texts().LanguageCode;
-  note.partner = Texts().PartnerCode;
-  QString reply;
-  t(12, [&] {
-    const QString url = WebServiceURL(NotificationQuery(note));
-    if (!url.isEmpty()) reply = InetGetURL(url);
-  });
-  close();
+// The notification's reply judged: the order number stored in the album and its list
+// row, or the reason there is none.
+UploadEnd TakeReply(const OrderAlbum& a, const QString& reply) {
+  vb::Trap t("frmProgressFTP:FTPAlbum");
   // The texts of the two failures name the address to write to.
   auto withMail = [](const char* key) {
     return GetFromINI(QStringLiteral("frmOrderInternet"), QString::fromLatin1(key)) + " " + Texts().AppMail +
            ".";
   };
   const OrderReply judged = JudgeOrderReply(reply);
-  if (judged.kind == OrderReply::Refused) {
-    // A refusal without a reason still says what happened.
-    Critical(judged.text.isEmpty() ? withMail("Refused") : judged.text);
-    return UploadOutcome::Refused;
-  }
-  if (judged.kind != OrderReply::Number) {
-    Critical(withMail("CheckConn"));
-    return UploadOutcome::Failed;
-  }
+  // A refusal without a reason still says what happened.
+  if (judged.kind == OrderReply::Refused)
+    return {UploadOutcome::Refused, judged.text.isEmpty() ? withMail("Refused") : judged.text};
+  if (judged.kind != OrderReply::Number) return {UploadOutcome::Failed, withMail("CheckConn")};
   const QString number = judged.text;
   a.doc->root().setAttr(QStringLiteral("ORDER"), number);
   if (a.doc == &album::Album().oDOM) album::Album().OrderNumber = number;
@@ -255,14 +195,42 @@ UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString
   if (!saved) {
     if (a.doc == &album::Album().oDOM) album::DOMChanged();  // the next save keeps ORDER
     // The order stands at the print service: its number must not be lost.
-    Critical(Texts().frmWizard_LV1_ColumnHeader3 + ": " + number);
-    return UploadOutcome::NotSaved;
+    return {UploadOutcome::NotSaved, Texts().frmWizard_LV1_ColumnHeader3 + ": " + number};
   }
   t(18, [&] { UpdateListRows(a, number); });
   t(19, [&] { DeleteUnusedPictures(a); });
-  vb::prompts().MsgBox(GetFromINI(QStringLiteral("frmOrderInternet"), QStringLiteral("OK")),
-                       vb::vbInformation, Texts().AppName);
-  return UploadOutcome::Ordered;
+  return {UploadOutcome::Ordered, GetFromINI(QStringLiteral("frmOrderInternet"), QStringLiteral("OK")),
+          vb::vbInformation};
+}
+
+}  // namespace
+
+UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString& sLast, const QString& sMail,
+                       const vb::FtpOptions& ftp) {
+  UploadPlan plan =
+      PlanUpload(a, {sFirst, sLast, sMail}, OrderStamp(QDateTime::currentDateTime()), FolderFiles(a));
+  if (!plan.start) return UploadOutcome::NotStarted;
+  plan.note.language = Texts().LanguageCode;
+  plan.note.partner = Texts().PartnerCode;
+  vb::Trap t("frmProgressFTP:FTPAlbum");
+  Ref().Unload();
+  frmProgressFTP& w = Ref().Get();
+  vb::PumpInputWindow input(&w);
+  w.Uploading = true;
+  w.show();
+  UploadEnd end = SendFiles(w, plan, ftp);
+  // The notification follows the last file; its reply carries the order number.
+  QString reply;
+  if (end.outcome == UploadOutcome::Ordered)
+    t(12, [&] {
+      const QString url = WebServiceURL(NotificationQuery(plan.note));
+      if (!url.isEmpty()) reply = InetGetURL(url);
+    });
+  w.Uploading = false;
+  w.Unload();
+  if (end.outcome == UploadOutcome::Ordered) end = TakeReply(a, reply);
+  if (!end.box.isEmpty()) vb::prompts().MsgBox(end.box, end.icon, Texts().AppName);
+  return end.outcome;
 }
 
 }  // namespace order

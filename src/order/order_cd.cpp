@@ -44,7 +44,7 @@ bool WriteCdOrder(const OrderAlbum& a, const CustomerDetails& d, QString* folder
     }
   };
   if (!copy(a.File(), folder + "/" + stamp + ".aml")) return false;
-  for (const QString& f : UsedPictures(a, false))
+  for (const QString& f : UsedPictures(a, FolderFiles(a), false))
     if (!copy(a.Folder() + "/" + f, folder + "/" + f)) return false;
   const QString details = folder + "/" + stamp + ".txt";
   if (!vb::WriteFileAtomic(details, CdDetailsFile(d.first, d.last, d.mail, Texts().PartnerCode)))

@@ -67,10 +67,14 @@ bool UsesPicture(const OrderAlbum& a, const QString& lowerName) {
   return a.doc && album::IsPlainFileName(lowerName) && album::FigInDOM(*a.doc, lowerName);
 }
 
-QStringList UsedPictures(const OrderAlbum& a, bool programMadeOnly) {
+QStringList FolderFiles(const OrderAlbum& a) {
+  if (a.albumsDir.isEmpty() || a.albumName.isEmpty()) return {};
+  return QDir(a.Folder()).entryList(QDir::Files, QDir::Unsorted);
+}
+
+QStringList UsedPictures(const OrderAlbum& a, const QStringList& folderFiles, bool programMadeOnly) {
   QStringList used;
-  const QStringList files = QDir(a.Folder()).entryList(QDir::Files, QDir::Unsorted);
-  for (const QString& f : files) {
+  for (const QString& f : folderFiles) {
     if (!f.toLower().endsWith(QLatin1String("jpg"))) continue;
     if (programMadeOnly && !IsProgramPicture(f)) continue;
     if (UsesPicture(a, f.toLower())) used << f;
@@ -80,8 +84,7 @@ QStringList UsedPictures(const OrderAlbum& a, bool programMadeOnly) {
 
 void DeleteUnusedPictures(const OrderAlbum& a) {
   const QString folder = a.Folder();
-  const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Unsorted);
-  for (const QString& f : files) {
+  for (const QString& f : FolderFiles(a)) {
     if (!IsProgramPicture(f) || UsesPicture(a, f.toLower())) continue;
     QFile file(folder + "/" + f);
     file.setPermissions(file.permissions() | QFileDevice::WriteOwner);

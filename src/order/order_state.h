@@ -44,9 +44,13 @@ vb::FtpAccount OrderAccount();
 // lower-cased).
 bool UsesPicture(const OrderAlbum& a, const QString& lowerName);
 
-// The used picture files of the album folder that an order sends or copies: numbered
+// The names of the album folder's files, as the folder lists them; none without an
+// album.
+QStringList FolderFiles(const OrderAlbum& a);
+
+// The used picture files among `folderFiles` that an order sends or copies: numbered
 // backgrounds and picture copies when `programMadeOnly`, else every used ".jpg".
-QStringList UsedPictures(const OrderAlbum& a, bool programMadeOnly);
+QStringList UsedPictures(const OrderAlbum& a, const QStringList& folderFiles, bool programMadeOnly);
 
 // After a successful order: deletes the unused picture files the program made in the
 // album folder (numbered backgrounds and "_n.jpg" copies); no other file.

@@ -109,6 +109,32 @@ QByteArray CroppedCopy(const QString& path, QSize picture, QRect area, QSize siz
   return imaging::EncodeJpeg(img, quality);
 }
 
+// Shows the stored copy `path` in `img`; the pixels shown, null (and told) when the
+// copy cannot be read. The control gets the pixels it shows, not the copy's.
+QImage ShowCopy(vb::Image& img, const QString& path) {
+  const QSize px = overview::PixelSize(img.Width(), img.Height());
+  QImage shown = overview::MiniatureOf(imaging::LoadPicture(path, px), px);
+  if (shown.isNull())
+    vb::MsgBox("Error loading picture '" + path + "'.", vb::vbCritical, Texts().AppName);
+  else
+    img.Picture(shown);
+  return shown;
+}
+
+// Box i turned by `angle`: its turned frame shrinks to the picture inside it and is
+// drawn anew.
+void RedrawTurnedBox(int i, int angle) {
+  overview::PageModel& m = overview::Model();
+  vb::Frame& fr = m.frmPicPageRot(i);
+  vb::PictureBox& pr = m.picPageRot(i);
+  MoveObject(fr, Rnd(fr.Left() + pr.Left()), Rnd(fr.Top() + pr.Top()), Rnd(fr.Width() - 2 * pr.Left()),
+             Rnd(fr.Height() - 2 * pr.Top()));
+  MoveObject(pr, 0, 0, Rnd(fr.Width()), Rnd(fr.Height()));
+  DrawRotatedPicture(m.frmPicPage(i), m.shpPicPage(i), fr, pr, m.linPicPageLeftBorder(i),
+                     m.linPicPageTopBorder(i), m.linPicPageRightBorder(i), m.linPicPageBottomBorder(i), angle,
+                     false, &m.picPage(i));
+}
+
 }  // namespace
 
 bool PrepareEmptyBox(int i) {
@@ -426,67 +452,52 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   vb::Trap t("frmPictureProcessor:PastePicture");
   album::AlbumState& a = album::Album();
   const QString folder = a.AlbumsDir + a.AlbumName + "/";
-  const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
-  const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
-  // The box's unchanged copy stays its copy, with the source it names.
-  const bool keep = std::exchange(keepCopy_, false);
-  const int n = keep ? 0 : NextCopyNumber(folder);
-  const QString name = keep ? targetNode_.attr("FILE") : n > 0 ? CopyName(n) : QString();
-  if (keep) SourceFile = targetNode_.attr("SOURCE");
-  const QString path = folder + name;
-  // A copy that could not be stored is recorded nowhere: the box stays as it was.
-  const bool saved =
-      keep || (n > 0 && (encoded.isEmpty() ? imaging::SaveAsJpeg(IkDisp1->Image(), path, quality)
-                                           : imaging::SaveJpegData(encoded, path)));
-  if (!saved) {
-    vb::MsgBox("Error saving JPEG file '" + path + "'.", vb::vbCritical, Texts().AppName);
-    return;
-  }
-  fileName_ = path;
-  overview::PageModel& m = overview::Model();
   const int i = BoxIndex;
-  // The control gets the pixels it shows, not the copy's.
-  QImage shown;
-  auto loadInto = [&](vb::Image& img) {
-    const QSize px = overview::PixelSize(img.Width(), img.Height());
-    shown = overview::MiniatureOf(imaging::LoadPicture(path, px), px);
-    if (shown.isNull())
-      vb::MsgBox("Error loading picture '" + path + "'.", vb::vbCritical, Texts().AppName);
-    else
-      img.Picture(shown);
-  };
   vb::XmlNode e;
   t(8, [&] {
     e = album::SlotElement(FixedTarget ? "FIXED_PICTURE" : "PICTURE", i,
                            FixedTarget ? album::kFixedPictureSlots : album::PicSlots());
   });
-  auto writeElement = [&] {
+  // The box's unchanged copy stays its copy, with the source it names.
+  const bool keep = std::exchange(keepCopy_, false);
+  const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+  const PastePlan plan = PlanPaste({.fixed = FixedTarget,
+                                    .keep = keep,
+                                    .ownFile = keep ? targetNode_.attr("FILE") : QString(),
+                                    .ownSource = keep ? targetNode_.attr("SOURCE") : QString(),
+                                    .copyNumber = keep ? 0 : NextCopyNumber(folder),
+                                    .source = SourceFile,
+                                    .dpi = LocalDPI,
+                                    .quality = quality,
+                                    .left = Left,
+                                    .top = Top,
+                                    .width = Width,
+                                    .height = Height,
+                                    .rotation = e ? e.attr("ROTATION") : QString()});
+  const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
+  const QString path = folder + plan.file;
+  // A copy that could not be stored is recorded nowhere: the box stays as it was.
+  if (plan.file.isEmpty() ||
+      (plan.write && !(encoded.isEmpty() ? imaging::SaveAsJpeg(IkDisp1->Image(), path, quality)
+                                         : imaging::SaveJpegData(encoded, path)))) {
+    vb::MsgBox("Error saving JPEG file '" + path + "'.", vb::vbCritical, Texts().AppName);
+    return;
+  }
+  SourceFile = plan.source;
+  fileName_ = path;
+  overview::PageModel& m = overview::Model();
+  QImage shown;
+  auto write = [&e](const Attributes& attributes) {
     if (!e) return;
-    e.setAttr("SOURCE", SourceFile);
-    e.setAttr("DPI", LocalDPI);
-    e.setAttr("JPG", quality);
-    e.setAttr("FILE", name);
-    if (Left > 0 || Top > 0 || Width > 0 || Height > 0) {
-      e.setAttr("LEFT", Left);
-      e.setAttr("TOP", Top);
-      e.setAttr("WIDTH", Width);
-      e.setAttr("HEIGHT", Height);
-    }
-  };
-  // The album's next open takes the miniature from the folder's cache.
-  auto keepMiniature = [&] {
-    if (!e || shown.isNull()) return;
-    const QSize px = overview::ElementMiniatureSize(e, album::Plan().ThumbScale);
-    overview::StoreMiniature(path, px, overview::MiniatureOf(shown, px));
-    if (!Batch().BatchRunning) overview::WriteMiniatureCache();
+    for (const auto& [name, value] : attributes) e.setAttr(name, value);
   };
   if (!FixedTarget) {
     t(4, [&] {
       auto& files = album::Plan().PicFiles;
       if (i >= int(files.size())) vb::Raise(vb::ErrSubscript);
-      files[i] = name + "|" + SourceFile;
+      files[i] = plan.picFiles;
     });
-    t(5, [&] { loadInto(m.picPage(i)); });
+    t(5, [&] { shown = ShowCopy(m.picPage(i), path); });
     t(6, [&] {
       if (m.shpPicPage(i).Tag() == QLatin1String("0.0")) m.shpPicPage(i).Visible(false);
     });
@@ -494,33 +505,26 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
     t(7, [&] {
       if (!Batch().BatchRunning) CallUp(Up().RefreshThumbs);
     });
-    t(9, writeElement);
+    t(9, [&] { write(plan.attributes); });
     t(11, [&] {
-      if (!e) return;
-      const QString rot = e.attr("ROTATION");
-      if (rot.isEmpty() || rot.toDouble() == 0) return;
-      vb::Frame& fr = m.frmPicPageRot(i);
-      vb::PictureBox& pr = m.picPageRot(i);
-      MoveObject(fr, Rnd(fr.Left() + pr.Left()), Rnd(fr.Top() + pr.Top()), Rnd(fr.Width() - 2 * pr.Left()),
-                 Rnd(fr.Height() - 2 * pr.Top()));
-      MoveObject(pr, 0, 0, Rnd(fr.Width()), Rnd(fr.Height()));
-      const int angle = vb::CInt(rot.toDouble());
-      DrawRotatedPicture(m.frmPicPage(i), m.shpPicPage(i), fr, pr, m.linPicPageLeftBorder(i),
-                         m.linPicPageTopBorder(i), m.linPicPageRightBorder(i), m.linPicPageBottomBorder(i),
-                         angle, false, &m.picPage(i));
-      e.setAttr("WIDTH2", Width);
-      e.setAttr("HEIGHT2", Height);
-      const TurnedSize b = TurnedBoundingBox(angle, Width, Height);
-      e.setAttr("WIDTH", b.width);
-      e.setAttr("HEIGHT", b.height);
+      if (!e || !plan.turnedBox) return;
+      if (plan.badAngle) vb::Raise(vb::ErrOverflow);
+      RedrawTurnedBox(i, plan.angle);
+      write(plan.turned);
       album::SetTranslations(e);
     });
   } else {
-    t(12, [&] { loadInto(m.fpicPage(i)); });
+    t(12, [&] { shown = ShowCopy(m.fpicPage(i), path); });
     t(13, [&] { m.fpicPage(i).BorderStyle(0); });
-    t(15, writeElement);
+    t(15, [&] { write(plan.attributes); });
   }
-  vb::Trap::Quiet(keepMiniature);
+  // The album's next open takes the miniature from the folder's cache.
+  vb::Trap::Quiet([&] {
+    if (!e || shown.isNull()) return;
+    const QSize px = overview::ElementMiniatureSize(e, album::Plan().ThumbScale);
+    overview::StoreMiniature(path, px, overview::MiniatureOf(shown, px));
+    if (!Batch().BatchRunning) overview::WriteMiniatureCache();
+  });
   album::DOMChanged();
 }
 

@@ -161,4 +161,36 @@ TurnedSize TurnedBoundingBox(int rotation, int w, int h) {
   return t;
 }
 
+PastePlan PlanPaste(const PasteInput& in) {
+  PastePlan p;
+  p.file = in.keep ? in.ownFile : in.copyNumber > 0 ? CopyName(in.copyNumber) : QString();
+  if (p.file.isEmpty()) return p;
+  p.write = !in.keep;
+  p.source = in.keep ? in.ownSource : in.source;
+  if (!in.fixed) p.picFiles = p.file + "|" + p.source;
+  auto number = [](long long v) { return QString::number(v); };
+  p.attributes = {
+      {"SOURCE", p.source}, {"DPI", number(in.dpi)}, {"JPG", number(in.quality)}, {"FILE", p.file}};
+  // A rectangle of no size keeps the element's own.
+  if (in.left > 0 || in.top > 0 || in.width > 0 || in.height > 0)
+    p.attributes.insert(p.attributes.end(), {{"LEFT", number(in.left)},
+                                             {"TOP", number(in.top)},
+                                             {"WIDTH", number(in.width)},
+                                             {"HEIGHT", number(in.height)}});
+  if (in.fixed || in.rotation.isEmpty() || in.rotation.toDouble() == 0) return p;
+  p.turnedBox = true;
+  const double angle = vb::RoundHalfEven(in.rotation.toDouble());
+  if (!(angle >= INT16_MIN && angle <= INT16_MAX)) {
+    p.badAngle = true;
+    return p;
+  }
+  p.angle = int(angle);
+  const TurnedSize b = TurnedBoundingBox(p.angle, in.width, in.height);
+  p.turned = {{"WIDTH2", number(in.width)},
+              {"HEIGHT2", number(in.height)},
+              {"WIDTH", number(b.width)},
+              {"HEIGHT", number(b.height)}};
+  return p;
+}
+
 }  // namespace picture

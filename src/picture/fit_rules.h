@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace picture {
 
@@ -80,5 +82,33 @@ struct TurnedSize {
   int width = 0, height = 0;
 };
 TurnedSize TurnedBoundingBox(int rotation, int w, int h);
+
+// What storing a fitted picture in its box writes, settled before anything is written.
+struct PasteInput {
+  bool fixed = false;              // a fixed picture of a calendar page, else a picture box
+  bool keep = false;               // the box's own copy, unchanged: it stays, with the source it names
+  QString ownFile{}, ownSource{};  // the box element's FILE and SOURCE (for `keep`)
+  int copyNumber = 0;              // the album folder's first free "_n.jpg"; 0 when there is none
+  QString source{};                // the picture the user chose
+  int dpi = 0, quality = 0;        // the fit's print resolution and the JPEG quality
+  int32_t left = 0, top = 0, width = 0, height = 0;  // the picture's rectangle in page units
+  QString rotation{};                                // the element's ROTATION ("" without one)
+};
+using Attributes = std::vector<std::pair<QString, QString>>;
+struct PastePlan {
+  QString file;           // the copy's name in the album folder; "" when there is no free name
+  bool write = false;     // the copy is written under `file` (a kept copy is not)
+  QString source;         // the source picture the element names
+  QString picFiles;       // the box's PicFiles entry; "" for a fixed picture
+  Attributes attributes;  // written to the element, in this order
+  // A turned picture box (ROTATION not empty and not 0): its view is drawn anew at
+  // `angle` (whole degrees), then `turned` is written. `badAngle`: ROTATION is out of
+  // the 16-bit range, and neither happens.
+  bool turnedBox = false;
+  bool badAngle = false;
+  int angle = 0;
+  Attributes turned;
+};
+PastePlan PlanPaste(const PasteInput& in);
 
 }  // namespace picture

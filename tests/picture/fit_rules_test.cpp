@@ -127,3 +127,165 @@ TEST(FitRules, TurnedBoundingBoxes) {
     EXPECT_EQ(t.height, c.H) << c.rotation;
   }
 }
+
+namespace {
+QString Joined(const Attributes& attributes) {
+  QStringList l;
+  for (const auto& [name, value] : attributes) l << name + "=" + value;
+  return l.join(' ');
+}
+}  // namespace
+
+TEST(FitRules, StoringAFittedPictureWritesTheCopyItsEntryAndItsElement) {
+  const QString kPlain = "SOURCE=/pics/a.jpg DPI=300 JPG=75 FILE=_3.jpg";
+  struct Case {
+    const char* what;
+    PasteInput in;
+    QString file;  // "" refused: no free name
+    bool write;
+    QString picFiles, attributes, turned;
+    bool badAngle = false;
+    int angle = 0;
+  } cases[] = {
+      {"a picture box",
+       {.copyNumber = 3,
+        .source = "/pics/a.jpg",
+        .dpi = 300,
+        .quality = 75,
+        .left = 10,
+        .top = 20,
+        .width = 100,
+        .height = 50},
+       "_3.jpg",
+       true,
+       "_3.jpg|/pics/a.jpg",
+       kPlain + " LEFT=10 TOP=20 WIDTH=100 HEIGHT=50",
+       ""},
+      {"a rectangle of no size keeps the element's",
+       {.copyNumber = 3, .source = "/pics/a.jpg", .dpi = 300, .quality = 75},
+       "_3.jpg",
+       true,
+       "_3.jpg|/pics/a.jpg",
+       kPlain,
+       ""},
+      {"one side above 0 writes all four",
+       {.copyNumber = 3,
+        .source = "/pics/a.jpg",
+        .dpi = 300,
+        .quality = 75,
+        .left = -5,
+        .top = -1,
+        .width = 1,
+        .height = -7},
+       "_3.jpg",
+       true,
+       "_3.jpg|/pics/a.jpg",
+       kPlain + " LEFT=-5 TOP=-1 WIDTH=1 HEIGHT=-7",
+       ""},
+      {"a fixed picture: no entry, never turned",
+       {.fixed = true,
+        .copyNumber = 3,
+        .source = "/pics/a.jpg",
+        .dpi = 300,
+        .quality = 75,
+        .width = 100,
+        .height = 50,
+        .rotation = "30"},
+       "_3.jpg",
+       true,
+       "",
+       kPlain + " LEFT=0 TOP=0 WIDTH=100 HEIGHT=50",
+       ""},
+      {"the box's own copy, unchanged, with the source it names",
+       {.keep = true,
+        .ownFile = "_7.jpg",
+        .ownSource = "/pics/old.jpg",
+        .source = "/pics/a.jpg",
+        .dpi = 200,
+        .quality = 90},
+       "_7.jpg",
+       false,
+       "_7.jpg|/pics/old.jpg",
+       "SOURCE=/pics/old.jpg DPI=200 JPG=90 FILE=_7.jpg",
+       ""},
+      {"no free name: nothing",
+       {.source = "/pics/a.jpg", .dpi = 300, .quality = 75, .width = 100},
+       "",
+       false,
+       "",
+       "",
+       ""},
+      {"turned by 30",
+       {.copyNumber = 3,
+        .source = "/pics/a.jpg",
+        .dpi = 300,
+        .quality = 75,
+        .left = 10,
+        .top = 20,
+        .width = 100,
+        .height = 50,
+        .rotation = "30"},
+       "_3.jpg",
+       true,
+       "_3.jpg|/pics/a.jpg",
+       kPlain + " LEFT=10 TOP=20 WIDTH=100 HEIGHT=50",
+       "WIDTH2=100 HEIGHT2=50 WIDTH=112 HEIGHT=93",
+       false,
+       30},
+      {"turned by 120",
+       {.copyNumber = 3,
+        .source = "/pics/a.jpg",
+        .dpi = 300,
+        .quality = 75,
+        .width = 100,
+        .height = 50,
+        .rotation = "120"},
+       "_3.jpg",
+       true,
+       "_3.jpg|/pics/a.jpg",
+       kPlain + " LEFT=0 TOP=0 WIDTH=100 HEIGHT=50",
+       "WIDTH2=100 HEIGHT2=50 WIDTH=93 HEIGHT=112",
+       false,
+       120},
+      {"ROTATION 0 is not turned",
+       {.copyNumber = 3, .source = "/pics/a.jpg", .dpi = 300, .quality = 75, .rotation = "0"},
+       "_3.jpg",
+       true,
+       "_3.jpg|/pics/a.jpg",
+       kPlain,
+       ""},
+      {"ROTATION 0.4 is turned, by 0 degrees",
+       {.copyNumber = 3,
+        .source = "/pics/a.jpg",
+        .dpi = 300,
+        .quality = 75,
+        .width = 100,
+        .height = 50,
+        .rotation = "0.4"},
+       "_3.jpg",
+       true,
+       "_3.jpg|/pics/a.jpg",
+       kPlain + " LEFT=0 TOP=0 WIDTH=100 HEIGHT=50",
+       "WIDTH2=100 HEIGHT2=50 WIDTH=100 HEIGHT=50"},
+      {"ROTATION beyond 16 bits",
+       {.copyNumber = 3, .source = "/pics/a.jpg", .dpi = 300, .quality = 75, .rotation = "40000"},
+       "_3.jpg",
+       true,
+       "_3.jpg|/pics/a.jpg",
+       kPlain,
+       "",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PastePlan p = PlanPaste(c.in);
+    EXPECT_EQ(p.file, c.file);
+    EXPECT_EQ(p.write, c.write);
+    EXPECT_EQ(p.picFiles, c.picFiles);
+    EXPECT_EQ(Joined(p.attributes), c.attributes);
+    EXPECT_EQ(p.turnedBox, !c.turned.isEmpty() || c.badAngle);
+    EXPECT_EQ(Joined(p.turned), c.turned);
+    EXPECT_EQ(p.badAngle, c.badAngle);
+    EXPECT_EQ(p.angle, c.angle);
+  }
+}
