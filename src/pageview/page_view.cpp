@@ -153,11 +153,6 @@ ViewControls* MakeControls() {
   return g_controls.get();
 }
 
-void CommitHeld() {
-  const QString tag = Up().picDynTag ? Up().picDynTag() : QString();
-  if (!tag.isEmpty()) CallUp(Up().TP_Update, tag);
-}
-
 void GridStep() {
   if (!Up().RunSettings) return;
   const settings::RunSettings& s = Up().RunSettings();
@@ -501,7 +496,7 @@ void TabStrip1_Click() {
       return;
     }
     if (shown) return;
-    CommitHeld();
+    CallUp(Up().CommitHeld);
     w.Busy();
     SetTab2(page);
     // The commands of the overview wait until the page goes back.
@@ -509,7 +504,7 @@ void TabStrip1_Click() {
     w.NotBusy();
   } else {
     if (!shown) return;
-    CommitHeld();
+    CallUp(Up().CommitHeld);
     w.Busy();
     SetTab1(album::PageShownLarge());
     if (Up().RunSettings && Up().RunSettings().ShowStyles) w.picStyles->show();
@@ -532,7 +527,7 @@ void ResizePage() {
   mainform::MainForm& w = mainform::Form();
   const bool wasBusy = w.IsBusy();
   if (!wasBusy) w.Busy();
-  CommitHeld();
+  CallUp(Up().CommitHeld);
   const float ratio = fit->fResz / State().fResz;
   vb::PictureBox& frame = m.frmPage(page);
   // The pane layout that called this has put every page frame, this one too, at its
@@ -560,7 +555,7 @@ void Zoom(float f) {
   RenderPass busy;
   mainform::MainForm& w = mainform::Form();
   t(1, [&] { w.Busy(); });
-  t(2, [&] { CommitHeld(); });
+  t(2, [&] { CallUp(Up().CommitHeld); });
   State().ZoomFactor *= f;
   vb::PictureBox& frame = m.frmPage(page);
   t(3, [&] {
