@@ -162,8 +162,7 @@ void WireProgram() {
   up.AlbumList.mnuJoinAlbums_Click = [] { order::mnuJoinAlbums_Click(wizard::StartDialog()); };
 
   // The edit frame and the element events.
-  up.picDynTag = placement::picDynTag;
-  up.TP_Update = placement::TP_Update;
+  up.CommitHeld = [] { placement::CommitHeld(); };
   up.ParkEditFrame = placement::ParkEditFrame;
   up.picPageCopy = pages::picPageCopy;
   up.ReadImageSize = [](const QString& path) {

@@ -1,26 +1,62 @@
 #include "album/editor_gate.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "album/album_state.h"
 #include "app/text_table.h"
-#include "platform/forms/form.h"
 #include "platform/prompts.h"
 
 namespace album {
+namespace {
 
-bool EditorOpen() {
-  for (vb::Form* f : vb::Form::Loaded()) {
-    const QString& n = f->Name();
-    if ((n == QLatin1String("frmPictureProcessor") || n == QLatin1String("frmTextProcessor") ||
-         n == QLatin1String("frmImport")) &&
-        f->isVisible())
-      return true;
-  }
-  return false;
+std::vector<const OpenEditor*>& List() {
+  static std::vector<const OpenEditor*> open;
+  return open;
 }
 
-bool RefuseWhileEditorOpen() {
-  if (!EditorOpen()) return false;
-  vb::MsgBox(Texts().frmBrenvix_CloseEditorFirst, vb::vbExclamation, AppNameText());
+bool Stops(Gate gate, Editor kind) {
+  return gate == Gate::Elements || kind == Editor::Picture;
+}
+
+const OpenEditor* Stopping(Gate gate) {
+  for (const OpenEditor* e : List())
+    if (Stops(gate, e->kind)) return e;
+  return nullptr;
+}
+
+}  // namespace
+
+OpenEditor::OpenEditor(Editor k, vb::XmlNode e, QWidget* w) : kind(k), element(std::move(e)), window(w) {
+  List().push_back(this);
+}
+
+OpenEditor::~OpenEditor() {
+  std::erase(List(), this);
+}
+
+bool EditorOpen(Editor kind) {
+  return std::any_of(List().begin(), List().end(), [&](const OpenEditor* e) { return e->kind == kind; });
+}
+
+bool EditorOpen(Gate gate) {
+  return Stopping(gate) != nullptr;
+}
+
+bool RefuseWhileEditorOpen(Gate gate) {
+  const OpenEditor* e = Stopping(gate);
+  if (!e) return false;
+  const QPointer<QWidget> window = e->window;  // the entry may go while the message shows
+  if (gate == Gate::Elements) {
+    vb::MsgBox(Texts().frmBrenvix_CloseEditorFirst, vb::vbExclamation, AppNameText());
+    return true;
+  }
+  vb::MsgBox(GetFromINI(QStringLiteral("frmPictureProcessor"), QStringLiteral("EditorInUse")),
+             vb::vbInformation, AppNameText());
+  if (window) {
+    if (window->isMinimized()) window->showNormal();
+    window->activateWindow();
+  }
   return true;
 }
 

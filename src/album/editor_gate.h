@@ -1,16 +1,49 @@
 #pragma once
-// The one gate of the commands that remove, re-make or renumber the album's elements
-// (deleting and turning boxes, page copy, move and clear, styles dropped on a page, the
-// standard styles, the pages dialog). While a window that writes into an element is
-// shown (the picture editor, the text editor, the workbook import), such a command is
-// refused with a message and changes nothing.
+// The editors open on the album's elements, and the one gate of the commands that must
+// not meet one. Each editor window (the picture editor, the text editor, the workbook
+// import) holds an OpenEditor, bound to the element it writes into, for as long as it
+// is open; the commands ask this list instead of looking at windows.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/xml_doc.h"
 
 namespace album {
 
-// True while one of those windows is shown; a window only hidden (the picture editor
-// after a batch fill) holds nothing.
-bool EditorOpen();
-// Says "Close the open editor first" and answers true while an editor is open.
-bool RefuseWhileEditorOpen();
+enum class Editor { Picture, Text, Import };
+
+// One open editor: in the list from its making to its end.
+class OpenEditor {
+ public:
+  OpenEditor(Editor kind, vb::XmlNode element, QWidget* window);
+  ~OpenEditor();
+  OpenEditor(const OpenEditor&) = delete;
+  OpenEditor& operator=(const OpenEditor&) = delete;
+
+  const Editor kind;
+  const vb::XmlNode element;  // none for a picture edited as a file or a background
+  const QPointer<QWidget> window;
+};
+
+// Which commands ask the gate, and which editors stop them.
+enum class Gate {
+  // The commands that remove, re-make or renumber the album's elements (deleting and
+  // turning boxes, page copy, move and clear, styles dropped on a page, the standard
+  // styles, the pages dialog, the batch fill): any open editor; "Close the open editor
+  // first".
+  Elements,
+  // The picture editor's entry points (a drop on a box, editing a picture, a new
+  // background): the picture editor, which takes one picture at a time; it comes to
+  // the front.
+  PictureEditor,
+};
+
+// True while an editor of `kind` is open.
+bool EditorOpen(Editor kind);
+// True while an editor that stops the gate's commands is open.
+bool EditorOpen(Gate gate);
+// Says so with the gate's message and answers true while such an editor is open.
+bool RefuseWhileEditorOpen(Gate gate = Gate::Elements);
 
 }  // namespace album

@@ -6,8 +6,7 @@ UpCalls Defaults() {
   UpCalls h;
   // Calls into areas without the procedure: nothing happens, nothing is held.
   h.TabStrip1_Click = [] {};
-  h.picDynTag = [] { return QString(); };
-  h.TP_Update = [](const QString&) {};
+  h.CommitHeld = [] {};
   h.ParkEditFrame = [] {};
   h.picPageCopy = [](int, int, int, bool) {};
   h.ReadImageSize = [](const QString&) { return QSize(); };

@@ -113,8 +113,7 @@ struct UpCalls {
   std::function<void()> PutHolesLinesOnTop;
 
   // ---- Edit frame (placement/) ----
-  std::function<QString()> picDynTag;                 // "" while no element is held   placement::picDynTag
-  std::function<void(const QString& tag)> TP_Update;  // commits the held element      placement::TP_Update
+  std::function<void()> CommitHeld;     // commits the element held in the edit frame  placement::CommitHeld
   std::function<void()> ParkEditFrame;  // picDyn and frmLines back into picPages placement::ParkEditFrame
   // What the edit frame needs of the areas above it: moving a picture box's controls
   // to another slot (pages::picPageCopy) and a picture file's pixel size read from its

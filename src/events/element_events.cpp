@@ -45,12 +45,11 @@ bool Filled(int i) {
 // picture box to the front of its page, which moves that page's later boxes down one
 // slot: the pressed box is followed there.
 void CommitBeforePicture(int pressed) {
-  const QString tag = placement::picDynTag();
+  const QString tag = placement::CommitHeld();
   if (tag.isEmpty()) return;
   const QString kind = tag.left(2);
   const int held = tag.mid(2).toInt();
   const int n = album::PicSlots();
-  placement::TP_Update(tag);
   if ((kind == "PI" || kind == "RP") && n > 0 && held > 0 && (held - 1) / n == (pressed - 1) / n &&
       pressed > held && Cur().CurPicIndex == pressed)
     Cur().CurPicIndex = int16_t(pressed - 1);

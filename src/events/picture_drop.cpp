@@ -4,6 +4,7 @@
 
 #include "album/album_doc.h"
 #include "album/album_state.h"
+#include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
@@ -45,7 +46,7 @@ void DropOnBox(int i, vb::Control* source, const char* name, bool rotated) {
   imaging::ThumbList* list = Accepted(source);
   if (!list) return;
   // Refused before anything is prepared: a refused drop leaves the box as it was.
-  if (picture::PictureProcessorInUse()) return;
+  if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return;
   const QString file = DroppedFile(*list);
   if (!GoOnWithDuplicate(file)) return;
   picture::FixedPicTarget() = false;
@@ -95,7 +96,7 @@ void picPageRot_DragDrop(int Index, vb::Control* Source) {
 void fpicPage_DragDrop(int Index, vb::Control* Source) {
   imaging::ThumbList* list = Accepted(Source);
   if (!list) return;
-  if (picture::PictureProcessorInUse()) return;
+  if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return;
   vb::Trap t("frmBrenvix:fpicPage_DragDrop");
   t(2, [&] {
     if (!album::SlotElement("FIXED_PICTURE", Index, album::kFixedPictureSlots)) return;

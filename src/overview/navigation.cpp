@@ -21,10 +21,7 @@ void Navigate(NavOp op, const char* proc) {
   // Nothing navigates while a build or another page change is under way.
   if (g_changing || Building()) return;
   album::AlbumState& st = album::Album();
-  t(1, [&] {
-    const QString tag = Up().picDynTag ? Up().picDynTag() : QString();
-    if (!tag.isEmpty()) CallUp(Up().TP_Update, tag);
-  });
+  t(1, [&] { CallUp(Up().CommitHeld); });
   PageModel& m = Model();
   const auto target = NavTarget(op, st.CurPage, album::Product().PageCount, m.optPage.Count());
   if (!target) return;

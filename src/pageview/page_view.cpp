@@ -153,11 +153,6 @@ ViewControls* MakeControls() {
   return g_controls.get();
 }
 
-void CommitHeld() {
-  const QString tag = Up().picDynTag ? Up().picDynTag() : QString();
-  if (!tag.isEmpty()) CallUp(Up().TP_Update, tag);
-}
-
 void GridStep() {
   if (!Up().RunSettings) return;
   const settings::RunSettings& s = Up().RunSettings();
@@ -501,14 +496,14 @@ void TabStrip1_Click() {
       return;
     }
     if (shown) return;
-    CommitHeld();
+    CallUp(Up().CommitHeld);
     vb::BusyScope busy;
     SetTab2(page);
     // The commands of the overview wait until the page goes back.
     t(1, [&] { w.EnableOverviewCommands(album::PageShownLarge() == 0); });
   } else {
     if (!shown) return;
-    CommitHeld();
+    CallUp(Up().CommitHeld);
     vb::BusyScope busy;
     SetTab1(album::PageShownLarge());
     if (Up().RunSettings && Up().RunSettings().ShowStyles) w.picStyles->show();
@@ -528,7 +523,7 @@ void ResizePage() {
   RenderPass busy;
   // No key or command runs while the page is refitted.
   vb::BusyScope refitting;
-  CommitHeld();
+  CallUp(Up().CommitHeld);
   const float ratio = fit->fResz / State().fResz;
   vb::PictureBox& frame = m.frmPage(page);
   // The pane layout that called this has put every page frame, this one too, at its
@@ -555,7 +550,7 @@ void Zoom(float f) {
   RenderPass busy;
   vb::BusyScope zooming;
   mainform::MainForm& w = mainform::Form();
-  t(2, [&] { CommitHeld(); });
+  t(2, [&] { CallUp(Up().CommitHeld); });
   State().ZoomFactor *= f;
   vb::PictureBox& frame = m.frmPage(page);
   t(3, [&] {

@@ -221,13 +221,9 @@ void frmPictureProcessor::Form_Unload(int& Cancel) {
   }
   IkDisp1->ClearImage();
   unadjusted_ = QImage();
-  bound_ = false;
+  open_.reset();
   // Cancelled or closed without a new background: the dialog stays closed.
   if (const auto done = std::exchange(backgroundDone_, {})) done(BackgroundEnd::Cancelled);
-}
-
-bool frmPictureProcessor::InUse() const {
-  return running_ > 0 || (bound_ && isVisible());
 }
 
 bool frmPictureProcessor::RedEyeMode() const {
@@ -333,25 +329,16 @@ void frmPictureProcessor::InfoText(const QString& text) {
   lblInfo->setText(text);
 }
 
-bool frmPictureProcessor::RefuseWhileInUse() {
-  if (!InUse()) return false;
-  vb::MsgBox(Ini("EditorInUse"), vb::vbInformation, Texts().AppName);
-  if (isMinimized()) showNormal();
-  activateWindow();
-  return true;
-}
-
 bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips,
                                          int32_t lHeightTwips) {
   vb::Trap t("frmPictureProcessor:ProcessPicture");
-  if (RefuseWhileInUse()) return false;
+  if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
   const bool batch = Batch().BatchRunning;
   {
     vb::BusyScope busy = Working();
     EditOnly = false;
     Cropped = false;
     FixedTarget = FixedPicTarget();
-    bound_ = true;
     if (!batch) Show();
     SourceFile = sFileName;
     BoxIndex = lIndex;
@@ -387,6 +374,8 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
       BoxWidthCm = float(pr.PrintWidthMM / 10.0);
       BoxHeightCm = float(pr.PrintHeightMM / 10.0);
     }
+    // The batch fill's hidden window holds nothing.
+    if (!batch) open_.emplace(album::Editor::Picture, targetNode_, this);
     LoadFile(sFileName);
     SetOK(ModeCaption, ModeToolTip);
     SetCaptionSize();
@@ -399,7 +388,7 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
 
 bool frmPictureProcessor::ProcessBackground(const QString& sFileName,
                                             std::function<void(BackgroundEnd)> done) {
-  if (InUse()) return false;
+  if (album::EditorOpen(album::Gate::PictureEditor)) return false;
   FixedPicTarget() = false;
   backgroundDone_ = std::move(done);
   ProcessPicture(sFileName, 0, 0, 0);
@@ -407,10 +396,9 @@ bool frmPictureProcessor::ProcessBackground(const QString& sFileName,
 }
 
 bool frmPictureProcessor::EditPicture(const QString& sFileName) {
-  if (RefuseWhileInUse()) return false;
+  if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
   vb::BusyScope busy = Working();
   EditOnly = true;
-  bound_ = true;
   targetAlbum_.clear();
   targetNode_ = {};
   dropImage_ = nullptr;
@@ -418,6 +406,7 @@ bool frmPictureProcessor::EditPicture(const QString& sFileName) {
   ModeToolTip = Texts().frmPictureProcessor_cmdOK_ToolTipText1b;
   InfoText(Pieces("lblInfo.Caption1", "abcde"));
   Show();
+  open_.emplace(album::Editor::Picture, vb::XmlNode(), this);
   SourceFile = sFileName;
   const bool ok = LoadFile(sFileName);
   SetOK(ModeCaption, ModeToolTip);
@@ -758,10 +747,6 @@ frmPictureProcessor& PictureProcessor() {
 
 bool PictureProcessorLoaded() {
   return Ref().IsLoaded();
-}
-
-bool PictureProcessorInUse() {
-  return PictureProcessorLoaded() && PictureProcessor().RefuseWhileInUse();
 }
 
 void UnloadPictureProcessor() {

@@ -17,7 +17,9 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
+#include "album/editor_gate.h"
 #include "picture/fit_rules.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/buttons.h"
@@ -93,10 +95,6 @@ class frmPictureProcessor : public vb::Form {
   static void SetDeferredCopyObserver(std::function<void(const QString& path)> observer);
   // Waits for the copy and stores it into its box; false when the copy could not be made.
   bool FinishDeferred(DeferredFit& fit);
-  // True while the window is open for a target or runs an operation.
-  bool InUse() const;
-  // Says so and answers true while the window is in use: it takes one picture at a time.
-  bool RefuseWhileInUse();
 
   void Form_Load() override;
   void Form_Resize() override;
@@ -162,7 +160,9 @@ class frmPictureProcessor : public vb::Form {
   std::unique_ptr<imaging::FitPool> pool_;             // the workers making the deferred copies
   std::function<void(BackgroundEnd)> backgroundDone_;  // the background dialog waiting
   int running_ = 0;                                    // operations under way: no close, no release
-  bool bound_ = false;  // open for a target (box, fixed picture, background or file)
+  // In the list of open editors while shown for a target (box, fixed picture, background
+  // or file): it takes one picture at a time.
+  std::optional<album::OpenEditor> open_;
   // The target: the album it belongs to and its element of the document.
   QString targetAlbum_;
   vb::XmlNode targetNode_;
@@ -172,8 +172,6 @@ class frmPictureProcessor : public vb::Form {
 // The window, made and loaded on first use.
 frmPictureProcessor& PictureProcessor();
 bool PictureProcessorLoaded();
-// True (after saying so) while the editor is in use for another picture.
-bool PictureProcessorInUse();
 void UnloadPictureProcessor();
 
 // The entry points others call. FixedPicTarget is read at the call.

@@ -50,6 +50,9 @@ int R(double v) {
   return vb::ToInt(v);
 }
 
+// Commits the element named by sTag (the frame's tag); CommitHeld is the way in.
+void TP_Update(QString sTag);
+
 }  // namespace
 
 CurrentElements& Cur() {
@@ -165,9 +168,10 @@ QString picDynTag() {
   return DynExists() ? Dyn().picDyn->Tag() : QString();
 }
 
-void CommitHeld() {
+QString CommitHeld() {
   const QString tag = picDynTag();
   if (!tag.isEmpty()) TP_Update(tag);
+  return tag;
 }
 
 int MinClientTwipsX() {
@@ -237,7 +241,7 @@ void picDyn_DblClick() {
     const settings::RunSettings* s = Run();
     if (s && s->GridOn) Snap2Grid();
   });
-  t(3, [] { TP_Update(picDynTag()); });
+  t(3, [] { CommitHeld(); });
   t(4, [] { HideCoordPanel(); });
 }
 
@@ -295,8 +299,6 @@ void WriteGeometry(int i, int perPage, const QString& name, const UnitRect& g, i
     album::SetTranslations(c);
   }
 }
-
-}  // namespace
 
 void TP_Update(QString sTag) {
   vb::Trap t("frmBrenvix:TP_Update");
@@ -401,6 +403,8 @@ void TP_Update(QString sTag) {
   t(8, [] { album::DOMChanged(); });
   Edit().EditMode = false;
 }
+
+}  // namespace
 
 void TakeIntoFrame(vb::Control& e, const QString& kind, int slot) {
   EditFrame& d = Dyn();

@@ -53,10 +53,9 @@ EditState& Edit();
 
 // "" while nothing is held.
 QString picDynTag();
-// Commits the element named by sTag (in practice the frame's tag).
-void TP_Update(QString sTag);
-// Commits a held element, if any.
-void CommitHeld();
+// Commits the element held in the frame, if any: the one way a held element is
+// committed. Answers the tag it held ("" when nothing was held).
+QString CommitHeld();
 // The user's commit: snaps to the grid when it is on, commits, hides the panel.
 void picDyn_DblClick();
 // Snaps the frame's position (and the size of a text or an empty box) to the grid.

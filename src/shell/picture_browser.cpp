@@ -171,10 +171,7 @@ void PictureBrowser::IkThumb1_Progress(int value) {
 void PictureBrowser::IkThumb1_MouseDown(int button, int, float, float) {
   vb::Trap t("frmBrenvix:IkThumb1_MouseDown");
   if (button == 1) {
-    t(1, [&] {
-      const QString tag = placement::picDynTag();
-      if (!tag.isEmpty()) placement::TP_Update(tag);
-    });
+    t(1, [&] { placement::CommitHeld(); });
     t(2, [&] {
       if (IkThumb1) IkThumb1->Drag(vb::vbBeginDrag);
     });

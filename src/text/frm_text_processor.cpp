@@ -297,6 +297,10 @@ void frmTextProcessor::Form_Load() {
   t(4, [&] { txtText->Margins(0, 0); });
 }
 
+void frmTextProcessor::Form_Unload(int&) {
+  open_.reset();
+}
+
 void frmTextProcessor::FocusAndCaret() {
   txtText->SetFocus();
   txtText->SelStart(int(txtText->Text().size()));
@@ -321,6 +325,7 @@ void frmTextProcessor::ShowSize(const QString& size) {
 void frmTextProcessor::ProcessText(int32_t w, int32_t h, int16_t iAngle, vb::PictureBox* oTxt) {
   vb::Trap t(QStringLiteral("frmTextProcessor:ProcessText"));
   t(1, [&] { Show(vb::vbModeless); });
+  open_.emplace(album::Editor::Text, target, this);
   t(2, [&] {
     const pageview::ViewState& v = pageview::State();
     const album::ProductSpecs& p = album::Product();

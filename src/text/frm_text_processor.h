@@ -6,6 +6,9 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
+
+#include "album/editor_gate.h"
 #include "platform/forms/buttons.h"
 #include "platform/forms/form.h"
 #include "platform/forms/forms.h"
@@ -60,6 +63,7 @@ class frmTextProcessor : public vb::Form {
   int32_t ColorShown = 0xFF0000;  // cmdColor's colour
 
   void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
   // Opens on a box: oTxt is the drawn text box, or null for an empty box.
   void ProcessText(int32_t lWidthTwips, int32_t lHeightTwips, int16_t iAngle, vb::PictureBox* oTxt);
   void SaveTextSettings();
@@ -71,6 +75,7 @@ class frmTextProcessor : public vb::Form {
   vb::XmlNode target;
 
  private:
+  std::optional<album::OpenEditor> open_;  // in the list of open editors while shown
   void FocusAndCaret();
   void ShowSize(const QString& size);
   void Place(double editLeft, double editTop);

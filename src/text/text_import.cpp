@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <optional>
 
 #include "album/album_doc.h"
 #include "album/album_state.h"
+#include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
 #include "app/text_table.h"
@@ -102,7 +104,10 @@ class frmImport : public vb::Form {
     layout->addWidget(tabs_);
     layout->addWidget(status_);
     Status();
+    open_.emplace(album::Editor::Import, target_.pressed, this);
   }
+
+  void Form_Unload(int&) override { open_.reset(); }
 
   // How many cells are selected on the sheet shown.
   qint64 SelectedCount() const {
@@ -161,6 +166,7 @@ class frmImport : public vb::Form {
   ImportTarget target_;
   vb::XmlNode root_;
   QLabel* status_;
+  std::optional<album::OpenEditor> open_;  // in the list of open editors while open
 };
 
 QPointer<frmImport>& Window() {
@@ -258,10 +264,6 @@ void mnuImportText_Click() {
     Window() = new frmImport(wb, std::move(target));
     Window()->Show(vb::vbModeless);
   });
-}
-
-bool ImportWindowOpen() {
-  return !Window().isNull() && Window()->isVisible();
 }
 
 void CloseImportWindow() {

@@ -27,8 +27,7 @@ enum class FillResult { Filled, WrongCount, BoxesChanged };
 FillResult FillImport(const ImportTarget& target, const QStringList& cells);
 
 void mnuImportText_Click();
-// The import window, closed when the album is closed or replaced.
-bool ImportWindowOpen();
+// Closes the import window (when the album is closed or replaced).
 void CloseImportWindow();
 
 }  // namespace text

@@ -9,6 +9,7 @@
 
 #include "app/upcalls.h"
 #include "app/value_helpers.h"
+#include "common/menu_bar.h"
 #include "decor/color_picker.h"
 #include "decor/frm_background.h"
 #include "decor/frm_border.h"
@@ -47,6 +48,11 @@ void ClickThumb(decor::frmBackground& f, const QString& file, Qt::MouseButton bu
   ADD_FAILURE() << "no thumbnail " << file.toStdString();
 }
 
+// The Page menu's command `item` chosen from the menu bar.
+void ChoosePageMenu(const char* item) {
+  ASSERT_TRUE(testmenu::Choose(shell::MainWindow(), "mnuPage", {item})) << item;
+}
+
 // A JPEG whose stored picture is turned a quarter by its Exif orientation 6.
 QByteArray TurnedJpeg(int storedW, int storedH) {
   QByteArray plain;
@@ -73,7 +79,7 @@ TEST_F(DecorTest, BorderDialogOfAllBoxesAppliesOnOkOnly) {
     f.cmbWidth->ListIndex(3);
     Click(f.cmdCancel);
   });
-  shell::MainWindow().mnuChangeBorders_Click();
+  ChoosePageMenu("mnuChangeBorders");
   EXPECT_EQ(Xml(), before);
   EXPECT_FALSE(Changed());
 
@@ -83,7 +89,7 @@ TEST_F(DecorTest, BorderDialogOfAllBoxesAppliesOnOkOnly) {
     f.cmbWidth->ListIndex(3);
     Click(f.cmdOK);
   });
-  shell::MainWindow().mnuChangeBorders_Click();
+  ChoosePageMenu("mnuChangeBorders");
   EXPECT_EQ(Root("BORDERWIDTH"), "2.0");
   EXPECT_EQ(Pic(2, 1).attr("BORDERWIDTH"), "2.0");
   EXPECT_EQ(Pic(2, 1).attr("BORDERCOLOR"), "FF0000");
@@ -129,7 +135,7 @@ TEST_F(DecorTest, BorderColourComesFromThePicker) {
     f.cmbWidth->ListIndex(2);
     Click(f.cmdOK);
   });
-  shell::MainWindow().mnuChangeBorders_Click();
+  ChoosePageMenu("mnuChangeBorders");
   EXPECT_EQ(Root("BORDERCOLOR"), "0000FF");
   EXPECT_EQ(decor::oColorPicker().Popup(), nullptr);
 }
@@ -183,7 +189,7 @@ TEST_F(DecorTest, BackgroundDialogGridFollowsTheProduct) {
       EXPECT_EQ(f.cmdAddBackground->isEnabled(), QString(c.fixture) != "Kalp");
       Click(f.cmdCancel);
     });
-    shell::MainWindow().mnuChangeBackgrounds_Click();
+    ChoosePageMenu("mnuChangeBackgrounds");
   }
 }
 
@@ -194,14 +200,14 @@ TEST_F(DecorTest, BackgroundDialogAppliesPictureOrColourOnOk) {
     EXPECT_EQ(f.chkBackground->Value(), vb::vbChecked);
     Click(f.cmdCancel);
   });
-  shell::MainWindow().mnuChangeBackgrounds_Click();
+  ChoosePageMenu("mnuChangeBackgrounds");
   EXPECT_EQ(Xml(), before);
 
   Then<decor::frmBackground>([](decor::frmBackground& f) {
     ClickThumb(f, "White.jpg");
     Click(f.cmdOK);
   });
-  shell::MainWindow().mnuChangeBackgrounds_Click();
+  ChoosePageMenu("mnuChangeBackgrounds");
   EXPECT_EQ(Root("BACKGROUND"), "White.jpg");
   EXPECT_EQ(Page(20).attr("BACKGROUND"), "White.jpg");
 
@@ -271,7 +277,7 @@ TEST_F(DecorTest, AddYourOwnAsksForAPictureAndAnAddedBackgroundGoesByName) {
     Click(f.cmdAddBackground);  // the file dialog is cancelled
     Click(f.cmdCancel);
   });
-  shell::MainWindow().mnuChangeBackgrounds_Click();
+  ChoosePageMenu("mnuChangeBackgrounds");
   EXPECT_EQ(added, "01");
   EXPECT_EQ(supplied, "White");
   const auto asked = prompts->Shown("OpenFile");
@@ -286,10 +292,10 @@ TEST_F(DecorTest, HandedOverBackgroundDialogClosesWhenItsAlbumWentAway) {
   WriteJpeg(file, 2400, 1700, Qt::blue);
   prompts->AnswerText(file);
   Then<decor::frmBackground>([](decor::frmBackground& f) { Click(f.cmdAddBackground); });
-  shell::MainWindow().mnuChangeBackgrounds_Click();
+  ChoosePageMenu("mnuChangeBackgrounds");
   Open("Kal");
   // The editor, bound to the album that went away, comes back without a background.
-  if (picture::PictureProcessorLoaded()) picture::PictureProcessor().cmdCancel_Click();
+  if (picture::PictureProcessorLoaded()) Click(picture::PictureProcessor().cmdCancel);
   EXPECT_TRUE(QTest::qWaitFor([] { return decor::BackgroundDialog() == nullptr; }));
   EXPECT_EQ(prompts->Shown("Modal").size(), 1u);
 }
@@ -303,7 +309,7 @@ TEST_F(DecorTest, OnlyAddedBackgroundsCanBeDeleted) {
       ClickThumb(f, file, Qt::RightButton);
       Click(f.cmdCancel);
     });
-    shell::MainWindow().mnuChangeBackgrounds_Click();
+    ChoosePageMenu("mnuChangeBackgrounds");
   };
   Texts().frmBackground_mnuDeleteBackground_Caption = "Delete background";
   deleteThumb("White.jpg");
@@ -333,7 +339,7 @@ TEST_F(DecorTest, ReadOnlyLibraryRefusesAddAndDeleteWithAMessage) {
       ClickThumb(f, "08.jpg", Qt::RightButton);
       Click(f.cmdCancel);
     });
-    shell::MainWindow().mnuChangeBackgrounds_Click();
+    ChoosePageMenu("mnuChangeBackgrounds");
   }
   ::umount2(path.constData(), MNT_DETACH);
   ASSERT_TRUE(ro);
@@ -411,7 +417,7 @@ TEST_F(DecorTest, BackgroundDialogOnTheBackOfACalendar) {
     ClickThumb(f, "Sea.jpg");
     Click(f.cmdOK);
   });
-  shell::MainWindow().mnuChangeBackgrounds_Click();
+  ChoosePageMenu("mnuChangeBackgrounds");
   EXPECT_EQ(Page(1).attr("BACKGROUND"), "Sea.jpg");
   EXPECT_EQ(Page(2).attr("BACKGROUND"), "");
   EXPECT_EQ(Root("BACKGROUND"), "");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "album/album_doc.h"
+#include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "app/upcalls.h"
 #include "events/element_events.h"
@@ -222,6 +223,7 @@ TEST_F(PageCommands, RefusedWhileAnEditorIsOpen) {
   vb::Form editor("frmTextProcessor");
   editor.Load();
   editor.Show();
+  const album::OpenEditor open(album::Editor::Text, vb::XmlNode(), &editor);
   album::Album().CurPage = 1;
   pages::mnuCopyPageAll_Click();
   pages::PageDragDrop(5, 2);

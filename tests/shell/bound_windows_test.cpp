@@ -249,6 +249,81 @@ TEST_F(BoundWindows, TextEditorKeepsItsTextThroughEveryCommand) {
   }
 }
 
+// Each open editor stops the commands it must: any of them the commands that re-make the
+// elements, the picture editor a second picture; the editor closed, they run again.
+TEST_F(BoundWindows, OpenEditorsRefuseWhatTheyMust) {
+  const QString closeFirst = "Close the open editor first.";
+  const QString pictureFirst =
+      "The picture editor is still open for another picture. Please finish that one first.";
+  const struct {
+    const char* editor;
+    const char* command;
+    QString refusal;  // "" when the command runs
+  } cases[] = {
+      {"picture editor", "drop on a box", pictureFirst},
+      {"picture editor", "style drop", closeFirst},
+      {"text editor", "drop on a box", ""},
+      {"text editor", "style drop", closeFirst},
+      {"import window", "drop on a box", ""},
+      {"import window", "style drop", closeFirst},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.editor) + ", " + c.command);
+    Open();
+    const QString editor = c.editor;
+    if (editor == "picture editor") DropPhotoOn(2);
+    if (editor == "text editor") RightClick(M().frmTxtPage(2), "mnuEditText");
+    if (editor == "import window") {
+      // A drawn text takes presses on the pixels of its text only.
+      QWidget* box = M().txtPage(1).Widget();
+      W().mnu("mnuImportText")->setText("mnuImportText");
+      prompts_->AnswerPopup("mnuImportText");
+      prompts_->AnswerText(QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/edge-cells.xlsx"));
+      prompts_->AnswerMsgBox(vb::vbOK);
+      QTest::mouseClick(Win(), Qt::RightButton, {}, At(box, box->mask().begin()->center()));
+      QCoreApplication::processEvents();
+    }
+    vb::Form* window = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (auto* f = dynamic_cast<vb::Form*>(t); f && f->isVisible()) window = f;
+    ASSERT_TRUE(window);
+    prompts_->ClearShown();
+    before_ = album::Album().oDOM.toBytes();
+    if (QString(c.command) == "drop on a box") {
+      DropPhotoOn(3);
+      const bool editorOpened = PictureProcessor().isVisible() && PictureProcessor().BoxIndex == 3;
+      EXPECT_EQ(editorOpened, c.refusal.isEmpty());
+      if (editorOpened) Click(PictureProcessor().cmdCancel);
+    } else {
+      Run(c.command, 2);
+    }
+    const auto shown = prompts_->Shown("MsgBox");
+    if (c.refusal.isEmpty()) {
+      EXPECT_TRUE(shown.empty());
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].text, c.refusal);
+      EXPECT_EQ(album::Album().oDOM.toBytes(), before_);
+    }
+    // Closed, the editor stops nothing any more.
+    if (editor == "picture editor")
+      Click(PictureProcessor().cmdCancel);
+    else if (editor == "text editor")
+      Click(text::TextEditor().cmdCancel);
+    else
+      window->close();  // the window's own close
+    QCoreApplication::processEvents();
+    prompts_->ClearShown();
+    prompts_->AnswerMsgBox(vb::vbYes);
+    Run("style drop", 2);
+    ASSERT_EQ(prompts_->Shown("MsgBox").size(), 1u);  // the question before the page is re-made
+    EXPECT_TRUE(prompts_->Shown("MsgBox")[0].text.startsWith("Everything on this page will be removed."));
+    EXPECT_NE(album::Album().oDOM.toBytes(), before_);
+    CloseShownMainWindow();
+    ShowMainWindowWithTexts({"Text.ini", "yes.ico", "no.ico", "icon32.ico"}, {1200, 800});
+  }
+}
+
 // The overview's commands are off exactly while a page is shown large.
 TEST_F(BoundWindows, OverviewCommandsFollowTheTabs) {
   Open();

@@ -81,6 +81,26 @@ class EditFrameWindow : public ::testing::Test {
     QTest::mouseMove(win, from + by);
     QTest::mouseRelease(win, Qt::LeftButton, {}, from + by);
   }
+  // A point of `c` in the window's coordinates that takes presses: `at` of its own, or
+  // its middle; a drawn text takes them on the pixels of its text only.
+  QPoint On(vb::Control& c, QPoint at = {-1, -1}) {
+    QWidget* wdg = c.Widget();
+    if (!wdg) return At(c.Container(), at.x() < 0 ? c.PixelRect().center() : c.PixelRect().topLeft() + at);
+    if (at.x() < 0) at = wdg->mask().isEmpty() ? wdg->rect().center() : wdg->mask().begin()->center();
+    return At(wdg, at);
+  }
+  void DoubleClick(vb::Control& c, QPoint at = {-1, -1}) {
+    QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, On(c, at));
+    QCoreApplication::processEvents();
+  }
+  void Press(vb::Control& c, Qt::MouseButton button, QPoint at = {-1, -1}) {
+    QTest::mouseClick(W().windowHandle(), button, {}, On(c, at));
+    QCoreApplication::processEvents();
+  }
+  void Click(vb::CommandButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    QCoreApplication::processEvents();
+  }
   vb::XmlNode Page1() { return album::Album().oDOM.root().child(0); }
   QString file_;
   vb::ScopedScriptedPrompts prompts_;
@@ -176,10 +196,10 @@ TEST_F(EditFrameWindow, StackingOrderFollowsFrontAndBack) {
 }
 
 TEST_F(EditFrameWindow, PressOnALaterBoxFollowsItThroughTheCommitsRenumbering) {
-  events::frmPicPage_DblClick(1);
+  DoubleClick(M().frmPicPage[1]);
   ASSERT_EQ(placement::picDynTag(), "PI1");
   const QString tagOfThird = M().shpPicPage[3].Tag();
-  events::frmPicPage_MouseDown(3, 1);
+  Press(M().frmPicPage[3], Qt::LeftButton);
   EXPECT_EQ(placement::picDynTag(), "");
   EXPECT_EQ(placement::Cur().CurPicIndex, 2);
   EXPECT_EQ(M().shpPicPage[2].Tag(), tagOfThird);
@@ -187,7 +207,7 @@ TEST_F(EditFrameWindow, PressOnALaterBoxFollowsItThroughTheCommitsRenumbering) {
 
 TEST_F(EditFrameWindow, FilledBoxBelowTheLimitMayShrinkButNotGrow) {
   // 01.jpg has 600 pixels across a box of about 115 mm: about 130 dpi.
-  events::frmPicPage_DblClick(1);
+  DoubleClick(M().frmPicPage[1]);
   vb::PictureBox& f = Dyn();
   const int w0 = vb::ToInt(f.Width());
   f.Width(w0 + 600);
@@ -201,7 +221,7 @@ TEST_F(EditFrameWindow, FilledBoxBelowTheLimitMayShrinkButNotGrow) {
 }
 
 TEST_F(EditFrameWindow, TypedSizeAppliesOnEnterAndTheArrowsNudge) {
-  events::frmPicPage_DblClick(2);
+  DoubleClick(M().frmPicPage[2]);
   placement::EditFrame& d = placement::Dyn();
   const double w0 = d.picDyn->Width();
   d.txtWidth->Text("10");
@@ -230,17 +250,17 @@ TEST_F(EditFrameWindow, TypedSizeAppliesOnEnterAndTheArrowsNudge) {
 }
 
 TEST_F(EditFrameWindow, NewBoxesAndTheFullPage) {
-  placement::cmdText_Click();
+  Click(pageview::Controls().cmdText);
   const vb::XmlNode text = Page1().children("TEXT").back();
   EXPECT_EQ(text.attrNames(), (QStringList{"LEFT", "TOP", "WIDTH", "HEIGHT", "SIZE", "FONT", "COLOR", "EMPH",
                                            "HALIGN", "UNDERLINE", "ROTATION"}));
   EXPECT_EQ(text.attr("FONT"), "Times New Roman");
   EXPECT_EQ(text.attr("SIZE"), "12pt");
   ASSERT_EQ(album::PicSlots(), 16);
-  for (int i = 0; i < 12; ++i) placement::cmdPicture_Click();
+  for (int i = 0; i < 12; ++i) Click(pageview::Controls().cmdPicture);
   EXPECT_EQ(Page1().children("PICTURE").size(), 16u);
   EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
-  placement::cmdPicture_Click();
+  Click(pageview::Controls().cmdPicture);
   EXPECT_EQ(Page1().children("PICTURE").size(), 16u);
   const auto shown = prompts_->Shown("MsgBox");
   ASSERT_EQ(shown.size(), 1u);
@@ -250,7 +270,7 @@ TEST_F(EditFrameWindow, NewBoxesAndTheFullPage) {
 }
 
 TEST_F(EditFrameWindow, HeldElementIsCommittedBeforeTheSavePrompt) {
-  events::frmPicPage_DblClick(2);
+  DoubleClick(M().frmPicPage[2]);
   Dyn().Left(Dyn().Left() + 300);
   prompts_->AnswerMsgBox(vb::vbNo);
   album::Album().AlbumSaved = true;
@@ -272,59 +292,59 @@ TEST_F(EditFrameWindow, RightPressesShowTheElementMenusAndTheirCommandsRun) {
   EXPECT_TRUE(lastPopup().items.contains("mnuEdtFigure"));
   // An empty box: without them; the move item starts the move of that box.
   prompts_->AnswerPopup("mnuMoveFigure");
-  events::frmPicPage_MouseDown(2, 2);
+  Press(m.frmPicPage[2], Qt::RightButton);
   EXPECT_FALSE(lastPopup().items.contains("mnuEdtFigure"));
   EXPECT_FALSE(lastPopup().items.contains("mnuDelFigure"));
   EXPECT_TRUE(lastPopup().items.contains("mnuFig2Back"));
   EXPECT_EQ(placement::picDynTag(), "PI2");
   // A press on a text commits the held box first; a drawn text's menu can empty it.
-  events::txtPage_MouseDown(1, 2);
+  Press(m.txtPage[1], Qt::RightButton);
   EXPECT_EQ(placement::picDynTag(), "");
   EXPECT_EQ(placement::Cur().CurTxtIndex, 1);
   EXPECT_TRUE(lastPopup().items.contains("mnuDeleteText"));
-  events::frmTxtPage_MouseDown(2, 2);
+  Press(m.frmTxtPage[2], Qt::RightButton);
   EXPECT_FALSE(lastPopup().items.contains("mnuDeleteText"));
   // The page surface: the background menu; a left press shows nothing.
   const size_t shown = prompts_->Shown("Popup").size();
-  events::frmPage_MouseDown(1, 1);
+  Press(m.frmPage[1], Qt::LeftButton, QPoint(3, 3));
   EXPECT_EQ(prompts_->Shown("Popup").size(), shown);
-  events::frmPage_MouseDown(1, 2);
+  Press(m.frmPage[1], Qt::RightButton, QPoint(3, 3));
   EXPECT_TRUE(lastPopup().items.contains("mnuSaveStyle"));
   // To front through the menu: box 1 becomes the page's last picture.
   const QString a = album::Plan().PicFiles[1];
   prompts_->AnswerPopup("mnuFig2Front");
-  events::frmPicPage_MouseDown(1, 2);
+  Press(m.frmPicPage[1], Qt::RightButton);
   EXPECT_EQ(album::Plan().PicFiles[4], a);
 }
 
 TEST_F(EditFrameWindow, CommitOfTextsAndTurnedBoxes) {
   overview::PageModel& m = M();
   // An empty text box: the panel takes its place while it is held.
-  events::frmTxtPage_DblClick(2);
+  DoubleClick(m.frmTxtPage[2]);
   ASSERT_EQ(placement::picDynTag(), "TE2");
   EXPECT_FALSE(m.frmTxtPage[2].Visible());
   EXPECT_TRUE(placement::Dyn().frmCoord->Visible());
   EXPECT_FALSE(placement::Dyn().lblRatio->Visible());
   EXPECT_EQ(placement::Dyn().lblTop->Left(), 3360);
   Dyn().Left(Dyn().Left() + 600);
-  placement::picDyn_DblClick();
+  DoubleClick(Dyn());
   EXPECT_TRUE(m.frmTxtPage[2].Visible());
   const vb::XmlNode text = Page1().children("TEXT")[1];
   // Moved to 5410 twips, at 1.37459 twips a page unit: 5410 / 1.37459 = 3936.
   EXPECT_EQ(m.frmTxtPage[2].Left(), 5410);
   EXPECT_EQ(text.attr("LEFT"), "3936");
   // A drawn text keeps its panel hidden.
-  events::txtPage_DblClick(1);
+  DoubleClick(m.txtPage[1]);
   EXPECT_EQ(placement::picDynTag(), "TE1");
   EXPECT_FALSE(placement::Dyn().frmCoord->Visible());
-  placement::CommitHeld();
+  DoubleClick(Dyn());
   // A turned box stores its drawing's bounding box, the unturned size and translations.
   vb::XmlNode turned = Page1().children("PICTURE")[3];
   turned.setAttr("WIDTH2", "1");
-  events::picPageRot_DblClick(4);
+  DoubleClick(m.frmPicPageRot[4]);
   ASSERT_EQ(placement::picDynTag(), "RP4");
   EXPECT_EQ(placement::Dyn().lblTop->Left(), 1680);
-  placement::CommitHeld();
+  DoubleClick(Dyn());
   turned = Page1().children("PICTURE")[3];
   EXPECT_NE(turned.attr("WIDTH2"), "1");
   EXPECT_FALSE(turned.attr("TRANSLATION_X").isEmpty());
@@ -332,7 +352,7 @@ TEST_F(EditFrameWindow, CommitOfTextsAndTurnedBoxes) {
 }
 
 TEST_F(EditFrameWindow, UnloadingThePagesLeavesNothingHeld) {
-  events::frmPicPage_DblClick(2);
+  DoubleClick(M().frmPicPage[2]);
   ASSERT_FALSE(placement::picDynTag().isEmpty());
   mainform::Form().UnloadPages();
   EXPECT_EQ(placement::picDynTag(), "");
@@ -414,18 +434,17 @@ TEST_F(EditFrameWindow, AddButtonsAndTheFramesOwnMenu) {
                     pageview::Controls().cmdText->rect().center());
   EXPECT_EQ(Page1().children("TEXT").size(), texts + 1);
   // A held drawn text follows the frame's size; the frame's menu offers to show the panel.
-  events::txtPage_DblClick(1);
+  DoubleClick(M().txtPage[1]);
   Dyn().Width(Dyn().Width() + 300);
   EXPECT_DOUBLE_EQ(M().txtPage[1].Width(), Dyn().ScaleWidth());
-  placement::Cur().CurTxtIndex = 1;
-  placement::picDyn_MouseDown(2, 0, 0, 0);
+  Press(Dyn(), Qt::RightButton);
   EXPECT_TRUE(W().mnu("mnuShowCoords")->isVisible());
   EXPECT_FALSE(W().mnu("mnuHideCoords")->isVisible());
   EXPECT_EQ(prompts_->Shown("Popup").size(), 1u);
 }
 
 TEST_F(EditFrameWindow, TurnedBoxRefusesASizeNoFrameFits) {
-  events::picPageRot_DblClick(4);
+  DoubleClick(M().frmPicPageRot[4]);
   vb::PictureBox& f = Dyn();
   const int w0 = vb::ToInt(f.Width()), h0 = vb::ToInt(f.Height());
   // Flattened to a third, no frame turned by 30 degrees has that bounding box.

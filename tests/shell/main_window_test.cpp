@@ -11,6 +11,7 @@
 #include "app/settings_table.h"
 #include "app/value_helpers.h"
 #include "common/local_webservice.h"
+#include "common/menu_bar.h"
 #include "placement/coord_panel.h"
 #include "platform/forms/busy.h"
 #include "platform/prompts.h"
@@ -22,6 +23,13 @@ using namespace shell;
 namespace {
 QString Stored(const QString& key) {
   return vb::GetSetting("Album Studio", "Settings", key, "<none>");
+}
+// A click on toolbar button `index` of the main window.
+void ClickToolButton(frmBrenvix& w, int index) {
+  QWidget* b = w.Toolbar1->widgetForAction(w.ToolButton(index));
+  ASSERT_TRUE(b) << index;
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+  QCoreApplication::processEvents();
 }
 }  // namespace
 
@@ -167,12 +175,12 @@ TEST_F(ShellTest, UpdateCheckAgainstTheWebService) {
 TEST_F(ShellTest, SavePromptMatrixForNewOpenCloseAndExit) {
   struct Command {
     const char* name;
-    void (frmBrenvix::*run)();
+    const char* item;    // of the File menu
     const char* goesOn;  // the window or state that shows the command went on
-  } commands[] = {{"new", &frmBrenvix::mnuNew_Click, "frmNew1"},
-                  {"open", &frmBrenvix::mnuOpen_Click, "OpenFile"},
-                  {"close", &frmBrenvix::mnuClose_Click, "closed"},
-                  {"exit", &frmBrenvix::mnuExit_Click, "exited"}};
+  } commands[] = {{"new", "mnuNew", "frmNew1"},
+                  {"open", "mnuOpen", "OpenFile"},
+                  {"close", "mnuClose", "closed"},
+                  {"exit", "mnuExit", "exited"}};
   struct Answer {
     int answer;
     bool saveOk;
@@ -188,9 +196,10 @@ TEST_F(ShellTest, SavePromptMatrixForNewOpenCloseAndExit) {
       frmBrenvix& w = Start();
       p->ClearShown();
       OpenChangedAlbum();
+      w.SetAlbumCommandsEnabled(true);
       if (!a.saveOk) MakeSaveFail();
       p->AnswerMsgBox(a.answer);
-      (w.*cmd.run)();
+      ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {cmd.item})) << cmd.name;
       const auto boxes = p->Shown("MsgBox");
       // A failed save adds its error box.
       ASSERT_EQ(boxes.size(), a.saves && !a.saveOk ? 2u : 1u) << cmd.name;
@@ -213,12 +222,12 @@ TEST_F(ShellTest, SavePromptMatrixForNewOpenCloseAndExit) {
 TEST_F(ShellTest, NoPromptWithoutAChangedAlbum) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
-  w.mnuNew_Click();
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuNew"}));
   album::Album().AlbumName = "Saved";
   album::Album().AlbumSaved = true;
-  w.mnuOpen_Click();
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuOpen"}));
   EXPECT_TRUE(p->Shown("MsgBox").empty());
-  EXPECT_TRUE(w.Form_Unload());
+  EXPECT_TRUE(w.close());  // the window's own close
 }
 
 TEST_F(ShellTest, CloseDisablesTheAlbumCommands) {
@@ -228,7 +237,7 @@ TEST_F(ShellTest, CloseDisablesTheAlbumCommands) {
   album::Album().CurPage = 3;
   w.SetAlbumCommandsEnabled(true);
   w.SelectTab(2);
-  w.mnuClose_Click();
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuClose"}));
   for (const char* n : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangePages",
                         "mnuChangeBackgrounds", "mnuChangeBorders", "mnuStandardStyle", "mnuSave",
                         "mnuSaveAs", "mnuClose", "mnuOrder", "mnuBatch1", "mnuBatch2"})
@@ -252,13 +261,14 @@ TEST_F(ShellTest, SaveAsRefusesForbiddenNamesAndCopiesOnlyJpgFiles) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   OpenChangedAlbum("Old");
+  w.SetAlbumCommandsEnabled(true);
   const QString dir = album::Album().AlbumsDir;
   for (const char* n : {"_1.jpg", "PHOTO.JPG", "b.jpeg", "notes.txt", "Old.aml"})
     testenv::WriteFile(dir + "Old/" + n, "x");
   p->AnswerText("a:b");
   p->AnswerMsgBox(vb::vbOK);
   p->AnswerText("New");
-  w.mnuSaveAs_Click();
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
   const auto inputs = p->Shown("InputBox");
   ASSERT_EQ(inputs.size(), 2u);
   EXPECT_EQ(inputs[1].answer, "New");
@@ -275,9 +285,9 @@ TEST_F(ShellTest, SaveAsRefusesForbiddenNamesAndCopiesOnlyJpgFiles) {
   p->ClearShown();
   QFile::remove(AlbumFile("New"));
   p->AnswerText("New");
-  w.mnuSaveAs_Click();
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
   p->AnswerText("");
-  w.mnuSaveAs_Click();
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
   EXPECT_FALSE(Saved("New"));
   EXPECT_TRUE(p->Shown("MsgBox").empty());
 }
@@ -286,9 +296,10 @@ TEST_F(ShellTest, SaveAsThatCannotSaveKeepsTheOldName) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   OpenChangedAlbum("Old");
+  w.SetAlbumCommandsEnabled(true);
   MakeSaveFail();
   p->AnswerText("Other");
-  w.mnuSaveAs_Click();
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
   EXPECT_EQ(album::Album().AlbumName, "Old");
   EXPECT_FALSE(album::Album().AlbumSaved);
 }
@@ -320,7 +331,8 @@ TEST_F(ShellTest, OrdersSaveFirstAndStopOnFailureOrRefusal) {
       p->AnswerMsgBox(vb::vbNo);
     }
     if (!c.saveOk) MakeSaveFail();
-    w.mnuOrderCD_Click();
+    w.SetAlbumCommandsEnabled(true);
+    ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuOrder", "mnuOrderCD"})) << c.pageType;
     EXPECT_EQ(Modals(*p).contains("frmOrderCD"), c.dialog) << c.pageType << " " << c.order;
     const auto boxes = p->Shown("MsgBox");
     const bool saveTried = Saved() || (!boxes.empty() && boxes.back().text.contains(AlbumFile()));
@@ -343,20 +355,19 @@ TEST_F(ShellTest, BusyStateBlocksEveryCommand) {
       EXPECT_FALSE(w.mnu(n)->isEnabled()) << n;
     EXPECT_FALSE(w.FT1->isEnabled());
     // Toolbar, shortcuts and menu items start nothing while busy.
-    w.Toolbar1_ButtonClick(2);
+    ClickToolButton(w, 2);
     w.mnu("mnuNew")->trigger();
     w.mnu("mnuWizard")->trigger();
     QApplication::setActiveWindow(&w);
     QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
-    int pageDown = 34;
-    w.Form_KeyDown(pageDown, 0);
+    QTest::keyClick(&w, Qt::Key_PageDown);
     EXPECT_TRUE(Modals(*p).isEmpty());
   }
   EXPECT_FALSE(QApplication::overrideCursor());
   for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"})
     EXPECT_TRUE(w.mnu(n)->isEnabled()) << n;
   EXPECT_TRUE(w.FT1->isEnabled());
-  w.Toolbar1_ButtonClick(2);
+  ClickToolButton(w, 2);
   w.mnu("mnuWizard")->trigger();
   QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(Modals(*p), (QStringList{"frmNew1", "frmWizard", "frmNew1"}));
@@ -370,7 +381,7 @@ TEST_F(ShellTest, ToolbarDispatchesByIndex) {
   OpenChangedAlbum();
   album::Album().AlbumSaved = true;
   for (int i = 1; i <= 11; ++i)
-    if (i != 1 && i != 8) w.Toolbar1_ButtonClick(i);
+    if (i != 1 && i != 8) ClickToolButton(w, i);
   EXPECT_EQ(Modals(*p), (QStringList{"frmNew1", "frmOrderInternet", "frmOrderCD"}));
   EXPECT_EQ(p->Shown("OpenFile").size(), 1u);
   EXPECT_TRUE(Saved());
@@ -378,8 +389,8 @@ TEST_F(ShellTest, ToolbarDispatchesByIndex) {
   p->ClearShown();
   QFile::remove(AlbumFile());
   w.SetAlbumCommandsEnabled(false);
-  w.Toolbar1_ButtonClick(4);
-  w.Toolbar1_ButtonClick(10);
+  ClickToolButton(w, 4);
+  ClickToolButton(w, 10);
   EXPECT_FALSE(Saved());
   EXPECT_TRUE(Modals(*p).isEmpty());
 }
@@ -387,13 +398,13 @@ TEST_F(ShellTest, ToolbarDispatchesByIndex) {
 TEST_F(ShellTest, ThumbnailsToggleStoresAndRelaysThePanes) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
-  w.mnuThumbnails_Click();
+  ASSERT_TRUE(testmenu::Choose(w, "mnuOptions", {"mnuThumbnails"}));
   EXPECT_EQ(Stored("Thumbnails"), "False");
   EXPECT_FALSE(w.IkThumb1->isVisible());
   EXPECT_FALSE(w.picResize->isVisible());
   EXPECT_EQ(w.TabStrip1->x(), 0);
   EXPECT_EQ(w.TabStrip1->width(), w.width());
-  w.mnuThumbnails_Click();
+  ASSERT_TRUE(testmenu::Choose(w, "mnuOptions", {"mnuThumbnails"}));
   EXPECT_EQ(Stored("Thumbnails"), "True");
   EXPECT_TRUE(w.IkThumb1->isVisible());
   EXPECT_GT(w.TabStrip1->x(), 0);
@@ -428,7 +439,9 @@ TEST_F(ShellTest, PagesCommandOnlyForAlbumsThatCanGrow) {
     p->ClearShown();
     album::Album().PageType = c.pageType;
     album::SetAlbumSpecs();
-    w.mnuChangePages_Click();
+    w.SetAlbumCommandsEnabled(true);
+    w.EnableOverviewCommands(true);
+    testmenu::Choose(w, "mnuPage", {"mnuChangePages"});
     EXPECT_EQ(Modals(*p), c.opens ? QStringList{"frmPages"} : QStringList()) << c.pageType;
   }
   EXPECT_TRUE(p->Shown("MsgBox").empty());
@@ -462,7 +475,7 @@ TEST_F(ShellTest, HelpAndPricePagesFollowPartnerAndLanguage) {
     }
     calls.clear();
     w.mnu("mnuSite")->trigger();
-    w.mnuPrices_Click();
+    testmenu::Choose(w, "mnuHelp", {"mnuPrices"});
     ASSERT_EQ(calls.size(), (*c.help ? 1 : 0) + (*c.prices ? 1 : 0)) << c.partner << c.language;
     if (*c.help) {
       EXPECT_TRUE(calls[0].endsWith(c.help)) << calls[0].toStdString();

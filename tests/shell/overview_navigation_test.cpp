@@ -84,13 +84,12 @@ TEST_F(Navigation, KeysReachTheWindowBeforeItsControlsWhateverTheShift) {
 
 TEST_F(Navigation, HeldElementIsCommittedFirstEvenWithoutMove) {
   QStringList commits;
-  Up().picDynTag = [] { return QString("PI3"); };
-  Up().TP_Update = [&](const QString& tag) { commits << tag; };
+  Up().CommitHeld = [&] { commits << "commit"; };
   album::Album().CurPage = 1;
   overview::PreviousPage();
   album::Album().CurPage = 0;  // no album page: nothing but the commit
   overview::NextPage();
-  EXPECT_EQ(commits, QStringList({"PI3", "PI3"}));
+  EXPECT_EQ(commits, QStringList({"commit", "commit"}));
   EXPECT_EQ(Cur(), 0);
 }
 

@@ -7,8 +7,10 @@
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 #include "album/album_file.h"
+#include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "events/element_events.h"
 #include "overview/overview_test_util.h"
@@ -375,6 +377,7 @@ TEST_F(BoxCommands, RemovingAndTurningWaitForTheOpenPictureEditor) {
   vb::Form editor("frmPictureProcessor");
   editor.Load();
   editor.Show();
+  auto open = std::make_optional<album::OpenEditor>(album::Editor::Picture, vb::XmlNode(), &editor);
   Run(1, picture::mnuDelPicturebox_Click);
   prompts_->AnswerText("90");
   Run(2, picture::mnuRotFig_Click);
@@ -386,7 +389,8 @@ TEST_F(BoxCommands, RemovingAndTurningWaitForTheOpenPictureEditor) {
   EXPECT_EQ(album::Album().oDOM.toBytes(), doc);
   EXPECT_TRUE(album::Album().AlbumSaved);
   EXPECT_TRUE(M().frmPicPage.IsLoaded(4));
-  // Only hidden (as after a batch fill), the editor holds nothing.
+  // Closed, the editor holds nothing.
+  open.reset();
   editor.Hide();
   Run(1, picture::mnuDelPicturebox_Click);
   EXPECT_EQ(Boxes(), kPage1.mid(1));

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "album/album_file.h"
+#include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
@@ -437,7 +438,7 @@ TEST_F(PictureEditorWindow, TheBatchFillUsesTheHiddenEditorAndShowsNoMessage) {
   EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(40, 30));
   EXPECT_TRUE(picture::PictureProcessorLoaded());
   // The hidden window is free for the next picture.
-  EXPECT_FALSE(PictureProcessor().InUse());
+  EXPECT_FALSE(album::EditorOpen(album::Editor::Picture));
 }
 
 TEST_F(PictureEditorWindow, ANewBackgroundIsStoredAndTheDialogToldSo) {

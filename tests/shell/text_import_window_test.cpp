@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "album/editor_gate.h"
 #include "app/text_table.h"
 #include "common/workbook_files.h"
 #include "mainform/main_form.h"
@@ -75,7 +76,7 @@ TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
     EXPECT_EQ(box.text.toStdString(), c.message.toStdString());
     EXPECT_EQ(box.title.toStdString(), "Workbook error");
     EXPECT_EQ(box.style & 0x70, vb::vbCritical);
-    EXPECT_FALSE(text::ImportWindowOpen());
+    EXPECT_FALSE(album::EditorOpen(album::Editor::Import));
     EXPECT_TRUE(shell::MainWindow().isVisible());
   }
   EXPECT_EQ(album::Album().oDOM.toBytes(), doc);
@@ -85,7 +86,7 @@ TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
   // A workbook within the limits opens the import window.
   Import(QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/edge-cells.xlsx"));
   EXPECT_EQ(prompts_->Shown("MsgBox").back().title.toStdString(), "Import texts");
-  EXPECT_TRUE(text::ImportWindowOpen());
+  EXPECT_TRUE(album::EditorOpen(album::Editor::Import));
 }
 
 // The workbook is read off the window thread: the window goes on taking its events
@@ -110,7 +111,7 @@ TEST_F(TextImportWindow, TheWindowAnswersWhileAWorkbookIsRead) {
   EXPECT_EQ(prompts_->Shown("Popup").size(), 1u);
   EXPECT_EQ(prompts_->Shown("MsgBox").back().title.toStdString(), "Workbook error");
   EXPECT_FALSE(vb::IsBusy());
-  EXPECT_FALSE(text::ImportWindowOpen());
+  EXPECT_FALSE(album::EditorOpen(album::Editor::Import));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "album/editor_gate.h"
 #include "placement/current_element.h"
 #include "platform/ini_file.h"
 #include "platform/workbook.h"
@@ -69,7 +70,7 @@ TEST_F(TextImport, WindowFillsOnAFinishedSelectionInEachFormat) {
     prompts_->AnswerText(Fixture(name));
     prompts_->AnswerMsgBox(vb::vbOK);
     text::mnuImportText_Click();
-    ASSERT_TRUE(text::ImportWindowOpen()) << name;
+    ASSERT_TRUE(album::EditorOpen(album::Editor::Import)) << name;
     QTableView* grid = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
@@ -86,12 +87,12 @@ TEST_F(TextImport, WindowFillsOnAFinishedSelectionInEachFormat) {
     click(0, 0);
     click(2, 0, Qt::ShiftModifier);
     EXPECT_EQ(Text(1, 1).text(), "Old") << name;
-    EXPECT_TRUE(text::ImportWindowOpen()) << name;
+    EXPECT_TRUE(album::EditorOpen(album::Editor::Import)) << name;
     click(0, 0);
     click(0, 1, Qt::ShiftModifier);  // A1, B1: row by row
     EXPECT_EQ(Text(1, 1).text(), "Monday") << name;
     EXPECT_EQ(Text(3, 1).text(), "Tuesday") << name;
-    EXPECT_FALSE(text::ImportWindowOpen()) << name;
+    EXPECT_FALSE(album::EditorOpen(album::Editor::Import)) << name;
   }
 }
 
@@ -103,7 +104,7 @@ TEST_F(TextImport, WindowSaysWhyWhenTheBoxesChanged) {
   prompts_->AnswerText(Fixture("days.xlsx"));
   prompts_->AnswerMsgBox(vb::vbOK);
   text::mnuImportText_Click();
-  ASSERT_TRUE(text::ImportWindowOpen());
+  ASSERT_TRUE(album::EditorOpen(album::Editor::Import));
   QTableView* grid = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
@@ -118,7 +119,7 @@ TEST_F(TextImport, WindowSaysWhyWhenTheBoxesChanged) {
   click(0, 0);
   click(0, 1, Qt::ShiftModifier);  // A1, B1: two cells for the two boxes
   EXPECT_EQ(Text(1, 1).text(), "Old");
-  EXPECT_TRUE(text::ImportWindowOpen());
+  EXPECT_TRUE(album::EditorOpen(album::Editor::Import));
   const auto shown = prompts_->Shown("MsgBox");
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(
