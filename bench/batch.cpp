@@ -73,7 +73,7 @@ void MakeAlbum(const QString& albums) {
 }
 
 void BM_BatchFill(benchmark::State& state) {
-  Up().RunSettings().ThumbSort = Texts().modGlobal_sFileName;
+  settings::Run().ThumbSort = Texts().modGlobal_sFileName;
   for (auto _ : state) {
     state.PauseTiming();
     if (!album::LoadAlbum(g_album)) state.SkipWithError("the album did not open");

@@ -130,7 +130,6 @@ void WireProgram() {
   up.PlacePagesPanel = [](const QRectF& r) {
     if (shell::MainWindowLoaded()) shell::MainWindow().PlacePages({r.left(), r.top(), r.width(), r.height()});
   };
-  up.RunSettings = []() -> settings::RunSettings& { return shell::Shell(); };
   up.CurrentFolder = shell::CurrentFolder;
   // An opened album's folder is a folder change like a click: the thumbnail list and
   // "LastMap" follow the tree. The list's own busy spell must not end the load's.
@@ -219,6 +218,7 @@ void ResetProgramState() {
   ResetUpCalls();
   ResetTextTable();
   shell::ResetShellState();
+  settings::Run() = settings::RunSettings();
   placement::Cur() = placement::CurrentElements();
   placement::Edit() = placement::EditState();
   wizard::ResetWizard();

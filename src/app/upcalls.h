@@ -29,10 +29,6 @@ namespace imaging {
 class ThumbList;
 }
 
-namespace settings {
-struct RunSettings;
-}
-
 namespace vb {
 class Frame;
 class Image;
@@ -98,8 +94,6 @@ struct UpCalls {
   // rectangle of those twips.                          shell::TabClient, frmBrenvix::Place
   std::function<QRectF()> TabClientArea;
   std::function<void(const QRectF&)> PlacePagesPanel;
-  // The running settings (GridOn, GridSizePx, ...).   shell::Shell()
-  std::function<settings::RunSettings&()> RunSettings;
   // The picture browser: FT1's folder (no trailing "/"), pointing it at a folder, and
   // redrawing the thumbnail list's used-picture marks.   shell::Browser()
   std::function<QString()> CurrentFolder;

@@ -43,7 +43,7 @@ QString Msg(const char* key) {
 }
 
 int PrintDPI() {
-  return Up().RunSettings ? Up().RunSettings().PrintDPI : 200;
+  return settings::Run().PrintDPI;
 }
 
 // The picture's size as shown: upright after its EXIF orientation.
@@ -381,8 +381,8 @@ void frmBackground::cmdOK_Click() {
   t(5, [&] {
     overview::PageModel& m = overview::Model();
     if (page >= 1 && m.frmPage.IsLoaded(page)) m.frmPage(page).Cls();
-    if (album::PageShownLarge() != 0 && Up().RunSettings && Up().RunSettings().GridOn)
-      pageview::DrawGrid(Up().RunSettings().GridSizePx);
+    if (album::PageShownLarge() != 0 && settings::Run().GridOn)
+      pageview::DrawGrid(settings::Run().GridSizePx);
   });
   NotBusy();
   t(6, [&] { Unload(); });

@@ -71,7 +71,7 @@ TipScale Scale() {
   s.fitWidthTw = vs.FitWidthTw;
   s.fitHeightTw = vs.FitHeightTw;
   // The resolution the fit will use (a setting out of its range counts as 200).
-  s.printDPI = picture::EffectiveDPI(Up().RunSettings ? Up().RunSettings().PrintDPI : 200);
+  s.printDPI = picture::EffectiveDPI(settings::Run().PrintDPI);
   return s;
 }
 

@@ -159,8 +159,7 @@ void CommitHeld() {
 }
 
 void GridStep() {
-  if (!Up().RunSettings) return;
-  const settings::RunSettings& s = Up().RunSettings();
+  const settings::RunSettings& s = settings::Run();
   if (!s.GridOn) return;
   ClearGrid();
   DrawGrid(s.GridSizePx);
@@ -512,7 +511,7 @@ void TabStrip1_Click() {
     CommitHeld();
     w.Busy();
     SetTab1(album::PageShownLarge());
-    if (Up().RunSettings && Up().RunSettings().ShowStyles) w.picStyles->show();
+    if (settings::Run().ShowStyles) w.picStyles->show();
     t(2, [&] { w.EnableOverviewCommands(true); });
     w.NotBusy();
   }
@@ -585,8 +584,7 @@ void cmdZoomOut_Click() {
 
 void cmdGrid_Click() {
   vb::Trap t("frmBrenvix:cmdGrid_Click");
-  if (!Up().RunSettings) return;
-  settings::RunSettings& s = Up().RunSettings();
+  settings::RunSettings& s = settings::Run();
   t(1, [&] { ClearGrid(); });
   t(2, [&] {
     if (!s.GridOn) DrawGrid(s.GridSizePx);

@@ -141,7 +141,7 @@ void mnuEdtFigure_Click(int i) {
 }
 
 void frmPictureProcessor::SetLocalDPI() {
-  LocalDPI = EffectiveDPI(Up().RunSettings ? Up().RunSettings().PrintDPI : 200);
+  LocalDPI = EffectiveDPI(settings::Run().PrintDPI);
 }
 
 int frmPictureProcessor::ResolveTarget() const {
@@ -227,7 +227,7 @@ void frmPictureProcessor::Fit(int Batch) {
   if (defer_ && pristine_) {
     keepCopy_ = false;
     const QSize size = r.resize ? QSize(r.resizeW, r.resizeH) : QSize(PixWidth, PixHeight);
-    const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+    const int quality = settings::Run().JPEGQuality;
     DeferredFit d;
     d.bytes = DecodeBytes(QSize(PixWidth, PixHeight), size);
     d.copy = StartCopy(fileName_,
@@ -247,7 +247,7 @@ void frmPictureProcessor::Fit(int Batch) {
       ctl.progress = [this](int p) { Progress(p); };
       // An unchanged picture is decoded again straight at the size needed, and encoded
       // for the album on the way.
-      const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+      const int quality = settings::Run().JPEGQuality;
       fittedJpeg_.clear();
       const bool ok = pristine_ ? imaging::LoadImageFileAt(fileName_, QSize(r.resizeW, r.resizeH), img, ctl,
                                                            &fittedJpeg_, quality)
@@ -318,7 +318,7 @@ void frmPictureProcessor::Crop2Fit() {
     const QRect area(QPoint(std::max(0, s.left), std::max(0, s.top)),
                      QPoint(std::min(PixWidth, s.right) - 1, std::min(PixHeight, s.bottom) - 1));
     const QSize size(NeededPixels(LocalDPI, BoxWidthCm), NeededPixels(LocalDPI, BoxHeightCm));
-    const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+    const int quality = settings::Run().JPEGQuality;
     LowRes = false;
     DeferredFit d;
     d.bytes = DecodeBytes(QSize(PixWidth, PixHeight),
@@ -406,7 +406,7 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   vb::Trap t("frmPictureProcessor:PastePicture");
   album::AlbumState& a = album::Album();
   const QString folder = a.AlbumsDir + a.AlbumName + "/";
-  const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+  const int quality = settings::Run().JPEGQuality;
   const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
   // The box's unchanged copy stays its copy, with the source it names.
   const bool keep = std::exchange(keepCopy_, false);

@@ -247,8 +247,8 @@ void StartKeepRatio() {
   EditFrame& d = Dyn();
   d.sizing->SetHook([](int zone, const vb::SizingRect& start, vb::SizingRect& rect) {
     vb::Trap::Quiet([&] {
-      if (!Edit().EditMode || !Up().RunSettings) return;
-      const settings::RunSettings& s = Up().RunSettings();
+      if (!Edit().EditMode) return;
+      const settings::RunSettings& s = settings::Run();
       QPoint origin;
       overview::PageModel& m = overview::Model();
       const int page = album::Album().CurPage;

@@ -268,13 +268,13 @@ TEST_F(PageView, GridButtonShowsTheDotsAndStoresTheSetting) {
   Open("TwoSidedA4");
   album::SetCurPage(1);
   ClickTab(1);
-  shell::Shell().GridOn = false;
+  settings::Run().GridOn = false;
   Click(pageview::Controls().cmdGrid);
-  EXPECT_TRUE(shell::Shell().GridOn);
+  EXPECT_TRUE(settings::Run().GridOn);
   EXPECT_FALSE(Shown().DrawingLayer().isNull());
   EXPECT_TRUE(settings::ReadBool(settings::Settings(), "Snap2Grid"));
   Click(pageview::Controls().cmdGrid);
-  EXPECT_FALSE(shell::Shell().GridOn);
+  EXPECT_FALSE(settings::Run().GridOn);
   EXPECT_FALSE(settings::ReadBool(settings::Settings(), "Snap2Grid"));
 }
 
