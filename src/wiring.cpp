@@ -22,14 +22,12 @@
 #include "order/album_list.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
-#include "pages/control_copy.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
 #include "picture/batch_fill.h"
 #include "picture/cls_resolution.h"
 #include "picture/frm_progress2.h"
 #include "picture/frm_progress_batch.h"
-#include "picture/rotated_picture.h"
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/form.h"
@@ -41,7 +39,6 @@
 #include "styles/style_library.h"
 #include "styles/style_strip.h"
 #include "text/frm_text_processor.h"
-#include "text/rotated_text.h"
 #include "text/text_box.h"
 #include "text/text_commands.h"
 #include "text/text_import.h"
@@ -153,10 +150,6 @@ void WireProgram() {
   // Picture editing and text boxes.
   up.ShowThumbProgress = picture::ShowThumbProgress;
   up.HideThumbProgress = picture::HideThumbProgress;
-  up.DrawRotatedPicture = picture::DrawRotatedPicture;
-  up.DrawRotatedText = text::DrawRotatedText;
-  up.txtPageCopy = [](int from, int to, int shift) { pages::txtPageCopy(from, to, shift, true); };
-  up.frmTxtPageCopy = [](int from, int to, int shift) { pages::frmTxtPageCopy(from, to, shift, true); };
   up.Menus.mnuEditText_Click = text::mnuEditText_Click;
   up.Menus.mnuDeleteText_Click = text::mnuDeleteText_Click;
   up.Menus.mnuDeleteTextbox_Click = text::mnuDeleteTextbox_Click;
@@ -204,7 +197,6 @@ void WireProgram() {
   up.picDynTag = placement::picDynTag;
   up.TP_Update = placement::TP_Update;
   up.ParkEditFrame = placement::ParkEditFrame;
-  up.picPageCopy = pages::picPageCopy;
   up.ReadImageSize = [](const QString& path) {
     oResolution().ReadImageInfo(path);
     return QSize(oResolution().Width(), oResolution().Height());

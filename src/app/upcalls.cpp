@@ -9,7 +9,6 @@ UpCalls Defaults() {
   h.picDynTag = [] { return QString(); };
   h.TP_Update = [](const QString&) {};
   h.ParkEditFrame = [] {};
-  h.picPageCopy = [](int, int, int, bool) {};
   h.ReadImageSize = [](const QString&) { return QSize(); };
   h.ShowBackground = [](bool) {};
   auto& l = h.AlbumList;

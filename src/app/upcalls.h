@@ -29,14 +29,6 @@ namespace imaging {
 class ThumbList;
 }
 
-namespace vb {
-class Frame;
-class Image;
-class Line;
-class PictureBox;
-class Shape;
-}  // namespace vb
-
 struct UpCalls {
   // ---- The main window's form (mainform::MainForm) ----
   std::function<void()> Busy;                             // MainForm::Busy
@@ -111,20 +103,6 @@ struct UpCalls {
   // shown; hidden.                    picture::ShowThumbProgress, picture::HideThumbProgress
   std::function<void(int maximum)> ShowThumbProgress;
   std::function<void()> HideThumbProgress;
-  // The turned picture box, drawn into its frame.
-  //                                          picture::DrawRotatedPicture
-  std::function<void(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb::PictureBox& picRot,
-                     vb::Line& left, vb::Line& top, vb::Line& right, vb::Line& bottom, int angle, bool keep,
-                     vb::Image* source)>
-      DrawRotatedPicture;
-
-  // ---- Text boxes (text/): a text box's text turned by a quarter turn ----
-  //                                          text::DrawRotatedText
-  std::function<void(vb::PictureBox& box, const QString& text, int angle, const QString& align)>
-      DrawRotatedText;
-  // The text box commands move the later boxes of a page down one slot with the page
-  // copy's control copies.                  pages::txtPageCopy, pages::frmTxtPageCopy (moving)
-  std::function<void(int from, int to, int shiftX)> txtPageCopy, frmTxtPageCopy;
 
   // ---- Page view (pageview/) ----
   std::function<void(int page)> SetTab1;  // returns a page to its slot     pageview::SetTab1
@@ -139,10 +117,8 @@ struct UpCalls {
   std::function<QString()> picDynTag;                 // "" while no element is held   placement::picDynTag
   std::function<void(const QString& tag)> TP_Update;  // commits the held element      placement::TP_Update
   std::function<void()> ParkEditFrame;  // picDyn and frmLines back into picPages placement::ParkEditFrame
-  // What the edit frame needs of the areas above it: moving a picture box's controls
-  // to another slot (pages::picPageCopy) and a picture file's pixel size read from its
-  // header (picture::oResolution; 0 x 0 when unreadable).
-  std::function<void(int from, int to, int shiftX, bool move)> picPageCopy;
+  // What the edit frame needs of the areas above it: a picture file's pixel size read
+  // from its header (picture::oResolution; 0 x 0 when unreadable).
   std::function<QSize(const QString& path)> ReadImageSize;
 
   // ---- Element pop-up menus: the commands of areas above the element events ----

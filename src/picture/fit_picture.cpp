@@ -19,10 +19,10 @@
 #include "overview/miniatures.h"
 #include "overview/overview_elements.h"
 #include "overview/page_model.h"
+#include "overview/rotated_picture.h"
 #include "picture/frm_picture_processor.h"
 #include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
-#include "picture/rotated_picture.h"
 #include "platform/forms/units.h"
 #include "platform/imaging/image_ops.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -485,9 +485,9 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
                  Rnd(fr.Height() - 2 * pr.Top()));
       MoveObject(pr, 0, 0, Rnd(fr.Width()), Rnd(fr.Height()));
       const int angle = vb::CInt(rot.toDouble());
-      DrawRotatedPicture(m.frmPicPage(i), m.shpPicPage(i), fr, pr, m.linPicPageLeftBorder(i),
-                         m.linPicPageTopBorder(i), m.linPicPageRightBorder(i), m.linPicPageBottomBorder(i),
-                         angle, false, &m.picPage(i));
+      overview::DrawRotatedPicture(m.frmPicPage(i), m.shpPicPage(i), fr, pr, m.linPicPageLeftBorder(i),
+                                   m.linPicPageTopBorder(i), m.linPicPageRightBorder(i),
+                                   m.linPicPageBottomBorder(i), angle, false, &m.picPage(i));
       e.setAttr("WIDTH2", Width);
       e.setAttr("HEIGHT2", Height);
       const TurnedSize b = TurnedBoundingBox(angle, Width, Height);

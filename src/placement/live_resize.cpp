@@ -13,6 +13,8 @@
 #include "app/upcalls.h"
 #include "mainform/main_form.h"
 #include "overview/page_model.h"
+#include "overview/rotated_picture.h"
+#include "overview/rotated_text.h"
 #include "pageview/page_view.h"
 #include "placement/coord_panel.h"
 #include "placement/current_element.h"
@@ -99,7 +101,7 @@ void ReLayText(vb::PictureBox& f, int i, double w, double h) {
     const QString text = tag.mid(tag.indexOf('#') + 1);
     if (tag.contains('#') && !text.isEmpty()) {
       box.Cls();
-      CallUp(Up().DrawRotatedText, box, text, angle, align);
+      overview::DrawRotatedText(box, text, angle, align);
     }
     return;
   }
@@ -182,10 +184,9 @@ void ReLayTurned(vb::PictureBox& f, int i, double w, double h) {
     shp.Width(inner.Width() - BorderPx(shp) * vb::TwipsPerPixelX);
     shp.Height(inner.Height() - BorderPx(shp) * vb::TwipsPerPixelY);
   }
-  if (Up().DrawRotatedPicture)
-    Up().DrawRotatedPicture(inner, shp, rot, pic, m.linPicPageLeftBorder[i], m.linPicPageTopBorder[i],
-                            m.linPicPageRightBorder[i], m.linPicPageBottomBorder[i], angle, false,
-                            filled && image ? &m.picPage[i] : nullptr);
+  overview::DrawRotatedPicture(inner, shp, rot, pic, m.linPicPageLeftBorder[i], m.linPicPageTopBorder[i],
+                               m.linPicPageRightBorder[i], m.linPicPageBottomBorder[i], angle, false,
+                               filled && image ? &m.picPage[i] : nullptr);
   Edit().LastDynWidth = vb::ToInt(W);
   Edit().LastDynHeight = vb::ToInt(H);
 }

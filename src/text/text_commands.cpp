@@ -7,6 +7,7 @@
 #include "app/control_helpers.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "overview/control_copy.h"
 #include "overview/page_model.h"
 #include "pageview/display_scale.h"
 #include "pageview/page_view.h"
@@ -18,7 +19,7 @@
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 #include "text/frm_text_processor.h"
-#include "text/rotated_text.h"
+#include "overview/rotated_text.h"
 #include "text/text_box.h"
 
 namespace text {
@@ -85,7 +86,7 @@ void Turn(bool clockwise, const QString& proc) {
       const QString content = FromStoredText(e.text());
       if (!content.isEmpty()) {
         b.Cls();
-        DrawRotatedText(b, content, turned.angle, e.attr("HALIGN"));
+        overview::DrawRotatedText(b, content, turned.angle, e.attr("HALIGN"));
       }
     } else {
       LayOutline(i);
@@ -178,9 +179,9 @@ void mnuDeleteTextbox_Click() {
     for (int j = 1; j <= n - k; ++j)
       t(4, [&] {
         if (IndexInArrayTxt(int16_t(i + j)))
-          CallUp(Up().txtPageCopy, i + j, i + j - 1, 0);
+          overview::txtPageCopy(i + j, i + j - 1, 0, true);
         else
-          CallUp(Up().frmTxtPageCopy, i + j, i + j - 1, 0);
+          overview::frmTxtPageCopy(i + j, i + j - 1, 0, true);
       });
     t(5, [&] {
       for (int m = 1; m <= n - 1; ++m)
