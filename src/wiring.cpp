@@ -25,7 +25,6 @@
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
 #include "picture/batch_fill.h"
-#include "picture/cls_resolution.h"
 #include "picture/frm_progress2.h"
 #include "picture/frm_progress_batch.h"
 #include "placement/current_element.h"
@@ -197,10 +196,6 @@ void WireProgram() {
   up.picDynTag = placement::picDynTag;
   up.TP_Update = placement::TP_Update;
   up.ParkEditFrame = placement::ParkEditFrame;
-  up.ReadImageSize = [](const QString& path) {
-    oResolution().ReadImageInfo(path);
-    return QSize(oResolution().Width(), oResolution().Height());
-  };
 }
 
 void ResetProgramState() {

@@ -9,7 +9,6 @@ UpCalls Defaults() {
   h.picDynTag = [] { return QString(); };
   h.TP_Update = [](const QString&) {};
   h.ParkEditFrame = [] {};
-  h.ReadImageSize = [](const QString&) { return QSize(); };
   h.ShowBackground = [](bool) {};
   auto& l = h.AlbumList;
   l.mnuDelAlbum_Click = l.mnuDeleteAlbums_Click = l.mnuOrderInternet_Click = l.mnuOrderCD_Click =

@@ -117,9 +117,6 @@ struct UpCalls {
   std::function<QString()> picDynTag;                 // "" while no element is held   placement::picDynTag
   std::function<void(const QString& tag)> TP_Update;  // commits the held element      placement::TP_Update
   std::function<void()> ParkEditFrame;  // picDyn and frmLines back into picPages placement::ParkEditFrame
-  // What the edit frame needs of the areas above it: a picture file's pixel size read
-  // from its header (picture::oResolution; 0 x 0 when unreadable).
-  std::function<QSize(const QString& path)> ReadImageSize;
 
   // ---- Element pop-up menus: the commands of areas above the element events ----
   // Each acts on the element named by CurPicIndex, CurTxtIndex or CurFixTxtIndex; until

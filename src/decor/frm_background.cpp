@@ -21,10 +21,10 @@
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
 #include "pageview/grid.h"
-#include "picture/cls_resolution.h"
 #include "picture/frm_picture_processor.h"
 #include "platform/forms/control.h"
 #include "platform/fs_util.h"
+#include "platform/imaging/cls_resolution.h"
 #include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/thumb_list.h"
 #include "platform/program_folder.h"
@@ -48,9 +48,9 @@ int PrintDPI() {
 
 // The picture's size as shown: upright after its EXIF orientation.
 QSize ShownSize(const QString& file) {
-  const ImageHeaderInfo info = ReadImageHeader(file);
+  const imaging::ImageHeaderInfo info = imaging::ReadImageHeader(file);
   QSize s(info.Width, info.Height);
-  if (info.ImageType == ImageJPEG) {
+  if (info.ImageType == imaging::ImageJPEG) {
     QByteArray bytes;
     if (vb::ReadFileBytes(file, bytes) && imaging::SwapsSides(imaging::ExifOrientation(bytes))) s.transpose();
   }

@@ -20,6 +20,7 @@
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
 #include "placement/geometry.h"
+#include "platform/imaging/cls_resolution.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 
@@ -56,10 +57,9 @@ QSize PicturePixels(int i) {
   if (i != s.InfoPicIndex) {
     const album::AlbumState& a = album::Album();
     const QString file = album::Plan().PicFiles[size_t(i)].section('|', 0, 0);
-    const QSize px =
-        Up().ReadImageSize ? Up().ReadImageSize(a.AlbumsDir + a.AlbumName + "/" + file) : QSize();
-    s.InfoWidth = px.width();
-    s.InfoHeight = px.height();
+    const imaging::ImageHeaderInfo px = imaging::ReadImageHeader(a.AlbumsDir + a.AlbumName + "/" + file);
+    s.InfoWidth = px.Width;
+    s.InfoHeight = px.Height;
     s.InfoPicIndex = int16_t(i);
   }
   return QSize(s.InfoWidth, s.InfoHeight);
