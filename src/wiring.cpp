@@ -12,7 +12,6 @@
 #include "app/qt_translations.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
-#include "decor/color_picker.h"
 #include "decor/frm_background.h"
 #include "decor/frm_border.h"
 #include "decor/frm_color.h"
@@ -175,11 +174,6 @@ void WireProgram() {
     decor::ShowBorder(false, placement::Cur().CurPicIndex);
   };
   up.Menus.mnuChangeColor_Click = [] { decor::ShowColor(placement::Cur().CurFixTxtIndex); };
-  up.PickColor = [](int initialColor, QWidget* caller) {
-    decor::clsColorPicker& picker = decor::oColorPicker();
-    picker.InitialColor(initialColor);
-    return int(picker.ShowPicker(caller));
-  };
   up.BackgroundLoaded = [] { return decor::BackgroundDialog() != nullptr; };
   up.CancelIkThumb2 = [] {
     if (decor::frmBackground* f = decor::BackgroundDialog()) f->IkThumb2->SetCancel(true);

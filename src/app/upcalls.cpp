@@ -18,7 +18,6 @@ UpCalls Defaults() {
                   &m.mnuDeleteTextbox_Click, &m.mnuCopyTextBox_Click, &m.mnuRotTextBox1_Click,
                   &m.mnuRotTextBox2_Click, &m.mnuImportText_Click, &m.mnuChangeColor_Click})
     *c = [] {};
-  h.PickColor = [](int initialColor, QWidget*) { return initialColor; };
   // Everything else is window work with no document side: left empty.
   return h;
 }

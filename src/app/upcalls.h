@@ -18,8 +18,6 @@
 #include <QSize>
 #include <QString>
 
-class QWidget;
-
 #include <cstdint>
 #include <functional>
 
@@ -130,12 +128,6 @@ struct UpCalls {
     std::function<void()> mnuRotTextBox1_Click, mnuRotTextBox2_Click, mnuImportText_Click;
     std::function<void()> mnuChangeColor_Click;
   } Menus;
-
-  // ---- The shared colour picker (decor: oColorPicker) ----
-  // Shows the pop-up at the mouse cursor over `caller`, returns the chosen colour
-  // number (red + 256 green + 65536 blue), or `initialColor` when the user cancels.
-  //                                           decor: oColorPicker.InitialColor, ShowPicker
-  std::function<int(int initialColor, QWidget* caller)> PickColor;
 
   // ---- Ordering (order/): the commands of the start dialog's album list ----
   // Each works on the selected rows of the loaded start dialog.

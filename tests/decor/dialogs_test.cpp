@@ -7,13 +7,13 @@
 
 #include <sys/mount.h>
 
+#include "app/color_picker.h"
+#include "app/picker_geometry.h"
 #include "app/upcalls.h"
 #include "app/value_helpers.h"
-#include "decor/color_picker.h"
 #include "decor/frm_background.h"
 #include "decor/frm_border.h"
 #include "decor/frm_color.h"
-#include "decor/picker_geometry.h"
 #include "decor/set_background.h"
 #include "decor_fixture.h"
 #include "picture/add_background.h"
@@ -29,9 +29,9 @@ namespace {
 // Clicks a cell of the colour picker as soon as its pop-up is open.
 void PickCellSoon(int cell) {
   QTimer::singleShot(0, [cell] {
-    QWidget* popup = decor::oColorPicker().Popup();
+    QWidget* popup = colorpicker::oColorPicker().Popup();
     ASSERT_NE(popup, nullptr);
-    Click(popup, decor::CellRect(cell).center() + QPoint(1, 1));
+    Click(popup, colorpicker::CellRect(cell).center() + QPoint(1, 1));
   });
 }
 
@@ -131,7 +131,7 @@ TEST_F(DecorTest, BorderColourComesFromThePicker) {
   });
   shell::MainWindow().mnuChangeBorders_Click();
   EXPECT_EQ(Root("BORDERCOLOR"), "0000FF");
-  EXPECT_EQ(decor::oColorPicker().Popup(), nullptr);
+  EXPECT_EQ(colorpicker::oColorPicker().Popup(), nullptr);
 }
 
 TEST_F(DecorTest, FixedTextColourGoesToItsElement) {

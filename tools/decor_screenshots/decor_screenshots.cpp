@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "../screenshot_language.h"
+#include "app/color_picker.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
-#include "decor/color_picker.h"
 #include "decor/frm_background.h"
 #include "decor/frm_border.h"
 #include "overview/overview_test_util.h"
@@ -72,7 +72,7 @@ TEST(DecorScreenshots, Dialogs) {
       Save(f, out + "/decor_border" + lang + ".png");
       // The picker open over the dialog, its cell under the pointer marked.
       QTimer::singleShot(0, [&] {
-        QWidget* p = decor::oColorPicker().Popup();
+        QWidget* p = colorpicker::oColorPicker().Popup();
         if (!p) return;
         QTest::mouseMove(p->windowHandle(), QPoint(66, 90));
         QImage shot(f->width() + 200, f->height() + 220, QImage::Format_RGB32);
