@@ -111,6 +111,8 @@ void WireProgram() {
     pages::WirePageStrip();
     events::WireElementEvents();
     events::WirePictureDrop();
+    text::ConnectElementMenus();
+    decor::ConnectElementMenus();
   };
 
   // The shell.
@@ -148,13 +150,6 @@ void WireProgram() {
   // Picture editing and text boxes.
   up.ShowThumbProgress = picture::ShowThumbProgress;
   up.HideThumbProgress = picture::HideThumbProgress;
-  up.Menus.mnuEditText_Click = text::mnuEditText_Click;
-  up.Menus.mnuDeleteText_Click = text::mnuDeleteText_Click;
-  up.Menus.mnuDeleteTextbox_Click = text::mnuDeleteTextbox_Click;
-  up.Menus.mnuCopyTextBox_Click = text::mnuCopyTextBox_Click;
-  up.Menus.mnuRotTextBox1_Click = text::mnuRotTextBox1_Click;
-  up.Menus.mnuRotTextBox2_Click = text::mnuRotTextBox2_Click;
-  up.Menus.mnuImportText_Click = text::mnuImportText_Click;
   up.PagesUnloading = [] {
     text::CloseImportWindow();
     text::UnloadTextEditor();
@@ -166,25 +161,15 @@ void WireProgram() {
   up.SetTab2 = pageview::SetTab2;
   up.TabStrip1_Click = pageview::TabStrip1_Click;
 
-  // The decorations: the background, border and fixed-text colour dialogs, opened for
-  // the element of the last press, and the one colour picker.
+  // The decorations: the background dialog and its thumbnail list.
   up.ShowBackground = decor::ShowBackground;
-  up.Menus.mnuChangeBorder_Click = [] {
-    shell::Shell().BorderForAll = false;
-    decor::ShowBorder(false, placement::Cur().CurPicIndex);
-  };
-  up.Menus.mnuChangeColor_Click = [] { decor::ShowColor(placement::Cur().CurFixTxtIndex); };
   up.BackgroundLoaded = [] { return decor::BackgroundDialog() != nullptr; };
   up.CancelIkThumb2 = [] {
     if (decor::frmBackground* f = decor::BackgroundDialog()) f->IkThumb2->SetCancel(true);
   };
 
   // The start dialog's album list: delete, order, join.
-  up.AlbumList.mnuDelAlbum_Click = [] { order::mnuDelAlbum_Click(wizard::StartDialog()); };
-  up.AlbumList.mnuDeleteAlbums_Click = [] { order::mnuDeleteAlbums_Click(wizard::StartDialog()); };
-  up.AlbumList.mnuOrderInternet_Click = [] { order::mnuOrderInternet_Click(wizard::StartDialog()); };
-  up.AlbumList.mnuOrderCD_Click = [] { order::mnuOrderCD_Click(wizard::StartDialog()); };
-  up.AlbumList.mnuJoinAlbums_Click = [] { order::mnuJoinAlbums_Click(wizard::StartDialog()); };
+  up.StartDialogMade = order::ConnectAlbumListMenus;
 
   // The edit frame and the element events.
   up.picDynTag = placement::picDynTag;

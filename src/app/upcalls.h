@@ -27,6 +27,10 @@ namespace imaging {
 class ThumbList;
 }
 
+namespace wizard {
+class frmWizard;
+}
+
 struct UpCalls {
   // ---- The main window's form (mainform::MainForm) ----
   std::function<void()> Busy;                             // MainForm::Busy
@@ -74,8 +78,10 @@ struct UpCalls {
   std::function<void()> ShowStandardStyle;  // styles::ShowStyleStandard (modal)
 
   // ---- The page commands (pages/) ----
-  // A page model was made for the main window: its page buttons get their mouse, menu
-  // and drag-and-drop handlers.                                    pages::WirePageStrip
+  // A page model was made for the main window: its page buttons and elements get their
+  // mouse, menu and drag-and-drop handlers, the element menus' items their commands.
+  //   pages::WirePageStrip, events::WireElementEvents, WirePictureDrop, ConnectElementMenus,
+  //   text::ConnectElementMenus, decor::ConnectElementMenus
   std::function<void()> PageModelMade;
 
   // ---- The shell (shell/) ----
@@ -116,26 +122,10 @@ struct UpCalls {
   std::function<void(const QString& tag)> TP_Update;  // commits the held element      placement::TP_Update
   std::function<void()> ParkEditFrame;  // picDyn and frmLines back into picPages placement::ParkEditFrame
 
-  // ---- Element pop-up menus: the commands of areas above the element events ----
-  // Each acts on the element named by CurPicIndex, CurTxtIndex or CurFixTxtIndex; until
-  // wired nothing happens. The picture box and stacking commands are plain calls.
-  struct ElementMenuCommands {
-    // picture menu (mnuPopupFigure): the border dialog     decor::ShowBorder
-    std::function<void()> mnuChangeBorder_Click;
-    // text menu (mnuPopupText) and fixed text menu (mnuPopupfText)
-    std::function<void()> mnuEditText_Click, mnuDeleteText_Click, mnuDeleteTextbox_Click,
-        mnuCopyTextBox_Click;
-    std::function<void()> mnuRotTextBox1_Click, mnuRotTextBox2_Click, mnuImportText_Click;
-    std::function<void()> mnuChangeColor_Click;
-  } Menus;
-
-  // ---- Ordering (order/): the commands of the start dialog's album list ----
-  // Each works on the selected rows of the loaded start dialog.
-  struct AlbumListCommands {
-    std::function<void()> mnuDelAlbum_Click, mnuDeleteAlbums_Click;  // order: DeleteAlbum
-    std::function<void()> mnuOrderInternet_Click, mnuOrderCD_Click;  // order: ordering a listed album
-    std::function<void()> mnuJoinAlbums_Click;                       // order: joining albums
-  } AlbumList;
+  // ---- Ordering (order/) ----
+  // The start dialog was made: its album list's pop-up menus get the commands that
+  // delete, order and join the selected albums.        order::ConnectAlbumListMenus
+  std::function<void(wizard::frmWizard&)> StartDialogMade;
 
   // ---- The decorations (decor/) ----
   // The background dialog (modal), for all pages or the current one.   decor::ShowBackground

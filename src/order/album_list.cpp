@@ -252,4 +252,14 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   t(14, [&] { w.RefreshList(); });
 }
 
+void ConnectAlbumListMenus(wizard::frmWizard& w) {
+  vb::Menu& single = *w.mnuPopupLV;
+  vb::Menu& order = *single.Items()[0];
+  order.Items()[0]->Click = [&w](int) { mnuOrderInternet_Click(w); };
+  order.Items()[1]->Click = [&w](int) { mnuOrderCD_Click(w); };
+  single.Items()[1]->Click = [&w](int) { mnuDelAlbum_Click(w); };
+  w.mnuPopupLV2->Items()[0]->Click = [&w](int) { mnuJoinAlbums_Click(w); };
+  w.mnuPopupLV2->Items()[1]->Click = [&w](int) { mnuDeleteAlbums_Click(w); };
+}
+
 }  // namespace order

@@ -7,8 +7,10 @@
 #include "app/control_helpers.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "mainform/main_form.h"
 #include "overview/control_copy.h"
 #include "overview/page_model.h"
+#include "overview/rotated_text.h"
 #include "pageview/display_scale.h"
 #include "pageview/page_view.h"
 #include "placement/current_element.h"
@@ -19,8 +21,8 @@
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 #include "text/frm_text_processor.h"
-#include "overview/rotated_text.h"
 #include "text/text_box.h"
+#include "text/text_import.h"
 
 namespace text {
 
@@ -251,6 +253,16 @@ void mnuRotTextBox1_Click() {
 
 void mnuRotTextBox2_Click() {
   Turn(false, QStringLiteral("frmBrenvix:mnuRotTextBox2_Click"));
+}
+
+void ConnectElementMenus() {
+  const std::pair<const char*, void (*)()> commands[] = {
+      {"mnuEditText", mnuEditText_Click},           {"mnuDeleteText", mnuDeleteText_Click},
+      {"mnuDeleteTextbox", mnuDeleteTextbox_Click}, {"mnuCopyTextBox", mnuCopyTextBox_Click},
+      {"mnuRotTextBox1", mnuRotTextBox1_Click},     {"mnuRotTextBox2", mnuRotTextBox2_Click},
+      {"mnuImportText", mnuImportText_Click},
+  };
+  for (const auto& item : commands) mainform::ConnectElementCommand(item.first, item.second);
 }
 
 }  // namespace text

@@ -1,5 +1,6 @@
 // The border, fixed-text colour and background dialogs, opened as the main window and
 // the element menus open them.
+#include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -105,7 +106,7 @@ TEST_F(DecorTest, BorderDialogOfOneBoxAndOfItsPage) {
     f.cmbWidth->ListIndex(1);
     Click(f.cmdOK);
   });
-  Up().Menus.mnuChangeBorder_Click();
+  shell::MainWindow().mnu("mnuChangeBorder")->trigger();
   EXPECT_EQ(Pic(1, 3).attr("BORDERWIDTH"), "0.5");
   EXPECT_EQ(Pic(1, 2).attr("BORDERWIDTH"), "0.0");
   EXPECT_EQ(Root("BORDERWIDTH"), "3.0");
@@ -115,7 +116,7 @@ TEST_F(DecorTest, BorderDialogOfOneBoxAndOfItsPage) {
     f.cmbWidth->ListIndex(2);
     Click(f.cmdOK);
   });
-  Up().Menus.mnuChangeBorder_Click();
+  shell::MainWindow().mnu("mnuChangeBorder")->trigger();
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(Pic(1, n).attr("BORDERWIDTH"), "1.0") << n;
   EXPECT_EQ(Pic(2, 1).attr("BORDERWIDTH"), "1.0");  // the fixture's own
   EXPECT_EQ(Pic(5, 1).attr("BORDERWIDTH"), "0.0");
@@ -143,7 +144,7 @@ TEST_F(DecorTest, FixedTextColourGoesToItsElement) {
     Click(f.cmdColor);
     Click(f.cmdCancel);
   });
-  Up().Menus.mnuChangeColor_Click();
+  shell::MainWindow().mnu("mnuChangeColor")->trigger();
   EXPECT_EQ(Xml(), before);
   EXPECT_FALSE(Changed());
 
@@ -153,7 +154,7 @@ TEST_F(DecorTest, FixedTextColourGoesToItsElement) {
     Click(f.cmdColor);
     Click(f.cmdOK);
   });
-  Up().Menus.mnuChangeColor_Click();
+  shell::MainWindow().mnu("mnuChangeColor")->trigger();
   EXPECT_EQ(Page(1).children("FIXED_TEXT").at(44).attr("COLOR"), "FF0000");
   EXPECT_EQ(M().ftxtPage(45).ForeColor(), RGB2VB("FF0000"));
 
@@ -165,7 +166,7 @@ TEST_F(DecorTest, FixedTextColourGoesToItsElement) {
     Click(f.cmdColor);
     Click(f.cmdOK);
   });
-  Up().Menus.mnuChangeColor_Click();
+  shell::MainWindow().mnu("mnuChangeColor")->trigger();
   EXPECT_TRUE(Changed());
   EXPECT_EQ(M().ftxtPage(45).ForeColor(), RGB2VB("FF0000"));
 }

@@ -5,6 +5,7 @@
 // folder) but is not part of the suite.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -89,6 +90,6 @@ TEST(DecorScreenshots, Dialogs) {
     }
     return 0;
   });
-  Up().Menus.mnuChangeBorder_Click();
+  shell::MainWindow().mnu("mnuChangeBorder")->trigger();
   shell::DestroyMainWindow();
 }
