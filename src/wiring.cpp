@@ -50,6 +50,13 @@ void OnForm(F f) {
   if (mainform::FormLoaded()) f(mainform::Form());
 }
 
+// A command of the main window, run as its menu item's click: not while another runs.
+void MainWindowClick(const char* item, void (shell::frmBrenvix::*command)()) {
+  if (!shell::MainWindowLoaded()) return;
+  shell::frmBrenvix& w = shell::MainWindow();
+  vb::RunHandler(QString::fromLatin1(item), "Click", [&] { w.RunCommand([&] { (w.*command)(); }); });
+}
+
 }  // namespace
 
 namespace {
@@ -118,6 +125,13 @@ void WireProgram() {
   // The shell.
   up.ArrangePages = [] {
     if (shell::MainWindowLoaded()) shell::MainWindow().ArrangePages();
+  };
+  up.CloseAlbum = [] { MainWindowClick("mnuClose", &shell::frmBrenvix::mnuClose_Click); };
+  up.OrderOpenAlbum = [](bool internet) {
+    if (internet)
+      MainWindowClick("mnuOrderInternet", &shell::frmBrenvix::mnuOrderInternet_Click);
+    else
+      MainWindowClick("mnuOrderCD", &shell::frmBrenvix::mnuOrderCD_Click);
   };
   up.TabClientArea = [] {
     if (!shell::MainWindowLoaded()) return QRectF();

@@ -86,6 +86,11 @@ struct UpCalls {
 
   // ---- The shell (shell/) ----
   std::function<void()> ArrangePages;  // shell::frmBrenvix::ArrangePages
+  // The start dialog's album list acts on the album open in the main window as the
+  // window's own menu items do: closing it (with its save prompt), ordering it.
+  //                 shell::frmBrenvix::mnuClose_Click, mnuOrderInternet_Click, mnuOrderCD_Click
+  std::function<void()> CloseAlbum;
+  std::function<void(bool internet)> OrderOpenAlbum;
   // TabStrip1's client area in twips of the main window, and picPages placed on a
   // rectangle of those twips.                          shell::TabClient, frmBrenvix::Place
   std::function<QRectF()> TabClientArea;

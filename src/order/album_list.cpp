@@ -12,7 +12,7 @@
 #include "album/album_state.h"
 #include "album/cls_crc.h"
 #include "app/text_table.h"
-#include "mainform/main_form.h"
+#include "app/upcalls.h"
 #include "order/frm_order.h"
 #include "order/order_rules.h"
 #include "overview/miniatures.h"
@@ -36,12 +36,6 @@ bool IsOpenAlbum(const QString& name) {
   return !st.AlbumName.isEmpty() && st.AlbumName == name;
 }
 
-// Runs a command of the main window's menus (close, order) as its own click would.
-void MainWindowCommand(const char* item) {
-  if (!mainform::FormLoaded()) return;
-  if (QAction* a = mainform::Form().mnu(QString::fromLatin1(item))) a->trigger();
-}
-
 }  // namespace
 
 void DeleteAlbum(wizard::frmWizard& w, const QString& name) {
@@ -57,7 +51,7 @@ void DeleteAlbum(wizard::frmWizard& w, const QString& name) {
   if (answer != vb::vbYes) return;
   // The open album is closed first (with its save prompt); if it stays open it stays.
   if (IsOpenAlbum(name)) {
-    MainWindowCommand("mnuClose");
+    CallUp(Up().CloseAlbum);
     if (IsOpenAlbum(name)) return;
   }
   try {
@@ -97,7 +91,7 @@ void OrderListed(wizard::frmWizard& w, bool internet) {
   if (IsOpenAlbum(name)) {
     // Unsaved changes of the open album go with its order, and its next save keeps ORDER.
     wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
-    MainWindowCommand(internet ? "mnuOrderInternet" : "mnuOrderCD");
+    CallUp(Up().OrderOpenAlbum, internet);
     return;
   }
   OrderAlbum a;
