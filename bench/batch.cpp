@@ -74,7 +74,7 @@ void MakeAlbum(const QString& albums) {
 }
 
 void BM_BatchFill(benchmark::State& state) {
-  Up().RunSettings().ThumbSort = Texts().modGlobal_sFileName;
+  settings::Run().ThumbSort = Texts().modGlobal_sFileName;
   for (auto _ : state) {
     state.PauseTiming();
     if (!shell::OpenAlbumFile(g_album)) state.SkipWithError("the album did not open");

@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "picture/cls_resolution.h"
+#include "platform/imaging/cls_resolution.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/thumb_list.h"
 
@@ -48,9 +48,9 @@ void Load(imaging::ThumbList& list, const QString& folder, int* described) {
   QObject::connect(
       &list, &imaging::ThumbList::ThumbInfo, [&](const QString& folder, const QString& file, int, int) {
         const QString path = folder + "/" + file;
-        oResolution().ReadImageInfo(path);
+        imaging::oResolution().ReadImageInfo(path);
         const QFileInfo info(path);
-        *described += oResolution().Width() > 0 && info.size() > 0 && info.lastModified().isValid();
+        *described += imaging::oResolution().Width() > 0 && info.size() > 0 && info.lastModified().isValid();
       });
   list.SetFolder(folder);
   list.SetCacheFile(folder + "/thumbnail.dat");

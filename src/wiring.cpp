@@ -11,7 +11,6 @@
 #include "app/qt_translations.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
-#include "decor/color_picker.h"
 #include "decor/frm_background.h"
 #include "decor/frm_border.h"
 #include "decor/frm_color.h"
@@ -21,14 +20,11 @@
 #include "order/album_list.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
-#include "pages/control_copy.h"
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
 #include "picture/batch_fill.h"
-#include "picture/cls_resolution.h"
 #include "picture/frm_progress2.h"
 #include "picture/frm_progress_batch.h"
-#include "picture/rotated_picture.h"
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/form.h"
@@ -37,7 +33,6 @@
 #include "shell/shell_state.h"
 #include "styles/style_strip.h"
 #include "text/frm_text_processor.h"
-#include "text/rotated_text.h"
 #include "text/text_box.h"
 #include "text/text_commands.h"
 #include "text/text_import.h"
@@ -49,6 +44,13 @@ namespace {
 template <class F>
 void OnForm(F f) {
   if (mainform::FormLoaded()) f(mainform::Form());
+}
+
+// A command of the main window, run as its menu item's click: not while another runs.
+void MainWindowClick(const char* item, void (shell::frmBrenvix::*command)()) {
+  if (!shell::MainWindowLoaded()) return;
+  shell::frmBrenvix& w = shell::MainWindow();
+  vb::RunHandler(QString::fromLatin1(item), "Click", [&] { w.RunCommand([&] { (w.*command)(); }); });
 }
 
 }  // namespace
@@ -87,11 +89,20 @@ void WireProgram() {
     pages::WirePageStrip();
     events::WireElementEvents();
     events::WirePictureDrop();
+    text::ConnectElementMenus();
+    decor::ConnectElementMenus();
   };
 
   // The shell.
   up.ArrangePages = [] {
     if (shell::MainWindowLoaded()) shell::MainWindow().ArrangePages();
+  };
+  up.CloseAlbum = [] { MainWindowClick("mnuClose", &shell::frmBrenvix::mnuClose_Click); };
+  up.OrderOpenAlbum = [](bool internet) {
+    if (internet)
+      MainWindowClick("mnuOrderInternet", &shell::frmBrenvix::mnuOrderInternet_Click);
+    else
+      MainWindowClick("mnuOrderCD", &shell::frmBrenvix::mnuOrderCD_Click);
   };
   up.TabClientArea = [] {
     if (!shell::MainWindowLoaded()) return QRectF();
@@ -101,7 +112,6 @@ void WireProgram() {
   up.PlacePagesPanel = [](const QRectF& r) {
     if (shell::MainWindowLoaded()) shell::MainWindow().PlacePages({r.left(), r.top(), r.width(), r.height()});
   };
-  up.RunSettings = []() -> settings::RunSettings& { return shell::Shell(); };
   up.CurrentFolder = shell::CurrentFolder;
   up.RefreshThumbs = [] {
     if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->Redraw();
@@ -115,17 +125,6 @@ void WireProgram() {
   // Picture editing and text boxes.
   up.ShowThumbProgress = picture::ShowThumbProgress;
   up.HideThumbProgress = picture::HideThumbProgress;
-  up.DrawRotatedPicture = picture::DrawRotatedPicture;
-  up.DrawRotatedText = text::DrawRotatedText;
-  up.txtPageCopy = [](int from, int to, int shift) { pages::txtPageCopy(from, to, shift, true); };
-  up.frmTxtPageCopy = [](int from, int to, int shift) { pages::frmTxtPageCopy(from, to, shift, true); };
-  up.Menus.mnuEditText_Click = text::mnuEditText_Click;
-  up.Menus.mnuDeleteText_Click = text::mnuDeleteText_Click;
-  up.Menus.mnuDeleteTextbox_Click = text::mnuDeleteTextbox_Click;
-  up.Menus.mnuCopyTextBox_Click = text::mnuCopyTextBox_Click;
-  up.Menus.mnuRotTextBox1_Click = text::mnuRotTextBox1_Click;
-  up.Menus.mnuRotTextBox2_Click = text::mnuRotTextBox2_Click;
-  up.Menus.mnuImportText_Click = text::mnuImportText_Click;
   up.PagesUnloading = [] {
     text::CloseImportWindow();
     text::UnloadTextEditor();
@@ -137,38 +136,17 @@ void WireProgram() {
   up.SetTab2 = pageview::SetTab2;
   up.TabStrip1_Click = pageview::TabStrip1_Click;
 
-  // The decorations: the border and fixed-text colour dialogs, opened for the element
-  // of the last press, and the one colour picker.
-  up.Menus.mnuChangeBorder_Click = [] {
-    shell::Shell().BorderForAll = false;
-    decor::ShowBorder(false, placement::Cur().CurPicIndex);
-  };
-  up.Menus.mnuChangeColor_Click = [] { decor::ShowColor(placement::Cur().CurFixTxtIndex); };
-  up.PickColor = [](int initialColor, QWidget* caller) {
-    decor::clsColorPicker& picker = decor::oColorPicker();
-    picker.InitialColor(initialColor);
-    return int(picker.ShowPicker(caller));
-  };
   up.BackgroundLoaded = [] { return decor::BackgroundDialog() != nullptr; };
   up.CancelIkThumb2 = [] {
     if (decor::frmBackground* f = decor::BackgroundDialog()) f->IkThumb2->SetCancel(true);
   };
 
   // The start dialog's album list: delete, order, join.
-  up.AlbumList.mnuDelAlbum_Click = [] { order::mnuDelAlbum_Click(wizard::StartDialog()); };
-  up.AlbumList.mnuDeleteAlbums_Click = [] { order::mnuDeleteAlbums_Click(wizard::StartDialog()); };
-  up.AlbumList.mnuOrderInternet_Click = [] { order::mnuOrderInternet_Click(wizard::StartDialog()); };
-  up.AlbumList.mnuOrderCD_Click = [] { order::mnuOrderCD_Click(wizard::StartDialog()); };
-  up.AlbumList.mnuJoinAlbums_Click = [] { order::mnuJoinAlbums_Click(wizard::StartDialog()); };
+  up.StartDialogMade = order::ConnectAlbumListMenus;
 
   // The edit frame and the element events.
   up.CommitHeld = [] { placement::CommitHeld(); };
   up.ParkEditFrame = placement::ParkEditFrame;
-  up.picPageCopy = pages::picPageCopy;
-  up.ReadImageSize = [](const QString& path) {
-    oResolution().ReadImageInfo(path);
-    return QSize(oResolution().Width(), oResolution().Height());
-  };
 }
 
 void ResetProgramState() {
@@ -178,6 +156,7 @@ void ResetProgramState() {
   ResetUpCalls();
   ResetTextTable();
   shell::ResetShellState();
+  settings::Run() = settings::RunSettings();
   placement::Cur() = placement::CurrentElements();
   placement::Edit() = placement::EditState();
   wizard::ResetWizard();

@@ -19,15 +19,21 @@ SettingsContext Settings() {
   return {t.AppName, t.AlbumsDirName, imaging::FolderTree::DocumentsFolder(), t.modGlobal_sFileName};
 }
 
+RunSettings& Run() {
+  static RunSettings s;
+  return s;
+}
+
 const std::vector<SettingSpec>& SettingsTable() {
+  const RunSettings d;
   static const std::vector<SettingSpec> table = {
       {"", SettingForm::FolderPath, ""},
-      {"Snap2Grid", SettingForm::TrueFalse, "False"},
-      {"GridSize", SettingForm::WholeNumber, "10"},
-      {"Thumbnails", SettingForm::TrueFalse, "True"},
-      {"Styles", SettingForm::TrueFalse, "True"},
-      {"DPI", SettingForm::WholeNumber, "200"},
-      {"JPG", SettingForm::WholeNumber, "75"},
+      {"Snap2Grid", SettingForm::TrueFalse, BoolText(d.GridOn)},
+      {"GridSize", SettingForm::WholeNumber, QString::number(d.GridSizePx)},
+      {"Thumbnails", SettingForm::TrueFalse, BoolText(d.ShowThumbnails)},
+      {"Styles", SettingForm::TrueFalse, BoolText(d.ShowStyles)},
+      {"DPI", SettingForm::WholeNumber, QString::number(d.PrintDPI)},
+      {"JPG", SettingForm::WholeNumber, QString::number(d.JPEGQuality)},
       {"Sort", SettingForm::Text, ""},
       {"LastMap", SettingForm::FolderPath, ""},
       {"WidthRatio", SettingForm::Fraction, ""},

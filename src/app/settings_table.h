@@ -58,7 +58,8 @@ inline void StoreBool(const SettingsContext& ctx, const QString& name, bool v) {
   Store(ctx, name, BoolText(v));
 }
 
-// The settings the program keeps while it runs (shell::ShellState holds them).
+// The settings the program keeps while it runs. The defaults here are the table's
+// defaults too.
 struct RunSettings {
   bool GridOn = false;
   bool ShowThumbnails = true;
@@ -68,6 +69,9 @@ struct RunSettings {
   int16_t GridSizePx = 10;
   QString ThumbSort;
 };
+// The running program's settings: the defaults until the main window's start-up reads
+// the stored ones.
+RunSettings& Run();
 
 // The values the main window reads at start-up.
 struct StartupSettings : RunSettings {

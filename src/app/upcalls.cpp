@@ -8,17 +8,6 @@ UpCalls Defaults() {
   h.TabStrip1_Click = [] {};
   h.CommitHeld = [] {};
   h.ParkEditFrame = [] {};
-  h.picPageCopy = [](int, int, int, bool) {};
-  h.ReadImageSize = [](const QString&) { return QSize(); };
-  auto& l = h.AlbumList;
-  l.mnuDelAlbum_Click = l.mnuDeleteAlbums_Click = l.mnuOrderInternet_Click = l.mnuOrderCD_Click =
-      l.mnuJoinAlbums_Click = [] {};
-  auto& m = h.Menus;
-  for (auto* c : {&m.mnuChangeBorder_Click, &m.mnuEditText_Click, &m.mnuDeleteText_Click,
-                  &m.mnuDeleteTextbox_Click, &m.mnuCopyTextBox_Click, &m.mnuRotTextBox1_Click,
-                  &m.mnuRotTextBox2_Click, &m.mnuImportText_Click, &m.mnuChangeColor_Click})
-    *c = [] {};
-  h.PickColor = [](int initialColor, QWidget*) { return initialColor; };
   // Everything else is window work with no document side: left empty.
   return h;
 }

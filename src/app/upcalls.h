@@ -19,8 +19,6 @@
 #include <QSize>
 #include <QString>
 
-class QWidget;
-
 #include <cstdint>
 #include <functional>
 
@@ -30,17 +28,9 @@ namespace imaging {
 class ThumbList;
 }
 
-namespace settings {
-struct RunSettings;
+namespace wizard {
+class frmWizard;
 }
-
-namespace vb {
-class Frame;
-class Image;
-class Line;
-class PictureBox;
-class Shape;
-}  // namespace vb
 
 struct UpCalls {
   // ---- The main window's form (mainform::MainForm) ----
@@ -60,18 +50,23 @@ struct UpCalls {
   std::function<void(int slot, const vb::XmlNode& text, int page)> BuildTextBox;
 
   // ---- The page commands (pages/) ----
-  // A page model was made for the main window: its page buttons get their mouse, menu
-  // and drag-and-drop handlers.                                    pages::WirePageStrip
+  // A page model was made for the main window: its page buttons and elements get their
+  // mouse, menu and drag-and-drop handlers, the element menus' items their commands.
+  //   pages::WirePageStrip, events::WireElementEvents, WirePictureDrop, ConnectElementMenus,
+  //   text::ConnectElementMenus, decor::ConnectElementMenus
   std::function<void()> PageModelMade;
 
   // ---- The shell (shell/) ----
   std::function<void()> ArrangePages;  // shell::frmBrenvix::ArrangePages
+  // The start dialog's album list acts on the album open in the main window as the
+  // window's own menu items do: closing it (with its save prompt), ordering it.
+  //                 shell::frmBrenvix::mnuClose_Click, mnuOrderInternet_Click, mnuOrderCD_Click
+  std::function<void()> CloseAlbum;
+  std::function<void(bool internet)> OrderOpenAlbum;
   // TabStrip1's client area in twips of the main window, and picPages placed on a
   // rectangle of those twips.                          shell::TabClient, frmBrenvix::Place
   std::function<QRectF()> TabClientArea;
   std::function<void(const QRectF&)> PlacePagesPanel;
-  // The running settings (GridOn, GridSizePx, ...).   shell::Shell()
-  std::function<settings::RunSettings&()> RunSettings;
   // The picture browser: FT1's folder (no trailing "/"), and redrawing the thumbnail
   // list's used-picture marks.                            shell::Browser()
   std::function<QString()> CurrentFolder;
@@ -88,20 +83,6 @@ struct UpCalls {
   // shown; hidden.                    picture::ShowThumbProgress, picture::HideThumbProgress
   std::function<void(int maximum)> ShowThumbProgress;
   std::function<void()> HideThumbProgress;
-  // The turned picture box, drawn into its frame.
-  //                                          picture::DrawRotatedPicture
-  std::function<void(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb::PictureBox& picRot,
-                     vb::Line& left, vb::Line& top, vb::Line& right, vb::Line& bottom, int angle, bool keep,
-                     vb::Image* source)>
-      DrawRotatedPicture;
-
-  // ---- Text boxes (text/): a text box's text turned by a quarter turn ----
-  //                                          text::DrawRotatedText
-  std::function<void(vb::PictureBox& box, const QString& text, int angle, const QString& align)>
-      DrawRotatedText;
-  // The text box commands move the later boxes of a page down one slot with the page
-  // copy's control copies.                  pages::txtPageCopy, pages::frmTxtPageCopy (moving)
-  std::function<void(int from, int to, int shiftX)> txtPageCopy, frmTxtPageCopy;
 
   // ---- Page view (pageview/) ----
   std::function<void(int page)> SetTab1;  // returns a page to its slot     pageview::SetTab1
@@ -115,38 +96,11 @@ struct UpCalls {
   // ---- Edit frame (placement/) ----
   std::function<void()> CommitHeld;     // commits the element held in the edit frame  placement::CommitHeld
   std::function<void()> ParkEditFrame;  // picDyn and frmLines back into picPages placement::ParkEditFrame
-  // What the edit frame needs of the areas above it: moving a picture box's controls
-  // to another slot (pages::picPageCopy) and a picture file's pixel size read from its
-  // header (picture::oResolution; 0 x 0 when unreadable).
-  std::function<void(int from, int to, int shiftX, bool move)> picPageCopy;
-  std::function<QSize(const QString& path)> ReadImageSize;
 
-  // ---- Element pop-up menus: the commands of areas above the element events ----
-  // Each acts on the element named by CurPicIndex, CurTxtIndex or CurFixTxtIndex; until
-  // wired nothing happens. The picture box and stacking commands are plain calls.
-  struct ElementMenuCommands {
-    // picture menu (mnuPopupFigure): the border dialog     decor::ShowBorder
-    std::function<void()> mnuChangeBorder_Click;
-    // text menu (mnuPopupText) and fixed text menu (mnuPopupfText)
-    std::function<void()> mnuEditText_Click, mnuDeleteText_Click, mnuDeleteTextbox_Click,
-        mnuCopyTextBox_Click;
-    std::function<void()> mnuRotTextBox1_Click, mnuRotTextBox2_Click, mnuImportText_Click;
-    std::function<void()> mnuChangeColor_Click;
-  } Menus;
-
-  // ---- The shared colour picker (decor: oColorPicker) ----
-  // Shows the pop-up at the mouse cursor over `caller`, returns the chosen colour
-  // number (red + 256 green + 65536 blue), or `initialColor` when the user cancels.
-  //                                           decor: oColorPicker.InitialColor, ShowPicker
-  std::function<int(int initialColor, QWidget* caller)> PickColor;
-
-  // ---- Ordering (order/): the commands of the start dialog's album list ----
-  // Each works on the selected rows of the loaded start dialog.
-  struct AlbumListCommands {
-    std::function<void()> mnuDelAlbum_Click, mnuDeleteAlbums_Click;  // order: DeleteAlbum
-    std::function<void()> mnuOrderInternet_Click, mnuOrderCD_Click;  // order: ordering a listed album
-    std::function<void()> mnuJoinAlbums_Click;                       // order: joining albums
-  } AlbumList;
+  // ---- Ordering (order/) ----
+  // The start dialog was made: its album list's pop-up menus get the commands that
+  // delete, order and join the selected albums.        order::ConnectAlbumListMenus
+  std::function<void(wizard::frmWizard&)> StartDialogMade;
 
   // ---- The decorations (decor/) ----
   // frmProgress2's Cancel stops the background dialog's list while that dialog is loaded.

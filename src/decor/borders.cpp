@@ -10,9 +10,9 @@
 #include "decor/decor_rules.h"
 #include "mainform/main_form.h"
 #include "overview/page_model.h"
+#include "overview/rotated_picture.h"
 #include "pageview/display_scale.h"
 #include "pageview/stacking.h"
-#include "picture/rotated_picture.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -109,10 +109,10 @@ void RedrawRotated(int slot) {
   overview::PageModel& m = overview::Model();
   if (!m.picPageRot.IsLoaded(slot) || !m.linPicPageLeftBorder.IsLoaded(slot)) return;
   vb::Image* source = HasPicture(slot) && m.picPage.IsLoaded(slot) ? &m.picPage(slot) : nullptr;
-  picture::DrawRotatedPicture(m.frmPicPage(slot), m.shpPicPage(slot), m.frmPicPageRot(slot),
-                              m.picPageRot(slot), m.linPicPageLeftBorder(slot), m.linPicPageTopBorder(slot),
-                              m.linPicPageRightBorder(slot), m.linPicPageBottomBorder(slot),
-                              vb::CInt(vb::Val(m.picPageRot(slot).Tag())), true, source);
+  overview::DrawRotatedPicture(m.frmPicPage(slot), m.shpPicPage(slot), m.frmPicPageRot(slot),
+                               m.picPageRot(slot), m.linPicPageLeftBorder(slot), m.linPicPageTopBorder(slot),
+                               m.linPicPageRightBorder(slot), m.linPicPageBottomBorder(slot),
+                               vb::CInt(vb::Val(m.picPageRot(slot).Tag())), true, source);
 }
 
 bool BoxLoaded(int slot) {

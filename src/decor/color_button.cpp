@@ -1,7 +1,7 @@
 #include "decor/color_button.h"
 
+#include "app/color_picker.h"
 #include "app/value_helpers.h"
-#include "decor/color_picker.h"
 
 namespace decor {
 
@@ -14,13 +14,11 @@ ColorButton::ColorButton(QString name, vb::ContainerWidget* container, int32_t b
 void ColorButton::BackColor(int32_t c) {
   backColor_ = c;
   setStyleSheet(QStringLiteral("QPushButton { background-color: #%1; border: 1px solid #808080; }")
-                    .arg(VB2RGB(clsColorPicker::ConvertSysColor(c))));
+                    .arg(VB2RGB(colorpicker::clsColorPicker::ConvertSysColor(c))));
 }
 
 bool PickInto(ColorButton& button) {
-  clsColorPicker& picker = oColorPicker();
-  picker.InitialColor(button.BackColor());
-  const int32_t c = picker.ShowPicker(button.window());
+  const int32_t c = colorpicker::PickColor(button.BackColor(), button.window());
   if (c == button.BackColor()) return false;
   button.BackColor(c);
   return true;

@@ -20,11 +20,11 @@
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
 #include "pageview/grid.h"
-#include "picture/cls_resolution.h"
 #include "picture/frm_picture_processor.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/control.h"
 #include "platform/fs_util.h"
+#include "platform/imaging/cls_resolution.h"
 #include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/thumb_list.h"
 #include "platform/program_folder.h"
@@ -43,14 +43,14 @@ QString Msg(const char* key) {
 }
 
 int PrintDPI() {
-  return Up().RunSettings ? Up().RunSettings().PrintDPI : 200;
+  return settings::Run().PrintDPI;
 }
 
 // The picture's size as shown: upright after its EXIF orientation.
 QSize ShownSize(const QString& file) {
-  const ImageHeaderInfo info = ReadImageHeader(file);
+  const imaging::ImageHeaderInfo info = imaging::ReadImageHeader(file);
   QSize s(info.Width, info.Height);
-  if (info.ImageType == ImageJPEG) {
+  if (info.ImageType == imaging::ImageJPEG) {
     QByteArray bytes;
     if (vb::ReadFileBytes(file, bytes) && imaging::SwapsSides(imaging::ExifOrientation(bytes))) s.transpose();
   }
@@ -372,8 +372,8 @@ void frmBackground::cmdOK_Click() {
     t(5, [&] {
       overview::PageModel& m = overview::Model();
       if (page >= 1 && m.frmPage.IsLoaded(page)) m.frmPage(page).Cls();
-      if (album::PageShownLarge() != 0 && Up().RunSettings && Up().RunSettings().GridOn)
-        pageview::DrawGrid(Up().RunSettings().GridSizePx);
+      if (album::PageShownLarge() != 0 && settings::Run().GridOn)
+        pageview::DrawGrid(settings::Run().GridSizePx);
     });
   }
   t(6, [&] { Unload(); });

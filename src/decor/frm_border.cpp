@@ -9,6 +9,9 @@
 #include "app/value_helpers.h"
 #include "decor/borders.h"
 #include "decor/decor_rules.h"
+#include "decor/frm_color.h"
+#include "mainform/main_form.h"
+#include "placement/current_element.h"
 #include "platform/vb_error.h"
 
 namespace decor {
@@ -135,6 +138,11 @@ void ShowBorder(bool forAll, int curPicIndex) {
   f->Load();
   f->Show(vb::vbModal);
   if (f && !f->Unloaded()) f->Unload();
+}
+
+void ConnectElementMenus() {
+  mainform::ConnectElementCommand("mnuChangeBorder", [] { ShowBorder(false, placement::Cur().CurPicIndex); });
+  mainform::ConnectElementCommand("mnuChangeColor", [] { ShowColor(placement::Cur().CurFixTxtIndex); });
 }
 
 }  // namespace decor

@@ -33,4 +33,8 @@ class frmBorder : public vb::Form {
 // Shows frmBorder modally.
 void ShowBorder(bool forAll, int curPicIndex);
 
+// Joins the element menus' decoration items to their dialogs: the border of the picture
+// box and the colour of the fixed text last pressed.
+void ConnectElementMenus();
+
 }  // namespace decor

@@ -1,6 +1,5 @@
 #include "events/element_events.h"
 
-#include <QAction>
 #include <QCursor>
 #include <QMenu>
 
@@ -9,7 +8,6 @@
 #include "album/page_plan.h"
 #include "app/cls_tooltip.h"
 #include "app/control_helpers.h"
-#include "app/upcalls.h"
 #include "events/picture_tips.h"
 #include "mainform/main_form.h"
 #include "overview/page_model.h"
@@ -220,8 +218,7 @@ void WireElementEvents() {
 }
 
 void ConnectElementMenus() {
-  mainform::MainForm& w = mainform::Form();
-  // The picture box commands lie below this area.
+  // The picture box and stacking commands; the text and decoration areas join theirs.
   const std::pair<const char*, void (*)()> commands[] = {
       {"mnuEdtFigure", [] { picture::mnuEdtFigure_Click(placement::Cur().CurPicIndex); }},
       {"mnuDelFigure", picture::mnuDelFigure_Click},
@@ -232,36 +229,7 @@ void ConnectElementMenus() {
       {"mnuFig2Back", placement::mnuFig2Back_Click},
       {"mnuDelFixedFigure", picture::mnuDelFixedFigure_Click},
   };
-  for (const auto& item : commands) {
-    QAction* a = w.mnu(item.first);
-    if (!a || a->property("elementCommand").toBool()) continue;
-    a->setProperty("elementCommand", true);
-    void (*command)() = item.second;
-    QObject::connect(a, &QAction::triggered, &w,
-                     [command, name = a->objectName()] { vb::RunHandler(name, "Click", command); });
-  }
-  // The text and colour commands lie above it.
-  using Slot = std::function<void()> UpCalls::ElementMenuCommands::*;
-  const std::pair<const char*, Slot> items[] = {
-      {"mnuChangeBorder", &UpCalls::ElementMenuCommands::mnuChangeBorder_Click},
-      {"mnuEditText", &UpCalls::ElementMenuCommands::mnuEditText_Click},
-      {"mnuDeleteText", &UpCalls::ElementMenuCommands::mnuDeleteText_Click},
-      {"mnuDeleteTextbox", &UpCalls::ElementMenuCommands::mnuDeleteTextbox_Click},
-      {"mnuCopyTextBox", &UpCalls::ElementMenuCommands::mnuCopyTextBox_Click},
-      {"mnuRotTextBox1", &UpCalls::ElementMenuCommands::mnuRotTextBox1_Click},
-      {"mnuRotTextBox2", &UpCalls::ElementMenuCommands::mnuRotTextBox2_Click},
-      {"mnuImportText", &UpCalls::ElementMenuCommands::mnuImportText_Click},
-      {"mnuChangeColor", &UpCalls::ElementMenuCommands::mnuChangeColor_Click},
-  };
-  for (const auto& item : items) {
-    QAction* a = w.mnu(item.first);
-    if (!a || a->property("elementCommand").toBool()) continue;
-    a->setProperty("elementCommand", true);
-    const Slot slot = item.second;
-    QObject::connect(a, &QAction::triggered, &w, [slot, name = a->objectName()] {
-      vb::RunHandler(name, "Click", [&] { CallUp(Up().Menus.*slot); });
-    });
-  }
+  for (const auto& item : commands) mainform::ConnectElementCommand(item.first, item.second);
 }
 
 }  // namespace events

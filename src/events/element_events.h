@@ -5,7 +5,7 @@
 // the element into the edit frame. The page surface's right press shows the background
 // menu. WireElementEvents() gives the page model's arrays and the page view's add
 // buttons these handlers; ConnectElementMenus() joins the element menus' items to the
-// commands behind them (Up().Menus).
+// picture box and stacking commands behind them.
 
 namespace events {
 

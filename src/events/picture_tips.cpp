@@ -12,8 +12,8 @@
 #include "app/upcalls.h"
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
-#include "picture/cls_resolution.h"
 #include "picture/fit_rules.h"
+#include "platform/imaging/cls_resolution.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -71,14 +71,14 @@ TipScale Scale() {
   s.fitWidthTw = vs.FitWidthTw;
   s.fitHeightTw = vs.FitHeightTw;
   // The resolution the fit will use (a setting out of its range counts as 200).
-  s.printDPI = picture::EffectiveDPI(Up().RunSettings ? Up().RunSettings().PrintDPI : 200);
+  s.printDPI = picture::EffectiveDPI(settings::Run().PrintDPI);
   return s;
 }
 
 QPair<int, int> PixelsOf(const QString& file) {
   const album::AlbumState& a = album::Album();
-  oResolution().ReadImageInfo(a.AlbumsDir + a.AlbumName + "/" + file);
-  return {oResolution().Width(), oResolution().Height()};
+  imaging::oResolution().ReadImageInfo(a.AlbumsDir + a.AlbumName + "/" + file);
+  return {imaging::oResolution().Width(), imaging::oResolution().Height()};
 }
 
 // The page's tool (a fixed picture's) goes when another element's tip is built.

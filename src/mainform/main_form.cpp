@@ -362,4 +362,14 @@ void SetPageTabCaption(const QString& caption) {
   if (g_form) g_form->TabStrip1Tabs->setTabText(1, caption);
 }
 
+void ConnectElementCommand(const char* item, std::function<void()> command) {
+  MainForm& w = Form();
+  QAction* a = w.mnu(QString::fromLatin1(item));
+  if (!a || a->property("elementCommand").toBool()) return;
+  a->setProperty("elementCommand", true);
+  QObject::connect(a, &QAction::triggered, &w, [command = std::move(command), name = a->objectName()] {
+    vb::RunHandler(name, "Click", command);
+  });
+}
+
 }  // namespace mainform

@@ -102,4 +102,9 @@ void DestroyForm();
 void SelectFirstTab();
 void SetPageTabCaption(const QString& caption);
 
+// Joins the form's menu item `item` to `command`, run as the item's Click; an item
+// joined already keeps its command. Each area joins the element menus' items of its
+// own commands once the page model is made.
+void ConnectElementCommand(const char* item, std::function<void()> command);
+
 }  // namespace mainform

@@ -12,7 +12,7 @@
 #include "album/album_state.h"
 #include "album/cls_crc.h"
 #include "app/text_table.h"
-#include "mainform/main_form.h"
+#include "app/upcalls.h"
 #include "order/frm_order.h"
 #include "order/order_rules.h"
 #include "overview/miniatures.h"
@@ -37,12 +37,6 @@ bool IsOpenAlbum(const QString& name) {
   return !st.AlbumName.isEmpty() && st.AlbumName == name;
 }
 
-// Runs a command of the main window's menus (close, order) as its own click would.
-void MainWindowCommand(const char* item) {
-  if (!mainform::FormLoaded()) return;
-  if (QAction* a = mainform::Form().mnu(QString::fromLatin1(item))) a->trigger();
-}
-
 }  // namespace
 
 void DeleteAlbum(wizard::frmWizard& w, const QString& name) {
@@ -58,7 +52,7 @@ void DeleteAlbum(wizard::frmWizard& w, const QString& name) {
   if (answer != vb::vbYes) return;
   // The open album is closed first (with its save prompt); if it stays open it stays.
   if (IsOpenAlbum(name)) {
-    MainWindowCommand("mnuClose");
+    CallUp(Up().CloseAlbum);
     if (IsOpenAlbum(name)) return;
   }
   try {
@@ -98,7 +92,7 @@ void OrderListed(wizard::frmWizard& w, bool internet) {
   if (IsOpenAlbum(name)) {
     // Unsaved changes of the open album go with its order, and its next save keeps ORDER.
     wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
-    MainWindowCommand(internet ? "mnuOrderInternet" : "mnuOrderCD");
+    CallUp(Up().OrderOpenAlbum, internet);
     return;
   }
   OrderAlbum a;
@@ -247,6 +241,16 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   // The copies' miniatures come from the sources' caches: the first open decodes nothing.
   overview::CarryMiniatures(copies, target);
   t(14, [&] { w.RefreshList(); });
+}
+
+void ConnectAlbumListMenus(wizard::frmWizard& w) {
+  vb::Menu& single = *w.mnuPopupLV;
+  vb::Menu& order = *single.Items()[0];
+  order.Items()[0]->Click = [&w](int) { mnuOrderInternet_Click(w); };
+  order.Items()[1]->Click = [&w](int) { mnuOrderCD_Click(w); };
+  single.Items()[1]->Click = [&w](int) { mnuDelAlbum_Click(w); };
+  w.mnuPopupLV2->Items()[0]->Click = [&w](int) { mnuJoinAlbums_Click(w); };
+  w.mnuPopupLV2->Items()[1]->Click = [&w](int) { mnuDeleteAlbums_Click(w); };
 }
 
 }  // namespace order

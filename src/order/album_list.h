@@ -21,4 +21,7 @@ void mnuOrderInternet_Click(wizard::frmWizard& w);
 void mnuOrderCD_Click(wizard::frmWizard& w);
 void mnuJoinAlbums_Click(wizard::frmWizard& w);
 
+// Joins the list's pop-up menu items to these commands.
+void ConnectAlbumListMenus(wizard::frmWizard& w);
+
 }  // namespace order

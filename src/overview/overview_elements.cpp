@@ -8,6 +8,8 @@
 #include "app/value_helpers.h"
 #include "overview/miniatures.h"
 #include "overview/overview_layout.h"
+#include "overview/rotated_picture.h"
+#include "overview/rotated_text.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/prompts.h"
@@ -207,9 +209,9 @@ void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int s) {
     const int angle = vb::CInt(Num(e, "ROTATION"));
     vb::Image* source =
         !album::Plan().PicFiles[size_t(s)].isEmpty() && m.picPage.IsLoaded(s) ? &m.picPage[s] : nullptr;
-    CallUp(Up().DrawRotatedPicture, m.frmPicPage[s], m.shpPicPage[s], m.frmPicPageRot[s], m.picPageRot[s],
-           m.linPicPageLeftBorder[s], m.linPicPageTopBorder[s], m.linPicPageRightBorder[s],
-           m.linPicPageBottomBorder[s], angle, false, source);
+    DrawRotatedPicture(m.frmPicPage[s], m.shpPicPage[s], m.frmPicPageRot[s], m.picPageRot[s],
+                       m.linPicPageLeftBorder[s], m.linPicPageTopBorder[s], m.linPicPageRightBorder[s],
+                       m.linPicPageBottomBorder[s], angle, false, source);
   });
   t(209, [&] { m.frmPicPageRot[s].ZOrder(0); });
   t(210, [&] { m.picPageRot[s].Tag(rotation); });
@@ -261,7 +263,7 @@ bool BuildTextBox(const ElementContext& cx, vb::XmlNode e, int s) {
     b.BackColor(b.ForeColor() == 0xFFFFFF ? vb::vbBlack : vb::vbWhite);
     t(309, [&] {
       if (!vb::IsNumeric(rotation)) vb::Raise(vb::ErrTypeMismatch);
-      CallUp(Up().DrawRotatedText, b, text, vb::CInt(vb::Val(rotation)), halign);
+      DrawRotatedText(b, text, vb::CInt(vb::Val(rotation)), halign);
     });
     t(310, [&] {
       b.Visible(true);

@@ -13,9 +13,9 @@
 #include "app/upcalls.h"
 #include "decor/set_background.h"
 #include "mainform/main_form.h"
+#include "overview/control_copy.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
-#include "pages/control_copy.h"
 #include "pages/page_rules.h"
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
@@ -158,15 +158,15 @@ void PageCopy(int s, int d, bool move, int sideFrom, int sideTo) {
   if (!move) t(3, [&] { m.UnloadPageElements(d, np, nt); });
   for (int n = 1; n <= np; ++n) {
     const int i = (s - 1) * np + n;
-    if (m.frmPicPage.IsLoaded(i)) t(4, [&] { picPageCopy(i, i + (d - s) * np, shift, move); });
+    if (m.frmPicPage.IsLoaded(i)) t(4, [&] { overview::picPageCopy(i, i + (d - s) * np, shift, move); });
   }
   for (int n = 1; n <= nt; ++n) {
     const int i = (s - 1) * nt + n;
-    if (m.frmTxtPage.IsLoaded(i)) t(5, [&] { frmTxtPageCopy(i, i + (d - s) * nt, shift, move); });
+    if (m.frmTxtPage.IsLoaded(i)) t(5, [&] { overview::frmTxtPageCopy(i, i + (d - s) * nt, shift, move); });
   }
   for (int n = 1; n <= nt; ++n) {
     const int i = (s - 1) * nt + n;
-    if (m.txtPage.IsLoaded(i)) t(6, [&] { txtPageCopy(i, i + (d - s) * nt, shift, move); });
+    if (m.txtPage.IsLoaded(i)) t(6, [&] { overview::txtPageCopy(i, i + (d - s) * nt, shift, move); });
   }
   t(7, [&] {
     ClearEmptiedEntries(d);

@@ -14,6 +14,8 @@
 #include "overview/overview_elements.h"
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
+#include "overview/rotated_picture.h"
+#include "overview/rotated_text.h"
 #include "pageview/display_scale.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/vb.h"
@@ -101,13 +103,13 @@ void RelayTextOutline(overview::PageModel& m, int i) {
 }
 
 void RedrawRotated(overview::PageModel& m, int i) {
-  if (!Up().DrawRotatedPicture || !m.frmPicPage.IsLoaded(i) || !m.shpPicPage.IsLoaded(i)) return;
+  if (!m.frmPicPage.IsLoaded(i) || !m.shpPicPage.IsLoaded(i)) return;
   if (!m.linPicPageLeftBorder.IsLoaded(i)) return;
   vb::Image* source = HasPicture(i) && m.picPage.IsLoaded(i) ? &m.picPage(i) : nullptr;
-  Up().DrawRotatedPicture(m.frmPicPage(i), m.shpPicPage(i), m.frmPicPageRot(i), m.picPageRot(i),
-                          m.linPicPageLeftBorder(i), m.linPicPageTopBorder(i), m.linPicPageRightBorder(i),
-                          m.linPicPageBottomBorder(i), vb::CInt(vb::Val(m.picPageRot(i).Tag())), false,
-                          source);
+  overview::DrawRotatedPicture(m.frmPicPage(i), m.shpPicPage(i), m.frmPicPageRot(i), m.picPageRot(i),
+                               m.linPicPageLeftBorder(i), m.linPicPageTopBorder(i),
+                               m.linPicPageRightBorder(i), m.linPicPageBottomBorder(i),
+                               vb::CInt(vb::Val(m.picPageRot(i).Tag())), false, source);
 }
 
 // The page's element by position, and its n-th child named `name` (from 1).
@@ -134,7 +136,7 @@ void RedrawText(vb::PictureBox& box, int slot, int page) {
   if (text.isEmpty()) return;
   box.Cls();
   if (auto size = FontSizeFor(e, box.Width())) box.FontSize(*size);
-  CallUp(Up().DrawRotatedText, box, text, int(vb::CInt(vb::Val(e.attr("ROTATION")))), e.attr("HALIGN"));
+  overview::DrawRotatedText(box, text, int(vb::CInt(vb::Val(e.attr("ROTATION")))), e.attr("HALIGN"));
 }
 
 // The passes share everything but the picture boxes' borders and the enabling.

@@ -154,8 +154,7 @@ ViewControls* MakeControls() {
 }
 
 void GridStep() {
-  if (!Up().RunSettings) return;
-  const settings::RunSettings& s = Up().RunSettings();
+  const settings::RunSettings& s = settings::Run();
   if (!s.GridOn) return;
   ClearGrid();
   DrawGrid(s.GridSizePx);
@@ -506,7 +505,7 @@ void TabStrip1_Click() {
     CallUp(Up().CommitHeld);
     vb::BusyScope busy;
     SetTab1(album::PageShownLarge());
-    if (Up().RunSettings && Up().RunSettings().ShowStyles) w.picStyles->show();
+    if (settings::Run().ShowStyles) w.picStyles->show();
     t(2, [&] { w.EnableOverviewCommands(true); });
   }
 }
@@ -574,8 +573,7 @@ void cmdZoomOut_Click() {
 
 void cmdGrid_Click() {
   vb::Trap t("frmBrenvix:cmdGrid_Click");
-  if (!Up().RunSettings) return;
-  settings::RunSettings& s = Up().RunSettings();
+  settings::RunSettings& s = settings::Run();
   t(1, [&] { ClearGrid(); });
   t(2, [&] {
     if (!s.GridOn) DrawGrid(s.GridSizePx);

@@ -46,8 +46,7 @@ QString AddBackground(const QImage& picture, int page) {
     if (n == 0) vb::RaiseAbout(vb::ErrOverflow, bg);
   });
   if (n == 0) return {};
-  settings::RunSettings s;
-  if (Up().RunSettings) s = Up().RunSettings();
+  const settings::RunSettings& s = settings::Run();
   QImage scaled;
   t(4, [&] {
     const QSize size = PrintPixels(EffectiveDPI(s.PrintDPI), p.PrintWidthMM / 10.0f, p.PrintHeightMM / 10.0f);

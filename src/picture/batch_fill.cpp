@@ -311,7 +311,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
   vb::Trap t(procedure);
   if (names.isEmpty()) return;
   t(2, [&] {
-    const QString sort = Up().RunSettings ? Up().RunSettings().ThumbSort : QString();
+    const QString sort = settings::Run().ThumbSort;
     if (sort == Texts().modGlobal_sFileName)
       SortFileNames(names, 0, int(names.size()) - 1, "");
     else if (sort == Texts().modGlobal_sDate)

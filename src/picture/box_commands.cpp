@@ -8,11 +8,12 @@
 #include "app/control_helpers.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "overview/control_copy.h"
 #include "overview/page_model.h"
+#include "overview/rotated_picture.h"
 #include "pageview/display_scale.h"
 #include "pageview/page_view.h"
 #include "pageview/stacking.h"
-#include "picture/rotated_picture.h"
 #include "picture/rotation_answer.h"
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
@@ -83,9 +84,9 @@ void LoadTurnedView(overview::PageModel& m, int i, int page) {
 }
 
 void DrawTurned(overview::PageModel& m, int i, int angle, vb::Image* source) {
-  DrawRotatedPicture(m.frmPicPage[i], m.shpPicPage[i], m.frmPicPageRot[i], m.picPageRot[i],
-                     m.linPicPageLeftBorder[i], m.linPicPageTopBorder[i], m.linPicPageRightBorder[i],
-                     m.linPicPageBottomBorder[i], angle, false, source);
+  overview::DrawRotatedPicture(m.frmPicPage[i], m.shpPicPage[i], m.frmPicPageRot[i], m.picPageRot[i],
+                               m.linPicPageLeftBorder[i], m.linPicPageTopBorder[i],
+                               m.linPicPageRightBorder[i], m.linPicPageBottomBorder[i], angle, false, source);
 }
 
 // LEFT, TOP, WIDTH and HEIGHT of a turned box: its drawn turned picture box; WIDTH2 and
@@ -191,7 +192,7 @@ void mnuDelPicturebox_Click() {
     t(5, [&] { PicFilesEntry(i).clear(); });
   } else {
     // The boxes in front move down one slot; the page's former last slot is left free.
-    for (int s = 1; s <= n - k; ++s) t(6, [&] { CallUp(Up().picPageCopy, i + s, i + s - 1, 0, true); });
+    for (int s = 1; s <= n - k; ++s) t(6, [&] { overview::picPageCopy(i + s, i + s - 1, 0, true); });
     t(9, [&] { PicFilesEntry(i + n - k).clear(); });
     t(7, [&] { RestackPage(m, page); });
   }

@@ -19,10 +19,10 @@
 #include "overview/miniatures.h"
 #include "overview/overview_elements.h"
 #include "overview/page_model.h"
+#include "overview/rotated_picture.h"
 #include "picture/frm_picture_processor.h"
 #include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
-#include "picture/rotated_picture.h"
 #include "platform/forms/units.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/fit_pool.h"
@@ -130,9 +130,9 @@ void RedrawTurnedBox(int i, int angle) {
   MoveObject(fr, Rnd(fr.Left() + pr.Left()), Rnd(fr.Top() + pr.Top()), Rnd(fr.Width() - 2 * pr.Left()),
              Rnd(fr.Height() - 2 * pr.Top()));
   MoveObject(pr, 0, 0, Rnd(fr.Width()), Rnd(fr.Height()));
-  DrawRotatedPicture(m.frmPicPage(i), m.shpPicPage(i), fr, pr, m.linPicPageLeftBorder(i),
-                     m.linPicPageTopBorder(i), m.linPicPageRightBorder(i), m.linPicPageBottomBorder(i), angle,
-                     false, &m.picPage(i));
+  overview::DrawRotatedPicture(m.frmPicPage(i), m.shpPicPage(i), fr, pr, m.linPicPageLeftBorder(i),
+                               m.linPicPageTopBorder(i), m.linPicPageRightBorder(i),
+                               m.linPicPageBottomBorder(i), angle, false, &m.picPage(i));
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ void mnuEdtFigure_Click(int i) {
 }
 
 void frmPictureProcessor::SetLocalDPI() {
-  LocalDPI = EffectiveDPI(Up().RunSettings ? Up().RunSettings().PrintDPI : 200);
+  LocalDPI = EffectiveDPI(settings::Run().PrintDPI);
 }
 
 int frmPictureProcessor::ResolveTarget() const {
@@ -262,7 +262,7 @@ void frmPictureProcessor::Fit(int Batch) {
   if (defer_ && pristine_) {
     keepCopy_ = false;
     const QSize size = r.resize ? QSize(r.resizeW, r.resizeH) : QSize(PixWidth, PixHeight);
-    const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+    const int quality = settings::Run().JPEGQuality;
     DeferredFit d;
     d.bytes = DecodeBytes(QSize(PixWidth, PixHeight), size);
     d.copy = StartCopy(*pool_, fileName_, [size, quality](const QString& path, imaging::FitBuffers& buffers) {
@@ -283,7 +283,7 @@ void frmPictureProcessor::Fit(int Batch) {
       ctl.progress = [this](int p) { Progress(p); };
       // An unchanged picture is decoded again straight at the size needed, and encoded
       // for the album on the way.
-      const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+      const int quality = settings::Run().JPEGQuality;
       fittedJpeg_.clear();
       const bool ok = pristine_ ? imaging::LoadImageFileAt(fileName_, QSize(r.resizeW, r.resizeH), img, ctl,
                                                            &fittedJpeg_, quality)
@@ -354,7 +354,7 @@ void frmPictureProcessor::Crop2Fit() {
     const QRect area(QPoint(std::max(0, s.left), std::max(0, s.top)),
                      QPoint(std::min(PixWidth, s.right) - 1, std::min(PixHeight, s.bottom) - 1));
     const QSize size(NeededPixels(LocalDPI, BoxWidthCm), NeededPixels(LocalDPI, BoxHeightCm));
-    const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+    const int quality = settings::Run().JPEGQuality;
     LowRes = false;
     DeferredFit d;
     d.bytes = DecodeBytes(QSize(PixWidth, PixHeight),
@@ -460,7 +460,7 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   });
   // The box's unchanged copy stays its copy, with the source it names.
   const bool keep = std::exchange(keepCopy_, false);
-  const int quality = Up().RunSettings ? Up().RunSettings().JPEGQuality : 75;
+  const int quality = settings::Run().JPEGQuality;
   const PastePlan plan = PlanPaste({.fixed = FixedTarget,
                                     .keep = keep,
                                     .ownFile = keep ? targetNode_.attr("FILE") : QString(),

@@ -701,7 +701,7 @@ bool frmPictureProcessor::CheckSelection() {
     SetOK(x.frmPictureProcessor_cmdOK_Caption2, x.frmPictureProcessor_cmdOK_ToolTipText2);
     return false;
   }
-  const int dpi = EffectiveDPI(Up().RunSettings ? Up().RunSettings().PrintDPI : 200);
+  const int dpi = EffectiveDPI(settings::Run().PrintDPI);
   if (!SelectionAcceptable(s, PixWidth, PixHeight, dpi, BoxWidthCm, BoxHeightCm)) {
     SetModeOK();
     if (BoxIndex == 0) cmdOK->Enabled(AspectDone);

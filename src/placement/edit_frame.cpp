@@ -42,10 +42,6 @@ QPointer<vb::Frame>& PanelAlive() {
   return p;
 }
 
-const settings::RunSettings* Run() {
-  return Up().RunSettings ? &Up().RunSettings() : nullptr;
-}
-
 int R(double v) {
   return vb::ToInt(v);
 }
@@ -175,13 +171,13 @@ QString CommitHeld() {
 }
 
 int MinClientTwipsX() {
-  const settings::RunSettings* s = Run();
-  return s && s->GridOn && s->GridSizePx > 0 ? s->GridSizePx * vb::TwipsPerPixelX : 16;
+  const settings::RunSettings& s = settings::Run();
+  return s.GridOn && s.GridSizePx > 0 ? s.GridSizePx * vb::TwipsPerPixelX : 16;
 }
 
 int MinClientTwipsY() {
-  const settings::RunSettings* s = Run();
-  return s && s->GridOn && s->GridSizePx > 0 ? s->GridSizePx * vb::TwipsPerPixelY : 16;
+  const settings::RunSettings& s = settings::Run();
+  return s.GridOn && s.GridSizePx > 0 ? s.GridSizePx * vb::TwipsPerPixelY : 16;
 }
 
 QSizeF ShownPageTwips() {
@@ -210,11 +206,11 @@ void KeepInPage(vb::Control& e) {
 
 void Snap2Grid() {
   vb::Trap t("frmBrenvix:Snap2Grid");
-  const settings::RunSettings* s = Run();
-  if (!s || s->GridSizePx == 0) return;
+  const settings::RunSettings& s = settings::Run();
+  if (s.GridSizePx == 0) return;
   vb::PictureBox& f = *Dyn().picDyn;
-  const int sx = vb::CInt(double(s->GridSizePx) * vb::TwipsPerPixelX);
-  const int sy = vb::CInt(double(s->GridSizePx) * vb::TwipsPerPixelY);
+  const int sx = vb::CInt(double(s.GridSizePx) * vb::TwipsPerPixelX);
+  const int sy = vb::CInt(double(s.GridSizePx) * vb::TwipsPerPixelY);
   t(3, [&] {
     f.Left(SnapToStep(f.Left(), sx));
     f.Top(SnapToStep(f.Top(), sy));
@@ -238,8 +234,8 @@ void picDyn_DblClick() {
   const QString tag = picDynTag();
   if (tag.isEmpty()) return;
   t(2, [] {
-    const settings::RunSettings* s = Run();
-    if (s && s->GridOn) Snap2Grid();
+    const settings::RunSettings& s = settings::Run();
+    if (s.GridOn) Snap2Grid();
   });
   t(3, [] { CommitHeld(); });
   t(4, [] { HideCoordPanel(); });

@@ -13,11 +13,14 @@
 #include "app/upcalls.h"
 #include "mainform/main_form.h"
 #include "overview/page_model.h"
+#include "overview/rotated_picture.h"
+#include "overview/rotated_text.h"
 #include "pageview/page_view.h"
 #include "placement/coord_panel.h"
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
 #include "placement/geometry.h"
+#include "platform/imaging/cls_resolution.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 
@@ -54,10 +57,9 @@ QSize PicturePixels(int i) {
   if (i != s.InfoPicIndex) {
     const album::AlbumState& a = album::Album();
     const QString file = album::Plan().PicFiles[size_t(i)].section('|', 0, 0);
-    const QSize px =
-        Up().ReadImageSize ? Up().ReadImageSize(a.AlbumsDir + a.AlbumName + "/" + file) : QSize();
-    s.InfoWidth = px.width();
-    s.InfoHeight = px.height();
+    const imaging::ImageHeaderInfo px = imaging::ReadImageHeader(a.AlbumsDir + a.AlbumName + "/" + file);
+    s.InfoWidth = px.Width;
+    s.InfoHeight = px.Height;
     s.InfoPicIndex = int16_t(i);
   }
   return QSize(s.InfoWidth, s.InfoHeight);
@@ -99,7 +101,7 @@ void ReLayText(vb::PictureBox& f, int i, double w, double h) {
     const QString text = tag.mid(tag.indexOf('#') + 1);
     if (tag.contains('#') && !text.isEmpty()) {
       box.Cls();
-      CallUp(Up().DrawRotatedText, box, text, angle, align);
+      overview::DrawRotatedText(box, text, angle, align);
     }
     return;
   }
@@ -182,10 +184,9 @@ void ReLayTurned(vb::PictureBox& f, int i, double w, double h) {
     shp.Width(inner.Width() - BorderPx(shp) * vb::TwipsPerPixelX);
     shp.Height(inner.Height() - BorderPx(shp) * vb::TwipsPerPixelY);
   }
-  if (Up().DrawRotatedPicture)
-    Up().DrawRotatedPicture(inner, shp, rot, pic, m.linPicPageLeftBorder[i], m.linPicPageTopBorder[i],
-                            m.linPicPageRightBorder[i], m.linPicPageBottomBorder[i], angle, false,
-                            filled && image ? &m.picPage[i] : nullptr);
+  overview::DrawRotatedPicture(inner, shp, rot, pic, m.linPicPageLeftBorder[i], m.linPicPageTopBorder[i],
+                               m.linPicPageRightBorder[i], m.linPicPageBottomBorder[i], angle, false,
+                               filled && image ? &m.picPage[i] : nullptr);
   Edit().LastDynWidth = vb::ToInt(W);
   Edit().LastDynHeight = vb::ToInt(H);
 }
@@ -247,8 +248,8 @@ void StartKeepRatio() {
   EditFrame& d = Dyn();
   d.sizing->SetHook([](int zone, const vb::SizingRect& start, vb::SizingRect& rect) {
     vb::Trap::Quiet([&] {
-      if (!Edit().EditMode || !Up().RunSettings) return;
-      const settings::RunSettings& s = Up().RunSettings();
+      if (!Edit().EditMode) return;
+      const settings::RunSettings& s = settings::Run();
       QPoint origin;
       overview::PageModel& m = overview::Model();
       const int page = album::Album().CurPage;

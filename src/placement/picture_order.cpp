@@ -7,6 +7,7 @@
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
 #include "app/upcalls.h"
+#include "overview/control_copy.h"
 #include "overview/page_model.h"
 #include "pageview/stacking.h"
 #include "placement/current_element.h"
@@ -41,7 +42,7 @@ void WithParkedBox(int i, F moves) {
   std::vector<QString>& files = album::Plan().PicFiles;
   const size_t length = files.size();
   const int t = overview::Model().frmPicPage.UBound() + 1;
-  Up().picPageCopy(i, t, 0, true);
+  overview::picPageCopy(i, t, 0, true);
   moves(t);
   if (size_t(t) < length) files[size_t(t)].clear();
   files.resize(length);
@@ -73,8 +74,8 @@ void Fig2Front(int i) {
       // The element itself moves, so that a window bound to it keeps it.
       p.page.appendMove(p.page.children("PICTURE")[size_t(p.k - 1)]);
       WithParkedBox(i, [&](int tmp) {
-        for (int v = 1; v <= n - p.k; ++v) Up().picPageCopy(p.b + p.k + v, p.b + p.k + v - 1, 0, true);
-        Up().picPageCopy(tmp, p.b + n, 0, true);
+        for (int v = 1; v <= n - p.k; ++v) overview::picPageCopy(p.b + p.k + v, p.b + p.k + v - 1, 0, true);
+        overview::picPageCopy(tmp, p.b + n, 0, true);
       });
     });
   }
@@ -100,8 +101,8 @@ void Fig2Back(int i) {
     q.appendMove(pics[size_t(p.k - 1)]);
     if (p.k >= 2) {
       WithParkedBox(i, [&](int tmp) {
-        for (int v = p.k; v >= 2; --v) Up().picPageCopy(p.b + v - 1, p.b + v, 0, true);
-        Up().picPageCopy(tmp, p.b + 1, 0, true);
+        for (int v = p.k; v >= 2; --v) overview::picPageCopy(p.b + v - 1, p.b + v, 0, true);
+        overview::picPageCopy(tmp, p.b + 1, 0, true);
       });
     }
     for (size_t j = 0; j < pics.size(); ++j)

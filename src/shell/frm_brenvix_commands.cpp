@@ -140,18 +140,18 @@ void frmBrenvix::mnuWizard_Click() {
 
 void frmBrenvix::mnuThumbnails_Click() {
   vb::Trap t("frmBrenvix:mnuThumbnails_Click");
-  Shell().ShowThumbnails = !Shell().ShowThumbnails;
-  t(2, [&] { StoreBool(Settings(), "Thumbnails", Shell().ShowThumbnails); });
+  Run().ShowThumbnails = !Run().ShowThumbnails;
+  t(2, [&] { StoreBool(Settings(), "Thumbnails", Run().ShowThumbnails); });
   t(3, [&] { picResize_Resize(); });
 }
 
 void frmBrenvix::mnuStyles_Click() {
   vb::Trap t("frmBrenvix:mnuStyles_Click");
-  Shell().ShowStyles = !Shell().ShowStyles;
-  t(2, [&] { StoreBool(Settings(), "Styles", Shell().ShowStyles); });
+  Run().ShowStyles = !Run().ShowStyles;
+  t(2, [&] { StoreBool(Settings(), "Styles", Run().ShowStyles); });
   // The tab switch decides the strip's visibility; hiding it here keeps the menu's promise.
   t(3, [&] {
-    if (!Shell().ShowStyles) picStyles->hide();
+    if (!Run().ShowStyles) picStyles->hide();
     picResize_Resize();
   });
 }

@@ -68,7 +68,7 @@ void frmBrenvix::Form_Resize() {
 
 void frmBrenvix::picResize_Resize() {
   vb::Trap t("frmBrenvix:picResize_Resize");
-  ShellState& s = Shell();
+  const RunSettings& s = Run();
   const double SW = ScaleWidth(), SH = ScaleHeight(), TB = ToolbarHeight();
   PaneInput in;
   in.SW = SW;
@@ -146,7 +146,7 @@ void frmBrenvix::ArrangePages() {
   vb::Trap t("frmBrenvix:ArrangePages");
   PagesInput in;
   in.client = TabClient(tab_);
-  in.ShowStyles = Shell().ShowStyles;
+  in.ShowStyles = Run().ShowStyles;
   in.picStylesWidth = stylesW_;
   in.picPages = pages_;
   in.vsbPageWidth = vsbPage->sizeHint().width();

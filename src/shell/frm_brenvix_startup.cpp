@@ -199,7 +199,7 @@ void frmBrenvix::Form_Load() {
   t(6, [&] {
     const StartupSettings st = ReadStartupSettings(Settings(), PartnerCode());
     album::Album().AlbumsDir = st.AlbumsDir;
-    static_cast<RunSettings&>(s) = st;
+    Run() = st;
   });
   t(7, [&] { placement::StartKeepRatio(); });
   t(8, [&] {
@@ -215,9 +215,9 @@ void frmBrenvix::Form_Load() {
     vb::CopyFile(vb::DataFile("Styles.xml"), vb::UserDataFile("Styles2.xml"), false);
   });
   t(10, [&] {
-    if (s.ThumbSort == Texts().modGlobal_sFileName)
+    if (Run().ThumbSort == Texts().modGlobal_sFileName)
       Browser().SetThumbSortMode(1);
-    else if (s.ThumbSort == Texts().modGlobal_sDate)
+    else if (Run().ThumbSort == Texts().modGlobal_sDate)
       Browser().SetThumbSortMode(2);
   });
   t(11, [&] {
@@ -266,10 +266,10 @@ void frmBrenvix::Form_Load() {
   t(17, [&] { HideSplash(); });
   t(18, [&] { showMaximized(); });
   t(19, [&] {
-    for (QWidget* w : {static_cast<QWidget*>(picResize), IkThumb1}) w->setVisible(s.ShowThumbnails);
+    for (QWidget* w : {static_cast<QWidget*>(picResize), IkThumb1}) w->setVisible(Run().ShowThumbnails);
     for (QWidget* w : {TabStrip1, static_cast<QWidget*>(picPages), static_cast<QWidget*>(vsbPage)})
       w->setVisible(true);
-    picStyles->setVisible(s.ShowStyles);
+    picStyles->setVisible(Run().ShowStyles);
     vsbStyle->setVisible(true);
     picResize_Resize();
   });

@@ -114,7 +114,7 @@ frmSettings::frmSettings() : Form("frmSettings") {
 
 void frmSettings::Form_Load() {
   vb::Trap t("frmSettings:Form_Load");
-  const ShellState& s = Shell();
+  const RunSettings& s = Run();
   const TextTable& tx = Texts();
   t(1, [&] { Icon("icon32.ico"); });
   t(2, [&] {
@@ -221,6 +221,7 @@ void frmSettings::cmdCancel_Click() {
 void frmSettings::cmdOK_Click() {
   vb::Trap t("frmSettings:cmdOK_Click");
   ShellState& s = Shell();
+  RunSettings& r = Run();
   const SettingsContext ctx = Settings();
   const QString app = AppName();
   t(1, [&] {
@@ -233,44 +234,44 @@ void frmSettings::cmdOK_Click() {
     Store(ctx, "", folder);
   });
   t(2, [&] {
-    s.GridOn = chkSnap2Grid->isChecked();
-    StoreBool(ctx, "Snap2Grid", s.GridOn);
+    r.GridOn = chkSnap2Grid->isChecked();
+    StoreBool(ctx, "Snap2Grid", r.GridOn);
   });
   t(3, [&] {
-    s.GridSizePx = int16_t(Chosen(cmbGridSize, s.GridSizePx));
-    Store(ctx, "GridSize", QString::number(s.GridOn ? s.GridSizePx : 10));
+    r.GridSizePx = int16_t(Chosen(cmbGridSize, r.GridSizePx));
+    Store(ctx, "GridSize", QString::number(r.GridOn ? r.GridSizePx : RunSettings().GridSizePx));
   });
   t(4, [&] {
-    if (cmbSort->currentIndex() >= 0) s.ThumbSort = cmbSort->currentText();
-    Store(ctx, "Sort", s.ThumbSort);
+    if (cmbSort->currentIndex() >= 0) r.ThumbSort = cmbSort->currentText();
+    Store(ctx, "Sort", r.ThumbSort);
   });
   t(5, [&] {
-    if (s.ThumbSort == Txt("modGlobal", "sFileName"))
+    if (r.ThumbSort == Txt("modGlobal", "sFileName"))
       Browser().SetThumbSortMode(1);
-    else if (s.ThumbSort == Txt("modGlobal", "sDate"))
+    else if (r.ThumbSort == Txt("modGlobal", "sDate"))
       Browser().SetThumbSortMode(2);
   });
   t(6, [&] { Browser().CreatePicThumbs(CurrentFolder()); });
   t(7, [&] {
-    const int dpi = Chosen(cmbDPI, s.PrintDPI);
-    if (dpi == s.PrintDPI) return;
-    s.PrintDPI = int16_t(dpi);
+    const int dpi = Chosen(cmbDPI, r.PrintDPI);
+    if (dpi == r.PrintDPI) return;
+    r.PrintDPI = int16_t(dpi);
     Store(ctx, "DPI", QString::number(dpi));
     vb::prompts().MsgBox(
         S("cmdDPI1a") + " " + QString::number(dpi) + " " + S("cmdDPI1b") + "\r\n" + S("cmdDPI2"),
         vb::vbInformation, app);
   });
   t(8, [&] {
-    const int q = Chosen(cmbJPG, s.JPEGQuality);
-    if (q == s.JPEGQuality) return;
-    s.JPEGQuality = int16_t(q);
+    const int q = Chosen(cmbJPG, r.JPEGQuality);
+    if (q == r.JPEGQuality) return;
+    r.JPEGQuality = int16_t(q);
     Store(ctx, "JPG", QString::number(q));
     vb::prompts().MsgBox(S("cmdJPG1a") + " " + QString::number(q) + S("cmdJPG1b") + "\r\n" + S("cmdJPG2"),
                          vb::vbInformation, app);
   });
   t(9, [&] {
     pageview::ClearGrid();
-    if (album::PageShownLarge() != 0 && s.GridOn) pageview::DrawGrid(s.GridSizePx);
+    if (album::PageShownLarge() != 0 && r.GridOn) pageview::DrawGrid(r.GridSizePx);
   });
   t(10, [&] { Unload(); });
 }

@@ -14,12 +14,12 @@
 #include "app/get_thumbs.h"
 #include "app/text_table.h"
 #include "overview/page_model.h"
-#include "picture/cls_resolution.h"
 #include "picture/frm_progress2.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/control.h"
 #include "platform/forms/drag.h"
+#include "platform/imaging/cls_resolution.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -127,7 +127,7 @@ void PictureBrowser::IkThumb1_ThumbInfo(const QString& folder, const QString& fi
   if (index >= 1 && int(ThumbInfoTexts.size()) - 1 < index) {
     ThumbInfoTexts.resize(size_t(index) + 1);
     vb::Trap::Quiet([&] {
-      clsResolution& res = oResolution();
+      imaging::clsResolution& res = imaging::oResolution();
       res.ReadImageInfo(path);
       const QFileInfo info(path);
       if (!info.exists()) vb::Raise(vb::ErrFileNotFound);

@@ -14,9 +14,9 @@ namespace shell {
 // The shell reads and writes the settings through the settings table.
 using namespace settings;
 
-// The settings (GridOn, PrintDPI, ...) come from RunSettings (app/settings_table.h);
-// AlbumsDir is album::Album().AlbumsDir.
-struct ShellState : RunSettings {
+// The running settings (GridOn, PrintDPI, ...) are settings::Run(); AlbumsDir is
+// album::Album().AlbumsDir.
+struct ShellState {
   bool StartingUp = false;     // True while the main window waits for the splash's start-up service
   bool QuitRequested = false;  // set by a required update: the program ends
   QString FTPServer;           // upload host

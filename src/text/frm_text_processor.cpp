@@ -6,6 +6,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/color_picker.h"
 #include "app/control_helpers.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
@@ -458,7 +459,7 @@ void frmTextProcessor::cmdColor_Click() {
   vb::Trap t(QStringLiteral("frmTextProcessor:cmdColor_Click"));
   t(1, [&] {
     const int32_t now = txtText->ForeColor();
-    const int32_t c = Up().PickColor ? Up().PickColor(now, this) : now;
+    const int32_t c = colorpicker::PickColor(now, this);
     if (c == now) return;
     txtText->ForeColor(c);
     ColorShown = c;

@@ -10,10 +10,10 @@
 #include "app/value_helpers.h"
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
+#include "overview/rotated_text.h"
 #include "platform/forms/forms.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
-#include "text/rotated_text.h"
 
 namespace text {
 
@@ -167,7 +167,7 @@ void TextCopy(const TextSource& s, int slot, const QString& given) {
     b.ForeColor(s.ForeColor);
     b.BackColor(s.ForeColor == 0xFFFFFF ? vb::vbBlack : vb::vbWhite);
     b.Cls();
-    DrawRotatedText(b, text, vb::CInt(vb::Val(e.attr("ROTATION"))), e.attr("HALIGN"));
+    overview::DrawRotatedText(b, text, vb::CInt(vb::Val(e.attr("ROTATION"))), e.attr("HALIGN"));
   });
   t(6, [&] {
     if (text.isEmpty() && drawn) DrawnToPlaceholder(slot);

@@ -7,7 +7,10 @@
 #include "app/control_helpers.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "mainform/main_form.h"
+#include "overview/control_copy.h"
 #include "overview/page_model.h"
+#include "overview/rotated_text.h"
 #include "pageview/display_scale.h"
 #include "pageview/page_view.h"
 #include "placement/current_element.h"
@@ -18,8 +21,8 @@
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 #include "text/frm_text_processor.h"
-#include "text/rotated_text.h"
 #include "text/text_box.h"
+#include "text/text_import.h"
 
 namespace text {
 
@@ -85,7 +88,7 @@ void Turn(bool clockwise, const QString& proc) {
       const QString content = FromStoredText(e.text());
       if (!content.isEmpty()) {
         b.Cls();
-        DrawRotatedText(b, content, turned.angle, e.attr("HALIGN"));
+        overview::DrawRotatedText(b, content, turned.angle, e.attr("HALIGN"));
       }
     } else {
       LayOutline(i);
@@ -178,9 +181,9 @@ void mnuDeleteTextbox_Click() {
     for (int j = 1; j <= n - k; ++j)
       t(4, [&] {
         if (IndexInArrayTxt(int16_t(i + j)))
-          CallUp(Up().txtPageCopy, i + j, i + j - 1, 0);
+          overview::txtPageCopy(i + j, i + j - 1, 0, true);
         else
-          CallUp(Up().frmTxtPageCopy, i + j, i + j - 1, 0);
+          overview::frmTxtPageCopy(i + j, i + j - 1, 0, true);
       });
     t(5, [&] {
       for (int m = 1; m <= n - 1; ++m)
@@ -250,6 +253,16 @@ void mnuRotTextBox1_Click() {
 
 void mnuRotTextBox2_Click() {
   Turn(false, QStringLiteral("frmBrenvix:mnuRotTextBox2_Click"));
+}
+
+void ConnectElementMenus() {
+  const std::pair<const char*, void (*)()> commands[] = {
+      {"mnuEditText", mnuEditText_Click},           {"mnuDeleteText", mnuDeleteText_Click},
+      {"mnuDeleteTextbox", mnuDeleteTextbox_Click}, {"mnuCopyTextBox", mnuCopyTextBox_Click},
+      {"mnuRotTextBox1", mnuRotTextBox1_Click},     {"mnuRotTextBox2", mnuRotTextBox2_Click},
+      {"mnuImportText", mnuImportText_Click},
+  };
+  for (const auto& item : commands) mainform::ConnectElementCommand(item.first, item.second);
 }
 
 }  // namespace text

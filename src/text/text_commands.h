@@ -28,4 +28,8 @@ void mnuCopyTextBox_Click();
 void mnuRotTextBox1_Click();
 void mnuRotTextBox2_Click();
 
+// Joins the text menus' items (mnuPopupText, mnuPopupfText) to these commands and the
+// text import.
+void ConnectElementMenus();
+
 }  // namespace text

@@ -55,15 +55,16 @@ frmWizard::frmWizard() : Form(QStringLiteral("frmWizard")) {
   cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
   cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
   LV1->Events().MouseUp = [this](int, int button, int, float, float) { LV1_MouseUp(button); };
-  // The commands live in the order area, reached through the album list's slots.
+  // The commands live in the order area, which joins them to the items.
   mnuPopupLV = std::make_unique<vb::Menu>("mnuPopupLV", QString(), nullptr, this);
   vb::Menu& order = mnuPopupLV->Add("mnuOrderAlbum", {});
-  order.Add("mnuOrderInternet", {}).Click = [](int) { Up().AlbumList.mnuOrderInternet_Click(); };
-  order.Add("mnuOrderCD", {}).Click = [](int) { Up().AlbumList.mnuOrderCD_Click(); };
-  mnuPopupLV->Add("mnuDelAlbum", {}).Click = [](int) { Up().AlbumList.mnuDelAlbum_Click(); };
+  order.Add("mnuOrderInternet", {});
+  order.Add("mnuOrderCD", {});
+  mnuPopupLV->Add("mnuDelAlbum", {});
   mnuPopupLV2 = std::make_unique<vb::Menu>("mnuPopupLV2", QString(), nullptr, this);
-  mnuPopupLV2->Add("mnuJoinAlbums", {}).Click = [](int) { Up().AlbumList.mnuJoinAlbums_Click(); };
-  mnuPopupLV2->Add("mnuDeleteAlbums", {}).Click = [](int) { Up().AlbumList.mnuDeleteAlbums_Click(); };
+  mnuPopupLV2->Add("mnuJoinAlbums", {});
+  mnuPopupLV2->Add("mnuDeleteAlbums", {});
+  CallUp(Up().StartDialogMade, *this);
 }
 
 void frmWizard::Form_Load() {

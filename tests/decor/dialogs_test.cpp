@@ -1,5 +1,6 @@
 // The border, fixed-text colour and background dialogs, opened as the main window and
 // the element menus open them.
+#include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -7,14 +8,14 @@
 
 #include <sys/mount.h>
 
+#include "app/color_picker.h"
+#include "app/picker_geometry.h"
 #include "app/upcalls.h"
 #include "app/value_helpers.h"
 #include "common/menu_bar.h"
-#include "decor/color_picker.h"
 #include "decor/frm_background.h"
 #include "decor/frm_border.h"
 #include "decor/frm_color.h"
-#include "decor/picker_geometry.h"
 #include "decor/set_background.h"
 #include "decor_fixture.h"
 #include "picture/add_background.h"
@@ -30,9 +31,9 @@ namespace {
 // Clicks a cell of the colour picker as soon as its pop-up is open.
 void PickCellSoon(int cell) {
   QTimer::singleShot(0, [cell] {
-    QWidget* popup = decor::oColorPicker().Popup();
+    QWidget* popup = colorpicker::oColorPicker().Popup();
     ASSERT_NE(popup, nullptr);
-    Click(popup, decor::CellRect(cell).center() + QPoint(1, 1));
+    Click(popup, colorpicker::CellRect(cell).center() + QPoint(1, 1));
   });
 }
 
@@ -111,7 +112,7 @@ TEST_F(DecorTest, BorderDialogOfOneBoxAndOfItsPage) {
     f.cmbWidth->ListIndex(1);
     Click(f.cmdOK);
   });
-  Up().Menus.mnuChangeBorder_Click();
+  shell::MainWindow().mnu("mnuChangeBorder")->trigger();
   EXPECT_EQ(Pic(1, 3).attr("BORDERWIDTH"), "0.5");
   EXPECT_EQ(Pic(1, 2).attr("BORDERWIDTH"), "0.0");
   EXPECT_EQ(Root("BORDERWIDTH"), "3.0");
@@ -121,7 +122,7 @@ TEST_F(DecorTest, BorderDialogOfOneBoxAndOfItsPage) {
     f.cmbWidth->ListIndex(2);
     Click(f.cmdOK);
   });
-  Up().Menus.mnuChangeBorder_Click();
+  shell::MainWindow().mnu("mnuChangeBorder")->trigger();
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(Pic(1, n).attr("BORDERWIDTH"), "1.0") << n;
   EXPECT_EQ(Pic(2, 1).attr("BORDERWIDTH"), "1.0");  // the fixture's own
   EXPECT_EQ(Pic(5, 1).attr("BORDERWIDTH"), "0.0");
@@ -137,7 +138,7 @@ TEST_F(DecorTest, BorderColourComesFromThePicker) {
   });
   ChoosePageMenu("mnuChangeBorders");
   EXPECT_EQ(Root("BORDERCOLOR"), "0000FF");
-  EXPECT_EQ(decor::oColorPicker().Popup(), nullptr);
+  EXPECT_EQ(colorpicker::oColorPicker().Popup(), nullptr);
 }
 
 TEST_F(DecorTest, FixedTextColourGoesToItsElement) {
@@ -149,7 +150,7 @@ TEST_F(DecorTest, FixedTextColourGoesToItsElement) {
     Click(f.cmdColor);
     Click(f.cmdCancel);
   });
-  Up().Menus.mnuChangeColor_Click();
+  shell::MainWindow().mnu("mnuChangeColor")->trigger();
   EXPECT_EQ(Xml(), before);
   EXPECT_FALSE(Changed());
 
@@ -159,7 +160,7 @@ TEST_F(DecorTest, FixedTextColourGoesToItsElement) {
     Click(f.cmdColor);
     Click(f.cmdOK);
   });
-  Up().Menus.mnuChangeColor_Click();
+  shell::MainWindow().mnu("mnuChangeColor")->trigger();
   EXPECT_EQ(Page(1).children("FIXED_TEXT").at(44).attr("COLOR"), "FF0000");
   EXPECT_EQ(M().ftxtPage(45).ForeColor(), RGB2VB("FF0000"));
 
@@ -171,7 +172,7 @@ TEST_F(DecorTest, FixedTextColourGoesToItsElement) {
     Click(f.cmdColor);
     Click(f.cmdOK);
   });
-  Up().Menus.mnuChangeColor_Click();
+  shell::MainWindow().mnu("mnuChangeColor")->trigger();
   EXPECT_TRUE(Changed());
   EXPECT_EQ(M().ftxtPage(45).ForeColor(), RGB2VB("FF0000"));
 }

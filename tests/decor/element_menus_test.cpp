@@ -2,11 +2,11 @@
 // element of the page shown large, the element's pop-up menu, the dialog, OK.
 #include <QTimer>
 
+#include "app/color_picker.h"
+#include "app/picker_geometry.h"
 #include "app/value_helpers.h"
-#include "decor/color_picker.h"
 #include "decor/frm_border.h"
 #include "decor/frm_color.h"
-#include "decor/picker_geometry.h"
 #include "decor_fixture.h"
 #include "placement/current_element.h"
 #include "platform/forms/container.h"
@@ -83,9 +83,9 @@ TEST_F(ElementMenus, ColourItemOfAFixedTextsMenuColoursThatText) {
     EndPress();
     opened = placement::Cur().CurFixTxtIndex;
     QTimer::singleShot(0, [] {
-      QWidget* popup = decor::oColorPicker().Popup();
+      QWidget* popup = colorpicker::oColorPicker().Popup();
       ASSERT_NE(popup, nullptr);
-      Click(popup, decor::CellRect(22).center() + QPoint(1, 1));  // 0000FF
+      Click(popup, colorpicker::CellRect(22).center() + QPoint(1, 1));  // 0000FF
     });
     Click(f.cmdColor);
     Click(f.cmdOK);

@@ -30,6 +30,19 @@ class AlbumListTest : public OrderTest {
     for (int i = 1; i <= w.LV1->ListCount(); ++i)
       w.LV1->ListItems(i).Selected(names.contains(w.LV1->ListItems(i).Text()));
   }
+  // Chooses an item of the list's pop-up menus, as the shown menu does.
+  void Choose(const QString& item) {
+    std::function<vb::Menu*(vb::Menu&)> find = [&](vb::Menu& m) -> vb::Menu* {
+      if (m.Name() == item) return &m;
+      for (const auto& child : m.Items())
+        if (vb::Menu* f = find(*child)) return f;
+      return nullptr;
+    };
+    vb::Menu* m = find(*List().mnuPopupLV);
+    if (!m) m = find(*List().mnuPopupLV2);
+    ASSERT_NE(m, nullptr) << item.toStdString();
+    m->Action()->trigger();
+  }
   QStringList Rows() {
     QStringList l;
     for (int i = 1; i <= List().LV1->ListCount(); ++i) l << List().LV1->ListItems(i).Text();
@@ -69,7 +82,7 @@ TEST_F(AlbumListTest, DeletesEachSelectedAlbumAfterItsOwnQuestionFromTheBottomUp
   p->AnswerMsgBox(vb::vbYes);
   p->AnswerMsgBox(vb::vbNo);
   p->AnswerMsgBox(vb::vbYes);
-  Up().AlbumList.mnuDeleteAlbums_Click();
+  Choose("mnuDeleteAlbums");
   const auto asked = p->Shown("MsgBox");
   ASSERT_EQ(asked.size(), 3u);
   for (int i = 0; i < 3; ++i)
@@ -83,7 +96,7 @@ TEST_F(AlbumListTest, DeletesEachSelectedAlbumAfterItsOwnQuestionFromTheBottomUp
   Open(rows[1]);
   Select({rows[1]});
   List().optWizard[2]->Value(true);
-  Up().AlbumList.mnuDelAlbum_Click();
+  Choose("mnuDelAlbum");
   EXPECT_EQ(album::Album().AlbumName, "");
   EXPECT_FALSE(QFileInfo::exists(dir + rows[1]));
   EXPECT_EQ(List().LV1->ListCount(), 0);
@@ -108,7 +121,7 @@ TEST_F(AlbumListTest, OrderingAListedAlbumLeavesTheOpenAlbumAlone) {
     f.txtMail->Text("Jan@X.nl");
     Click(f.cmdOK);
   });
-  Up().AlbumList.mnuOrderInternet_Click();
+  Choose("mnuOrderInternet");
 
   ASSERT_EQ(web.Requests().size(), 1u);
   EXPECT_EQ(web.Requests()[0]["fields"].toObject()["EMAIL"].toString(), "jan@x.nl");
@@ -130,7 +143,7 @@ TEST_F(AlbumListTest, AnOrderedSampleIsRefusedAndTheDialogStaysOpen) {
   wizard::ResetWizard();
   Select({"Sample"});
   QPointer<frmWizard> shown(&List());  // the dialog as it is, not one loaded afresh
-  Up().AlbumList.mnuOrderCD_Click();
+  Choose("mnuOrderCD");
   EXPECT_EQ(Boxes(), QStringList({GetFromINI("frmWizard", "mnuOrder")}));
   ASSERT_TRUE(shown);
   EXPECT_FALSE(shown->Unloaded());
@@ -158,7 +171,7 @@ TEST_F(AlbumListTest, JoinsAlbumsIntoANewAlbumWithCopiesOfTheirPictures) {
   List().LV1->SortOrder(0);
   Select({"Summer", "Winter", "Spring"});
   ASSERT_EQ(List().SelectedAlbums(), QStringList({"Spring", "Summer", "Winter"}));
-  Up().AlbumList.mnuJoinAlbums_Click();
+  Choose("mnuJoinAlbums");
   EXPECT_TRUE(Boxes().isEmpty());
 
   const QString joined = "Spring + Summer + Winter";
@@ -206,7 +219,7 @@ TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
   EXPECT_EQ(decodesOfOpen("Book"), 0) << "a reopen";
   wizard::ResetWizard();
   Select({"Autumn", "Book"});
-  Up().AlbumList.mnuJoinAlbums_Click();
+  Choose("mnuJoinAlbums");
   EXPECT_EQ(decodesOfOpen("Autumn + Book"), 0);
 
   // Autumn's picture changed after its open: its 20 copies in a new join are decoded.
@@ -217,7 +230,7 @@ TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
   ASSERT_TRUE(changed.save(dir + "Autumn/_1.jpg", "JPG"));
   wizard::ResetWizard();
   Select({"Autumn", "Book"});
-  Up().AlbumList.mnuJoinAlbums_Click();
+  Choose("mnuJoinAlbums");
   EXPECT_EQ(decodesOfOpen("Autumn + Book"), 20);
 }
 
@@ -246,7 +259,7 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
     wizard::ResetWizard();
     p->ClearShown();
     Select(c.names);
-    Up().AlbumList.mnuJoinAlbums_Click();
+    Choose("mnuJoinAlbums");
     EXPECT_EQ(Boxes(), QStringList({c.box}));
     EXPECT_EQ(QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
     EXPECT_TRUE(List().LV1->isEnabled());
@@ -260,7 +273,7 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   wizard::ResetWizard();
   p->ClearShown();
   Select({"P1", "P2"});
-  Up().AlbumList.mnuJoinAlbums_Click();
+  Choose("mnuJoinAlbums");
   EXPECT_EQ(Boxes(), QStringList({"Error copying file '" + dir + "P1/_1.jpg'."}));
   EXPECT_EQ(testenv::ReadFile(dir + "P1 + P2/_1.jpg"), "mine");
   EXPECT_FALSE(QFileInfo::exists(dir + "P1 + P2/P1 + P2.aml"));
@@ -272,7 +285,7 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   p->ClearShown();
   Select({"S1", "S2"});
   vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "sync" ? EIO : 0; });
-  Up().AlbumList.mnuJoinAlbums_Click();
+  Choose("mnuJoinAlbums");
   vb::SetFileFaultHook({});
   EXPECT_EQ(Boxes(), QStringList({"Error saving DOM to '" + dir + "S1 + S2/S1 + S2.aml'."}));
   EXPECT_FALSE(QFileInfo::exists(dir + "S1 + S2"));
@@ -435,7 +448,7 @@ TEST_F(AlbumListTest, OrderingTheOpenAlbumFromTheListGoesThroughTheMainWindowsOr
     caption = f.Caption();
     Click(f.cmdCancel);
   });
-  Up().AlbumList.mnuOrderCD_Click();
+  Choose("mnuOrderCD");
   EXPECT_EQ(caption, "'Book' " + GetFromINI("frmOrderCD", "Me.Caption"));
   // Saved first, as the main window's order command does, so the order has the change.
   EXPECT_TRUE(album::Album().AlbumSaved);

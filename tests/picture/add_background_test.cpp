@@ -50,13 +50,12 @@ TEST(AddBackground, PrintPixelsOfThePage) {
 namespace {
 
 struct AddBackgroundFiles : ::testing::Test {
-  settings::RunSettings run;
+  settings::RunSettings& run = settings::Run();
   QString bg, verso, userBg, userVerso;
   QStringList reported;
 
   void SetUp() override {
     ResetProgramState();
-    Up().RunSettings = [this]() -> settings::RunSettings& { return run; };
     run.PrintDPI = 200;  // the lowest print resolution the settings allow
     run.JPEGQuality = 80;
     album::ProductSpecs& p = album::Product();

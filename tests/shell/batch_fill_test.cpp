@@ -51,7 +51,7 @@ class BatchFill : public ::testing::Test {
   void SetUp() override {
     ShowMainWindowWithTexts({"Text.ini", "icon32.ico"}, {1200, 800});
     pics_ = testenv::NewDir("batchpics" + QString::number(++serial_));
-    Up().RunSettings().ThumbSort = Texts().modGlobal_sFileName;
+    settings::Run().ThumbSort = Texts().modGlobal_sFileName;
   }
   void TearDown() override {
     if (picture::ProgressBatchLoaded()) picture::UnloadProgressBatch();

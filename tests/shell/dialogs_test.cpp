@@ -122,8 +122,8 @@ TEST_F(SettingsDialogTest, ChangedValuesAreStoredWithTheirBoxes) {
   EXPECT_EQ(Stored("DPI"), "300");
   EXPECT_EQ(Stored("JPG"), "90");
   EXPECT_EQ(Stored("Sort"), "Date");
-  EXPECT_EQ(Shell().PrintDPI, 300);
-  EXPECT_EQ(Shell().JPEGQuality, 90);
+  EXPECT_EQ(settings::Run().PrintDPI, 300);
+  EXPECT_EQ(settings::Run().JPEGQuality, 90);
   const auto boxes = p->Shown("MsgBox");
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text,
@@ -159,7 +159,7 @@ TEST_F(SettingsDialogTest, EnterIsOkAndEscapeIsCancel) {
 }
 
 TEST_F(SettingsDialogTest, GridOffStoresTenButKeepsTheChosenPitch) {
-  Shell().GridOn = true;
+  settings::Run().GridOn = true;
   Run([](frmSettings& s) {
     s.cmbGridSize->setCurrentText("20");
     s.chkSnap2Grid->click();
@@ -167,7 +167,7 @@ TEST_F(SettingsDialogTest, GridOffStoresTenButKeepsTheChosenPitch) {
   });
   EXPECT_EQ(Stored("Snap2Grid"), "False");
   EXPECT_EQ(Stored("GridSize"), "10");
-  EXPECT_EQ(Shell().GridSizePx, 20);
+  EXPECT_EQ(settings::Run().GridSizePx, 20);
 }
 
 TEST_F(SettingsDialogTest, BrowseAndCancel) {
@@ -183,7 +183,7 @@ TEST_F(SettingsDialogTest, BrowseAndCancel) {
       },
       false);
   EXPECT_FALSE(QFile::exists(vb::SettingsFilePath("Album Studio")));
-  EXPECT_EQ(Shell().PrintDPI, 200);
+  EXPECT_EQ(settings::Run().PrintDPI, 200);
   // A cancelled picker leaves the folder; OK stores a chosen one with its separator.
   p->AnswerText("");
   p->AnswerText(chosen);
@@ -209,9 +209,9 @@ TEST_F(SettingsDialogTest, AnAlbumOpenedElsewhereDoesNotBecomeTheAlbumsFolder) {
 }
 
 TEST_F(SettingsDialogTest, AValueOutsideTheListIsKept) {
-  Shell().PrintDPI = 350;
+  settings::Run().PrintDPI = 350;
   Run([](frmSettings& s) { EXPECT_EQ(s.cmbDPI->currentIndex(), -1); });
-  EXPECT_EQ(Shell().PrintDPI, 350);
+  EXPECT_EQ(settings::Run().PrintDPI, 350);
   EXPECT_EQ(Stored("DPI"), "<none>");
 }
 

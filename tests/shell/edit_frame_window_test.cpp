@@ -51,8 +51,8 @@ class EditFrameWindow : public ::testing::Test {
     w.resize(1100, 760);
     w.show();
     placement::StartKeepRatio();
-    shell::Shell().GridOn = false;
-    shell::Shell().GridSizePx = 10;
+    settings::Run().GridOn = false;
+    settings::Run().GridSizePx = 10;
     QCoreApplication::processEvents();
     file_ = FixtureAlbum("TwoSidedA4");
     ASSERT_TRUE(shell::OpenAlbumFile(file_));
@@ -134,7 +134,7 @@ TEST_F(EditFrameWindow, DoubleClickDragSizeAndCommitThroughTheWindow) {
   EXPECT_DOUBLE_EQ(box.Width(), f.ScaleWidth());  // the box follows the frame's client
 
   // An edge drag with the grid on lands on a grid dot counted from the page's corner.
-  shell::Shell().GridOn = true;
+  settings::Run().GridOn = true;
   Drag(At(&f, QPoint(f.width() - 2, f.height() / 2)), QPoint(17, 0));
   const int rightPx = vb::ToInt((f.Left() + f.Width()) / 15);
   EXPECT_EQ(rightPx % 10, 0) << rightPx;
@@ -396,7 +396,7 @@ TEST_F(EditFrameWindow, APictureTipUsesTheResolutionTheFitUses) {
   oToolTip().Create(&W());
   QWindow* win = W().windowHandle();
   const auto tipAt = [&](int dpi) {
-    Up().RunSettings().PrintDPI = int16_t(dpi);
+    settings::Run().PrintDPI = int16_t(dpi);
     QTest::mouseMove(win, At(W().picPages, QPoint(2, 2)));  // the page surface first
     events::Hover() = events::HoverIndexes();
     QTest::mouseMove(win, At(&m.frmPicPage[3], QPoint(10, 10)));

@@ -1,6 +1,7 @@
 // Escape in a window that has a Cancel or Close button does what that button does, and
 // in the about box what its close box does: a real key press on the shown window.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QPointer>
 #include <QTest>
@@ -66,7 +67,7 @@ TEST_F(EscapeTest, EscapeClosesTheWindowAsItsCancelDoesAndChangesNothing) {
       {"frmOrderInternet", menu(&shell::frmBrenvix::mnuOrderInternet_Click), none, asIs},
       {"frmOrderCD", menu(&shell::frmBrenvix::mnuOrderCD_Click), none, asIs},
       // The colour of a calendar's fixed text.
-      {"frmColor", [] { Up().Menus.mnuChangeColor_Click(); }, none,
+      {"frmColor", [] { shell::MainWindow().mnu("mnuChangeColor")->trigger(); }, none,
        [] {
          ASSERT_TRUE(shell::OpenAlbumFile(ovtest::FixtureAlbum("Kalp")));
          shell::MainWindow().SelectTab(1);

@@ -65,7 +65,7 @@ TEST_F(ShellTest, StartUpShowsTheWindowWithItsTextsAndSettings) {
   EXPECT_FALSE(w.vsbPage->isEnabled());
   EXPECT_EQ(w.vsbPage->maximum(), 0);
   // Empty settings store: the defaults, the albums folder made, the style library copied.
-  const ShellState& s = Shell();
+  const settings::RunSettings& s = settings::Run();
   EXPECT_EQ(album::Album().AlbumsDir, testenv::Home() + "/Documents/My Albums/");
   EXPECT_TRUE(QDir(testenv::Home() + "/Documents/My Albums").exists());
   EXPECT_FALSE(s.GridOn);
@@ -101,7 +101,7 @@ TEST_F(ShellTest, ExistingStyleLibraryAndStoredDpiAreKept) {
   vb::ScopedScriptedPrompts p;
   Start();
   EXPECT_EQ(testenv::ReadFile(library), "<STYLES/>");
-  EXPECT_EQ(Shell().PrintDPI, 300);
+  EXPECT_EQ(settings::Run().PrintDPI, 300);
 }
 
 TEST_F(ShellTest, FirstDialogFollowsPartnerAndFlag) {

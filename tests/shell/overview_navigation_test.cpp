@@ -5,16 +5,37 @@
 #include <QApplication>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 #include "album/page_plan.h"
 #include "app/upcalls.h"
+#include "overview/overview.h"
 #include "overview/overview_test_util.h"
 #include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
-#include "text/rotated_text.h"
 
 using namespace ovtest;
 
 namespace {
+
+// Runs atPage(p) from the event loop while the overview builds, p being the page it is
+// about to make (the build lets queued calls run once before each page), until it
+// returns true; nothing runs once the build is over.
+void WhileBuilding(std::function<bool(int page)> atPage) {
+  struct Probe {
+    std::function<bool(int)> atPage;
+    static void Post(std::shared_ptr<Probe> p) {
+      QMetaObject::invokeMethod(
+          qApp,
+          [p] {
+            if (overview::Building() && !p->atPage(M().frmPage.Count())) Post(p);
+          },
+          Qt::QueuedConnection);
+    }
+  };
+  Probe::Post(std::make_shared<Probe>(Probe{std::move(atPage)}));
+}
 
 class Navigation : public ::testing::Test {
  protected:
@@ -202,14 +223,15 @@ TEST(BuildInput, NavigationDuringABuildMovesNothing) {
   FreshOverview();
   shell::MainWindow();  // the whole main window, before the album is opened
   vb::ScopedScriptedPrompts prompts;
-  // Drawing a text box is where a build used to let waiting key presses run.
-  std::vector<int> seen;  // CurPage after two Page Downs
-  Up().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle, const QString& align) {
+  // Two Page Downs while the build waits to make page 4, page 3 made last.
+  std::vector<int> seen;  // CurPage after them
+  WhileBuilding([&](int page) {
+    if (page != 4) return false;
     overview::NextPage();
     overview::NextPage();
     seen.push_back(album::Album().CurPage);
-    text::DrawRotatedText(box, text, angle, align);
-  };
+    return true;
+  });
   ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum("Card")));  // texts on pages 1 and 3 of 4
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], 3) << "the page under construction stays current";
@@ -224,11 +246,12 @@ TEST(BuildInput, ABuildThatCannotGoOnClosesTheAlbum) {
   FreshOverview();
   shell::MainWindow();  // the whole main window, before the album is opened
   vb::ScopedScriptedPrompts prompts;
-  // While page 3 is built, page 4's slot index gets taken: its slot cannot be made.
-  Up().DrawRotatedText = [](vb::PictureBox& box, const QString& text, int angle, const QString& align) {
+  // Before page 4 is built, its slot index gets taken: its slot cannot be made.
+  WhileBuilding([](int page) {
+    if (page != 4) return false;
     M().optPage.Load(4);
-    text::DrawRotatedText(box, text, angle, align);
-  };
+    return true;
+  });
   shell::OpenAlbumFile(FixtureAlbum("Card"));
   const auto boxes = prompts->Shown("MsgBox");
   ASSERT_EQ(boxes.size(), 1u);

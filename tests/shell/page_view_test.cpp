@@ -269,13 +269,13 @@ TEST_F(PageView, GridButtonShowsTheDotsAndStoresTheSetting) {
   Open("TwoSidedA4");
   album::SetCurPage(1);
   ClickTab(1);
-  shell::Shell().GridOn = false;
+  settings::Run().GridOn = false;
   Click(pageview::Controls().cmdGrid);
-  EXPECT_TRUE(shell::Shell().GridOn);
+  EXPECT_TRUE(settings::Run().GridOn);
   EXPECT_FALSE(Shown().DrawingLayer().isNull());
   EXPECT_TRUE(settings::ReadBool(settings::Settings(), "Snap2Grid"));
   Click(pageview::Controls().cmdGrid);
-  EXPECT_FALSE(shell::Shell().GridOn);
+  EXPECT_FALSE(settings::Run().GridOn);
   EXPECT_FALSE(settings::ReadBool(settings::Settings(), "Snap2Grid"));
 }
 
@@ -345,16 +345,17 @@ TEST_F(PageView, AMissingBackgroundShowsNoPictureAndNoRefitWithoutAPage) {
 TEST_F(PageView, ButtonsPressedWhileThePageIsDrawnWaitForTheDrawing) {
   Open("TwoSidedA4");  // page 1 holds a text, drawn while the page is rendered
   album::SetCurPage(1);
-  const auto draw = Up().DrawRotatedText;
+  // The presses arrive while the page view places the page's panel on the tab.
+  const auto place = Up().PlacePagesPanel;
   int pressed = 0;
-  Up().DrawRotatedText = [&](vb::PictureBox& box, const QString& text, int angle, const QString& align) {
+  Up().PlacePagesPanel = [&](const QRectF& r) {
     ++pressed;
     pageview::Controls().cmdZoomIn->Value(true);
     pageview::Controls().cmdNext->Value(true);
-    draw(box, text, angle, align);
+    place(r);
   };
   ClickTab(1);
-  Up().DrawRotatedText = draw;
+  Up().PlacePagesPanel = place;
   EXPECT_GT(pressed, 0);
   EXPECT_EQ(pageview::State().ZoomFactor, 1.0f);
   EXPECT_EQ(album::Album().CurPage, 1);

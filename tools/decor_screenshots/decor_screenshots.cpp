@@ -5,6 +5,7 @@
 // folder) but is not part of the suite.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -13,9 +14,9 @@
 #include <QTimer>
 
 #include "../screenshot_language.h"
+#include "app/color_picker.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
-#include "decor/color_picker.h"
 #include "decor/frm_background.h"
 #include "decor/frm_border.h"
 #include "overview/overview_test_util.h"
@@ -73,7 +74,7 @@ TEST(DecorScreenshots, Dialogs) {
       Save(f, out + "/decor_border" + lang + ".png");
       // The picker open over the dialog, its cell under the pointer marked.
       QTimer::singleShot(0, [&] {
-        QWidget* p = decor::oColorPicker().Popup();
+        QWidget* p = colorpicker::oColorPicker().Popup();
         if (!p) return;
         QTest::mouseMove(p->windowHandle(), QPoint(66, 90));
         QImage shot(f->width() + 200, f->height() + 220, QImage::Format_RGB32);
@@ -90,6 +91,6 @@ TEST(DecorScreenshots, Dialogs) {
     }
     return 0;
   });
-  Up().Menus.mnuChangeBorder_Click();
+  shell::MainWindow().mnu("mnuChangeBorder")->trigger();
   shell::DestroyMainWindow();
 }

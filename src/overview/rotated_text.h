@@ -15,7 +15,7 @@ namespace vb {
 class PictureBox;
 }
 
-namespace text {
+namespace overview {
 
 // The lines of a text wrapped to lineLength pixels: CR LF ends a paragraph, a
 // paragraph wider than the line is broken greedily at blanks (blanks at the start of a
@@ -42,4 +42,4 @@ QRegion TextPixelRegion(const QImage& image, QRect bounds, QRgb background);
 // without antialiasing so that the region holds whole text pixels.
 void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const QString& align);
 
-}  // namespace text
+}  // namespace overview

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "common/test_env.h"
-#include "picture/cls_resolution.h"
+#include "platform/imaging/cls_resolution.h"
+
+using namespace imaging;
 
 namespace {
 

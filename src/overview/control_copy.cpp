@@ -1,17 +1,17 @@
-#include "pages/control_copy.h"
+#include "overview/control_copy.h"
 
 #include <QRect>
 
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
 #include "overview/page_model.h"
-#include "picture/rotated_picture.h"
+#include "overview/rotated_picture.h"
+#include "overview/rotated_text.h"
 #include "platform/forms/region.h"
 #include "platform/forms/units.h"
 #include "platform/vb.h"
-#include "text/rotated_text.h"
 
-namespace pages {
+namespace overview {
 
 namespace {
 
@@ -99,9 +99,9 @@ void picPageCopy(int from, int to, int shiftX, bool move) {
     if (m.frmPicPage.IsLoaded(to)) {
       vb::Image* image =
           !PicFiles()[size_t(to)].isEmpty() && m.picPage.IsLoaded(to) ? &m.picPage[to] : nullptr;
-      picture::DrawRotatedPicture(m.frmPicPage[to], m.shpPicPage[to], rot, pic, m.linPicPageLeftBorder[to],
-                                  m.linPicPageTopBorder[to], m.linPicPageRightBorder[to],
-                                  m.linPicPageBottomBorder[to], pic.Tag().toInt(), false, image);
+      DrawRotatedPicture(m.frmPicPage[to], m.shpPicPage[to], rot, pic, m.linPicPageLeftBorder[to],
+                         m.linPicPageTopBorder[to], m.linPicPageRightBorder[to], m.linPicPageBottomBorder[to],
+                         pic.Tag().toInt(), false, image);
     }
     if (move) {
       UnloadIf(m.picPageRot, from);
@@ -168,11 +168,11 @@ void txtPageCopy(int from, int to, int shiftX, bool move) {
   if (!text.isEmpty()) {
     const int angle = bar >= 0 && hash > bar ? tag.mid(bar + 1, hash - bar - 1).toInt() : 0;
     dst.Cls();
-    text::DrawRotatedText(dst, text, angle, bar >= 0 ? tag.left(bar) : QString());
+    DrawRotatedText(dst, text, angle, bar >= 0 ? tag.left(bar) : QString());
   }
   dst.Visible(src.Visible());
   dst.ZOrder(0);
   if (move) UnloadIf(m.txtPage, from);
 }
 
-}  // namespace pages
+}  // namespace overview

@@ -1,9 +1,11 @@
-#include "picture/cls_resolution.h"
+#include "platform/imaging/cls_resolution.h"
 
 #include <QFile>
 
 #include <cstdlib>
 #include <limits>
+
+namespace imaging {
 
 namespace {
 
@@ -144,3 +146,5 @@ clsResolution& oResolution() {
   static clsResolution instance;
   return instance;
 }
+
+}  // namespace imaging

@@ -18,7 +18,7 @@
 class QEventLoop;
 class QLabel;
 
-namespace decor {
+namespace colorpicker {
 
 class PickerPopup;
 class Magnifier;
@@ -87,4 +87,8 @@ class clsColorPicker {
 // The program's one picker, made on first use.
 clsColorPicker& oColorPicker();
 
-}  // namespace decor
+// Shows the picker at the mouse cursor over `caller`, preset to `initialColor`: the
+// chosen colour number (red + 256 green + 65536 blue), `initialColor` when cancelled.
+int32_t PickColor(int32_t initialColor, QWidget* caller);
+
+}  // namespace colorpicker

@@ -1,10 +1,10 @@
-#include "decor/picker_geometry.h"
+#include "app/picker_geometry.h"
 
 #include <algorithm>
 
 #include "app/value_helpers.h"
 
-namespace decor {
+namespace colorpicker {
 
 namespace {
 
@@ -80,4 +80,4 @@ QPoint MagnifierPlace(QPoint cursor, QSize screen) {
   return {x, y};
 }
 
-}  // namespace decor
+}  // namespace colorpicker

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "overview/rotated_text.h"
 #include "platform/forms/forms.h"
-#include "text/rotated_text.h"
 
 using namespace vb;
 
@@ -33,7 +33,7 @@ TEST(BreakTextLines, WrapsAtBlanksAndLineBreaks) {
       {"ab  cd ef", 50, {"ab ", "cd ef"}},                    // a blank kept where it fits
   };
   for (const Case& c : cases)
-    EXPECT_EQ(text::BreakTextLines(QString::fromLatin1(c.text), TenPerChar, c.length), c.lines) << c.text;
+    EXPECT_EQ(overview::BreakTextLines(QString::fromLatin1(c.text), TenPerChar, c.length), c.lines) << c.text;
 }
 
 TEST(LineStart, CornersAtEachAngle) {
@@ -50,7 +50,7 @@ TEST(LineStart, CornersAtEachAngle) {
       {270, "RIGHT", {180, 60}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(text::LineStart(c.angle, c.align, 40, 20, 200, 100), c.start) << c.angle << " " << c.align;
+    EXPECT_EQ(overview::LineStart(c.angle, c.align, 40, 20, 200, 100), c.start) << c.angle << " " << c.align;
 }
 
 struct Drawn {
@@ -70,7 +70,7 @@ Drawn Draw(int angle, int w, int h, const QString& align = "LEFT", const QString
   box.FontSize(12);
   box.ForeColor(vbRed);
   box.BackColor(vbWhite);
-  text::DrawRotatedText(box, s, angle, align);
+  overview::DrawRotatedText(box, s, angle, align);
   Drawn d;
   const QImage img = box.Image();
   for (int y = 0; y < img.height(); ++y)
@@ -144,7 +144,7 @@ TEST(DrawRotatedText, TextAtTheCornerPixelIsNotTurnedInsideOut) {
   // A black bar from the box's corner: the region still holds the letters, not the rest.
   SmallBox b(14);
   PictureBox& box = b.box;
-  text::DrawRotatedText(box, QString::fromUtf16(u"\u2588\u2588"), 0, "LEFT");
+  overview::DrawRotatedText(box, QString::fromUtf16(u"\u2588\u2588"), 0, "LEFT");
   ASSERT_EQ(box.Image().pixel(0, 0) & 0xFFFFFF, 0u);
   EXPECT_TRUE(box.mask().contains(QPoint(0, 0)));
   EXPECT_FALSE(box.mask().contains(QPoint(59, 19)));
@@ -153,7 +153,7 @@ TEST(DrawRotatedText, TextAtTheCornerPixelIsNotTurnedInsideOut) {
 TEST(DrawRotatedText, TinySizeDrawsNothing) {
   SmallBox b(0.4);
   PictureBox& box = b.box;
-  text::DrawRotatedText(box, "Ab", 0, "LEFT");
+  overview::DrawRotatedText(box, "Ab", 0, "LEFT");
   EXPECT_TRUE(box.DrawingLayer().isNull() || box.DrawingLayer().allGray());
   EXPECT_TRUE(box.mask().isEmpty());
 }

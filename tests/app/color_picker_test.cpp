@@ -8,18 +8,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/color_picker.h"
+#include "app/picker_geometry.h"
 #include "app/text_table.h"
 #include "app/value_helpers.h"
 #include "common/test_env.h"
-#include "decor/color_picker.h"
-#include "decor/picker_geometry.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/screen_sampler.h"
 #include "platform/vb_error.h"
 
-using decor::oColorPicker;
+using colorpicker::oColorPicker;
 
 TEST(PickerGeometry, CellsOfTheGrid) {
   const struct {
@@ -33,12 +33,12 @@ TEST(PickerGeometry, CellsOfTheGrid) {
       {11, 179, false, -1},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(decor::CellFromPoint(c.x, c.y, c.eyedropper), c.cell) << c.x << "," << c.y;
-  EXPECT_EQ(decor::CellRect(9), QRect(29, 53, 18, 18));
-  EXPECT_EQ(decor::CellRect(9, true), QRect(31, 55, 14, 14));
-  EXPECT_TRUE(decor::InDragArea(1, 3));
-  EXPECT_FALSE(decor::InDragArea(1, 2));
-  EXPECT_FALSE(decor::InDragArea(1, 35));
+    EXPECT_EQ(colorpicker::CellFromPoint(c.x, c.y, c.eyedropper), c.cell) << c.x << "," << c.y;
+  EXPECT_EQ(colorpicker::CellRect(9), QRect(29, 53, 18, 18));
+  EXPECT_EQ(colorpicker::CellRect(9, true), QRect(31, 55, 14, 14));
+  EXPECT_TRUE(colorpicker::InDragArea(1, 3));
+  EXPECT_FALSE(colorpicker::InDragArea(1, 2));
+  EXPECT_FALSE(colorpicker::InDragArea(1, 35));
 }
 
 TEST(PickerGeometry, CustomColoursOfTheColourDialog) {
@@ -58,13 +58,13 @@ TEST(PickerGeometry, CustomColoursOfTheColourDialog) {
       {twenty,
        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, preset}},  // the first 16, the last replaced
   };
-  for (const Case& c : cases) EXPECT_EQ(decor::CustomColors(c.personal, preset), c.custom);
+  for (const Case& c : cases) EXPECT_EQ(colorpicker::CustomColors(c.personal, preset), c.custom);
 }
 
 TEST(PickerGeometry, PaletteAndPlaces) {
-  EXPECT_EQ(decor::BuildPalette({}).size(), 56u);
-  EXPECT_EQ(decor::BuildPalette(std::vector<int32_t>(9, 5)).size(), 64u);
-  const auto p = decor::BuildPalette({0x123456});
+  EXPECT_EQ(colorpicker::BuildPalette({}).size(), 56u);
+  EXPECT_EQ(colorpicker::BuildPalette(std::vector<int32_t>(9, 5)).size(), 64u);
+  const auto p = colorpicker::BuildPalette({0x123456});
   EXPECT_EQ(p[17], RGB2VB("FF0000"));
   EXPECT_EQ(p[26], RGB2VB("C04000"));
   EXPECT_EQ(p[40], 0);
@@ -74,11 +74,11 @@ TEST(PickerGeometry, PaletteAndPlaces) {
   const QRect work(0, 0, 1000, 700);
   const std::pair<QPoint, QPoint> popup[] = {
       {{500, 300}, {500, 300}}, {{900, 300}, {832, 300}}, {{500, 650}, {500, 506}}, {{-5, -5}, {0, 0}}};
-  for (auto [cursor, place] : popup) EXPECT_EQ(decor::PopupPlace(cursor, work), place) << cursor.x();
+  for (auto [cursor, place] : popup) EXPECT_EQ(colorpicker::PopupPlace(cursor, work), place) << cursor.x();
   const std::pair<QPoint, QPoint> magnifier[] = {
       {{500, 300}, {451, 251}}, {{10, 20}, {0, 0}}, {{995, 690}, {902, 602}}};
   for (auto [cursor, place] : magnifier)
-    EXPECT_EQ(decor::MagnifierPlace(cursor, {1000, 700}), place) << cursor.x();
+    EXPECT_EQ(colorpicker::MagnifierPlace(cursor, {1000, 700}), place) << cursor.x();
 }
 
 namespace {
@@ -111,7 +111,7 @@ class PickerTest : public ::testing::Test {
     return oColorPicker().ShowPicker(&caller);
   }
   static void ClickCell(QWidget& p, int cell, Qt::MouseButton b = Qt::LeftButton) {
-    QTest::mouseClick(p.windowHandle(), b, {}, decor::CellRect(cell).center() + QPoint(1, 1));
+    QTest::mouseClick(p.windowHandle(), b, {}, colorpicker::CellRect(cell).center() + QPoint(1, 1));
   }
   // Mouse input at a screen point, as the grabbed mouse brings it to the pop-up.
   static void Mouse(QWidget& p, QEvent::Type type, QPoint global, Qt::MouseButton b = Qt::NoButton) {
@@ -143,22 +143,23 @@ int32_t At(int x, int y) {
 
 TEST_F(PickerTest, PaletteCellsAndTheTwoSwatches) {
   EXPECT_EQ(Pick([](QWidget& p) { ClickCell(p, 17); }), RGB2VB("FF0000"));
-  EXPECT_EQ(Pick([](QWidget& p) { ClickCell(p, decor::kInitialCell); }), 0x00AA00);
-  EXPECT_EQ(Pick([](QWidget& p) { ClickCell(p, decor::kCurrentCell); }), 0x00AA00);
+  EXPECT_EQ(Pick([](QWidget& p) { ClickCell(p, colorpicker::kInitialCell); }), 0x00AA00);
+  EXPECT_EQ(Pick([](QWidget& p) { ClickCell(p, colorpicker::kCurrentCell); }), 0x00AA00);
   // The starting colour is in no palette: it became a personal one, once.
   EXPECT_EQ(oColorPicker().PersonalPalette(), std::vector<int32_t>{0x00AA00});
   // Pressing on one cell and releasing over another takes the one under the mouse.
-  EXPECT_EQ(
-      Pick([](QWidget& p) {
-        QTest::mousePress(p.windowHandle(), Qt::LeftButton, {}, decor::CellRect(1).center() + QPoint(1, 1));
-        QTest::mouseRelease(p.windowHandle(), Qt::LeftButton, {}, decor::CellRect(2).center() + QPoint(1, 1));
-      }),
-      RGB2VB("FFE0C0"));
+  EXPECT_EQ(Pick([](QWidget& p) {
+              QTest::mousePress(p.windowHandle(), Qt::LeftButton, {},
+                                colorpicker::CellRect(1).center() + QPoint(1, 1));
+              QTest::mouseRelease(p.windowHandle(), Qt::LeftButton, {},
+                                  colorpicker::CellRect(2).center() + QPoint(1, 1));
+            }),
+            RGB2VB("FFE0C0"));
 }
 
 TEST_F(PickerTest, CancelsReturnTheStartingColourOrRaise) {
   oColorPicker().InitialColor(int32_t(0x8000000F));  // the button face, a system colour
-  const int32_t face = decor::clsColorPicker::ConvertSysColor(int32_t(0x8000000F));
+  const int32_t face = colorpicker::clsColorPicker::ConvertSysColor(int32_t(0x8000000F));
   EXPECT_EQ(Pick(Escape), face);
   EXPECT_GE(face, 0);
   oColorPicker().InitialColor(0x00AA00);
@@ -218,7 +219,7 @@ TEST_F(PickerTest, LosingActivationEndsTheEyedropperAndItsGrab) {
   bool grabbed = false, closed = false;
   const int32_t c = Pick([&](QWidget& p) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
-    ClickCell(p, decor::kEyedropperCell);
+    ClickCell(p, colorpicker::kEyedropperCell);
     grabbed = oColorPicker().EyedropperActive() && QWidget::mouseGrabber() == &p;
     other.activateWindow();
     closed = QTest::qWaitFor([&] { return !p.isVisible(); });
@@ -235,7 +236,7 @@ TEST_F(PickerTest, EyedropperTakesTheScreenPixelUnderThePointer) {
   vb::ScopedInjectedScreen screen(Gradient());
   int32_t expected = -1;
   const int32_t c = Pick([&](QWidget& p) {
-    ClickCell(p, decor::kEyedropperCell);
+    ClickCell(p, colorpicker::kEyedropperCell);
     ASSERT_TRUE(oColorPicker().EyedropperActive());
     EXPECT_EQ(QWidget::mouseGrabber(), &p);
     const QPoint outside = p.frameGeometry().bottomRight() + QPoint(20, 10);
@@ -255,14 +256,14 @@ TEST_F(PickerTest, EscapeLeavesTheEyedropperWithTheSampleAsCurrentColour) {
   vb::ScopedInjectedScreen screen(Gradient());
   int32_t expected = -1;
   const int32_t c = Pick([&](QWidget& p) {
-    ClickCell(p, decor::kEyedropperCell);
+    ClickCell(p, colorpicker::kEyedropperCell);
     const QPoint outside = p.frameGeometry().bottomRight() + QPoint(5, 7);
     expected = At(outside.x(), outside.y());
     Mouse(p, QEvent::MouseMove, outside);
     Escape(p);
     EXPECT_FALSE(oColorPicker().EyedropperActive());
-    EXPECT_EQ(oColorPicker().MarkedCell(), decor::kCurrentCell);
-    ClickCell(p, decor::kCurrentCell);
+    EXPECT_EQ(oColorPicker().MarkedCell(), colorpicker::kCurrentCell);
+    ClickCell(p, colorpicker::kCurrentCell);
   });
   EXPECT_EQ(c, expected);
 }
@@ -271,7 +272,7 @@ TEST_F(PickerTest, MagnifierShowsThePixelsAroundThePointerThreeTimes) {
   vb::ScopedInjectedScreen screen(Gradient());
   int32_t expected = -1;
   const int32_t c = Pick([&](QWidget& p) {
-    ClickCell(p, decor::kEyedropperCell);
+    ClickCell(p, colorpicker::kEyedropperCell);
     const QPoint at = p.frameGeometry().bottomRight() + QPoint(60, 30);
     Mouse(p, QEvent::MouseButtonPress, at, Qt::RightButton);
     Mouse(p, QEvent::MouseButtonRelease, at, Qt::RightButton);
@@ -296,7 +297,7 @@ TEST_F(PickerTest, MagnifierShowsThePixelsAroundThePointerThreeTimes) {
 TEST_F(PickerTest, WithoutScreenGrabsTheEyedropperSaysSo) {
   vb::ScopedInjectedScreen screen(Gradient(), false);
   EXPECT_EQ(Pick([](QWidget& p) {
-              ClickCell(p, decor::kEyedropperCell);
+              ClickCell(p, colorpicker::kEyedropperCell);
               EXPECT_FALSE(oColorPicker().EyedropperActive());
               Escape(p);
             }),

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "picture/rotated_picture.h"
+#include "overview/rotated_picture.h"
 #include "platform/forms/forms.h"
 
-using picture::TurnedBoxGeometry;
+using overview::TurnedBoxGeometry;
 
 TEST(TurnedBox, BoxCornersAndMarginAgainstWorkedValues) {
   struct Case {
@@ -64,7 +64,7 @@ struct TurnedSet {
     picRot.ScaleMode(vb::vbPixels);
   }
   void Draw(int angle, vb::Image* source) {
-    picture::DrawRotatedPicture(frmPic, shp, frmRot, picRot, l, t, r, b, angle, false, source);
+    overview::DrawRotatedPicture(frmPic, shp, frmRot, picRot, l, t, r, b, angle, false, source);
   }
 };
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace decor {
+namespace colorpicker {
 
 constexpr int kPickerWidth = 168, kPickerHeight = 194;  // the pop-up window
 constexpr int kClientWidth = 166, kClientHeight = 192;  // its client area
@@ -41,4 +41,4 @@ QPoint PopupPlace(QPoint cursor, const QRect& workArea);
 // The magnifier's top left corner for the cursor, kept on a screen of that size.
 QPoint MagnifierPlace(QPoint cursor, QSize screen);
 
-}  // namespace decor
+}  // namespace colorpicker

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace imaging {
+
 // Kinds reported in ImageType.
 enum ImageKind : int32_t { ImageUnknown = 0, ImageGIF = 1, ImageJPEG = 2, ImagePNG = 3, ImageBMP = 4 };
 
@@ -44,3 +46,5 @@ class clsResolution {
 
 // The program's one shared reader.
 clsResolution& oResolution();
+
+}  // namespace imaging

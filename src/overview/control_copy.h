@@ -5,10 +5,10 @@
 // unloaded afterwards (a move); otherwise the source stays as it was (a copy).
 // shiftX (twips of the page frame) moves the outer frame only.
 
-namespace pages {
+namespace overview {
 
 void picPageCopy(int iFromIndex, int iToIndex, int iShiftX, bool move);
 void frmTxtPageCopy(int iFromIndex, int iToIndex, int iShiftX, bool move);
 void txtPageCopy(int iFromIndex, int iToIndex, int iShiftX, bool move);
 
-}  // namespace pages
+}  // namespace overview

@@ -1,4 +1,4 @@
-#include "picture/rotated_picture.h"
+#include "overview/rotated_picture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -11,7 +11,7 @@
 #include "platform/forms/forms.h"
 #include "platform/vb.h"
 
-namespace picture {
+namespace overview {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -174,4 +174,4 @@ void DrawRotatedPicture(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb
   frmRot.Visible(true);
 }
 
-}  // namespace picture
+}  // namespace overview

@@ -1,4 +1,4 @@
-#include "decor/color_picker.h"
+#include "app/color_picker.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -9,13 +9,13 @@
 #include <QScreen>
 #include <QThread>
 
+#include "app/picker_geometry.h"
 #include "app/text_table.h"
-#include "decor/picker_geometry.h"
 #include "platform/prompts.h"
 #include "platform/screen_sampler.h"
 #include "platform/vb_error.h"
 
-namespace decor {
+namespace colorpicker {
 
 namespace {
 
@@ -518,4 +518,10 @@ clsColorPicker& oColorPicker() {
   return picker;
 }
 
-}  // namespace decor
+int32_t PickColor(int32_t initialColor, QWidget* caller) {
+  clsColorPicker& picker = oColorPicker();
+  picker.InitialColor(initialColor);
+  return picker.ShowPicker(caller);
+}
+
+}  // namespace colorpicker

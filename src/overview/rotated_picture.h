@@ -14,7 +14,7 @@ class PictureBox;
 class Shape;
 }  // namespace vb
 
-namespace picture {
+namespace overview {
 
 // Where a w x h picture (pixels) turned by `angle` degrees (counter-clockwise on the
 // screen) lies.
@@ -38,4 +38,4 @@ void DrawRotatedPicture(vb::Frame& frmPic, vb::Shape& shp, vb::Frame& frmRot, vb
                         vb::Line& left, vb::Line& top, vb::Line& right, vb::Line& bottom, int angle,
                         bool keep, vb::Image* source);
 
-}  // namespace picture
+}  // namespace overview

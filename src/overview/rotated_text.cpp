@@ -1,4 +1,4 @@
-#include "text/rotated_text.h"
+#include "overview/rotated_text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -9,7 +9,7 @@
 #include "platform/forms/forms.h"
 #include "platform/vb.h"
 
-namespace text {
+namespace overview {
 
 namespace {
 
@@ -170,4 +170,4 @@ void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const 
   vb::SetWindowRgn(&box, TextPixelRegion(box.Image(), bounds, vb::ToQColor(box.BackColor()).rgb()));
 }
 
-}  // namespace text
+}  // namespace overview
