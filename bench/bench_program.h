@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+#include <unistd.h>
+
 #include "app/text_table.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/prompts.h"
@@ -36,9 +38,10 @@ inline QByteArray CameraPicture() {
 // An album file `name`.aml in `dir` of `pages` pages of the product `pageType`, each with
 // 16 picture boxes of 1800 x `boxHeight` units in a 4 x 4 grid (rows `rowStep` apart), every
 // box showing `jpeg` from a file of its own (0001.jpg, 0002.jpg, ...), listed in `files`.
+// With `linked`, every file after the first is a hard link to it: one copy on the disk.
 inline QString WriteGridAlbum(const QString& dir, const QString& name, const QString& pageType, int pages,
                               int boxHeight, int rowStep, const QByteArray& jpeg,
-                              QStringList* files = nullptr) {
+                              QStringList* files = nullptr, bool linked = false) {
   QDir().mkpath(dir);
   QString xml = "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"" +
                 pageType + "\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
@@ -47,8 +50,13 @@ inline QString WriteGridAlbum(const QString& dir, const QString& name, const QSt
     xml += QString("<PAGE NR=\"%1\">").arg(p);
     for (int k = 0; k < 16; ++k) {
       const QString file = QString("%1.jpg").arg(++n, 4, 10, QChar('0'));
-      QFile f(dir + file);
-      if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
+      if (linked && n > 1) {
+        QFile::remove(dir + file);
+        ::link(QFile::encodeName(dir + "0001.jpg").constData(), QFile::encodeName(dir + file).constData());
+      } else {
+        QFile f(dir + file);
+        if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
+      }
       if (files) *files << dir + file;
       xml += QString(
                  "<PICTURE LEFT=\"%1\" TOP=\"%2\" WIDTH=\"1800\" HEIGHT=\"%3\" FILE=\"%4\" "

@@ -83,6 +83,9 @@ MainForm::MainForm() {
   picPages->hide();
   picSlidePage = PixelBox(picPages, "picSlidePage");
   picSlidePage->BackColor(vb::vbWindowBackground);
+  picLargePage = PixelBox(picPages, "picLargePage");
+  picLargePage->BackColor(vb::vbButtonFace);
+  picLargePage->hide();
   vsbPage = new QScrollBar(Qt::Vertical, picPages);
   vsbPage->setObjectName("vsbPage");
   vsbPage->setMaximum(0);  // disabled until an album gives it pages to scroll

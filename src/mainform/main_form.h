@@ -42,6 +42,10 @@ class MainForm : public QWidget {
   QTabBar* TabStrip1Tabs = nullptr;  // the tabs: "tab1" album overview, "tab2" page view
   vb::ContainerWidget* picPages = nullptr;       // page area of both tabs (pixel scale)
   vb::ContainerWidget* picSlidePage = nullptr;   // sheet of page slots inside picPages (pixel scale)
+  // The page view's sheet inside picPages (pixel scale): the page shown large, its zoom
+  // window and bars. picSlidePage is hidden meanwhile, so that Qt does not walk every
+  // page slot of the overview on each page change.
+  vb::ContainerWidget* picLargePage = nullptr;
   QScrollBar* vsbPage = nullptr;                 // scrolls picSlidePage
   vb::ContainerWidget* picStyles = nullptr;      // style strip (pixel scale, fixed width 1920 twips)
   vb::ContainerWidget* picSlideStyle = nullptr;  // sheet of style buttons inside picStyles

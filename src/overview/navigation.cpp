@@ -64,8 +64,9 @@ void ChangePage(int oldPage, int newPage) {
   vb::BusyScope busy;
   g_changing = true;
   mainform::MainForm& w = mainform::Form();
+  // The page view's sheet: the overview's stays hidden while a page is shown large.
   t(2, [&] {
-    w.picSlidePage->hide();
+    w.picLargePage->hide();
     w.picSlideStyle->hide();
   });
   // The old page is back in its slot before the new one is shown.
@@ -77,11 +78,14 @@ void ChangePage(int oldPage, int newPage) {
     else
       album::SetCurPage(newPage);
   });
+  // Without room for the page view, the new page is only the current one and the
+  // overview's sheet shows.
+  QWidget* sheet = album::PageShownLarge() != 0 ? w.picLargePage : w.picSlidePage;
   t(5, [&] {
     w.picSlideStyle->show();
-    w.picSlidePage->show();
+    sheet->show();
   });
-  t(6, [&] { w.picSlidePage->setFocus(); });
+  t(6, [&] { sheet->setFocus(); });
   g_changing = false;
 }
 

@@ -124,10 +124,10 @@ ViewControls* MakeControls() {
   c->frmZoomWindow->ScaleMode(vb::vbPixels);  // the page frame's place in pixels, as in the sheet
   c->frmZoomWindow->BorderStyle(0);
   c->frmZoomWindow->Visible(false);
-  c->HScroll1 = new vb::HScrollBar("HScroll1", w.picSlidePage);
+  c->HScroll1 = new vb::HScrollBar("HScroll1", w.picLargePage);
   c->HScroll1->Move(0, 0, 100, kBarPx);
   c->HScroll1->Visible(false);
-  c->VScroll1 = new vb::VScrollBar("VScroll1", w.picSlidePage);
+  c->VScroll1 = new vb::VScrollBar("VScroll1", w.picLargePage);
   c->VScroll1->Move(0, 0, kBarPx, 100);
   c->VScroll1->Visible(false);
 
@@ -175,11 +175,11 @@ std::optional<PageFit> FitToTab() {
   return FitPage(r);
 }
 
-// picPages on the tab, the sheet at the fitted size and the button row under it.
+// picPages on the tab, the page view's sheet at the fitted size and the button row under it.
 void PlaceFit(const PageFit& f) {
   mainform::MainForm& w = mainform::Form();
   if (Up().TabClientArea && Up().PlacePagesPanel) CallUp(Up().PlacePagesPanel, Up().TabClientArea());
-  w.picSlidePage->setGeometry(0, 0, f.slideWidthPx, f.slideHeightPx);
+  w.picLargePage->setGeometry(0, 0, f.slideWidthPx, f.slideHeightPx);
   const auto row = Row(Controls());
   for (size_t i = 0; i < row.size(); ++i) row[i]->Move(f.buttonLeftPx[i], f.rowTopPx);
 }
@@ -243,9 +243,9 @@ QSize BackgroundPx() {
 void LayOutZoomWindow(vb::PictureBox& frame) {
   ViewControls& c = Controls();
   mainform::MainForm& w = mainform::Form();
-  const int pw = w.picSlidePage->width(), ph = w.picSlidePage->height();
+  const int pw = w.picLargePage->width(), ph = w.picLargePage->height();
   const ZoomLayout z = LayOutZoom(pw, ph, State().ZoomFactor, kBarPx, kBarPx);
-  c.frmZoomWindow->Container(w.picSlidePage);
+  c.frmZoomWindow->Container(w.picLargePage);
   c.frmZoomWindow->Move(0, 0, z.windowWidth, z.windowHeight);
   frame.Container(c.frmZoomWindow);
   frame.Move(0, 0, z.frameWidth, z.frameHeight);
@@ -263,13 +263,11 @@ void LayOutZoomWindow(vb::PictureBox& frame) {
   c.HScroll1->Visible(true);
   c.VScroll1->Visible(true);
   c.frmZoomWindow->ZOrder(0);
-  // The bars lie over the other pages' frames in the sheet too, so that none of them
-  // shows, or takes a click, beside the zoomed page.
   c.HScroll1->ZOrder(0);
   c.VScroll1->ZOrder(0);
-  if (!c.barCorner || c.barCorner->parentWidget() != w.picSlidePage) {
+  if (!c.barCorner || c.barCorner->parentWidget() != w.picLargePage) {
     delete c.barCorner;
-    c.barCorner = new QWidget(w.picSlidePage);
+    c.barCorner = new QWidget(w.picLargePage);
     c.barCorner->setAutoFillBackground(true);
   }
   c.barCorner->setGeometry(z.windowWidth, z.windowHeight, kBarPx, kBarPx);
@@ -280,7 +278,7 @@ void LayOutZoomWindow(vb::PictureBox& frame) {
 void TakeDownZoomWindow(vb::PictureBox* frame) {
   ViewControls& c = Controls();
   mainform::MainForm& w = mainform::Form();
-  if (frame) frame->Container(w.picSlidePage);
+  if (frame) frame->Container(w.picLargePage);
   c.frmZoomWindow->Visible(false);
   c.frmZoomWindow->Container(w.picPages);
   c.VScroll1->Visible(false);
@@ -393,6 +391,7 @@ void SetTab2(int page) {
   const auto fit = FitToTab();
   if (!fit) {  // no room: the page only becomes the current one
     album::SetCurPage(page);
+    w.picSlidePage->show();
     w.picPages->show();
     return;
   }
@@ -404,7 +403,12 @@ void SetTab2(int page) {
   t(2, [&] { PlaceFit(*fit); });
   vb::PictureBox& frame = m.frmPage(page);
   t(3, [&] { m.frmPage(0).Move(frame.Left(), frame.Top()); });
+  // The page leaves the overview's sheet for the page view's, and the overview's sheet
+  // stays hidden until the return to the overview.
   t(4, [&] {
+    w.picSlidePage->hide();
+    frame.Container(w.picLargePage);
+    w.picLargePage->show();
     frame.Move(0, 0, fit->slideWidthPx, fit->slideHeightPx);
     frame.Enabled(true);
     frame.ZOrder(0);
@@ -455,6 +459,7 @@ void SetTab1(int page) {
   if (frame) {
     t(3, [&] {
       const vb::PictureBox& slot = m.frmPage(0);
+      frame->Container(w.picSlidePage);
       frame->Move(slot.Left(), slot.Top(), slot.Width(), slot.Height());
     });
     t(4, [&] {
@@ -466,6 +471,7 @@ void SetTab1(int page) {
   }
   t(6, [&] {
     for (auto* b : Row(Controls())) b->Visible(false);
+    w.picLargePage->hide();
     Controls().frmLines->Visible(false);
     Controls().frmLines->Container(w.picPages);
     if (loaded && m.frmHoles.IsLoaded(page) && !album::Product().AlbumFormat.contains("POSTER"))
@@ -505,6 +511,7 @@ void TabStrip1_Click() {
     CallUp(Up().CommitHeld);
     vb::BusyScope busy;
     SetTab1(album::PageShownLarge());
+    w.picSlidePage->show();  // the overview's sheet, hidden while pages were shown large
     if (settings::Run().ShowStyles) w.picStyles->show();
     t(2, [&] { w.EnableOverviewCommands(true); });
   }
@@ -557,7 +564,7 @@ void Zoom(float f) {
       LayOutZoomWindow(frame);
     } else {
       TakeDownZoomWindow(&frame);
-      frame.Move(0, 0, w.picSlidePage->width(), w.picSlidePage->height());
+      frame.Move(0, 0, w.picLargePage->width(), w.picLargePage->height());
     }
   });
   RescaleInPlace(t, page, f, 6);

@@ -186,7 +186,7 @@ TEST_F(PageView, ZoomShowsScrollBarsAndScrollingMovesThePage) {
   album::SetCurPage(1);
   ClickTab(1);
   auto& c = pageview::Controls();
-  const int w = shell::MainWindow().picSlidePage->width();
+  const int w = shell::MainWindow().picLargePage->width();
   Click(c.cmdZoomIn);
   EXPECT_TRUE(c.HScroll1->isVisible());
   EXPECT_EQ(Shown().Width(), 2 * w);
@@ -235,6 +235,46 @@ TEST_F(PageView, AZoomedPageCoversTheOtherPagesOfTheSheet) {
   Click(c.cmdNext);
   EXPECT_EQ(album::PageShownLarge(), 2);
   EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+}
+
+// Pages passed through by the navigation buttons: each one shows large on top, where a
+// press lands on it, and back on the overview every page shows in its slot beside its
+// slot button again.
+TEST_F(PageView, PagesPassedThroughAreBackInTheirSlotsOnTheOverview) {
+  Open("TwoSidedA4");
+  shell::frmBrenvix& w = shell::MainWindow();
+  overview::PageModel& m = M();
+  const int pages = m.frmPage.Count() - 1;
+  ASSERT_GE(pages, 4);
+  auto beside = [&](int p) {  // the page's offset from its slot button, in the window
+    return m.frmPage[p].Widget()->mapTo(&w, QPoint()) - m.optPage[p].Widget()->mapTo(&w, QPoint());
+  };
+  std::map<int, QPoint> offsets;
+  for (int p = 1; p <= pages; ++p) offsets[p] = beside(p);
+  const Geometry before = Snapshot();
+  album::SetCurPage(1);
+  ClickTab(1);
+  auto& c = pageview::Controls();
+  const std::pair<vb::CommandButton*, int> presses[] = {{c.cmdNext, 2},     {c.cmdNext, 3},
+                                                        {c.cmdPrevious, 2}, {c.cmdLast, pages},
+                                                        {c.cmdFirst, 1},    {c.cmdNext, 2}};
+  for (const auto& [button, page] : presses) {
+    Click(button);
+    ASSERT_EQ(album::PageShownLarge(), page);
+    QWidget* shown = m.frmPage[page].Widget();
+    ASSERT_TRUE(shown->isVisible()) << page;
+    const QPoint middle = shown->mapTo(&w, shown->rect().center());
+    QWidget* hit = w.childAt(middle);
+    EXPECT_TRUE(hit == shown || shown->isAncestorOf(hit)) << page;
+  }
+  ClickTab(0);
+  ExpectSame(before, Snapshot(), "after the page view");
+  for (int p = 1; p <= pages; ++p) {
+    EXPECT_TRUE(m.frmPage[p].Widget()->isVisible()) << p;
+    EXPECT_TRUE(m.optPage[p].Widget()->isVisible()) << p;
+    EXPECT_EQ(beside(p), offsets[p]) << p;
+    EXPECT_FALSE(m.frmPage[p].Enabled()) << p;
+  }
 }
 
 TEST_F(PageView, RefitsAfterResizesWithoutDrift) {

@@ -1,0 +1,98 @@
+// Next in the page view of a large album: an A4 album of <pages> pages, each with 16
+// picture boxes showing 3-megapixel pictures, opened in the main window shown at
+// 1200 x 800; the first page is shown large and the Next button is pressed through to
+// the last page, each press timed with the painting it causes. Prints
+//   next <pages> pages: median <ms> ms, worst <ms> ms, main thread <ms> ms
+// (the last: the median processor time of the main thread, without the decoding)
+//   bench_page_switch <folder> <pages> [seconds]
+// The album is written into <folder> once (its miniature cache stays there too). With
+// <seconds>, nothing is timed: the first page is shown large, the place of the Next
+// button on the screen is printed, and the window takes presses for that long (to look
+// at it on a display).
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
+
+#include "album/album_file.h"
+#include "album/page_plan.h"
+#include "bench_program.h"
+#include "overview/page_model.h"
+#include "pageview/page_view.h"
+#include "shell/frm_brenvix.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: bench_page_switch <folder> <pages> [seconds]\n");
+    return 2;
+  }
+  const QString folder = QString::fromLocal8Bit(argv[1]) + "/";
+  const int pages = std::atoi(argv[2]);
+  OffscreenProgram program(argc, argv);
+  const QString dir = folder + QString("Pages%1/").arg(pages);
+  QString path = dir + QString("Pages%1.aml").arg(pages);
+  if (!QFileInfo::exists(path))
+    path = WriteGridAlbum(dir, QString("Pages%1").arg(pages), "50A4", pages, 1350, 1400, CameraPicture(),
+                          nullptr, true);
+  shell::frmBrenvix& w = shell::MainWindow();
+  w.resize(1200, 800);
+  w.show();
+  QApplication::processEvents();
+  if (!album::LoadAlbum(path) || overview::Model().PageCount() != pages) {
+    std::fprintf(stderr, "the album %s did not open\n", qPrintable(path));
+    return 1;
+  }
+  album::SetCurPage(1);
+  w.SelectTab(2);
+  QApplication::processEvents();
+  if (album::PageShownLarge() != 1) {
+    std::fprintf(stderr, "the first page is not shown large\n");
+    return 1;
+  }
+  if (argc > 3) {
+    QWidget* next = pageview::Controls().cmdNext;
+    const QPoint at = next->mapToGlobal(next->rect().center());
+    std::printf("Next at %d %d\n", at.x(), at.y());
+    std::fflush(stdout);
+    QTimer::singleShot(std::atoi(argv[3]) * 1000, [] { QApplication::quit(); });
+    QApplication::exec();
+    std::printf("page %d shown large\n", album::PageShownLarge());
+    std::fflush(stdout);
+    return 0;
+  }
+  // The main thread's processor time apart: the pictures are decoded on other threads.
+  auto cpuMs = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+  };
+  std::vector<double> ms, cpu;
+  QElapsedTimer t;
+  for (int p = 2; p <= pages; ++p) {
+    const double c = cpuMs();
+    t.start();
+    pageview::Controls().cmdNext->click();
+    QApplication::processEvents();
+    ms.push_back(t.nsecsElapsed() / 1e6);
+    cpu.push_back(cpuMs() - c);
+    if (album::PageShownLarge() != p) {
+      std::fprintf(stderr, "Next showed page %d, not %d\n", album::PageShownLarge(), p);
+      return 1;
+    }
+  }
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("next %d pages: median %.1f ms, worst %.1f ms, main thread %.1f ms\n", pages, median(ms),
+              *std::max_element(ms.begin(), ms.end()), median(cpu));
+  std::fflush(stdout);
+  return 0;
+}
