@@ -230,7 +230,6 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
           if (pending.empty()) BatchProgressStep(text, k);
           if (Batch().BatchCancel) break;
           const QString path = dir + names[k - 1];
-          FixedPicTarget() = false;
           vb::Image* I = nullptr;
           t(7, [&] {
             I = m.picPage.IsLoaded(slot) ? &m.picPage(slot) : &m.picPage.Load(slot);
@@ -239,7 +238,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
             MoveObject(*I, 0, 0, vb::CLng(m.frmPicPage(slot).Width()), vb::CLng(m.frmPicPage(slot).Height()));
           });
           if (!I) break;
-          t(8, [&] { ProcessPicture(path, slot, vb::CLng(I->Width()), vb::CLng(I->Height())); });
+          t(8, [&] { ProcessPicture(path, slot, vb::CLng(I->Width()), vb::CLng(I->Height()), false); });
           if (ed.PixWidth <= 0 || ed.PixHeight <= 0) {
             listUnreadable(path);
             continue;  // the same box takes the next picture

@@ -87,11 +87,6 @@ QImage ButtonIcon(int which) {
 
 }  // namespace
 
-bool& FixedPicTarget() {
-  static bool fixed = false;
-  return fixed;
-}
-
 frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
   // Owned by the main window like the text editor: it stays above it while open.
   vb::OwnByMainWindow(*this);
@@ -341,14 +336,14 @@ bool frmPictureProcessor::RefuseWhileInUse() {
 }
 
 bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips,
-                                         int32_t lHeightTwips) {
+                                         int32_t lHeightTwips, bool fixedTarget) {
   vb::Trap t("frmPictureProcessor:ProcessPicture");
   if (RefuseWhileInUse()) return false;
   const bool batch = Batch().BatchRunning;
   Busy();
   EditOnly = false;
   Cropped = false;
-  FixedTarget = FixedPicTarget();
+  FixedTarget = fixedTarget;
   bound_ = true;
   if (!batch) Show();
   SourceFile = sFileName;
@@ -398,9 +393,8 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
 bool frmPictureProcessor::ProcessBackground(const QString& sFileName,
                                             std::function<void(BackgroundEnd)> done) {
   if (InUse()) return false;
-  FixedPicTarget() = false;
   backgroundDone_ = std::move(done);
-  ProcessPicture(sFileName, 0, 0, 0);
+  ProcessPicture(sFileName, 0, 0, 0, false);
   return true;
 }
 
@@ -756,8 +750,9 @@ void UnloadPictureProcessor() {
   Ref().Unload();
 }
 
-bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips) {
-  return PictureProcessor().ProcessPicture(sFileName, lIndex, lWidthTwips, lHeightTwips);
+bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips,
+                    bool fixedTarget) {
+  return PictureProcessor().ProcessPicture(sFileName, lIndex, lWidthTwips, lHeightTwips, fixedTarget);
 }
 
 bool EditPicture(const QString& sFileName) {
