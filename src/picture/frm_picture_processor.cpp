@@ -19,6 +19,7 @@
 #include "app/upcalls.h"
 #include "overview/page_model.h"
 #include "picture/add_background.h"
+#include "picture/cls_resolution.h"
 #include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
 #include "platform/forms/busy.h"
@@ -748,6 +749,12 @@ bool PictureProcessorInUse() {
 
 void UnloadPictureProcessor() {
   Ref().Unload();
+}
+
+void ResetPictureState() {
+  Batch() = BatchFlags();
+  oResolution() = clsResolution();
+  frmPictureProcessor::SetDeferredCopyObserver({});
 }
 
 bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips,

@@ -172,6 +172,10 @@ bool PictureProcessorLoaded();
 bool PictureProcessorInUse();
 void UnloadPictureProcessor();
 
+// The area's run-time state as at start: no batch under way, no image header read, no
+// copy observer.
+void ResetPictureState();
+
 // The entry points others call.
 bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips,
                     bool fixedTarget);
