@@ -8,6 +8,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/app_reset.h"
 #include "app/qt_translations.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
@@ -16,6 +17,7 @@
 #include "decor/frm_color.h"
 #include "events/element_events.h"
 #include "events/picture_drop.h"
+#include "events/picture_tips.h"
 #include "mainform/main_form.h"
 #include "order/album_list.h"
 #include "overview/overview.h"
@@ -23,6 +25,7 @@
 #include "pages/page_strip.h"
 #include "pageview/page_view.h"
 #include "picture/batch_fill.h"
+#include "picture/frm_picture_processor.h"
 #include "picture/frm_progress2.h"
 #include "picture/frm_progress_batch.h"
 #include "placement/current_element.h"
@@ -57,21 +60,23 @@ void MainWindowClick(const char* item, void (shell::frmBrenvix::*command)()) {
 
 namespace {
 // Every window and control of the program, destroyed while the application object
-// still lives. The holders of controls go first, then every window left.
-void DestroyProgramWindows() {
+// still lives. The holders of controls go first, then every window left; then the
+// state, which nothing shown points into any more.
+void EndProgram() {
   placement::DestroyEditFrame();
   styles::DestroyMainStrip();
   overview::DestroyModel();
   shell::DestroyMainWindow();
   vb::DestroyAllWindows();
   InstallQtTranslations(QString());
+  ResetProgramState();
 }
 }  // namespace
 
 void WireProgram() {
   // Run by the application object's destructor, before it takes Qt down: the same for
   // the program, its tools and benchmarks, whichever way they end.
-  static const bool teardown = (qAddPostRoutine(DestroyProgramWindows), true);
+  static const bool teardown = (qAddPostRoutine(EndProgram), true);
   (void)teardown;
   UpCalls& up = Up();
 
@@ -150,15 +155,14 @@ void WireProgram() {
 }
 
 void ResetProgramState() {
-  album::Album() = album::AlbumState();
-  album::Product() = album::ProductSpecs();
-  album::Plan() = album::PagePlan();
-  ResetUpCalls();
-  ResetTextTable();
-  shell::ResetShellState();
-  settings::Run() = settings::RunSettings();
-  placement::Cur() = placement::CurrentElements();
-  placement::Edit() = placement::EditState();
+  // Each area resets the state it keeps, from the bottom up.
+  ResetAppState();
+  album::ResetAlbumState();
+  overview::ResetOverviewState();
+  placement::ResetPlacementState();
+  picture::ResetPictureState();
+  events::ResetEventsState();
+  styles::ResetStylesState();
   wizard::ResetWizard();
-  picture::Batch() = picture::BatchFlags();
+  shell::ResetShellState();
 }

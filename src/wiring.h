@@ -6,6 +6,8 @@
 // window is made; tests that run the program's windows).
 void WireProgram();
 
-// The program's shared state as at start, every slot back to its default (tests,
-// before each case).
+// The program's run-time state as at start, every slot back to its default: each area
+// resets what it keeps (its own Reset...State). Windows are not touched, except the
+// wizard's steps, which are unloaded. Run by the program's end after its windows are
+// gone, and by tests before each case.
 void ResetProgramState();

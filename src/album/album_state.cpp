@@ -1,5 +1,8 @@
 #include "album/album_state.h"
 
+#include "album/cls_crc.h"
+#include "album/page_plan.h"
+#include "album/product_table.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
@@ -10,6 +13,14 @@ namespace album {
 AlbumState& Album() {
   static AlbumState state;
   return state;
+}
+
+void ResetAlbumState() {
+  Album() = AlbumState();
+  Product() = ProductSpecs();
+  Plan() = PagePlan();
+  View() = PageView();
+  oCRC() = clsCRC();
 }
 
 QString AlbumPath(const QString& albumsDir, const QString& name) {

@@ -26,6 +26,10 @@ struct AlbumState {
 // The one album state of the program.
 AlbumState& Album();
 
+// The album area's run-time state as at start: no album, no product, an empty page
+// plan and page view, the checksum object fresh.
+void ResetAlbumState();
+
 // Full path of the open album's file: AlbumsDir + name + "/" + name + ".aml".
 QString AlbumPath(const QString& albumsDir, const QString& name);
 QString AlbumPath();

@@ -9,14 +9,15 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/text_table.h"
 #include "platform/forms/control.h"
 #include "platform/prompts.h"
 
 clsToolTip::clsToolTip() {
-  const QPalette pal = QApplication::palette();
-  back_ = pal.color(QPalette::ToolTipBase);
-  fore_ = pal.color(QPalette::ToolTipText);
+  DefaultLook();
   showTimer_.setSingleShot(true);
   popTimer_.setSingleShot(true);
   QObject::connect(&showTimer_, &QTimer::timeout, this, [this] {
@@ -47,9 +48,29 @@ void clsToolTip::Watch(QWidget* w, bool on) {
   }
 }
 
+void clsToolTip::DefaultLook() {
+  const QPalette pal = QApplication::palette();
+  back_ = pal.color(QPalette::ToolTipBase);
+  fore_ = pal.color(QPalette::ToolTipText);
+  header_.clear();
+  headerShow_ = false;
+  std::copy(std::begin(kDefaultDelays), std::end(kDefaultDelays), delays_);
+  std::fill(std::begin(margins_), std::end(margins_), 0);
+  maxWidth_ = -1;
+}
+
+void clsToolTip::Reset() {
+  showTimer_.stop();
+  Hide();
+  hover_ = nullptr;
+  pressed_ = nullptr;
+  DefaultLook();
+  ApplyLook();
+}
+
 bool clsToolTip::Create(QWidget* window) {
-  if (tip_) return true;
   owner_ = window;
+  if (tip_) return true;
   tip_ = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
   tip_->setObjectName("tooltips_class");
   tip_->setTextFormat(Qt::PlainText);

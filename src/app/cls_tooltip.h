@@ -64,6 +64,9 @@ class clsToolTip : public QObject {
   bool TipVisible() const;
   // Shows the tip of a tool at once, as when the initial delay has passed.
   void ShowTipNow(QWidget* w);
+  // The tip hidden, no pointer or press recorded, and the look and delays as at the
+  // start. The tools stay: they go with their controls.
+  void Reset();
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -78,6 +81,7 @@ class clsToolTip : public QObject {
   Tool* Find(QWidget* w) const;
   QString WithHeader(const QString& text) const;
   void ApplyLook();
+  void DefaultLook();
   void Hide();
   void Place(const QPoint& pointer);
   void Hover(QWidget* w);
@@ -90,7 +94,8 @@ class clsToolTip : public QObject {
   QString header_;
   bool headerShow_ = false;
   QColor back_, fore_;
-  int32_t delays_[4] = {500, 100, 5000, 500};  // automatic, reshow, auto-pop, initial
+  static constexpr int32_t kDefaultDelays[4] = {500, 100, 5000, 500};  // automatic, reshow, auto-pop, initial
+  int32_t delays_[4] = {};
   int32_t margins_[4] = {0, 0, 0, 0};
   int32_t maxWidth_ = -1;
   QTimer showTimer_, popTimer_;

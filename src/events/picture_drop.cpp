@@ -49,7 +49,6 @@ void DropOnBox(int i, vb::Control* source, const char* name, bool rotated) {
   if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return;
   const QString file = DroppedFile(*list);
   if (!GoOnWithDuplicate(file)) return;
-  picture::FixedPicTarget() = false;
   vb::Trap t(name);
   bool ready = false;
   if (rotated) {
@@ -68,7 +67,7 @@ void DropOnBox(int i, vb::Control* source, const char* name, bool rotated) {
   if (!ready) return;
   const vb::Image& img = overview::Model().picPage(i);
   picture::ProcessPicture(file, i, int32_t(vb::RoundHalfEven(img.Width())),
-                          int32_t(vb::RoundHalfEven(img.Height())));
+                          int32_t(vb::RoundHalfEven(img.Height())), false);
 }
 
 }  // namespace
@@ -100,10 +99,9 @@ void fpicPage_DragDrop(int Index, vb::Control* Source) {
   vb::Trap t("frmBrenvix:fpicPage_DragDrop");
   t(2, [&] {
     if (!album::SlotElement("FIXED_PICTURE", Index, album::kFixedPictureSlots)) return;
-    picture::FixedPicTarget() = true;
     const vb::Image& f = overview::Model().fpicPage(Index);
     picture::ProcessPicture(DroppedFile(*list), Index, int32_t(vb::RoundHalfEven(f.Width())),
-                            int32_t(vb::RoundHalfEven(f.Height())));
+                            int32_t(vb::RoundHalfEven(f.Height())), true);
   });
 }
 

@@ -24,6 +24,10 @@ HoverIndexes& Hover() {
   return h;
 }
 
+void ResetEventsState() {
+  Hover() = HoverIndexes();
+}
+
 QString EmptyTip(double w, double h, const TipScale& s, const QString& del1, const QString& tail,
                  bool checkPage) {
   if (checkPage && (s.pageWidthPx == 0 || s.pageHeightPx == 0)) return {};

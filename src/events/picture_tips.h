@@ -17,6 +17,8 @@ struct HoverIndexes {
   int16_t HoverRotPicIndex = 0;
 };
 HoverIndexes& Hover();
+// The area's run-time state as at start: no element hovered.
+void ResetEventsState();
 
 // What the tip computations read of the page shown.
 struct TipScale {

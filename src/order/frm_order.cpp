@@ -1,6 +1,7 @@
 #include "order/frm_order.h"
 
 #include <QFontMetrics>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -15,20 +16,8 @@
 
 namespace order {
 
-namespace {
-
-vb::FormRef<frmOrderInternet>& InternetRef() {
-  static vb::FormRef<frmOrderInternet> r;
-  return r;
-}
-vb::FormRef<frmOrderCD>& CdRef() {
-  static vb::FormRef<frmOrderCD> r;
-  return r;
-}
-
-}  // namespace
-
-OrderDialog::OrderDialog(const QString& name, double height) : Form(name) {
+OrderDialog::OrderDialog(const QString& name, double height, const OrderAlbum& album)
+    : Form(name), album_(album) {
   FixedDialog();
   CenterOnShow(true);
   const double shift = height - 4095;  // the CD dialog's info frame is taller
@@ -67,7 +56,7 @@ void OrderDialog::Form_Load() {
   vb::Trap t(Name() + ":Form_Load");
   t(1, [&] { Icon(QStringLiteral("icon32.ico")); });
   t(2, [&] {
-    FitTitle(CurrentOrder().albumName, GetFromINI(Name(), QStringLiteral("Me.Caption")));
+    FitTitle(album_.albumName, GetFromINI(Name(), QStringLiteral("Me.Caption")));
     SetCaptions();
   });
   t(3, [&] {
@@ -129,7 +118,8 @@ void OrderDialog::ShowBusy(bool busy) {
   t(1, [&] { SetFieldsEnabled(!busy); });
 }
 
-frmOrderInternet::frmOrderInternet() : OrderDialog(QStringLiteral("frmOrderInternet"), 4095) {}
+frmOrderInternet::frmOrderInternet(const OrderAlbum& album)
+    : OrderDialog(QStringLiteral("frmOrderInternet"), 4095, album) {}
 
 void frmOrderInternet::SetCaptions() {
   const TextTable& tt = Texts();
@@ -152,11 +142,12 @@ void frmOrderInternet::cmdOK_Click() {
   t(1, [&] { ShowBusy(true); });
   t(2, [&] { SaveCustomerDetails({OrderFirst, OrderLast, OrderMail}); });
   const QString first = OrderFirst, last = OrderLast, mail = OrderMail.toLower();
+  const OrderAlbum album = album_;  // the window goes before the upload
   t(3, [&] { Unload(); });
-  t(4, [&] { FTPAlbum(CurrentOrder(), first, last, mail); });
+  t(4, [&] { FTPAlbum(album, first, last, mail); });
 }
 
-frmOrderCD::frmOrderCD() : OrderDialog(QStringLiteral("frmOrderCD"), 4575) {}
+frmOrderCD::frmOrderCD(const OrderAlbum& album) : OrderDialog(QStringLiteral("frmOrderCD"), 4575, album) {}
 
 void frmOrderCD::SetCaptions() {
   const TextTable& tt = Texts();
@@ -176,23 +167,31 @@ void frmOrderCD::cmdOK_Click() {
     vb::BusyScope busy([this](bool on) { ShowBusy(on); });
     t(2, [&] { SaveCustomerDetails(d); });
     bool written = false;
-    t(3, [&] { written = WriteCdOrder(CurrentOrder(), d); });
+    t(3, [&] { written = WriteCdOrder(album_, d); });
     t(10, [&] { Hide(); });
     if (written) t(11, [&] { ShowCdOrderDone(); });
   }
   t(12, [&] { Unload(); });
 }
 
+namespace {
+
+template <class Dialog>
+void ShowFor(const OrderAlbum& album) {
+  QPointer<Dialog> f = new Dialog(album);
+  f->Load();
+  f->Show(vb::vbModal);
+  if (f && !f->Unloaded()) f->Unload();
+}
+
+}  // namespace
+
 void ShowOrderInternet(const OrderAlbum& album) {
-  CurrentOrder() = album;
-  InternetRef().Unload();
-  InternetRef()->Show(vb::vbModal);
+  ShowFor<frmOrderInternet>(album);
 }
 
 void ShowOrderCD(const OrderAlbum& album) {
-  CurrentOrder() = album;
-  CdRef().Unload();
-  CdRef()->Show(vb::vbModal);
+  ShowFor<frmOrderCD>(album);
 }
 
 }  // namespace order

@@ -7,10 +7,11 @@
 
 namespace order {
 
-// The fields and buttons both dialogs share; `section` is the dialog's language section.
+// The fields and buttons both dialogs share, for the album the dialog orders; `name`
+// is the dialog's language section.
 class OrderDialog : public vb::Form {
  public:
-  OrderDialog(const QString& name, double height);
+  OrderDialog(const QString& name, double height, const OrderAlbum& album);
   vb::Frame* frmInfo = nullptr;
   vb::Label *lblInfo = nullptr, *lblFirst = nullptr, *lblLast = nullptr, *lblMail = nullptr;
   vb::TextBox *txtFirst = nullptr, *txtLast = nullptr, *txtMail = nullptr;
@@ -31,13 +32,15 @@ class OrderDialog : public vb::Form {
   // the title bar shows the fixed words whole.
   void FitTitle(const QString& albumName, const QString& words);
 
+  const OrderAlbum album_;
+
  private:
   void SetFieldsEnabled(bool on);
 };
 
 class frmOrderInternet : public OrderDialog {
  public:
-  frmOrderInternet();
+  explicit frmOrderInternet(const OrderAlbum& album);
   void cmdOK_Click() override;
   QString OrderFirst, OrderLast, OrderMail;
 
@@ -47,7 +50,7 @@ class frmOrderInternet : public OrderDialog {
 
 class frmOrderCD : public OrderDialog {
  public:
-  frmOrderCD();
+  explicit frmOrderCD(const OrderAlbum& album);
   void cmdOK_Click() override;
 
  protected:

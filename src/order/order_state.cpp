@@ -29,11 +29,6 @@ OrderAlbum OpenAlbumOrder() {
   return a;
 }
 
-OrderAlbum& CurrentOrder() {
-  static OrderAlbum a;
-  return a;
-}
-
 namespace {
 const QString kOrder = QStringLiteral("Order");
 }

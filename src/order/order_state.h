@@ -27,9 +27,6 @@ struct OrderAlbum {
 // The album open in the main window, saved with its change mark and CRC record.
 OrderAlbum OpenAlbumOrder();
 
-// The album the next order dialog orders. Set by the openers just before they show it.
-OrderAlbum& CurrentOrder();
-
 // Settings section "Order": the customer's details of the last order.
 struct CustomerDetails {
   QString first, last, mail;

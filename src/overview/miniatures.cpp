@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "overview/overview.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/thumb_cache.h"
 
@@ -285,6 +286,17 @@ int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, cons
   }
   if (count > 0) carried.Write(toCache, kMiniatureCacheBound);
   return count;
+}
+
+void ResetOverviewState() {
+  Store& s = TheStore();
+  {
+    QMutexLocker hold(&s.lock);
+    s.folder.clear();
+    s.cache.Clear();
+    s.dirty = false;
+  }
+  OrderObserver() = {};
 }
 
 }  // namespace overview

@@ -16,6 +16,10 @@ bool CreatePageThumbs();
 // True while a build runs.
 bool Building();
 
+// The area's run-time state as at start: no miniature cache folder held, nothing
+// stored, no request observer. The page model goes with its window.
+void ResetOverviewState();
+
 // The binding holes of one page, in its hidden hole overlay.
 void LoadHoles(int page);
 // Clips the page's hole overlay to its holes and shows it (page view).

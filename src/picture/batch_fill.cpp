@@ -202,7 +202,6 @@ FillRun::Outcome FillRun::Queue(size_t index) {
   const BatchStep step = plan_.steps[index];
   const int slot = step.slot;
   const QString path = dir_ + names_[step.picture];
-  FixedPicTarget() = false;
   vb::Image* I = nullptr;
   t_(7, [&] {
     I = m.picPage.IsLoaded(slot) ? &m.picPage(slot) : &m.picPage.Load(slot);
@@ -211,7 +210,7 @@ FillRun::Outcome FillRun::Queue(size_t index) {
     MoveObject(*I, 0, 0, vb::CLng(m.frmPicPage(slot).Width()), vb::CLng(m.frmPicPage(slot).Height()));
   });
   if (!I) return Outcome::Stop;
-  t_(8, [&] { ProcessPicture(path, slot, vb::CLng(I->Width()), vb::CLng(I->Height())); });
+  t_(8, [&] { ProcessPicture(path, slot, vb::CLng(I->Width()), vb::CLng(I->Height()), false); });
   if (ed.PixWidth <= 0 || ed.PixHeight <= 0) {
     MarkUnreadable(step.picture, path);
     return Outcome::Unreadable;

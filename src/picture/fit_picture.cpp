@@ -157,7 +157,6 @@ bool PrepareEmptyBox(int i) {
 
 void mnuEdtFigure_Click(int i) {
   vb::Trap t("frmBrenvix:mnuEdtFigure_Click");
-  t(1, [] { FixedPicTarget() = false; });
   QString file;
   t(2, [&] {
     const auto& files = album::Plan().PicFiles;
@@ -171,7 +170,7 @@ void mnuEdtFigure_Click(int i) {
   if (file.isEmpty()) return;
   t(3, [&] {
     overview::PageModel& m = overview::Model();
-    ProcessPicture(file, i, Rnd(m.picPage(i).Width()), Rnd(m.picPage(i).Height()));
+    ProcessPicture(file, i, Rnd(m.picPage(i).Width()), Rnd(m.picPage(i).Height()), false);
   });
 }
 

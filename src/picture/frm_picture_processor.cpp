@@ -19,6 +19,7 @@
 #include "app/upcalls.h"
 #include "overview/page_model.h"
 #include "picture/add_background.h"
+#include "picture/cls_resolution.h"
 #include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
 #include "platform/forms/busy.h"
@@ -86,11 +87,6 @@ QImage ButtonIcon(int which) {
 }
 
 }  // namespace
-
-bool& FixedPicTarget() {
-  static bool fixed = false;
-  return fixed;
-}
 
 frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
   // Owned by the main window like the text editor: it stays above it while open.
@@ -330,7 +326,7 @@ void frmPictureProcessor::InfoText(const QString& text) {
 }
 
 bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips,
-                                         int32_t lHeightTwips) {
+                                         int32_t lHeightTwips, bool fixedTarget) {
   vb::Trap t("frmPictureProcessor:ProcessPicture");
   if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
   const bool batch = Batch().BatchRunning;
@@ -338,7 +334,7 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
     vb::BusyScope busy = Working();
     EditOnly = false;
     Cropped = false;
-    FixedTarget = FixedPicTarget();
+    FixedTarget = fixedTarget;
     if (!batch) Show();
     SourceFile = sFileName;
     BoxIndex = lIndex;
@@ -389,9 +385,8 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
 bool frmPictureProcessor::ProcessBackground(const QString& sFileName,
                                             std::function<void(BackgroundEnd)> done) {
   if (album::EditorOpen(album::Gate::PictureEditor)) return false;
-  FixedPicTarget() = false;
   backgroundDone_ = std::move(done);
-  ProcessPicture(sFileName, 0, 0, 0);
+  ProcessPicture(sFileName, 0, 0, 0, false);
   return true;
 }
 
@@ -753,8 +748,15 @@ void UnloadPictureProcessor() {
   Ref().Unload();
 }
 
-bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips) {
-  return PictureProcessor().ProcessPicture(sFileName, lIndex, lWidthTwips, lHeightTwips);
+void ResetPictureState() {
+  Batch() = BatchFlags();
+  oResolution() = clsResolution();
+  frmPictureProcessor::SetDeferredCopyObserver({});
+}
+
+bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips,
+                    bool fixedTarget) {
+  return PictureProcessor().ProcessPicture(sFileName, lIndex, lWidthTwips, lHeightTwips, fixedTarget);
 }
 
 bool EditPicture(const QString& sFileName) {

@@ -66,10 +66,12 @@ class frmPictureProcessor : public vb::Form {
   int BatchFit = 0;
   bool LowRes = false;  // the last fit placed the picture below the print resolution
   QString SourceFile, ModeCaption, ModeToolTip;
-  bool FixedTarget = false;  // the target is a fixed picture (FixedPicTarget at opening)
+  bool FixedTarget = false;  // the target is a fixed picture of a calendar page
 
   // The entry points; false when the window was not free or the picture not loaded.
-  bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips);
+  // `fixedTarget`: box lIndex is a fixed picture of a calendar page, not a picture box.
+  bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips,
+                      bool fixedTarget);
   bool EditPicture(const QString& sFileName);
   // Background mode for the current page; `done` follows once the window closes.
   bool ProcessBackground(const QString& sFileName, std::function<void(BackgroundEnd)> done);
@@ -174,8 +176,13 @@ frmPictureProcessor& PictureProcessor();
 bool PictureProcessorLoaded();
 void UnloadPictureProcessor();
 
-// The entry points others call. FixedPicTarget is read at the call.
-bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips);
+// The area's run-time state as at start: no batch under way, no image header read, no
+// copy observer.
+void ResetPictureState();
+
+// The entry points others call.
+bool ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips,
+                    bool fixedTarget);
 bool EditPicture(const QString& sFileName);
 void Fit(int Batch);
 void Crop2Fit();
@@ -192,9 +199,5 @@ void mnuEdtFigure_Click(int i);
 // Loads the image control of an empty picture box (PicFiles(i) "") into its frame,
 // inside the border; a filled box keeps its image. True when the image is there.
 bool PrepareEmptyBox(int i);
-
-// True when the picture goes into a fixed picture of a calendar page; every caller of
-// ProcessPicture sets it first.
-bool& FixedPicTarget();
 
 }  // namespace picture

@@ -61,6 +61,11 @@ EditState& Edit() {
   return s;
 }
 
+void ResetPlacementState() {
+  Cur() = CurrentElements();
+  Edit() = EditState();
+}
+
 vb::TextBox* EditFrame::Field(const QString& name) const {
   for (vb::TextBox* f : Fields())
     if (f->Name() == name) return f;

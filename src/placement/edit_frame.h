@@ -50,6 +50,8 @@ struct EditState {
   bool Resizing = false;                  // the live resize re-lays the element
 };
 EditState& Edit();
+// The area's run-time state as at start: no element current, none held.
+void ResetPlacementState();
 
 // "" while nothing is held.
 QString picDynTag();

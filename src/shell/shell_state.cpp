@@ -2,8 +2,8 @@
 
 #include "app/text_keys.h"
 #include "app/text_table.h"
-#include "app/value_helpers.h"
 #include "platform/imaging/folder_tree.h"
+#include "shell/picture_browser.h"
 
 namespace shell {
 
@@ -14,7 +14,10 @@ ShellState& Shell() {
 
 void ResetShellState() {
   Shell() = ShellState{};
-  ::FontList().clear();
+  PictureBrowser& b = Browser();
+  b.ThumbInfoTexts.assign(1, QString());
+  b.ThumbCount = 0;
+  b.LastThumbHover = PictureBrowser::kNoThumbHover;
 }
 
 QString Txt(const QString& section, const QString& key) {

@@ -30,7 +30,10 @@ struct ShellState {
 };
 
 ShellState& Shell();
-void ResetShellState();  // tests
+// The area's run-time state as at start: the shell's variables and running settings,
+// and the picture browser's record of the list it shows (the browser's controls stay
+// with their window).
+void ResetShellState();
 
 // Identity texts of the language file.
 QString PartnerCode();

@@ -10,6 +10,7 @@
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
 #include "styles/style_rules.h"
+#include "styles/style_strip_events.h"
 
 namespace styles {
 
@@ -78,6 +79,11 @@ LibraryIo DefaultIo() {
 StyleState& Styles() {
   static StyleState s;
   return s;
+}
+
+void ResetStylesState() {
+  Styles() = StyleState();
+  CurStyle() = 0;
 }
 
 namespace {

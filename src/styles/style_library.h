@@ -52,6 +52,9 @@ struct StyleState {
   int StyleCount = 0;
 };
 StyleState& Styles();
+// The area's run-time state as at start: no style library read, no style chosen in the
+// strip.
+void ResetStylesState();
 
 // Where the user's library (Styles2.xml) and the supplied one (Styles.xml) are read and
 // written.

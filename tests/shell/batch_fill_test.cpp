@@ -367,8 +367,7 @@ TEST_F(BatchFill, NothingHappensWithoutPicturesBoxesOrAFreeEditor) {
       for (int slot : EmptySlots()) files[slot] = "_x.jpg|/elsewhere/x.jpg";
     ShowPictures();
     if (c == kEditorOpen) {
-      picture::FixedPicTarget() = false;
-      ASSERT_TRUE(picture::ProcessPicture(pics_ + "/a.jpg", EmptySlots()[0], 1200, 900));
+      ASSERT_TRUE(picture::ProcessPicture(pics_ + "/a.jpg", EmptySlots()[0], 1200, 900, false));
     }
     const auto before = files;
     if (c == kNoSelection)

@@ -407,7 +407,6 @@ TEST_F(EditFrameWindow, APictureTipUsesTheResolutionTheFitUses) {
   EXPECT_EQ(tipAt(1200), head + "600x449" + tail);
   EXPECT_EQ(tipAt(100), head + "600x449" + tail);
   EXPECT_EQ(tipAt(200), head + "600x449" + tail);
-  events::Hover() = events::HoverIndexes();  // the hover state outlives the window
 }
 
 TEST_F(EditFrameWindow, PictureTipsAreBuiltOnEnteringABox) {

@@ -424,12 +424,11 @@ TEST_F(PictureEditorWindow, TheBatchFillUsesTheHiddenEditorAndShowsNoMessage) {
   shell::MainWindow().SelectTab(1);  // the batch fill works in the overview
   WriteJpeg(pics_ + "/small.jpg", 40, 30, Qt::yellow);
   picture::Batch().BatchRunning = true;
-  picture::FixedPicTarget() = false;
   ASSERT_TRUE(picture::PrepareEmptyBox(2));
   vb::Image& img = M().picPage(2);
   img.Move(0, 0, M().frmPicPage(2).Width(), M().frmPicPage(2).Height());
   prompts_->ClearShown();
-  ASSERT_TRUE(picture::ProcessPicture(pics_ + "/small.jpg", 2, int(img.Width()), int(img.Height())));
+  ASSERT_TRUE(picture::ProcessPicture(pics_ + "/small.jpg", 2, int(img.Width()), int(img.Height()), false));
   EXPECT_FALSE(PictureProcessor().isVisible());
   picture::Fit(-1);
   picture::Batch().BatchRunning = false;

@@ -355,8 +355,8 @@ TEST_P(TextsFitTest, EveryWindowHoldsItsTexts) {
   EXPECT_EQ(sky.toStdString(), skyIn.value(GetParam()).toStdString());
   Look<decor::frmBorder>(false, 1);
   Look<decor::frmColor>(0);
-  Look<order::frmOrderInternet>();
-  Look<order::frmOrderCD>();
+  Look<order::frmOrderInternet>(order::OrderAlbum{});
+  Look<order::frmOrderCD>(order::OrderAlbum{});
   Look<order::frmProgressFTP>();
   Look<overview::frmProgress>();
   // The picture editor as it shows its progress.

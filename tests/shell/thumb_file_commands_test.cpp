@@ -130,7 +130,7 @@ class ThumbMenuTest : public ShellTest {
     for (const QVariant& a : answers)
       a.typeId() == QMetaType::Int ? prompts->AnswerMsgBox(a.toInt()) : prompts->AnswerText(a.toString());
     if (i > 0)
-      QTest::mousePress(list->viewport(), Qt::RightButton, {}, list->CellRect(i).center());
+      QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->CellRect(i).center());
     else
       PopupThumbMenu();
     ASSERT_EQ(prompts->Shown("Popup").size(), 1u);

@@ -18,7 +18,6 @@ class ManagerTest : public WizardWindowTest {
 
   void SetUp() override {
     WizardWindowTest::SetUp();
-    ResetColumnSort();
     dir = album::Album().AlbumsDir;
     ASSERT_FALSE(dir.isEmpty());
     for (const char* name : {"TwoSidedA4", "Lux", "Card"})

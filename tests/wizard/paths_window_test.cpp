@@ -251,11 +251,11 @@ TEST_F(PathsTest, ACreationThatFailsBeforeItsFileExistsRemovesOnlyAFolderThisRun
 
 TEST_F(PathsTest, PriceLinkOpensThePartnersPricePage) {
   QStringList opened;
+  StartProgram("quend");
   SetBrowserOpener([&](const QString& target) {
     opened << target;
     return 42;
   });
-  StartProgram("quend");
   Then<frmNew1>([](frmNew1& f) {
     f.txtName->Text("Wall");
     Click(f.optNewType[kPoster]);

@@ -43,11 +43,10 @@ TEST(EditorScreenshots, CropProposalAndTurnedBox) {
   // A wide picture for the 4 : 3 box 2: the editor proposes its 4 : 3 middle.
   const QString src = QFileInfo(file).absolutePath() + "/beach.jpg";
   WriteJpeg(src, 3000, 2000, QColor(40, 140, 210));
-  picture::FixedPicTarget() = false;
   auto& m = overview::Model();
   if (!m.picPage.IsLoaded(2)) m.picPage.Load(2).Container(&m.frmPicPage(2));
   m.picPage(2).Move(0, 0, m.frmPicPage(2).Width(), m.frmPicPage(2).Height());
-  ASSERT_TRUE(picture::ProcessPicture(src, 2, int(m.picPage(2).Width()), int(m.picPage(2).Height())));
+  ASSERT_TRUE(picture::ProcessPicture(src, 2, int(m.picPage(2).Width()), int(m.picPage(2).Height()), false));
   auto& ed = picture::PictureProcessor();
   ed.resize(900, 600);
   QCoreApplication::processEvents();
