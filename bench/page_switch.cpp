@@ -26,6 +26,7 @@
 #include "bench_program.h"
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 
 int main(int argc, char** argv) {
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   w.resize(1200, 800);
   w.show();
   QApplication::processEvents();
-  if (!album::LoadAlbum(path) || overview::Model().PageCount() != pages) {
+  if (!shell::OpenAlbumFile(path) || overview::Model().PageCount() != pages) {
     std::fprintf(stderr, "the album %s did not open\n", qPrintable(path));
     return 1;
   }

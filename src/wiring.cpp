@@ -34,6 +34,7 @@
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/shell_state.h"
+#include "styles/style_library.h"
 #include "styles/style_strip.h"
 #include "text/frm_text_processor.h"
 #include "text/text_box.h"

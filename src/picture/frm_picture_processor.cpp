@@ -19,12 +19,12 @@
 #include "app/upcalls.h"
 #include "overview/page_model.h"
 #include "picture/add_background.h"
-#include "picture/cls_resolution.h"
 #include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/owned_window.h"
 #include "platform/forms/units.h"
+#include "platform/imaging/cls_resolution.h"
 #include "platform/imaging/image_ops.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/prompts.h"
@@ -750,7 +750,7 @@ void UnloadPictureProcessor() {
 
 void ResetPictureState() {
   Batch() = BatchFlags();
-  oResolution() = clsResolution();
+  imaging::oResolution() = imaging::clsResolution();
   frmPictureProcessor::SetDeferredCopyObserver({});
 }
 
