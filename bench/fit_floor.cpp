@@ -37,8 +37,9 @@ QImage DecodeCovering(tjhandle tj, const QByteArray& data, QSize want) {
       bestH = sh;
     }
   }
-  QImage img(bestW, bestH, QImage::Format_RGB888);
-  if (tjDecompress2(tj, src, len, img.bits(), bestW, static_cast<int>(img.bytesPerLine()), bestH, TJPF_RGB,
+  // Qt scales 32-bit pixels on its fastest path.
+  QImage img(bestW, bestH, QImage::Format_RGB32);
+  if (tjDecompress2(tj, src, len, img.bits(), bestW, static_cast<int>(img.bytesPerLine()), bestH, TJPF_BGRX,
                     TJFLAG_FASTDCT) != 0)
     return {};
   return img;
@@ -48,7 +49,7 @@ bool Encode(tjhandle tj, const QImage& img, int quality, const QString& path) {
   unsigned char* out = nullptr;
   unsigned long size = 0;
   if (tjCompress2(tj, img.constBits(), img.width(), static_cast<int>(img.bytesPerLine()), img.height(),
-                  TJPF_RGB, &out, &size, TJSAMP_420, quality, TJFLAG_FASTDCT) != 0)
+                  TJPF_BGRX, &out, &size, TJSAMP_420, quality, TJFLAG_FASTDCT) != 0)
     return false;
   QFile f(path);
   const bool ok =
