@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDialog>
 #include <QRectF>
 #include <QTest>
@@ -86,6 +87,39 @@ class DecorTest : public ::testing::Test {
   }
   static QByteArray Xml() { return album::Album().oDOM.toBytes(); }
 
+  // The pop-up menu that opens next answers with the main window's menu item `item`
+  // (named by its caption); answers queued after this one come after the menu.
+  void ChooseNextFromPopup(const char* item) {
+    QAction* a = shell::MainWindow().mnu(item);
+    ASSERT_NE(a, nullptr) << item;
+    a->setText(item);  // the fixture's text table leaves the captions empty
+    prompts->AnswerPopup(a->text());
+  }
+  // A real right press at `at` of `element`, through its window; the pop-up menu that
+  // opens must answer with `item`.
+  void RightPress(QWidget* element, QPoint at, const char* item) {
+    QWidget* win = element->window();
+    pressWindow_ = win->windowHandle();
+    pressAt_ = element->mapTo(win, at);
+    QTest::mousePress(pressWindow_, Qt::RightButton, {}, pressAt_);
+    EndPress();
+    const std::vector<vb::ShownPrompt> popups = prompts->Shown("Popup");
+    ASSERT_FALSE(popups.empty()) << "no menu for " << item;
+    EXPECT_EQ(popups.back().answer, item) << item;
+  }
+  // A right press on `element` choosing `item` from the pop-up menu it opens.
+  void RightPressThenChoose(QWidget* element, QPoint at, const char* item) {
+    ChooseNextFromPopup(item);
+    RightPress(element, at, item);
+  }
+  // The button of the press comes up. A real pop-up menu takes that release while it is
+  // open, before its command's dialog shows; the dialogs' work calls this first.
+  void EndPress() {
+    if (!pressWindow_) return;
+    QTest::mouseRelease(pressWindow_, Qt::RightButton, {}, pressAt_);
+    pressWindow_ = nullptr;
+  }
+
   // A click on a check box's square.
   static void Tick(vb::CheckBox* c) { Click(c, QPoint(6, c->height() / 2)); }
 
@@ -98,16 +132,21 @@ class DecorTest : public ::testing::Test {
   static vb::XmlNode Pic(int nr, int n) { return Page(nr).children("PICTURE").at(size_t(n - 1)); }
   static QString Root(const char* a) { return album::Album().oDOM.root().attr(a); }
   static bool Changed() { return !album::Album().AlbumSaved; }
-  // Shows page 1 large.
-  static void ShowPage1() {
-    album::Album().CurPage = 1;
+  // Shows page `nr` large.
+  static void ShowPage(int nr) {
+    album::Album().CurPage = nr;
     shell::MainWindow().SelectTab(2);
-    ASSERT_TRUE(M().frmPage(1).Enabled());
+    ASSERT_TRUE(M().frmPage(nr).Enabled());
   }
+  static void ShowPage1() { ShowPage(1); }
   // Border pixels of a stored width on page 1 shown large.
   static int Px(const QString& stored) {
     return pageview::BorderPixels(stored, int(M().frmPage(1).Width()), album::Product().PrintWidthMM);
   }
+
+ private:
+  QWindow* pressWindow_ = nullptr;
+  QPoint pressAt_;
 };
 
 }  // namespace decortest

@@ -1,6 +1,5 @@
 // The border, fixed-text colour and background dialogs, opened as the main window and
 // the element menus open them.
-#include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -20,7 +19,6 @@
 #include "decor_fixture.h"
 #include "picture/add_background.h"
 #include "picture/frm_picture_processor.h"
-#include "placement/current_element.h"
 #include "platform/imaging/thumb_list.h"
 #include "shell/shell_state.h"
 
@@ -99,8 +97,11 @@ TEST_F(DecorTest, BorderDialogOfAllBoxesAppliesOnOkOnly) {
 
 TEST_F(DecorTest, BorderDialogOfOneBoxAndOfItsPage) {
   album::Album().oDOM.root().setAttr("BORDERWIDTH", "3.0");  // an edited file: shown as none
-  placement::Cur().CurPicIndex = 3;
-  Then<decor::frmBorder>([](decor::frmBorder& f) {
+  ShowPage1();
+  vb::Frame& box = M().frmPicPage(3);
+  const QPoint middle(box.width() / 2, box.height() / 2);
+  Then<decor::frmBorder>([this](decor::frmBorder& f) {
+    EndPress();
     EXPECT_EQ(f.cmbWidth->ListIndex(), 0);
     EXPECT_TRUE(f.chkAll->isVisible());
     Tick(f.chkAll);
@@ -112,17 +113,18 @@ TEST_F(DecorTest, BorderDialogOfOneBoxAndOfItsPage) {
     f.cmbWidth->ListIndex(1);
     Click(f.cmdOK);
   });
-  shell::MainWindow().mnu("mnuChangeBorder")->trigger();
+  RightPressThenChoose(&box, middle, "mnuChangeBorder");
   EXPECT_EQ(Pic(1, 3).attr("BORDERWIDTH"), "0.5");
   EXPECT_EQ(Pic(1, 2).attr("BORDERWIDTH"), "0.0");
   EXPECT_EQ(Root("BORDERWIDTH"), "3.0");
 
-  Then<decor::frmBorder>([](decor::frmBorder& f) {
+  Then<decor::frmBorder>([this](decor::frmBorder& f) {
+    EndPress();
     Tick(f.chkAllPage);
     f.cmbWidth->ListIndex(2);
     Click(f.cmdOK);
   });
-  shell::MainWindow().mnu("mnuChangeBorder")->trigger();
+  RightPressThenChoose(&box, middle, "mnuChangeBorder");
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(Pic(1, n).attr("BORDERWIDTH"), "1.0") << n;
   EXPECT_EQ(Pic(2, 1).attr("BORDERWIDTH"), "1.0");  // the fixture's own
   EXPECT_EQ(Pic(5, 1).attr("BORDERWIDTH"), "0.0");
@@ -143,38 +145,46 @@ TEST_F(DecorTest, BorderColourComesFromThePicker) {
 
 TEST_F(DecorTest, FixedTextColourGoesToItsElement) {
   Open("Kalp");
+  ShowPage1();
   const QByteArray before = Xml();
-  placement::Cur().CurFixTxtIndex = 45;
-  Then<decor::frmColor>([](decor::frmColor& f) {
+  // A label has no window of its own: the press goes to the page under it.
+  vb::Label& label = M().ftxtPage(45);
+  const auto chooseColour = [&] {
+    RightPressThenChoose(label.Container(), label.PixelRect().center(), "mnuChangeColor");
+  };
+  Then<decor::frmColor>([this](decor::frmColor& f) {
+    EndPress();
     PickCellSoon(17);  // FF0000
     Click(f.cmdColor);
     Click(f.cmdCancel);
   });
-  shell::MainWindow().mnu("mnuChangeColor")->trigger();
+  chooseColour();
   EXPECT_EQ(Xml(), before);
   EXPECT_FALSE(Changed());
 
-  Then<decor::frmColor>([](decor::frmColor& f) {
+  Then<decor::frmColor>([this](decor::frmColor& f) {
+    EndPress();
     EXPECT_EQ(f.cmdColor->BackColor(), 0);  // every opening starts from black
     PickCellSoon(17);
     Click(f.cmdColor);
     Click(f.cmdOK);
   });
-  shell::MainWindow().mnu("mnuChangeColor")->trigger();
+  chooseColour();
   EXPECT_EQ(Page(1).children("FIXED_TEXT").at(44).attr("COLOR"), "FF0000");
-  EXPECT_EQ(M().ftxtPage(45).ForeColor(), RGB2VB("FF0000"));
+  EXPECT_EQ(label.ForeColor(), RGB2VB("FF0000"));
 
   // A label whose element is gone keeps its colour; the album is marked changed all the same.
   album::Album().AlbumSaved = true;
   Page(1).removeChild(Page(1).children("FIXED_TEXT").at(44));
-  Then<decor::frmColor>([](decor::frmColor& f) {
+  Then<decor::frmColor>([this](decor::frmColor& f) {
+    EndPress();
     PickCellSoon(22);
     Click(f.cmdColor);
     Click(f.cmdOK);
   });
-  shell::MainWindow().mnu("mnuChangeColor")->trigger();
+  chooseColour();
   EXPECT_TRUE(Changed());
-  EXPECT_EQ(M().ftxtPage(45).ForeColor(), RGB2VB("FF0000"));
+  EXPECT_EQ(label.ForeColor(), RGB2VB("FF0000"));
 }
 
 TEST_F(DecorTest, BackgroundDialogGridFollowsTheProduct) {
@@ -212,15 +222,16 @@ TEST_F(DecorTest, BackgroundDialogAppliesPictureOrColourOnOk) {
   EXPECT_EQ(Root("BACKGROUND"), "White.jpg");
   EXPECT_EQ(Page(20).attr("BACKGROUND"), "White.jpg");
 
-  album::Album().CurPage = 3;
-  Then<decor::frmBackground>([](decor::frmBackground& f) {
+  ShowPage(3);
+  Then<decor::frmBackground>([this](decor::frmBackground& f) {
+    EndPress();
     EXPECT_TRUE(f.chkAll->isVisible());
     PickCellSoon(40);  // 000000
     Click(f.cmdPaperColor);
     EXPECT_EQ(f.chkPaperColor->Value(), vb::vbChecked);
     Click(f.cmdOK);
   });
-  shell::MainWindow().mnuChangeBackground_Click();
+  RightPressThenChoose(M().frmPage(3).Widget(), QPoint(3, 3), "mnuChangeBackground");
   EXPECT_EQ(Page(3).attr("PAPERCOLOR"), "000000");
   EXPECT_EQ(Page(3).attr("BACKGROUND"), "");
   EXPECT_EQ(Page(4).attr("BACKGROUND"), "White.jpg");
@@ -232,14 +243,16 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
   WriteJpeg(dir + "narrow.jpg", 2370, 1686, Qt::blue);
   WriteJpeg(dir + "upright.jpg", 1700, 2400, Qt::blue);
   testenv::WriteFile(dir + "turned.jpg", TurnedJpeg(1686, 2371));  // shown 2371 x 1686
+  ShowPage(3);
+  ChooseNextFromPopup("mnuChangeBackground");  // the page's menu
   for (const char* refused : {"narrow.jpg", "upright.jpg"}) {
     prompts->AnswerText(dir + refused);
     prompts->AnswerMsgBox(vb::vbOK);  // the refusal
   }
   prompts->AnswerText(dir + "turned.jpg");  // taken: the picture editor opens for it
-  album::Album().CurPage = 3;
   bool handedOver = false;
   Then<decor::frmBackground>([&](decor::frmBackground& f) {
+    EndPress();
     Tick(f.chkPaperColor);
     Click(f.cmdAddBackground);
     handedOver = f.HandingOver() && !f.isVisible();
@@ -247,7 +260,7 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
   });
   const QDir library(album::GetBGPathForChange(3));
   const QStringList before = library.entryList({"*.jpg"}, QDir::Files);
-  shell::MainWindow().mnuChangeBackground_Click();
+  RightPress(M().frmPage(3).Widget(), QPoint(3, 3), "mnuChangeBackground");
   EXPECT_TRUE(handedOver);
   ASSERT_TRUE(picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible());
   EXPECT_EQ(picture::PictureProcessor().FileName(), dir + "turned.jpg");
@@ -424,14 +437,16 @@ TEST_F(DecorTest, BackgroundDialogOnTheBackOfACalendar) {
   EXPECT_EQ(Root("BACKGROUND"), "");
 
   // This page, ticked for all: the backs, from the versos folder.
-  Then<decor::frmBackground>([](decor::frmBackground& f) {
+  ShowPage(2);
+  Then<decor::frmBackground>([this](decor::frmBackground& f) {
+    EndPress();
     EXPECT_EQ(f.IkThumb2->Folder(), album::GetBGPath(2));
     EXPECT_EQ(f.chkAll->Caption(), Texts().frmBackground_chkAllVersos_Caption);
     Tick(f.chkAll);
     ClickThumb(f, "White.jpg");
     Click(f.cmdOK);
   });
-  shell::MainWindow().mnuChangeBackground_Click();
+  RightPressThenChoose(M().frmPage(2).Widget(), QPoint(3, 3), "mnuChangeBackground");
   EXPECT_EQ(Page(2).attr("BACKGROUND"), "White.jpg");
   EXPECT_EQ(Page(4).attr("BACKGROUND"), "White.jpg");
   EXPECT_EQ(Page(3).attr("BACKGROUND"), "Sea.jpg");

@@ -15,36 +15,7 @@ using namespace decortest;
 
 namespace {
 
-class ElementMenus : public DecorTest {
- protected:
-  // A real right press at `at` of an element's widget on the shown page; the pop-up menu
-  // that opens answers with the main window's menu item `item` (named by its caption).
-  void RightPressThenChoose(QWidget* element, QPoint at, const char* item) {
-    QAction* a = shell::MainWindow().mnu(item);
-    ASSERT_NE(a, nullptr) << item;
-    a->setText(item);  // the fixture's text table leaves the captions empty
-    prompts->AnswerPopup(a->text());
-    QWidget* win = element->window();
-    pressWindow_ = win->windowHandle();
-    pressAt_ = element->mapTo(win, at);
-    QTest::mousePress(pressWindow_, Qt::RightButton, {}, pressAt_);
-    EndPress();
-    const std::vector<vb::ShownPrompt> popups = prompts->Shown("Popup");
-    ASSERT_FALSE(popups.empty()) << "no menu for " << item;
-    EXPECT_EQ(popups.back().answer, a->text()) << item;
-  }
-  // The button of the press comes up. A real pop-up menu takes that release while it is
-  // open, before its command's dialog shows; the dialogs' work calls this first.
-  void EndPress() {
-    if (!pressWindow_) return;
-    QTest::mouseRelease(pressWindow_, Qt::RightButton, {}, pressAt_);
-    pressWindow_ = nullptr;
-  }
-
- private:
-  QWindow* pressWindow_ = nullptr;
-  QPoint pressAt_;
-};
+class ElementMenus : public DecorTest {};
 
 }  // namespace
 

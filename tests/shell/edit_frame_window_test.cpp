@@ -21,7 +21,6 @@
 #include "app/cls_tooltip.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
-#include "events/element_events.h"
 #include "events/picture_tips.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
@@ -95,6 +94,11 @@ class EditFrameWindow : public ::testing::Test {
   }
   void Press(vb::Control& c, Qt::MouseButton button, QPoint at = {-1, -1}) {
     QTest::mouseClick(W().windowHandle(), button, {}, On(c, at));
+    QCoreApplication::processEvents();
+  }
+  // The pointer moved over `c` with no button down, through the window.
+  void MoveOver(vb::Control& c, QPoint at = {-1, -1}) {
+    QTest::mouseMove(W().windowHandle(), On(c, at));
     QCoreApplication::processEvents();
   }
   void Click(vb::CommandButton* b) {
@@ -413,17 +417,17 @@ TEST_F(EditFrameWindow, PictureTipsAreBuiltOnEnteringABox) {
   overview::PageModel& m = M();
   oToolTip().Create(&W());  // as the main window's start-up does
   // Box 3 is empty with a border: the pixels it needs between the two texts.
-  events::frmPicPage_MouseMove(3);
+  MoveOver(m.frmPicPage[3]);
   const QString tip = oToolTip().ToolText(m.frmPicPage[3]);
   EXPECT_TRUE(tip.startsWith(Texts().frmBrenvix_DelFigure1 + " ")) << tip.toStdString();
   EXPECT_TRUE(tip.endsWith(" " + Texts().frmBrenvix_DelFigure2)) << tip.toStdString();
   EXPECT_EQ(events::Hover().HoverPicIndex, 3);
   // Box 1 holds 01.jpg (600 x 400 pixels).
-  events::frmPicPage_MouseMove(1);
+  MoveOver(m.frmPicPage[1]);
   EXPECT_TRUE(oToolTip().ToolText(m.frmPicPage[1]).contains("600x400"))
       << oToolTip().ToolText(m.frmPicPage[1]).toStdString();
   // The page surface forgets the element whose tip was built last.
-  events::frmPage_MouseMove(1);
+  MoveOver(m.frmPage[1], QPoint(3, 3));
   EXPECT_EQ(events::Hover().HoverPicIndex, 0);
 }
 
@@ -470,13 +474,15 @@ TEST_F(EditFrameWindow, FixedPictureTipsSitOnThePageOfACalendar) {
   ASSERT_EQ(fixed.size(), 37u);
   // A copy of 2000 x 400 pixels: the vertical resolution is far below the horizontal one.
   WriteJpeg(album::Album().AlbumsDir + album::Album().AlbumName + "/f.jpg", 2000, 400, Qt::gray);
-  vb::XmlNode(fixed[2]).setAttr("FILE", "f.jpg");
-  vb::XmlNode(fixed[2]).setAttr("SOURCE", "/home/u/f.jpg");
-  vb::XmlNode(fixed[1]).setAttr("FILE", "f.jpg");  // a file without its source counts as empty
+  // The month's day numbers lie over the cells from its first day on: the pointer reaches
+  // the fixed pictures of the two cells before it and of the last cells.
+  vb::XmlNode(fixed[1]).setAttr("FILE", "f.jpg");
+  vb::XmlNode(fixed[1]).setAttr("SOURCE", "/home/u/f.jpg");
+  vb::XmlNode(fixed[0]).setAttr("FILE", "f.jpg");  // a file without its source counts as empty
   const TextTable& tx = Texts();
 
   // Filled: file, pixels, printed size, the horizontal resolution alone; the tool is the page's.
-  events::fpicPage_MouseMove(3);
+  MoveOver(m.fpicPage[2]);
   const QString filled = oToolTip().ToolText(page);
   const QStringList lines = filled.split("\r\n");
   ASSERT_EQ(lines.size(), 3) << filled.toStdString();
@@ -485,24 +491,24 @@ TEST_F(EditFrameWindow, FixedPictureTipsSitOnThePageOfACalendar) {
   // The cell prints 24.8 x 19.1 mm: 2000 pixels across are 2000 / 24.8 x 25.4 = 2048 dpi
   // (the 533 dpi down the cell are not named).
   EXPECT_EQ(lines[1], "2000x400 " + tx.modGlobal_sPixels + ", 25x19 mm (2048 dpi)");
-  EXPECT_EQ(events::Hover().HoverFixPicIndex, 3);
+  EXPECT_EQ(events::Hover().HoverFixPicIndex, 2);
 
   // Empty: the needed pixels, ending in the pixels word, not in the picture box's closing text.
-  events::fpicPage_MouseMove(2);
+  MoveOver(m.fpicPage[1]);
   const QString empty = oToolTip().ToolText(page);
   EXPECT_TRUE(empty.startsWith(tx.frmBrenvix_DelFigure1 + " ")) << empty.toStdString();
   EXPECT_TRUE(empty.endsWith(" " + tx.modGlobal_sPixels)) << empty.toStdString();
 
   // A position past the page's fixed pictures leaves the page without a tool.
   Page1().removeChild(fixed[36]);
-  events::fpicPage_MouseMove(37);
+  MoveOver(m.fpicPage[37]);
   EXPECT_FALSE(oToolTip().HasToolTip(page));
 
   // Entering a picture box takes a fixed picture's tip off the page.
-  events::fpicPage_MouseMove(1);
+  MoveOver(m.fpicPage[1]);
   ASSERT_TRUE(oToolTip().HasToolTip(page));
   ASSERT_TRUE(m.frmPicPage.IsLoaded(1));
-  events::frmPicPage_MouseMove(1);
+  MoveOver(m.frmPicPage[1]);
   EXPECT_FALSE(oToolTip().HasToolTip(page));
   EXPECT_TRUE(oToolTip().HasToolTip(m.frmPicPage[1]));
   EXPECT_EQ(events::Hover().HoverFixPicIndex, 0);

@@ -13,8 +13,10 @@
 #include "common/local_webservice.h"
 #include "common/menu_bar.h"
 #include "placement/coord_panel.h"
+#include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
 #include "platform/prompts.h"
+#include "shell/shown_main_window.h"
 #include "shell_fixture.h"
 #include "wiring.h"
 
@@ -412,14 +414,31 @@ TEST_F(ShellTest, ThumbnailsToggleStoresAndRelaysThePanes) {
 
 TEST_F(ShellTest, CoordinateCommandsWriteTheAnswerAsTyped) {
   vb::ScopedScriptedPrompts p;
+  ovtest::FreshOverview();
   frmBrenvix& w = Start();
+  w.resize(1100, 760);
+  ShowPageLarge(ovtest::FixtureAlbum("TwoSidedA4"));
+  // Box 1 taken into the edit frame, whose menu holds the coordinate commands.
+  QWidget* box = ovtest::M().frmPicPage[1].Widget();
+  QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, box->mapTo(&w, box->rect().center()));
+  ASSERT_EQ(placement::picDynTag(), "PI1");
   placement::SetCoordText("txtBottom", "7,5");
-  p->AnswerText("12,5mm");
-  w.mnu("mnuChangeWidth")->trigger();
-  p->AnswerText("");
-  w.mnu("mnuChangeBottom")->trigger();
+  // A right click on the frame choosing `item` (captioned with its name here), then `answer`.
+  const auto choose = [&](const char* item, const char* answer) {
+    w.mnu(item)->setText(item);
+    p->AnswerPopup(item);
+    p->AnswerText(answer);
+    QWidget* frame = placement::Dyn().picDyn->Widget();
+    QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, frame->mapTo(&w, frame->rect().center()));
+    ASSERT_FALSE(p->Shown("Popup").empty()) << item;
+    EXPECT_EQ(p->Shown("Popup").back().answer, item);
+  };
+  p->ClearShown();
+  choose("mnuChangeWidth", "12,5mm");
+  choose("mnuChangeBottom", "");
   EXPECT_EQ(placement::CoordText("txtWidth"), "12,5mm");
   EXPECT_EQ(placement::CoordText("txtBottom"), "7,5");
+  CloseShownMainWindow();
   const auto inputs = p->Shown("InputBox");
   ASSERT_EQ(inputs.size(), 2u);
   EXPECT_EQ(inputs[0].text, Txt("frmBrenvix", "ChangetxtWidth"));
@@ -474,7 +493,7 @@ TEST_F(ShellTest, HelpAndPricePagesFollowPartnerAndLanguage) {
       EXPECT_EQ(w.mnu("mnuPrices")->text(), c.pricesCaption);
     }
     calls.clear();
-    w.mnu("mnuSite")->trigger();
+    EXPECT_TRUE(testmenu::Choose(w, "mnuHelp", {"mnuSite"})) << c.partner << c.language;
     testmenu::Choose(w, "mnuHelp", {"mnuPrices"});
     ASSERT_EQ(calls.size(), (*c.help ? 1 : 0) + (*c.prices ? 1 : 0)) << c.partner << c.language;
     if (*c.help) {
