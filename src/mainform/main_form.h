@@ -40,8 +40,8 @@ class MainForm : public QWidget {
   QLabel* lblResizeV = nullptr;              // vertical splitter
   QWidget* TabStrip1 = nullptr;      // frame of the tab strip; its client area holds picPages, picStyles
   QTabBar* TabStrip1Tabs = nullptr;  // the tabs: "tab1" album overview, "tab2" page view
-  vb::ContainerWidget* picPages = nullptr;       // page area of both tabs (pixel scale)
-  vb::ContainerWidget* picSlidePage = nullptr;   // sheet of page slots inside picPages (pixel scale)
+  vb::ContainerWidget* picPages = nullptr;      // page area of both tabs (pixel scale)
+  vb::ContainerWidget* picSlidePage = nullptr;  // sheet of page slots inside picPages (pixel scale)
   // The page view's sheet inside picPages (pixel scale): the page shown large, its zoom
   // window and bars. picSlidePage is hidden meanwhile, so that Qt does not walk every
   // page slot of the overview on each page change.
