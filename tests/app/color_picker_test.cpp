@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -98,6 +99,9 @@ class PickerTest : public ::testing::Test {
     oColorPicker().PersonalPalette({});
     oColorPicker().CancelError(false);
     oColorPicker().InitialColor(0x00AA00);
+    // The pop-up opens at the pointer: where a user's pointer would be on the caller,
+    // not where an earlier test left it.
+    QCursor::setPos(caller.mapToGlobal(QPoint(20, 20)));
   }
   void TearDown() override { EXPECT_EQ(oColorPicker().Popup(), nullptr); }
 
