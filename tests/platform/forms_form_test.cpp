@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/busy_look.h"
 #include "platform/forms/forms.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -219,12 +220,7 @@ TEST(Menus, PopupRunsTheChosenHandlerBeforeReturning) {
   EXPECT_EQ(shown[0].items, (QStringList{"Rotate", "Delete"}));
 }
 
-// The busy state and the pointer as a user sees them: "busy, wait" or "idle, normal".
-QString BusyLook() {
-  const QCursor* c = QApplication::overrideCursor();
-  const QString pointer = !c ? "normal" : c->shape() == Qt::WaitCursor ? "wait" : "other";
-  return QString(IsBusy() ? "busy, " : "idle, ") + pointer;
-}
+using testbusy::BusyLook;
 
 TEST(Busy, ScopesNestAndEachEndsOnlyWhatItBegan) {
   struct Case {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "album/album_state.h"
+#include "common/busy_look.h"
 #include "decor/frm_background.h"
 #include "platform/forms/busy.h"
 #include "platform/prompts.h"
@@ -16,11 +17,7 @@
 namespace {
 
 // "busy, wait" or "idle, normal", as the user sees it.
-QString BusyLook() {
-  const QCursor* c = QApplication::overrideCursor();
-  const QString pointer = !c ? "normal" : c->shape() == Qt::WaitCursor ? "wait" : "other";
-  return QString(vb::IsBusy() ? "busy, " : "idle, ") + pointer;
-}
+using testbusy::BusyLook;
 
 class BusyWindowTest : public ::testing::Test {
  protected:
