@@ -1,5 +1,8 @@
 #include "album/product_table.h"
 
+#include <QFileInfo>
+
+#include "album/album_rules.h"
 #include "album/album_state.h"
 #include "platform/program_folder.h"
 #include "platform/vb.h"
@@ -178,11 +181,23 @@ QString BGFolderOf(int page) {
 }
 
 QString GetBGPath(int page) {
-  return vb::DataFolder(BGFolderOf(page));
+  const QString folder = vb::ProgramFile(BGFolderOf(page));
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 QString GetBGPathForChange(int page) {
   return vb::UserDataFolder(BGFolderOf(page));
+}
+
+QStringList GetBGPaths(int page) {
+  return {vb::UserDataFolderPath(BGFolderOf(page)), GetBGPath(page)};
+}
+
+QString GetBGFile(int page, const QString& name) {
+  if (name.isEmpty() || !IsPlainFileName(name)) return {};
+  for (const QString& folder : GetBGPaths(page))
+    if (QFileInfo(folder + name).isFile()) return folder + name;
+  return {};
 }
 
 }  // namespace album

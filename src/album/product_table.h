@@ -4,6 +4,7 @@
 // binding margin.
 
 #include <QString>
+#include <QStringList>
 
 namespace album {
 
@@ -48,11 +49,16 @@ void UpdateCaption(const QString& albumPath);
 // The library folder with the backgrounds of a page, relative to the program folder: the
 // versos folder for even pages of products that have one, else the backgrounds folder.
 QString BGFolderOf(int page);
-// Absolute path (trailing "/") of that library as the user has it: the user's copy of it
-// once the user changed it, else the supplied one.
+// Absolute path (trailing "/") of that library as supplied, in the program folder.
 QString GetBGPath(int page);
-// The same library where a change is written (the user's copy, made on first use); ""
-// when it cannot be made.
+// The user's folder of that library, where the backgrounds the user adds are written
+// (made on first use); "" when it cannot be made. It holds only those.
 QString GetBGPathForChange(int page);
+// The library's folders: the user's (which may not exist) and the supplied one.
+QStringList GetBGPaths(int page);
+// The library file of a background of the page: the user's when the user's folder holds
+// the name, else the supplied one; "" when the name is not a plain file name or neither
+// folder holds it.
+QString GetBGFile(int page, const QString& name);
 
 }  // namespace album

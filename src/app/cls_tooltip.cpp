@@ -22,7 +22,10 @@ clsToolTip::clsToolTip() {
   popTimer_.setSingleShot(true);
   QObject::connect(&showTimer_, &QTimer::timeout, this, [this] {
     vb::RunHandler("clsTooltip", "Show", [this] {
-      if (hover_) ShowTipNow(hover_);
+      // A tip names what is under the pointer now: not a tool the pointer has left
+      // meanwhile, nor anything while a button is held (a drag under way).
+      if (hover_ && hover_->underMouse() && QGuiApplication::mouseButtons() == Qt::NoButton)
+        ShowTipNow(hover_);
     });
   });
   QObject::connect(&popTimer_, &QTimer::timeout, this,

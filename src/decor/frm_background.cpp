@@ -199,22 +199,26 @@ QHash<QString, QString> BackgroundCaptions(const QString& folder) {
 }
 }  // namespace
 
-QString frmBackground::ListFolder() const {
-  if (forAll_) return BackgroundsFolder();
-  return album::GetBGPath(page_);
+int frmBackground::ListPage() const {
+  return forAll_ ? 1 : page_;
 }
 
 void frmBackground::RefreshThumbs() {
   vb::Trap t("frmBackground:RefreshThumbs");
-  const QString folder = ListFolder();
-  if (!vb::FolderExists(folder)) return;
+  // The user's own backgrounds first: a name the user's folder holds is the one applied.
+  const QStringList folders = album::GetBGPaths(ListPage());
+  const QString& own = folders[0];
+  const QString& supplied = folders[1];
+  if (!vb::FolderExists(supplied) && !vb::FolderExists(own)) return;
   vb::BusyScope busy;
   vb::Trap::Quiet([&] {
     if (!IkThumb2->CacheFile().isEmpty()) IkThumb2->WriteCache();
   });
-  IkThumb2->SetFolder(folder);
-  IkThumb2->SetCacheFile(folder + QStringLiteral("thumbnail.dat"));
-  IkThumb2->SetCaptions(BackgroundCaptions(folder));
+  IkThumb2->SetFolders(own, {supplied});
+  IkThumb2->SetCacheFile(supplied + QStringLiteral("thumbnail.dat"));
+  QHash<QString, QString> captions = BackgroundCaptions(supplied);
+  captions.insert(BackgroundCaptions(own));
+  IkThumb2->SetCaptions(captions);
   vb::Trap::Quiet([&] {
     IkThumb2->ReadFolder();
     IkThumb2->MakeThumbs();
@@ -256,7 +260,9 @@ void frmBackground::mnuDeleteBackground_Click() {
   vb::Trap t("frmBackground:mnuDeleteBackground_Click");
   const QString name = IkThumb2->SelectedFile();
   if (name.isEmpty()) return;
-  const QString folder = ListFolder();
+  const QString file = album::GetBGFile(ListPage(), name);
+  if (file.isEmpty()) return;
+  const QString folder = QFileInfo(file).path() + QLatin1Char('/');
   // A supplied picture stays: every album that uses it would lose its background.
   if (!overview::IsNumberedBackground(name)) {
     vb::MsgBox(Msg("DeleteSupplied"), vb::vbInformation);

@@ -41,9 +41,10 @@ class frmBackground : public vb::Form {
   void cmdOK_Click();
   void cmdCancel_Click();
 
-  // The folder the list shows: in all-pages mode always the backgrounds folder (the
-  // folder the all-pages routines take their pictures from), else the page's folder.
-  QString ListFolder() const;
+  // The page whose library the list shows: in all-pages mode page 1, whose library is
+  // the backgrounds folder the all-pages routines take their pictures from, else the
+  // dialog's page. The list shows the supplied backgrounds and the user's own.
+  int ListPage() const;
   // True while the picture editor works on a new background for this dialog.
   bool HandingOver() const { return handingOver_; }
   // The editor is done with the hand-over: after its OK the dialog comes back for its own

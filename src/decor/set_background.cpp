@@ -1,7 +1,5 @@
 #include "decor/set_background.h"
 
-#include <QFileInfo>
-
 #include "album/album_file.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
@@ -38,11 +36,11 @@ QString NameToWrite(const QString& file, const QString& name) {
 }
 
 // The album-wide background on the template and every selected page.
-void ApplyToPages(const QString& folder, const QString& name, Pages pages, bool album) {
+void ApplyToPages(int libraryPage, const QString& name, Pages pages, bool album) {
   vb::Trap t(pages == Pages::All   ? "modGlobal:SetAllBackgrounds"
              : pages == Pages::Odd ? "modGlobal:SetAllRectoBackgrounds"
                                    : "modGlobal:SetAllVersoBackgrounds");
-  const QString file = LibraryFile(folder, name);
+  const QString file = album::GetBGFile(libraryPage, name);
   if (file.isEmpty()) return;
   const QString written = NameToWrite(file, name);
   if (written.isEmpty()) return;
@@ -79,16 +77,6 @@ void ApplyToPages(const QString& folder, const QString& name, Pages pages, bool 
 
 }  // namespace
 
-QString BackgroundsFolder() {
-  return album::GetBGPath(1);
-}
-
-QString LibraryFile(const QString& folder, const QString& name) {
-  if (name.isEmpty() || !album::IsPlainFileName(name)) return {};
-  const QString file = folder + name;
-  return QFileInfo(file).isFile() ? file : QString();
-}
-
 QString CopyIntoAlbum(const QString& libraryFile, const QString& name) {
   QByteArray bytes;  // read once, compared with each copy already in the album folder
   if (!vb::ReadFileBytes(libraryFile, bytes)) return {};
@@ -101,8 +89,7 @@ QString CopyIntoAlbum(const QString& libraryFile, const QString& name) {
         if (HoldsBytes(dir + candidate, bytes)) return candidate;
         continue;
       }
-      if (vb::FileExists(album::GetBGPath(1) + candidate) || vb::FileExists(album::GetBGPath(2) + candidate))
-        continue;
+      if (!album::GetBGFile(1, candidate).isEmpty() || !album::GetBGFile(2, candidate).isEmpty()) continue;
       target = candidate;
       break;
     }
@@ -112,20 +99,20 @@ QString CopyIntoAlbum(const QString& libraryFile, const QString& name) {
 }
 
 void SetAllBackgrounds(const QString& name) {
-  ApplyToPages(BackgroundsFolder(), name, Pages::All, true);
+  ApplyToPages(1, name, Pages::All, true);
 }
 
 void SetAllRectoBackgrounds(const QString& name) {
-  ApplyToPages(BackgroundsFolder(), name, Pages::Odd, false);
+  ApplyToPages(1, name, Pages::Odd, false);
 }
 
 void SetAllVersoBackgrounds(const QString& name) {
-  ApplyToPages(album::GetBGPath(2), name, Pages::Even, false);
+  ApplyToPages(2, name, Pages::Even, false);
 }
 
 void SetBackground(const QString& name, int page) {
   vb::Trap t("modGlobal:SetBackground");
-  const QString file = LibraryFile(album::GetBGPath(page), name);
+  const QString file = album::GetBGFile(page, name);
   if (file.isEmpty()) return;
   const QString written = NameToWrite(file, name);
   if (written.isEmpty()) return;

@@ -2,11 +2,10 @@
 // Backgrounds from the product's picture library for one page, the odd pages, the
 // even pages or every page.
 //
-// A name counts only when it is a plain file name found in the library folder the
-// routine reads; otherwise nothing is written and the pages keep what they had. A
-// numbered (user's) background is copied into the album folder; a different file of
-// that name there is never replaced: the copy takes a free number, and that name is
-// written into the album.
+// A name counts only when it is a plain file name found in the library the routine
+// reads (the user's folder of it or the supplied one); otherwise nothing is written and the pages keep what
+// they had. A numbered (user's) background is copied into the album folder; a different file of that name
+// there is never replaced: the copy takes a free number, and that name is written into the album.
 
 #include <QString>
 
@@ -21,12 +20,6 @@ void SetAllVersoBackgrounds(const QString& name);
 // One page, from that page's library folder.
 void SetBackground(const QString& name, int page);
 
-// The product's backgrounds folder in the program folder (trailing "/").
-QString BackgroundsFolder();
-
-// The library file of `name` in `folder` (trailing "/"), "" when the name is not a
-// plain file name or the file is not there.
-QString LibraryFile(const QString& folder, const QString& name);
 // Copies a numbered library background into the album folder and returns the name it
 // has there ("" when the copy failed): its own name, unless a different file of that
 // name is there, then "0<n>.jpg" with the first free n.

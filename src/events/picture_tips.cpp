@@ -126,13 +126,36 @@ QString BoxTip(int i, const char* proc) {
 
 namespace {
 
+// What a tip is built from besides its element: the picture, the element's size in
+// twips and the resolution the fit uses.
+QString TipInputs(const QString& picture, double w, double h) {
+  return picture + QLatin1Char('|') + QString::number(w) + QLatin1Char('x') + QString::number(h) +
+         QLatin1Char('|') + QString::number(picture::EffectiveDPI(settings::Run().PrintDPI));
+}
+
+QString BoxTipInputs(int i) {
+  overview::PageModel& m = overview::Model();
+  const std::vector<QString>& files = album::Plan().PicFiles;
+  if (!m.frmPicPage.IsLoaded(i) || !m.shpPicPage.IsLoaded(i) || i < 0 || size_t(i) >= files.size()) return {};
+  const vb::Frame& box = m.frmPicPage[i];
+  return TipInputs(files[size_t(i)] + QLatin1Char('|') + m.shpPicPage[i].Tag(), box.Width(), box.Height());
+}
+
+// Whether the tip of element i of a kind was built last, from what it shows now; else
+// it becomes the one built last.
+bool TipIsCurrent(int i, int16_t HoverIndexes::*own, const QString& from) {
+  HoverIndexes& h = Hover();
+  if (i == h.*own && from == h.BuiltFrom) return true;
+  h = HoverIndexes();
+  h.*own = int16_t(i);
+  h.BuiltFrom = from;
+  return false;
+}
+
 // The tip of a picture box or turned box entered by the pointer; `own` is the kind's
 // hover index, `owner` the control that carries the tool.
 void BoxEntered(int i, int16_t HoverIndexes::*own, vb::Control& (*owner)(int), const char* proc) {
-  HoverIndexes& h = Hover();
-  if (i == h.*own) return;
-  h = HoverIndexes();
-  h.*own = int16_t(i);
+  if (TipIsCurrent(i, own, BoxTipInputs(i))) return;
   vb::Trap t(proc);
   t(3, [] { RemovePageTool(); });
   const QString text = BoxTip(i, proc);
@@ -155,15 +178,17 @@ void picPageRot_MouseMove(int i) {
 }
 
 void fpicPage_MouseMove(int i) {
-  HoverIndexes& h = Hover();
-  if (i == h.HoverFixPicIndex) return;
-  h = HoverIndexes();
-  h.HoverFixPicIndex = int16_t(i);
+  overview::PageModel& m = overview::Model();
+  vb::XmlNode fixed;
+  vb::Trap::Quiet([&] { fixed = album::SlotElement("FIXED_PICTURE", i, album::kFixedPictureSlots); });
+  const bool shown = fixed && m.fpicPage.IsLoaded(i);
+  const QString from = shown ? TipInputs(fixed.attr("FILE") + QLatin1Char('|') + fixed.attr("SOURCE"),
+                                         m.fpicPage[i].Width(), m.fpicPage[i].Height())
+                             : QString();
+  if (TipIsCurrent(i, &HoverIndexes::HoverFixPicIndex, from)) return;
   vb::Trap t("frmBrenvix:fpicPage_MouseMove");
   t(3, [] { RemovePageTool(); });
-  overview::PageModel& m = overview::Model();
   const int page = album::Album().CurPage;
-  vb::XmlNode fixed;
   t(4, [&] { fixed = album::SlotElement("FIXED_PICTURE", i, album::kFixedPictureSlots); });
   if (!fixed || !m.frmPage.IsLoaded(page)) return;
   QString text;

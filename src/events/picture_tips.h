@@ -10,11 +10,14 @@
 
 namespace events {
 
-// The element whose tip was built last, per kind; 0 = none.
+// The element whose tip was built last, per kind; 0 = none; and what its tip was built
+// from (its picture and size), so that a box filled, emptied or resized under the
+// pointer gets its tip built again.
 struct HoverIndexes {
   int16_t HoverPicIndex = 0;
   int16_t HoverFixPicIndex = 0;
   int16_t HoverRotPicIndex = 0;
+  QString BuiltFrom;
 };
 HoverIndexes& Hover();
 // The area's run-time state as at start: no element hovered.

@@ -198,7 +198,7 @@ void SetAlbumBackground(BuildState& bs) {
   const QString rootBG = root.attr(QStringLiteral("BACKGROUND"));
   t(11, [&] {
     if (!rootBG.isEmpty()) {
-      const QString path = ResolveBackground(root, album::GetBGPath(1), albumFolder, defaultBG);
+      const QString path = ResolveBackground(root, album::GetBGPaths(1), albumFolder, defaultBG);
       if (!path.isEmpty()) {
         const QImage img = Miniature(LoadMiniatures({{path, framePx}})[0], framePx);
         if (!img.isNull()) m.picThumbBG = img;
@@ -245,7 +245,7 @@ void DecodePictures(BuildState& bs) {
     PageBackground bg;
     t(701, [&] {
       if (page.attr(QStringLiteral("BACKGROUND")).isEmpty()) return;
-      bg.path = ResolveBackground(page, album::GetBGPath(p), albumFolder, defaultBG);
+      bg.path = ResolveBackground(page, album::GetBGPaths(p), albumFolder, defaultBG);
       bg.name = page.attr(QStringLiteral("BACKGROUND"));
       if (!bg.path.isEmpty() && !bgSeen.contains(bg.path)) {
         bgSeen.insert(bg.path);

@@ -50,13 +50,14 @@ void ApplyPictureDefaults(vb::XmlNode picture) {
   Default(picture, "BORDERWIDTH", QStringLiteral("0.0"));
 }
 
-QString ResolveBackground(vb::XmlNode element, const QString& libraryFolder, const QString& albumFolder,
+QString ResolveBackground(vb::XmlNode element, const QStringList& libraryFolders, const QString& albumFolder,
                           const QString& defaultName) {
   const QString attr = QStringLiteral("BACKGROUND");
   auto find = [&](const QString& name) -> QString {
     if (!album::IsPlainFileName(name)) return {};
     if (!albumFolder.isEmpty() && vb::FileExists(albumFolder + name)) return albumFolder + name;
-    if (vb::FileExists(libraryFolder + name)) return libraryFolder + name;
+    for (const QString& library : libraryFolders)
+      if (vb::FileExists(library + name)) return library + name;
     return {};
   };
   QString name = element.attr(attr);

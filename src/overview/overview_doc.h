@@ -4,6 +4,7 @@
 // file look-up.
 
 #include <QString>
+#include <QStringList>
 
 #include "overview/album_check.h"
 #include "platform/xml_doc.h"
@@ -26,10 +27,10 @@ void ApplyTextDefaults(vb::XmlNode text, const TextDefaults& defaults);
 void ApplyPictureDefaults(vb::XmlNode picture);
 
 // The background named by element's BACKGROUND: when the file is in neither the
-// library folder nor the album folder the attribute becomes defaultName; returns the
-// file to load (album folder first), "" when there is none. Both folders end in "/".
-// A name that is not a plain file name counts as missing.
-QString ResolveBackground(vb::XmlNode element, const QString& libraryFolder, const QString& albumFolder,
+// library folders (the user's, then the supplied one) nor the album folder the attribute
+// becomes defaultName; returns the file to load (album folder first), "" when there is
+// none. Every folder ends in "/". A name that is not a plain file name counts as missing.
+QString ResolveBackground(vb::XmlNode element, const QStringList& libraryFolders, const QString& albumFolder,
                           const QString& defaultName);
 
 }  // namespace overview

@@ -192,8 +192,7 @@ QString BackgroundFile(int page, const QString& name) {
     const QString own = st.AlbumsDir + st.AlbumName + "/" + name;
     if (QFileInfo::exists(own)) return own;
   }
-  const QString lib = album::GetBGPath(page) + name;
-  return QFileInfo::exists(lib) ? lib : QString();
+  return album::GetBGFile(page, name);
 }
 
 // The page's background at `size` pixels: its own picture, its paper colour, the

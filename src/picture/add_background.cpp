@@ -38,12 +38,12 @@ QString AddBackground(const QImage& picture, int page) {
   const album::ProductSpecs& p = album::Product();
   int n = 0;
   t(2, [&] {
-    const QString bg = vb::DataFolder(p.BGFolder);
-    const QString verso = p.VersoFolder.isEmpty() ? QString() : vb::DataFolder(p.VersoFolder);
+    // Free in both libraries, the user's folders and the supplied ones.
     n = FreeBackgroundNumber([&](const QString& name) {
-      return QFileInfo::exists(bg + name) || (!verso.isEmpty() && QFileInfo::exists(verso + name));
+      return QFileInfo::exists(vb::DataFile(p.BGFolder + name)) ||
+             (!p.VersoFolder.isEmpty() && QFileInfo::exists(vb::DataFile(p.VersoFolder + name)));
     });
-    if (n == 0) vb::RaiseAbout(vb::ErrOverflow, bg);
+    if (n == 0) vb::RaiseAbout(vb::ErrOverflow, p.BGFolder);
   });
   if (n == 0) return {};
   const settings::RunSettings& s = settings::Run();

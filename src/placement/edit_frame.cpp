@@ -8,6 +8,7 @@
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
+#include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
@@ -284,15 +285,22 @@ void WriteGeometry(int i, int perPage, const QString& name, const UnitRect& g, i
   vb::XmlNode c = album::SlotElement(name, i, perPage);
   if (!c) return;
   const int page = album::PageOfSlot(i, perPage);
-  auto put = [&](const char* a, int units, bool unmoved) {
-    const QString key = QString::fromLatin1(a);
-    c.setAttr(key, unmoved ? album::KeepUnmoved(units, c.attr(key), page) : units);
+  const auto kept = [&](const char* a, int units, bool unmoved) {
+    return unmoved ? album::KeepUnmoved(units, c.attr(QString::fromLatin1(a)), page) : units;
+  };
+  const auto put = [&](const char* a, int units, bool unmoved) {
+    c.setAttr(QString::fromLatin1(a), kept(a, units, unmoved));
   };
   const bool sameWidth = now.width() == taken.width(), sameHeight = now.height() == taken.height();
-  put("LEFT", g.left, now.left() == taken.left());
-  put("TOP", g.top, now.top() == taken.top());
-  put("WIDTH", g.width, sameWidth);
-  put("HEIGHT", g.height, sameHeight);
+  const int width = kept("WIDTH", g.width, sameWidth), height = kept("HEIGHT", g.height, sameHeight);
+  // A kept size beside a converted edge stays in the page as the frame does.
+  const album::ProductSpecs& pr = album::Product();
+  c.setAttr(QStringLiteral("LEFT"),
+            InPageStart(kept("LEFT", g.left, now.left() == taken.left()), width, pr.PageWidthUnits));
+  c.setAttr(QStringLiteral("TOP"),
+            InPageStart(kept("TOP", g.top, now.top() == taken.top()), height, pr.PageHeightUnits));
+  c.setAttr(QStringLiteral("WIDTH"), width);
+  c.setAttr(QStringLiteral("HEIGHT"), height);
   if (w2 != 0 && h2 != 0) {
     // The unturned size is solved from both sides of the frame.
     put("WIDTH2", w2, sameWidth && sameHeight);
@@ -315,7 +323,10 @@ void TP_Update(QString sTag) {
   vb::BusyScope busy;
   const QString kind = sTag.left(2);
   vb::ContainerWidget* page = f.Container();
-  const int L = R(f.Left()), T = R(f.Top()), W = R(f.Width()), H = R(f.Height());
+  // The controls go back at whole twips, with their far edges rounded as their near
+  // ones; the page units come from the frame as kept in the page.
+  const double fl = f.Left(), ft = f.Top(), fw = f.Width(), fh = f.Height();
+  const int L = R(fl), T = R(ft), W = R(fl + fw) - L, H = R(ft + fh) - T;
   const QRect nowPx = f.PixelRect();
   std::optional<UnitRect> geo;
   int w2 = 0, h2 = 0;
@@ -364,7 +375,7 @@ void TP_Update(QString sTag) {
         shp.Width(std::max(0.0, box.Width() - shp.BorderWidth() * px + px * vs.ZoomFactor));
         shp.Height(std::max(0.0, box.Height() - shp.BorderWidth() * py + py * vs.ZoomFactor));
       }
-      geo = CommitUnits(L, T, W, H, vs.fResz, vs.ZoomFactor, bw, int(px), int(py));
+      geo = CommitUnits(fl, ft, fw, fh, vs.fResz, vs.ZoomFactor, bw, int(px), int(py));
     });
   } else if (kind == "RP") {
     t(12, [&] {
@@ -375,8 +386,7 @@ void TP_Update(QString sTag) {
       rot.Visible(true);
       rot.ZOrder(0);
       const vb::PictureBox& pic = m.picPageRot[i];
-      geo = CommitUnits(rot.Left() + pic.Left(), rot.Top() + pic.Top(), pic.Width(), pic.Height(), vs.fResz,
-                        vs.ZoomFactor);
+      geo = CommitUnits(fl + pic.Left(), ft + pic.Top(), pic.Width(), pic.Height(), vs.fResz, vs.ZoomFactor);
       const int bw = BorderOf(i);
       if (const auto inner =
               CommitUnits(0, 0, box.Width() - 2.0 * bw * vb::TwipsPerPixelX,
@@ -387,7 +397,9 @@ void TP_Update(QString sTag) {
     });
   }
   t(5, [&] {
+    // The frame lets the element go: its panel goes with it.
     f.Visible(false);
+    d.frmCoord->Visible(false);
     f.Tag(QString());
     Edit().InfoPicIndex = 0;
     f.BackColor(0xFFFFFF);

@@ -41,9 +41,18 @@ std::optional<UnitRect> CommitUnits(double left, double top, double width, doubl
   if (fResz == 0 || zoomFactor == 0) return std::nullopt;
   const double scale = double(fResz) * double(zoomFactor);
   const auto u = [&](double v) { return int(album::TwipsToUnitsAt(v, scale)); };
-  const double bx = double(borderPx) * tppx, by = double(borderPx) * tppy;
-  if (borderPx > 0) return UnitRect{u(left + bx), u(top + by), u(width - 2 * bx), u(height - 2 * by)};
-  return UnitRect{u(left), u(top), u(width), u(height)};
+  const double bx = borderPx > 0 ? double(borderPx) * tppx : 0,
+               by = borderPx > 0 ? double(borderPx) * tppy : 0;
+  // Both edges are rounded, and the size is what lies between them: an edge on the
+  // page's edge is stored on it, whatever the rounding of the other.
+  const int l = u(left + bx), t = u(top + by);
+  return UnitRect{l, t, u(left + width - bx) - l, u(top + height - by) - t};
+}
+
+int InPageStart(int start, int size, int page) {
+  if (page <= 0) return start;
+  start = std::min(start, page - size);
+  return size <= page ? std::max(start, 0) : start;
 }
 
 double SnapToStep(double v, int step) {

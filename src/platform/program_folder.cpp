@@ -77,38 +77,14 @@ QString DataFile(const QString& relative) {
   return ProgramFile(relative);
 }
 
-QString DataFolder(const QString& relativeFolder) {
-  QString user = Joined(UserDataPath(), relativeFolder);
-  if (!user.endsWith('/')) user += '/';
-  if (QFileInfo(user).isDir()) return user;
-  QString supplied = ProgramFile(relativeFolder);
-  return supplied.endsWith('/') ? supplied : supplied + '/';
+QString UserDataFolderPath(const QString& relativeFolder) {
+  const QString user = Joined(UserDataPath(), relativeFolder);
+  return user.endsWith('/') ? user : user + '/';
 }
 
 QString UserDataFolder(const QString& relativeFolder) {
-  QString user = Joined(UserDataPath(), relativeFolder);
-  if (!user.endsWith('/')) user += '/';
-  if (QFileInfo(user).isDir()) return user;
-  // Seeded in a folder of its own that takes the final name only when complete, so an
-  // interrupted copy is never taken for the library.
-  const QString partial = QDir::cleanPath(user) + ".partial";
-  QDir(partial).removeRecursively();
-  if (!QDir().mkpath(partial)) return {};
-  const QDir supplied(ProgramFile(relativeFolder));
-  for (const QString& n : supplied.entryList(QDir::Files)) {
-    if (n == QLatin1String("thumbnail.dat")) continue;  // a cache, made again for the new folder
-    if (!QFile::copy(supplied.filePath(n), partial + '/' + n)) {
-      QDir(partial).removeRecursively();
-      return {};
-    }
-    QFile::setPermissions(partial + '/' + n,
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-  }
-  if (!QDir().rename(partial, QDir::cleanPath(user))) {
-    QDir(partial).removeRecursively();
-    return {};
-  }
-  return user;
+  const QString user = UserDataFolderPath(relativeFolder);
+  return QDir().mkpath(user) ? user : QString();
 }
 
 }  // namespace vb

@@ -29,12 +29,11 @@ QString UserDataFile(const QString& relative);
 // A supplied file as the user has it: the user's copy when there is one, else the
 // program folder's (which may not exist either).
 QString DataFile(const QString& relative);
-// A supplied folder as the user has it (trailing separator): the user's folder of that
-// name when there is one, else the program folder's.
-QString DataFolder(const QString& relativeFolder);
-// The user's folder of a supplied folder (trailing separator), for a change: made on first
-// use as a copy of the supplied folder's files, so the user then changes a whole library.
-// "" when it cannot be made.
+// The user's folder of a supplied folder (trailing separator), whether or not it exists.
+QString UserDataFolderPath(const QString& relativeFolder);
+// The user's folder of a supplied folder (trailing separator), made when missing, for what
+// the user adds to that folder: it holds only that, beside the supplied files, which stay
+// in the program folder. "" when it cannot be made.
 QString UserDataFolder(const QString& relativeFolder);
 
 }  // namespace vb

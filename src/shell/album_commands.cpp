@@ -1,5 +1,7 @@
 #include "shell/album_commands.h"
 
+#include <functional>
+
 #include "album/album_create.h"
 #include "album/album_file.h"
 #include "album/album_pages.h"
@@ -10,6 +12,8 @@
 #include "decor/frm_background.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
+#include "pageview/page_view.h"
+#include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
@@ -102,9 +106,9 @@ void MakeNewAlbum(const QString& name) {
   t(15, [&] { decor::ShowBackground(true); });
 }
 
-void ShowPagesAdded(const album::PagesOutcome& added) {
+// The overview's part of pages added: their slots, styles and holes.
+static void ShowPagesAddedInOverview(const album::PagesOutcome& added) {
   vb::Trap t("frmBrenvix:AddPages");
-  vb::BusyScope busy;
   const album::ProductSpecs& product = album::Product();
   const int styles = styles::Styles().StyleCount;
   const QString word = Texts().modGlobal_sPage;
@@ -131,15 +135,45 @@ void ShowPagesAdded(const album::PagesOutcome& added) {
   mainform::SetPageTabCaption(QString());
 }
 
-void ShowPagesRemoved(const album::PagesOutcome& removed) {
-  if (!removed.any()) return;
+// The overview's part of pages removed; the current page stays inside the album.
+static void ShowPagesRemovedInOverview(const album::PagesOutcome& removed) {
   vb::Trap t("frmBrenvix:DeletePages");
-  vb::BusyScope busy;
   t(4, [&] { overview::UnloadPageControls(removed.first, removed.last); });
   t(7, [&] { album::Product().PageCount = overview::PageSlotCount(); });
   t(8, [&] { album::Plan().ReDimPicFiles(album::Product().PageCount * album::PicSlots()); });
   t(9, [&] { ArrangeShownPages(); });
   mainform::SetPageTabCaption(QString());
+  const int count = album::Product().PageCount;
+  if (album::Album().CurPage > count) {
+    album::SetCurPage(count);
+    overview::SelectPageSlot(count);
+  }
+}
+
+// Pages added or removed while a page is shown large: the page goes back to its slot
+// for the change, and then the page view shows the current page as a switch to it does.
+static void WithPageViewAside(const std::function<void()>& change) {
+  const int shown = album::PageShownLarge();
+  if (shown != 0) {
+    placement::CommitHeld();
+    pageview::SetTab1(shown);
+  }
+  change();
+  if (shown == 0) return;
+  const int page = album::Album().CurPage;
+  overview::SelectPageSlot(page);
+  pageview::SetTab2(page);
+}
+
+void ShowPagesAdded(const album::PagesOutcome& added) {
+  vb::BusyScope busy;
+  WithPageViewAside([&] { ShowPagesAddedInOverview(added); });
+}
+
+void ShowPagesRemoved(const album::PagesOutcome& removed) {
+  if (!removed.any()) return;
+  vb::BusyScope busy;
+  WithPageViewAside([&] { ShowPagesRemovedInOverview(removed); });
 }
 
 }  // namespace shell

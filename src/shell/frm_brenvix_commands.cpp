@@ -96,16 +96,7 @@ void frmBrenvix::mnuChangePages_Click() {
     if (!pt.contains("A4") && !pt.contains("A5") && album::Product().AlbumFormat != "LUX") return;
     const wizard::PagesChange change = wizard::ShowPages();
     if (change.added.any()) ShowPagesAdded(change.added);
-    if (change.removed.any()) {
-      ShowPagesRemoved(change.removed);
-      // The current page stays inside the album.
-      album::AlbumState& st = album::Album();
-      const int count = album::Product().PageCount;
-      if (st.CurPage > count) {
-        st.CurPage = count;
-        overview::SelectPageSlot(count);
-      }
-    }
+    if (change.removed.any()) ShowPagesRemoved(change.removed);
   });
 }
 

@@ -37,6 +37,13 @@ void frmQuickstart::Form_Load() {
   t(4, [&] { WebBrowser1->setSource(QUrl::fromLocalFile(vb::ProgramFile("Quickstart/step1.html"))); });
 }
 
+void frmQuickstart::Form_KeyDown(int& KeyCode, int) {
+  // The guide has no buttons: Escape closes it as its close box does.
+  if (KeyCode != vb::vbKeyEscape) return;
+  KeyCode = 0;
+  close();
+}
+
 frmQuickstart* QuickstartWindow() {
   return Ref().IfLoaded();
 }

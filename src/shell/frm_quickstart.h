@@ -12,6 +12,7 @@ class frmQuickstart : public vb::Form {
   frmQuickstart();
   QTextBrowser* WebBrowser1 = nullptr;
   void Form_Load() override;
+  void Form_KeyDown(int& KeyCode, int Shift) override;
 };
 
 frmQuickstart* QuickstartWindow();

@@ -36,6 +36,9 @@ TEST(DesktopEntry, IsTheRunningProgramsAndSpeaksEachInterfaceLanguage) {
        "Créez des albums photo, calendriers, cartes et posters avec vos propres photos et commandez-les"},
       {"Icon", "album-studio"},
       {"Exec", "albumstudio"},
+      // The window's class on X11 is the program's name (the executable's, as Exec runs
+      // it): the entry that names it is the running window's.
+      {"StartupWMClass", "albumstudio"},
   };
   for (auto it = expected.begin(); it != expected.end(); ++it)
     EXPECT_EQ(keys.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();

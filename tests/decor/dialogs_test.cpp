@@ -282,7 +282,7 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
 }
 
 TEST_F(DecorTest, AddYourOwnAsksForAPictureAndAnAddedBackgroundGoesByName) {
-  const QString own = album::GetBGPath(1) + "01.jpg";
+  const QString own = album::GetBGPathForChange(1) + "01.jpg";  // the user's folder
   WriteJpeg(own, 64, 48, Qt::green);
   QString added, supplied;
   Then<decor::frmBackground>([&](decor::frmBackground& f) {
@@ -314,9 +314,34 @@ TEST_F(DecorTest, HandedOverBackgroundDialogClosesWhenItsAlbumWentAway) {
   EXPECT_EQ(prompts->Shown("Modal").size(), 1u);
 }
 
+// One background of the user's own: the user's folder holds it alone, and the dialog
+// lists it with the supplied ones.
+TEST_F(DecorTest, AnAddedBackgroundIsAloneInTheUsersFolderAndListedWithTheSuppliedOnes) {
+  QDir(album::GetBGPathForChange(1)).removeRecursively();  // nothing of another test's
+  const album::ProductSpecs& pr = album::Product();
+  const QString file = testenv::NewDir("own4") + "/page.jpg";
+  WriteJpeg(file, pr.PrintWidthMM * 10, pr.PrintHeightMM * 10, Qt::darkCyan);  // the page's shape
+  prompts->AnswerText(file);
+  Then<decor::frmBackground>([](decor::frmBackground& f) { Click(f.cmdAddBackground); });
+  QStringList listed;
+  Then<decor::frmBackground>([&](decor::frmBackground& f) {
+    for (int i = 1; i <= f.IkThumb2->Count(); ++i) listed << f.IkThumb2->FileAt(i);
+    Click(f.cmdCancel);
+  });
+  ChoosePageMenu("mnuChangeBackgrounds");
+  ASSERT_TRUE(picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible());
+  Click(picture::PictureProcessor().cmdOK);  // stored: the dialog comes back
+  EXPECT_TRUE(QTest::qWaitFor([] { return decor::BackgroundDialog() == nullptr; }));
+  EXPECT_EQ(QDir(album::GetBGPathForChange(1)).entryList(QDir::Files), QStringList{"01.jpg"});
+  EXPECT_EQ(listed, (QStringList{"01.jpg", "Sea.jpg", "White.jpg"}));
+  EXPECT_EQ(QDir(album::GetBGPath(1)).entryList({"*.jpg"}, QDir::Files),
+            (QStringList{"Sea.jpg", "White.jpg"}));
+  QDir(album::GetBGPathForChange(1)).removeRecursively();
+}
+
 TEST_F(DecorTest, OnlyAddedBackgroundsCanBeDeleted) {
-  const QString lib = album::GetBGPath(1);
-  WriteJpeg(lib + "07.jpg", 64, 48, Qt::green);
+  const QString lib = album::GetBGPath(1), own = album::GetBGPathForChange(1);
+  WriteJpeg(own + "07.jpg", 64, 48, Qt::green);
   auto deleteThumb = [&](const QString& file) {
     Then<decor::frmBackground>([&](decor::frmBackground& f) {
       prompts->AnswerText("popup:" + Texts().frmBackground_mnuDeleteBackground_Caption);
@@ -329,7 +354,7 @@ TEST_F(DecorTest, OnlyAddedBackgroundsCanBeDeleted) {
   deleteThumb("White.jpg");
   EXPECT_TRUE(QFileInfo::exists(lib + "White.jpg"));
   deleteThumb("07.jpg");
-  EXPECT_FALSE(QFileInfo::exists(lib + "07.jpg"));
+  EXPECT_FALSE(QFileInfo::exists(own + "07.jpg"));
   QStringList boxes;
   for (const vb::ShownPrompt& s : prompts->Shown("MsgBox")) boxes << s.text;
   ASSERT_EQ(boxes.size(), 2);
@@ -400,6 +425,7 @@ QStringList Snapshot(const QString& folder) {
 
 TEST_F(DecorTest, ReadOnlyProgramFolderTakesAddedBackgroundsAndUserStylesInTheUsersFolder) {
   const QString user = testenv::Root() + "/data/album-studio/";
+  QDir(user + "Backgrounds").removeRecursively();  // nothing of another test's
   const QStringList before = Snapshot(vb::AppPath());
   {
     ReadOnlyMount ro(vb::AppPath());
@@ -415,10 +441,18 @@ TEST_F(DecorTest, ReadOnlyProgramFolderTakesAddedBackgroundsAndUserStylesInTheUs
     QTRY_VERIFY(testenv::ReadFile(user + "Styles2.xml").contains("TYPE=\"A4\""));
   }
   EXPECT_EQ(Snapshot(vb::AppPath()), before);
-  // The user's copy of the library holds the supplied pictures and the new one.
-  EXPECT_TRUE(QFileInfo::exists(user + "Backgrounds/A4/White.jpg"));
-  EXPECT_TRUE(QFileInfo::exists(user + "Backgrounds/A4/01.jpg"));
-  EXPECT_EQ(album::GetBGPath(1), user + "Backgrounds/A4/");
+  // The user's folder holds the new background alone; the dialog lists it with the
+  // supplied ones.
+  EXPECT_EQ(QDir(user + "Backgrounds/A4").entryList(QDir::Files), QStringList{"01.jpg"});
+  QStringList listed;
+  Then<decor::frmBackground>([&](decor::frmBackground& f) {
+    for (int i = 1; i <= f.IkThumb2->Count(); ++i) listed << f.IkThumb2->FileAt(i);
+    Click(f.cmdCancel);
+  });
+  ChoosePageMenu("mnuChangeBackgrounds");
+  EXPECT_TRUE(listed.contains("01.jpg")) << listed.join(", ").toStdString();
+  EXPECT_TRUE(listed.contains("White.jpg")) << listed.join(", ").toStdString();
+  EXPECT_EQ(listed.count("01.jpg"), 1);
   EXPECT_TRUE(prompts->Shown("MsgBox").empty());
 }
 
@@ -427,7 +461,7 @@ TEST_F(DecorTest, BackgroundDialogOnTheBackOfACalendar) {
   album::Album().CurPage = 2;
   // All pages: the backgrounds folder, where the all-pages routine takes its picture.
   Then<decor::frmBackground>([](decor::frmBackground& f) {
-    EXPECT_EQ(f.IkThumb2->Folder(), decor::BackgroundsFolder());
+    EXPECT_EQ(f.IkThumb2->CacheFile(), album::GetBGPath(1) + "thumbnail.dat");
     ClickThumb(f, "Sea.jpg");
     Click(f.cmdOK);
   });
@@ -440,7 +474,7 @@ TEST_F(DecorTest, BackgroundDialogOnTheBackOfACalendar) {
   ShowPage(2);
   Then<decor::frmBackground>([this](decor::frmBackground& f) {
     EndPress();
-    EXPECT_EQ(f.IkThumb2->Folder(), album::GetBGPath(2));
+    EXPECT_EQ(f.IkThumb2->CacheFile(), album::GetBGPath(2) + "thumbnail.dat");
     EXPECT_EQ(f.chkAll->Caption(), Texts().frmBackground_chkAllVersos_Caption);
     Tick(f.chkAll);
     ClickThumb(f, "White.jpg");

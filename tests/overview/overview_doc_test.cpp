@@ -35,9 +35,10 @@ TEST(OverviewDoc, TextAndPictureDefaultsFillMissingAndEmptyOnly) {
 }
 
 TEST(OverviewDoc, BackgroundLookUpAndDefault) {
-  const QString lib = testenv::NewDir("lib") + "/";
+  const QString lib = testenv::NewDir("lib") + "/", own = testenv::NewDir("own") + "/";
   const QString albumDir = testenv::NewDir("album") + "/";
   testenv::WriteFile(lib + "White.jpg", "x");
+  testenv::WriteFile(own + "01.jpg", "x");  // the user's own, beside the supplied ones
   testenv::WriteFile(lib + "Sea.jpg", "x");
   testenv::WriteFile(albumDir + "12.jpg", "x");
   testenv::WriteFile(albumDir + "Sea.jpg", "y");
@@ -49,19 +50,20 @@ TEST(OverviewDoc, BackgroundLookUpAndDefault) {
       {"Sea.jpg", "Sea.jpg", albumDir + "Sea.jpg"},  // album folder first
       {"12.jpg", "12.jpg", albumDir + "12.jpg"},
       {"Gone.jpg", "White.jpg", lib + "White.jpg"},
+      {"01.jpg", "01.jpg", own + "01.jpg"},
       {"../lib/Sea.jpg", "White.jpg", lib + "White.jpg"},  // not a plain name
       {"", "", ""},
   };
   for (const auto& c : cases) {
     vb::XmlDoc doc;
     doc.createRoot("PAGE").setAttr("BACKGROUND", QString(c.bg));
-    EXPECT_EQ(ResolveBackground(doc.root(), lib, albumDir, "White.jpg"), c.loaded) << c.bg;
+    EXPECT_EQ(ResolveBackground(doc.root(), {own, lib}, albumDir, "White.jpg"), c.loaded) << c.bg;
     EXPECT_EQ(doc.root().attr("BACKGROUND"), c.after) << c.bg;
   }
   // Default missing too: the name is still replaced, nothing is loaded.
   vb::XmlDoc doc;
   doc.createRoot("PAGE").setAttr("BACKGROUND", "Gone.jpg");
-  EXPECT_EQ(ResolveBackground(doc.root(), albumDir, "", "White.jpg"), "");
+  EXPECT_EQ(ResolveBackground(doc.root(), {albumDir}, "", "White.jpg"), "");
   EXPECT_EQ(doc.root().attr("BACKGROUND"), "White.jpg");
 }
 

@@ -42,6 +42,48 @@ TEST(CommitUnits, HalvesGoToEvenAndBordersAreLeftOut) {
   EXPECT_THROW(CommitUnits(70000, 0, 100, 100, 1, 1), vb::VbError);
 }
 
+// An edge kept on the page's edge is stored on it. A page 7886 x 5620 units shown at
+// 1.37459 twips a unit (2.74918 at zoom 2) is 10840.017 x 7725.196 twips: a frame kept at
+// its right or bottom edge ends on unit 7886 or 5620, its size being what lies between
+// its rounded edges.
+TEST(CommitUnits, FarEdgesAreRoundedSoAnEdgeOnThePagesEdgeStaysOnIt) {
+  struct Case {
+    double left, top, width, height;
+    float zoom;
+    int border;
+    UnitRect want;
+  } cases[] = {
+      {6835.017, 4725.196, 4005, 3000, 1, 0, {4972, 3438, 2914, 2182}},
+      {7840.517, 4725.196, 2999.5, 3000, 1, 0, {5704, 3438, 2182, 2182}},
+      {17675.034, 12450.392, 4005, 3000, 2, 0, {6429, 4529, 1457, 1091}},
+      // A bordered box is stored inside its border of 2 pixels (30 twips).
+      {6835.017, 4725.196, 4005, 3000, 1, 2, {4994, 3459, 2870, 2139}},
+  };
+  for (const Case& c : cases) {
+    const UnitRect r = *CommitUnits(c.left, c.top, c.width, c.height, 1.37459f, c.zoom, c.border);
+    EXPECT_EQ(r, c.want) << c.left << " zoom " << c.zoom << " border " << c.border;
+    if (c.border == 0) {
+      EXPECT_EQ(r.left + r.width, 7886) << c.left;
+      EXPECT_EQ(r.top + r.height, 5620) << c.top;
+    }
+  }
+}
+
+// A kept (unmoved) size beside a converted edge: the stored start keeps the element in
+// its page as the frame was kept, on a page 7886 units across.
+TEST(InPageStart, AnElementKeptInThePageIsStoredInsideIt) {
+  struct Case {
+    int start, size, want;
+  } cases[] = {
+      {4972, 2916, 4970},                              // would end on 7888, 2 past the page
+      {4970, 2916, 4970}, {0, 2916, 0}, {-1, 100, 0},  // a start before the page
+      {-100, 8000, -114},                              // larger than the page: its far edge on the page's
+      {-120, 8000, -120},  // larger, its far edge inside the page's (a text kept off the edge)
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(InPageStart(c.start, c.size, 7886), c.want) << c.start << " " << c.size;
+}
+
 TEST(Snap, GridRoundingHalvesToEven) {
   EXPECT_EQ(SnapToStep(1130, 150), 1200);
   EXPECT_EQ(SnapToStep(1125, 150), 1200);

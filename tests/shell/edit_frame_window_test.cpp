@@ -2,7 +2,7 @@
 // double-click, dragging it, sizing it by a corner with the ratio kept and by an edge on
 // the grid, and the commit into the album; the stacking order of picture boxes, new
 // boxes, the commit before a save prompt, arrow nudges at every zoom and the coordinate
-// panel of a small box.
+// panel of a small box, and the panel going with the frame.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 #include "album/album_file.h"
 #include "album/page_plan.h"
@@ -353,6 +354,46 @@ TEST_F(EditFrameWindow, CommitOfTextsAndTurnedBoxes) {
   EXPECT_NE(turned.attr("WIDTH2"), "1");
   EXPECT_FALSE(turned.attr("TRANSLATION_X").isEmpty());
   EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+}
+
+// The coordinate panel leaves with the frame on every road that commits the held box,
+// and stays gone through a trip to the overview and back.
+TEST_F(EditFrameWindow, ThePanelLeavesWithTheFrameWhateverCommitsTheBox) {
+  pageview::ViewControls& c = pageview::Controls();
+  QTabBar* tabs = W().TabStrip1Tabs;
+  const auto tab = [&](int i) {
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+    QCoreApplication::processEvents();
+  };
+  struct Road {
+    const char* name;
+    int zoomSteps;
+    std::vector<vb::CommandButton*> presses;
+  } roads[] = {
+      {"zoom 1 to 2", 0, {c.cmdZoomIn}},
+      {"zoom 2 to 4", 1, {c.cmdZoomIn}},
+      {"zoom 2 to 1", 1, {c.cmdZoomOut}},
+      {"Next then Previous", 0, {c.cmdNext, c.cmdPrevious}},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.name);
+    tab(0);
+    tab(1);
+    for (int i = 0; i < r.zoomSteps; ++i) Click(c.cmdZoomIn);
+    DoubleClick(M().frmPicPage[1], QPoint(10, 10));
+    ASSERT_EQ(placement::picDynTag(), "PI1");
+    placement::EditFrame& d = placement::Dyn();
+    ASSERT_TRUE(d.frmCoord->isVisible());
+    for (vb::CommandButton* b : r.presses) Click(b);
+    EXPECT_EQ(album::Album().CurPage, 1);
+    EXPECT_EQ(placement::picDynTag(), "");
+    EXPECT_FALSE(d.picDyn->isVisible());
+    EXPECT_FALSE(d.frmCoord->isVisible());
+    tab(0);
+    EXPECT_FALSE(d.frmCoord->isVisible());
+    tab(1);
+    EXPECT_FALSE(d.frmCoord->isVisible());
+  }
 }
 
 TEST_F(EditFrameWindow, UnloadingThePagesLeavesNothingHeld) {

@@ -1,5 +1,6 @@
 // Escape in a window that has a Cancel or Close button does what that button does, and
-// in the about box what its close box does: a real key press on the shown window.
+// in the about box and the quick start guide what their close box does: a real key press on
+// the shown window.
 
 #include <QAction>
 #include <QCheckBox>
@@ -66,6 +67,7 @@ TEST_F(EscapeTest, EscapeClosesTheWindowAsItsCancelDoesAndChangesNothing) {
       {"frmWizard", menu(&shell::frmBrenvix::mnuWizard_Click), none, asIs},
       {"frmOrderInternet", menu(&shell::frmBrenvix::mnuOrderInternet_Click), none, asIs},
       {"frmOrderCD", menu(&shell::frmBrenvix::mnuOrderCD_Click), none, asIs},
+      {"frmQuickstart", menu(&shell::frmBrenvix::mnuQuickstart_Click), none, asIs},
       // The colour of a calendar's fixed text.
       {"frmColor", [] { shell::MainWindow().mnu("mnuChangeColor")->trigger(); }, none,
        [] {

@@ -1,10 +1,12 @@
 // The page view through the shown main window: the page tab, the zoom buttons, the
-// refit after a resize, and the way back to the overview.
+// refit after a resize, the way back to the overview, and pages added or removed while
+// a page is shown.
 #include <gtest/gtest.h>
 
 #include <QTabBar>
 #include <QTest>
 
+#include <functional>
 #include <map>
 
 #include "album/album_file.h"
@@ -18,6 +20,7 @@
 #include "shell/frm_brenvix.h"
 #include "shell/shell_state.h"
 #include "shell/shown_main_window.h"
+#include "wizard/frm_pages.h"
 
 using namespace ovtest;
 
@@ -399,4 +402,80 @@ TEST_F(PageView, ButtonsPressedWhileThePageIsDrawnWaitForTheDrawing) {
   EXPECT_GT(pressed, 0);
   EXPECT_EQ(pageview::State().ZoomFactor, 1.0f);
   EXPECT_EQ(album::Album().CurPage, 1);
+}
+
+namespace {
+
+// The page view as drawn: where the page area lies, its pixels, and the page tab's caption.
+struct Drawn {
+  QRect where;
+  QImage pixels;
+  QString caption;
+};
+
+Drawn PageViewDrawn() {
+  shell::frmBrenvix& w = shell::MainWindow();
+  QCoreApplication::processEvents();
+  return {w.picPages->geometry(), w.picPages->grab().toImage(), w.TabStrip1Tabs->tabText(1)};
+}
+
+// A real click on a control of a shown dialog, through its window.
+void ClickIn(QWidget* w) {
+  QWidget* win = w->window();
+  QTest::mouseClick(win->windowHandle(), Qt::LeftButton, {}, w->mapTo(win, QPoint(6, w->height() / 2)));
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// Pages added or removed while a page is shown large (the pages dialog, an order that
+// drops the empty leaves at the album's end) leave the page view drawn as a fresh switch
+// to the page shown draws it, its caption naming the page of the new count.
+TEST_F(PageView, AddedOrRemovedPagesLeaveThePageViewAsAFreshSwitchDrawsIt) {
+  Open("TwoSidedA4");  // 10 leaves: 20 pages
+  const auto pagesDialog = [&](int choice) {
+    prompts_->AnswerModal([choice](QDialog* d) {
+      auto* f = dynamic_cast<wizard::frmPages*>(d);
+      EXPECT_NE(f, nullptr);
+      if (!f) return 0;
+      f->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+      ClickIn(f->optChangePages[size_t(choice)]);
+      ClickIn(f->cmdOK);
+      return 1;
+    });
+    shell::MainWindow().mnuChangePages_Click();
+    EXPECT_TRUE(prompts_->QueueEmpty());
+  };
+  const auto expectAsAFreshSwitch = [&](const QString& caption) {
+    const Drawn after = PageViewDrawn();
+    EXPECT_EQ(after.caption, caption);
+    ClickTab(0);
+    ClickTab(1);
+    const Drawn fresh = PageViewDrawn();
+    EXPECT_EQ(fresh.caption, caption);
+    EXPECT_EQ(after.where, fresh.where);
+    EXPECT_TRUE(after.pixels == fresh.pixels);
+  };
+  struct Step {
+    const char* what;
+    int page;  // shown large before the change
+    std::function<void()> change;
+    const char* caption;  // after it
+  } steps[] = {
+      {"pages dialog, add", 3, [&] { pagesDialog(0); }, "Page 3/40"},
+      {"order dropping the empty leaves", 40, [] { shell::MainWindow().mnuOrderCD_Click(); }, "Page 20/20"},
+      {"pages dialog, add again", 20, [&] { pagesDialog(0); }, "Page 20/40"},
+      {"pages dialog, remove", 5, [&] { pagesDialog(1); }, "Page 5/20"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    ClickTab(0);
+    album::SetCurPage(s.page);
+    ClickTab(1);
+    ASSERT_EQ(album::PageShownLarge(), s.page);
+    s.change();
+    EXPECT_EQ(album::PageShownLarge(), album::Album().CurPage);
+    expectAsAFreshSwitch(s.caption);
+  }
 }

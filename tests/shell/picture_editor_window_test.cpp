@@ -14,6 +14,7 @@
 #include "album/editor_gate.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/cls_tooltip.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "common/crafted_jpeg.h"
@@ -170,6 +171,36 @@ TEST_F(PictureEditorWindow, TooFewPixelsArePlacedSmallerWithTheNeededPixelsNamed
   EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(200, 150));
   EXPECT_LT(M().picPage(3).Width(), before.width());
   EXPECT_EQ(Box(1, 3).attr("FILE"), "_1.jpg");
+}
+
+// After a drop and OK in the editor a tip names what lies under the pointer now: the
+// box just filled names its picture, and the tip that comes up there is the box's, not
+// the dragged thumbnail's.
+TEST_F(PictureEditorWindow, TipsAfterADropNameWhatIsUnderThePointerNow) {
+  OpenPageOne();
+  auto& w = shell::MainWindow();
+  clsToolTip& tip = oToolTip();
+  tip.Create(&w);
+  tip.DelayTime(TTDT_INITIAL, 50);
+  WriteJpeg(pics_ + "/p.jpg", 1600, 1200, Qt::darkGreen);  // the box's shape: no crop
+  auto* list = ShowPictures();
+  tip.AddTool(static_cast<QWidget*>(list), QString());  // the list's tool, as the start-up makes it
+  QWidget* box = M().frmPicPage(2).Widget();
+  const QPoint onBox = box->mapTo(&w, box->rect().center());
+  QTest::mouseMove(w.windowHandle(), onBox);  // the empty box's tip is built
+  ASSERT_TRUE(tip.ToolText(M().frmPicPage(2)).startsWith(Texts().frmBrenvix_DelFigure1 + " "));
+  DragOntoBox(1, 2);
+  ASSERT_TRUE(PictureProcessor().isVisible());
+  Click(PictureProcessor().cmdOK);
+  ASSERT_FALSE(PictureProcessor().isVisible());
+  ASSERT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
+  QTest::mouseMove(w.windowHandle(), onBox + QPoint(2, 2));
+  EXPECT_TRUE(tip.ToolText(M().frmPicPage(2)).startsWith("_1.jpg  ("))
+      << tip.ToolText(M().frmPicPage(2)).toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tip.TipVisible(); }));
+  EXPECT_TRUE(tip.TipWindow()->text().startsWith("_1.jpg  (")) << tip.TipWindow()->text().toStdString();
+  tip.RemoveTool(static_cast<QWidget*>(list));
+  tip.Reset();
 }
 
 // A picture whose data ends early or is damaged, in any format the browser offers, or

@@ -497,7 +497,13 @@ class RandomRun : public ShellTest {
         if (e.name() != "PICTURE" && e.name() != "TEXT") continue;
         const double l = vb::Val(e.attr("LEFT")), t = vb::Val(e.attr("TOP"));
         const double w = vb::Val(e.attr("WIDTH")), h = vb::Val(e.attr("HEIGHT"));
-        if (l < -1 || t < -1 || w < 1 || h < 1 || l + w > pw + 1 || t + h > ph + 1)
+        // Kept in the page: a box no larger than its page lies inside it; a larger one
+        // (an edge drag is bounded only by the opposite edge) is moved, never shrunk, and
+        // sticks out over the page's near edge only.
+        const auto inPage = [](double start, double size, double page) {
+          return size <= page ? start >= 0 && start + size <= page : start <= 0 && start + size <= page;
+        };
+        if (w < 1 || h < 1 || !inPage(l, w, pw) || !inPage(t, h, ph))
           return QString("page %1: %2 at %3,%4 size %5x%6 (page %7x%8)")
               .arg(p)
               .arg(e.name())

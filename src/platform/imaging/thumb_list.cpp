@@ -86,11 +86,17 @@ void ThumbList::ReadFolder() {
   focus_ = 0;
   cacheDirty_ = false;
 
-  const QDir dir(folder_);
-  QFileInfoList files = dir.entryInfoList(QDir::Files, QDir::NoSort);  // hidden files are not shown
-  files.erase(std::remove_if(files.begin(), files.end(),
-                             [this](const QFileInfo& f) { return !IsListed(f.fileName()); }),
-              files.end());
+  QFileInfoList files;
+  QHash<QString, QString> folderOf;  // file name -> the folder, as given, that it is listed from
+  for (const QString& folder : QStringList{folder_} + more_) {
+    if (folder.isEmpty()) continue;
+    for (const QFileInfo& f :
+         QDir(folder).entryInfoList(QDir::Files, QDir::NoSort)) {  // hidden files are not shown
+      if (!IsListed(f.fileName()) || folderOf.contains(f.fileName())) continue;
+      folderOf.insert(f.fileName(), folder);
+      files.push_back(f);
+    }
+  }
   auto byName = [](const QFileInfo& a, const QFileInfo& b) {
     const int c = QString::compare(a.fileName(), b.fileName(), Qt::CaseInsensitive);
     return c != 0 ? c < 0 : a.fileName() < b.fileName();
@@ -110,6 +116,7 @@ void ThumbList::ReadFolder() {
   items_.reserve(files.size());
   for (const QFileInfo& f : files) {
     Item item;
+    item.folder = folderOf.value(f.fileName());
     item.name = f.fileName();
     item.size = f.size();
     item.mtimeMs = f.lastModified().toMSecsSinceEpoch();
@@ -133,7 +140,7 @@ void ThumbList::MakeThumbs() {
   auto batch = std::make_shared<Batch>();
   batch->jobs.resize(items_.size());
   for (size_t i = 0; i < items_.size(); ++i) {
-    batch->jobs[i].path = QDir(folder_).filePath(items_[i].name);
+    batch->jobs[i].path = QDir(items_[i].folder).filePath(items_[i].name);
     batch->jobs[i].cached = items_[i].jpeg;
   }
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -185,7 +192,7 @@ void ThumbList::MakeThumbs() {
     shown_.remove(i + 1);
     done = i + 1;
     RaiseInfo(i + 1);
-    emit Progress(folder_, item.name, done);
+    emit Progress(item.folder, item.name, done);
     viewport()->update();
   }
   if (done < count) {
@@ -209,7 +216,7 @@ void ThumbList::MakeThumbs() {
 void ThumbList::RaiseInfo(int index) {
   describing_ = index;
   items_[index - 1].mark = 0;
-  emit ThumbInfo(folder_, items_[index - 1].name, index, Count());
+  emit ThumbInfo(items_[index - 1].folder, items_[index - 1].name, index, Count());
   describing_ = 0;
 }
 
@@ -471,6 +478,12 @@ void ThumbList::wheelEvent(QWheelEvent* e) {
 
 bool ThumbList::viewportEvent(QEvent* e) {
   if (e->type() == QEvent::Leave) hoverPos_ = QPoint(-1, -1);
+  // Entered without a move (a window closed over it): what lies under the pointer now.
+  if (e->type() == QEvent::Enter) {
+    hoverPos_ = static_cast<QEnterEvent*>(e)->position().toPoint();
+    const int index = IndexAt(hoverPos_);
+    emit ThumbHover(folder_, FileAt(index), index);
+  }
   return QAbstractScrollArea::viewportEvent(e);
 }
 

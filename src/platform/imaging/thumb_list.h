@@ -43,7 +43,16 @@ class ThumbList : public QAbstractScrollArea {
 
   // The folder shown.
   QString Folder() const { return folder_; }
-  void SetFolder(const QString& folder) { folder_ = folder; }
+  void SetFolder(const QString& folder) {
+    folder_ = folder;
+    more_.clear();
+  }
+  // The files of the folder shown and of more folders in one list; a name found in an
+  // earlier folder hides that name in a later one. The cache file serves them all.
+  void SetFolders(const QString& folder, const QStringList& more) {
+    folder_ = folder;
+    more_ = more;
+  }
   // Full path of the cache file; "" until one is given.
   QString CacheFile() const { return cacheFile_; }
   void SetCacheFile(const QString& path) { cacheFile_ = path; }
@@ -150,6 +159,7 @@ class ThumbList : public QAbstractScrollArea {
 
  private:
   struct Item {
+    QString folder;
     QString name;
     qint64 size = 0;
     qint64 mtimeMs = 0;
@@ -166,6 +176,7 @@ class ThumbList : public QAbstractScrollArea {
   const QPixmap* Shown(int index, QSize size);
 
   QString folder_, cacheFile_, fileTypes_;
+  QStringList more_;
   QHash<QString, QString> captions_;
   std::vector<Item> items_;
   std::vector<Item> spare_;  // valid cached thumbnails left out by a cancelled loading
