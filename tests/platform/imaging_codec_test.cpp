@@ -101,9 +101,10 @@ TEST(ImagingCodec, JpegSaveHonoursQualityAndReportsFailure) {
 }
 
 // A picture whose data ends early or is damaged gives no picture on any road, in every
-// format the browser offers (the grey or black rest is not taken for the picture), and a
-// JPEG whose header claims more pixels than the program holds or than its coded data
-// can carry is refused before it is decoded.
+// format the browser offers (the grey or black rest is not taken for the picture, nor
+// what a decoder makes of data after it lost its sync), and a JPEG whose header claims
+// more pixels than the program holds or than its coded data can carry is refused before
+// it is decoded. Sound pictures, padded or top-down, are read whole on every road.
 TEST(ImagingCodec, DamagedOrOversizedPicturesGiveNoPictureOnAnyRoad) {
   const QString dir = testenv::NewDir("damaged-pictures");
   const QByteArray good = testenv::RampsJpeg(600, 400);
@@ -125,7 +126,15 @@ TEST(ImagingCodec, DamagedOrOversizedPicturesGiveNoPictureOnAnyRoad) {
       {"good.gif", testenv::ReadFile(testenv::Fixture("browser/marked.gif")), PictureFault::None},
       {"good.bmp", testenv::Encoded(Marked(300, 200), "bmp"), PictureFault::None},
       {"good.png", testenv::Encoded(Marked(300, 200), "png"), PictureFault::None},
+      {"top-down.bmp", testenv::TopDownBmp(Marked(300, 200)), PictureFault::None},
+      {"lzw.gif", testenv::LzwGif(60, 40), PictureFault::None},
   };
+  // Camera-like files with padding between their coded data and the end marker, as some
+  // cameras and editors write it (made by libjpeg, then padded): none lost its sync.
+  for (const char* padded :
+       {"padded-2.jpg", "padded-restarts-1.jpg", "padded-progressive-4.jpg", "padded-block-100.jpg"})
+    cases.push_back({padded, testenv::ReadFile(testenv::Fixture(QString("pictures/") + padded)),
+                     PictureFault::None});
   for (const testenv::DamagedPicture& d : testenv::DamagedPictures())
     cases.push_back({QString("damaged ") + d.file, d.data,
                      d.refused.isValid() ? PictureFault::TooLarge : PictureFault::Unreadable});
@@ -142,6 +151,10 @@ TEST(ImagingCodec, DamagedOrOversizedPicturesGiveNoPictureOnAnyRoad) {
     EXPECT_EQ(MakeThumbnail(path, 100).isNull(), !whole);
     QImage fitted;
     EXPECT_EQ(LoadImageFileAt(path, QSize(60, 30), fitted), whole);
+    // The batch fill's reading of the header: the same size as the picture read whole.
+    if (whole) {
+      EXPECT_EQ(PictureFileSize(path), full.size());
+    }
     if (!IsJpeg(c.data)) continue;
     EXPECT_EQ(DecodeJpeg(c.data).isNull(), !whole);
     EXPECT_EQ(DecodeJpeg(c.data, QSize(100, 100)).isNull(), !whole);   // the 1/8 scale
@@ -152,6 +165,8 @@ TEST(ImagingCodec, DamagedOrOversizedPicturesGiveNoPictureOnAnyRoad) {
   const QImage cmyk = LoadPicture(dir + "/cmyk.jpg");
   EXPECT_TRUE(Reddish(cmyk.pixel(3, 3)));
   EXPECT_FALSE(Reddish(cmyk.pixel(296, 3)));
+  // The top-down bitmap upright, its first row at the top.
+  EXPECT_EQ(LoadPicture(dir + "/top-down.bmp"), LoadPicture(dir + "/good.bmp"));
 }
 
 // Real pictures of one colour take the least data a JPEG can: they pass the judgement

@@ -163,12 +163,12 @@ TEST(ThumbList, UnreadablePictureIsListedWithoutThumbnailAndTriedAgain) {
 // listed without a thumbnail: none is made from its grey or black rest.
 TEST(ThumbList, DamagedPicturesGetNoThumbnail) {
   const QString dir = testenv::NewDir("damaged-thumbs");
-  for (const testenv::DamagedPicture& d : testenv::DamagedPictures())
-    testenv::WriteFile(dir + "/" + d.file, d.data);
+  const std::vector<testenv::DamagedPicture> damaged = testenv::DamagedPictures();
+  for (const testenv::DamagedPicture& d : damaged) testenv::WriteFile(dir + "/" + d.file, d.data);
   MakePicture(dir + "/z.png", Qt::red);
   ThumbList list;
   Load(list, dir);
-  ASSERT_EQ(list.Count(), 7);
+  ASSERT_EQ(list.Count(), int(damaged.size()) + 1);
   for (int i = 1; i <= list.Count(); ++i)
     EXPECT_EQ(list.HasThumbnail(i), list.FileAt(i) == "z.png") << list.FileAt(i).toStdString();
 }

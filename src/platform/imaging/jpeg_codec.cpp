@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 #include "platform/fs_util.h"
 #include "platform/imaging/exif_orientation.h"
@@ -79,6 +80,16 @@ QSize JpegHeaderSize(const QByteArray& data) {
   return {w, h};
 }
 
+// The size a picture reader states for its file, as stored: the one reading of a
+// header of another kind than JPEG on every road. Qt's BMP reader gives a top-down
+// bitmap's height as its header stores it, negative; the picture is that many rows.
+QSize ReaderSize(QImageReader& reader) {
+  QSize size = reader.size();
+  if (size.height() < 0 && size.height() > std::numeric_limits<int>::min() && reader.format() == "bmp")
+    size.setHeight(-size.height());
+  return size;
+}
+
 }  // namespace
 
 namespace {
@@ -112,7 +123,8 @@ QSize StatedPictureSize(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   if (IsJpeg(f.peek(4))) return JpegHeaderSize(f.readAll());
-  return QImageReader(&f).size();
+  QImageReader reader(&f);
+  return ReaderSize(reader);
 }
 
 bool IsJpeg(const QByteArray& data) {
@@ -185,14 +197,12 @@ QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault) {
                     static_cast<int>(img.bytesPerLine()), scaledH, pf,
                     scaledW < w ? TJFLAG_FASTDCT : 0) != 0) {
     // A warning means data that ends early or is damaged, and the missing part came
-    // out grey; only stray bytes after the last scan leave the whole picture.
+    // out grey. Stray bytes before the end marker may be padding or a scan that lost
+    // its sync: libjpeg's own decode, which sees those bytes, tells.
     const bool warning = tjGetErrorCode(tj) == TJERR_WARNING;
-    const bool whole =
-        warning && QByteArray(tjGetErrorStr2(tj)).contains("extraneous bytes before marker 0xd9");
-    if (!whole) {
-      DropDecompressor();
-      return fail(PictureFault::Unreadable);
-    }
+    const bool stray = warning && QByteArray(tjGetErrorStr2(tj)).contains("extraneous bytes before marker 0xd9");
+    DropDecompressor();
+    return stray ? otherway() : fail(PictureFault::Unreadable);
   }
   return ApplyOrientation(img, orientation);
 }
@@ -260,7 +270,7 @@ QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault) {
     }
     QImageReader reader(&f);
     reader.setAutoTransform(true);
-    QSize size = reader.size();
+    QSize size = ReaderSize(reader);
     if (size.isValid()) {
       why = JudgePictureSize(size, f.size());
       if (why != PictureFault::None) return {};
@@ -298,7 +308,7 @@ QSize PictureFileSize(const QString& path) {
   }
   QImageReader reader(&f);
   reader.setAutoTransform(true);
-  QSize size = reader.size();
+  QSize size = ReaderSize(reader);
   if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
     size.transpose();
   return size;

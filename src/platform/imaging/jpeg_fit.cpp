@@ -146,7 +146,7 @@ void TurnUpright(const uint32_t* reduced, int w, const JpegFitPlan& plan, uint32
 bool DecodeReduced(const unsigned char* data, size_t length, QSize size, FitBuffers& b, JpegFitPlan& plan) {
   jpeg_decompress_struct dec{};
   ErrorJump err{};
-  UseErrorJump(dec, err);
+  UseErrorJump(dec, err, data, length);
   bool ok = ReadHeader(dec, err, data, length);
   if (ok) {
     const QSize stored(int(dec.image_width), int(dec.image_height));
@@ -304,7 +304,7 @@ QImage DecodeJpegLibjpeg(const QByteArray& data, const std::function<QSize(QSize
   if (data.isEmpty()) return {};
   jpeg_decompress_struct dec{};
   ErrorJump err{};
-  UseErrorJump(dec, err);
+  UseErrorJump(dec, err, reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
   QImage img;
   if (StartScaled(dec, err, data, need, fault)) {
     img = QImage(int(dec.output_width), int(dec.output_height), QImage::Format_RGB32);

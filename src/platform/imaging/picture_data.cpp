@@ -1,5 +1,6 @@
 #include "platform/imaging/picture_data.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace imaging {
@@ -41,8 +42,67 @@ bool BmpCutShort(const QByteArray& head, qint64 fileBytes) {
   return fileBytes < need;
 }
 
-// A GIF's blocks are followed to the end of its first picture's data; a file that ends
-// before that picture's end mark is cut short.
+// Walks the LZW codes of a GIF picture's data sub-blocks, from `p` (its code size byte)
+// on, counting the pixels they give without decoding them: each code gives as many as
+// its table entry is long. True when the codes end with the end code and give at least
+// `pixels`; false when the sub-blocks or the file end first (an interrupted copy ends
+// its data early with zeros, which read as the end mark), a code names no entry yet, or
+// fewer pixels come out: Qt's reader pads such a picture without a word.
+bool GifDataWhole(const QByteArray& d, qsizetype p, qint64 pixels) {
+  if (p >= d.size()) return false;
+  const int least = uchar(d[p++]);
+  if (least < 1 || least > 11) return false;
+  const int clear = 1 << least, end = clear + 1;
+  constexpr int kMostCodes = 4096;
+  std::array<quint16, kMostCodes> length;
+  length.fill(1);
+  int width = least + 1, next = clear + 2, previous = -1;
+  quint32 bits = 0;
+  int held = 0, blockLeft = 0;
+  qint64 given = 0;
+  for (;;) {
+    if (blockLeft == 0) {
+      if (p >= d.size()) return false;
+      blockLeft = uchar(d[p++]);
+      if (blockLeft == 0) return false;  // the end mark before the end code
+    }
+    if (p >= d.size()) return false;
+    bits |= quint32(uchar(d[p++])) << held;
+    held += 8;
+    --blockLeft;
+    while (held >= width) {
+      const int code = int(bits & ((1u << width) - 1));
+      bits >>= width;
+      held -= width;
+      if (code == clear) {
+        width = least + 1;
+        next = clear + 2;
+        previous = -1;
+        continue;
+      }
+      if (code == end) return given >= pixels;
+      int n = 0;
+      if (previous < 0) {
+        if (code > clear) return false;
+        n = 1;
+      } else if (code < next) {
+        n = length[size_t(code)];
+        if (next < kMostCodes) length[size_t(next++)] = quint16(length[size_t(previous)] + 1);
+      } else if (code == next && next < kMostCodes) {
+        n = length[size_t(previous)] + 1;
+        length[size_t(next++)] = quint16(n);
+      } else {
+        return false;
+      }
+      given += n;
+      previous = code;
+      if (next == 1 << width && width < 12) ++width;
+    }
+  }
+}
+
+// A GIF's blocks are followed to its first picture, whose data must give every pixel of
+// the picture and end with its end code and end mark.
 bool GifCutShort(const QByteArray& d) {
   if (d.size() < 13 || !d.startsWith("GIF")) return false;
   auto table = [&](qsizetype packedAt) {
@@ -66,8 +126,8 @@ bool GifCutShort(const QByteArray& d) {
       if (!subBlocks()) return true;
     } else if (kind == 0x2C) {  // the picture: its descriptor, colour table, code size, data
       if (p + 10 > d.size()) return true;
-      p += 10 + table(p + 9) + 1;
-      return !subBlocks();
+      const qint64 pixels = qint64(LittleEndian(d, p + 5, 2)) * LittleEndian(d, p + 7, 2);
+      return !GifDataWhole(d, p + 10 + table(p + 9), pixels);
     } else {
       return false;  // the trailer before any picture, or damage the reader judges
     }

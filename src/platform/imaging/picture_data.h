@@ -1,6 +1,6 @@
 #pragma once
-// What a picture file's data must hold, judged from its headers without decoding: how
-// much coded data a JPEG has, and whether a GIF's or a BMP's data reaches as far as its
+// What a picture file's data must hold, judged without decoding its pixels: how much
+// coded data a JPEG has, and whether a GIF's or a BMP's data gives as much as its
 // headers say (their readers pad a file that ends early without a word).
 
 #include <QByteArray>
@@ -14,9 +14,9 @@ namespace imaging {
 qint64 JpegCodedBytes(const QByteArray& data);
 
 // True when the file (read from its position on, which is kept) is a GIF whose first
-// picture's data ends before its end mark, or a BMP shorter than its pixel rows need,
-// each known by its signature. A file of another kind, or whose headers cannot be
-// followed, is left to its reader.
+// picture's data gives fewer pixels than its size or ends without its end code, or a
+// BMP shorter than its pixel rows need, each known by its signature. A file of another
+// kind, or whose headers cannot be followed, is left to its reader.
 bool CutShort(QIODevice& file);
 
 }  // namespace imaging
