@@ -1,5 +1,6 @@
 #pragma once
-// frmQuickstart: the quick-start guide, local HTML pages of the program folder.
+// frmQuickstart: the quick-start guide, local HTML pages of the program folder, one set
+// for each interface language (Quickstart/<language>/step1.html ...).
 
 #include "platform/forms/form.h"
 
@@ -13,6 +14,10 @@ class frmQuickstart : public vb::Form {
   QTextBrowser* WebBrowser1 = nullptr;
   void Form_Load() override;
 };
+
+// The guide's first page in the language of the language file ("fr"), the English
+// one when the program folder has no guide in that language.
+QString QuickstartPage(const QString& languageCode);
 
 frmQuickstart* QuickstartWindow();
 // Loads the window afresh and shows it modal; the first page again each time.
