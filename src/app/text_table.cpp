@@ -1,6 +1,7 @@
 #include "app/text_table.h"
 
 #include <QKeySequence>
+#include <QRegularExpression>
 
 #include "app/text_table_entries.h"
 #include "platform/ini_file.h"
@@ -125,7 +126,9 @@ void LoadTextTableStage2() {
   t(20, [&] {
     const char* s = "frmSample";
     QString c1c = Ini(s, "lblInfo.Caption1c");
-    if (IsUkPartner()) c1c.replace(QStringLiteral("5 euro"), QString::fromUtf8("\u00a33.99"));
+    // The price in the singular or, as French and English write it, the plural.
+    static const QRegularExpression euro(QStringLiteral("5 euros?\\b"));
+    if (IsUkPartner()) c1c.replace(euro, QString::fromUtf8("\u00a33.99"));
     T.frmSample_lblInfo_Caption1 = Ini(s, "lblInfo.Caption1a") + " " + Ini(s, "lblInfo.Caption1b") + " " +
                                    c1c + " " + Ini(s, "lblInfo.Caption1d");
     T.frmSample_lblInfo_Caption2 = Ini(s, "lblInfo.Caption2a") + " " + Ini(s, "lblInfo.Caption2b") + " " +

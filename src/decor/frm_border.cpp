@@ -26,9 +26,10 @@ frmBorder::frmBorder(bool forAll, int slot)
   frmBrdr = new vb::Frame("frmBrdr", c);
   frmBrdr->Move(120, 120, 4695, 975);
   cmbWidth = new vb::ComboBox("cmbWidth", frmBrdr);
-  cmbWidth->Move(120, 360, 2655, 315);
+  // The closed list shows its longest entry ("2,0 mm (épaisseur du cadre)") whole.
+  cmbWidth->Move(120, 360, 3615, 315);
   cmdColor = new ColorButton("cmdColor", frmBrdr, 0xFFFFFF);
-  cmdColor->Move(2880, 360, 375, 315);
+  cmdColor->Move(3840, 360, 375, 315);
   chkAll = new vb::CheckBox("chkAll", frmBrdr);
   chkAll->Move(120, 840, 4455, 375);
   chkAll->Visible(false);
@@ -79,7 +80,7 @@ void frmBorder::Form_Load() {
     cmbWidth->Clear();
     cmbWidth->AddItem(tt.modGlobal_sNone);
     for (const char* w : {"0.5", "1.0", "2.0"})
-      cmbWidth->AddItem(QString::fromLatin1(w) + " mm (" + tt.modGlobal_sThickness + ")");
+      cmbWidth->AddItem(BorderWidthText(QString::fromLatin1(w), tt.modGlobal_sThickness));
   });
   const vb::XmlNode root = album::Album().oDOM.root();
   // An empty or unknown stored width shows "none", never an empty choice.

@@ -190,8 +190,9 @@ void MainForm::BuildMenus() {
   m = AddMenu(MenuBar, "mnuOptions");
   AddItem(m, "mnuWizard", QKeySequence("Ctrl+W"));
   AddItem(m, "mnuOptionsSep1");
-  AddItem(m, "mnuThumbnails");
-  AddItem(m, "mnuStyles");
+  // Ticked while the thumbnails or the style strip are shown.
+  AddItem(m, "mnuThumbnails")->setCheckable(true);
+  AddItem(m, "mnuStyles")->setCheckable(true);
   AddItem(m, "mnuOptionsSep2")->setVisible(false);
   AddItem(m, "mnuDwnldBackgrounds")->setVisible(false);
   AddItem(m, "mnuDwnldStyles")->setVisible(false);

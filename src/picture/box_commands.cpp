@@ -217,9 +217,12 @@ void mnuRotFig_Click() {
     answer = vb::InputBox(album::IniText(QStringLiteral("frmBrenvix"), QStringLiteral("NewRotationAngle")),
                           album::AppNameText(), QString::number(c));
   });
-  const std::optional<int> turn = RotationAnswer(answer);
-  if (!turn) return;
-  const int n = *turn;
+  const RotationReply turn = RotationAnswer(answer);
+  if (turn.kind == RotationReply::NotWhole)
+    vb::MsgBox(album::IniText(QStringLiteral("frmBrenvix"), QStringLiteral("WholeRotationAngle")),
+               vb::vbExclamation, album::AppNameText());
+  if (turn.kind != RotationReply::Turn) return;
+  const int n = turn.angle;
   if (n == c) return;
   if (n == 0) {
     t(7, [&] { m.UnloadTurnedView(i); });

@@ -10,19 +10,30 @@ namespace picture {
 
 namespace {
 constexpr double kLargestAnswer = 1e9;
+
+// The number an answer holds: in the user's locale, with a point, with one decimal comma,
+// or as a &H / &O number.
+bool ReadNumber(const QString& t, double& v) {
+  bool ok = false;
+  v = QLocale().toDouble(t, &ok);
+  if (!ok) v = QLocale::c().toDouble(t, &ok);
+  if (!ok && t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.')))
+    v = QLocale::c().toDouble(QString(t).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+  if (!ok && vb::IsNumeric(t)) {
+    v = vb::Val(t);
+    ok = true;
+  }
+  return ok;
+}
 }  // namespace
 
-std::optional<int> RotationAnswer(const QString& answer) {
-  if (!vb::IsNumeric(answer)) return std::nullopt;
-  const QString t = answer.trimmed();
-  bool ok = false;
-  double v = QLocale().toDouble(t, &ok);
-  if (!ok) v = QLocale::c().toDouble(t, &ok);
-  if (!ok) v = vb::Val(t);  // &H and &O numbers
-  if (!std::isfinite(v) || std::abs(v) > kLargestAnswer) return std::nullopt;
-  double n = std::fmod(vb::RoundHalfEven(v), 360.0);
+RotationReply RotationAnswer(const QString& answer) {
+  double v = 0;
+  if (!ReadNumber(answer.trimmed(), v) || !std::isfinite(v) || std::abs(v) > kLargestAnswer) return {};
+  if (v != std::floor(v)) return {RotationReply::NotWhole, 0};
+  double n = std::fmod(v, 360.0);
   if (n < 0) n += 360.0;
-  return static_cast<int>(n);
+  return {RotationReply::Turn, int(n)};
 }
 
 }  // namespace picture

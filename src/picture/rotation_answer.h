@@ -3,15 +3,20 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace picture {
 
-// The angle 0 ... 359 that an answer turns a box to: the answer read as a number (in
-// the user's locale or with a point), rounded half to even and taken modulo 360, a
-// negative remainder made positive (-90 gives 270, 450 gives 90, 12.5 gives 12).
-// Nothing for an answer that is refused like text: not a number, not finite, or
-// beyond a billion either way.
-std::optional<int> RotationAnswer(const QString& answer);
+// What an answer asks for: nothing (Cancel, text, not finite, beyond a billion either
+// way), a turn to `angle`, or an angle with a fraction, which the box cannot take.
+struct RotationReply {
+  enum Kind { Nothing, Turn, NotWhole };
+  Kind kind = Nothing;
+  int angle = 0;  // 0 ... 359 for a Turn
+  bool operator==(const RotationReply&) const = default;
+};
+
+// The answer read as a number in the user's locale, or with a decimal point or comma
+// ("12,5" and "12.5" alike); a whole number is taken modulo 360, a negative remainder
+// made positive (-90 gives 270, 450 gives 90).
+RotationReply RotationAnswer(const QString& answer);
 
 }  // namespace picture

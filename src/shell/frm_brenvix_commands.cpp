@@ -132,6 +132,7 @@ void frmBrenvix::mnuWizard_Click() {
 void frmBrenvix::mnuThumbnails_Click() {
   vb::Trap t("frmBrenvix:mnuThumbnails_Click");
   Run().ShowThumbnails = !Run().ShowThumbnails;
+  mnu("mnuThumbnails")->setChecked(Run().ShowThumbnails);
   t(2, [&] { StoreBool(Settings(), "Thumbnails", Run().ShowThumbnails); });
   t(3, [&] { picResize_Resize(); });
 }
@@ -139,6 +140,7 @@ void frmBrenvix::mnuThumbnails_Click() {
 void frmBrenvix::mnuStyles_Click() {
   vb::Trap t("frmBrenvix:mnuStyles_Click");
   Run().ShowStyles = !Run().ShowStyles;
+  mnu("mnuStyles")->setChecked(Run().ShowStyles);
   t(2, [&] { StoreBool(Settings(), "Styles", Run().ShowStyles); });
   // The tab switch decides the strip's visibility; hiding it here keeps the menu's promise.
   t(3, [&] {

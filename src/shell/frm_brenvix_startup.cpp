@@ -270,6 +270,8 @@ void frmBrenvix::Form_Load() {
     for (QWidget* w : {TabStrip1, static_cast<QWidget*>(picPages), static_cast<QWidget*>(vsbPage)})
       w->setVisible(true);
     picStyles->setVisible(Run().ShowStyles);
+    mnu("mnuThumbnails")->setChecked(Run().ShowThumbnails);
+    mnu("mnuStyles")->setChecked(Run().ShowStyles);
     vsbStyle->setVisible(true);
     picResize_Resize();
   });

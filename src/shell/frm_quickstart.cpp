@@ -1,5 +1,7 @@
 #include "shell/frm_quickstart.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -34,7 +36,15 @@ void frmQuickstart::Form_Load() {
   vb::Trap t("frmQuickstart:Form_Load");
   t(2, [&] { LoadProgramIcon(*this); });
   t(3, [&] { Caption(Texts().frmQuickstart_Me_Caption); });
-  t(4, [&] { WebBrowser1->setSource(QUrl::fromLocalFile(vb::ProgramFile("Quickstart/step1.html"))); });
+  t(4, [&] { WebBrowser1->setSource(QUrl::fromLocalFile(QuickstartPage(Texts().LanguageCode))); });
+}
+
+QString QuickstartPage(const QString& languageCode) {
+  // A language code is a plain name; anything else is no folder of the guide.
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z]{2,8}$"));
+  const QString page = vb::ProgramFile("Quickstart/" + languageCode.toLower() + "/step1.html");
+  if (plain.match(languageCode).hasMatch() && QFileInfo::exists(page)) return page;
+  return vb::ProgramFile(QStringLiteral("Quickstart/en/step1.html"));
 }
 
 void frmQuickstart::Form_KeyDown(int& KeyCode, int) {

@@ -168,7 +168,7 @@ void PictureBrowser::IkThumb1_Progress(int value) {
   });
 }
 
-void PictureBrowser::IkThumb1_MouseDown(int button, int, float, float) {
+void PictureBrowser::IkThumb1_MouseDown(int button, int, float x, float y) {
   vb::Trap t("frmBrenvix:IkThumb1_MouseDown");
   if (button == 1) {
     t(1, [&] { placement::CommitHeld(); });
@@ -176,7 +176,12 @@ void PictureBrowser::IkThumb1_MouseDown(int button, int, float, float) {
       if (IkThumb1) IkThumb1->Drag(vb::vbBeginDrag);
     });
   } else if (button == 2) {
-    t(3, [&] { PopupThumbMenu(); });
+    // The press selected the thumbnail under it; on empty space no picture is meant, and
+    // every command of the menu acts on a picture.
+    t(3, [&] {
+      if (IkThumb1 && IkThumb1->IndexAt(IkThumb1->viewport()->mapFrom(IkThumb1, QPoint(int(x), int(y)))) > 0)
+        PopupThumbMenu();
+    });
   }
 }
 

@@ -223,7 +223,15 @@ frmTextProcessor::frmTextProcessor() : Form(QStringLiteral("frmTextProcessor")) 
   VScroll1->Move(5160, 1200, kScrollBar, 1215);
   VScroll1->Visible(false);
 
-  // Every style control shows its choice in the edit field at once.
+  // Every style control shows its choice in the edit field at once and gives the focus
+  // back to the text. The two lists keep it while the user types an entry's first letters
+  // ("17" picks a size on the "1"; the "7" is no text) and give it back when the choice ends.
+  const auto styled = [](const char* name, auto step) {
+    return [name, step](int) {
+      vb::Trap t(QStringLiteral("frmTextProcessor:") + QLatin1String(name));
+      t(1, step);
+    };
+  };
   const auto handled = [this](const char* name, auto step) {
     return [this, name, step](int) {
       vb::Trap t(QStringLiteral("frmTextProcessor:") + QLatin1String(name));
@@ -232,16 +240,18 @@ frmTextProcessor::frmTextProcessor() : Form(QStringLiteral("frmTextProcessor")) 
     };
   };
   const auto restyle = [this] { txtText->SetFont(txtText->Font()); };
-  cmbFont->Events().Click = handled("cmbFont_Click", [this, restyle] {
+  cmbFont->Events().Click = styled("cmbFont_Click", [this, restyle] {
     if (!cmbFont->Text().isEmpty()) txtText->Font().Name = cmbFont->Text();
     restyle();
   });
-  cmbSize->Events().Click = handled("cmbSize_Click", [this, restyle] {
+  cmbSize->Events().Click = styled("cmbSize_Click", [this, restyle] {
     const QString s = cmbSize->Text();
     if (!vb::IsNumeric(s.left(s.size() - 2))) vb::Raise(vb::ErrTypeMismatch);
     txtText->Font().Size = vb::Val(s.left(s.size() - 2));
     restyle();
   });
+  for (vb::ComboBox* list : {cmbFont, cmbSize})
+    list->ChoiceMade = [this] { vb::Trap::Quiet([&] { FocusAndCaret(); }); };
   chkBold->Events().Click = handled("chkBold_Click", [this, restyle] {
     txtText->Font().Bold = chkBold->Value() == 1;
     restyle();

@@ -110,10 +110,19 @@ void frmNew2KAL::Form_Load() {
     optNewFormat[1]->Caption(tt.frmNew2KAL_optNewFormat1_Caption);
   });
   t(5, [&] { ShowPreview(CalendarPreview(1)); });
+  t(6, [&] { ShowNextOrFinish(); });
 }
 
 void frmNew2KAL::optNewFormat_Click(int Index) {
   ShowPreviewQuietly(CalendarPreview(Index));
+  ShowNextOrFinish();
+}
+
+// KAL ends the wizard here, KALP has its start month still to come.
+void frmNew2KAL::ShowNextOrFinish() {
+  const TextTable& tt = Texts();
+  cmdNext->Caption(SelectedOption(optNewFormat) == 0 ? tt.frmNew2KAL_cmdFinish_Caption
+                                                     : tt.frmNew2KAL_cmdNext_Caption);
 }
 
 void frmNew2KAL::cmdNext_Click() {

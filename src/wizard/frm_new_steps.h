@@ -93,6 +93,9 @@ class frmNew2KAL : public StepForm {
 
  protected:
   QString PriceKind() const override { return QStringLiteral("calendars"); }
+
+ private:
+  void ShowNextOrFinish();
 };
 
 // Calendar start month and year.

@@ -517,6 +517,8 @@ TEST(LanguageFiles, UkEditionReplacesTheMakersAddressAndThePrice) {
     EXPECT_FALSE(t.frmOrderCD_lblInfo_Caption.contains(kMakerAddress)) << where;
     EXPECT_TRUE(t.frmSample_lblInfo_Caption1.contains(QString::fromUtf8("\u00a33.99"))) << where;
     EXPECT_FALSE(t.frmSample_lblInfo_Caption1.contains("5 euro")) << where;
+    EXPECT_FALSE(t.frmSample_lblInfo_Caption1.contains(QString::fromUtf8("\u00a33.99s")))
+        << where;  // "5 euros"
     EXPECT_TRUE(GetFromINI("frmOrderCD", "OK1").contains(kMakerAddress)) << where;
 
     Install(lang);

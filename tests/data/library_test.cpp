@@ -281,21 +281,23 @@ TEST(PictureLibrary, PreviewsIconsButtonsAndGuideArePresentAndReadable) {
         "cmdRotate1",   "cmdRotate2", "cmdMirror1",   "cmdMirror2"})
     readable(QString("Buttons/%1.png").arg(b), "png");
 
-  // The guide: every page and picture linked from the first page is there.
-  QStringList queue = {"step1.html"};
-  QSet<QString> seen;
-  static const QRegularExpression link("(?:href|src)=\"([^\"#:]+)\"");
-  while (!queue.isEmpty()) {
-    const QString page = queue.takeFirst();
-    if (seen.contains(page)) continue;
-    seen.insert(page);
-    QFile f(kData + "/Quickstart/" + page);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << page.toStdString();
-    if (!page.endsWith(".html")) continue;
-    const QString html = QString::fromUtf8(f.readAll());
-    for (auto it = link.globalMatch(html); it.hasNext();) queue << it.next().captured(1);
+  // The guide in each language: every page and picture linked from the first page is there.
+  for (const char* language : {"en", "nl", "fr"}) {
+    QStringList queue = {"step1.html"};
+    QSet<QString> seen;
+    static const QRegularExpression link("(?:href|src)=\"([^\"#:]+)\"");
+    while (!queue.isEmpty()) {
+      const QString page = queue.takeFirst();
+      if (seen.contains(page)) continue;
+      seen.insert(page);
+      QFile f(kData + "/Quickstart/" + language + "/" + page);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << language << "/" << page.toStdString();
+      if (!page.endsWith(".html")) continue;
+      const QString html = QString::fromUtf8(f.readAll());
+      for (auto it = link.globalMatch(html); it.hasNext();) queue << it.next().captured(1);
+    }
+    EXPECT_EQ(seen.size(), 8) << language;  // four pages with their pictures
   }
-  EXPECT_GE(seen.size(), 6);  // several pages with their pictures
 
   // The contact sheet shows it all at a glance.
   readable("../docs/contact_sheet.png", "png");

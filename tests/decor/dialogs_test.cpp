@@ -7,6 +7,8 @@
 
 #include <sys/mount.h>
 
+#include <QLocale>
+
 #include "app/color_picker.h"
 #include "app/picker_geometry.h"
 #include "app/upcalls.h"
@@ -128,6 +130,31 @@ TEST_F(DecorTest, BorderDialogOfOneBoxAndOfItsPage) {
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(Pic(1, n).attr("BORDERWIDTH"), "1.0") << n;
   EXPECT_EQ(Pic(2, 1).attr("BORDERWIDTH"), "1.0");  // the fixture's own
   EXPECT_EQ(Pic(5, 1).attr("BORDERWIDTH"), "0.0");
+}
+
+// In French the list writes its widths with a decimal comma, as the rest of the window
+// writes numbers; the width chosen with the keyboard is stored with a point.
+TEST_F(DecorTest, BorderWidthsAreWrittenInTheUsersLocale) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  Then<decor::frmBorder>([](decor::frmBorder& f) {
+    EXPECT_EQ(f.cmbWidth->List(1), "0,5 mm (thick)");
+    EXPECT_EQ(f.cmbWidth->List(3), "2,0 mm (thick)");
+    f.cmbWidth->setFocus();
+    QTest::keyClick(f.windowHandle(), Qt::Key_End);
+    EXPECT_EQ(f.cmbWidth->Text(), "2,0 mm (thick)");
+    Click(f.cmdOK);
+  });
+  ChoosePageMenu("mnuChangeBorders");
+  EXPECT_EQ(Root("BORDERWIDTH"), "2.0");
+  EXPECT_EQ(Pic(2, 1).attr("BORDERWIDTH"), "2.0");
+  EXPECT_EQ(Shp(17).Tag(), "2.0");
+  Then<decor::frmBorder>([](decor::frmBorder& f) {
+    EXPECT_EQ(f.cmbWidth->Text(), "2,0 mm (thick)");
+    Click(f.cmdCancel);
+  });
+  ChoosePageMenu("mnuChangeBorders");
+  QLocale::setDefault(before);
 }
 
 TEST_F(DecorTest, BorderColourComesFromThePicker) {

@@ -1,4 +1,6 @@
 // Backgrounds, paper colours and borders on a fixture album, on both tabs.
+#include <QLocale>
+
 #include "app/value_helpers.h"
 #include "decor/borders.h"
 #include "decor/decor_rules.h"
@@ -53,6 +55,28 @@ TEST(DecorRules, BorderDialogStartsFromTheStoredWidth) {
   const std::pair<const char*, int> cases[] = {{"", 0},    {"0.0", 0}, {"0.5", 1}, {"1.0", 2},
                                                {"2.0", 3}, {"3.0", 0}, {"1", 0}};
   for (auto [stored, entry] : cases) EXPECT_EQ(decor::BorderWidthEntry(stored), entry) << stored;
+}
+
+// The dialog writes a width as the user's locale writes numbers; the album stores it with a
+// point whatever the locale, and a width handed over with a point ("1.0") reads the same.
+TEST(DecorRules, BorderWidthTextsInTheUsersLocale) {
+  const QLocale before;
+  const struct {
+    QLocale locale;
+    const char* shown;
+  } cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "0.5 mm (t)"},
+               {QLocale(QLocale::French, QLocale::France), "0,5 mm (t)"},
+               {QLocale(QLocale::Dutch, QLocale::Netherlands), "0,5 mm (t)"}};
+  for (const auto& c : cases) {
+    QLocale::setDefault(c.locale);
+    EXPECT_EQ(decor::BorderWidthText("0.5", "t"), c.shown);
+    for (const char* w : {"0.5", "1.0", "2.0"}) {
+      EXPECT_EQ(decor::StoredWidth(decor::BorderWidthText(w, "t"), "none"), w) << c.shown;
+      EXPECT_EQ(decor::StoredWidth(w, "none"), w) << c.shown;
+    }
+    EXPECT_EQ(decor::StoredWidth("none", "none"), "0.0");
+  }
+  QLocale::setDefault(before);
 }
 
 TEST_F(DecorTest, AllBordersOnTheOverviewOutlineEveryBoxWithoutMovingFrames) {

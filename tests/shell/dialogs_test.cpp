@@ -1,19 +1,24 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QTimer>
 
 #include "app/settings_table.h"
 #include "common/local_webservice.h"
+#include "common/menu_bar.h"
 #include "overview/frm_progress.h"
 #include "picture/frm_progress2.h"
 #include "platform/forms/busy.h"
@@ -241,9 +246,71 @@ TEST_F(ShellTest, AboutBoxAndQuickstart) {
       return 0;
     });
     w.Toolbar1_ButtonClick(1);
-    EXPECT_EQ(page, vb::ProgramFile("Quickstart/step1.html"));
+    EXPECT_EQ(page, vb::ProgramFile("Quickstart/en/step1.html"));
     EXPECT_EQ(quickTitle, Txt("frmQuickstart", "Me.Caption"));
   }
+}
+
+// The guide speaks the program's language: Help > Quick start shows the pages of the
+// language file's language, and every command they name in bold ("File > New...") is a
+// caption of that language's menus, buttons and windows, as the program shows it.
+TEST_F(ShellTest, QuickstartNamesTheCommandsOfTheProgramsLanguage) {
+  // The shown captions of a language file: every "...Caption..." key, its access key unmarked.
+  const auto captions = [](const QString& language) {
+    QSet<QString> out;
+    const QString ini =
+        QString::fromUtf8(testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + language + ".ini"));
+    for (const QString& line : ini.split('\n')) {
+      const QString key = line.section('=', 0, 0);
+      if (key.contains("Caption")) out.insert(line.section('=', 1).trimmed().remove('&'));
+    }
+    return out;
+  };
+  static const QRegularExpression bold("<b>(.*?)</b>");
+  struct Case {
+    const char* language;  // [Language] sLanguage
+    const char* folder;    // the guide shown
+    const char* firstCommand;
+  } cases[] = {{"en", "en", "New"}, {"nl", "nl", "Nieuw"}, {"fr", "fr", "Nouveau"}};
+  for (const Case& c : cases) {
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + c.language + ".ini"));
+    vb::ClearIniCache();
+    ResetProgramState();
+    WireProgram();
+    vb::ScopedScriptedPrompts p;
+    frmBrenvix& w = Start();
+    QString page;
+    p->AnswerModal([&](QDialog* d) {
+      page = static_cast<frmQuickstart*>(d)->WebBrowser1->source().toLocalFile();
+      return 0;
+    });
+    ASSERT_TRUE(testmenu::Choose(w, "mnuHelp", {"mnuQuickstart"})) << c.language;
+    EXPECT_EQ(page, vb::ProgramFile(QString("Quickstart/") + c.folder + "/step1.html")) << c.language;
+
+    const QSet<QString> shown = captions(c.language);
+    QStringList named, unknown;
+    for (int step = 1; step <= 4; ++step) {
+      const QString html = QString::fromUtf8(
+          testenv::ReadFile(QFileInfo(page).absolutePath() + QString("/step%1.html").arg(step)));
+      ASSERT_FALSE(html.isEmpty()) << c.language << step;
+      for (auto it = bold.globalMatch(html); it.hasNext();) {
+        const QString command = QTextDocumentFragment::fromHtml(it.next().captured(1)).toPlainText();
+        for (const QString& part : command.split(" > ")) {
+          named << part;
+          if (!shown.contains(part)) unknown << QString("step%1: %2").arg(step).arg(part);
+        }
+      }
+    }
+    EXPECT_TRUE(unknown.isEmpty()) << c.language << ": " << unknown.join(", ").toStdString();
+    EXPECT_GE(named.size(), 15) << c.language;
+    EXPECT_EQ(named.value(0), c.firstCommand) << c.language;
+    shell::DestroyMainWindow();
+  }
+  // A language without a guide of its own, or a code that is no plain name, has the English one.
+  for (const char* code : {"de", "", "../fr", "en/../fr"})
+    EXPECT_EQ(QuickstartPage(code), vb::ProgramFile("Quickstart/en/step1.html")) << code;
+  EXPECT_EQ(QuickstartPage("FR"), vb::ProgramFile("Quickstart/fr/step1.html"));
 }
 
 TEST_F(ShellTest, SplashPaintsUnderTheBusyPointerWhileTheWebServiceKeepsItWaiting) {

@@ -397,19 +397,42 @@ TEST_F(ShellTest, ToolbarDispatchesByIndex) {
   EXPECT_TRUE(Modals(*p).isEmpty());
 }
 
-TEST_F(ShellTest, ThumbnailsToggleStoresAndRelaysThePanes) {
+TEST_F(ShellTest, ThumbnailsToggleStoresTicksAndRelaysThePanes) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
+  QAction* thumbs = w.mnu("mnuThumbnails");
+  EXPECT_TRUE(thumbs->isCheckable());
+  EXPECT_TRUE(thumbs->isChecked());
   ASSERT_TRUE(testmenu::Choose(w, "mnuOptions", {"mnuThumbnails"}));
   EXPECT_EQ(Stored("Thumbnails"), "False");
+  EXPECT_FALSE(thumbs->isChecked());
   EXPECT_FALSE(w.IkThumb1->isVisible());
   EXPECT_FALSE(w.picResize->isVisible());
   EXPECT_EQ(w.TabStrip1->x(), 0);
   EXPECT_EQ(w.TabStrip1->width(), w.width());
   ASSERT_TRUE(testmenu::Choose(w, "mnuOptions", {"mnuThumbnails"}));
   EXPECT_EQ(Stored("Thumbnails"), "True");
+  EXPECT_TRUE(thumbs->isChecked());
   EXPECT_TRUE(w.IkThumb1->isVisible());
   EXPECT_GT(w.TabStrip1->x(), 0);
+}
+
+// The style strip's toggle shows its tick as the setting stands, from the start on.
+TEST_F(ShellTest, StylesToggleTicksAsTheSettingStands) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  EXPECT_TRUE(w.mnu("mnuStyles")->isCheckable());
+  EXPECT_TRUE(w.mnu("mnuStyles")->isChecked());
+  ASSERT_TRUE(testmenu::Choose(w, "mnuOptions", {"mnuStyles"}));
+  EXPECT_EQ(Stored("Styles"), "False");
+  EXPECT_FALSE(w.mnu("mnuStyles")->isChecked());
+  EXPECT_FALSE(w.picStyles->isVisible());
+  shell::DestroyMainWindow();
+  ResetProgramState();
+  WireProgram();
+  frmBrenvix& again = Start();
+  EXPECT_FALSE(again.mnu("mnuStyles")->isChecked());
+  EXPECT_TRUE(again.mnu("mnuThumbnails")->isChecked());
 }
 
 TEST_F(ShellTest, CoordinateCommandsWriteTheAnswerAsTyped) {

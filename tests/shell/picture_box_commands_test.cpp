@@ -3,6 +3,8 @@
 // duplicating a box and after emptying a fixed picture. The commands never save.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QLocale>
 #include <QTabBar>
 #include <QTest>
 
@@ -161,7 +163,7 @@ TEST_F(BoxCommands, RotationAnswersTurnTheBoxToWholeDegrees) {
   struct Case {
     const char* answer;
     QString rotation;
-  } cases[] = {{"-90", "270"}, {"450", "90"}, {"12.5", "12"}, {"13.5", "14"}};
+  } cases[] = {{"-90", "270"}, {"450", "90"}, {"12", "12"}, {"14,0", "14"}};
   for (const Case& c : cases) {
     ShowFixture("TwoSidedA4");
     overview::PageModel& m = M();
@@ -190,6 +192,47 @@ TEST_F(BoxCommands, RotationAnswersTurnTheBoxToWholeDegrees) {
     ExpectNotSaved();
     shell::MainWindow().SelectTab(1);
   }
+}
+
+// A French user types the angle with a decimal comma, through the box's own menu: a
+// fraction is said to be refused and changes nothing; a whole number turns the box.
+TEST_F(BoxCommands, AFrenchAngleWithADecimalCommaIsReadAndAFractionRefusedAloud) {
+  UseTexts("fr");
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  ShowFixture("TwoSidedA4");
+  vb::Frame& box = M().frmPicPage[1];
+  QAction* rotate = shell::MainWindow().mnu("mnuRotFig");
+  ASSERT_NE(rotate, nullptr);
+  rotate->setText("mnuRotFig");  // the menu is answered by its entry's caption
+  const auto turnBy = [&](const char* answer) {
+    prompts_->ClearShown();
+    prompts_->AnswerPopup(rotate->text());
+    prompts_->AnswerText(answer);
+    prompts_->AnswerMsgBox(vb::vbOK);
+    QWidget* win = box.window();
+    const QPoint at = box.mapTo(win, box.rect().center());
+    QTest::mousePress(win->windowHandle(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(win->windowHandle(), Qt::RightButton, {}, at);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompts_->Shown("InputBox").size(), 1u) << answer;
+    EXPECT_EQ(prompts_->Shown("InputBox")[0].text,
+              QString::fromUtf8("Angle de rotation en degrés (0 à 359) :"));
+  };
+  for (const char* fraction : {"12,5", "12.5"}) {
+    turnBy(fraction);
+    const auto said = prompts_->Shown("MsgBox");
+    ASSERT_EQ(said.size(), 1u) << fraction;
+    EXPECT_EQ(said[0].text, QString::fromUtf8("Tapez l'angle en degrés entiers, par exemple 12 ou 13."));
+    EXPECT_EQ(Box(1).attr("ROTATION"), "") << fraction;
+    EXPECT_TRUE(album::Album().AlbumSaved) << fraction;
+  }
+  turnBy("12,0");
+  EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
+  EXPECT_EQ(Box(4).attr("ROTATION"), "12");  // the turned box comes to the front
+  EXPECT_EQ(Box(4).attr("FILE"), "01.jpg");
+  QLocale::setDefault(before);
+  shell::MainWindow().SelectTab(1);
 }
 
 TEST_F(BoxCommands, AnAngleThatChangesNothingLeavesNoChangeMark) {

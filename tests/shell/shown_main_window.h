@@ -37,11 +37,15 @@ inline shell::frmBrenvix& ShowMainWindowWithTexts(std::initializer_list<const ch
   return w;
 }
 
-// The English texts that the commands read when they run.
-inline void UseEnglishTexts() {
+// The texts of the language file `language` ("en", "nl", "fr") that the commands read
+// when they run.
+inline void UseTexts(const QString& language) {
   testenv::WriteFile(vb::ProgramFile("Text.ini"),
-                     testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini"));
+                     testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + language + ".ini"));
   vb::ClearIniCache();
+}
+inline void UseEnglishTexts() {
+  UseTexts("en");
 }
 
 // The picture editor, the page view and the main window go away.

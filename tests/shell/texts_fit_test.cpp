@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -189,8 +190,20 @@ void WalkWidget(QWidget* w, const QString& name, Findings& out) {
     if (!g->title().isEmpty()) out.Room(name, g->title(), label.right() + 1, g->width());
   } else if (auto* fr = dynamic_cast<vb::Frame*>(w)) {
     const QString text = vb::CaptionShown(fr->Caption());
-    if (!text.isEmpty()) out.Room(name, text, 6 + Advance(fr->font(), text), fr->width());
+    if (!text.isEmpty()) {
+      out.Room(name, text, 6 + Advance(fr->font(), text), fr->width());
+      // Its glyphs, accents on capitals too ("É"), below the frame's top edge.
+      out.Room(name + "(top)", text,
+               -(fr->CaptionBaseline() + fr->fontMetrics().tightBoundingRect(text).top()), 0);
+    }
     out.Key("", fr->Caption());
+  } else if (auto* thumbs = dynamic_cast<imaging::ThumbList*>(w)) {
+    // Each thumbnail's name under it, in its cell.
+    for (int i = 1; i <= thumbs->Count(); ++i) {
+      const QString text = thumbs->CaptionOf(QFileInfo(thumbs->FileAt(i)).fileName());
+      out.Room(name + QStringLiteral("(%1)").arg(i), text, Advance(thumbs->font(), text),
+               thumbs->CellRect(i).width() - 4);
+    }
   } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
     const int space = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
     for (int i = 0; i < bar->count(); ++i) {
@@ -216,11 +229,14 @@ void WalkWidget(QWidget* w, const QString& name, Findings& out) {
     QStyleOptionComboBox opt;
     opt.initFrom(combo);
     opt.editable = combo->isEditable();
-    // The shown choice; the drop-down list widens itself.
-    const QString text = combo->currentText();
-    const QSize need = combo->style()->sizeFromContents(
-        QStyle::CT_ComboBox, &opt, QSize(Advance(combo->font(), text), combo->fontMetrics().height()), combo);
-    if (!text.isEmpty()) out.Room(name, text, need.width(), combo->width());
+    // Every choice as the closed list shows it; the drop-down list widens itself.
+    for (int i = 0; i < combo->count(); ++i) {
+      const QString text = combo->itemText(i);
+      const QSize need = combo->style()->sizeFromContents(
+          QStyle::CT_ComboBox, &opt, QSize(Advance(combo->font(), text), combo->fontMetrics().height()),
+          combo);
+      if (!text.isEmpty()) out.Room(name, text, need.width(), combo->width());
+    }
   }
 }
 
@@ -353,6 +369,15 @@ TEST_P(TextsFitTest, EveryWindowHoldsItsTexts) {
        [&](vb::Form& f) { sky = static_cast<decor::frmBackground&>(f).IkThumb2->CaptionOf("Sky.jpg"); });
   const QMap<QString, QString> skyIn = {{"en", "Sky"}, {"nl", "Lucht"}, {"fr", "Ciel"}};
   EXPECT_EQ(sky.toStdString(), skyIn.value(GetParam()).toStdString());
+  // The backs of a card and of a calendar's leaves, by their names too.
+  for (const char* fixture : {"Card", "Kal"}) {
+    ASSERT_TRUE(shell::OpenAlbumFile(ovtest::FixtureAlbum(fixture)));
+    album::Album().CurPage = 2;
+    int backs = 0;
+    Look(new decor::frmBackground(false),
+         [&](vb::Form& f) { backs = static_cast<decor::frmBackground&>(f).IkThumb2->Count(); });
+    EXPECT_GE(backs, 4) << fixture;
+  }
   Look<decor::frmBorder>(false, 1);
   Look<decor::frmColor>(0);
   Look<order::frmOrderInternet>(order::OrderAlbum{});
@@ -403,6 +428,58 @@ TEST_P(TextsFitTest, KeyNamesAndToolTipsSpeakTheLanguage) {
   auto* settings = new shell::frmSettings;
   settings->Load();
   EXPECT_EQ(settings->cmdOK->toolTip(), QString::fromUtf8(e.okToolTip));
+  settings->Unload();
+}
+
+// The wizard's last step, whichever product it ends, offers to finish; a step with more
+// to come offers the next one. The grid's pitch names the unit it is counted in.
+TEST_P(TextsFitTest, LastWizardStepsFinishAndTheGridSaysItsUnit) {
+  struct Expected {
+    const char* next;
+    const char* finish;
+    const char* grid;
+  };
+  const QMap<QString, Expected> expected = {
+      {"en", {"&Next >", "&Finish", "Grid spacing in pixels:"}},
+      {"nl", {"V&olgende >", "&Voltooien", "Rasterafstand in pixels:"}},
+      {"fr", {"&Suivant >", "&Terminer", "Pas de la grille en pixels :"}},
+  };
+  const Expected& e = expected[GetParam()];
+  const QString next = QString::fromUtf8(e.next), finish = QString::fromUtf8(e.finish);
+  const auto caption = [](wizard::StepForm* f, const std::function<void(wizard::StepForm&)>& choose = {}) {
+    f->Load();
+    f->Show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+    if (choose) choose(*f);
+    const QString c = f->cmdNext->Caption();
+    f->Unload();
+    return c;
+  };
+  // A click on a format's option of the calendar step.
+  const auto pick = [](int option) {
+    return [option](wizard::StepForm& f) {
+      vb::OptionButton* o = static_cast<wizard::frmNew2KAL&>(f).optNewFormat[size_t(option)];
+      QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, o->mapTo(&f, QPoint(6, o->height() / 2)));
+    };
+  };
+  EXPECT_EQ(caption(new wizard::frmNew1), next);
+  EXPECT_EQ(caption(new wizard::frmNew2A), next);
+  EXPECT_EQ(caption(new wizard::frmNew3A), finish);
+  EXPECT_EQ(caption(new wizard::frmNew2K), finish);
+  EXPECT_EQ(caption(new wizard::frmNew2POSTER), finish);
+  EXPECT_EQ(caption(new wizard::frmNew2KAL), next);             // KALP chosen: its start month comes
+  EXPECT_EQ(caption(new wizard::frmNew2KAL, pick(0)), finish);  // KAL is made at once
+  EXPECT_EQ(caption(new wizard::frmNew2KAL,
+                    [&](wizard::StepForm& f) {
+                      pick(0)(f);
+                      pick(1)(f);
+                    }),
+            next);
+  EXPECT_EQ(caption(new wizard::frmNew3KAL), finish);
+
+  auto* settings = new shell::frmSettings;
+  settings->Load();
+  EXPECT_EQ(settings->lblGridSize->text(), QString::fromUtf8(e.grid));
   settings->Unload();
 }
 

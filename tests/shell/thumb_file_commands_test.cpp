@@ -223,6 +223,35 @@ TEST_F(ThumbMenuTest, CopyRenameAndDeleteTheSelectedFileOnly) {
   EXPECT_TRUE(album::Album().AlbumSaved);
 }
 
+// Through the shown window: a right press on a thumbnail selects it before its menu
+// opens; one on the list's empty space opens no menu, so that no command can reach the
+// picture selected before.
+TEST_F(ThumbMenuTest, ARightPressSelectsItsThumbnailAndEmptySpaceOffersNoMenu) {
+  WriteJpeg("photo.jpg", testenv::Marked(40, 30));
+  WriteJpeg("other.jpg", testenv::Marked(30, 40));
+  frmBrenvix& w = Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const auto press = [&](QPoint at) {
+    QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, list->viewport()->mapTo(&w, at));
+  };
+  list->Select(IndexOf("other.jpg"));
+  prompts->AnswerPopup("Copy picture");
+  press(list->CellRect(IndexOf("photo.jpg")).center());
+  ASSERT_EQ(prompts->Shown("Popup").size(), 1u);
+  EXPECT_EQ(Files(), QStringList({"other.jpg", "photo(0).jpg", "photo.jpg"}));  // the one pressed
+  QFile::remove(dir + "/photo(0).jpg");
+
+  list->Select(IndexOf("other.jpg"));
+  prompts->ClearShown();
+  const QRect last = list->CellRect(list->Count());
+  const QPoint empty(list->viewport()->width() - 3, list->viewport()->height() - 3);
+  ASSERT_EQ(list->IndexAt(empty), 0);
+  ASSERT_FALSE(last.contains(empty));
+  press(empty);
+  EXPECT_TRUE(prompts->shown().empty());
+  EXPECT_EQ(Files(), QStringList({"other.jpg", "photo.jpg"}));
+}
+
 TEST_F(ThumbMenuTest, AFailedCopyLeavesNoFileAndNoReload) {
   WriteJpeg("photo.jpg", testenv::Marked(40, 30));
   Show();

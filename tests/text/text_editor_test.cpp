@@ -1,9 +1,10 @@
 // The text editor: its size and layout, the cleaning of its text, and what OK writes
 // to the box it was opened for; texts an XML 1.0 file cannot carry.
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QTest>
-
-#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,47 @@ TEST_F(TextEditor, OkCommitsTheEditedText) {
   // The element's font is kept when the list does not hold it.
   EXPECT_EQ(e.attr("FONT"), "No Such Face");
   EXPECT_EQ(M().txtPage[Slot(1, 1)].Tag(), "LEFT|-90#A\r\nB");
+}
+
+// Keys typed on the size list choose a size and stay there: "17" picks a size on the "1"
+// and the "7" is no text. Enter, or the open list closing on an entry, ends the choice
+// and the focus is back in the text.
+TEST_F(TextEditor, KeysTypedOnTheSizeListStayOutOfTheText) {
+  Edit(1);
+  text::frmTextProcessor& f = text::TextEditor();
+  f.show();
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  QWindow* win = f.windowHandle();
+  const auto inText = [&] {
+    QWidget* w = QApplication::focusWidget();
+    return w && (w == f.txtText || f.txtText->isAncestorOf(w));
+  };
+  f.cmbSize->setFocus();
+  QTest::keyClick(win, Qt::Key_1);
+  QTest::keyClick(win, Qt::Key_7);
+  EXPECT_EQ(f.txtText->Text(), "Old");
+  EXPECT_TRUE(f.cmbSize->hasFocus());
+  EXPECT_EQ(f.cmbSize->Text(), "16pt");  // the next size after 14pt that begins with "1"
+  EXPECT_EQ(f.txtText->Font().Size, 16);
+
+  QTest::keyClick(win, Qt::Key_Return);
+  EXPECT_TRUE(inText());
+  QTest::keyClick(win, Qt::Key_7);
+  EXPECT_EQ(f.txtText->Text(), "Old7");
+  EXPECT_TRUE(text::TextEditorLoaded());  // Enter ended the choice, not the editor
+
+  // The list opened with Alt+Down, an entry taken with Down and Enter.
+  f.cmbSize->setFocus();
+  QTest::keyClick(win, Qt::Key_Down, Qt::AltModifier);
+  QWidget* popup = f.cmbSize->view()->window();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, 2000));
+  QTest::keyClick(f.cmbSize->view(), Qt::Key_Down);
+  QTest::keyClick(f.cmbSize->view(), Qt::Key_Return);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(f.cmbSize->Text(), "18pt");
+  EXPECT_TRUE(inText());
+  EXPECT_EQ(f.txtText->Text(), "Old7");
 }
 
 TEST_F(TextEditor, EmptyBoxStartsFromTheDefaultsAndStoresThem) {

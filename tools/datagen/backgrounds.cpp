@@ -120,9 +120,12 @@ QImage CardBack(int w, int h, double mm) {
     if (y > h - 18 * mm) break;
     p.drawLine(QPointF(w / 2.0 + 8 * mm, y), QPointF(w - 12 * mm, y));
   }
-  p.setPen(QColor(0x9a, 0xa3, 0xab));
-  p.setFont(HouseFont(2.6 * mm));
-  p.drawText(QRectF(0, h - 12 * mm, w, 6 * mm), Qt::AlignCenter, "Made with Album Studio");
+  // A small picture mark at the foot, without words: the back prints the same in every language.
+  const QRectF mark(w / 2.0 - 5 * mm, h - 13 * mm, 10 * mm, 7 * mm);
+  p.setPen(QPen(QColor(0x9a, 0xa3, 0xab), 0.3 * mm));
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(mark.adjusted(-0.6 * mm, -0.6 * mm, 0.6 * mm, 0.6 * mm), 1 * mm, 1 * mm);
+  DrawScene(p, mark, 0);
   return img;
 }
 

@@ -1,12 +1,58 @@
 #include "guide_art.h"
 
 #include "art.h"
+#include "platform/ini_file.h"
 
 namespace datagen {
 
 namespace {
 
 constexpr int kW = 420, kH = 250;
+
+// The words the pictures show, as the windows of one language show them.
+struct Words {
+  QString newTitle, name, sampleName, kinds[3], back, next;  // the wizard's first step
+  QString pageText;                                          // a text on a page
+  QString orderTitle, orderInfo, fields[3], cancel, send;    // the order window
+};
+
+// A caption as shown: "&" marks the access key and is not drawn.
+QString Shown(QString caption) {
+  caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  caption.remove(QLatin1Char('&'));
+  return caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+}
+
+Words WordsOf(const QString& languageFile, const QString& language) {
+  const auto text = [&](const QString& section, const QString& key) {
+    return Shown(vb::ReadIniValue(languageFile, section, key));
+  };
+  Words w;
+  w.newTitle = text("frmNew1", "Me.Caption");
+  w.name = text("frmNew1", "lblName.Caption");
+  for (int i = 0; i < 3; ++i) w.kinds[i] = text("frmNew1", QStringLiteral("optNewType(%1).Caption").arg(i));
+  w.back = text("frmNew1", "cmdBack.Caption");
+  w.next = text("frmNew1", "cmdNext.Caption");
+  w.orderTitle = text("frmOrderInternet", "Me.Caption");
+  w.orderInfo = text("frmOrderInternet", "lblInfo.Caption1");
+  w.fields[0] = text("frmOrderInternet", "lblFirst.Caption");
+  w.fields[1] = text("frmOrderInternet", "lblLast.Caption");
+  w.fields[2] = text("frmOrderInternet", "lblMail.Caption");
+  w.cancel = text("frmOrderInternet", "cmdCancel.Caption");
+  w.send = text("frmOrderInternet", "cmdOK.Caption");
+  // What the user types: an album's name and a text, made up for the pictures.
+  if (language == QLatin1String("nl")) {
+    w.sampleName = QStringLiteral("Zomer 2026");
+    w.pageText = QStringLiteral("Onze zomer");
+  } else if (language == QLatin1String("fr")) {
+    w.sampleName = QString::fromUtf8("\u00c9t\u00e9 2026");
+    w.pageText = QString::fromUtf8("Notre \u00e9t\u00e9");
+  } else {
+    w.sampleName = QStringLiteral("Summer 2026");
+    w.pageText = QStringLiteral("Our summer");
+  }
+  return w;
+}
 
 // A window frame with a title bar; returns the client rectangle.
 QRectF Window(QPainter& p, const QRectF& r, const QString& title) {
@@ -38,20 +84,19 @@ void Callout(QPainter& p, QPointF at, int n) {
   p.drawText(QRectF(at.x() - 11, at.y() - 11, 22, 22), Qt::AlignCenter, QString::number(n));
 }
 
-QImage Step1() {
+QImage Step1(const Words& w) {
   QImage img = Canvas(kW, kH, Qt::white);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF c = Window(p, QRectF(60, 10, 300, 230), "New - step 1");
+  const QRectF c = Window(p, QRectF(60, 10, 300, 230), w.newTitle);
   p.setPen(kInk);
   p.setFont(HouseFont(10));
-  p.drawText(QRectF(c.left() + 6, c.top(), 200, 16), Qt::AlignLeft | Qt::AlignVCenter, "Name:");
+  p.drawText(QRectF(c.left() + 6, c.top(), 200, 16), Qt::AlignLeft | Qt::AlignVCenter, w.name);
   p.setPen(QPen(QColor(0x9a, 0xa5, 0xb0), 1));
   p.setBrush(Qt::white);
   p.drawRect(QRectF(c.left() + 6, c.top() + 18, 160, 18));
   p.setPen(kInk);
-  p.drawText(QRectF(c.left() + 10, c.top() + 18, 150, 18), Qt::AlignVCenter, "Summer 2026");
-  const char* kinds[] = {"Photo album", "Calendar", "Card"};  // what the wizard's first step offers
+  p.drawText(QRectF(c.left() + 10, c.top() + 18, 150, 18), Qt::AlignVCenter, w.sampleName);
   for (int i = 0; i < 3; ++i) {
     const QPointF dot(c.left() + 14, c.top() + 56 + i * 22);
     p.setPen(QPen(kInk, 1.2));
@@ -63,11 +108,11 @@ QImage Step1() {
       p.drawEllipse(dot, 2.8, 2.8);
     }
     p.setPen(kInk);
-    p.drawText(QRectF(dot.x() + 10, dot.y() - 8, 120, 16), Qt::AlignVCenter, kinds[i]);
+    p.drawText(QRectF(dot.x() + 10, dot.y() - 8, 120, 16), Qt::AlignVCenter, w.kinds[i]);
   }
   DrawScene(p, QRectF(c.right() - 110, c.top() + 40, 100, 90), 0);
-  Button(p, QRectF(c.right() - 150, c.bottom() - 24, 70, 22), "Back");
-  Button(p, QRectF(c.right() - 74, c.bottom() - 24, 70, 22), "Next", true);
+  Button(p, QRectF(c.right() - 162, c.bottom() - 24, 78, 22), w.back);
+  Button(p, QRectF(c.right() - 78, c.bottom() - 24, 78, 22), w.next, true);
   Callout(p, QPointF(c.left() + 184, c.top() + 27), 2);
   Callout(p, QPointF(c.left() + 130, c.top() + 56), 3);
   Callout(p, QPointF(c.right() - 12, c.bottom() - 36), 4);
@@ -90,7 +135,7 @@ QRectF MainWindow(QPainter& p, QRectF* thumbs) {
   return page;
 }
 
-QImage Step2() {
+QImage Step2(const Words& w) {
   QImage img = Canvas(kW, kH, Qt::white);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
@@ -113,7 +158,7 @@ QImage Step2() {
   p.drawRect(QRectF(page.left() + 14, page.top() + 118, 212, 34));
   p.setPen(kInk);
   p.setFont(HouseFont(13, true));
-  p.drawText(QRectF(page.left() + 14, page.top() + 118, 212, 34), Qt::AlignCenter, "Our summer");
+  p.drawText(QRectF(page.left() + 14, page.top() + 118, 212, 34), Qt::AlignCenter, w.pageText);
   Callout(p, QPointF(page.right() - 4, page.top() + 135), 4);
   return img;
 }
@@ -153,25 +198,24 @@ QImage Step3() {
   return img;
 }
 
-QImage Step4() {
+QImage Step4(const Words& w) {
   QImage img = Canvas(kW, kH, Qt::white);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF c = Window(p, QRectF(60, 10, 300, 230), "Order over the internet");
+  const QRectF c = Window(p, QRectF(60, 10, 300, 230), w.orderTitle);
   p.setFont(HouseFont(10));
-  const char* labels[] = {"First name:", "Last name:", "E-mail address:"};
   for (int i = 0; i < 3; ++i) {
     p.setPen(kInk);
-    p.drawText(QRectF(c.left() + 8, c.top() + 70 + i * 30, 90, 20), Qt::AlignVCenter, labels[i]);
+    p.drawText(QRectF(c.left() + 8, c.top() + 70 + i * 30, 90, 20), Qt::AlignVCenter, w.fields[i]);
     p.setPen(QPen(QColor(0x9a, 0xa5, 0xb0), 1));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(c.left() + 104, c.top() + 70 + i * 30, 170, 20));
   }
   p.setPen(kInk);
   p.drawText(QRectF(c.left() + 8, c.top() + 4, c.width() - 16, 56), Qt::AlignLeft | Qt::TextWordWrap,
-             "Your album and its pictures are sent to the print service. You receive an order number.");
-  Button(p, QRectF(c.right() - 150, c.bottom() - 24, 70, 22), "Cancel");
-  Button(p, QRectF(c.right() - 74, c.bottom() - 24, 70, 22), "Send", true);
+             w.orderInfo);
+  Button(p, QRectF(c.right() - 162, c.bottom() - 24, 78, 22), w.cancel);
+  Button(p, QRectF(c.right() - 78, c.bottom() - 24, 78, 22), w.send, true);
   Callout(p, QPointF(c.left() + 290, c.top() + 110), 2);
   Callout(p, QPointF(c.right() - 12, c.bottom() - 36), 3);
   return img;
@@ -179,11 +223,17 @@ QImage Step4() {
 
 }  // namespace
 
-bool MakeGuidePictures(const QString& quickstartDir) {
-  bool ok = SavePng(Step1(), quickstartDir + "/step1.png");
-  ok &= SavePng(Step2(), quickstartDir + "/step2.png");
-  ok &= SavePng(Step3(), quickstartDir + "/step3.png");
-  ok &= SavePng(Step4(), quickstartDir + "/step4.png");
+bool MakeGuidePictures(const QString& dataDir) {
+  bool ok = true;
+  for (const char* language : {"en", "nl", "fr"}) {
+    const QString lang = QString::fromLatin1(language);
+    const Words w = WordsOf(dataDir + "/lang/Text." + lang + ".ini", lang);
+    const QString dir = dataDir + "/Quickstart/" + lang;
+    ok &= SavePng(Step1(w), dir + "/step1.png");
+    ok &= SavePng(Step2(w), dir + "/step2.png");
+    ok &= SavePng(Step3(), dir + "/step3.png");
+    ok &= SavePng(Step4(w), dir + "/step4.png");
+  }
   return ok;
 }
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   bool ok = datagen::MakeStyles(data);
   ok &= datagen::MakeIcons(data);
   ok &= datagen::MakeLibraryPictures(data);
-  ok &= datagen::MakeGuidePictures(data + "/Quickstart");
+  ok &= datagen::MakeGuidePictures(data);
   ok &= datagen::MakeContactSheet(data, root + "/docs/contact_sheet.png");
   if (!ok) {
     std::fprintf(stderr, "datagen: some files could not be made\n");

@@ -1,5 +1,7 @@
 #include "platform/forms/inputs.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -261,6 +263,22 @@ void ComboBox::Text(const QString& t) {
   const int i = findText(t, Qt::MatchFixedString);
   if (i < 0) Raise(ErrTextReadOnly);
   setCurrentIndex(i);
+}
+
+void ComboBox::hidePopup() {
+  const bool wasOpen = view() && view()->isVisible();
+  QComboBox::hidePopup();
+  if (wasOpen && ChoiceMade) ChoiceMade();
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && ChoiceMade && e->modifiers() == Qt::NoModifier) {
+    ChoiceMade();
+    e->accept();
+    return;
+  }
+  QComboBox::keyPressEvent(e);
 }
 
 void ComboBox::CopyFrom(const ComboBox& t) {

@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <QScrollBar>
 
+#include <functional>
+
 #include "platform/forms/container.h"
 
 class QLineEdit;
@@ -82,6 +84,16 @@ class ComboBox : public Windowed<QComboBox> {
   // Selects the item with that text; error 383 when there is none.
   void Text(const QString& t);
   void CopyFrom(const ComboBox& t);
+
+  // Runs when the user ends a choice: the open list closes (an entry clicked, Enter,
+  // Escape, a click elsewhere) or Enter is pressed on the closed list. Typing the first
+  // letters of an entry or the arrow keys on the closed list change the choice (Click)
+  // without ending it.
+  std::function<void()> ChoiceMade;
+
+ protected:
+  void hidePopup() override;
+  void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Scroll bar: Change fires when Value changes (also by code) and when a drag of the

@@ -1,5 +1,6 @@
 #include "platform/forms/picture_box.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -232,11 +233,16 @@ void Frame::Caption(const QString& c) {
   update();
 }
 
+int Frame::CaptionBaseline() const {
+  const QFontMetrics fm(font());
+  return std::max(fm.ascent(), -fm.tightBoundingRect(CaptionShown(caption_)).top());
+}
+
 void Frame::PaintBackground(QPainter& p, const QRect& r) {
   p.fillRect(r, ToQColor(BackColor()));
   if (caption_.isEmpty()) return;
   p.setPen(ToQColor(vbButtonText));
-  p.drawText(rect().adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, CaptionShown(caption_));
+  p.drawText(QPoint(6, CaptionBaseline()), CaptionShown(caption_));
 }
 
 void Frame::CopyFrom(const Frame& t) {

@@ -105,6 +105,9 @@ class Frame : public Windowed<ContainerWidget> {
   const QString& Caption() const { return caption_; }
   void Caption(const QString& c);
   void CopyFrom(const Frame& t);
+  // The caption's baseline, from the frame's top: the font's ascent, or lower where a
+  // capital's accent ("É") rises above it, so that the caption is drawn whole.
+  int CaptionBaseline() const;
 
  protected:
   void PaintBackground(QPainter& p, const QRect& r) override;
