@@ -44,7 +44,8 @@ bool ReferencesAllowed(std::string_view v) {
       code = code * (hex ? 16 : 10) + char32_t(value);
     }
     // A surrogate is no character, whatever the conversion would make of it.
-    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || !AllXmlCharacters(QString::fromUcs4(&code, 1)))
+    if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
+        !AllXmlCharacters(QString::fromUcs4(&code, 1)))
       return false;
   }
   return true;
@@ -57,7 +58,8 @@ bool IsStrictXml(const QByteArray& bytes) {
   // As a fragment every node at the top is kept, blank text apart; references are left
   // as written, to be judged here.
   constexpr unsigned kAll = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_fragment |
-                            pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype;
+                            pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration |
+                            pugi::parse_doctype;
   pugi::xml_document doc;
   if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()), kAll, pugi::encoding_utf8)) return false;
   int roots = 0;

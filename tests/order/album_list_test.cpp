@@ -365,16 +365,17 @@ TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog
       {"<!DOCTYPE ORDER [<!ENTITY m \"42\"><!ENTITY n \"&m;&m;\">]><ORDER TYPE=\"OK\">&n;</ORDER>", noReply,
        ""},
       {"<ORDER TYPE=\"OK\">&n;</ORDER>", noReply, ""},
-      {"<ORDER TYPE=\"OK\">R-\xe9" "97</ORDER>", noReply, ""},
+      {"<ORDER TYPE=\"OK\">R-\35197</ORDER>", noReply, ""},  // latin-1 "é"
       {"<ORDER TYPE=\"ERR\">Ferm\xe9</ORDER>", noReply, ""},
       // UTF-8 for the replacement character itself: no order number holds it.
-      {"<ORDER TYPE=\"OK\">R-\xef\xbf\xbd" "97</ORDER>", noReply, ""},
+      {"<ORDER TYPE=\"OK\">R-\357\277\27597</ORDER>", noReply, ""},
       // A refusal, without or with a reason.
       {"<ORDER TYPE=\"ERR\"></ORDER>", refused, ""},
       {"<ORDER TYPE=\"ERR\">Closed for the holidays</ORDER>", "Closed for the holidays", ""},
       // Last, the service's own numbers, bare or declared and among blanks.
       {"<ORDER TYPE=\"OK\">1000</ORDER>", ordered, "1000"},
-      {"\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ORDER TYPE=\"OK\">W-7</ORDER>\r\n", ordered, "W-7"},
+      {"\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ORDER TYPE=\"OK\">W-7</ORDER>\r\n", ordered,
+       "W-7"},
   };
   QJsonArray script;
   for (const Case& c : cases) script.append(QJsonObject{{"base64", QString::fromLatin1(c.reply.toBase64())}});
