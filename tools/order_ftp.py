@@ -10,7 +10,10 @@ retries and failures; it may be given more than once. --slow N reads uploads at 
 bytes a second, as a peer on a poor line would. --silent-after-226 stops answering
 on a control connection once a file's transfer there has been confirmed (226), keeping
 the connection open, as a server that hangs between files does; a new connection is
-answered again. --log FILE
+answered again. --close-after-226 closes a control connection without a goodbye once a
+file's transfer there has been confirmed (226): the next command on it is read and the
+connection closed instead of an answer, as a server that keeps no idle connections
+does. --log FILE
 appends a line for each login ("login <user>"). Prints the port on stdout when ready and
 stops by itself after --lifetime seconds (0: never).
 """
@@ -61,6 +64,8 @@ def main():
     p.add_argument("--slow", type=int, default=0, help="read uploads at about this many bytes a second")
     p.add_argument("--silent-after-226", action="store_true",
                    help="stop answering on a connection after its first confirmed transfer")
+    p.add_argument("--close-after-226", action="store_true",
+                   help="close a connection, without a goodbye, after a confirmed transfer")
     p.add_argument("--log", default="", help="append a line per login to this file")
     p.add_argument("--lifetime", type=float, default=120.0, help="seconds before the server stops (0: never)")
     p.add_argument("--text-ini", default="", help="take account and port from this language file")
@@ -101,11 +106,18 @@ def main():
             super().respond(resp, *args, **kwargs)
             if a.silent_after_226 and resp.startswith("226"):
                 self.silent = True
+            if a.close_after_226 and resp.startswith("226"):
+                self.closing = True
+
+        closing = False
 
         def found_terminator(self):
             if self.silent:  # the command is read and left without an answer
                 self._in_buffer = []
                 self._in_buffer_len = 0
+                return
+            if self.closing:  # the command is read and the connection closed
+                self.close()
                 return
             super().found_terminator()
 

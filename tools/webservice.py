@@ -8,7 +8,8 @@ Answers GET requests on 127.0.0.1:
   any path ?ACTION=album.submit the reply given with --submit-reply (of the type given
                                with --submit-type); with --submit-script FILE, a JSON
                                list of reply bodies, answered one per request in turn
-                               (the last one repeated)
+                               (the last one repeated): a text is sent in UTF-8, an
+                               object {"base64": "..."} as the raw bytes it encodes
   any path ?ACTION=BYTES&N=n   n bytes of "x" (a reply of any length, sent in pieces;
                                with &LENGTH=1 its length is announced)
 Every request is recorded as one JSON line in the --log file: the path, the raw
@@ -17,6 +18,7 @@ stops by itself after --lifetime seconds.
 """
 
 import argparse
+import base64
 import json
 import sys
 import threading
@@ -53,7 +55,8 @@ def main():
         with lock:
             n = submits[0]
             submits[0] += 1
-        return script[min(n, len(script) - 1)]
+        reply = script[min(n, len(script) - 1)]
+        return base64.b64decode(reply["base64"]) if isinstance(reply, dict) else reply
 
     class Handler(BaseHTTPRequestHandler):
         def log_message(self, fmt, *args):  # keep stderr quiet
@@ -79,7 +82,7 @@ def main():
                 body, ctype = submit_reply(), a.submit_type
             else:
                 body, ctype = "", "text/plain"
-            data = body.encode("utf-8")
+            data = body if isinstance(body, bytes) else body.encode("utf-8")
             self.send_response(status)
             self.send_header("Content-Type", ctype + "; charset=utf-8")
             self.send_header("Content-Length", str(len(data)))

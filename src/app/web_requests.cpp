@@ -52,13 +52,17 @@ QString ProgramTitle() {
   return name.isEmpty() ? QStringLiteral("Album Studio") : name;
 }
 
-QString InetGetURL(const QString& url) {
+QByteArray InetGetBytes(const QString& url) {
   try {
     vb::HttpResult r = vb::HttpGet(url);
-    return r.ok ? QString::fromUtf8(r.body) : QString();
+    return r.ok ? r.body : QByteArray();
   } catch (...) {
     return {};  // this routine never reports
   }
+}
+
+QString InetGetURL(const QString& url) {
+  return QString::fromUtf8(InetGetBytes(url));
 }
 
 QString WebServiceQuery(const QString& action, const std::vector<std::pair<QString, QString>>& fields) {

@@ -4,6 +4,7 @@
 // partner's "sWebService" value in the language file (the full endpoint address,
 // e.g. "http://www.example.com/php/brenvix.php"); its site root is the offline probe.
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,8 @@
 // The reply body of an HTTP GET as text, or "" when the request failed (no reply,
 // a timeout or an error status). Never reports.
 QString InetGetURL(const QString& url);
+// The same reply body as received, byte for byte, for a caller that judges it whole.
+QByteArray InetGetBytes(const QString& url);
 
 // True when the maker's site cannot be reached (offline). A failed probe, a missing
 // or unusable web-service address and any error while probing count as offline.

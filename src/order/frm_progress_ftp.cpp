@@ -175,7 +175,7 @@ UploadEnd SendFiles(frmProgressFTP& w, const UploadPlan& plan, const vb::FtpOpti
 
 // The notification's reply judged: the order number stored in the album and its list
 // row, or the reason there is none.
-UploadEnd TakeReply(const OrderAlbum& a, const QString& reply) {
+UploadEnd TakeReply(const OrderAlbum& a, const QByteArray& reply) {
   vb::Trap t("frmProgressFTP:FTPAlbum");
   // The texts of the two failures name the address to write to.
   auto withMail = [](const char* key) {
@@ -220,11 +220,11 @@ UploadOutcome FTPAlbum(const OrderAlbum& a, const QString& sFirst, const QString
   w.show();
   UploadEnd end = SendFiles(w, plan, ftp);
   // The notification follows the last file; its reply carries the order number.
-  QString reply;
+  QByteArray reply;
   if (end.outcome == UploadOutcome::Ordered)
     t(12, [&] {
       const QString url = WebServiceURL(NotificationQuery(plan.note));
-      if (!url.isEmpty()) reply = InetGetURL(url);
+      if (!url.isEmpty()) reply = InetGetBytes(url);
     });
   w.Uploading = false;
   w.Unload();

@@ -2,6 +2,7 @@
 
 #include "platform/http_client.h"
 #include "platform/xml_doc.h"
+#include "platform/xml_strict.h"
 
 namespace order {
 
@@ -24,9 +25,9 @@ QString OrderStamp(const QDateTime& t) {
   return t.toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
-OrderReply JudgeOrderReply(const QString& reply) {
+OrderReply JudgeOrderReply(const QByteArray& reply) {
   vb::XmlDoc doc;
-  if (reply.trimmed().isEmpty() || !doc.loadXml(reply) || !vb::XmlDoc::EndsAtRoot(reply)) return {};
+  if (!vb::IsStrictXml(reply) || !doc.loadBytes(reply)) return {};
   const vb::XmlNode root = doc.root();
   // The service names its answer's kind in TYPE: an element without it is a web
   // server's or a proxy's page ("<h1>502</h1>"), whatever its text.
@@ -38,7 +39,7 @@ OrderReply JudgeOrderReply(const QString& reply) {
   const QString number = root.text().trimmed();
   if (number.isEmpty() || number.size() > kMaxOrderNumber) return {};
   for (QChar c : number)
-    if (!c.isPrint() || c.isSpace()) return {};
+    if (!c.isPrint() || c.isSpace() || c == QChar::ReplacementCharacter) return {};
   return {OrderReply::Number, number};
 }
 

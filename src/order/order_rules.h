@@ -30,18 +30,20 @@ struct Notification {
 };
 QString NotificationQuery(const Notification& n);
 
-// The notification's reply, judged. Only the service's own form counts: one XML root
-// element that carries TYPE and holds nothing but text, with nothing after it; not an
-// HTML page. TYPE "ERR" (any letter case) is a refusal with the root's text, trimmed,
-// as its message ("" when the service gave none); otherwise the text is the order
-// number, which must be one token of at most kMaxOrderNumber printable characters.
-// Anything else, an empty reply included, counts as no connection.
+// The notification's reply as received, judged whole. Only the service's own form
+// counts: a strict XML document (vb::IsStrictXml: UTF-8, no NUL, no
+// document type or entity of its own, no reference XML forbids) whose one root element
+// carries TYPE and holds nothing but text, with nothing after it; not an HTML page.
+// TYPE "ERR" (any letter case) is a refusal with the root's text, trimmed, as its
+// message ("" when the service gave none); otherwise the text is the order number,
+// which must be one token of at most kMaxOrderNumber printable characters, never the
+// replacement character. Anything else, an empty reply included, counts as no connection.
 constexpr int kMaxOrderNumber = 40;
 struct OrderReply {
   enum Kind { NoConnection, Refused, Number } kind = NoConnection;
   QString text;  // the refusal's message or the order number
 };
-OrderReply JudgeOrderReply(const QString& reply);
+OrderReply JudgeOrderReply(const QByteArray& reply);
 
 // The CD order's details file: four lines ended by CR LF, in windows-1252 (the print
 // service reads ANSI text); a character outside that code page becomes "?".

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include <functional>
 #include <set>
 
 #include <netinet/in.h>
@@ -55,8 +56,15 @@ int CloseSocket(void* user, curl_socket_t fd) {
   return ::close(fd);
 }
 
+// How a transfer ended, and whether its connection was gone (closed or reset by the
+// server, or no longer answering) before any of its data was sent.
+struct RunOutcome {
+  FtpResult r;
+  bool lostUnsent = false;
+};
+
 // Runs the transfer, calling `progress` with the upload's percentage between steps.
-FtpResult Run(CURL* easy, CURLM* multi, const FtpProgress& progress) {
+RunOutcome Run(CURL* easy, CURLM* multi, const FtpProgress& progress) {
   FtpResult r;
   const CURLcode result = RunCurl(
       easy,
@@ -71,7 +79,11 @@ FtpResult Run(CURL* easy, CURLM* multi, const FtpProgress& progress) {
       multi);
   r.ok = result == CURLE_OK;
   if (!r.ok) r.error = QString::fromUtf8(curl_easy_strerror(result));
-  return r;
+  const bool lost = result == CURLE_RECV_ERROR || result == CURLE_SEND_ERROR || result == CURLE_GOT_NOTHING ||
+                    result == CURLE_OPERATION_TIMEDOUT;
+  curl_off_t sent = 0;
+  curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &sent);
+  return {r, lost && !r.cancelled && sent == 0};
 }
 
 }  // namespace
@@ -131,6 +143,18 @@ struct FtpSession::Handles {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
     return easy;
   }
+  // Runs the prepared transfer. A server may close the kept connection after its last
+  // reply, and a transfer begun on it then fails before sending anything: that is no
+  // failure of the transfer, which runs again at once on a new connection (`rewind`
+  // first puts what it sends back to its start).
+  FtpResult Transfer(const FtpProgress& progress, const std::function<bool()>& rewind = {}) {
+    const bool kept = !sockets.empty();
+    const RunOutcome first = Run(easy, multi, progress);
+    if (!kept || !first.lostUnsent || (rewind && !rewind())) return first.r;
+    // Whatever is left of the lost connection is given up, so it is not taken again.
+    for (curl_socket_t fd : sockets) ::shutdown(fd, SHUT_RDWR);
+    return Run(easy, multi, progress).r;
+  }
 };
 
 FtpSession::FtpSession(const FtpAccount& account, const FtpOptions& options)
@@ -158,7 +182,7 @@ FtpResult FtpSession::MakeFolders(const QStringList& paths, const FtpProgress& p
   for (const QString& p : paths) h_->quote = curl_slist_append(h_->quote, ("*MKD " + p).toUtf8().constData());
   curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(easy, CURLOPT_QUOTE, h_->quote);
-  return Run(easy, h_->multi, progress);
+  return h_->Transfer(progress);
 }
 
 FtpResult FtpSession::Upload(const QString& localPath, const QString& remotePath,
@@ -182,7 +206,7 @@ FtpResult FtpSession::Upload(const QString& localPath, const QString& remotePath
   curl_easy_setopt(easy, CURLOPT_READFUNCTION, &ReadFromFile);
   curl_easy_setopt(easy, CURLOPT_READDATA, &file);
   curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-  return Run(easy, h_->multi, progress);
+  return h_->Transfer(progress, [&file] { return file.seek(0); });
 }
 
 }  // namespace vb

@@ -23,8 +23,8 @@ struct FtpAccount {
 struct FtpOptions {
   int connectTimeoutMs = 8000;
   // A command whose reply takes longer ends the transfer and the connection: a kept
-  // connection whose server stopped answering is given up, and the next transfer
-  // connects anew.
+  // connection whose server stopped answering is given up, and the transfer connects
+  // anew.
   long responseTimeoutSeconds = 30;
   long lowSpeedBytesPerSecond = 1;  // slower than this ...
   long lowSpeedSeconds = 60;        // ... for this long aborts the transfer
@@ -41,8 +41,9 @@ struct FtpResult {
 using FtpProgress = std::function<bool(int percent)>;
 
 // A series of transfers to one server on one control connection: the first transfer
-// logs in, the next ones reuse that login while the server keeps the connection (a
-// lost connection is made again by the next transfer). Only as much data waits
+// logs in, the next ones reuse that login while the server keeps the connection. A
+// kept connection found closed (end of stream), reset or silent before a transfer sent
+// anything costs that transfer nothing: it runs again at once on a new connection. Only as much data waits
 // unsent in the socket as a few network packets, so that the low-speed limit judges
 // what the server has taken, not what was handed to the system.
 class FtpSession {

@@ -338,28 +338,47 @@ TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog
       "The print service has not accepted the order and gave no reason. Please try again later, or write "
       "to " +
       Texts().AppMail + ".";
+  const QString ordered = GetFromINI("frmOrderInternet", "OK");
+  const QByteArray errorPage =
+      "<html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1></body></html>";
   struct Case {
-    QString reply;
-    QString box;  // the last message of the order
+    QByteArray reply;  // the bytes the service answers
+    QString box;       // the last message of the order
+    QString order;     // ORDER afterwards; "" while the album is not ordered
   } cases[] = {
       // Error pages of web servers and proxies, answered with HTTP 200.
-      {"<h1>502</h1>", noReply},
-      {"<!DOCTYPE html><body>503</body>", noReply},
-      {"<title>Unavailable</title>", noReply},
-      {"<h:html xmlns:h=\"x\">Gateway</h:html>", noReply},
-      {"<html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1></body></html>", noReply},
+      {"<h1>502</h1>", noReply, ""},
+      {"<!DOCTYPE html><body>503</body>", noReply, ""},
+      {"<title>Unavailable</title>", noReply, ""},
+      {"<h:html xmlns:h=\"x\">Gateway</h:html>", noReply, ""},
+      {errorPage, noReply, ""},
       // The service's form, but something after it, or without TYPE.
-      {"<ORDER TYPE=\"OK\">W-1</ORDER><hr>nginx</hr>", noReply},
-      {"<ORDER TYPE=\"OK\">W-1</ORDER>\r\n502 Bad Gateway\r\n", noReply},
-      {"<ORDER>W-1</ORDER>", noReply},
-      // A refusal without a reason.
-      {"<ORDER TYPE=\"ERR\"></ORDER>", refused},
-      {"<ORDER TYPE=\"ERR\">Closed for the holidays</ORDER>", "Closed for the holidays"},
-      // Last, the service's number.
-      {"<ORDER TYPE=\"OK\">W-7</ORDER>\r\n", GetFromINI("frmOrderInternet", "OK")},
+      {"<ORDER TYPE=\"OK\">W-1</ORDER><hr>nginx</hr>", noReply, ""},
+      {"<ORDER TYPE=\"OK\">W-1</ORDER>\r\n502 Bad Gateway\r\n", noReply, ""},
+      {"<ORDER>W-1</ORDER>", noReply, ""},
+      // The service's form up to a NUL, a reference XML forbids, a document type with its
+      // own entities, an entity nobody declared, bytes that are not UTF-8.
+      {QByteArray("<ORDER TYPE=\"OK\">R-97</ORDER>\0", 30) + errorPage, noReply, ""},
+      {"<ORDER TYPE=\"OK\">R&#0;90</ORDER>", noReply, ""},
+      {"<ORDER TYPE=\"OK\">R&#xD800;93</ORDER>", noReply, ""},
+      {"<!DOCTYPE ORDER [<!ENTITY n \"4242\">]><ORDER TYPE=\"OK\">&n;</ORDER>", noReply, ""},
+      {"<!DOCTYPE ORDER [<!ENTITY m \"42\"><!ENTITY n \"&m;&m;\">]><ORDER TYPE=\"OK\">&n;</ORDER>", noReply,
+       ""},
+      {"<ORDER TYPE=\"OK\">&n;</ORDER>", noReply, ""},
+      {"<ORDER TYPE=\"OK\">R-\35197</ORDER>", noReply, ""},  // latin-1 "é"
+      {"<ORDER TYPE=\"ERR\">Ferm\xe9</ORDER>", noReply, ""},
+      // UTF-8 for the replacement character itself: no order number holds it.
+      {"<ORDER TYPE=\"OK\">R-\357\277\27597</ORDER>", noReply, ""},
+      // A refusal, without or with a reason.
+      {"<ORDER TYPE=\"ERR\"></ORDER>", refused, ""},
+      {"<ORDER TYPE=\"ERR\">Closed for the holidays</ORDER>", "Closed for the holidays", ""},
+      // Last, the service's own numbers, bare or declared and among blanks.
+      {"<ORDER TYPE=\"OK\">1000</ORDER>", ordered, "1000"},
+      {"\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ORDER TYPE=\"OK\">W-7</ORDER>\r\n", ordered,
+       "W-7"},
   };
   QJsonArray script;
-  for (const Case& c : cases) script.append(c.reply);
+  for (const Case& c : cases) script.append(QJsonObject{{"base64", QString::fromLatin1(c.reply.toBase64())}});
   const QString scriptFile = testenv::NewDir("order-replies") + "/replies.json";
   testenv::WriteFile(scriptFile, QJsonDocument(script).toJson());
   testenv::LocalWebService web({"--submit-script", scriptFile});
@@ -367,9 +386,10 @@ TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog
   ASSERT_NO_FATAL_FAILURE(ShowBookOrderingFrom(web, ftp));
   QWidget* button = Main().Toolbar1->widgetForAction(Main().ToolButton(10));
   ASSERT_NE(button, nullptr);
+  const QByteArray unordered = testenv::ReadFile(album::AlbumPath(dir, "Book"));
   int n = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.reply.toStdString());
+    SCOPED_TRACE(c.reply.toPercentEncoding(" <>/=\"!?[]&;#").toStdString());
     p->ClearShown();
     Then<frmOrderInternet>([&](frmOrderInternet& f) {
       QTest::keyClicks(QApplication::focusWidget(), "Jan");
@@ -379,20 +399,21 @@ TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog
     });
     Click(button);
     ASSERT_EQ(web.Requests().size(), size_t(++n));
-    ASSERT_FALSE(Boxes().isEmpty());
-    EXPECT_EQ(Boxes().back(), c.box);
-    if (n == int(std::size(cases))) break;
-    EXPECT_EQ(Boxes().size(), 1);  // no success box before or after it
-    EXPECT_EQ(p->Shown("MsgBox").back().style & vb::vbCritical, vb::vbCritical);
-    EXPECT_EQ(album::Album().oDOM.root().attr("ORDER"), "");
-    EXPECT_EQ(album::Album().OrderNumber, "");
-    EXPECT_EQ(RootOf("Book", "ORDER"), "");
-    EXPECT_TRUE(QFileInfo::exists(dir + "Book/_2.jpg"));  // unused, yet not deleted
+    EXPECT_EQ(Boxes(), QStringList({c.box}));  // one box, and no success before or after it
+    EXPECT_EQ(album::Album().oDOM.root().attr("ORDER"), c.order);
+    EXPECT_EQ(album::Album().OrderNumber, c.order);
+    EXPECT_EQ(RootOf("Book", "ORDER"), c.order);
+    EXPECT_TRUE(album::Album().AlbumSaved);
+    if (c.order.isEmpty()) {
+      EXPECT_EQ(p->Shown("MsgBox").back().style & vb::vbCritical, vb::vbCritical);
+      EXPECT_TRUE(testenv::ReadFile(album::AlbumPath(dir, "Book")) == unordered) << "the album file changed";
+      EXPECT_TRUE(QFileInfo::exists(dir + "Book/_2.jpg"));  // unused, yet not deleted
+    } else {
+      EXPECT_FALSE(QFileInfo::exists(dir + "Book/_2.jpg"));
+      EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, "Book")));
+    }
+    EXPECT_TRUE(QFileInfo::exists(dir + "Book/_1.jpg"));
   }
-  // The service's own reply still orders the album.
-  EXPECT_EQ(album::Album().oDOM.root().attr("ORDER"), "W-7");
-  EXPECT_EQ(RootOf("Book", "ORDER"), "W-7");
-  EXPECT_FALSE(QFileInfo::exists(dir + "Book/_2.jpg"));
 }
 
 TEST_F(AlbumListTest, ARightClickOnASelectedRowOffersOrderAndDeleteForOneAndJoinForSeveral) {

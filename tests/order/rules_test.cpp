@@ -64,13 +64,32 @@ TEST(OrderRules, NotificationEncodesEachValueAndJoinsTheNameWithARawPlus) {
 
 TEST(OrderRules, OnlyAReplyInTheServicesFormGivesANumberOrARefusal) {
   struct Case {
-    QString reply;
+    QByteArray reply;
     OrderReply::Kind kind;
     QString text;
   } cases[] = {
       {"<ORDER TYPE=\"OK\">A-1000</ORDER>", OrderReply::Number, "A-1000"},
       {"<ORDER TYPE=\"OK\">\n 1000 \n</ORDER>", OrderReply::Number, "1000"},
-      {"<ORDER TYPE=\"\">" + QString(40, '9') + "</ORDER>", OrderReply::Number, QString(40, '9')},
+      {"<ORDER TYPE=\"\">" + QByteArray(40, '9') + "</ORDER>", OrderReply::Number, QString(40, '9')},
+      // References XML defines without a document type, a byte order mark, blanks first.
+      {"<ORDER TYPE=\"OK\">&#65;&#x2D;1</ORDER>", OrderReply::Number, "A-1"},
+      {"<ORDER TYPE=\"ERR\">Tom &amp; Jerry &lt;&#233;t&#xE9;&gt;</ORDER>", OrderReply::Refused,
+       QString::fromUtf8("Tom & Jerry <\u00e9t\u00e9>")},
+      {"\xef\xbb\xbf<ORDER TYPE=\"OK\">5</ORDER>", OrderReply::Number, "5"},
+      {" \n<?xml version=\"1.0\" encoding=\"utf-8\"?><ORDER TYPE=\"OK\">8</ORDER> ", OrderReply::Number, "8"},
+      // Characters and references XML forbids, anywhere in the reply.
+      {"<ORDER TYPE=\"OK\">A&#x1;1</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">A&#xFFFE;1</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">A&#1114112;</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">A&#x;1</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">A & 1</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"&ok;\">1</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">1\xef\xbf\xbe</ORDER>", OrderReply::NoConnection, ""},
+      {QByteArray("<ORDER TYPE=\"OK\">1000</ORDER>\0", 30), OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">1000\xed\xa0\x80</ORDER>", OrderReply::NoConnection, ""},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ORDER TYPE=\"OK\">1</ORDER>",
+       OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">1</ORDER><?xml version=\"1.0\"?>", OrderReply::NoConnection, ""},
       {"<?xml version=\"1.0\"?>\r\n<ORDER TYPE=\"OK\">7</ORDER>\r\n", OrderReply::Number, "7"},
       {"<ORDER TYPE=\"ERR\">No orders today</ORDER>", OrderReply::Refused, "No orders today"},
       {"<ORDER TYPE=\"Err\">Closed</ORDER>", OrderReply::Refused, "Closed"},
@@ -87,7 +106,7 @@ TEST(OrderRules, OnlyAReplyInTheServicesFormGivesANumberOrARefusal) {
       {"<ORDER TYPE=\"OK\">1000</ORDER><!-- cached -->", OrderReply::NoConnection, ""},
       {"", OrderReply::NoConnection, ""},
       {"<ORDER TYPE=\"OK\"/>", OrderReply::NoConnection, ""},
-      {"<ORDER TYPE=\"OK\">" + QString(41, '9') + "</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">" + QByteArray(41, '9') + "</ORDER>", OrderReply::NoConnection, ""},
       {"<ORDER TYPE=\"OK\">A 1000</ORDER>", OrderReply::NoConnection, ""},
       {"<ORDER TYPE=\"OK\">A\t1000</ORDER>", OrderReply::NoConnection, ""},
       {"<html>502 Bad Gateway</html>", OrderReply::NoConnection, ""},
@@ -96,7 +115,7 @@ TEST(OrderRules, OnlyAReplyInTheServicesFormGivesANumberOrARefusal) {
       {"Bad Gateway", OrderReply::NoConnection, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.reply.toStdString());
+    SCOPED_TRACE(c.reply.toPercentEncoding(" <>/=\"!?&;#").toStdString());
     const OrderReply r = JudgeOrderReply(c.reply);
     EXPECT_EQ(r.kind, c.kind);
     EXPECT_EQ(r.text, c.text);

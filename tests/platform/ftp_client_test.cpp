@@ -1,4 +1,5 @@
-// The FTP session against the local order server: a server that reads slowly.
+// The FTP session against the local order server: a server that reads slowly, and one
+// that closes or stops answering a kept connection.
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -29,33 +30,44 @@ TEST(FtpClient, ASlowServerIsJudgedByWhatItTookNotByWhatWaitsInBuffers) {
   EXPECT_GE(takenAt90, 128 * 1024);  // with everything queued in the client it would be about 0
 }
 
-TEST(FtpClient, AKeptConnectionWhoseServerFallsSilentIsGivenUpAndTheRetryConnectsAnew) {
-  // The server confirms a.bin (226) and then leaves every command on that connection
-  // unanswered, while a new connection is served.
-  testenv::LocalOrderFtp ftp({"--silent-after-226"});
-  ASSERT_TRUE(ftp.running());
-  const QString dir = testenv::NewDir("ftp-silent");
+TEST(FtpClient, AKeptConnectionTheServerClosedOrLeftSilentCostsTheNextFileNoAttempt) {
+  // The server confirms a.bin (226) and then closes the connection at the next command,
+  // or leaves every command on it unanswered, while a new connection is served. A file
+  // the server refuses on the kept connection is a failed attempt all the same.
+  struct Case {
+    QStringList args;
+    bool firstCallSends;  // b.bin goes with the first call
+    int logins;           // after b.bin went
+  } cases[] = {
+      {{"--close-after-226"}, true, 2},
+      {{"--silent-after-226"}, true, 2},
+      {{"--fail", "b.bin:1"}, false, 1},
+  };
+  const QString dir = testenv::NewDir("ftp-kept");
   testenv::WriteFile(dir + "/a.bin", "first");
   testenv::WriteFile(dir + "/b.bin", "second");
   vb::FtpOptions options;
   options.responseTimeoutSeconds = 1;
-  vb::FtpSession session({"127.0.0.1", ftp.port(), "albumsubmit", "mintorac842"}, options);
-
-  vb::FtpResult r = session.Upload(dir + "/a.bin", "a.bin");
-  ASSERT_TRUE(r.ok) << r.error.toStdString();
-  EXPECT_EQ(ftp.Logins(), 1);
-  // The next file's commands go to the silent connection: the attempt fails ...
-  r = session.Upload(dir + "/b.bin", "b.bin");
-  EXPECT_FALSE(r.ok);
-  EXPECT_FALSE(r.cancelled);
-  EXPECT_FALSE(QFileInfo::exists(ftp.root() + "/b.bin"));
-  // ... and the retry logs in on a connection of its own and sends the file.
-  r = session.Upload(dir + "/b.bin", "b.bin");
-  EXPECT_TRUE(r.ok) << r.error.toStdString();
-  EXPECT_EQ(ftp.Logins(), 2);
-  EXPECT_EQ(testenv::ReadFile(ftp.root() + "/b.bin"), "second");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    testenv::LocalOrderFtp ftp(c.args);
+    ASSERT_TRUE(ftp.running());
+    vb::FtpSession session({"127.0.0.1", ftp.port(), "albumsubmit", "mintorac842"}, options);
+    vb::FtpResult r = session.Upload(dir + "/a.bin", "a.bin");
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(ftp.Logins(), 1);
+    r = session.Upload(dir + "/b.bin", "b.bin");
+    EXPECT_EQ(r.ok, c.firstCallSends) << r.error.toStdString();
+    EXPECT_FALSE(r.cancelled);
+    if (!r.ok) r = session.Upload(dir + "/b.bin", "b.bin");
+    EXPECT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(ftp.Logins(), c.logins);
+    EXPECT_EQ(testenv::ReadFile(ftp.root() + "/b.bin"), "second");
+  }
 
   // A session ending after the server fell silent does not wait for its goodbye.
+  testenv::LocalOrderFtp ftp({"--silent-after-226"});
+  ASSERT_TRUE(ftp.running());
   options.responseTimeoutSeconds = 60;
   QElapsedTimer ending;
   {
