@@ -15,13 +15,16 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 
 namespace vb {
 
 namespace {
 
-// A spreadsheet's day 0 (the 1900 system as used by both formats' serial dates).
+// The day the serial dates of a spreadsheet count from (from 1 March 1900 on, see
+// SerialText), and the first serial beyond the year 9999.
 const QDate kDayZero(1899, 12, 30);
+constexpr double kLastDay = 2958466;  // 1 January 10000
 
 struct Refused {
   WorkbookError error;
@@ -84,12 +87,101 @@ class Reader {
   std::vector<WorkbookCell> cells_;
 };
 
+// Little-endian numbers of a byte array; 0 beyond its end.
+quint32 U16(const QByteArray& b, qint64 at) {
+  return at >= 0 && at + 2 <= b.size() ? quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 : 0;
+}
+quint32 U32(const QByteArray& b, qint64 at) {
+  return U16(b, at) | U16(b, at + 2) << 16;
+}
+
+// The entries of a zip by name, read once from its central directory, so that each part
+// is found at once however many entries the zip lists (the unzip library looks a name up
+// by walking the entries). Refuses a directory that does not hold together (each entry's
+// names and fields lie inside it, where its end record says; the library walks a field
+// that runs past the end byte by byte) and a zip of more entries than a workbook has.
+class ZipIndex {
+ public:
+  // Two handles on the zip, so that a part can be read alongside another.
+  enum Handle { kMain, kSide };
+
+  ZipIndex(const QString& path, Reader& r) {
+    Read(path, r);
+    for (QuaZip& z : zips_) z.setZipName(path);
+    Open(kMain);
+  }
+  // Makes the named entry the handle's current one; false when the zip has none of that name.
+  bool Select(const QString& name, Handle h) {
+    const auto it = at_.constFind(name);
+    if (it == at_.constEnd()) return false;
+    if (!zips_[h].isOpen()) Open(h);
+    return unzGoToFilePos64(zips_[h].getUnzFile(), &*it) == UNZ_OK;
+  }
+  QuaZip& Zip(Handle h) { return zips_[h]; }
+
+ private:
+  void Read(const QString& path, Reader& r) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) Refuse(WorkbookError::NotAWorkbook);
+    const qint64 tail = std::min<qint64>(file.size(), 22 + 65535);
+    const qint64 tailAt = file.size() - tail;
+    file.seek(tailAt);
+    const QByteArray end = file.read(tail);
+    const qsizetype eocd = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (eocd < 0) Refuse(WorkbookError::NotAWorkbook);
+    quint64 entries = U16(end, eocd + 10), size = U32(end, eocd + 12), offset = U32(end, eocd + 16);
+    quint64 dirEnd = quint64(tailAt + eocd);  // where the records after the directory start
+    // The 64-bit end record, which a locator just before the end record points to (a
+    // zip of exactly 65535 entries may do without).
+    if ((entries == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF) && eocd >= 20 &&
+        U32(end, eocd - 20) == 0x07064B50) {
+      dirEnd = quint64(U32(end, eocd - 12)) | quint64(U32(end, eocd - 8)) << 32;
+      if (dirEnd + 56 > quint64(tailAt + eocd - 20) || !file.seek(qint64(dirEnd)))
+        Refuse(WorkbookError::NotAWorkbook);
+      const QByteArray rec = file.read(56);
+      if (U32(rec, 0) != 0x06064B50) Refuse(WorkbookError::NotAWorkbook);
+      const auto u64 = [&](qint64 at) { return quint64(U32(rec, at)) | quint64(U32(rec, at + 4)) << 32; };
+      entries = u64(32);
+      size = u64(40);
+      offset = u64(48);
+    }
+    if (entries > quint64(kMostWorkbookEntries) || size == 0xFFFFFFFF || offset == 0xFFFFFFFF)
+      Refuse(entries > quint64(kMostWorkbookEntries) ? WorkbookError::TooLarge : WorkbookError::NotAWorkbook);
+    // The directory ends where the records after it start: the library takes a gap for
+    // bytes ahead of the zip and would look for every entry that far off.
+    if (offset > dirEnd || dirEnd - offset != size || !file.seek(qint64(offset)))
+      Refuse(WorkbookError::NotAWorkbook);
+    const QByteArray dir = file.read(qint64(size));
+    at_.reserve(qsizetype(entries));
+    qint64 at = 0;
+    for (quint64 n = 0; n < entries; ++n) {
+      if (at + 46 > dir.size() || U32(dir, at) != 0x02014B50) Refuse(WorkbookError::NotAWorkbook);
+      const qint64 nameLength = U16(dir, at + 28);
+      const qint64 next = at + 46 + nameLength + U16(dir, at + 30) + U16(dir, at + 32);
+      if (next > dir.size()) Refuse(WorkbookError::NotAWorkbook);
+      ++r.stats.zipEntries;
+      // The first entry of a name is the one found, as the library finds it.
+      const QString name = QString::fromUtf8(dir.constData() + at + 46, nameLength);
+      if (!at_.contains(name)) at_.insert(name, unz64_file_pos{ZPOS64_T(offset + quint64(at)), ZPOS64_T(n)});
+      at = next;
+    }
+  }
+
+  void Open(Handle h) {
+    // The library opens an entry only once one is current: the first one will do.
+    if (!zips_[h].open(QuaZip::mdUnzip) || !zips_[h].goToFirstFile()) Refuse(WorkbookError::NotAWorkbook);
+  }
+
+  QuaZip zips_[2];
+  QHash<QString, unz64_file_pos> at_;
+};
+
 // One zip entry as a device that refuses to inflate beyond what a workbook can need.
 class CappedEntry : public QIODevice {
  public:
-  CappedEntry(QuaZip& zip, Reader& r) : file_(&zip), r_(r) {}
+  CappedEntry(ZipIndex& zip, ZipIndex::Handle h, Reader& r) : zip_(zip), h_(h), file_(&zip.Zip(h)), r_(r) {}
   bool Open(const QString& name) {
-    return file_.getZip()->setCurrentFile(name) && file_.open(QIODevice::ReadOnly) &&
+    return zip_.Select(name, h_) && file_.open(QIODevice::ReadOnly) &&
            open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   }
   qint64 Declared() const { return file_.usize(); }
@@ -113,15 +205,20 @@ class CappedEntry : public QIODevice {
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
+  ZipIndex& zip_;
+  ZipIndex::Handle h_;
   QuaZipFile file_;
   Reader& r_;
   qint64 read_ = 0;
 };
 
-// Streams one zip entry through an XML reader, so that no part is held whole.
+// Streams one zip entry through an XML reader, so that no part is held whole. Elements
+// open at once are counted as they are read: the XML reader keeps each open element, and
+// nesting far beyond what a spreadsheet program writes is no workbook.
 class Part {
  public:
-  Part(QuaZip& zip, const QString& name, Reader& r) : dev_(zip, r), r_(r) {
+  Part(ZipIndex& zip, const QString& name, Reader& r, ZipIndex::Handle h = ZipIndex::kMain)
+      : dev_(zip, h, r), r_(r) {
     open_ = dev_.Open(name);
     if (!open_) return;
     if (dev_.Declared() > kMostWorkbookPart || r.stats.inflated + dev_.Declared() > kMostWorkbookInflated)
@@ -134,6 +231,12 @@ class Part {
   bool Next() {
     x.readNext();
     Check();
+    if (x.isStartElement()) {
+      if (++depth_ > kMostWorkbookDepth) Refuse(WorkbookError::NotAWorkbook);
+      r_.stats.depth = std::max(r_.stats.depth, depth_);
+    } else if (x.isEndElement()) {
+      --depth_;
+    }
     return !x.atEnd();
   }
   void Check() const {
@@ -145,22 +248,17 @@ class Part {
   // limit as it is read.
   QString Text(qint64 before = 0) {
     QString s;
-    for (int depth = 1; depth > 0 && Next();) {
-      if (x.isStartElement()) {
-        ++depth;
-      } else if (x.isEndElement()) {
-        --depth;
-      } else if (x.isCharacters() || x.isEntityReference()) {
+    for (const int at = depth_; Next() && depth_ >= at;)
+      if (x.isCharacters() || x.isEntityReference()) {
         r_.CheckText(before + s.size() + x.text().size());
         s += x.text();
       }
-    }
     return s;
   }
   // Skips what is inside the current start element.
   void Skip() {
-    x.skipCurrentElement();
-    Check();
+    for (const int at = depth_; Next() && depth_ >= at;) {
+    }
   }
   bool Start(const char* local) const { return x.isStartElement() && x.name() == QLatin1String(local); }
   bool End(const char* local) const { return x.isEndElement() && x.name() == QLatin1String(local); }
@@ -175,8 +273,9 @@ class Part {
 
  private:
   CappedEntry dev_;
-  const Reader& r_;
+  Reader& r_;
   bool open_ = false;
+  int depth_ = 0;  // elements open
 };
 
 // A whole number attribute, clamped to 1..limit (repeat counts).
@@ -186,16 +285,37 @@ qint64 Count(const QString& s, qint64 limit) {
   return !ok || n < 1 ? 1 : std::min(n, limit);
 }
 
-// A cell's number; with a date format, the day it counts from day 0 as a date, as long
-// as that day has a year of four digits (a spreadsheet shows a later one as the number).
-QString SerialText(double serial, bool date) {
-  constexpr double kLastDay = 2958466;  // 1 January 10000
-  if (!date || std::abs(serial) >= kLastDay) return NumberText(serial);
-  return DateText(kDayZero.addDays(qint64(std::floor(serial))));
+// The locale's short date form with a four-digit year.
+QString ShortDateFormat(const QLocale& l) {
+  QString format = l.dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+  return format;
 }
 
-// A stored date "YYYY-MM-DD" with an optional time ("THH:MM:SS" or " HH:MM:SS"); a
-// year beyond four digits is shown as the day's number, as the spreadsheet shows it.
+// A cell's number; with a date format, the day of the 1900 date system it names, as long
+// as that day has a year of four digits (a spreadsheet shows a later one as the number).
+// That system takes 1900 for a leap year: serial 1 is 1 January 1900, 59 is 28 February,
+// 60 the 29 February that the calendar never had, and from 61 (1 March 1900) on the
+// serials count from 30 December 1899. A spreadsheet program shows serial 60 as
+// 29 February 1900, and so does the import, which copies what the user sees there: an
+// .ods, whose dates are calendar days, cannot hold that day at all, so no real day would
+// be the one the sheet shows.
+QString SerialText(double serial, bool date) {
+  if (!date || std::abs(serial) >= kLastDay) return NumberText(serial);
+  const qint64 day = qint64(std::floor(serial));
+  if (day >= 61) return DateText(kDayZero.addDays(day));
+  if (day < 60) return DateText(QDate(1899, 12, 31).addDays(day));
+  // 29 February of a leap year with the year 1900 written in.
+  QLocale l;
+  l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+  QString format = ShortDateFormat(l);
+  format.replace(QLatin1String("yyyy"), QLatin1Char('\'') + l.toString(1900) + QLatin1Char('\''));
+  return l.toString(QDate(2000, 2, 29), format);
+}
+
+// A stored date "YYYY-MM-DD" with an optional time ("THH:MM:SS" or " HH:MM:SS"): a
+// calendar day. A year beyond four digits is shown as the day's number counted from
+// 30 December 1899, as the spreadsheet shows it.
 QString IsoDateText(const QString& iso) {
   static const QRegularExpression form(
       QStringLiteral("^(-?\\d{4,9})-(\\d\\d)-(\\d\\d)(?:[T ](\\d\\d):(\\d\\d)(?::(\\d\\d(?:\\.\\d+)?))?)?"));
@@ -205,7 +325,8 @@ QString IsoDateText(const QString& iso) {
   if (!day.isValid()) return {};
   const double time =
       (m.captured(4).toDouble() * 3600 + m.captured(5).toDouble() * 60 + m.captured(6).toDouble()) / 86400;
-  return SerialText(double(kDayZero.daysTo(day)) + time, true);
+  const double serial = double(kDayZero.daysTo(day)) + time;
+  return std::abs(serial) < kLastDay ? DateText(day) : NumberText(serial);
 }
 
 // Line breaks inside a cell are line feeds.
@@ -229,14 +350,6 @@ QString Unescape(const QString& s) {
   return out + s.mid(at);
 }
 
-// Little-endian numbers of a byte array; 0 beyond its end.
-quint32 U16(const QByteArray& b, qint64 at) {
-  return at >= 0 && at + 2 <= b.size() ? quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 : 0;
-}
-quint32 U32(const QByteArray& b, qint64 at) {
-  return U16(b, at) | U16(b, at + 2) << 16;
-}
-
 bool IsDateFormat(int id, const QString& code) {
   if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47)) return true;
   if (code.isEmpty()) return false;
@@ -257,6 +370,37 @@ QString StringItem(Part& p, const char* end) {
   }
   return Lines(Unescape(s));
 }
+
+// The shared strings of an .xlsx, read alongside the sheets only as far as their cells
+// name them: strings that no cell names (a million empty ones, say) are never read.
+class SharedStrings {
+ public:
+  SharedStrings(ZipIndex& zip, Reader& rd) : zip_(zip), rd_(rd) {}
+  // The string at `i`; "" beyond the strings the part holds.
+  QString At(qint64 i) {
+    if (!part_) {
+      part_.emplace(zip_, QStringLiteral("xl/sharedStrings.xml"), rd_, ZipIndex::kSide);
+      done_ = !part_->IsOpen();
+    }
+    while (!done_ && i >= items_.size()) {
+      if (!part_->Next()) {
+        done_ = true;
+      } else if (part_->Start("si")) {
+        if (items_.size() >= kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
+        items_ << StringItem(*part_, "si");
+        rd_.CountText(items_.back().size());
+      }
+    }
+    return i >= 0 && i < items_.size() ? items_[i] : QString();
+  }
+
+ private:
+  ZipIndex& zip_;
+  Reader& rd_;
+  std::optional<Part> part_;
+  QStringList items_;
+  bool done_ = false;
+};
 
 // "XFD100000" -> row 99999, column 16383; column letters or digits beyond any sheet
 // stay beyond the used range a text import can use.
@@ -281,33 +425,8 @@ bool CellRef(const QString& ref, qint64& row, qint64& col) {
   return true;
 }
 
-// Whether a zip file's central directory holds together: each entry's names and fields
-// lie inside it. The unzip library walks a field that runs past its end byte by byte.
-bool ZipDirectoryHolds(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const qint64 tail = std::min<qint64>(file.size(), 22 + 65535);
-  file.seek(file.size() - tail);
-  const QByteArray end = file.read(tail);
-  const qsizetype eocd = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
-  if (eocd < 0) return false;
-  const quint32 entries = U16(end, eocd + 10), size = U32(end, eocd + 12), offset = U32(end, eocd + 16);
-  if (entries == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF)
-    return true;  // zip64: left to the library
-  if (qint64(offset) + size > file.size() - tail + eocd) return false;
-  file.seek(offset);
-  const QByteArray dir = file.read(size);
-  qint64 at = 0;
-  for (quint32 n = 0; n < entries; ++n) {
-    if (at + 46 > dir.size() || U32(dir, at) != 0x02014B50) return false;
-    at += 46 + qint64(U16(dir, at + 28)) + U16(dir, at + 30) + U16(dir, at + 32);
-  }
-  return at <= dir.size();
-}
-
 void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
-  QuaZip zip(path);
-  if (!ZipDirectoryHolds(path) || !zip.open(QuaZip::mdUnzip)) Refuse(WorkbookError::NotAWorkbook);
+  ZipIndex zip(path, rd);
 
   struct SheetEntry {
     QString name, relId;
@@ -333,17 +452,7 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
           targets.insert(p.Attr("Id"), p.Attr("Target"));
         }
   }
-  QStringList shared;
-  {
-    Part p(zip, QStringLiteral("xl/sharedStrings.xml"), rd);
-    if (p.IsOpen())
-      while (p.Next())
-        if (p.Start("si")) {
-          if (shared.size() >= kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
-          shared << StringItem(p, "si");
-          rd.CountText(shared.back().size());
-        }
-  }
+  SharedStrings shared(zip, rd);
   std::map<int, QString> codes;
   std::vector<bool> dateStyle;
   {
@@ -397,8 +506,8 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
           }
           if (type == QLatin1String("s")) {
             bool ok = false;
-            const int i = v.toInt(&ok);
-            text = ok ? shared.value(i) : QString();
+            const qint64 i = v.toLongLong(&ok);
+            text = ok ? shared.At(i) : QString();
             counted = true;
           } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
             text = Lines(Unescape(v));
@@ -426,7 +535,6 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
     sheet.name = e.name;
     out.sheets.push_back(std::move(sheet));
   }
-  zip.close();
 }
 
 // The text of an .ods cell: its paragraphs on lines of their own, with the spaces,
@@ -474,8 +582,7 @@ QString OdsCellText(Part& p, const char* end, const Reader& rd) {
 }
 
 void ReadOds(const QString& path, Workbook& out, Reader& rd) {
-  QuaZip zip(path);
-  if (!ZipDirectoryHolds(path) || !zip.open(QuaZip::mdUnzip)) Refuse(WorkbookError::NotAWorkbook);
+  ZipIndex zip(path, rd);
   Part p(zip, QStringLiteral("content.xml"), rd);
   if (!p.IsOpen()) Refuse(WorkbookError::NotAWorkbook);
   // Repeats reach far beyond any sheet in real files (formatted empty rows to the end);
@@ -616,6 +723,9 @@ using XlsValues = QHash<quint64, QString>;
 struct XlsSheetValues {
   QString name;
   XlsValues values;
+  // Where the cell records lie that the library reads (texts, numbers, truth values),
+  // row by row: the library must give a value at each.
+  std::vector<quint64> cells;
 };
 
 // A text of a BIFF record at `at`: BIFF8 keeps a flags byte before the characters (bit 0:
@@ -670,7 +780,7 @@ std::vector<XlsSheetValues> XlsStoredValues(const QByteArray& book) {
     if (id == 0x0085) {
       if (sheets.size() >= size_t(kMostWorkbookSheets)) Refuse(WorkbookError::TooLarge);
       starts.push_back(U32(body, 0));
-      sheets.push_back({BiffText(body, 6, 1, biff8), {}});
+      sheets.push_back({BiffText(body, 6, 1, biff8), {}, {}});
     }
     if (id == 0x000A) break;  // the end of the workbook's globals
   }
@@ -690,45 +800,77 @@ std::vector<XlsSheetValues> XlsStoredValues(const QByteArray& book) {
     if (dateDays > kMostDateDays) Refuse(WorkbookError::TooLarge);
     return serial(d, true);
   };
+  // Damage the library passes over without a word (a record's length that sends the walk
+  // astray, a sheet cut short) is found by walking each sheet from its BOF to its EOF,
+  // each record inside the stream and each cell record as long as its kind needs.
+  const auto damaged = [] { Refuse(WorkbookError::NotAWorkbook); };
+  if (i + 4 > book.size()) damaged();  // the globals have no end
+  constexpr quint32 kMostRecord = 8224;
+  qint64 placed = 0;
   std::map<qint64, size_t> walked;  // sheets starting at the same place share their values
   for (size_t s = 0; s < sheets.size(); ++s) {
     XlsValues& values = sheets[s].values;
     if (const auto w = walked.find(starts[s]); w != walked.end()) {
       values = sheets[w->second].values;
+      sheets[s].cells = sheets[w->second].cells;
       continue;
     }
     walked[starts[s]] = s;
+    if (starts[s] <= i || U16(book, starts[s]) != 0x0809) damaged();
     const auto keep = [&](quint32 row, quint32 col, const QString& text) {
       if (++kept > kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
       values.insert(quint64(row) << 16 | col, text);
     };
+    const auto keepBoolOrError = [&](quint32 row, quint32 col, bool error, int value) {
+      static const std::map<int, const char*> errors = {
+          {0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"}, {0x17, "#REF!"},
+          {0x1D, "#NAME?"}, {0x24, "#NUM!"},   {0x2A, "#N/A"}};
+      if (!error)
+        keep(row, col, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+      else if (errors.count(value))
+        keep(row, col, QLatin1String(errors.at(value)));
+    };
+    std::vector<quint64>& cells = sheets[s].cells;
+    const auto place = [&](quint32 row, quint32 col) {
+      if (++placed > kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
+      cells.push_back(quint64(row) << 16 | col);
+    };
     bool pendingString = false;  // a formula's text result follows in a STRING record
     quint32 pendingRow = 0, pendingCol = 0;
-    for (qint64 at = starts[s]; at + 4 <= book.size() && at >= i; at += 4 + U16(book, at + 2)) {
+    bool ended = false;
+    for (qint64 at = starts[s]; at + 4 <= book.size(); at += 4 + U16(book, at + 2)) {
       const quint32 id = U16(book, at), len = U16(book, at + 2);
-      if (id == 0x000A) break;
-      if (id != 0x0006 && id != 0x0207 && id != 0x0203 && id != 0x027E && id != 0x00BD) continue;
+      if (len > kMostRecord || at + 4 + len > book.size()) damaged();
+      if (id == 0x000A) {
+        ended = true;
+        break;
+      }
+      // The least length of each cell record, with its value.
+      static const std::map<quint32, quint32> shortest = {{0x0203, 14}, {0x027E, 10}, {0x0205, 8}, {0x00FD, 10},
+                                                          {0x0204, 8},  {0x00BD, 12}, {0x0006, 20}};
+      const auto least = shortest.find(id);
+      if (least == shortest.end() && id != 0x0207) continue;
+      if (least != shortest.end() && len < least->second) damaged();
       const QByteArray body = book.mid(at + 4, len);
       const quint32 row = U16(body, 0), col = U16(body, 2), xf = U16(body, 4);
+      if (id != 0x0006 && id != 0x0207 && id != 0x00BD) place(row, col);
       if (id == 0x0006) {
         pendingString = false;
         if (U16(body, 12) != 0xFFFF) {
           keep(row, col, serial(BiffDouble(body, 6), isDate(xf)));
           continue;
         }
-        static const std::map<int, const char*> errors = {
-            {0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"}, {0x17, "#REF!"},
-            {0x1D, "#NAME?"}, {0x24, "#NUM!"},   {0x2A, "#N/A"}};
         const int kind = int(U16(body, 6) & 0xFF), value = int(U16(body, 8) & 0xFF);
         if (kind == 0) {
           pendingString = true;
           pendingRow = row;
           pendingCol = col;
-        } else if (kind == 1) {
-          keep(row, col, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-        } else if (kind == 2 && errors.count(value)) {
-          keep(row, col, QLatin1String(errors.at(value)));
+        } else if (kind == 1 || kind == 2) {
+          keepBoolOrError(row, col, kind == 2, value);
         }
+      } else if (id == 0x0205) {
+        // A constant truth value or error: the library gives it as the number it stores.
+        keepBoolOrError(row, col, U16(body, 6) >> 8 != 0, int(U16(body, 6) & 0xFF));
       } else if (id == 0x0207 && pendingString) {
         pendingString = false;
         keep(pendingRow, pendingCol, Lines(BiffText(body, 0, 2, biff8)));
@@ -737,10 +879,16 @@ std::vector<XlsSheetValues> XlsStoredValues(const QByteArray& book) {
       } else if (id == 0x027E && isDate(xf)) {
         keep(row, col, dateCell(BiffRk(U32(body, 6))));
       } else if (id == 0x00BD) {
-        for (qint64 k = 4, c = col; k + 6 <= body.size() - 2; k += 6, ++c)
+        if ((len - 6) % 6 != 0) damaged();
+        for (qint64 k = 4, c = col; k + 6 <= body.size() - 2; k += 6, ++c) {
+          place(row, quint32(c));
           if (isDate(U16(body, k))) keep(row, quint32(c), dateCell(BiffRk(U32(body, k + 2))));
+        }
       }
     }
+    if (!ended) damaged();
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
   }
   return sheets;
 }
@@ -765,61 +913,72 @@ void ReadXls(const QString& path, Workbook& out, Reader& rd) {
     const void* h;
     ~Closer() { freexl_close(h); }
   } closer{h};
+  // Whatever the library cannot read is damage: a workbook is read whole or not at all,
+  // never shown with cells missing.
+  const auto must = [](int result) {
+    if (result != FREEXL_OK) Refuse(WorkbookError::NotAWorkbook);
+  };
   unsigned int count = 0;
-  freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count);
+  must(freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count));
   if (count > unsigned(kMostWorkbookSheets)) Refuse(WorkbookError::TooLarge);
   for (unsigned short i = 0; i < count; ++i) {
     Worksheet sheet;
     const char* name = nullptr;
-    if (freexl_get_worksheet_name(h, i, &name) == FREEXL_OK && name) sheet.name = QString::fromUtf8(name);
+    must(freexl_get_worksheet_name(h, i, &name));
+    if (name) sheet.name = QString::fromUtf8(name);
     // The sheet's own stored values: the library lists the sheets in the file's order.
-    static const XlsValues none;
-    const XlsValues* values = &none;
+    static const XlsSheetValues none;
+    const XlsSheetValues* own = &none;
     for (size_t k = 0; k < stored.size(); ++k)
-      if (stored[k].name == sheet.name && (values == &none || k == i)) values = &stored[k].values;
+      if (stored[k].name == sheet.name && (own == &none || k == i)) own = &stored[k];
+    const XlsValues* values = &own->values;
+    // The cell records, row by row as the cells are looked at: each must give a value.
+    auto record = own->cells.cbegin();
     unsigned int rows = 0;
     unsigned short cols = 0;
-    if (freexl_select_active_worksheet(h, i) == FREEXL_OK &&
-        freexl_worksheet_dimensions(h, &rows, &cols) == FREEXL_OK) {
-      // Only the used range a text import can use is looked at; a value beyond it refuses.
-      for (unsigned int r = 0; r < rows; ++r)
-        for (unsigned short c = 0; c < cols; ++c) {
-          FreeXL_CellValue v;
-          const bool got = freexl_get_cell_value(h, r, c, &v) == FREEXL_OK;
-          const auto kept = values->constFind(quint64(r) << 16 | c);
-          const bool hasStored = kept != values->constEnd();
-          if (r >= unsigned(kMostWorkbookRows) || c >= kMostWorkbookColumns) {
-            if ((got && v.type != FREEXL_CELL_NULL) || hasStored) Refuse(WorkbookError::TooLarge);
-            continue;
-          }
-          QString text;
-          if (hasStored && (!got || v.type == FREEXL_CELL_NULL || v.type == FREEXL_CELL_DATE ||
-                            v.type == FREEXL_CELL_DATETIME)) {
-            text = *kept;  // a formula's result, a date-formatted number
-          } else if (got) {
-            switch (v.type) {
-              case FREEXL_CELL_INT:
-                text = NumberText(v.value.int_value);
-                break;
-              case FREEXL_CELL_DOUBLE:
-                text = NumberText(v.value.double_value);
-                break;
-              case FREEXL_CELL_TEXT:
-              case FREEXL_CELL_SST_TEXT:
-              case FREEXL_CELL_TIME:
-                text = Lines(QString::fromUtf8(v.value.text_value));
-                break;
-              case FREEXL_CELL_DATE:
-              case FREEXL_CELL_DATETIME:
-                text = IsoDateText(QString::fromUtf8(v.value.text_value));
-                break;
-              default:
-                break;
-            }
-          }
-          rd.Put(r, c, text);
+    must(freexl_select_active_worksheet(h, i));
+    must(freexl_worksheet_dimensions(h, &rows, &cols));
+    // Only the used range a text import can use is looked at; a value beyond it refuses.
+    for (unsigned int r = 0; r < rows; ++r)
+      for (unsigned short c = 0; c < cols; ++c) {
+        FreeXL_CellValue v;
+        must(freexl_get_cell_value(h, r, c, &v));
+        const quint64 at = quint64(r) << 16 | c;
+        const auto kept = values->constFind(at);
+        const bool hasStored = kept != values->constEnd();
+        for (; record != own->cells.cend() && *record <= at; ++record)
+          if (*record < at || (v.type == FREEXL_CELL_NULL && !hasStored)) must(FREEXL_CRAFTED_FILE);
+        if (r >= unsigned(kMostWorkbookRows) || c >= kMostWorkbookColumns) {
+          if (v.type != FREEXL_CELL_NULL || hasStored) Refuse(WorkbookError::TooLarge);
+          continue;
         }
-    }
+        QString text;
+        if (hasStored) {
+          text = *kept;  // a formula's result, a date-formatted number, a truth value
+        } else {
+          switch (v.type) {
+            case FREEXL_CELL_INT:
+              text = NumberText(v.value.int_value);
+              break;
+            case FREEXL_CELL_DOUBLE:
+              text = NumberText(v.value.double_value);
+              break;
+            case FREEXL_CELL_TEXT:
+            case FREEXL_CELL_SST_TEXT:
+            case FREEXL_CELL_TIME:
+              text = Lines(QString::fromUtf8(v.value.text_value));
+              break;
+            case FREEXL_CELL_DATE:
+            case FREEXL_CELL_DATETIME:
+              text = IsoDateText(QString::fromUtf8(v.value.text_value));
+              break;
+            default:
+              break;
+          }
+        }
+        rd.Put(r, c, text);
+      }
+    if (record != own->cells.cend()) must(FREEXL_CRAFTED_FILE);  // cells beyond the sheet's dimensions
     sheet.cells = rd.TakeCells(sheet.rowCount, sheet.columnCount);
     out.sheets.push_back(std::move(sheet));
   }
@@ -849,9 +1008,7 @@ QString NumberText(double value) {
 QString DateText(const QDate& date) {
   if (!date.isValid()) return {};
   const QLocale l;
-  QString format = l.dateFormat(QLocale::ShortFormat);
-  if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-  return l.toString(date, format);
+  return l.toString(date, ShortDateFormat(l));
 }
 
 bool ReadWorkbook(const QString& path, Workbook& out, WorkbookStats* stats) {

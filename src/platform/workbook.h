@@ -42,6 +42,11 @@ inline constexpr qint64 kMostWorkbookText = 16 * 1024 * 1024;       // character
 inline constexpr qint64 kMostWorkbookPart = 64 * 1024 * 1024;       // inflated bytes of one zip entry
 inline constexpr qint64 kMostWorkbookInflated = 128 * 1024 * 1024;  // inflated bytes of all zip entries
 inline constexpr qint64 kMostWorkbookFile = 64 * 1024 * 1024;       // bytes of the file
+// Elements open at once in a part: spreadsheet programs write a few dozen levels.
+inline constexpr int kMostWorkbookDepth = 256;
+// Entries of a zipped workbook: a few parts per sheet and its pictures; as many as a zip
+// holds without its 64-bit extension.
+inline constexpr qint64 kMostWorkbookEntries = 65535;
 
 enum class WorkbookError { None, NotAWorkbook, TooLarge };
 
@@ -52,6 +57,8 @@ struct WorkbookStats {
   qint64 textChars = 0;  // characters of the texts kept
   qint64 inflated = 0;   // bytes taken out of the zip
   int partsParsed = 0;   // zip entries parsed
+  int depth = 0;         // most elements open at once in a part
+  qint64 zipEntries = 0; // entries of the zip's directory looked at, each once
 };
 
 // A number as the plain conversion to text shows it in the user's locale, without

@@ -25,6 +25,8 @@
 #include "platform/forms/busy.h"
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
+#include "platform/forms/owned_window.h"
+#include "platform/forms/units.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -87,6 +89,10 @@ class frmImport : public vb::Form {
       : Form(QStringLiteral("frmImport")), target_(std::move(target)), root_(album::Album().oDOM.root()) {
     Caption(GetFromINI("frmBrenvix", "ImportTitle"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Owned by the main window like the other editors, so that it stays above it, and
+    // opened over its middle.
+    vb::OwnByMainWindow(*this);
+    CenterOnShow(true);
     Move(0, 0, 9000, 6000);
     auto* layout = new QVBoxLayout(Client());
     tabs_ = new QTabWidget(Client());
@@ -108,6 +114,13 @@ class frmImport : public vb::Form {
   }
 
   void Form_Unload(int&) override { open_.reset(); }
+
+  // The window has no buttons: Escape closes it as its close box does, filling nothing.
+  void Form_KeyDown(int& KeyCode, int) override {
+    if (KeyCode != vb::vbKeyEscape) return;
+    KeyCode = 0;
+    close();
+  }
 
   // How many cells are selected on the sheet shown.
   qint64 SelectedCount() const {

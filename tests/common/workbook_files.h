@@ -21,10 +21,15 @@ struct Entry {
   QString name;
   std::function<void(QIODevice&)> write;
 };
-// Whether the zip was written.
-inline bool WriteZip(const QString& path, const std::vector<Entry>& entries) {
+// Whether the zip was written; `emptyAhead` empty entries ("pad/1"...) come first.
+inline bool WriteZip(const QString& path, const std::vector<Entry>& entries, qint64 emptyAhead = 0) {
   QuaZip zip(path);
   if (!zip.open(QuaZip::mdCreate)) return false;
+  for (qint64 i = 1; i <= emptyAhead; ++i) {
+    QuaZipFile f(&zip);
+    if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo("pad/" + QString::number(i)), nullptr, 0, 0, 0)) return false;
+    f.close();
+  }
   for (const Entry& e : entries) {
     QuaZipFile f(&zip);
     if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(e.name), nullptr, 0, Z_DEFLATED, 1)) return false;
@@ -51,8 +56,10 @@ inline std::function<void(QIODevice&)> Text(const QByteArray& text) {
 inline const QByteArray kXlsxNs =
     "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
-// An .xlsx whose sheets name the parts given, one sheet for each (a part may be named twice).
-inline bool WriteXlsx(const QString& path, const QStringList& sheetParts, std::vector<Entry> parts) {
+// An .xlsx whose sheets name the parts given, one sheet for each (a part may be named twice),
+// after `emptyAhead` empty entries.
+inline bool WriteXlsx(const QString& path, const QStringList& sheetParts, std::vector<Entry> parts,
+                      qint64 emptyAhead = 0) {
   QByteArray sheets, rels;
   for (qsizetype i = 0; i < sheetParts.size(); ++i) {
     sheets += QStringLiteral("<sheet name=\"S%1\" r:id=\"r%1\"/>").arg(i + 1).toUtf8();
@@ -61,7 +68,7 @@ inline bool WriteXlsx(const QString& path, const QStringList& sheetParts, std::v
   parts.push_back(
       {"xl/workbook.xml", Text("<workbook " + kXlsxNs + "><sheets>" + sheets + "</sheets></workbook>")});
   parts.push_back({"xl/_rels/workbook.xml.rels", Text("<Relationships>" + rels + "</Relationships>")});
-  return WriteZip(path, parts);
+  return WriteZip(path, parts, emptyAhead);
 }
 // A sheet part of `rows` rows of `columns` cells holding 1, written as it goes.
 inline std::function<void(QIODevice&)> SheetOfOnes(int rows, int columns) {
@@ -76,7 +83,8 @@ inline const QByteArray kOdsNs =
     "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
     "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
     "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
-inline bool WriteOds(const QString& path, const std::function<void(QIODevice&)>& cell) {
+// An .ods of one text cell whose paragraph `cell` writes, after `emptyAhead` empty entries.
+inline bool WriteOds(const QString& path, const std::function<void(QIODevice&)>& cell, qint64 emptyAhead = 0) {
   return WriteZip(
       path, {{"mimetype", Text("application/vnd.oasis.opendocument.spreadsheet")},
              {"content.xml", [&](QIODevice& d) {
@@ -87,7 +95,8 @@ inline bool WriteOds(const QString& path, const std::function<void(QIODevice&)>&
                 d.write(
                     "</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
                     "</office:body></office:document-content>");
-              }}});
+              }}},
+      emptyAhead);
 }
 
 }  // namespace workbookfiles

@@ -93,6 +93,35 @@ TEST(Workbook, FormulasShowTheirStoredResultInEachFormat) {
   QLocale::setDefault(QLocale::c());
 }
 
+// Truth values and errors as the sheet shows them, and the first days of the 1900 date
+// system: serial 1 is 1 January 1900, and serial 60 the 29 February 1900 that system
+// counts (an .ods holds calendar days only, and has no such day).
+TEST(Workbook, TruthValuesAndEarlyDaysShowAsTheSpreadsheetShowsThem) {
+  const struct {
+    QLocale locale;
+    const char* days[4];  // serials 1, 59, 60, 61
+  } locales[] = {
+      {QLocale(QLocale::English, QLocale::UnitedStates), {"1/1/1900", "2/28/1900", "2/29/1900", "3/1/1900"}},
+      {QLocale(QLocale::Dutch, QLocale::Netherlands), {"01-01-1900", "28-02-1900", "29-02-1900", "01-03-1900"}},
+  };
+  for (const auto& l : locales) {
+    QLocale::setDefault(l.locale);
+    for (const char* name : {"values.xls", "values.xlsx", "values.ods"}) {
+      SCOPED_TRACE(std::string(name) + " " + l.locale.name().toStdString());
+      vb::Workbook wb;
+      ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb));
+      const vb::Worksheet& s = wb.sheets.at(0);
+      EXPECT_EQ(s.name, "Values");
+      EXPECT_EQ(s.Cell(0, 0), "TRUE");
+      EXPECT_EQ(s.Cell(0, 1), "FALSE");
+      EXPECT_EQ(s.Cell(0, 2), "#N/A");
+      const bool ods = QString(name).endsWith(".ods");
+      for (int c = 0; c < 4; ++c) EXPECT_EQ(s.Cell(1, c), ods && c == 2 ? "" : l.days[c]) << c;
+    }
+  }
+  QLocale::setDefault(QLocale::c());
+}
+
 TEST(Workbook, CellValuesInTheUsersLocale) {
   struct Case {
     QLocale locale;
@@ -142,7 +171,8 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
       {"blanks.xlsx", E::TooLarge, 0, 0, 0, 3, 65 << 20},
       {"many-sheets.xlsx", E::TooLarge, 0, 0, 0, 1, 1 << 20},
       {"shared-part.xlsx", E::None, 3, 1, 1, 3, 1 << 20},  // one cell on each of its three sheets
-      {"many-strings.xlsx", E::TooLarge, 0, 0, 0, 3, 8 << 20},
+      // A million empty shared strings that no cell but A1 names: only the first is read.
+      {"many-strings.xlsx", E::None, 0, 0, 0, 4, 1 << 20},
       {"repeated.ods", E::TooLarge, 0, 0, 0, 1, 1 << 20},
       {"formatted-tail.ods", E::None, 1, 1, 1, 1, 1 << 20},
       {"nested-tables.ods", E::NotAWorkbook, 0, 0, 0, 1, 1 << 20},
@@ -246,6 +276,106 @@ TEST(Workbook, BombsAreRefusedByWhatTheyCostWhileRead) {
     EXPECT_EQ(stats.cells, c.cells);
     EXPECT_LE(stats.textChars, vb::kMostWorkbookText);
     EXPECT_EQ(wb.sheets.empty(), c.error != E::None);
+  }
+}
+
+// Elements nested far beyond what a spreadsheet program writes are refused as they are
+// read, before the XML reader holds them all; a few hundred levels are read.
+TEST(Workbook, NestingIsRefusedAsItIsRead) {
+  using E = vb::WorkbookError;
+  QTemporaryDir dir;
+  // A sheet whose one inline string holds "x" inside `levels` elements; closed or not.
+  const auto nestedString = [](qint64 levels, bool closed) {
+    return [=](QIODevice& d) {
+      d.write("<worksheet " + kXlsxNs + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>");
+      Repeat("<r>", levels)(d);
+      if (!closed) return;
+      d.write("<t>x</t>");
+      Repeat("</r>", levels)(d);
+      d.write("</is></c></row></sheetData></worksheet>");
+    };
+  };
+  const auto nestedSpans = [](qint64 levels) {
+    return [=](QIODevice& d) {
+      Repeat("<text:span>", levels)(d);
+      d.write("x");
+      Repeat("</text:span>", levels)(d);
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<bool(const QString&)> make;
+    E error;
+  } cases[] = {
+      // 9,000,000 nested elements in one inline string (63 KB of file).
+      {"nested-string.xlsx",
+       [&](const QString& p) { return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", nestedString(9000000, true)}}); },
+       E::NotAWorkbook},
+      // 20,000,000 elements that are never closed.
+      {"unclosed.xlsx",
+       [&](const QString& p) { return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", nestedString(20000000, false)}}); },
+       E::NotAWorkbook},
+      {"some-nesting.xlsx",
+       [&](const QString& p) { return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", nestedString(240, true)}}); },
+       E::None},
+      // 2,000,000 nested spans in one cell (90 KB of file).
+      {"nested-spans.ods", [&](const QString& p) { return WriteOds(p, nestedSpans(2000000)); }, E::NotAWorkbook},
+      {"some-spans.ods", [&](const QString& p) { return WriteOds(p, nestedSpans(240)); }, E::None},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(c.name);
+    ASSERT_TRUE(c.make(path));
+    vb::Workbook wb;
+    vb::WorkbookStats stats;
+    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.error == E::None);
+    EXPECT_EQ(stats.error, c.error);
+    EXPECT_LE(stats.depth, vb::kMostWorkbookDepth);
+    EXPECT_LE(stats.inflated, 1 << 20);
+    if (c.error == E::None) {
+      EXPECT_GT(stats.depth, 240);
+      EXPECT_EQ(wb.sheets.at(0).Cell(0, 0), "x");
+    }
+  }
+}
+
+// The entries of a zip are counted before any is looked at: more than a workbook has are
+// refused at once. Within the count each entry is looked at once, however many parts
+// are found among them.
+TEST(Workbook, ZipEntriesAreCountedAndLookedAtOnce) {
+  using E = vb::WorkbookError;
+  QTemporaryDir dir;
+  constexpr qint64 kMost = vb::kMostWorkbookEntries;
+  const auto xlsx = [](qint64 ahead) {
+    return [=](const QString& p) { return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", SheetOfOnes(1, 1)}}, ahead); };
+  };
+  const auto ods = [](qint64 ahead) { return [=](const QString& p) { return WriteOds(p, Text("x"), ahead); }; };
+  const struct {
+    const char* name;
+    std::function<bool(const QString&)> make;
+    E error;
+    qint64 entries;  // entries looked at
+    int parts;       // parts parsed
+  } cases[] = {
+      // 400,000 empty entries ahead of a one-cell workbook (three entries).
+      {"pads.xlsx", xlsx(400000), E::TooLarge, 0, 0},
+      {"most-pads.xlsx", xlsx(kMost - 3), E::None, kMost, 3},
+      {"pads.ods", ods(kMost - 1), E::TooLarge, 0, 0},
+      {"most-pads.ods", ods(kMost - 2), E::None, kMost, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(c.name);
+    ASSERT_TRUE(c.make(path));
+    vb::Workbook wb;
+    vb::WorkbookStats stats;
+    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.error == E::None);
+    EXPECT_EQ(stats.error, c.error);
+    EXPECT_EQ(stats.zipEntries, c.entries);
+    EXPECT_EQ(stats.partsParsed, c.parts);
+    if (c.error == E::None) {
+      EXPECT_EQ(wb.sheets.at(0).Cell(0, 0), QString(c.name).endsWith(".ods") ? "x" : "1");
+    }
   }
 }
 

@@ -1,9 +1,11 @@
 // Texts imported from a workbook through the shown main window: a right click on a text
 // box chooses the import, the file dialog answers a workbook, and a workbook that is no
 // workbook or too large for a text import is refused with its message while the
-// program goes on.
+// program goes on; the import window's place and its Escape.
 
 #include <QApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +16,7 @@
 #include "mainform/main_form.h"
 #include "overview/page_model.h"
 #include "platform/forms/busy.h"
+#include "platform/forms/form.h"
 #include "platform/prompts.h"
 #include "shell/shown_main_window.h"
 #include "text/text_import.h"
@@ -65,7 +68,7 @@ TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
     QString message;
   } cases[] = {
       {"far-cell.xlsx", tooLarge},     {"blanks.xlsx", tooLarge},  {"many-sheets.xlsx", tooLarge},
-      {"many-strings.xlsx", tooLarge}, {"repeated.ods", tooLarge}, {"nested-tables.ods", unreadable},
+      {"damaged-sectors.xls", unreadable}, {"repeated.ods", tooLarge}, {"nested-tables.ods", unreadable},
       {"far-dimension.xls", tooLarge},
   };
   const QByteArray doc = album::Album().oDOM.toBytes();
@@ -87,6 +90,52 @@ TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
   Import(QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/edge-cells.xlsx"));
   EXPECT_EQ(prompts_->Shown("MsgBox").back().title.toStdString(), "Import texts");
   EXPECT_TRUE(album::EditorOpen(album::Editor::Import));
+}
+
+// The import window opens over the middle of the main window, owned by it so that it
+// stays above it, with its frame on the screen even when the main window is not; Escape
+// closes it and fills nothing.
+TEST_F(TextImportWindow, TheImportWindowOpensOverTheMainWindowAndEscapeClosesIt) {
+  ShowPageLarge(ovtest::FixtureAlbum("TwoSidedA4"));
+  shell::frmBrenvix& w = shell::MainWindow();
+  const QRect screen = w.screen()->availableGeometry();
+  const struct {
+    QRect main;     // the main window's place
+    bool centred;   // whether the import window can stand over its middle
+  } cases[] = {
+      {QRect(screen.topLeft() + QPoint(20, 20), screen.size() - QSize(40, 40)), true},
+      // Mostly above and left of the screen: the import window keeps to the screen.
+      {QRect(screen.topLeft() - QPoint(500, 400), screen.size() - QSize(40, 40)), false},
+  };
+  const QByteArray doc = album::Album().oDOM.toBytes();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.centred);
+    w.setGeometry(c.main);
+    QCoreApplication::processEvents();
+    Import(QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/edge-cells.xlsx"));
+    vb::Form* import = nullptr;
+    for (vb::Form* f : vb::Form::Loaded())
+      if (f->Name() == "frmImport" && f->isVisible()) import = f;
+    ASSERT_TRUE(import);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(import));
+    EXPECT_EQ(import->windowHandle()->transientParent(), w.windowHandle());
+    const QRect frame = import->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height();
+    if (c.centred) {
+      EXPECT_NEAR(frame.center().x(), w.geometry().center().x(), 2);
+      EXPECT_NEAR(frame.center().y(), w.geometry().center().y(), 2);
+    } else {
+      EXPECT_EQ(frame.topLeft(), screen.topLeft());
+    }
+    QPointer<vb::Form> open(import);
+    QTest::keyClick(import->windowHandle(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!open || !open->isVisible());
+    EXPECT_FALSE(album::EditorOpen(album::Editor::Import));
+  }
+  EXPECT_EQ(album::Album().oDOM.toBytes(), doc);
+  EXPECT_TRUE(album::Album().AlbumSaved);
 }
 
 // The workbook is read off the window thread: the window goes on taking its events

@@ -254,8 +254,14 @@ void Form::showEvent(QShowEvent* e) {
     QRect area = owner && owner->isVisible()
                      ? owner->geometry()
                      : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768));
-    QRect g = geometry();
+    QRect g(pos(), frameGeometry().size());
     g.moveCenter(area.center());
+    // The title bar stays on the screen, whatever the owner's place.
+    if (const QScreen* s = owner ? owner->screen() : screen()) {
+      const QRect on = s->availableGeometry();
+      g.moveLeft(std::max(on.left(), std::min(g.left(), on.right() + 1 - g.width())));
+      g.moveTop(std::max(on.top(), std::min(g.top(), on.bottom() + 1 - g.height())));
+    }
     move(g.topLeft());
   }
   QDialog::showEvent(e);
