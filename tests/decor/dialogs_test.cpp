@@ -341,31 +341,6 @@ TEST_F(DecorTest, HandedOverBackgroundDialogClosesWhenItsAlbumWentAway) {
   EXPECT_EQ(prompts->Shown("Modal").size(), 1u);
 }
 
-// One background of the user's own: the user's folder holds it alone, and the dialog
-// lists it with the supplied ones.
-TEST_F(DecorTest, AnAddedBackgroundIsAloneInTheUsersFolderAndListedWithTheSuppliedOnes) {
-  QDir(album::GetBGPathForChange(1)).removeRecursively();  // nothing of another test's
-  const album::ProductSpecs& pr = album::Product();
-  const QString file = testenv::NewDir("own4") + "/page.jpg";
-  WriteJpeg(file, pr.PrintWidthMM * 10, pr.PrintHeightMM * 10, Qt::darkCyan);  // the page's shape
-  prompts->AnswerText(file);
-  Then<decor::frmBackground>([](decor::frmBackground& f) { Click(f.cmdAddBackground); });
-  QStringList listed;
-  Then<decor::frmBackground>([&](decor::frmBackground& f) {
-    for (int i = 1; i <= f.IkThumb2->Count(); ++i) listed << f.IkThumb2->FileAt(i);
-    Click(f.cmdCancel);
-  });
-  ChoosePageMenu("mnuChangeBackgrounds");
-  ASSERT_TRUE(picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible());
-  Click(picture::PictureProcessor().cmdOK);  // stored: the dialog comes back
-  EXPECT_TRUE(QTest::qWaitFor([] { return decor::BackgroundDialog() == nullptr; }));
-  EXPECT_EQ(QDir(album::GetBGPathForChange(1)).entryList(QDir::Files), QStringList{"01.jpg"});
-  EXPECT_EQ(listed, (QStringList{"01.jpg", "Sea.jpg", "White.jpg"}));
-  EXPECT_EQ(QDir(album::GetBGPath(1)).entryList({"*.jpg"}, QDir::Files),
-            (QStringList{"Sea.jpg", "White.jpg"}));
-  QDir(album::GetBGPathForChange(1)).removeRecursively();
-}
-
 TEST_F(DecorTest, OnlyAddedBackgroundsCanBeDeleted) {
   const QString lib = album::GetBGPath(1), own = album::GetBGPathForChange(1);
   WriteJpeg(own + "07.jpg", 64, 48, Qt::green);

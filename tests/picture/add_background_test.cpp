@@ -65,7 +65,7 @@ struct AddBackgroundFiles : ::testing::Test {
     p.PrintHeightMM = 50;
     bg = vb::ProgramFile("Backgrounds/T1/");
     verso = vb::ProgramFile("Versos/T1/");
-    // New pictures go to the user's copies of the two libraries.
+    // New pictures go to the user's folders of the two libraries.
     userBg = testenv::Root() + "/data/album-studio/Backgrounds/T1/";
     userVerso = testenv::Root() + "/data/album-studio/Versos/T1/";
     QDir(bg).removeRecursively();
@@ -114,8 +114,8 @@ TEST_F(AddBackgroundFiles, AFailedWriteReportsAndSavesNothing) {
   ASSERT_EQ(prompts->Shown("MsgBox").size(), 1u);
   EXPECT_EQ(prompts->Shown("MsgBox")[0].text, "Error saving JPEG file '" + userBg + "04.jpg'.");
   EXPECT_EQ(prompts->Shown("MsgBox")[0].style, vb::vbCritical);
-  EXPECT_EQ(QDir(userBg).entryList(QDir::Files | QDir::Hidden),
-            QStringList({"01.jpg", "02.jpg", "White.jpg"}));
+  // The user's folder holds what the user added: nothing yet.
+  EXPECT_EQ(QDir(userBg).entryList(QDir::Files | QDir::Hidden), QStringList());
 
   // No picture to store: reported, nothing written.
   EXPECT_EQ(AddBackground(QImage(), 3), "");

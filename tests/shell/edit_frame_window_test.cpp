@@ -378,6 +378,8 @@ TEST_F(EditFrameWindow, ThePanelLeavesWithTheFrameWhateverCommitsTheBox) {
   for (const Road& r : roads) {
     SCOPED_TRACE(r.name);
     tab(0);
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));  // box 1 at its place again
+    album::SetCurPage(1);
     tab(1);
     for (int i = 0; i < r.zoomSteps; ++i) Click(c.cmdZoomIn);
     DoubleClick(M().frmPicPage[1], QPoint(10, 10));

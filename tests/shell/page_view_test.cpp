@@ -461,21 +461,27 @@ TEST_F(PageView, AddedOrRemovedPagesLeaveThePageViewAsAFreshSwitchDrawsIt) {
     const char* what;
     int page;  // shown large before the change
     std::function<void()> change;
+    int pageAfter;
     const char* caption;  // after it
   } steps[] = {
-      {"pages dialog, add", 3, [&] { pagesDialog(0); }, "Page 3/40"},
-      {"order dropping the empty leaves", 40, [] { shell::MainWindow().mnuOrderCD_Click(); }, "Page 20/20"},
-      {"pages dialog, add again", 20, [&] { pagesDialog(0); }, "Page 20/40"},
-      {"pages dialog, remove", 5, [&] { pagesDialog(1); }, "Page 5/20"},
+      {"pages dialog, add", 3, [&] { pagesDialog(0); }, 3, "Page 3/40"},
+      {"order dropping the empty leaves", 40, [] { shell::MainWindow().mnuOrderCD_Click(); }, 20,
+       "Page 20/20"},
+      {"pages dialog, add again", 20, [&] { pagesDialog(0); }, 20, "Page 20/40"},
+      {"pages dialog, remove", 5, [&] { pagesDialog(1); }, 5, "Page 5/20"},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
-    ClickTab(0);
-    album::SetCurPage(s.page);
-    ClickTab(1);
+    // The page shown after the change has been shown large before, as the fresh switch
+    // compared with it has: both draw its elements after the same trip to the overview.
+    for (int page : {s.pageAfter, s.page}) {
+      ClickTab(0);
+      album::SetCurPage(page);
+      ClickTab(1);
+    }
     ASSERT_EQ(album::PageShownLarge(), s.page);
     s.change();
-    EXPECT_EQ(album::PageShownLarge(), album::Album().CurPage);
+    EXPECT_EQ(album::PageShownLarge(), s.pageAfter);
     expectAsAFreshSwitch(s.caption);
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
 #include <QTabBar>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "common/crafted_jpeg.h"
+#include "decor/frm_background.h"
 #include "events/picture_drop.h"
 #include "order/order_state.h"
 #include "overview/overview_test_util.h"
@@ -182,7 +184,7 @@ TEST_F(PictureEditorWindow, TipsAfterADropNameWhatIsUnderThePointerNow) {
   clsToolTip& tip = oToolTip();
   tip.Create(&w);
   tip.DelayTime(TTDT_INITIAL, 50);
-  WriteJpeg(pics_ + "/p.jpg", 1600, 1200, Qt::darkGreen);  // the box's shape: no crop
+  WriteJpeg(pics_ + "/p.jpg", 1600, 1200, Qt::darkGreen);
   auto* list = ShowPictures();
   tip.AddTool(static_cast<QWidget*>(list), QString());  // the list's tool, as the start-up makes it
   QWidget* box = M().frmPicPage(2).Widget();
@@ -191,8 +193,9 @@ TEST_F(PictureEditorWindow, TipsAfterADropNameWhatIsUnderThePointerNow) {
   ASSERT_TRUE(tip.ToolText(M().frmPicPage(2)).startsWith(Texts().frmBrenvix_DelFigure1 + " "));
   DragOntoBox(1, 2);
   ASSERT_TRUE(PictureProcessor().isVisible());
-  Click(PictureProcessor().cmdOK);
-  ASSERT_FALSE(PictureProcessor().isVisible());
+  Click(PictureProcessor().cmdOK);  // the crop
+  Click(PictureProcessor().cmdOK);  // the fit
+  ASSERT_FALSE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
   ASSERT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
   QTest::mouseMove(w.windowHandle(), onBox + QPoint(2, 2));
   EXPECT_TRUE(tip.ToolText(M().frmPicPage(2)).startsWith("_1.jpg  ("))
@@ -483,11 +486,55 @@ TEST_F(PictureEditorWindow, ANewBackgroundIsStoredAndTheDialogToldSo) {
   EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1c);
   Click(ed.cmdOK);
   EXPECT_EQ(told, std::vector<End>{End::Stored});
-  EXPECT_TRUE(QDir(album::GetBGPath(1)).exists(picture::BackgroundName(1)));
+  EXPECT_TRUE(QDir(album::GetBGPathForChange(1)).exists(picture::BackgroundName(1)));  // the user's folder
   // Cancel tells the dialog to stay closed.
   ASSERT_TRUE(picture::ProcessBackground(src, [&](End end) { told.push_back(end); }));
   Click(PictureProcessor().cmdCancel);
   EXPECT_EQ(told, (std::vector<End>{End::Stored, End::Cancelled}));
+}
+
+// One background of the user's own, added through the background dialog: the user's
+// folder holds it alone, and the dialog lists it with the supplied ones.
+TEST_F(PictureEditorWindow, AnAddedBackgroundIsAloneInTheUsersFolderAndListedWithTheSuppliedOnes) {
+  OpenPageOne();
+  QDir(album::GetBGPathForChange(1)).removeRecursively();  // nothing of another test's
+  const album::ProductSpecs& pr = album::Product();
+  const QString src = pics_ + "/page.jpg";
+  WriteJpeg(src, pr.PrintWidthMM * 10, pr.PrintHeightMM * 10, Qt::darkCyan);  // the page's shape
+  prompts_->AnswerText(src);
+  const auto shown = [](QDialog* d) {
+    auto* f = dynamic_cast<decor::frmBackground*>(d);
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      f->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+    }
+    return f;
+  };
+  prompts_->AnswerModal([&](QDialog* d) {
+    if (auto* f = shown(d)) Click(f->cmdAddBackground);
+    return 0;
+  });
+  QStringList listed;
+  prompts_->AnswerModal([&](QDialog* d) {
+    if (auto* f = shown(d)) {
+      for (int i = 1; i <= f->IkThumb2->Count(); ++i) listed << f->IkThumb2->FileAt(i);
+      Click(f->cmdCancel);
+    }
+    return 0;
+  });
+  shell::MainWindow().mnuChangeBackgrounds_Click();
+  ASSERT_TRUE(PictureProcessor().isVisible());
+  EXPECT_EQ(PictureProcessor().cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1c);
+  Click(PictureProcessor().cmdOK);  // stored: the dialog comes back
+  EXPECT_TRUE(QTest::qWaitFor([] { return decor::BackgroundDialog() == nullptr; }));
+  EXPECT_TRUE(prompts_->QueueEmpty());
+  EXPECT_EQ(QDir(album::GetBGPathForChange(1)).entryList(QDir::Files), QStringList{"01.jpg"});
+  const QStringList supplied = QDir(album::GetBGPath(1)).entryList({"*.jpg"}, QDir::Files);
+  EXPECT_TRUE(supplied.contains("White.jpg"));
+  EXPECT_FALSE(supplied.contains("01.jpg"));
+  EXPECT_EQ(listed, QStringList{"01.jpg"} + supplied);
+  QDir(album::GetBGPathForChange(1)).removeRecursively();
 }
 
 TEST_F(PictureEditorWindow, AFailedStoreRecordsNothing) {
