@@ -181,8 +181,9 @@ bool SaveAlbum(const QString& sDst) {
 bool CheckAlbumSize(const QString& sFile) {
   const QFileInfo file(sFile);
   if (!file.isFile() || file.size() <= kAlbumFileBound) return false;
-  vb::MsgBox(sFile + QLatin1Char(' ') + IniText(QStringLiteral("frmBrenvix"), QStringLiteral("AlbumTooLarge")),
-             vb::vbCritical, AppNameText());
+  vb::MsgBox(
+      sFile + QLatin1Char(' ') + IniText(QStringLiteral("frmBrenvix"), QStringLiteral("AlbumTooLarge")),
+      vb::vbCritical, AppNameText());
   return true;
 }
 

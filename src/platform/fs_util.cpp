@@ -276,8 +276,8 @@ template <class Buffer>
 bool ReadWhole(const QString& path, Buffer& out, qint64 maxBytes) {
   const QByteArray name = QFile::encodeName(path);
   struct stat st {};
-  const bool fits = ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-                    (maxBytes < 0 || st.st_size <= maxBytes);
+  const bool fits =
+      ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (maxBytes < 0 || st.st_size <= maxBytes);
   const int fd = !fits || Injected("read") ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     out.clear();

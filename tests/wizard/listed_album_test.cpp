@@ -81,13 +81,15 @@ TEST(ListedAlbum, AFileLargerThanAnyAlbumIsListedUnreadable) {
   for (int page = 1; page <= album::kMostAlbumPages; ++page) {
     largest += "<PAGE NR=\"" + QByteArray::number(page) + "\" BACKGROUND=\"White.jpg\" PAPERCOLOR=\"\">";
     for (int k = 0; k < album::kMostPictureSlots + album::kFixedPictureSlots; ++k)
-      largest += "<PICTURE LEFT=\"1000\" TOP=\"1000\" WIDTH=\"3000\" HEIGHT=\"2000\" ROTATION=\"0\" "
-                 "BORDERWIDTH=\"0\" BORDERCOLOR=\"\" FILE=\"_123.jpg\" SOURCE=\"" +
-                 path + "\"/>";
+      largest +=
+          "<PICTURE LEFT=\"1000\" TOP=\"1000\" WIDTH=\"3000\" HEIGHT=\"2000\" ROTATION=\"0\" "
+          "BORDERWIDTH=\"0\" BORDERCOLOR=\"\" FILE=\"_123.jpg\" SOURCE=\"" +
+          path + "\"/>";
     for (int k = 0; k < album::kMostTextSlots + album::kFixedTextSlots; ++k)
-      largest += "<TEXT LEFT=\"10\" TOP=\"20\" WIDTH=\"300\" HEIGHT=\"40\" SIZE=\"12pt\" FONT=\"Arial\" "
-                 "COLOR=\"000000\">" +
-                 QByteArray(300, 't') + "</TEXT>";
+      largest +=
+          "<TEXT LEFT=\"10\" TOP=\"20\" WIDTH=\"300\" HEIGHT=\"40\" SIZE=\"12pt\" FONT=\"Arial\" "
+          "COLOR=\"000000\">" +
+          QByteArray(300, 't') + "</TEXT>";
     largest += "</PAGE>";
   }
   largest += "</ALBUM>";
@@ -96,14 +98,16 @@ TEST(ListedAlbum, AFileLargerThanAnyAlbumIsListedUnreadable) {
   qint64 albumBytes = 0;
   for (int i = 0; i < 4; ++i) {
     paths << dir + QString("/%1.aml").arg(i);
-    const QByteArray file = i == 0 ? largest : "<ALBUM ORDER=\"" + QByteArray::number(i) + "\"><PAGE/></ALBUM>";
+    const QByteArray file =
+        i == 0 ? largest : "<ALBUM ORDER=\"" + QByteArray::number(i) + "\"><PAGE/></ALBUM>";
     testenv::WriteFile(paths.last(), file);
     albumBytes += file.size();
   }
   for (const qint64 size : {qint64(1) << 30, album::kAlbumFileBound + 1}) {
     paths << dir + QString("/%1.aml").arg(size);
     QFile huge(paths.last());
-    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.write("<ALBUM ORDER=\"9\">") > 0 && huge.resize(size));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.write("<ALBUM ORDER=\"9\">") > 0 &&
+                huge.resize(size));
   }
   const qint64 before = vb::FileBytesRead();
   const std::vector<wizard::ListedRoot> roots = wizard::ReadListedRoots(paths);
