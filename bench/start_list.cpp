@@ -1,9 +1,12 @@
 // The start dialog's album list over 200 albums of 400 pages, each page full (8 picture
 // boxes and 2 texts, about 680 KB a file): the list rebuilt from the albums folder,
-// every file read whole so that a damaged one is listed as such. Prints
+// every file read whole so that a damaged one is listed as such. With BENCH_HUGE_MB set,
+// one more album file of that many MB (sparse, larger than any album) lies among them: it
+// is listed as unreadable without being read. Prints
 //   start list 200 albums of 400 pages: <s> s (best of the runs)
 //
 //   bench_start_list          (BENCH_ALBUMS and BENCH_PAGES change the folder)
+//   BENCH_ALBUMS=4 BENCH_HUGE_MB=1024 bench_start_list
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +29,7 @@ int Setting(const char* name, int fallback) {
 }
 const int kAlbums = Setting("BENCH_ALBUMS", 200);
 const int kPages = Setting("BENCH_PAGES", 400);
+const qint64 kHugeBytes = qint64(Setting("BENCH_HUGE_MB", 0)) << 20;
 double g_best = 1e9;
 
 QByteArray AlbumFile(int pages) {
@@ -58,6 +62,12 @@ void MakeAlbums(const QString& albums) {
     QFile f(albums + name + "/" + name + ".aml");
     if (!f.open(QIODevice::WriteOnly) || f.write(file) != file.size()) std::fprintf(stderr, "cannot write\n");
   }
+  if (kHugeBytes > 0) {
+    QDir().mkpath(albums + "Huge");
+    QFile f(albums + "Huge/Huge.aml");
+    if (!f.open(QIODevice::WriteOnly) || f.write(file.left(200)) != 200 || !f.resize(kHugeBytes))
+      std::fprintf(stderr, "cannot write the huge file\n");
+  }
 }
 
 void BM_StartList(benchmark::State& state) {
@@ -70,7 +80,9 @@ void BM_StartList(benchmark::State& state) {
     // Every album listed, and listed as sound: a refusal would time something else.
     int sound = 0;
     for (int i = 1; i <= w.LV1->ListCount(); ++i) sound += w.LV1->ListItems(i).SubItems(2).isEmpty() ? 1 : 0;
-    if (w.LV1->ListCount() != kAlbums || sound != kAlbums) state.SkipWithError("not every album was listed");
+    // The huge file, when there is one, listed as unreadable.
+    if (w.LV1->ListCount() != kAlbums + (kHugeBytes > 0) || sound != kAlbums)
+      state.SkipWithError("not every album was listed");
   }
 }
 BENCHMARK(BM_StartList)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -79,6 +91,10 @@ BENCHMARK(BM_StartList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
   const int rc = RunProgramBenchmarks(argc, argv, MakeAlbums, false);
-  std::printf("start list %d albums of %d pages: %.3f s\n", kAlbums, kPages, g_best);
+  if (kHugeBytes > 0)
+    std::printf("start list %d albums of %d pages and a %lld MB file: %.3f s\n", kAlbums, kPages,
+                kHugeBytes >> 20, g_best);
+  else
+    std::printf("start list %d albums of %d pages: %.3f s\n", kAlbums, kPages, g_best);
   return rc;
 }

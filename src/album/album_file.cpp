@@ -178,6 +178,15 @@ bool SaveAlbum(const QString& sDst) {
   return true;
 }
 
+bool CheckAlbumSize(const QString& sFile) {
+  const QFileInfo file(sFile);
+  if (!file.isFile() || file.size() <= kAlbumFileBound) return false;
+  vb::MsgBox(
+      sFile + QLatin1Char(' ') + IniText(QStringLiteral("frmBrenvix"), QStringLiteral("AlbumTooLarge")),
+      vb::vbCritical, AppNameText());
+  return true;
+}
+
 bool CheckCRC(const QString& sFile) {
   if (sFile.isEmpty()) return false;
   const QString record = ReadCrcRecord(sFile);
@@ -240,7 +249,7 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   // The path as saving spells it, which keys the CRC record: another spelling of the
   // same file ("a//b", "./") must not escape the check.
   const QString path = AlbumPath(albumsDir, name);
-  if (CheckCRC(path)) return refuse();
+  if (CheckAlbumSize(path) || CheckCRC(path)) return refuse();
   vb::XmlDoc fresh;
   if (!DOMLoad(fresh, path)) return refuse(LoadResult::Damaged);
   if (CheckOldVersion(fresh)) return refuse();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "album/page_plan.h"
 #include "platform/xml_doc.h"
 
 namespace album {
@@ -55,6 +56,20 @@ using ShapeCheck =
 // from the path (…/name/name.aml). Showing it is the caller's.
 LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape = {});
 
+// The most bytes an album file may hold. The largest album the products allow has 100
+// pages (a LUX album of 50 leaves, the CM booklets), and no page holds more than the
+// poster's pictures, the calendars' texts and the calendar grid's fixed boxes; a box's
+// element with its attributes, a full source path and its text stays far below 2 KB.
+// That bound lies many times above any album the program writes, and is the same for
+// listing and opening a file.
+inline constexpr int kMostAlbumPages = 100;
+inline constexpr qint64 kMostBoxBytes = 2048;
+inline constexpr qint64 kAlbumFileBound =
+    kMostAlbumPages * qint64(kMostPictureSlots + kMostTextSlots + kFixedPictureSlots + kFixedTextSlots) *
+    kMostBoxBytes;
+// True = refuse the file: it holds more than kAlbumFileBound bytes (its box was shown,
+// nothing of it was read).
+bool CheckAlbumSize(const QString& sFile);
 // True = refuse the file: a CRC record exists and differs from the file.
 bool CheckCRC(const QString& sFile);
 // True = refuse the album in doc (VERSION empty, not a digit, or below 2).

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "platform/fs_util.h"
 #include "platform/vb_error.h"
 
 namespace album {
@@ -86,11 +87,9 @@ int32_t clsCRC::CalculateBytes(const QByteArray& bytes) {
 }
 
 std::optional<int32_t> clsCRC::CalculateFile(const QString& fileName) {
-  QFile f(fileName);
-  if (!f.exists()) vb::Raise(vb::ErrFileNotFound);
-  if (!f.open(QIODevice::ReadOnly)) vb::Raise(vb::ErrPathFileAccess);
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) vb::Raise(vb::ErrPathFileAccess);
+  if (!QFile::exists(fileName)) vb::Raise(vb::ErrFileNotFound);
+  QByteArray bytes;
+  if (!vb::ReadFileBytes(fileName, bytes)) vb::Raise(vb::ErrPathFileAccess);
   if (bytes.isEmpty()) return std::nullopt;
   return CalculateBytes(bytes);
 }

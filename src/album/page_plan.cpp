@@ -36,14 +36,14 @@ int HolesPerPage(const ProductKey& p) {
 SlotMaxima SlotsFor(const QString& pageType, const QString& albumFormat) {
   SlotMaxima m;
   if (pageType.contains(QLatin1String("POSTER")))
-    m.pic = 64;
+    m.pic = kMostPictureSlots;
   else if (albumFormat == QLatin1String("LUX"))
     m.pic = 24;
   else if (albumFormat.contains(QLatin1String("A4")))
     m.pic = 16;
   else
     m.pic = 8;
-  m.txt = pageType.contains(QLatin1String("KAL")) ? 93 : m.pic;
+  m.txt = pageType.contains(QLatin1String("KAL")) ? kMostTextSlots : m.pic;
   if (pageType == QLatin1String("KALP")) m.pic = 45;
   return m;
 }

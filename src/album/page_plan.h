@@ -17,6 +17,10 @@ namespace album {
 // Fixed per-page block sizes of the calendar grid elements.
 inline constexpr int kFixedPictureSlots = 37;
 inline constexpr int kFixedTextSlots = 45;
+// The most picture and text boxes a page of any product holds: the poster's pictures,
+// the calendars' texts.
+inline constexpr int kMostPictureSlots = 64;
+inline constexpr int kMostTextSlots = 93;
 
 // Slot of the k-th element (from 1) of page p in blocks of n; error 6 beyond 32767.
 int SlotOf(int page, int ordinal, int blockSize);

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -261,41 +263,76 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
   return true;
 }
 
-bool ReadFileBytes(const QString& path, QByteArray& out) {
-  QFile f(path);
-  if (!QFileInfo(path).isFile() || Injected("read") || !f.open(QIODevice::ReadOnly)) return false;
-  out = f.readAll();
-  return f.error() == QFile::NoError;
-}
+namespace {
 
-bool ReadFileInto(const QString& path, std::vector<char>& out) {
+std::atomic<qint64> g_bytesRead{0};
+
+// Reads a whole regular file into `out` (a QByteArray or a std::vector<char>): one buffer
+// sized from the file's size, one byte over so that its end is seen without growing
+// it; a file that grows meanwhile is read on, the buffer sized anew from its new size.
+// False when the file cannot be read or holds more than `maxBytes` (< 0: any size); a
+// file whose size is past the bound is refused before anything is read.
+template <class Buffer>
+bool ReadWhole(const QString& path, Buffer& out, qint64 maxBytes) {
   const QByteArray name = QFile::encodeName(path);
   struct stat st {};
-  const int fd = ::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode) || Injected("read")
-                     ? -1
-                     : ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  const bool fits =
+      ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (maxBytes < 0 || st.st_size <= maxBytes);
+  const int fd = !fits || Injected("read") ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     out.clear();
     return false;
   }
-  // The size known at the start is read at once; a file that grew meanwhile is read on
-  // to its end.
-  out.resize(size_t(st.st_size));
-  size_t size = 0;
+  // Grown to exactly n bytes: reserved first, so that no growth policy doubles it.
+  auto sizeTo = [&](qint64 n) {
+    out.reserve(decltype(out.size())(n));
+    out.resize(decltype(out.size())(n));
+  };
+  sizeTo(qint64(st.st_size) + 1);
+  qint64 size = 0;
   bool ok = true;
   for (;;) {
-    if (size == out.size()) out.resize(size + 64 * 1024);
-    const ssize_t n = ::read(fd, out.data() + size, out.size() - size);
+    if (size == qint64(out.size())) {
+      // Full: the file grew while read.
+      if (maxBytes >= 0 && size > maxBytes) {
+        ok = false;
+        break;
+      }
+      const qint64 now = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+      qint64 next = std::max(now, size + (64 << 10)) + 1;
+      if (maxBytes >= 0) next = std::min(next, maxBytes + 1);  // a byte past the bound tells
+      sizeTo(next);
+    }
+    const ssize_t n = ::read(fd, out.data() + size, size_t(qint64(out.size()) - size));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = n == 0;
       break;
     }
-    size += size_t(n);
+    size += n;
+    g_bytesRead += n;
   }
   ::close(fd);
-  out.resize(ok ? size : 0);
+  if (maxBytes >= 0 && size > maxBytes) ok = false;
+  if (ok)
+    out.resize(decltype(out.size())(size));
+  else
+    out.clear();
   return ok;
+}
+
+}  // namespace
+
+bool ReadFileBytes(const QString& path, QByteArray& out, qint64 maxBytes) {
+  return ReadWhole(path, out, maxBytes);
+}
+
+bool ReadFileInto(const QString& path, std::vector<char>& out, qint64 maxBytes) {
+  return ReadWhole(path, out, maxBytes);
+}
+
+qint64 FileBytesRead() {
+  return g_bytesRead.load();
 }
 
 }  // namespace vb

@@ -51,11 +51,15 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
 using FileFaultHook = std::function<int(const char* step)>;
 void SetFileFaultHook(FileFaultHook hook);
 
-// Reads a whole file; false when it cannot be read (missing, not a file, no
-// permission, an I/O error).
-bool ReadFileBytes(const QString& path, QByteArray& out);
+// Reads a whole file in one buffer sized from the file's size; false when it cannot be
+// read (missing, not a file, no permission, an I/O error) or holds more than `maxBytes`
+// (< 0: any size), a file already past the bound refused before it is read.
+bool ReadFileBytes(const QString& path, QByteArray& out, qint64 maxBytes = -1);
 // The same into a buffer that is used again from file to file: it keeps its capacity,
 // so a run of files of like size allocates once. Plain system calls, no Qt file layer.
-bool ReadFileInto(const QString& path, std::vector<char>& out);
+bool ReadFileInto(const QString& path, std::vector<char>& out, qint64 maxBytes = -1);
+// The bytes the two readers above have read so far, in every thread: what a reading
+// cost, told by the reader itself.
+qint64 FileBytesRead();
 
 }  // namespace vb

@@ -477,8 +477,8 @@ XmlNode XmlDoc::documentNode() const {
 
 // ---- XmlFileCheck ----
 
-bool XmlFileCheck::check(const QString& path) {
-  if (!ReadFileInto(path, bytes_)) {
+bool XmlFileCheck::check(const QString& path, qint64 maxBytes) {
+  if (!ReadFileInto(path, bytes_, maxBytes)) {
     doc_.reset();
     return false;
   }

@@ -158,8 +158,8 @@ class XmlFileCheck {
   XmlFileCheck& operator=(const XmlFileCheck&) = delete;
 
   // True when load(path) would succeed; root() is then the file's root element, until the
-  // next check.
-  bool check(const QString& path);
+  // next check. A file of more than `maxBytes` (< 0: any size) fails unread.
+  bool check(const QString& path, qint64 maxBytes = -1);
   XmlNode root() const { return XmlNode(doc_.document_element()); }
 
  private:

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "album/album_file.h"
 #include "platform/xml_doc.h"
 
 namespace wizard {
@@ -14,7 +15,8 @@ namespace {
 
 ListedRoot ReadRoot(vb::XmlFileCheck& check, const QString& path) {
   ListedRoot r;
-  r.readable = check.check(path);
+  // A file larger than any album is listed as unreadable without being read.
+  r.readable = check.check(path, album::kAlbumFileBound);
   if (!r.readable) return r;
   const vb::XmlNode root = check.root();
   if (root.isNull()) return r;

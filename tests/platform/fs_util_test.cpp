@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "common/test_env.h"
 #include "common/tiny_disk.h"
 #include "platform/fs_util.h"
@@ -146,4 +149,69 @@ TEST(FsUtil, AtomicWriteFailingAtAnyStepKeepsTheOldFile) {
   EXPECT_EQ(testenv::ReadFile(p), "new");
   EXPECT_EQ(QFile::permissions(p) & 0x7077,
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
+// A whole file is read into one buffer sized from its size, never grown into a second
+// copy at its end; a file that grows or shrinks while read is read as it then is; a file
+// past the bound is refused before anything of it is read.
+TEST(FsUtil, ReadsAFileIntoOneBufferOfItsSize) {
+  const QString d = testenv::NewDir("fsread");
+  const QString p = d + "/f.bin";
+  const QByteArray big(3'000'000, 'b');
+  struct Case {
+    const char* name;
+    QByteArray file;
+    std::function<void()> whileRead;  // done between the size's reading and the reading
+    qint64 bound;
+    bool read;
+    QByteArray expected;
+  } cases[] = {
+      {"empty", "", {}, -1, true, ""},
+      {"big", big, {}, -1, true, big},
+      {"at the bound", big, {}, big.size(), true, big},
+      {"past the bound", big, {}, big.size() - 1, false, ""},
+      {"grows", big, [&] { testenv::WriteFile(p, big + big + "end"); }, -1, true, big + big + "end"},
+      {"grows past the bound", big, [&] { testenv::WriteFile(p, big + big); }, big.size() + 10, false, ""},
+      {"shrinks", big, [&] { testenv::WriteFile(p, "short"); }, -1, true, "short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool vector : {false, true}) {
+      testenv::WriteFile(p, c.file);
+      vb::SetFileFaultHook([&](const char* step) {
+        if (c.whileRead && QByteArray(step) == "read") c.whileRead();
+        return 0;
+      });
+      const qint64 before = vb::FileBytesRead();
+      bool ok = false;
+      QByteArray got;
+      qsizetype capacity = 0;
+      if (vector) {
+        std::vector<char> buffer;
+        ok = vb::ReadFileInto(p, buffer, c.bound);
+        got = QByteArray(buffer.data(), qsizetype(buffer.size()));
+        capacity = qsizetype(buffer.capacity());
+      } else {
+        ok = vb::ReadFileBytes(p, got, c.bound);
+        capacity = got.capacity();
+      }
+      vb::SetFileFaultHook({});
+      EXPECT_EQ(ok, c.read);
+      EXPECT_EQ(got, c.expected);
+      // The size read once and one byte more: no second copy of the file.
+      if (!c.whileRead) {
+        if (c.read) {
+          EXPECT_LE(capacity, c.file.size() + 1);
+        } else {
+          EXPECT_EQ(vb::FileBytesRead() - before, 0);
+        }
+      }
+    }
+  }
+  // A file of the kernel's own, whose size says 0, is read to its end.
+  QByteArray version;
+  ASSERT_TRUE(vb::ReadFileBytes("/proc/version", version));
+  EXPECT_EQ(version, testenv::ReadFile("/proc/version"));
+  EXPECT_FALSE(vb::ReadFileBytes(d, version));
+  EXPECT_FALSE(vb::ReadFileBytes(d + "/missing", version));
 }

@@ -133,8 +133,8 @@ TEST(ImagingCodec, DamagedOrOversizedPicturesGiveNoPictureOnAnyRoad) {
   // cameras and editors write it (made by libjpeg, then padded): none lost its sync.
   for (const char* padded :
        {"padded-2.jpg", "padded-restarts-1.jpg", "padded-progressive-4.jpg", "padded-block-100.jpg"})
-    cases.push_back({padded, testenv::ReadFile(testenv::Fixture(QString("pictures/") + padded)),
-                     PictureFault::None});
+    cases.push_back(
+        {padded, testenv::ReadFile(testenv::Fixture(QString("pictures/") + padded)), PictureFault::None});
   for (const testenv::DamagedPicture& d : testenv::DamagedPictures())
     cases.push_back({QString("damaged ") + d.file, d.data,
                      d.refused.isValid() ? PictureFault::TooLarge : PictureFault::Unreadable});

@@ -238,6 +238,26 @@ TEST_F(BatchFill, DamagedAndOversizedPicturesAreListedWithTheUnreadableOnes) {
   EXPECT_TRUE(SavedAsShown());
 }
 
+// A top-down BMP (its height stored negative, as many programs write it) is a sound
+// picture: F6 places it as every other road reads it.
+TEST_F(BatchFill, ATopDownBitmapIsPlacedLikeAnyPicture) {
+  Open();
+  const std::vector<int> empty = EmptySlots();
+  ASSERT_GE(empty.size(), 2u);
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  testenv::WriteFile(pics_ + "/a.bmp", testenv::TopDownBmp(picture));
+  WriteJpeg(pics_ + "/b.jpg", 400, 300, Qt::green);
+  ShowPictures();
+  PressF(Qt::Key_F6);
+  EXPECT_EQ(Source(empty[0]), pics_ + "/a.bmp");
+  EXPECT_EQ(Source(empty[1]), pics_ + "/b.jpg");
+  // At most the note of pictures below the print resolution, nothing unreadable.
+  for (const auto& box : prompts_->Shown("MsgBox"))
+    EXPECT_FALSE(box.text.contains(GetFromINI("frmBrenvix", "BatchUnreadable"))) << box.text.toStdString();
+  EXPECT_TRUE(SavedAsShown());
+}
+
 // A first picture readable by its header only: its box takes the next picture, every
 // later box the picture after its own, though their copies were under way meanwhile.
 TEST_F(BatchFill, ABoxWhosePictureIsDamagedTakesTheNextOne) {

@@ -72,6 +72,7 @@ class PictureEditorWindow : public ::testing::Test {
     auto* list = ShowPictures();
     ASSERT_TRUE(list);
     ASSERT_GE(list->Count(), index);
+    list->Select(index);  // scrolled into view, as the user would
     const QPoint from = list->viewport()->mapTo(&w, list->CellRect(index).center());
     ASSERT_TRUE(target.Visible());
     const QPoint to = target.Widget() ? target.Widget()->mapTo(&w, target.Widget()->rect().center())

@@ -1,8 +1,12 @@
 // What the start dialog's list reads of an album file: the root's name and ORDER, and
 // "unreadable" for a file damaged anywhere, as opening it would find.
+#include <QFile>
+
 #include <gtest/gtest.h>
 
+#include "album/album_file.h"
 #include "common/test_env.h"
+#include "platform/fs_util.h"
 #include "wizard/listed_album.h"
 
 TEST(ListedAlbum, ReadsTheRootsOrderAndKnowsADamagedFile) {
@@ -64,4 +68,53 @@ TEST(ListedAlbum, ReadsManyFilesInTheirOwnOrder) {
   }
   EXPECT_FALSE(roots[40].readable);
   EXPECT_TRUE(wizard::ReadListedRoots({}).empty());
+}
+
+// The list's reading is bounded by the largest album the products allow: the biggest
+// album a user can make is read, a file past the bound (a 1 GB sparse file among four
+// albums) is listed as unreadable without a byte of it read.
+TEST(ListedAlbum, AFileLargerThanAnyAlbumIsListedUnreadable) {
+  const QString dir = testenv::NewDir("listed-huge");
+  // Every page of the longest album full of boxes, each with a long source path and text.
+  const QByteArray path = "/home/someone/Pictures/" + QByteArray(180, 'p') + ".jpg";
+  QByteArray largest = "<ALBUM PAGETYPE=\"50LUX\" ORDER=\"\" VERSION=\"2.9a\">";
+  for (int page = 1; page <= album::kMostAlbumPages; ++page) {
+    largest += "<PAGE NR=\"" + QByteArray::number(page) + "\" BACKGROUND=\"White.jpg\" PAPERCOLOR=\"\">";
+    for (int k = 0; k < album::kMostPictureSlots + album::kFixedPictureSlots; ++k)
+      largest +=
+          "<PICTURE LEFT=\"1000\" TOP=\"1000\" WIDTH=\"3000\" HEIGHT=\"2000\" ROTATION=\"0\" "
+          "BORDERWIDTH=\"0\" BORDERCOLOR=\"\" FILE=\"_123.jpg\" SOURCE=\"" +
+          path + "\"/>";
+    for (int k = 0; k < album::kMostTextSlots + album::kFixedTextSlots; ++k)
+      largest +=
+          "<TEXT LEFT=\"10\" TOP=\"20\" WIDTH=\"300\" HEIGHT=\"40\" SIZE=\"12pt\" FONT=\"Arial\" "
+          "COLOR=\"000000\">" +
+          QByteArray(300, 't') + "</TEXT>";
+    largest += "</PAGE>";
+  }
+  largest += "</ALBUM>";
+  ASSERT_LT(largest.size() * 4, album::kAlbumFileBound);
+  QStringList paths;
+  qint64 albumBytes = 0;
+  for (int i = 0; i < 4; ++i) {
+    paths << dir + QString("/%1.aml").arg(i);
+    const QByteArray file =
+        i == 0 ? largest : "<ALBUM ORDER=\"" + QByteArray::number(i) + "\"><PAGE/></ALBUM>";
+    testenv::WriteFile(paths.last(), file);
+    albumBytes += file.size();
+  }
+  for (const qint64 size : {qint64(1) << 30, album::kAlbumFileBound + 1}) {
+    paths << dir + QString("/%1.aml").arg(size);
+    QFile huge(paths.last());
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.write("<ALBUM ORDER=\"9\">") > 0 &&
+                huge.resize(size));
+  }
+  const qint64 before = vb::FileBytesRead();
+  const std::vector<wizard::ListedRoot> roots = wizard::ReadListedRoots(paths);
+  EXPECT_EQ(vb::FileBytesRead() - before, albumBytes);
+  ASSERT_EQ(roots.size(), 6u);
+  EXPECT_TRUE(roots[0].readable);
+  EXPECT_EQ(roots[3].order, "3");
+  EXPECT_FALSE(roots[4].readable);
+  EXPECT_FALSE(roots[5].readable);
 }

@@ -4,7 +4,9 @@
 #include <QHeaderView>
 
 #include "album/album_file.h"
+#include "app/text_table.h"
 #include "app/value_helpers.h"
+#include "platform/fs_util.h"
 #include "shell/album_commands.h"
 #include "wizard/frm_new_steps.h"
 #include "wizard/frm_wizard.h"
@@ -159,6 +161,30 @@ TEST_F(ManagerTest, AnAlbumDamagedInTheMiddleIsListedAsDamagedAndRefusedWhenOpen
   EXPECT_FALSE(album::Album().AlbumSaved);
   EXPECT_EQ(ShownPages(), album::Product().PageCount);
   EXPECT_EQ(testenv::ReadFile(dir + "Damaged/Damaged.aml"), damaged);
+}
+
+// A 1 GB album file (sparse) among the albums: listed as unreadable and refused when
+// opened, at once, with its own message; the listing and the refusal read next to
+// nothing of it, and the open album stays.
+TEST_F(ManagerTest, AFileLargerThanAnyAlbumIsListedUnreadableAndRefusedUnread) {
+  OpenChanged("Lux");
+  const QString huge = dir + "Huge/Huge.aml";
+  testenv::WriteFile(huge, "<ALBUM PAGETYPE=\"10A4\" ORDER=\"1\">");
+  ASSERT_TRUE(QFile::resize(huge, qint64(1) << 30));
+  const qint64 before = vb::FileBytesRead();
+  Then<frmWizard>([this](frmWizard& f) {
+    EXPECT_EQ(Column(f, 3), QStringList({"", "", "4711", "unreadable", "unreadable"}));
+    EXPECT_EQ(f.LV1->ListItems("key_Huge").ToolTipText(), "unreadable");
+    p->AnswerMsgBox(vb::vbNo);  // the changed album is not saved first
+    DoubleClick(f.LV1->viewport(), RowCentre(f, "Huge"));
+  });
+  Main().mnuWizard_Click();
+  EXPECT_LT(vb::FileBytesRead() - before, 4 << 20);
+  const QStringList boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_EQ(boxes[1], huge + " " + GetFromINI("frmBrenvix", "AlbumTooLarge"));
+  EXPECT_EQ(album::Album().AlbumName, "Lux");
+  EXPECT_FALSE(album::Album().AlbumSaved);
 }
 
 TEST_F(ManagerTest, OpenAnAlbumFileFromAnotherFolder) {

@@ -200,7 +200,8 @@ QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault) {
     // out grey. Stray bytes before the end marker may be padding or a scan that lost
     // its sync: libjpeg's own decode, which sees those bytes, tells.
     const bool warning = tjGetErrorCode(tj) == TJERR_WARNING;
-    const bool stray = warning && QByteArray(tjGetErrorStr2(tj)).contains("extraneous bytes before marker 0xd9");
+    const bool stray =
+        warning && QByteArray(tjGetErrorStr2(tj)).contains("extraneous bytes before marker 0xd9");
     DropDecompressor();
     return stray ? otherway() : fail(PictureFault::Unreadable);
   }

@@ -59,7 +59,8 @@ inline void CountWarnings(j_common_ptr cinfo, int level) {
 
 // Gives the decompressor of `data` the handling above; the caller sets the jump before
 // it creates the decompressor.
-inline void UseErrorJump(jpeg_decompress_struct& dec, ErrorJump& err, const unsigned char* data, size_t size) {
+inline void UseErrorJump(jpeg_decompress_struct& dec, ErrorJump& err, const unsigned char* data,
+                         size_t size) {
   dec.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = OnError;
   err.mgr.emit_message = CountWarnings;
