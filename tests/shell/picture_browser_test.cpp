@@ -346,9 +346,20 @@ TEST_F(PictureBrowserTest, PressesCommitTheEditFrameAndDragOrOpenTheMenu) {
   // The main window holds the menu; the browser stays on the test's list.
   shell::MainWindow();
   ConnectPictureBrowser(&tree, &list);
+  const QString dir = testenv::NewDir("presses");
+  MakeJpeg(dir + "/one.jpg", QSize(40, 30));
   vb::ScopedScriptedPrompts p;
   PictureBrowser& b = Browser();
-  b.IkThumb1_MouseDown(2, 0, 5, 5);
+  b.CreatePicThumbs(dir);
+  ASSERT_EQ(list.Count(), 1);
+  // On empty space no menu: nothing there for its commands to act on.
+  const QPoint empty =
+      list.viewport()->mapTo(&list, QPoint(list.viewport()->width() - 3, list.viewport()->height() - 3));
+  ASSERT_EQ(list.IndexAt(QPoint(list.viewport()->width() - 3, list.viewport()->height() - 3)), 0);
+  b.IkThumb1_MouseDown(2, 0, float(empty.x()), float(empty.y()));
+  EXPECT_TRUE(p->Shown("Popup").empty());
+  const QPoint thumb = list.viewport()->mapTo(&list, list.CellRect(1).center());
+  b.IkThumb1_MouseDown(2, 0, float(thumb.x()), float(thumb.y()));
   ASSERT_EQ(p->Shown("Popup").size(), 1u);
   EXPECT_FALSE(p->Shown("Popup")[0].items.isEmpty());
   EXPECT_EQ(vb::DragSource(), nullptr);

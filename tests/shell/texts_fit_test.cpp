@@ -450,6 +450,11 @@ TEST_P(TextsFitTest, LastWizardStepsFinishAndTheGridSaysItsUnit) {
     f->Load();
     f->Show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+    // The title whole in the title bar, beside the icon and the close button and within
+    // the window manager's margins at either end (24 px each).
+    QFont bold = f->font();
+    bold.setBold(true);
+    EXPECT_LE(Advance(bold, f->windowTitle()) + 4 * 24, f->width()) << f->windowTitle().toStdString();
     if (choose) choose(*f);
     const QString c = f->cmdNext->Caption();
     f->Unload();

@@ -273,7 +273,7 @@ void ComboBox::hidePopup() {
 
 void ComboBox::keyPressEvent(QKeyEvent* e) {
   const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-  if (enter && ChoiceMade && e->modifiers() == Qt::NoModifier) {
+  if (enter && ChoiceMade && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     ChoiceMade();
     e->accept();
     return;
