@@ -17,6 +17,12 @@ namespace vb {
 
 namespace {
 
+// What libcurl reads from the file and offers the socket at a time. Its default of
+// 64 KiB makes a step of the transfer loop (poll, send, progress) per 64 KiB; a
+// megabyte a step takes a third of the system calls and sends faster, while the
+// socket's low-water mark below still decides when more is offered.
+constexpr long kUploadBuffer = 1L << 20;
+
 // No CR, LF or NUL may reach an FTP command line.
 bool SafeForCommand(const QString& s) {
   for (QChar c : s)
@@ -141,6 +147,7 @@ struct FtpSession::Handles {
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket);
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, &sockets);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Discard);
+    curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBuffer);
     return easy;
   }
   // Runs the prepared transfer. A server may close the kept connection after its last

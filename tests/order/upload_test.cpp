@@ -122,52 +122,39 @@ TEST_F(UploadTest, RetriesAFileFiveTimesAndStopsAtAFileThatFailsForGood) {
   }
 }
 
-TEST_F(UploadTest, AFileAfterWhichTheServerFallsSilentIsRetriedOverANewConnection) {
-  // The server confirms each file and then leaves its connection unanswered: every
-  // picture's transfer on the kept connection runs into the reply time limit, and the
-  // picture goes at once over a new login.
-  testenv::LocalWebService web;
-  testenv::LocalOrderFtp ftp({"--silent-after-226"});
-  ASSERT_TRUE(web.running() && ftp.running());
-  UseServices(web.port(), ftp.port());
-  MakeTrip();
-  vb::FtpOptions options;
-  options.responseTimeoutSeconds = 1;
-  EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan", "Smit", "jan@x.nl", options), UploadOutcome::Ordered);
-  ASSERT_EQ(web.Requests().size(), 1u);
-  const QString stamp = web.Requests()[0]["fields"].toObject()["FILE"].toString();
-  const QString m = "jan@x.nl/";
-  EXPECT_EQ(ftp.Files(), QStringList({m, m + stamp + ".aml", m + stamp + "/", m + stamp + "/01.jpg",
-                                      m + stamp + "/_1.jpg", m + stamp + "/_2.jpg"}))
-      << ftp.Files().join(", ").toStdString();
-  // The folders and the album file on the first login, each picture on one of its own.
-  EXPECT_EQ(ftp.Logins(), 4);
-  EXPECT_EQ(RootOf("Trip 2", "ORDER"), "1000");
-  EXPECT_EQ(Boxes(), QStringList({GetFromINI("frmOrderInternet", "OK")}));
-}
-
-TEST_F(UploadTest, AConnectionTheServerClosedAfterAFileIsLeftAtOnceAndCostsNoAttempt) {
-  // The server confirms each file and then closes the connection at the next command,
-  // without a goodbye: each picture finds the kept connection closed and is sent over a
-  // new one at once (with the reply time limit left as the program has it). _1.jpg is
-  // refused five times besides, so only a closed connection that is not counted as one
-  // of its six attempts lets the order through.
-  testenv::LocalWebService web;
-  testenv::LocalOrderFtp ftp({"--close-after-226", "--fail", "_1.jpg:5"});
-  ASSERT_TRUE(web.running() && ftp.running());
-  UseServices(web.port(), ftp.port());
-  MakeTrip();
-  EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan", "Smit", "jan@x.nl"), UploadOutcome::Ordered);
-  ASSERT_EQ(web.Requests().size(), 1u);
-  const QString stamp = web.Requests()[0]["fields"].toObject()["FILE"].toString();
-  const QString m = "jan@x.nl/";
-  EXPECT_EQ(ftp.Files(), QStringList({m, m + stamp + ".aml", m + stamp + "/", m + stamp + "/01.jpg",
-                                      m + stamp + "/_1.jpg", m + stamp + "/_2.jpg"}))
-      << ftp.Files().join(", ").toStdString();
-  // The folders and the album file on the first login, each picture on one of its own.
-  EXPECT_EQ(ftp.Logins(), 4);
-  EXPECT_EQ(RootOf("Trip 2", "ORDER"), "1000");
-  EXPECT_EQ(Boxes(), QStringList({GetFromINI("frmOrderInternet", "OK")}));
+TEST_F(UploadTest, AKeptConnectionTheServerClosedOrLeftSilentIsLeftAtOnceAndCostsNoAttempt) {
+  // The server confirms each file and then closes the connection at the next command
+  // without a goodbye, or leaves every command on it unanswered: each picture finds the
+  // kept connection closed (at once, with the reply time limit the program has) or
+  // silent (after its limit) and goes over a new login. _1.jpg is refused five times
+  // besides, so only a lost connection that is not counted as one of its six attempts
+  // lets the order through.
+  struct Case {
+    const char* fault;
+    long replyLimit;  // seconds
+  } cases[] = {{"--close-after-226", vb::FtpOptions().responseTimeoutSeconds}, {"--silent-after-226", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    testenv::LocalWebService web;
+    testenv::LocalOrderFtp ftp({c.fault, "--fail", "_1.jpg:5"});
+    ASSERT_TRUE(web.running() && ftp.running());
+    UseServices(web.port(), ftp.port());
+    MakeTrip();
+    p->ClearShown();
+    vb::FtpOptions options;
+    options.responseTimeoutSeconds = c.replyLimit;
+    EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan", "Smit", "jan@x.nl", options), UploadOutcome::Ordered);
+    ASSERT_EQ(web.Requests().size(), 1u);
+    const QString stamp = web.Requests()[0]["fields"].toObject()["FILE"].toString();
+    const QString m = "jan@x.nl/";
+    EXPECT_EQ(ftp.Files(), QStringList({m, m + stamp + ".aml", m + stamp + "/", m + stamp + "/01.jpg",
+                                        m + stamp + "/_1.jpg", m + stamp + "/_2.jpg"}))
+        << ftp.Files().join(", ").toStdString();
+    // The folders and the album file on the first login, each picture on one of its own.
+    EXPECT_EQ(ftp.Logins(), 4);
+    EXPECT_EQ(RootOf("Trip 2", "ORDER"), "1000");
+    EXPECT_EQ(Boxes(), QStringList({GetFromINI("frmOrderInternet", "OK")}));
+  }
 }
 
 TEST_F(UploadTest, ARefusalOrAReplyWithoutANumberStoresNothing) {
