@@ -102,7 +102,8 @@ TEST(Workbook, TruthValuesAndEarlyDaysShowAsTheSpreadsheetShowsThem) {
     const char* days[4];  // serials 1, 59, 60, 61
   } locales[] = {
       {QLocale(QLocale::English, QLocale::UnitedStates), {"1/1/1900", "2/28/1900", "2/29/1900", "3/1/1900"}},
-      {QLocale(QLocale::Dutch, QLocale::Netherlands), {"01-01-1900", "28-02-1900", "29-02-1900", "01-03-1900"}},
+      {QLocale(QLocale::Dutch, QLocale::Netherlands),
+       {"01-01-1900", "28-02-1900", "29-02-1900", "01-03-1900"}},
   };
   for (const auto& l : locales) {
     QLocale::setDefault(l.locale);
@@ -284,24 +285,6 @@ TEST(Workbook, BombsAreRefusedByWhatTheyCostWhileRead) {
 TEST(Workbook, NestingIsRefusedAsItIsRead) {
   using E = vb::WorkbookError;
   QTemporaryDir dir;
-  // A sheet whose one inline string holds "x" inside `levels` elements; closed or not.
-  const auto nestedString = [](qint64 levels, bool closed) {
-    return [=](QIODevice& d) {
-      d.write("<worksheet " + kXlsxNs + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>");
-      Repeat("<r>", levels)(d);
-      if (!closed) return;
-      d.write("<t>x</t>");
-      Repeat("</r>", levels)(d);
-      d.write("</is></c></row></sheetData></worksheet>");
-    };
-  };
-  const auto nestedSpans = [](qint64 levels) {
-    return [=](QIODevice& d) {
-      Repeat("<text:span>", levels)(d);
-      d.write("x");
-      Repeat("</text:span>", levels)(d);
-    };
-  };
   const struct {
     const char* name;
     std::function<bool(const QString&)> make;
@@ -309,18 +292,25 @@ TEST(Workbook, NestingIsRefusedAsItIsRead) {
   } cases[] = {
       // 9,000,000 nested elements in one inline string (63 KB of file).
       {"nested-string.xlsx",
-       [&](const QString& p) { return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", nestedString(9000000, true)}}); },
+       [&](const QString& p) {
+         return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", NestedString(9000000, true)}});
+       },
        E::NotAWorkbook},
       // 20,000,000 elements that are never closed.
       {"unclosed.xlsx",
-       [&](const QString& p) { return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", nestedString(20000000, false)}}); },
+       [&](const QString& p) {
+         return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", NestedString(20000000, false)}});
+       },
        E::NotAWorkbook},
       {"some-nesting.xlsx",
-       [&](const QString& p) { return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", nestedString(240, true)}}); },
+       [&](const QString& p) {
+         return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", NestedString(240, true)}});
+       },
        E::None},
       // 2,000,000 nested spans in one cell (90 KB of file).
-      {"nested-spans.ods", [&](const QString& p) { return WriteOds(p, nestedSpans(2000000)); }, E::NotAWorkbook},
-      {"some-spans.ods", [&](const QString& p) { return WriteOds(p, nestedSpans(240)); }, E::None},
+      {"nested-spans.ods", [&](const QString& p) { return WriteOds(p, NestedSpans(2000000)); },
+       E::NotAWorkbook},
+      {"some-spans.ods", [&](const QString& p) { return WriteOds(p, NestedSpans(240)); }, E::None},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -347,9 +337,13 @@ TEST(Workbook, ZipEntriesAreCountedAndLookedAtOnce) {
   QTemporaryDir dir;
   constexpr qint64 kMost = vb::kMostWorkbookEntries;
   const auto xlsx = [](qint64 ahead) {
-    return [=](const QString& p) { return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", SheetOfOnes(1, 1)}}, ahead); };
+    return [=](const QString& p) {
+      return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", SheetOfOnes(1, 1)}}, ahead);
+    };
   };
-  const auto ods = [](qint64 ahead) { return [=](const QString& p) { return WriteOds(p, Text("x"), ahead); }; };
+  const auto ods = [](qint64 ahead) {
+    return [=](const QString& p) { return WriteOds(p, Text("x"), ahead); };
+  };
   const struct {
     const char* name;
     std::function<bool(const QString&)> make;
