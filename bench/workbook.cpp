@@ -85,10 +85,11 @@ int main(int argc, char** argv) {
         WriteXlsx(dir + "entries.xlsx", {"s.xml"}, {{"xl/s.xml", SheetOfOnes(1, 1)}}, 400000) &&
         WriteXlsx(dir + "most-entries.xlsx", {"s.xml"}, {{"xl/s.xml", SheetOfOnes(1, 1)}},
                   vb::kMostWorkbookEntries - 3) &&
-        WriteXlsx(dir + "empty-strings.xlsx", {"s.xml"},
-                  {{"xl/s.xml", Text("<worksheet " + kXlsxNs +
-                                     "><sheetData><row><c t=\"s\"><v>0</v></c></row></sheetData></worksheet>")},
-                   {"xl/sharedStrings.xml", Repeat("<si/>", 1000001)}});
+        WriteXlsx(
+            dir + "empty-strings.xlsx", {"s.xml"},
+            {{"xl/s.xml", Text("<worksheet " + kXlsxNs +
+                               "><sheetData><row><c t=\"s\"><v>0</v></c></row></sheetData></worksheet>")},
+             {"xl/sharedStrings.xml", Repeat("<si/>", 1000001)}});
     return ok ? 0 : 1;
   }
   if (argc == 3 && std::strcmp(argv[1], "read") == 0) {

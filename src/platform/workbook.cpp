@@ -887,8 +887,9 @@ std::vector<XlsSheetValues> XlsStoredValues(const QByteArray& book) {
       }
     }
     if (!ended) damaged();
+    // Two records for one cell: a row or column number was damaged.
     std::sort(cells.begin(), cells.end());
-    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    if (std::adjacent_find(cells.begin(), cells.end()) != cells.end()) damaged();
   }
   return sheets;
 }

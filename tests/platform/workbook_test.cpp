@@ -1,6 +1,7 @@
 // Reading the fixture workbooks in the three formats, cell values as shown, and the
 // limits that keep a crafted workbook from costing much time or memory.
 
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -370,6 +371,48 @@ TEST(Workbook, ZipEntriesAreCountedAndLookedAtOnce) {
     if (c.error == E::None) {
       EXPECT_EQ(wb.sheets.at(0).Cell(0, 0), QString(c.name).endsWith(".ods") ? "x" : "1");
     }
+  }
+}
+
+// An .xls damaged where the library reads on without a word (a record's length, a
+// sheet's start, a cell's place) is refused whole, never shown with cells missing.
+TEST(Workbook, DamagedXlsIsRefusedWhole) {
+  QFile fixture(Fixture("days.xls"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  const QByteArray whole = fixture.readAll();
+  QTemporaryDir dir;
+  // Places in days.xls: its sheet starts at 1998, the first cell record at 2036.
+  const struct {
+    int at;
+    char byte;
+    const char* what;
+    bool read;
+  } cases[] = {
+      {0, 0, "nothing damaged", true},
+      {2000, 0x00, "the sheet's BOF length", false},
+      {2020, 0x00, "the length of the sheet's dimensions", false},
+      {2038, char(0xFF), "the first text cell's length", false},
+      {2057, 0x00, "a number cell's length", false},
+      {2059, 0x00, "a number cell's row, now that of another cell", false},
+      {2133, 0x00, "a cell record turned into a second dimensions record", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray bytes = whole;
+    if (c.at > 0) {
+      ASSERT_NE(bytes[c.at], c.byte);
+      bytes[c.at] = c.byte;
+    }
+    const QString path = dir.filePath("damaged.xls");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    vb::Workbook wb;
+    vb::WorkbookStats stats;
+    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.read);
+    EXPECT_EQ(stats.error, c.read ? vb::WorkbookError::None : vb::WorkbookError::NotAWorkbook);
+    EXPECT_EQ(wb.sheets.empty() ? 0 : wb.sheets[0].cells.size(), c.read ? 10 : 0);
   }
 }
 
