@@ -26,6 +26,22 @@ QString Crafted(const QString& name) {
   return QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/") + name;
 }
 
+// Reads the fixture `stem` in each of the three formats with `locale` as the user's, and
+// hands its first sheet to `check`.
+void InEachFormat(const char* stem, const QLocale& locale,
+                  const std::function<void(const vb::Worksheet&, const char* format)>& check) {
+  QLocale::setDefault(locale);
+  for (const char* format : {"xls", "xlsx", "ods"}) {
+    const QString name = QStringLiteral("%1.%2").arg(QLatin1String(stem), QLatin1String(format));
+    SCOPED_TRACE(name.toStdString() + " " + locale.name().toStdString());
+    vb::Workbook wb;
+    ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb));
+    ASSERT_FALSE(wb.sheets.empty());
+    check(wb.sheets[0], format);
+  }
+  QLocale::setDefault(QLocale::c());
+}
+
 TEST(Workbook, ReadsTheSameSheetInEachFormat) {
   // Numbers take their plain conversion in the user's locale, never group separators;
   // line breaks inside a cell are line feeds.
@@ -36,12 +52,7 @@ TEST(Workbook, ReadsTheSameSheetInEachFormat) {
   } locales[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "2.5", "1234.5"},
                  {QLocale(QLocale::Dutch, QLocale::Netherlands), "2,5", "1234,5"}};
   for (const auto& l : locales) {
-    QLocale::setDefault(l.locale);
-    for (const char* name : {"days.xls", "days.xlsx", "days.ods"}) {
-      SCOPED_TRACE(std::string(name) + " " + l.locale.name().toStdString());
-      vb::Workbook wb;
-      ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb));
-      const vb::Worksheet& s = wb.sheets.at(0);
+    InEachFormat("days", l.locale, [&](const vb::Worksheet& s, const char*) {
       EXPECT_EQ(s.name, "Days");
       EXPECT_EQ(s.Cell(0, 0), "Monday");
       EXPECT_EQ(s.Cell(1, 0), "3");
@@ -56,7 +67,7 @@ TEST(Workbook, ReadsTheSameSheetInEachFormat) {
       EXPECT_EQ(s.Cell(9, 9), "");
       EXPECT_EQ(s.rowCount, 3);
       EXPECT_EQ(s.columnCount, 4);
-    }
+    });
   }
   // Dates in the short form with a four-digit year.
   const struct {
@@ -106,22 +117,15 @@ TEST(Workbook, TruthValuesAndEarlyDaysShowAsTheSpreadsheetShowsThem) {
       {QLocale(QLocale::Dutch, QLocale::Netherlands),
        {"01-01-1900", "28-02-1900", "29-02-1900", "01-03-1900"}},
   };
-  for (const auto& l : locales) {
-    QLocale::setDefault(l.locale);
-    for (const char* name : {"values.xls", "values.xlsx", "values.ods"}) {
-      SCOPED_TRACE(std::string(name) + " " + l.locale.name().toStdString());
-      vb::Workbook wb;
-      ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb));
-      const vb::Worksheet& s = wb.sheets.at(0);
+  for (const auto& l : locales)
+    InEachFormat("values", l.locale, [&](const vb::Worksheet& s, const char* format) {
       EXPECT_EQ(s.name, "Values");
       EXPECT_EQ(s.Cell(0, 0), "TRUE");
       EXPECT_EQ(s.Cell(0, 1), "FALSE");
       EXPECT_EQ(s.Cell(0, 2), "#N/A");
-      const bool ods = QString(name).endsWith(".ods");
+      const bool ods = std::string(format) == "ods";
       for (int c = 0; c < 4; ++c) EXPECT_EQ(s.Cell(1, c), ods && c == 2 ? "" : l.days[c]) << c;
-    }
-  }
-  QLocale::setDefault(QLocale::c());
+    });
 }
 
 TEST(Workbook, CellValuesInTheUsersLocale) {
