@@ -214,6 +214,23 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
   EXPECT_EQ(edge.sheets[0].Cell(9999, 999), "2");
 }
 
+// A crafted workbook written by `make` into `dir` and read: the workbook, the reader's
+// own counts, and whether it was read agrees with the error it counted.
+struct CraftedRead {
+  vb::Workbook wb;
+  vb::WorkbookStats stats;
+};
+CraftedRead MakeAndRead(const QTemporaryDir& dir, const char* name,
+                        const std::function<bool(const QString&)>& make) {
+  CraftedRead out;
+  const QString path = dir.filePath(name);
+  EXPECT_TRUE(make(path));
+  const bool read = vb::ReadWorkbook(path, out.wb, &out.stats);
+  EXPECT_EQ(read, out.stats.error == vb::WorkbookError::None);
+  EXPECT_EQ(out.wb.sheets.empty(), !read);
+  return out;
+}
+
 // Bombs made here, streamed: each is refused by the reader's own accounting before it
 // costs what it could, and the same kind within the limits is read.
 TEST(Workbook, BombsAreRefusedByWhatTheyCostWhileRead) {
@@ -272,16 +289,11 @@ TEST(Workbook, BombsAreRefusedByWhatTheyCostWhileRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString path = dir.filePath(c.name);
-    ASSERT_TRUE(c.make(path));
-    vb::Workbook wb;
-    vb::WorkbookStats stats;
-    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.error == E::None);
+    const auto [wb, stats] = MakeAndRead(dir, c.name, c.make);
     EXPECT_EQ(stats.error, c.error);
     EXPECT_LE(stats.inflated, c.mostInflated);
     EXPECT_EQ(stats.cells, c.cells);
     EXPECT_LE(stats.textChars, vb::kMostWorkbookText);
-    EXPECT_EQ(wb.sheets.empty(), c.error != E::None);
   }
 }
 
@@ -319,11 +331,7 @@ TEST(Workbook, NestingIsRefusedAsItIsRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString path = dir.filePath(c.name);
-    ASSERT_TRUE(c.make(path));
-    vb::Workbook wb;
-    vb::WorkbookStats stats;
-    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.error == E::None);
+    const auto [wb, stats] = MakeAndRead(dir, c.name, c.make);
     EXPECT_EQ(stats.error, c.error);
     EXPECT_LE(stats.depth, vb::kMostWorkbookDepth);
     EXPECT_LE(stats.inflated, 1 << 20);
@@ -364,11 +372,7 @@ TEST(Workbook, ZipEntriesAreCountedAndLookedAtOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString path = dir.filePath(c.name);
-    ASSERT_TRUE(c.make(path));
-    vb::Workbook wb;
-    vb::WorkbookStats stats;
-    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.error == E::None);
+    const auto [wb, stats] = MakeAndRead(dir, c.name, c.make);
     EXPECT_EQ(stats.error, c.error);
     EXPECT_EQ(stats.zipEntries, c.entries);
     EXPECT_EQ(stats.partsParsed, c.parts);
