@@ -78,7 +78,18 @@ int main(int argc, char** argv) {
         WriteStrings(dir + "strings.xlsx") && WriteBlanks(dir + "blanks.xlsx") &&
         WriteOdsCells(dir + "cells.ods") &&
         WriteOds(dir + "spaces.ods", Repeat("<text:s text:c=\"1000\"/>", 500000)) &&
-        WriteXlsx(dir + "shown.xlsx", QStringList(256, "s.xml"), {{"xl/s.xml", SheetOfOnes(kRows, 1000)}});
+        WriteXlsx(dir + "shown.xlsx", QStringList(256, "s.xml"), {{"xl/s.xml", SheetOfOnes(kRows, 1000)}}) &&
+        WriteXlsx(dir + "nested.xlsx", {"s.xml"}, {{"xl/s.xml", NestedString(9000000)}}) &&
+        WriteXlsx(dir + "unclosed.xlsx", {"s.xml"}, {{"xl/s.xml", NestedString(20000000, false)}}) &&
+        WriteOds(dir + "spans.ods", NestedSpans(2000000)) &&
+        WriteXlsx(dir + "entries.xlsx", {"s.xml"}, {{"xl/s.xml", SheetOfOnes(1, 1)}}, 400000) &&
+        WriteXlsx(dir + "most-entries.xlsx", {"s.xml"}, {{"xl/s.xml", SheetOfOnes(1, 1)}},
+                  vb::kMostWorkbookEntries - 3) &&
+        WriteXlsx(
+            dir + "empty-strings.xlsx", {"s.xml"},
+            {{"xl/s.xml", Text("<worksheet " + kXlsxNs +
+                               "><sheetData><row><c t=\"s\"><v>0</v></c></row></sheetData></worksheet>")},
+             {"xl/sharedStrings.xml", Repeat("<si/>", 1000001)}});
     return ok ? 0 : 1;
   }
   if (argc == 3 && std::strcmp(argv[1], "read") == 0) {

@@ -846,8 +846,8 @@ std::vector<XlsSheetValues> XlsStoredValues(const QByteArray& book) {
         break;
       }
       // The least length of each cell record, with its value.
-      static const std::map<quint32, quint32> shortest = {{0x0203, 14}, {0x027E, 10}, {0x0205, 8}, {0x00FD, 10},
-                                                          {0x0204, 8},  {0x00BD, 12}, {0x0006, 20}};
+      static const std::map<quint32, quint32> shortest = {
+          {0x0203, 14}, {0x027E, 10}, {0x0205, 8}, {0x00FD, 10}, {0x0204, 8}, {0x00BD, 12}, {0x0006, 20}};
       const auto least = shortest.find(id);
       if (least == shortest.end() && id != 0x0207) continue;
       if (least != shortest.end() && len < least->second) damaged();
@@ -887,8 +887,9 @@ std::vector<XlsSheetValues> XlsStoredValues(const QByteArray& book) {
       }
     }
     if (!ended) damaged();
+    // Two records for one cell: a row or column number was damaged.
     std::sort(cells.begin(), cells.end());
-    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    if (std::adjacent_find(cells.begin(), cells.end()) != cells.end()) damaged();
   }
   return sheets;
 }

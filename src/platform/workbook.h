@@ -53,12 +53,12 @@ enum class WorkbookError { None, NotAWorkbook, TooLarge };
 // What a read took, by the reader's own accounting.
 struct WorkbookStats {
   WorkbookError error = WorkbookError::None;
-  qint64 cells = 0;      // cells kept, counted on every sheet that shows them
-  qint64 textChars = 0;  // characters of the texts kept
-  qint64 inflated = 0;   // bytes taken out of the zip
-  int partsParsed = 0;   // zip entries parsed
-  int depth = 0;         // most elements open at once in a part
-  qint64 zipEntries = 0; // entries of the zip's directory looked at, each once
+  qint64 cells = 0;       // cells kept, counted on every sheet that shows them
+  qint64 textChars = 0;   // characters of the texts kept
+  qint64 inflated = 0;    // bytes taken out of the zip
+  int partsParsed = 0;    // zip entries parsed
+  int depth = 0;          // most elements open at once in a part
+  qint64 zipEntries = 0;  // entries of the zip's directory looked at, each once
 };
 
 // A number as the plain conversion to text shows it in the user's locale, without

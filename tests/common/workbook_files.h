@@ -27,7 +27,8 @@ inline bool WriteZip(const QString& path, const std::vector<Entry>& entries, qin
   if (!zip.open(QuaZip::mdCreate)) return false;
   for (qint64 i = 1; i <= emptyAhead; ++i) {
     QuaZipFile f(&zip);
-    if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo("pad/" + QString::number(i)), nullptr, 0, 0, 0)) return false;
+    if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo("pad/" + QString::number(i)), nullptr, 0, 0, 0))
+      return false;
     f.close();
   }
   for (const Entry& e : entries) {
@@ -79,23 +80,46 @@ inline std::function<void(QIODevice&)> SheetOfOnes(int rows, int columns) {
     d.write("</sheetData></worksheet>");
   };
 }
+// A sheet part whose one inline string holds "x" inside `levels` elements; closed, or cut
+// off after the opening ones.
+inline std::function<void(QIODevice&)> NestedString(qint64 levels, bool closed = true) {
+  return [=](QIODevice& d) {
+    d.write("<worksheet " + kXlsxNs + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>");
+    Repeat("<r>", levels)(d);
+    if (!closed) return;
+    d.write("<t>x</t>");
+    Repeat("</r>", levels)(d);
+    d.write("</is></c></row></sheetData></worksheet>");
+  };
+}
+// An .ods paragraph holding "x" inside `levels` spans.
+inline std::function<void(QIODevice&)> NestedSpans(qint64 levels) {
+  return [=](QIODevice& d) {
+    Repeat("<text:span>", levels)(d);
+    d.write("x");
+    Repeat("</text:span>", levels)(d);
+  };
+}
 inline const QByteArray kOdsNs =
     "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
     "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
     "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
 // An .ods of one text cell whose paragraph `cell` writes, after `emptyAhead` empty entries.
-inline bool WriteOds(const QString& path, const std::function<void(QIODevice&)>& cell, qint64 emptyAhead = 0) {
+inline bool WriteOds(const QString& path, const std::function<void(QIODevice&)>& cell,
+                     qint64 emptyAhead = 0) {
   return WriteZip(
-      path, {{"mimetype", Text("application/vnd.oasis.opendocument.spreadsheet")},
-             {"content.xml", [&](QIODevice& d) {
-                d.write("<office:document-content " + kOdsNs +
-                        "><office:body><office:spreadsheet><table:table table:name=\"S\"><table:table-row>"
-                        "<table:table-cell office:value-type=\"string\"><text:p>");
-                cell(d);
-                d.write(
-                    "</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
-                    "</office:body></office:document-content>");
-              }}},
+      path,
+      {{"mimetype", Text("application/vnd.oasis.opendocument.spreadsheet")},
+       {"content.xml",
+        [&](QIODevice& d) {
+          d.write("<office:document-content " + kOdsNs +
+                  "><office:body><office:spreadsheet><table:table table:name=\"S\"><table:table-row>"
+                  "<table:table-cell office:value-type=\"string\"><text:p>");
+          cell(d);
+          d.write(
+              "</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>"
+              "</office:body></office:document-content>");
+        }}},
       emptyAhead);
 }
 

@@ -1,6 +1,7 @@
 // Reading the fixture workbooks in the three formats, cell values as shown, and the
 // limits that keep a crafted workbook from costing much time or memory.
 
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -25,6 +26,22 @@ QString Crafted(const QString& name) {
   return QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/") + name;
 }
 
+// Reads the fixture `stem` in each of the three formats with `locale` as the user's, and
+// hands its first sheet to `check`.
+void InEachFormat(const char* stem, const QLocale& locale,
+                  const std::function<void(const vb::Worksheet&, const char* format)>& check) {
+  QLocale::setDefault(locale);
+  for (const char* format : {"xls", "xlsx", "ods"}) {
+    const QString name = QStringLiteral("%1.%2").arg(QLatin1String(stem), QLatin1String(format));
+    SCOPED_TRACE(name.toStdString() + " " + locale.name().toStdString());
+    vb::Workbook wb;
+    ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb));
+    ASSERT_FALSE(wb.sheets.empty());
+    check(wb.sheets[0], format);
+  }
+  QLocale::setDefault(QLocale::c());
+}
+
 TEST(Workbook, ReadsTheSameSheetInEachFormat) {
   // Numbers take their plain conversion in the user's locale, never group separators;
   // line breaks inside a cell are line feeds.
@@ -35,12 +52,7 @@ TEST(Workbook, ReadsTheSameSheetInEachFormat) {
   } locales[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "2.5", "1234.5"},
                  {QLocale(QLocale::Dutch, QLocale::Netherlands), "2,5", "1234,5"}};
   for (const auto& l : locales) {
-    QLocale::setDefault(l.locale);
-    for (const char* name : {"days.xls", "days.xlsx", "days.ods"}) {
-      SCOPED_TRACE(std::string(name) + " " + l.locale.name().toStdString());
-      vb::Workbook wb;
-      ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb));
-      const vb::Worksheet& s = wb.sheets.at(0);
+    InEachFormat("days", l.locale, [&](const vb::Worksheet& s, const char*) {
       EXPECT_EQ(s.name, "Days");
       EXPECT_EQ(s.Cell(0, 0), "Monday");
       EXPECT_EQ(s.Cell(1, 0), "3");
@@ -55,7 +67,7 @@ TEST(Workbook, ReadsTheSameSheetInEachFormat) {
       EXPECT_EQ(s.Cell(9, 9), "");
       EXPECT_EQ(s.rowCount, 3);
       EXPECT_EQ(s.columnCount, 4);
-    }
+    });
   }
   // Dates in the short form with a four-digit year.
   const struct {
@@ -102,24 +114,18 @@ TEST(Workbook, TruthValuesAndEarlyDaysShowAsTheSpreadsheetShowsThem) {
     const char* days[4];  // serials 1, 59, 60, 61
   } locales[] = {
       {QLocale(QLocale::English, QLocale::UnitedStates), {"1/1/1900", "2/28/1900", "2/29/1900", "3/1/1900"}},
-      {QLocale(QLocale::Dutch, QLocale::Netherlands), {"01-01-1900", "28-02-1900", "29-02-1900", "01-03-1900"}},
+      {QLocale(QLocale::Dutch, QLocale::Netherlands),
+       {"01-01-1900", "28-02-1900", "29-02-1900", "01-03-1900"}},
   };
-  for (const auto& l : locales) {
-    QLocale::setDefault(l.locale);
-    for (const char* name : {"values.xls", "values.xlsx", "values.ods"}) {
-      SCOPED_TRACE(std::string(name) + " " + l.locale.name().toStdString());
-      vb::Workbook wb;
-      ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb));
-      const vb::Worksheet& s = wb.sheets.at(0);
+  for (const auto& l : locales)
+    InEachFormat("values", l.locale, [&](const vb::Worksheet& s, const char* format) {
       EXPECT_EQ(s.name, "Values");
       EXPECT_EQ(s.Cell(0, 0), "TRUE");
       EXPECT_EQ(s.Cell(0, 1), "FALSE");
       EXPECT_EQ(s.Cell(0, 2), "#N/A");
-      const bool ods = QString(name).endsWith(".ods");
+      const bool ods = std::string(format) == "ods";
       for (int c = 0; c < 4; ++c) EXPECT_EQ(s.Cell(1, c), ods && c == 2 ? "" : l.days[c]) << c;
-    }
-  }
-  QLocale::setDefault(QLocale::c());
+    });
 }
 
 TEST(Workbook, CellValuesInTheUsersLocale) {
@@ -208,6 +214,23 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
   EXPECT_EQ(edge.sheets[0].Cell(9999, 999), "2");
 }
 
+// A crafted workbook written by `make` into `dir` and read: the workbook, the reader's
+// own counts, and whether it was read agrees with the error it counted.
+struct CraftedRead {
+  vb::Workbook wb;
+  vb::WorkbookStats stats;
+};
+CraftedRead MakeAndRead(const QTemporaryDir& dir, const char* name,
+                        const std::function<bool(const QString&)>& make) {
+  CraftedRead out;
+  const QString path = dir.filePath(name);
+  EXPECT_TRUE(make(path));
+  const bool read = vb::ReadWorkbook(path, out.wb, &out.stats);
+  EXPECT_EQ(read, out.stats.error == vb::WorkbookError::None);
+  EXPECT_EQ(out.wb.sheets.empty(), !read);
+  return out;
+}
+
 // Bombs made here, streamed: each is refused by the reader's own accounting before it
 // costs what it could, and the same kind within the limits is read.
 TEST(Workbook, BombsAreRefusedByWhatTheyCostWhileRead) {
@@ -266,16 +289,11 @@ TEST(Workbook, BombsAreRefusedByWhatTheyCostWhileRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString path = dir.filePath(c.name);
-    ASSERT_TRUE(c.make(path));
-    vb::Workbook wb;
-    vb::WorkbookStats stats;
-    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.error == E::None);
+    const auto [wb, stats] = MakeAndRead(dir, c.name, c.make);
     EXPECT_EQ(stats.error, c.error);
     EXPECT_LE(stats.inflated, c.mostInflated);
     EXPECT_EQ(stats.cells, c.cells);
     EXPECT_LE(stats.textChars, vb::kMostWorkbookText);
-    EXPECT_EQ(wb.sheets.empty(), c.error != E::None);
   }
 }
 
@@ -284,24 +302,6 @@ TEST(Workbook, BombsAreRefusedByWhatTheyCostWhileRead) {
 TEST(Workbook, NestingIsRefusedAsItIsRead) {
   using E = vb::WorkbookError;
   QTemporaryDir dir;
-  // A sheet whose one inline string holds "x" inside `levels` elements; closed or not.
-  const auto nestedString = [](qint64 levels, bool closed) {
-    return [=](QIODevice& d) {
-      d.write("<worksheet " + kXlsxNs + "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>");
-      Repeat("<r>", levels)(d);
-      if (!closed) return;
-      d.write("<t>x</t>");
-      Repeat("</r>", levels)(d);
-      d.write("</is></c></row></sheetData></worksheet>");
-    };
-  };
-  const auto nestedSpans = [](qint64 levels) {
-    return [=](QIODevice& d) {
-      Repeat("<text:span>", levels)(d);
-      d.write("x");
-      Repeat("</text:span>", levels)(d);
-    };
-  };
   const struct {
     const char* name;
     std::function<bool(const QString&)> make;
@@ -309,26 +309,29 @@ TEST(Workbook, NestingIsRefusedAsItIsRead) {
   } cases[] = {
       // 9,000,000 nested elements in one inline string (63 KB of file).
       {"nested-string.xlsx",
-       [&](const QString& p) { return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", nestedString(9000000, true)}}); },
+       [&](const QString& p) {
+         return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", NestedString(9000000, true)}});
+       },
        E::NotAWorkbook},
       // 20,000,000 elements that are never closed.
       {"unclosed.xlsx",
-       [&](const QString& p) { return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", nestedString(20000000, false)}}); },
+       [&](const QString& p) {
+         return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", NestedString(20000000, false)}});
+       },
        E::NotAWorkbook},
       {"some-nesting.xlsx",
-       [&](const QString& p) { return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", nestedString(240, true)}}); },
+       [&](const QString& p) {
+         return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", NestedString(240, true)}});
+       },
        E::None},
       // 2,000,000 nested spans in one cell (90 KB of file).
-      {"nested-spans.ods", [&](const QString& p) { return WriteOds(p, nestedSpans(2000000)); }, E::NotAWorkbook},
-      {"some-spans.ods", [&](const QString& p) { return WriteOds(p, nestedSpans(240)); }, E::None},
+      {"nested-spans.ods", [&](const QString& p) { return WriteOds(p, NestedSpans(2000000)); },
+       E::NotAWorkbook},
+      {"some-spans.ods", [&](const QString& p) { return WriteOds(p, NestedSpans(240)); }, E::None},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString path = dir.filePath(c.name);
-    ASSERT_TRUE(c.make(path));
-    vb::Workbook wb;
-    vb::WorkbookStats stats;
-    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.error == E::None);
+    const auto [wb, stats] = MakeAndRead(dir, c.name, c.make);
     EXPECT_EQ(stats.error, c.error);
     EXPECT_LE(stats.depth, vb::kMostWorkbookDepth);
     EXPECT_LE(stats.inflated, 1 << 20);
@@ -347,9 +350,13 @@ TEST(Workbook, ZipEntriesAreCountedAndLookedAtOnce) {
   QTemporaryDir dir;
   constexpr qint64 kMost = vb::kMostWorkbookEntries;
   const auto xlsx = [](qint64 ahead) {
-    return [=](const QString& p) { return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", SheetOfOnes(1, 1)}}, ahead); };
+    return [=](const QString& p) {
+      return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", SheetOfOnes(1, 1)}}, ahead);
+    };
   };
-  const auto ods = [](qint64 ahead) { return [=](const QString& p) { return WriteOds(p, Text("x"), ahead); }; };
+  const auto ods = [](qint64 ahead) {
+    return [=](const QString& p) { return WriteOds(p, Text("x"), ahead); };
+  };
   const struct {
     const char* name;
     std::function<bool(const QString&)> make;
@@ -365,17 +372,55 @@ TEST(Workbook, ZipEntriesAreCountedAndLookedAtOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString path = dir.filePath(c.name);
-    ASSERT_TRUE(c.make(path));
-    vb::Workbook wb;
-    vb::WorkbookStats stats;
-    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.error == E::None);
+    const auto [wb, stats] = MakeAndRead(dir, c.name, c.make);
     EXPECT_EQ(stats.error, c.error);
     EXPECT_EQ(stats.zipEntries, c.entries);
     EXPECT_EQ(stats.partsParsed, c.parts);
     if (c.error == E::None) {
       EXPECT_EQ(wb.sheets.at(0).Cell(0, 0), QString(c.name).endsWith(".ods") ? "x" : "1");
     }
+  }
+}
+
+// An .xls damaged where the library reads on without a word (a record's length, a
+// sheet's start, a cell's place) is refused whole, never shown with cells missing.
+TEST(Workbook, DamagedXlsIsRefusedWhole) {
+  QFile fixture(Fixture("days.xls"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  const QByteArray whole = fixture.readAll();
+  QTemporaryDir dir;
+  // Places in days.xls: its sheet starts at 1998, the first cell record at 2036.
+  const struct {
+    int at;
+    char byte;
+    const char* what;
+    bool read;
+  } cases[] = {
+      {0, 0, "nothing damaged", true},
+      {2000, 0x00, "the sheet's BOF length", false},
+      {2020, 0x00, "the length of the sheet's dimensions", false},
+      {2038, char(0xFF), "the first text cell's length", false},
+      {2057, 0x00, "a number cell's length", false},
+      {2059, 0x00, "a number cell's row, now that of another cell", false},
+      {2133, 0x00, "a cell record turned into a second dimensions record", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray bytes = whole;
+    if (c.at > 0) {
+      ASSERT_NE(bytes[c.at], c.byte);
+      bytes[c.at] = c.byte;
+    }
+    const QString path = dir.filePath("damaged.xls");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    vb::Workbook wb;
+    vb::WorkbookStats stats;
+    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.read);
+    EXPECT_EQ(stats.error, c.read ? vb::WorkbookError::None : vb::WorkbookError::NotAWorkbook);
+    EXPECT_EQ(wb.sheets.empty() ? 0 : wb.sheets[0].cells.size(), c.read ? 10 : 0);
   }
 }
 

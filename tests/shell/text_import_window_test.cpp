@@ -67,7 +67,7 @@ TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
     const char* file;
     QString message;
   } cases[] = {
-      {"far-cell.xlsx", tooLarge},     {"blanks.xlsx", tooLarge},  {"many-sheets.xlsx", tooLarge},
+      {"far-cell.xlsx", tooLarge},         {"blanks.xlsx", tooLarge},  {"many-sheets.xlsx", tooLarge},
       {"damaged-sectors.xls", unreadable}, {"repeated.ods", tooLarge}, {"nested-tables.ods", unreadable},
       {"far-dimension.xls", tooLarge},
   };
@@ -100,8 +100,8 @@ TEST_F(TextImportWindow, TheImportWindowOpensOverTheMainWindowAndEscapeClosesIt)
   shell::frmBrenvix& w = shell::MainWindow();
   const QRect screen = w.screen()->availableGeometry();
   const struct {
-    QRect main;     // the main window's place
-    bool centred;   // whether the import window can stand over its middle
+    QRect main;    // the main window's place
+    bool centred;  // whether the import window can stand over its middle
   } cases[] = {
       {QRect(screen.topLeft() + QPoint(20, 20), screen.size() - QSize(40, 40)), true},
       // Mostly above and left of the screen: the import window keeps to the screen.
@@ -120,8 +120,8 @@ TEST_F(TextImportWindow, TheImportWindowOpensOverTheMainWindowAndEscapeClosesIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(import));
     EXPECT_EQ(import->windowHandle()->transientParent(), w.windowHandle());
     const QRect frame = import->frameGeometry();
-    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                        << frame.height();
+    EXPECT_TRUE(screen.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     if (c.centred) {
       EXPECT_NEAR(frame.center().x(), w.geometry().center().x(), 2);
       EXPECT_NEAR(frame.center().y(), w.geometry().center().y(), 2);
