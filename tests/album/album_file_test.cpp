@@ -577,7 +577,8 @@ TEST(AlbumFile, AFileAndItsRecordAgreeWhereverASaveStops) {
   // The rename over the album file fails (the third rename: the first stages the file, the
   // second stores the record): the old record goes back.
   int renames = 0;
-  vb::SetFileFaultHook([&](const char* step) { return QByteArray(step) == "rename" && ++renames == 3 ? EIO : 0; });
+  vb::SetFileFaultHook(
+      [&](const char* step) { return QByteArray(step) == "rename" && ++renames == 3 ? EIO : 0; });
   Album().oDOM.root().setAttr("LASTMAP", "/changed");
   DOMChanged();
   prompts->ClearShown();
