@@ -47,18 +47,25 @@ bool DOMLoadXML(vb::XmlDoc& doc, const QString& xml) {
 }
 
 bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written) {
+  return DOMStage(doc, path, path, written);
+}
+
+bool DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged, QByteArray* written) {
   bool ok = false;
   try {
     const QByteArray bytes = doc.toBytes();
-    ok = vb::WriteFileAtomic(path, bytes);
+    ok = vb::StageFile(path, staged, bytes);
     if (ok && written) *written = bytes;
   } catch (...) {
     ok = false;
   }
-  if (!ok)
-    vb::MsgBox(QStringLiteral("Error saving DOM to '") + path + QStringLiteral("'."), vb::vbCritical,
-               AppNameText());
+  if (!ok) DOMSaveFailed(path);
   return ok;
+}
+
+void DOMSaveFailed(const QString& path) {
+  vb::MsgBox(QStringLiteral("Error saving DOM to '") + path + QStringLiteral("'."), vb::vbCritical,
+             AppNameText());
 }
 
 bool FigInDOM(const QString& fileName) {

@@ -20,6 +20,11 @@ QString ParseErrorText(const vb::XmlParseError& e);
 // Writes doc to path atomically. On failure shows "Error saving DOM to '<path>'."
 // and returns false; the old file stays as it was. `written` receives the bytes.
 bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written = nullptr);
+// The same, with the bytes left at `staged` beside path (vb::StageFile) for the caller
+// to put in place: path itself is not touched.
+bool DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged, QByteArray* written);
+// The box of a document that could not be written to path.
+void DOMSaveFailed(const QString& path);
 
 // True when the open album names the (lower-case) file: the root's or a page's
 // BACKGROUND, or the FILE of a PICTURE or FIXED_PICTURE, compared lower-cased.

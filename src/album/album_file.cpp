@@ -1,6 +1,7 @@
 #include "album/album_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -16,6 +17,7 @@
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
+#include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -155,8 +157,7 @@ bool SaveAlbum(const QString& sDst) {
   vb::XmlNode root = st.oDOM.root();
   if (!root) {
     // Never replace an album file by an empty document.
-    vb::MsgBox(QStringLiteral("Error saving DOM to '") + sDst + QStringLiteral("'."), vb::vbCritical,
-               AppNameText());
+    DOMSaveFailed(sDst);
     return false;
   }
   trap(1, [&] {
@@ -165,15 +166,7 @@ bool SaveAlbum(const QString& sDst) {
   });
   trap(2, [&] { root.setAttr(QStringLiteral("PICCOUNT"), QString::number(CntFigsInDom(st.oDOM))); });
   trap(3, [&] { root.setAttr(QStringLiteral("LANG"), LanguageCodeText()); });
-  QByteArray written;
-  if (!DOMSave(st.oDOM, sDst, &written)) return false;
-  // Without its record the file would be refused at the next load: such a save is
-  // reported and the album stays marked changed.
-  const bool recorded = trap(5, [&] {
-    if (!WriteCrcRecord(sDst, CrcText(written)))
-      vb::RaiseAbout(vb::ErrPathFileAccess, QStringLiteral("the CRC record could not be stored"));
-  });
-  if (!recorded) return false;
+  if (!WriteAlbumFile(st.oDOM, sDst)) return false;
   trap(6, [&] { DOMSaved(); });
   return true;
 }
@@ -187,11 +180,60 @@ bool CheckAlbumSize(const QString& sFile) {
   return true;
 }
 
+namespace {
+
+// Where a save keeps the new album file until its record is stored: hidden, beside it.
+QString StagedAlbumFile(const QString& path) {
+  const QFileInfo fi(path);
+  return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".new");
+}
+
+// A save stopped between storing the record and renaming its file: the staged file
+// that the record names is put in place.
+bool FinishStagedSave(const QString& path, const QString& record) {
+  const QString staged = StagedAlbumFile(path);
+  return vb::FileExists(staged) && GetFileCRC(staged) == record && vb::CommitStaged(staged, path);
+}
+
+}  // namespace
+
+// A file and its record are two stores that cannot change at one instant, and a file
+// its record does not name is refused at the next open. So the new file waits beside
+// the old one until its record is stored:
+//   1. the bytes are written and synced to the staged file (the album file untouched);
+//   2. the record takes their CRC;
+//   3. the staged file is renamed over the album file.
+// A failure at 1 or 2 leaves the old file with its old record (the staged file goes);
+// a failure at 3 puts the old record back. A crash after 1 leaves the old pair (the
+// staged file is replaced by the next save); a crash after 2 leaves a record that
+// names the staged file, and CheckCRC finishes the rename before anything reads the
+// album. Nothing is copied: a backup of the old file would cost a second write of
+// every save and still leave a moment of a new file with an old record.
+bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
+  const QString staged = StagedAlbumFile(path);
+  QByteArray written;
+  if (!DOMStage(doc, path, staged, &written)) return false;
+  const QString before = ReadCrcRecord(path);
+  if (!WriteCrcRecord(path, CrcText(written))) {
+    QFile::remove(staged);
+    vb::MsgBox(path + QLatin1Char(' ') + IniText(QStringLiteral("frmBrenvix"), QStringLiteral("NotSaved")),
+               vb::vbCritical, AppNameText());
+    return false;
+  }
+  if (!vb::CommitStaged(staged, path)) {
+    // Should the old record not go back either, the staged file stays for CheckCRC.
+    if (WriteCrcRecord(path, before)) QFile::remove(staged);
+    DOMSaveFailed(path);
+    return false;
+  }
+  return true;
+}
+
 bool CheckCRC(const QString& sFile) {
   if (sFile.isEmpty()) return false;
   const QString record = ReadCrcRecord(sFile);
   if (record.isEmpty()) return false;
-  if (record == GetFileCRC(sFile)) return false;
+  if (record == GetFileCRC(sFile) || FinishStagedSave(sFile, record)) return false;
   const QString s = QStringLiteral("frmBrenvix");
   vb::MsgBox(sFile + QLatin1Char(' ') + IniText(s, QStringLiteral("CheckCRC1")) + QLatin1Char('\n') +
                  IniText(s, QStringLiteral("CheckCRC2")),

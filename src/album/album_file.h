@@ -18,6 +18,12 @@ namespace album {
 // the album stays marked changed and the old file and record stay valid).
 bool SaveAlbum(const QString& sDst);
 
+// Writes doc to the album file `path` with its CRC record, the one way every album
+// file is written: the file and its record never disagree, also after a failure or a
+// crash. False when either could not be stored; its box was shown, and the file and
+// record on disk are the ones from before.
+bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path);
+
 // Regroups every page of the document (pictures before texts, each kind in its
 // order, other children dropped) and returns the number of distinct picture files.
 int CntFigsInDom(vb::XmlDoc& doc);
@@ -70,7 +76,8 @@ inline constexpr qint64 kAlbumFileBound =
 // True = refuse the file: it holds more than kAlbumFileBound bytes (its box was shown,
 // nothing of it was read).
 bool CheckAlbumSize(const QString& sFile);
-// True = refuse the file: a CRC record exists and differs from the file.
+// True = refuse the file: a CRC record exists and differs from the file (and from a
+// save that was stopped before its file was put in place, which is then finished).
 bool CheckCRC(const QString& sFile);
 // True = refuse the album in doc (VERSION empty, not a digit, or below 2).
 bool CheckOldVersion(const vb::XmlDoc& doc);

@@ -10,7 +10,6 @@
 #include "album/album_file.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
-#include "album/cls_crc.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "order/frm_order.h"
@@ -115,11 +114,7 @@ void OrderListed(wizard::frmWizard& w, bool internet) {
   a.coverType = root.attr(QStringLiteral("COVER"));
   a.doc = doc.get();
   // The order number goes into this album's own file, with its CRC record.
-  a.save = [doc, f] {
-    QByteArray written;
-    if (!album::DOMSave(*doc, f, &written)) return false;
-    return album::WriteCrcRecord(f, album::CrcText(written));
-  };
+  a.save = [doc, f] { return album::WriteAlbumFile(*doc, f); };
   wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
   if (internet)
     ShowOrderInternet(a);
@@ -233,12 +228,10 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   const QString file = album::AlbumPath(dir, newName);
   // The copies are on the disk before the album file that names them is written.
   if (!vb::SyncFileSystem(target)) {
-    vb::prompts().MsgBox("Error saving DOM to '" + file + "'.", vb::vbCritical, Texts().AppName);
+    album::DOMSaveFailed(file);
     return undo();
   }
-  QByteArray written;
-  if (!album::DOMSave(joined, file, &written)) return undo();
-  album::WriteCrcRecord(file, album::CrcText(written));
+  if (!album::WriteAlbumFile(joined, file)) return undo();
   // The copies' miniatures come from the sources' caches: the first open decodes nothing.
   overview::CarryMiniatures(copies, target);
   t(14, [&] { w.RefreshList(); });

@@ -34,19 +34,46 @@ QString ErrnoText(int e) {
   return QString::fromLocal8Bit(std::strerror(e));
 }
 
+// A link is followed: the file it names is replaced, the link stays.
+QString Followed(const QString& path) {
+  const QFileInfo fi(path);
+  return fi.isSymLink() && fi.exists() ? fi.canonicalFilePath() : fi.absoluteFilePath();
+}
+
+// A rename reaches the disk with its folder.
+void SyncFolderOf(const QByteArray& file) {
+  const int dir = ::open(QFile::encodeName(QFileInfo(QFile::decodeName(file)).absolutePath()).constData(),
+                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
+}
+
+// Why `path` may not be replaced by a write, "" when it may.
+QString RefusedTarget(const QString& path) {
+  const QFileInfo fi(path);
+  if (path.isEmpty() || fi.isDir()) return "not a file path";
+  if (!FolderExists(fi.absolutePath())) return "folder not found";
+  // A file without write permission is read-only, also for a privileged user.
+  if (fi.exists() && (!fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner)))
+    return "file is read-only";
+  return {};
+}
+
 // One file write: a temporary file beside the target that becomes the target only
 // when every write, the sync and the close succeeded. Destroyed before Commit, it
 // removes its temporary file and leaves the target as it was. Written on the
 // system calls themselves: a buffered writer may report its last flush too late.
 class AtomicWriter {
  public:
-  explicit AtomicWriter(const QString& target) {
-    QFileInfo fi(target);
-    // A link is followed: the file it names is replaced, the link stays.
-    if (fi.isSymLink() && fi.exists()) fi = QFileInfo(fi.canonicalFilePath());
+  // The new file takes the permissions of `modeOf` (default: the target) when it exists.
+  explicit AtomicWriter(const QString& target, const QString& modeOf = {}) {
+    const QFileInfo fi(Followed(target));
     target_ = QFile::encodeName(fi.absoluteFilePath());
     struct stat st {};
-    const bool existed = ::stat(target_.constData(), &st) == 0;
+    const bool existed =
+        ::stat(modeOf.isEmpty() ? target_.constData() : QFile::encodeName(modeOf).constData(), &st) == 0;
     const QByteArray stem = QFile::encodeName(fi.absolutePath() + "/." + fi.fileName());
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
       temp_ = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
@@ -124,15 +151,7 @@ class AtomicWriter {
     if (const int e = Injected("rename")) return Fail(e);
     if (::rename(temp_.constData(), target_.constData()) != 0) return Fail(errno);
     temp_.clear();
-    if (!sync) return true;
-    // The rename itself reaches the disk with its folder.
-    const int dir =
-        ::open(QFile::encodeName(QFileInfo(QFile::decodeName(target_)).absolutePath()).constData(),
-               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      (void)::fsync(dir);
-      ::close(dir);
-    }
+    if (sync) SyncFolderOf(target_);
     return true;
   }
 
@@ -248,18 +267,31 @@ QDateTime FileDateTime(const QString& path) {
 }
 
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error) {
+  return StageFile(path, path, bytes, error);
+}
+
+bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
   };
-  QFileInfo fi(path);
-  if (path.isEmpty() || fi.isDir()) return fail("not a file path");
-  if (!FolderExists(fi.absolutePath())) return fail("folder not found");
-  // A file without write permission is read-only, also for a privileged user.
-  if (fi.exists() && (!fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner)))
-    return fail("file is read-only");
-  AtomicWriter f(path);
+  if (const QString why = RefusedTarget(path); !why.isEmpty()) return fail(why);
+  if (staged != path && QFileInfo(staged).isDir()) return fail("not a file path");
+  AtomicWriter f(staged, staged == path ? QString() : Followed(path));
   if (!f.IsOpen() || !f.Write(bytes.constData(), bytes.size()) || !f.Commit()) return fail(f.Why());
+  return true;
+}
+
+bool CommitStaged(const QString& staged, const QString& path, QString* error) {
+  auto fail = [&](int e) {
+    if (error) *error = ErrnoText(e);
+    return false;
+  };
+  if (!FileExists(staged)) return fail(ENOENT);
+  const QByteArray target = QFile::encodeName(Followed(path));
+  if (const int e = Injected("rename")) return fail(e);
+  if (::rename(QFile::encodeName(staged).constData(), target.constData()) != 0) return fail(errno);
+  SyncFolderOf(target);
   return true;
 }
 

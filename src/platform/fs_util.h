@@ -43,6 +43,13 @@ QDateTime FileDateTime(const QString& path);
 // returned and *error (if given) says why. An existing target that is not writable
 // is refused. Every file the program rewrites goes this way (CopyFile as well).
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same in two steps, for a file that must change together with a record kept
+// elsewhere. StageFile makes every check of WriteFileAtomic on `path`, then writes the
+// bytes atomically to `staged` (a name beside `path`; an earlier staged file is
+// replaced) with `path`'s permissions; CommitStaged renames `staged` over `path` and
+// syncs the folder. Each leaves `path` as it was when it fails.
+bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error = nullptr);
+bool CommitStaged(const QString& staged, const QString& path, QString* error = nullptr);
 
 // Test seam for disk faults: when set, it is asked before each "read" of
 // ReadFileBytes and each "write", "sync" and "rename" of a file write; a non-zero

@@ -27,6 +27,8 @@
 namespace shell {
 
 bool frmBrenvix::SaveOpenAlbum() {
+  // The frame's moves of a held element go into the file, and only then is the album saved.
+  placement::CommitHeld();
   return album::SaveAlbum(album::AlbumPath());
 }
 
@@ -143,6 +145,8 @@ void frmBrenvix::mnuExit_Click() {
 
 void frmBrenvix::OrderCommand(const QString& proc, const std::function<void()>& dialog) {
   vb::Trap t(proc);
+  // An order takes the album with the moves of an element held in the frame.
+  t(5, [] { placement::CommitHeld(); });
   const album::AlbumState& a = album::Album();
   bool refused = false;
   t(1, [&] {

@@ -48,11 +48,13 @@ QString StartMonthText(int listIndex, int currentMonth);
 QString PricePage(const QString& partner, const QString& language, const QString& kind,
                   const QString& partnerPrices);
 
-// What frmPages offers for the open album.
+// What frmPages offers for the open album. At the largest size nothing is preselected:
+// removing pages (with what is on them) is the user's own choice, never what OK does
+// after a press on the disabled add choice.
 struct PagesChoice {
   bool addEnabled = true;
   bool removeEnabled = true;
-  bool removeSelected = false;
+  bool addSelected = true;
 };
 PagesChoice PagesDialogChoice(bool singleSided, const QString& albumFormat, const QString& cover,
                               int pageCount);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -541,14 +543,77 @@ TEST(AlbumFile, SaveWithoutItsRecordIsNotASuccess) {
   albumtest::FreshAlbumState("norecord");
   vb::ScopedScriptedPrompts prompts;
   const QString path = MakeAlbum("N", "20A4");
+  const QByteArray before = testenv::ReadFile(path);
   // A settings store that cannot be written: its file's place is taken by a folder.
   Texts().AppName = "Unwritable Store";
   QDir().mkpath(vb::SettingsFilePath(Texts().AppName));
+  prompts->ClearShown();
   DOMChanged();
   EXPECT_FALSE(SaveAlbum(path));
   EXPECT_FALSE(Album().AlbumSaved);
   EXPECT_TRUE(Album().Caption.endsWith(ChangeMark()));
-  EXPECT_TRUE(albumtest::Reported().contains("frmBrenvix:SaveAlbum:5"));
+  // The user is told, whoever takes the error reports; the file stays the one saved before.
+  const auto boxes = prompts->Shown("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, path + " " + IniText("frmBrenvix", "NotSaved"));
+  EXPECT_TRUE(albumtest::Reported().isEmpty());
+  EXPECT_EQ(testenv::ReadFile(path), before);
+  EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Hidden | QDir::Files).filter(".aml"),
+            QStringList{"N.aml"});
+}
+
+// A save stores the new file beside the old one, then the record, then renames. Whatever
+// step fails, or wherever a crash stops it, the file and its record agree when the album
+// is next opened.
+TEST(AlbumFile, AFileAndItsRecordAgreeWhereverASaveStops) {
+  albumtest::FreshAlbumState("savesteps");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = MakeAlbum("S", "20A4");
+  const QString staged = QFileInfo(path).absolutePath() + "/.S.aml.new";
+  const QByteArray before = testenv::ReadFile(path);
+  const QString oldRecord = ReadCrcRecord(path);
+  ASSERT_EQ(oldRecord, CrcText(before));
+
+  // The rename over the album file fails (the third rename: the first stages the file, the
+  // second stores the record): the old record goes back.
+  int renames = 0;
+  vb::SetFileFaultHook(
+      [&](const char* step) { return QByteArray(step) == "rename" && ++renames == 3 ? EIO : 0; });
+  Album().oDOM.root().setAttr("LASTMAP", "/changed");
+  DOMChanged();
+  prompts->ClearShown();
+  EXPECT_FALSE(SaveAlbum(path));
+  vb::SetFileFaultHook({});
+  ASSERT_EQ(prompts->Shown("MsgBox").size(), 1u);
+  EXPECT_EQ(prompts->Shown("MsgBox")[0].text, "Error saving DOM to '" + path + "'.");
+  EXPECT_EQ(testenv::ReadFile(path), before);
+  EXPECT_EQ(ReadCrcRecord(path), oldRecord);
+  EXPECT_FALSE(QFileInfo::exists(staged));
+  EXPECT_FALSE(Album().AlbumSaved);
+
+  // What a crash leaves: the next open finds the pair that agrees.
+  const QByteArray after = "<ALBUM VERSION=\"2.9a\" PAGETYPE=\"20A4\"/>";
+  struct Case {
+    const char* stop;
+    bool stagedFile;
+    bool recordOfNew;
+    QByteArray file;  // the album file the check leaves
+    bool refused;
+  } cases[] = {
+      {"after staging", true, false, before, false},
+      {"after the record", true, true, after, false},
+      {"a record of another file, nothing staged", false, true, before, true},
+  };
+  for (const Case& c : cases) {
+    testenv::WriteFile(path, before);
+    QFile::remove(staged);
+    if (c.stagedFile) testenv::WriteFile(staged, after);
+    ASSERT_TRUE(WriteCrcRecord(path, c.recordOfNew ? CrcText(after) : oldRecord));
+    prompts->ClearShown();
+    EXPECT_EQ(CheckCRC(path), c.refused) << c.stop;
+    EXPECT_EQ(testenv::ReadFile(path), c.file) << c.stop;
+    EXPECT_EQ(prompts->Shown("MsgBox").size(), c.refused ? 1u : 0u) << c.stop;
+  }
 }
 
 // An older version wrote the control characters of a picture's path, a folder or a font

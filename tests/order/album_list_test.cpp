@@ -289,6 +289,19 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   vb::SetFileFaultHook({});
   EXPECT_EQ(Boxes(), QStringList({"Error saving DOM to '" + dir + "S1 + S2/S1 + S2.aml'."}));
   EXPECT_FALSE(QFileInfo::exists(dir + "S1 + S2"));
+
+  // The joined album's record cannot be stored (the settings file's place is taken by a
+  // folder): no album is left without the record that lets it open, and the box says so.
+  wizard::ResetWizard();
+  p->ClearShown();
+  Select({"S1", "S2"});
+  const QString app = Texts().AppName;
+  Texts().AppName = "Unwritable Store";
+  QDir().mkpath(vb::SettingsFilePath(Texts().AppName));
+  Choose("mnuJoinAlbums");
+  Texts().AppName = app;
+  EXPECT_EQ(Boxes(), QStringList({dir + "S1 + S2/S1 + S2.aml " + GetFromINI("frmBrenvix", "NotSaved")}));
+  EXPECT_FALSE(QFileInfo::exists(dir + "S1 + S2"));
 }
 
 TEST_F(AlbumListTest, TheWholeOrderThroughTheShownMainWindow) {

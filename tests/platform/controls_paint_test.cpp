@@ -4,6 +4,9 @@
 #include <QPaintEvent>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/forms/forms.h"
@@ -247,6 +250,77 @@ TEST(Paint, RegionsFromRectanglesPolygonsAndEllipses) {
   for (const Case& c : cases) {
     for (QPoint p : c.in) EXPECT_TRUE(c.region.contains(p)) << c.what << " " << p.x() << "," << p.y();
     for (QPoint p : c.out) EXPECT_FALSE(c.region.contains(p)) << c.what << " " << p.x() << "," << p.y();
+  }
+}
+
+// The darkest grey a control draws inside its outer 3 pixels: its caption, its mark and
+// its picture (a graphical control's raised border lies outside).
+int DarkestInside(Control& c) {
+  const QImage img = c.Widget()->grab().toImage();
+  int darkest = 255;
+  for (int y = 3; y < img.height() - 3; ++y)
+    for (int x = 3; x < img.width() - 3; ++x) darkest = std::min(darkest, qGray(img.pixel(x, y)));
+  return darkest;
+}
+
+// A disabled option button or check box is drawn greyed, as Qt draws a disabled button:
+// its caption, its mark and its picture come out lighter than an enabled one's, so a
+// choice that cannot be taken does not look like one that can.
+TEST(Paint, DisabledOptionButtonsAndCheckBoxesAreDrawnGreyed) {
+  QImage black(12, 12, QImage::Format_RGB32);
+  black.fill(Qt::black);
+  const int t = TwipsPerPixelX;
+  struct Case {
+    const char* what;
+    std::function<Control*(ContainerWidget*, const QString&)> make;
+  };
+  const Case cases[] = {
+      {"option button",
+       [&](ContainerWidget* c, const QString& name) {
+         auto* o = new OptionButton(name, c);
+         o->Move(0, 0, 120 * t, 20 * t);
+         o->Caption("Add ten leaves");
+         o->Value(true);
+         return o;
+       }},
+      {"graphical option button",
+       [&](ContainerWidget* c, const QString& name) {
+         auto* o = new OptionButton(name, c);
+         o->Move(0, 0, 60 * t, 44 * t);
+         o->Style(vbButtonGraphical);
+         o->Picture(black);
+         o->Caption("Left");
+         return o;
+       }},
+      {"check box",
+       [&](ContainerWidget* c, const QString& name) {
+         auto* b = new CheckBox(name, c);
+         b->Move(0, 0, 120 * t, 20 * t);
+         b->Caption("Bold");
+         b->Value(vbChecked);
+         return b;
+       }},
+      {"graphical check box",
+       [&](ContainerWidget* c, const QString& name) {
+         auto* b = new CheckBox(name, c);
+         b->Move(0, 0, 60 * t, 44 * t);
+         b->Style(vbButtonGraphical);
+         b->Picture(black);
+         b->Caption("Bold");
+         return b;
+       }},
+  };
+  for (const Case& c : cases) {
+    ContainerWidget top;
+    top.resize(200, 60);
+    top.BackColor(vbButtonFace);
+    Control* on = c.make(&top, "on");
+    Control* off = c.make(&top, "off");
+    off->Enabled(false);
+    top.show();
+    const int enabled = DarkestInside(*on), disabled = DarkestInside(*off);
+    EXPECT_LT(enabled, 60) << c.what;
+    EXPECT_GT(disabled, enabled + 60) << c.what << " " << disabled;
   }
 }
 

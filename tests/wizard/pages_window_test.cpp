@@ -1,5 +1,8 @@
 // The pages dialog on open albums: which choice it offers, what OK does, and which
 // products it is not shown for.
+#include <algorithm>
+#include <vector>
+
 #include "album/album_create.h"
 #include "shell/album_commands.h"
 #include "wizard/frm_pages.h"
@@ -20,12 +23,15 @@ class PagesTest : public WizardWindowTest {
     ASSERT_EQ(album::Album().PageType, code);
     p->ClearShown();
   }
-  // Opens the dialog from the Page menu; `ok` presses OK after the checks.
-  void Dialog(bool addEnabled, bool removeEnabled, bool removeSelected, bool ok) {
+  // Opens the dialog from the Page menu and checks what it offers (removal is never
+  // preselected); then clicks the choices `clicks` (0 add, 1 remove) and OK or Cancel.
+  void Dialog(bool addEnabled, bool removeEnabled, bool addSelected, bool ok, std::vector<int> clicks = {}) {
     Then<frmPages>([=](frmPages& f) {
       EXPECT_EQ(f.optChangePages[0]->Enabled(), addEnabled);
       EXPECT_EQ(f.optChangePages[1]->Enabled(), removeEnabled);
-      EXPECT_EQ(f.optChangePages[1]->Value(), removeSelected);
+      EXPECT_EQ(f.optChangePages[0]->Value(), addSelected);
+      EXPECT_FALSE(f.optChangePages[1]->Value());
+      for (int i : clicks) Click(f.optChangePages[size_t(i)]);
       Click(ok ? f.cmdOK : f.cmdCancel);
     });
     Main().mnuChangePages_Click();
@@ -33,34 +39,57 @@ class PagesTest : public WizardWindowTest {
   }
 };
 
+// The darkest grey of a drawn caption: the control grabbed as the window shows it.
+int DarkestDrawn(QWidget* w) {
+  const QImage img = w->grab().toImage();
+  int darkest = 255;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) darkest = std::min(darkest, qGray(img.pixel(x, y)));
+  return darkest;
+}
+
 TEST_F(PagesTest, TwoSided20A4Gets20PagesMore) {
   Open("20A4", "P");
-  Dialog(true, true, false, true);
+  Dialog(true, true, true, true);
   EXPECT_EQ(album::Album().PageType, "30A4");
   EXPECT_EQ(album::Product().PageCount, 60);
   EXPECT_EQ(ShownPages(), 60);
   EXPECT_FALSE(album::Album().AlbumSaved);
 }
 
+// At the largest size the add choice is disabled, drawn greyed beside the enabled
+// removal, and nothing is preselected: a press on the greyed choice and OK leave the
+// album whole; only a press on the removal removes.
 TEST_F(PagesTest, FullAlbumsOfferOnlyRemovalAndRemovalKeepsTheCurrentPageInside) {
   Open("40A4", "H");
   album::Album().CurPage = 80;
-  Dialog(false, true, true, true);
+  Then<frmPages>([](frmPages& f) {
+    const int add = DarkestDrawn(f.optChangePages[0]), remove = DarkestDrawn(f.optChangePages[1]);
+    EXPECT_LT(remove, 60);
+    EXPECT_GT(add, remove + 60);
+    Click(f.cmdCancel);
+  });
+  Main().mnuChangePages_Click();
+  Dialog(false, true, false, true, {0});
+  EXPECT_EQ(album::Album().PageType, "40A4");
+  EXPECT_EQ(ShownPages(), 80);
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  Dialog(false, true, false, true, {0, 1});
   EXPECT_EQ(album::Album().PageType, "30A4");
   EXPECT_EQ(ShownPages(), 60);
   EXPECT_EQ(album::Album().CurPage, 60);
   Open("50LUX", "H");
-  Dialog(false, true, true, false);
+  Dialog(false, true, false, false, {1});
   EXPECT_EQ(album::Album().PageType, "50LUX");
 }
 
 TEST_F(PagesTest, SmallestA5WithCoverPOffersOnlyAdding) {
   Open("20A5", "P");
-  Dialog(true, false, false, false);
+  Dialog(true, false, true, false);
   Open("20A5", "H");
-  Dialog(true, true, false, false);
+  Dialog(true, true, true, false);
   Open("20A5R", "P");
-  Dialog(true, false, false, true);
+  Dialog(true, false, true, true, {1});
   EXPECT_EQ(album::Album().PageType, "30A5R");
   EXPECT_EQ(ShownPages(), 30);
 }

@@ -2,11 +2,17 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionButton>
 
 namespace vb {
 
 namespace {
+
+// A caption is greyed while its control is disabled, as Qt draws a disabled button.
+QColor CaptionColor(const QWidget& w) {
+  return w.isEnabled() ? ToQColor(vbButtonText) : w.palette().color(QPalette::Disabled, QPalette::ButtonText);
+}
 
 // A graphical option button or check box: a sunken frame while it is on, raised
 // otherwise; picture centred, caption at the bottom.
@@ -29,10 +35,18 @@ void PaintGraphicalButton(QPainter& p, const QWidget& w, bool on, const QImage& 
     QRect pr(QPoint(0, 0), picture.size());
     pr.moveCenter(area.center());
     if (on) pr.translate(1, 1);
-    p.drawImage(pr.topLeft(), picture);
+    if (w.isEnabled()) {
+      p.drawImage(pr.topLeft(), picture);
+    } else {
+      // Greyed the way Qt greys a disabled button's icon.
+      QStyleOption opt;
+      opt.initFrom(&w);
+      p.drawPixmap(pr.topLeft(),
+                   w.style()->generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(picture), &opt));
+    }
   }
   if (textH) {
-    p.setPen(ToQColor(w.isEnabled() ? vbButtonText : int32_t(0x808080)));
+    p.setPen(CaptionColor(w));
     p.drawText(r.adjusted(2, 0, -2, -3), Qt::AlignHCenter | Qt::AlignBottom, text);
   }
 }
@@ -143,13 +157,14 @@ void OptionButton::paintEvent(QPaintEvent*) {
   const QRect ind(0, (r.height() - d) / 2, d, d);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setPen(QColor(128, 128, 128));
-  p.setBrush(Qt::white);
+  // Disabled, the indicator takes the window's colour and its mark the greyed caption's.
+  p.setBrush(isEnabled() ? QColor(Qt::white) : palette().color(QPalette::Disabled, QPalette::Window));
   p.drawEllipse(ind.adjusted(0, 0, -1, -1));
   if (value_) {
-    p.setBrush(Qt::black);
+    p.setBrush(isEnabled() ? QColor(Qt::black) : CaptionColor(*this));
     p.drawEllipse(ind.adjusted(3, 3, -4, -4));
   }
-  p.setPen(ToQColor(vbButtonText));
+  p.setPen(CaptionColor(*this));
   // A caption longer than the control is wide takes further lines where the control is tall enough.
   p.drawText(r.adjusted(d + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text);
 }
