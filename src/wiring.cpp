@@ -59,7 +59,6 @@ void MainWindowClick(const char* item, void (shell::frmBrenvix::*command)()) {
 
 }  // namespace
 
-namespace {
 // Every window and control of the program, destroyed while the application object
 // still lives. The holders of controls go first, then every window left; then the
 // state, which nothing shown points into any more.
@@ -72,7 +71,6 @@ void EndProgram() {
   InstallQtTranslations(QString());
   ResetProgramState();
 }
-}  // namespace
 
 void WireProgram() {
   // Run by the application object's destructor, before it takes Qt down: the same for
@@ -160,6 +158,7 @@ void ResetProgramState() {
   ResetAppState();
   album::ResetAlbumState();
   overview::ResetOverviewState();
+  pageview::ResetPageView();
   placement::ResetPlacementState();
   picture::ResetPictureState();
   events::ResetEventsState();

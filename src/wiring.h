@@ -11,3 +11,8 @@ void WireProgram();
 // wizard's steps, which are unloaded. Run by the program's end after its windows are
 // gone, and by tests before each case.
 void ResetProgramState();
+
+// The program's end: every window and control destroyed while the application object
+// still lives, then ResetProgramState. Run by the application object's destructor,
+// and by the tests after each case.
+void EndProgram();

@@ -110,13 +110,14 @@ CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
     if (dressPages) dressPages();
   });
   st.AlbumName = name;
+  st.AlbumHome = st.AlbumsDir;
   const QString path = AlbumPath();
   CreateOutcome made{true, false};
   trap(8, [&] { made.saved = SaveAlbum(path); });
   trap(9, [&] { UpdateCaption(path); });
   // A new album that could not be written must not look saved.
   if (!made.saved) DOMChanged();
-  Product().PageCount = DocumentPages();
+  CountPages();
   return made;
 }
 

@@ -276,7 +276,7 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   vb::Trap trap(QStringLiteral("frmBrenvix:LoadAlbum"));
   AlbumState& st = Album();
   auto refuse = [](LoadResult r = LoadResult::Refused) { return LoadOutcome{r, std::nullopt}; };
-  // Saving writes to AlbumsDir/name/name.aml: a file in a folder of another name, or
+  // Saving writes to AlbumHome/name/name.aml: a file in a folder of another name, or
   // with another extension (X.AML), would be saved over a different file.
   const QFileInfo file(QDir::cleanPath(QFileInfo(sSrc).absoluteFilePath()));
   if (file.fileName() != QFileInfo(file.absolutePath()).fileName() + QStringLiteral(".aml")) {
@@ -325,6 +325,7 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
 
   // Every check passed: the file becomes the open album.
   st.AlbumName = name;
+  st.AlbumHome = albumsDir;
   st.AlbumsDir = albumsDir;
   st.AlbumSaved = true;
   st.oDOM = std::move(fresh);
@@ -336,7 +337,7 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
     UpdateCaption(path);
     if (cleaned) DOMChanged();
   });
-  Product().PageCount = DocumentPages();
+  CountPages();
   return loaded;
 }
 

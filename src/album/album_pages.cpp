@@ -52,7 +52,7 @@ PagesOutcome AddPages(int iNumber) {
   }
   trap(6, [&] { ChangeLeavesOfAlbum(iNumber, +1); });
   trap(7, [&] { DOMChanged(); });
-  trap(9, [&] { Product().PageCount = DocumentPages(); });
+  trap(9, [&] { CountPages(); });
   trap(10, [&] { Plan().ReDimPicFiles(Product().PageCount * PicSlots()); });
   return {oldCount + 1, oldCount + iNumber, mirrorEven};
 }
@@ -69,7 +69,7 @@ PagesOutcome DeletePages(int iNumber) {
   }
   trap(3, [&] { ChangeLeavesOfAlbum(iNumber, -1); });
   trap(6, [&] { DOMChanged(); });
-  trap(7, [&] { Product().PageCount = DocumentPages(); });
+  trap(7, [&] { CountPages(); });
   trap(8, [&] { Plan().ReDimPicFiles(Product().PageCount * PicSlots()); });
   return {firstGone, oldCount, false};
 }
@@ -111,8 +111,7 @@ EmptyLeafs CheckEmptyLeafs() {
       }
     }
   });
-  if (st.PageType.contains(QLatin1String("A4")) || st.PageType.contains(QLatin1String("A5")) ||
-      Product().AlbumFormat == QLatin1String("LUX")) {
+  if (IsAlbumCode(st.PageType, Product().AlbumFormat)) {
     for (;;) {
       if (IsSmallestAlbum(st.PageType, st.CoverType)) break;
       const int block = Product().SingleSided ? 10 : 20;

@@ -28,7 +28,13 @@ QString AlbumPath(const QString& albumsDir, const QString& name) {
 }
 
 QString AlbumPath() {
-  return AlbumPath(Album().AlbumsDir, Album().AlbumName);
+  return AlbumPath(Album().AlbumHome, Album().AlbumName);
+}
+
+QString AlbumFolder() {
+  const AlbumState& st = Album();
+  if (st.AlbumHome.isEmpty() || st.AlbumName.isEmpty()) return {};
+  return st.AlbumHome + st.AlbumName + QLatin1Char('/');
 }
 
 void SetCaption(const QString& caption) {
@@ -64,9 +70,29 @@ void SaveSettingsValue(const QString& key, const QString& value) {
   settings::Store(settings::Settings(), key, value);
 }
 
+bool AlbumOpen() {
+  return !Album().AlbumName.isEmpty();
+}
+
 int DocumentPages() {
   const vb::XmlNode root = Album().oDOM.root();
   return root ? int(root.children(QStringLiteral("PAGE")).size()) : 0;
+}
+
+void CountPages() {
+  Product().PageCount = DocumentPages();
+  Plan().PageSlots = Product().PageCount + 1;
+}
+
+void CloseAlbum() {
+  AlbumState& st = Album();
+  const QString albumsDir = st.AlbumsDir;
+  st = AlbumState();
+  st.AlbumsDir = albumsDir;
+  Product() = ProductSpecs();
+  Plan().ReDimPicFiles(0);
+  CountPages();
+  SetCaption(AppNameText());
 }
 
 }  // namespace album

@@ -12,7 +12,12 @@ struct AlbumState {
   QString PageType;   // page-type code (20A4, KALP, ...)
   QString CoverType;  // cover letter of albums ("H", "P" or "")
   QString AlbumName;  // folder and file base name of the open album; "" = none
-  QString AlbumsDir;  // albums folder, trailing "/"
+  // The albums folder, trailing "/": where new albums are made, what the album manager
+  // lists and where the open dialog starts. The settings change it at once.
+  QString AlbumsDir;
+  // The folder that holds the open album's folder, trailing "/"; "" = none. The album
+  // stays where it lives (its file and pictures) when the albums folder changes.
+  QString AlbumHome;
   bool AlbumSaved = true;
   int CurPage = 0;
   QString OrderNumber;
@@ -30,12 +35,28 @@ AlbumState& Album();
 // plan and page view, the checksum object fresh.
 void ResetAlbumState();
 
-// Full path of the open album's file: AlbumsDir + name + "/" + name + ".aml".
+// Full path of an album's file: albumsDir + name + "/" + name + ".aml"; without
+// arguments the open album's (in AlbumHome).
 QString AlbumPath(const QString& albumsDir, const QString& name);
 QString AlbumPath();
+// The open album's folder, trailing "/"; "" when no album is open.
+QString AlbumFolder();
+
+// True while an album is the open one.
+bool AlbumOpen();
 
 // Number of PAGE elements of the open album's document.
 int DocumentPages();
+
+// The one count of the open album's pages, taken from its document: the product's
+// PageCount and the overview's page slots (the template included). Whatever adds,
+// removes or replaces pages of the document calls it.
+void CountPages();
+
+// The one close of the open album's state: no document, name, product, pages, picture
+// table or current page, nothing unsaved, the caption the program's name. The albums
+// folder stays. The windows that show the album unload their controls themselves.
+void CloseAlbum();
 
 // Sets the caption and tells the main window.
 void SetCaption(const QString& caption);

@@ -61,7 +61,8 @@ struct PagePlan {
   // Twips of an overview thumbnail per page unit; the style thumbnails set it.
   float ThumbScale = 1.0f;
   // The overview's page slots: the slot size (optPage(0)) in pixels, set when the
-  // overview builds its template, and the number of slots, template included.
+  // overview builds its template, and the number of slots, template included (the
+  // album's page count and one: CountPages in album_state.h keeps it).
   double SlotWidth = 0, SlotHeight = 0;
   int PageSlots = 1;
 

@@ -8,7 +8,8 @@
 
 namespace album {
 
-// The product variables. Written only by the decoding (and PageCount by the page model).
+// The product variables. Written only by the decoding (and PageCount by CountPages,
+// album_state.h).
 struct ProductSpecs {
   QString AlbumFormat;
   int PageCount = 0;

@@ -1,6 +1,7 @@
 #include "app/app_reset.h"
 
 #include "app/cls_tooltip.h"
+#include "app/color_picker.h"
 #include "app/error_reporter.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
@@ -17,4 +18,5 @@ void ResetAppState() {
   ReleaseErrorLog();
   SetBrowserOpener({});
   oToolTip().Reset();
+  colorpicker::oColorPicker().Reset();
 }

@@ -303,6 +303,22 @@ int32_t clsColorPicker::ConvertSysColor(int32_t color) {
   return Number(c);
 }
 
+void clsColorPicker::Reset() {
+  if (eyedropper_) SetEyedropperMode(false);  // the mouse grab goes with it
+  delete popup_.data();
+  delete magnifier_.data();
+  delete tip_.data();
+  initialColor_ = 0;
+  personal_.clear();
+  cancelError_ = false;
+  palette_.clear();
+  marked_ = kInitialCell;
+  current_ = 0;
+  result_ = kCancel;
+  eyedropper_ = false;
+  state_ = State::Idle;
+}
+
 QWidget* clsColorPicker::Popup() const {
   return popup_.data();
 }

@@ -35,6 +35,9 @@ class clsColorPicker {
   // A cancel raises error 1962 ("Aborted") instead of returning InitialColor.
   bool CancelError() const { return cancelError_; }
   void CancelError(bool on) { cancelError_ = on; }
+  // Back to how the program starts: no personal colours, preset black, a cancel
+  // returning the preset; a pop-up still open is closed.
+  void Reset();
 
   // Shows the pop-up at the mouse cursor over the calling window and returns the
   // colour chosen, or InitialColor after a cancel (Escape, focus loss, a closed

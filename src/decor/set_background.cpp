@@ -20,8 +20,7 @@ namespace decor {
 namespace {
 
 QString AlbumFolder() {
-  const album::AlbumState& st = album::Album();
-  return st.AlbumsDir + st.AlbumName + QLatin1Char('/');
+  return album::AlbumFolder();
 }
 
 bool HoldsBytes(const QString& file, const QByteArray& bytes) {

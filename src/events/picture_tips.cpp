@@ -80,8 +80,7 @@ TipScale Scale() {
 }
 
 QPair<int, int> PixelsOf(const QString& file) {
-  const album::AlbumState& a = album::Album();
-  imaging::oResolution().ReadImageInfo(a.AlbumsDir + a.AlbumName + "/" + file);
+  imaging::oResolution().ReadImageInfo(album::AlbumFolder() + file);
   return {imaging::oResolution().Width(), imaging::oResolution().Height()};
 }
 

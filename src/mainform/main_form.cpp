@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/upcalls.h"
 #include "mainform/page_arrays.h"
@@ -36,7 +37,7 @@ MainForm::MainForm() {
   g_form = this;
   // The window layer's main window: the owner of the fixed dialogs.
   vb::SetMainWindow(this);
-  vb::SetBusyDisplay([this](bool busy) { ShowBusy(busy); });
+  vb::SetBusyDisplay([this](bool) { ShowCommandStates(); });
   setAttribute(Qt::WA_DeleteOnClose, false);
   resize(1024, 700);
 
@@ -101,6 +102,7 @@ MainForm::MainForm() {
 
   BuildToolbar();
   BuildTabs();
+  ShowCommandStates();
 }
 
 MainForm::~MainForm() {
@@ -152,16 +154,15 @@ void MainForm::BuildMenus() {
   QMenu* m = AddMenu(MenuBar, "mnuFile");
   AddItem(m, "mnuNew", QKeySequence("Ctrl+N"));
   AddItem(m, "mnuOpen", QKeySequence("Ctrl+O"));
-  AddItem(m, "mnuSave", QKeySequence("Ctrl+S"))->setEnabled(false);
-  AddItem(m, "mnuSaveAs")->setEnabled(false);
-  AddItem(m, "mnuClose")->setEnabled(false);
+  AddItem(m, "mnuSave", QKeySequence("Ctrl+S"));
+  AddItem(m, "mnuSaveAs");
+  AddItem(m, "mnuClose");
   AddItem(m, "mnuFileSep1");
   AddItem(m, "mnuRefresh", QKeySequence(Qt::Key_F5));
-  AddItem(m, "mnuBatch1", QKeySequence(Qt::Key_F6))->setEnabled(false);
-  AddItem(m, "mnuBatch2", QKeySequence(Qt::Key_F7))->setEnabled(false);
+  AddItem(m, "mnuBatch1", QKeySequence(Qt::Key_F6));
+  AddItem(m, "mnuBatch2", QKeySequence(Qt::Key_F7));
   AddItem(m, "mnuFileSep2");
   QMenu* order = AddMenu(m, "mnuOrder");
-  order->menuAction()->setEnabled(false);
   AddItem(order, "mnuOrderInternet");
   AddItem(order, "mnuOrderCD");
   AddItem(m, "mnuFileSep3");
@@ -176,16 +177,16 @@ void MainForm::BuildMenus() {
     a->setVisible(false);
     a->setEnabled(false);
   }
-  AddItem(m, "mnuFirst")->setEnabled(false);
-  AddItem(m, "mnuPrevious")->setEnabled(false);
-  AddItem(m, "mnuNext")->setEnabled(false);
-  AddItem(m, "mnuLast")->setEnabled(false);
+  AddItem(m, "mnuFirst");
+  AddItem(m, "mnuPrevious");
+  AddItem(m, "mnuNext");
+  AddItem(m, "mnuLast");
   AddItem(m, "mnuPageSep2");
-  AddItem(m, "mnuChangePages")->setEnabled(false);
-  AddItem(m, "mnuChangeBackgrounds")->setEnabled(false);
-  AddItem(m, "mnuChangeBorders")->setEnabled(false);
+  AddItem(m, "mnuChangePages");
+  AddItem(m, "mnuChangeBackgrounds");
+  AddItem(m, "mnuChangeBorders");
   AddItem(m, "mnuPageSep3");
-  AddItem(m, "mnuStandardStyle")->setEnabled(false);
+  AddItem(m, "mnuStandardStyle");
 
   m = AddMenu(MenuBar, "mnuOptions");
   AddItem(m, "mnuWizard", QKeySequence("Ctrl+W"));
@@ -298,35 +299,34 @@ bool MainForm::IsBusy() const {
   return vb::IsBusy();
 }
 
-void MainForm::ShowBusy(bool busy) {
-  vb::Trap t(busy ? "frmBrenvix:Busy" : "frmBrenvix:NotBusy");
+void MainForm::ShowCommandStates() {
+  vb::Trap t("frmBrenvix:ShowCommandStates");
+  const bool busy = vb::IsBusy();
+  const bool open = album::AlbumOpen();
+  // The overview's own commands rest while a page is shown large.
+  const bool overview = open && album::PageShownLarge() == 0;
+  const album::AlbumState& a = album::Album();
+  const bool pagesChange = overview && album::IsAlbumCode(a.PageType, album::Product().AlbumFormat);
+  t(1, [&] {
+    for (const char* n : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangeBackgrounds",
+                          "mnuChangeBorders", "mnuSave", "mnuSaveAs", "mnuClose", "mnuOrder"})
+      mnu(n)->setEnabled(open);
+    for (int i : {4, 10, 11}) ToolButton(i)->setEnabled(open);
+  });
   t(2, [&] {
+    for (const char* n : {"mnuStandardStyle", "mnuBatch1", "mnuBatch2"}) mnu(n)->setEnabled(overview);
+    for (int i : {6, 7}) ToolButton(i)->setEnabled(overview);
+    mnu("mnuChangePages")->setEnabled(pagesChange);
+  });
+  // While busy, no other command may start: the menus, the folder tree, the toolbar and
+  // the tabs wait, whatever their items' own states.
+  t(3, [&] {
     for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"})
       mnu(n)->setEnabled(!busy);
-  });
-  t(4, [&] { FT1->setEnabled(!busy); });
-  // No other command may start meanwhile: the toolbar and the tabs wait too.
-  t(5, [&] {
+    FT1->setEnabled(!busy);
     Toolbar1->setEnabled(!busy);
     TabStrip1Tabs->setEnabled(!busy);
   });
-}
-
-void MainForm::SetAlbumCommandsEnabled(bool enabled) {
-  for (const char* n : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangePages",
-                        "mnuChangeBackgrounds", "mnuChangeBorders", "mnuStandardStyle", "mnuSave",
-                        "mnuSaveAs", "mnuClose", "mnuOrder", "mnuBatch1", "mnuBatch2"})
-    mnu(n)->setEnabled(enabled);
-  for (int i : {4, 6, 7, 10, 11}) ToolButton(i)->setEnabled(enabled);
-}
-
-void MainForm::EnableOverviewCommands(bool on) {
-  const QString& type = album::Album().PageType;
-  mnu("mnuChangePages")
-      ->setEnabled(on && (type.contains(QLatin1String("A4")) || type.contains(QLatin1String("A5")) ||
-                          album::Product().AlbumFormat == QLatin1String("LUX")));
-  for (const char* n : {"mnuStandardStyle", "mnuBatch1", "mnuBatch2"}) mnu(n)->setEnabled(on);
-  for (int i : {6, 7}) ToolButton(i)->setEnabled(on);
 }
 
 void MainForm::UnloadPages() {

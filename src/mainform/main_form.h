@@ -65,15 +65,10 @@ class MainForm : public QWidget {
   bool IsBusy() const;
   // Runs a command unless another one is under way (busy state or shut-down).
   void RunCommand(const std::function<void()>& command);
-  // The album items and buttons that exist only with an album: enable or disable.
-  void SetAlbumCommandsEnabled(bool enabled);
-  // The commands that work only in the overview (adding or removing pages, the standard
-  // style, the two fills and their toolbar buttons): on after the return to the
-  // overview, off while a page is shown large.
-  void EnableOverviewCommands(bool on);
-
-  // Disables (or enables again) what starts a command while the program is busy.
-  void ShowBusy(bool busy);
+  // Every command's enabled state, from what it depends on: an album open, a page
+  // shown large, the busy state and the open album's product. Whatever changes one of
+  // these calls it (the busy state through its display).
+  void ShowCommandStates();
 
   // Unloads every page-model element above its template (mainform/page_arrays.h),
   // after the edit frame went back into picPages.

@@ -33,7 +33,7 @@ QString WizText(const char* key) {
 // True when `name` is the album open in the main window.
 bool IsOpenAlbum(const QString& name) {
   const album::AlbumState& st = album::Album();
-  return !st.AlbumName.isEmpty() && st.AlbumName == name;
+  return album::AlbumOpen() && st.AlbumName == name && st.AlbumHome == st.AlbumsDir;
 }
 
 }  // namespace

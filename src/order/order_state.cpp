@@ -22,7 +22,7 @@ OrderAlbum OpenAlbumOrder() {
   album::AlbumState& st = album::Album();
   OrderAlbum a;
   a.doc = &st.oDOM;
-  a.albumsDir = st.AlbumsDir;
+  a.albumsDir = st.AlbumHome;
   a.albumName = st.AlbumName;
   a.coverType = st.CoverType;
   a.save = [] { return album::SaveAlbum(album::AlbumPath()); };

@@ -51,8 +51,6 @@ void ShowPageSlot(int page);
 void UnloadPageControls(int firstPage, int lastPage);
 // Places page p's slot and frame on the slot sheet (pixels).
 void MoveSlot(int page, QPoint slot, QPoint picture);
-// Number of loaded page slots, the template not counted.
-int PageSlotCount();
 // "" when the page model can hold `doc` as a product of this code and format, else the
 // message that refuses it.
 QString CheckAlbumShape(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat);

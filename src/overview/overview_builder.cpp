@@ -1,5 +1,4 @@
 // CreatePageThumbs: the album document turned into the page model.
-#include <QAction>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSet>
@@ -46,12 +45,6 @@ QString DefaultBackgroundFile() {
   return base + QStringLiteral(".jpg");
 }
 
-QString AlbumFolder() {
-  const album::AlbumState& st = album::Album();
-  if (st.AlbumsDir.isEmpty() || st.AlbumName.isEmpty()) return {};
-  return st.AlbumsDir + st.AlbumName + QLatin1Char('/');
-}
-
 // A picture stretched to the page frame's miniature size.
 QImage Miniature(const QImage& img, QSize px) {
   if (img.isNull()) return img;
@@ -61,19 +54,9 @@ QImage Miniature(const QImage& img, QSize px) {
 // Closes an album the overview could not show: no half-open album stays behind.
 void CloseAlbum(PageModel& m) {
   vb::Trap::Quiet([&] { m.UnloadAll(); });
-  album::Plan().ReDimPicFiles(0);
-  album::AlbumState& st = album::Album();
-  st.oDOM.clear();
-  st.AlbumName.clear();
-  st.PageType.clear();
-  st.CoverType.clear();
-  album::SetCurPage(0);
-  st.AlbumSaved = true;
-  album::Product().PageCount = 0;
-  vb::Trap::Quiet([&] { album::SetCaption(Texts().AppName); });
+  album::CloseAlbum();
   mainform::MainForm& w = mainform::Form();
-  album::Plan().PageSlots = 1;
-  vb::Trap::Quiet([&] { w.SetAlbumCommandsEnabled(false); });
+  vb::Trap::Quiet([&] { w.ShowCommandStates(); });
   if (ProgressWindowLoaded()) ProgressWindow().Hide();
   w.picSlidePage->show();
 }
@@ -403,24 +386,12 @@ bool BuildPages(BuildState& bs, frmProgress& prog) {
   return true;
 }
 
-// The album's commands and buttons enabled, the sheet shown.
+// The sheet shown, the album's commands enabled.
 void EnableAlbumCommands(BuildState& bs) {
   vb::Trap& t = bs.t;
   mainform::MainForm& w = bs.w;
-  PageModel& m = bs.m;
-  album::Product().PageCount = m.PageCount();
-  album::Plan().PageSlots = m.optPage.Count();
   t(21, [&] { w.picSlidePage->show(); });
-  t(22, [&] {
-    for (const char* name : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangeBackgrounds",
-                             "mnuChangeBorders", "mnuSave", "mnuSaveAs", "mnuClose", "mnuOrder"})
-      if (QAction* a = w.mnu(QString::fromLatin1(name))) a->setEnabled(true);
-  });
-  t(23, [&] {
-    for (int i : {4, 10, 11})
-      if (QAction* b = w.ToolButton(i)) b->setEnabled(true);
-    w.EnableOverviewCommands(album::PageShownLarge() == 0);
-  });
+  t(22, [&] { w.ShowCommandStates(); });
 }
 
 }  // namespace
@@ -455,7 +426,7 @@ bool CreatePageThumbs() {
   bs.root = bs.st.oDOM.root();
 
   frmProgress& prog = ShowProgress(bs);
-  bs.albumFolder = AlbumFolder();
+  bs.albumFolder = album::AlbumFolder();
   bs.defaultBG = DefaultBackgroundFile();
   bs.framePx =
       QSize(vb::RoundPx(bs.m.frmPage.Template()->Width()), vb::RoundPx(bs.m.frmPage.Template()->Height()));

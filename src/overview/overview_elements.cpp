@@ -71,9 +71,7 @@ QImage PictureCache::Get(const QString& path, QSize px) {
 }
 
 void ElementContext::PictureLoadFailed(const QString& file) const {
-  const album::AlbumState& st = album::Album();
-  vb::MsgBox(QStringLiteral("Error loading picture '") + st.AlbumsDir + st.AlbumName + QLatin1Char('/') +
-                 file + QStringLiteral("'."),
+  vb::MsgBox(QStringLiteral("Error loading picture '") + album::AlbumFolder() + file + QStringLiteral("'."),
              vb::vbCritical, album::AppNameText());
 }
 

@@ -28,8 +28,7 @@ ElementContext CurrentContext(int page) {
   cx.scale = album::Plan().ThumbScale;
   cx.picSlots = album::PicSlots();
   cx.txtSlots = album::TxtSlots();
-  if (!st.AlbumsDir.isEmpty() && !st.AlbumName.isEmpty())
-    cx.albumFolder = st.AlbumsDir + st.AlbumName + QLatin1Char('/');
+  cx.albumFolder = album::AlbumFolder();
   const vb::XmlNode root = st.oDOM.root();
   if (root) cx.rootBorderColor = root.attr(QStringLiteral("BORDERCOLOR"));
   cx.printWidthMM = pr.PrintWidthMM;
@@ -57,7 +56,6 @@ void LoadPageSlot(int q, const QString& caption, bool mirrored) {
     m.frmPage[q].Tag(QString::number(q));
     if (mirrored) m.frmPage[q].Picture(m.picThumbBG_Flip);
   });
-  album::Plan().PageSlots = m.optPage.Count();
 }
 
 void ShowPageSlot(int q) {
@@ -93,7 +91,6 @@ void UnloadPageControls(int first, int last) {
       if (m.frmPage.IsLoaded(p)) m.frmPage.Unload(p);
     });
   }
-  album::Plan().PageSlots = m.optPage.Count();
 }
 
 namespace {
@@ -135,10 +132,6 @@ void MoveSlot(int page, QPoint slot, QPoint picture) {
   PageModel& m = Model();
   if (m.optPage.IsLoaded(page)) m.optPage[page].Move(slot.x(), slot.y());
   if (m.frmPage.IsLoaded(page)) m.frmPage[page].Move(picture.x(), picture.y());
-}
-
-int PageSlotCount() {
-  return Model().optPage.Count() - 1;
 }
 
 QString CheckAlbumShape(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat) {

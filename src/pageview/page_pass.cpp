@@ -44,8 +44,7 @@ std::map<int, QImage> g_thumbs;
 QString PictureFile(int slot) {
   const QString file = album::Plan().PicFiles[size_t(slot)].section('|', 0, 0);
   if (!album::IsPlainFileName(file)) return {};
-  const album::AlbumState& st = album::Album();
-  return st.AlbumsDir + st.AlbumName + "/" + file;
+  return album::AlbumFolder() + file;
 }
 
 void ShowPicture(vb::Image& img, const QImage& pic) {

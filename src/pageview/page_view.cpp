@@ -187,9 +187,8 @@ void PlaceFit(const PageFit& f) {
 // The page's own background file: a numbered copy in the album folder first, else the
 // product's library; "" when neither holds it.
 QString BackgroundFile(int page, const QString& name) {
-  const album::AlbumState& st = album::Album();
   if (overview::IsNumberedBackground(name)) {
-    const QString own = st.AlbumsDir + st.AlbumName + "/" + name;
+    const QString own = album::AlbumFolder() + name;
     if (QFileInfo::exists(own)) return own;
   }
   return album::GetBGFile(page, name);
@@ -504,7 +503,7 @@ void TabStrip1_Click() {
     vb::BusyScope busy;
     SetTab2(page);
     // The commands of the overview wait until the page goes back.
-    t(1, [&] { w.EnableOverviewCommands(album::PageShownLarge() == 0); });
+    t(1, [&] { w.ShowCommandStates(); });
   } else {
     if (!shown) return;
     CallUp(Up().CommitHeld);
@@ -512,7 +511,7 @@ void TabStrip1_Click() {
     SetTab1(album::PageShownLarge());
     w.picSlidePage->show();  // the overview's sheet, hidden while pages were shown large
     if (settings::Run().ShowStyles) w.picStyles->show();
-    t(2, [&] { w.EnableOverviewCommands(true); });
+    t(2, [&] { w.ShowCommandStates(); });
   }
 }
 

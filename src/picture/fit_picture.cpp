@@ -164,8 +164,7 @@ void mnuEdtFigure_Click(int i) {
     // A filled box's entry is the copy's name, "|" and the source.
     const qsizetype bar = files[size_t(i)].indexOf('|');
     if (bar < 0) vb::Raise(vb::ErrInvalidCall);
-    const album::AlbumState& a = album::Album();
-    file = a.AlbumsDir + a.AlbumName + "/" + files[size_t(i)].left(bar);
+    file = album::AlbumFolder() + files[size_t(i)].left(bar);
   });
   if (file.isEmpty()) return;
   t(3, [&] {
@@ -230,10 +229,8 @@ void frmPictureProcessor::Fit(int Batch) {
   // The box's own copy opened again, not edited and not resized, is kept as it is.
   keepCopy_ = false;
   if (pristine_ && (!r.resize || QSize(r.resizeW, r.resizeH) == QSize(PixWidth, PixHeight))) {
-    const album::AlbumState& a = album::Album();
     const QString own = targetNode_ ? targetNode_.attr("FILE") : QString();
-    keepCopy_ = album::IsPlainFileName(own) &&
-                QFileInfo(fileName_) == QFileInfo(a.AlbumsDir + a.AlbumName + "/" + own);
+    keepCopy_ = album::IsPlainFileName(own) && QFileInfo(fileName_) == QFileInfo(album::AlbumFolder() + own);
   }
   // The control and document steps that follow the fitted copy.
   auto finish = [this, i, in, r, Batch] {
@@ -449,8 +446,7 @@ QString frmPictureProcessor::LowResMessage(int NW, int NH) const {
 
 void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
   vb::Trap t("frmPictureProcessor:PastePicture");
-  album::AlbumState& a = album::Album();
-  const QString folder = a.AlbumsDir + a.AlbumName + "/";
+  const QString folder = album::AlbumFolder();
   const int i = BoxIndex;
   vb::XmlNode e;
   t(8, [&] {

@@ -55,9 +55,8 @@ bool GrowToMinimum(vb::PictureBox& f, double w, double h) {
 QSize PicturePixels(int i) {
   EditState& s = Edit();
   if (i != s.InfoPicIndex) {
-    const album::AlbumState& a = album::Album();
     const QString file = album::Plan().PicFiles[size_t(i)].section('|', 0, 0);
-    const imaging::ImageHeaderInfo px = imaging::ReadImageHeader(a.AlbumsDir + a.AlbumName + "/" + file);
+    const imaging::ImageHeaderInfo px = imaging::ReadImageHeader(album::AlbumFolder() + file);
     s.InfoWidth = px.Width;
     s.InfoHeight = px.Height;
     s.InfoPicIndex = int16_t(i);

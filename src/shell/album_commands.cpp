@@ -52,8 +52,6 @@ void ShowPictureFolder(const QString& folder) {
 
 bool ShowOpenedAlbum() {
   vb::Trap t("frmBrenvix:LoadAlbum");
-  if (mainform::FormLoaded())
-    mainform::Form().mnu("mnuChangePages")->setEnabled(album::Product().mnuChangePagesEnabled);
   bool built = true;
   t(11, [&] { built = overview::CreatePageThumbs(); });
   // A build that could not be completed has closed the album and said why.
@@ -127,11 +125,7 @@ static void ShowPagesAddedInOverview(const album::PagesOutcome& added) {
   t(8, [&] {
     for (int p = added.first; p <= added.last; ++p) overview::ShowPageSlot(p);
   });
-  t(9, [&] {
-    album::Product().PageCount = overview::PageSlotCount();
-    overview::SelectPageSlot(1);
-  });
-  t(10, [&] { album::Plan().ReDimPicFiles(album::Product().PageCount * album::PicSlots()); });
+  t(9, [&] { overview::SelectPageSlot(1); });
   mainform::SetPageTabCaption(QString());
 }
 
@@ -139,8 +133,6 @@ static void ShowPagesAddedInOverview(const album::PagesOutcome& added) {
 static void ShowPagesRemovedInOverview(const album::PagesOutcome& removed) {
   vb::Trap t("frmBrenvix:DeletePages");
   t(4, [&] { overview::UnloadPageControls(removed.first, removed.last); });
-  t(7, [&] { album::Product().PageCount = overview::PageSlotCount(); });
-  t(8, [&] { album::Plan().ReDimPicFiles(album::Product().PageCount * album::PicSlots()); });
   t(9, [&] { ArrangeShownPages(); });
   mainform::SetPageTabCaption(QString());
   const int count = album::Product().PageCount;

@@ -86,6 +86,10 @@ class frmBrenvix : public mainform::MainForm {
 
   // Asks to save a changed album; false when the user cancelled or the save failed.
   bool SavePromptThenGoOn(const QString& proc);
+  // The one close of the open album in the window, after the save prompt (File > Close
+  // and the program's end): its pages and styles unloaded, the album's state closed,
+  // the overview's tab shown empty, the album's commands off.
+  void CloseOpenAlbum();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

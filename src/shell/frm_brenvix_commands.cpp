@@ -92,8 +92,7 @@ void frmBrenvix::mnuChangePages_Click() {
   vb::Trap t("frmBrenvix:mnuChangePages_Click");
   if (album::RefuseWhileEditorOpen()) return;
   t(1, [&] {
-    const QString pt = album::Album().PageType;
-    if (!pt.contains("A4") && !pt.contains("A5") && album::Product().AlbumFormat != "LUX") return;
+    if (!album::IsAlbumCode(album::Album().PageType, album::Product().AlbumFormat)) return;
     const wizard::PagesChange change = wizard::ShowPages();
     if (change.added.any()) ShowPagesAdded(change.added);
     if (change.removed.any()) ShowPagesRemoved(change.removed);

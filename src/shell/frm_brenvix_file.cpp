@@ -8,7 +8,6 @@
 #include "album/album_file.h"
 #include "album/album_pages.h"
 #include "album/album_state.h"
-#include "album/page_plan.h"
 #include "album/product_table.h"
 #include "order/frm_order.h"
 #include "pageview/page_view.h"
@@ -79,18 +78,21 @@ void frmBrenvix::mnuSaveAs_Click() {
     bool created = false;
     t(4, [&] { created = album::CreateAlbumFolder(answer); });
     if (!created) continue;
+    // The new album is made in the albums folder, with the pictures of the old one.
     t(5, [&] {
-      for (const QString& name : CopyAlbumPictures(a.AlbumsDir + a.AlbumName, a.AlbumsDir + answer))
-        vb::prompts().MsgBox("Error copying file '" + a.AlbumsDir + a.AlbumName + "/" + name + "'.",
-                             vb::vbCritical, AppName());
+      const QString from = album::AlbumFolder();
+      for (const QString& name : CopyAlbumPictures(from, a.AlbumsDir + answer))
+        vb::prompts().MsgBox("Error copying file '" + from + name + "'.", vb::vbCritical, AppName());
     });
-    const QString oldName = a.AlbumName;
+    const QString oldName = a.AlbumName, oldHome = a.AlbumHome;
     a.AlbumName = answer;
+    a.AlbumHome = a.AlbumsDir;
     bool saved = false;
     t(7, [&] { saved = SaveOpenAlbum(); });
     if (!saved) {
       // Not saved under the new name: the album stays what it was, still changed.
       a.AlbumName = oldName;
+      a.AlbumHome = oldHome;
       return;
     }
     t(8, [&] { album::UpdateCaption(album::AlbumPath()); });
@@ -102,26 +104,22 @@ void frmBrenvix::mnuClose_Click() {
   vb::Trap t("frmBrenvix:mnuClose_Click");
   bool goOn = false;
   t(1, [&] { goOn = SavePromptThenGoOn(t.Proc()); });
-  if (!goOn) return;
+  if (goOn) CloseOpenAlbum();
+}
+
+void frmBrenvix::CloseOpenAlbum() {
+  vb::Trap t("frmBrenvix:mnuClose_Click");
   vb::BusyScope busy;
   t(3, [&] { UnloadPages(); });
-  // The picture table and the page slots go with the page controls: no thumbnail stays
-  // marked as used, and the empty sheet of the overview is not shown.
-  t(13, [&] {
-    album::Plan().ReDimPicFiles(0);
-    album::Plan().PageSlots = 1;
-    picSlidePage->hide();
-    if (Browser().IkThumb1) Browser().IkThumb1->Redraw();
-  });
   t(4, [&] {
     if (styles::MainStripExists()) styles::UnloadStyles(styles::MainStrip());
   });
-  t(5, [&] { album::SetCaption(AppName()); });
-  t(6, [&] {
-    album::SetCurPage(0);
-    album::Album().AlbumName.clear();
-    if (!Shell().PendingAlbumsDir.isEmpty()) album::Album().AlbumsDir = Shell().PendingAlbumsDir;
-    Shell().PendingAlbumsDir.clear();
+  // The album's own state: its document, name, pages, picture table and caption.
+  t(5, [&] { album::CloseAlbum(); });
+  // No thumbnail stays marked as used, and the empty sheet of the overview is not shown.
+  t(13, [&] {
+    picSlidePage->hide();
+    if (Browser().IkThumb1) Browser().IkThumb1->Redraw();
   });
   t(7, [&] { pageview::SetTab1(0); });
   t(8, [&] {
@@ -135,7 +133,7 @@ void frmBrenvix::mnuClose_Click() {
       b->setVisible(true);
     }
   });
-  t(10, [&] { SetAlbumCommandsEnabled(false); });
+  t(10, [&] { ShowCommandStates(); });
 }
 
 void frmBrenvix::mnuExit_Click() {

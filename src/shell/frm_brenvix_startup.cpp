@@ -147,20 +147,19 @@ const std::vector<std::pair<const char*, const char*>>& CaptionedItems() {
 struct ToolSpec {
   const char* key;  // text keys "<key>.Caption" / "<key>.ToolTipText"; "" for a separator
   const char* image;
-  bool enabled;
 };
-const ToolSpec kTools[12] = {{"", "", true},
-                             {"toolQuickstart", "toolQuickstart.png", true},
-                             {"toolNew", "toolNew.png", true},
-                             {"toolOpen", "toolOpen.png", true},
-                             {"toolSave", "toolSave.png", false},
-                             {"", "", true},
-                             {"toolBatch1", "toolBatch1.png", false},
-                             {"toolBatch2", "toolBatch2.png", false},
-                             {"toolSettings", "toolSettings.png", true},
-                             {"", "", true},
-                             {"toolOrder", "toolOrder.png", false},
-                             {"toolOrderCD", "toolOrderCD.png", false}};
+const ToolSpec kTools[12] = {{"", ""},
+                             {"toolQuickstart", "toolQuickstart.png"},
+                             {"toolNew", "toolNew.png"},
+                             {"toolOpen", "toolOpen.png"},
+                             {"toolSave", "toolSave.png"},
+                             {"", ""},
+                             {"toolBatch1", "toolBatch1.png"},
+                             {"toolBatch2", "toolBatch2.png"},
+                             {"toolSettings", "toolSettings.png"},
+                             {"", ""},
+                             {"toolOrder", "toolOrder.png"},
+                             {"toolOrderCD", "toolOrderCD.png"}};
 
 }  // namespace
 
@@ -254,8 +253,8 @@ void frmBrenvix::Form_Load() {
       b->setText(MainText(QString(tool.key) + ".Caption"));
       b->setToolTip(MainText(QString(tool.key) + ".ToolTipText"));
       b->setIcon(QIcon(vb::ProgramFile(QString("Buttons/") + tool.image)));
-      b->setEnabled(tool.enabled);
     }
+    ShowCommandStates();
   });
   t(16, [&] {
     TabStrip1Tabs->setTabText(0, Texts().frmBrenvix_TabStrip1_Tab1);

@@ -220,17 +220,13 @@ void frmSettings::cmdCancel_Click() {
 
 void frmSettings::cmdOK_Click() {
   vb::Trap t("frmSettings:cmdOK_Click");
-  ShellState& s = Shell();
   RunSettings& r = Run();
   const SettingsContext ctx = Settings();
   const QString app = AppName();
   t(1, [&] {
+    // The new albums folder holds at once; an open album stays in the folder it lives in.
     const QString folder = WithTrailingSlash(txtMyAlbums->text());
-    // An open album keeps the folder it lives in; the new folder counts from its close.
-    if (album::Album().AlbumName.isEmpty())
-      album::Album().AlbumsDir = folder;
-    else
-      s.PendingAlbumsDir = folder;
+    album::Album().AlbumsDir = folder;
     Store(ctx, "", folder);
   });
   t(2, [&] {

@@ -20,9 +20,6 @@ struct ShellState {
   bool StartingUp = false;     // True while the main window waits for the splash's start-up service
   bool QuitRequested = false;  // set by a required update: the program ends
   QString FTPServer;           // upload host
-  // An albums folder chosen in the settings while an album was open: it becomes
-  // AlbumsDir when that album is closed.
-  QString PendingAlbumsDir;
   // Scope of the background and border dialogs, set just before they open.
   bool BGForAll = false;
   bool BorderForAll = false;

@@ -19,7 +19,6 @@ bool TakeAlbumName(const QString& name) {
   const bool existed = vb::FolderExists(folder);
   if (!album::CreateAlbumFolder(name)) return false;
   if (!existed && !s.FoldersMade.contains(folder)) s.FoldersMade << folder;
-  s.choices.FolderMadeByRun = s.FoldersMade.contains(folder);
   s.choices.NewAlbumName = name;
   return true;
 }

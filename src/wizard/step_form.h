@@ -20,7 +20,8 @@ struct WizardState {
   StepExit move = StepExit::Cancel;  // how the window shown last was left
   // What the main window does for the wizard while it runs.
   MainWindowCalls Calls;
-  // Album folders the name steps made (a folder that existed before is the user's).
+  // Album folders this run's name steps made (a folder that existed before is the
+  // user's); those no album took go when the run ends.
   QStringList FoldersMade;
 };
 WizardState& State();

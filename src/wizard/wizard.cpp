@@ -83,7 +83,6 @@ void CreateProduct() {
   vb::Trap t("modWizard:CreateProduct");
   const WizardChoices& c = State().choices;
   album::AlbumState& st = album::Album();
-  const QString dir = st.AlbumsDir;
   st.NewAlbumName = c.NewAlbumName;
   st.PageType = c.PageType;
   st.CoverType = CoverForProduct(c.PageType, c.Cover);
@@ -94,15 +93,20 @@ void CreateProduct() {
   t(2, [&] {
     if (State().Calls.createAlbum) State().Calls.createAlbum(c.NewAlbumName);
   });
-  // A creation that failed before its file existed and did not open the album leaves
-  // no folder behind that this run made; a folder the user had stays.
-  t(3, [&] {
-    const bool opened = album::Album().AlbumName == c.NewAlbumName;
-    if (opened || vb::FileExists(album::AlbumPath(dir, c.NewAlbumName)) || !c.FolderMadeByRun) return;
-    QDir folder(dir + c.NewAlbumName);
-    if (folder.exists() && folder.isEmpty() && QDir(dir).rmdir(c.NewAlbumName))
-      State().FoldersMade.removeAll(dir + c.NewAlbumName);
-  });
+}
+
+// A new album that was not made leaves nothing behind: the folders this run's name
+// step made and no open album took (the run was cancelled, went back to another name,
+// or the creation failed before its file was written) go again. A folder the user had,
+// or one that holds anything, stays.
+void RemoveUnusedFolders() {
+  WizardState& s = State();
+  const QString open = album::AlbumOpen() ? QDir::cleanPath(album::AlbumFolder()) : QString();
+  for (const QString& folder : std::as_const(s.FoldersMade)) {
+    const QDir dir(folder);
+    if (QDir::cleanPath(folder) != open && dir.exists() && dir.isEmpty()) QDir().rmdir(folder);
+  }
+  s.FoldersMade.clear();
 }
 
 // The steps that name and shape a new product start empty once a product was made:
@@ -128,6 +132,7 @@ void Run(Step first, MainWindowCalls calls) {
   Running() = true;
   struct Done {
     ~Done() {
+      vb::Trap::Quiet([] { RemoveUnusedFolders(); });
       Running() = false;
       State().Calls = {};
     }

@@ -34,7 +34,6 @@ enum ProductType : int { kAlbum = 0, kCalendar = 1, kCard = 2, kPoster = 3 };
 // album's state is not touched before that.
 struct WizardChoices {
   QString NewAlbumName;
-  bool FolderMadeByRun = false;  // the album folder was made by a name step, not the user
   int Type = kAlbum;
   QString NewFormat;  // frmNew2A
   QString Cover;      // frmNew2A

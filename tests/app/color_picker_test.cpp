@@ -96,8 +96,6 @@ class PickerTest : public ::testing::Test {
     caller.resize(300, 200);
     caller.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&caller));
-    oColorPicker().PersonalPalette({});
-    oColorPicker().CancelError(false);
     oColorPicker().InitialColor(0x00AA00);
     // The pop-up opens at the pointer: where a user's pointer would be on the caller,
     // not where an earlier test left it.

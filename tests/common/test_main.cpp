@@ -15,6 +15,7 @@
 #include "common/test_env.h"
 #include "platform/forms/application.h"
 #include "platform/program_folder.h"
+#include "wiring.h"
 
 namespace testenv {
 QString& RootRef();
@@ -23,8 +24,9 @@ QString& RootRef();
 namespace {
 // Every test starts without user data and settings: what one test's program wrote to the
 // user's data folder (its style library, added backgrounds) or to the settings store is
-// not read by the next. A window a test left open modal is closed after it, so that the
-// next test's dialogs are not shown over it.
+// not read by the next. Every test ends as the program ends: a window it left open modal
+// is closed, then every window and control goes and the state is reset, so that
+// nothing of one test reaches the next, in whatever order they run.
 class FreshUserData : public ::testing::EmptyTestEventListener {
  public:
   FreshUserData(QString data, QString config) : data_(std::move(data)), config_(std::move(config)) {}
@@ -45,6 +47,7 @@ class FreshUserData : public ::testing::EmptyTestEventListener {
       w->setWindowModality(Qt::NonModal);
       w->hide();
     }
+    EndProgram();
   }
 
  private:

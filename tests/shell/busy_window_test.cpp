@@ -28,7 +28,7 @@ class BusyWindowTest : public ::testing::Test {
     // Each spell of the busy state the main window shows.
     vb::SetBusyDisplay([this, &w](bool on) {
       spells << (on ? "busy" : "idle");
-      w.ShowBusy(on);
+      w.ShowCommandStates();
     });
   }
   void TearDown() override { CloseShownMainWindow(); }

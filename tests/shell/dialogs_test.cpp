@@ -201,16 +201,18 @@ TEST_F(SettingsDialogTest, BrowseAndCancel) {
   EXPECT_EQ(album::Album().AlbumsDir, chosen + "/");
 }
 
-TEST_F(SettingsDialogTest, AnAlbumOpenedElsewhereDoesNotBecomeTheAlbumsFolder) {
+TEST_F(SettingsDialogTest, TheAlbumsFolderHoldsAtOnceWhileAnAlbumOpenedElsewhereStaysThere) {
   album::Album().AlbumName = "Trip";
-  album::Album().AlbumsDir = "/media/stick/";
+  album::Album().AlbumHome = album::Album().AlbumsDir = "/media/stick/";
   Run([](frmSettings&) {});
   EXPECT_EQ(shownFolder, AlbumsFolder());
   EXPECT_EQ(Stored("My Albums"), AlbumsFolder());
-  EXPECT_EQ(album::Album().AlbumsDir, "/media/stick/");  // the open album stays where it is
-  // Closing the album makes the stored folder current again.
+  EXPECT_EQ(album::Album().AlbumsDir, AlbumsFolder());
+  // The open album stays where it is.
+  EXPECT_EQ(album::AlbumPath(), "/media/stick/Trip/Trip.aml");
   MainWindow().mnuClose_Click();
   EXPECT_EQ(album::Album().AlbumsDir, AlbumsFolder());
+  EXPECT_EQ(album::AlbumFolder(), "");
 }
 
 TEST_F(SettingsDialogTest, AValueOutsideTheListIsKept) {

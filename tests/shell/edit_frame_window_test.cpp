@@ -64,11 +64,6 @@ class EditFrameWindow : public ::testing::Test {
     prompts_->ClearShown();
     Reported().clear();
   }
-  void TearDown() override {
-    if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
-    pageview::ResetPageView();
-    shell::DestroyMainWindow();
-  }
   shell::frmBrenvix& W() { return shell::MainWindow(); }
   // A point of a widget in the window's coordinates.
   QPoint At(QWidget* wdg, QPoint p) { return wdg->mapTo(&W(), p); }

@@ -198,7 +198,7 @@ TEST_F(ShellTest, SavePromptMatrixForNewOpenCloseAndExit) {
       frmBrenvix& w = Start();
       p->ClearShown();
       OpenChangedAlbum();
-      w.SetAlbumCommandsEnabled(true);
+      w.ShowCommandStates();
       if (!a.saveOk) MakeSaveFail();
       p->AnswerMsgBox(a.answer);
       ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {cmd.item})) << cmd.name;
@@ -237,7 +237,7 @@ TEST_F(ShellTest, CloseDisablesTheAlbumCommands) {
   frmBrenvix& w = Start();
   album::Album().AlbumName = "Holiday";
   album::Album().CurPage = 3;
-  w.SetAlbumCommandsEnabled(true);
+  w.ShowCommandStates();
   w.SelectTab(2);
   ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuClose"}));
   for (const char* n : {"mnuFirst", "mnuPrevious", "mnuNext", "mnuLast", "mnuChangePages",
@@ -263,7 +263,7 @@ TEST_F(ShellTest, SaveAsRefusesForbiddenNamesAndCopiesOnlyJpgFiles) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   OpenChangedAlbum("Old");
-  w.SetAlbumCommandsEnabled(true);
+  w.ShowCommandStates();
   const QString dir = album::Album().AlbumsDir;
   for (const char* n : {"_1.jpg", "PHOTO.JPG", "b.jpeg", "notes.txt", "Old.aml"})
     testenv::WriteFile(dir + "Old/" + n, "x");
@@ -298,7 +298,7 @@ TEST_F(ShellTest, SaveAsThatCannotSaveKeepsTheOldName) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   OpenChangedAlbum("Old");
-  w.SetAlbumCommandsEnabled(true);
+  w.ShowCommandStates();
   MakeSaveFail();
   p->AnswerText("Other");
   ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
@@ -333,7 +333,7 @@ TEST_F(ShellTest, OrdersSaveFirstAndStopOnFailureOrRefusal) {
       p->AnswerMsgBox(vb::vbNo);
     }
     if (!c.saveOk) MakeSaveFail();
-    w.SetAlbumCommandsEnabled(true);
+    w.ShowCommandStates();
     ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuOrder", "mnuOrderCD"})) << c.pageType;
     EXPECT_EQ(Modals(*p).contains("frmOrderCD"), c.dialog) << c.pageType << " " << c.order;
     const auto boxes = p->Shown("MsgBox");
@@ -379,9 +379,9 @@ TEST_F(ShellTest, ToolbarDispatchesByIndex) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   p->ClearShown();
-  w.SetAlbumCommandsEnabled(true);
   OpenChangedAlbum();
   album::Album().AlbumSaved = true;
+  w.ShowCommandStates();
   for (int i = 1; i <= 11; ++i)
     if (i != 1 && i != 8) ClickToolButton(w, i);
   EXPECT_EQ(Modals(*p), (QStringList{"frmNew1", "frmOrderInternet", "frmOrderCD"}));
@@ -390,7 +390,8 @@ TEST_F(ShellTest, ToolbarDispatchesByIndex) {
   // Disabled buttons run nothing.
   p->ClearShown();
   QFile::remove(AlbumFile());
-  w.SetAlbumCommandsEnabled(false);
+  album::Album().AlbumName.clear();
+  w.ShowCommandStates();
   ClickToolButton(w, 4);
   ClickToolButton(w, 10);
   EXPECT_FALSE(Saved());
@@ -480,9 +481,9 @@ TEST_F(ShellTest, PagesCommandOnlyForAlbumsThatCanGrow) {
   for (const auto& c : cases) {
     p->ClearShown();
     album::Album().PageType = c.pageType;
+    album::Album().AlbumName = "Holiday";
     album::SetAlbumSpecs();
-    w.SetAlbumCommandsEnabled(true);
-    w.EnableOverviewCommands(true);
+    w.ShowCommandStates();
     testmenu::Choose(w, "mnuPage", {"mnuChangePages"});
     EXPECT_EQ(Modals(*p), c.opens ? QStringList{"frmPages"} : QStringList()) << c.pageType;
   }

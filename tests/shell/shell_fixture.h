@@ -80,7 +80,7 @@ class ShellTest : public ::testing::Test {
   void OpenChangedAlbum(const QString& name = "Holiday") {
     album::AlbumState& a = album::Album();
     a.AlbumName = name;
-    a.AlbumsDir = testenv::Home() + "/Documents/My Albums/";
+    a.AlbumHome = a.AlbumsDir = testenv::Home() + "/Documents/My Albums/";
     a.AlbumSaved = false;
     if (!a.oDOM.root()) a.oDOM.createRoot("ALBUM");
     QDir().mkpath(a.AlbumsDir + name);

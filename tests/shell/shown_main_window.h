@@ -48,11 +48,10 @@ inline void UseEnglishTexts() {
   UseTexts("en");
 }
 
-// The picture editor, the page view and the main window go away.
+// The picture editor and the main window with its page view go away.
 inline void CloseShownMainWindow() {
   if (picture::PictureProcessorLoaded()) picture::UnloadPictureProcessor();
   if (shell::MainWindowLoaded()) shell::MainWindow().SelectTab(1);
-  pageview::ResetPageView();
   shell::DestroyMainWindow();
 }
 

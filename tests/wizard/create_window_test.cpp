@@ -2,8 +2,11 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include "common/menu_bar.h"
+#include "shell/frm_settings.h"
 #include "wizard/frm_new_steps.h"
 #include "wizard/frm_sample.h"
+#include "wizard/frm_wizard.h"
 #include "wizard_fixture.h"
 
 using namespace wizard;
@@ -227,4 +230,101 @@ TEST_F(CreateTest, SecondUseAfterAProductWasMadeStartsWithAnEmptyName) {
   EXPECT_EQ(album::Album().PageType, "CRD1");
   EXPECT_TRUE(QFileInfo::exists(AlbumsDir() + "Birthday card/Birthday card.aml"));
   EXPECT_TRUE(p->QueueEmpty());
+}
+
+// A new product that is not made leaves no folder in the albums folder: cancelled at
+// any step, or its window closed. A folder the user had stays; a name given up on the
+// way back for another leaves nothing either.
+TEST_F(CreateTest, AProductNotMadeLeavesNoFolderBehind) {
+  struct Case {
+    const char* road;
+    std::function<void()> answer;  // queues the windows' answers
+    QStringList folders;           // in the albums folder afterwards
+  } cases[] = {
+      {"album, Cancel at the third step",
+       [this] {
+         Name("Cal", kAlbum);
+         Then<frmNew2A>([](frmNew2A& f) { Click(f.cmdNext); });
+         Then<frmNew3A>([](frmNew3A& f) { Click(f.cmdCancel); });
+       },
+       {}},
+      {"calendar, Cancel at the third step",
+       [this] {
+         Name("Cal", kCalendar);
+         Then<frmNew2KAL>([](frmNew2KAL& f) { Click(f.cmdNext); });
+         Then<frmNew3KAL>([](frmNew3KAL& f) { Click(f.cmdCancel); });
+       },
+       {}},
+      {"card, its second window closed",
+       [this] {
+         Name("Card", kCard);
+         Then<frmNew2K>([](frmNew2K& f) { f.close(); });
+       },
+       {}},
+      {"a folder the user had",
+       [this] {
+         ASSERT_TRUE(QDir().mkpath(AlbumsDir() + "Mine"));
+         Name("Mine", kAlbum);
+         Then<frmNew2A>([](frmNew2A& f) { Click(f.cmdCancel); });
+       },
+       {"Mine"}},
+      {"back to the first step for another name",
+       [this] {
+         Name("First", kAlbum);
+         Then<frmNew2A>([](frmNew2A& f) { Click(f.cmdBack); });
+         Then<frmNew1>([](frmNew1& f) {
+           f.txtName->Text("Second");
+           Click(f.cmdNext);
+         });
+         Then<frmNew2A>([](frmNew2A& f) { Click(f.cmdNext); });
+         Then<frmNew3A>([](frmNew3A& f) { Click(f.cmdNext); });
+         LeaveStyleDialog();
+       },
+       {"Second"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.road);
+    QDir(AlbumsDir()).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(AlbumsDir()));
+    c.answer();
+    ASSERT_TRUE(testmenu::Choose(Main(), "mnuFile", {"mnuNew"}));
+    EXPECT_EQ(QDir(AlbumsDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), c.folders);
+  }
+  EXPECT_TRUE(QFileInfo::exists(AlbumsDir() + "Second/Second.aml"));
+}
+
+// The albums folder chosen in the settings while an album is open holds at once: the
+// next product is made there and the album manager lists what is there. The open album
+// stays where it lives.
+TEST_F(CreateTest, TheAlbumsFolderChosenWithAnAlbumOpenHoldsForTheNextProduct) {
+  Name("Old", kCard);
+  Then<frmNew2K>([](frmNew2K& f) { Click(f.cmdNext); });
+  LeaveStyleDialog();
+  ASSERT_TRUE(testmenu::Choose(Main(), "mnuFile", {"mnuNew"}));
+  ASSERT_EQ(album::AlbumPath(), AlbumsDir() + "Old/Old.aml");
+
+  const QString chosen = testenv::NewDir("other albums");
+  Then<shell::frmSettings>([](shell::frmSettings& f) {
+    Click(f.cmdBrowse);
+    Click(f.cmdOK);
+  });
+  p->AnswerText(chosen);  // the folder dialog
+  ASSERT_TRUE(testmenu::Choose(Main(), "mnuOptions", {"mnuSettings"}));
+  EXPECT_EQ(album::AlbumPath(), AlbumsDir() + "Old/Old.aml");
+
+  Name("New", kCard);
+  Then<frmNew2K>([](frmNew2K& f) { Click(f.cmdNext); });
+  LeaveStyleDialog();
+  ASSERT_TRUE(testmenu::Choose(Main(), "mnuFile", {"mnuNew"}));
+  EXPECT_EQ(album::AlbumPath(), chosen + "/New/New.aml");
+  EXPECT_TRUE(QFileInfo::exists(chosen + "/New/New.aml"));
+  EXPECT_FALSE(QFileInfo::exists(AlbumsDir() + "New"));
+
+  QStringList listed;
+  Then<frmWizard>([&](frmWizard& f) {
+    for (int i = 1; i <= f.LV1->ListCount(); ++i) listed << f.LV1->ListItems(i).Text();
+    Click(f.cmdCancel);
+  });
+  ASSERT_TRUE(testmenu::Choose(Main(), "mnuOptions", {"mnuWizard"}));
+  EXPECT_EQ(listed, QStringList{"New"});
 }

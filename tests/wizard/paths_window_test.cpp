@@ -214,10 +214,15 @@ TEST_F(PathsTest, TypedNameAndEnterGoToTheNextStep) {
     for (char ch : QByteArray("Typed")) QTest::keyClick(f.windowHandle(), ch);
     QTest::keyClick(f.windowHandle(), Qt::Key_Return);
   });
-  Then<frmNew2A>([](frmNew2A& f) { Click(f.cmdCancel); });
+  bool made = false;  // the typed name's folder, while the next step shows
+  Then<frmNew2A>([&made](frmNew2A& f) {
+    made = QFileInfo(album::Album().AlbumsDir + "Typed").isDir();
+    Click(f.cmdCancel);
+  });
   Main().mnuNew_Click();
   EXPECT_EQ(ModalWindows(), QStringList({"frmNew1", "frmNew2A"}));
-  EXPECT_TRUE(QFileInfo(album::Album().AlbumsDir + "Typed").isDir());
+  EXPECT_TRUE(made);
+  EXPECT_FALSE(QFileInfo::exists(album::Album().AlbumsDir + "Typed"));  // cancelled: nothing stays
 }
 
 TEST_F(PathsTest, ACreationThatFailsBeforeItsFileExistsRemovesOnlyAFolderThisRunMade) {
