@@ -141,7 +141,8 @@ int PageSlotCount() {
   return Model().optPage.Count() - 1;
 }
 
-QString CheckAlbumShape(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat) {
+album::AlbumRefusal CheckAlbumShape(const vb::XmlDoc& doc, const QString& pageType,
+                                    const QString& albumFormat) {
   const album::SlotMaxima m = album::SlotsFor(pageType, albumFormat);
   return CheckAlbumShape(ShapeOfDocument(doc), m.pic, m.txt);
 }
