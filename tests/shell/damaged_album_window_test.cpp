@@ -52,8 +52,9 @@ TEST_F(DamagedAlbumWindow, TheBoxOfADamagedHundredPageAlbumFitsTheScreen) {
   for (int p = 1; p <= 100; ++p) {
     pages += QString("<PAGE NR=\"%1\" BACKGROUND=\"\" PAPERCOLOR=\"16777215\">").arg(p);
     for (int k = 1; k <= 8; ++k)
-      pages += QString("<PICTURE LEFT=\"%1\" TOP=\"250\" WIDTH=\"1800\" HEIGHT=\"1350\" FILE=\"_%2.jpg\" "
-                       "SOURCE=\"/home/ann/Pictures/Holiday 2026/IMG_%2.jpg\" DPI=\"200\"/>")
+      pages += QString(
+                   "<PICTURE LEFT=\"%1\" TOP=\"250\" WIDTH=\"1800\" HEIGHT=\"1350\" FILE=\"_%2.jpg\" "
+                   "SOURCE=\"/home/ann/Pictures/Holiday 2026/IMG_%2.jpg\" DPI=\"200\"/>")
                    .arg(200 * k)
                    .arg(8 * p + k);
     pages += "</PAGE>";
@@ -82,17 +83,20 @@ TEST_F(DamagedAlbumWindow, TheBoxOfADamagedHundredPageAlbumFitsTheScreen) {
                                           pressed = !b.isVisible();
                                         }));
   EXPECT_TRUE(pressed);
-  EXPECT_TRUE(screen.contains(box)) << "box " << box.height() << " px high on a screen of " << screen.height();
+  EXPECT_TRUE(screen.contains(box)) << "box " << box.height() << " px high on a screen of "
+                                    << screen.height();
   const QString ellipsis(QChar(0x2026));
-  EXPECT_EQ(text, "The file could not be read.\n\nLine: 1\nPosition: " + QString::number(pos) + "\nText: " +
-                      ellipsis + line.mid(pos - 1 - 60, 120) + ellipsis +
-                      "\nError code: -1072898012\nReason: An attribute of an element is not written correctly.");
+  EXPECT_EQ(text,
+            "The file could not be read.\n\nLine: 1\nPosition: " + QString::number(pos) +
+                "\nText: " + ellipsis + line.mid(pos - 1 - 60, 120) + ellipsis +
+                "\nError code: -1072898012\nReason: An attribute of an element is not written correctly.");
   EXPECT_EQ(album::Album().AlbumName, "");
 
   // Any text: a thousand lines, and one line of 100,000 characters.
   QStringList many;
   for (int i = 1; i <= 1000; ++i) many << QString("Line %1").arg(i);
-  for (const QString& t : {many.join('\n'), QString(100000, 'x'), "Head\n" + QString("word ").repeated(20000)}) {
+  for (const QString& t :
+       {many.join('\n'), QString(100000, 'x'), "Head\n" + QString("word ").repeated(20000)}) {
     QRect shown;
     QString kept;
     ASSERT_TRUE(testenv::LookAtMessageBox([&] { vb::MsgBox(t, vb::vbCritical); },
@@ -100,8 +104,9 @@ TEST_F(DamagedAlbumWindow, TheBoxOfADamagedHundredPageAlbumFitsTheScreen) {
                                             shown = b.frameGeometry();
                                             kept = b.text();
                                           }));
-    EXPECT_TRUE(screen.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
-                                        << shown.height() << " on " << screen.width() << "x" << screen.height();
+    EXPECT_TRUE(screen.contains(shown))
+        << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height() << " on "
+        << screen.width() << "x" << screen.height();
     EXPECT_TRUE(kept.endsWith(ellipsis));
     QString first = kept.section('\n', 0, 0);  // shown from its start
     if (first.endsWith(ellipsis)) first.chop(1);
@@ -113,9 +118,10 @@ TEST_F(DamagedAlbumWindow, TheBoxOfADamagedHundredPageAlbumFitsTheScreen) {
 TEST_F(DamagedAlbumWindow, DamagedAlbumsAreRefusedInTheProgramsLanguage) {
   const QByteArray renumbered =
       "<ALBUM PAGETYPE=\"10A5\" VERSION=\"2.9a\"><PAGE NR=\"1\"/><PAGE NR=\"twee\"/></ALBUM>";
-  const QByteArray crowded = "<ALBUM PAGETYPE=\"10A5\" VERSION=\"2.9a\"><PAGE NR=\"1\">" +
-                             QByteArray("<TEXT LEFT=\"0\" TOP=\"0\" WIDTH=\"9\" HEIGHT=\"9\">x</TEXT>").repeated(9) +
-                             "</PAGE></ALBUM>";
+  const QByteArray crowded =
+      "<ALBUM PAGETYPE=\"10A5\" VERSION=\"2.9a\"><PAGE NR=\"1\">" +
+      QByteArray("<TEXT LEFT=\"0\" TOP=\"0\" WIDTH=\"9\" HEIGHT=\"9\">x</TEXT>").repeated(9) +
+      "</PAGE></ALBUM>";
   const QByteArray broken = "<ALBUM PAGETYPE=\"10A5\" VERSION=\"2.9a\"><PAGE NR=1/></ALBUM>";
   const QByteArray unknown = "<ALBUM PAGETYPE=\"10A6\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>";
   struct Case {
@@ -136,9 +142,11 @@ TEST_F(DamagedAlbumWindow, DamagedAlbumsAreRefusedInTheProgramsLanguage) {
            "\nFoutcode: -1072898012\nOorzaak: Een attribuut van een element is niet correct geschreven."},
       {"fr", "Album", renumbered, "Le fichier d'album est endommagé : la page 2 porte le numéro « twee »."},
       {"fr", "Album", crowded,
-       "Le fichier d'album est endommagé : la page 1 contient 9 cadres de texte, une page en contient au plus 8."},
+       "Le fichier d'album est endommagé : la page 1 contient 9 cadres de texte, une page en contient au "
+       "plus 8."},
       {"fr", "Other", renumbered,
-       "Le fichier d'album « %1 » ne porte pas le nom de son dossier (nom/nom.aml) et ne peut pas être ouvert."},
+       "Le fichier d'album « %1 » ne porte pas le nom de son dossier (nom/nom.aml) et ne peut pas être "
+       "ouvert."},
       {"fr", "Album", unknown, "Type de produit inconnu « 10A6 » dans « %1 »."},
       {"fr", "Album", broken,
        "Le fichier ne peut pas être lu.\n\nLigne : 1\nPosition : 48\nTexte : " + QString(broken) +

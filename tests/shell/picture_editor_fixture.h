@@ -42,7 +42,8 @@ class PictureEditorWindow : public ::testing::Test {
   // Drags the thumbnail `index` onto box i (its turned view when `turned`) with real
   // mouse events on the window.
   void DragOntoBox(int index, int i, bool turned = false) {
-    DragOnto(index, turned ? static_cast<vb::Control&>(ovtest::M().picPageRot(i)) : ovtest::M().frmPicPage(i));
+    DragOnto(index,
+             turned ? static_cast<vb::Control&>(ovtest::M().picPageRot(i)) : ovtest::M().frmPicPage(i));
   }
   void DragOnto(int index, vb::Control& target) {
     auto& w = shell::MainWindow();
@@ -73,4 +74,3 @@ class PictureEditorWindow : public ::testing::Test {
   QString file_, pics_;
   vb::ScopedScriptedPrompts prompts_;
 };
-

@@ -339,10 +339,11 @@ TEST_F(PictureEditorWindow, ThePanelLiesInsideTheWindowAtEverySize) {
     QCoreApplication::processEvents();
     EXPECT_EQ(ed.windowHandle()->minimumSize(), QSize(352, 545));
     const QRect client = ed.Client()->rect();
-    for (QWidget* c : ed.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (c->isVisible())
-        EXPECT_TRUE(client.contains(c->geometry()))
-            << c->objectName().toStdString() << " at " << asked.width() << "x" << asked.height();
+    for (QWidget* c : ed.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!c->isVisible()) continue;
+      EXPECT_TRUE(client.contains(c->geometry()))
+          << c->objectName().toStdString() << " at " << asked.width() << "x" << asked.height();
+    }
     // The margin below Cancel, the panel's bottom-most control, as above its top row.
     EXPECT_GE(client.bottom() - ed.cmdCancel->geometry().bottom(), 8) << asked.height();
   }
