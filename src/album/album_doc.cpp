@@ -25,6 +25,28 @@ bool LoadWith(vb::XmlDoc& doc, const QString& proc, const std::function<bool()>&
 
 }  // namespace
 
+namespace {
+
+// The parse failure in the program's language; the parser's own words where no kind applies.
+QString ParseReason(const vb::XmlParseError& e) {
+  using K = vb::XmlErrorKind;
+  static const std::pair<K, const char*> kKeys[] = {
+      {K::Unreadable, "oDOM.parseError.Unreadable"}, {K::Memory, "oDOM.parseError.Memory"},
+      {K::Markup, "oDOM.parseError.Markup"},         {K::Attribute, "oDOM.parseError.Attribute"},
+      {K::CharData, "oDOM.parseError.CharData"},     {K::EndTag, "oDOM.parseError.EndTag"},
+      {K::NoRoot, "oDOM.parseError.NoRoot"},         {K::SecondRoot, "oDOM.parseError.SecondRoot"},
+      {K::TooDeep, "oDOM.parseError.TooDeep"},
+  };
+  for (const auto& [kind, key] : kKeys) {
+    if (kind != e.kind) continue;
+    const QString text = IniText(QStringLiteral("frmBrenvix"), QString::fromLatin1(key));
+    return kind == K::TooDeep ? text.arg(vb::kMaxXmlDepth) : text;
+  }
+  return e.reason;
+}
+
+}  // namespace
+
 QString ParseErrorText(const vb::XmlParseError& e) {
   const QString s = QStringLiteral("frmBrenvix");
   QString t = IniText(s, QStringLiteral("oDOM.parseError")) + QStringLiteral("\n\n");
@@ -34,7 +56,7 @@ QString ParseErrorText(const vb::XmlParseError& e) {
   t += IniText(s, QStringLiteral("oDOM.parseError.srcText")) + QLatin1Char(' ') + e.srcText + '\n';
   t += IniText(s, QStringLiteral("oDOM.parseError.errorCode")) + QLatin1Char(' ') +
        QString::number(e.errorCode) + '\n';
-  t += IniText(s, QStringLiteral("oDOM.parseError.reason")) + QLatin1Char(' ') + e.reason;
+  t += IniText(s, QStringLiteral("oDOM.parseError.reason")) + QLatin1Char(' ') + ParseReason(e);
   return t;
 }
 

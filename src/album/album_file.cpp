@@ -65,7 +65,7 @@ bool KnownPageType(const QString& pageType) {
   return kFixed.contains(pageType) || kAlbum.match(pageType).hasMatch();
 }
 
-QString CheckBoxSizes(const vb::XmlDoc& doc, int pageWidthUnits, int pageHeightUnits) {
+AlbumRefusal CheckBoxSizes(const vb::XmlDoc& doc, int pageWidthUnits, int pageHeightUnits) {
   const double reach = double(kMaxBoxReachInPages) * std::max(pageWidthUnits, pageHeightUnits);
   if (reach <= 0) return {};
   static const QString kMeasures[] = {QStringLiteral("LEFT"),   QStringLiteral("TOP"),
@@ -79,15 +79,39 @@ QString CheckBoxSizes(const vb::XmlDoc& doc, int pageWidthUnits, int pageHeightU
         const QString v = e.attr(m);
         // Read as the views read it; the negated test also refuses what is no number.
         if (!v.isEmpty() && !(std::abs(vb::Val(v)) <= reach))
-          return QStringLiteral(
-                     "The album file is damaged: page %1 holds a %2 whose %3 is %4, "
-                     "more than %5 times the size of the page.")
-              .arg(p)
-              .arg(e.name(), m, v)
-              .arg(kMaxBoxReachInPages);
+          return {AlbumFault::BoxTooLarge,
+                  {QString::number(p), e.name(), m, v, QString::number(kMaxBoxReachInPages)}};
       }
   }
   return {};
+}
+
+QString AlbumRefusalText(const AlbumRefusal& refusal) {
+  static const std::pair<AlbumFault, const char*> kKeys[] = {
+      {AlbumFault::NotAnAlbum, "NotAnAlbum"},
+      {AlbumFault::PageNumber, "DamagedPageNumber"},
+      {AlbumFault::TooManyPictures, "DamagedPictures"},
+      {AlbumFault::TooManyTexts, "DamagedTexts"},
+      {AlbumFault::TooManyCalendarPictures, "DamagedCalendarPictures"},
+      {AlbumFault::TooManyCalendarTexts, "DamagedCalendarTexts"},
+      {AlbumFault::TooManyPages, "DamagedPages"},
+      {AlbumFault::BoxTooLarge, "DamagedBoxSize"},
+  };
+  QString text;
+  for (const auto& [fault, key] : kKeys)
+    if (fault == refusal.fault) text = IniText(QStringLiteral("frmBrenvix"), QString::fromLatin1(key));
+  // All values at once: a value that holds "%1" stays as it is.
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
+    if (text[i] == QLatin1Char('%') && n >= 1 && n <= refusal.values.size()) {
+      out += refusal.values[n - 1];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
 }
 
 int CntFigsInDom(vb::XmlDoc& doc) {
@@ -280,8 +304,7 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   // with another extension (X.AML), would be saved over a different file.
   const QFileInfo file(QDir::cleanPath(QFileInfo(sSrc).absoluteFilePath()));
   if (file.fileName() != QFileInfo(file.absolutePath()).fileName() + QStringLiteral(".aml")) {
-    vb::MsgBox(QStringLiteral("The album file '") + sSrc +
-                   QStringLiteral("' is not named like its folder (name/name.aml) and cannot be opened."),
+    vb::MsgBox(IniText(QStringLiteral("frmBrenvix"), QStringLiteral("NotNamedLikeFolder")).arg(sSrc),
                vb::vbCritical, AppNameText());
     return refuse();
   }
@@ -298,23 +321,21 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   const vb::XmlNode root = fresh.root();
   const QString pageType = root.attr(QStringLiteral("PAGETYPE"));
   if (!KnownPageType(pageType)) {
-    vb::MsgBox(QStringLiteral("Unknown product type '") + pageType + QStringLiteral("' in '") + path +
-                   QStringLiteral("'."),
+    vb::MsgBox(IniText(QStringLiteral("frmBrenvix"), QStringLiteral("UnknownProduct")).arg(pageType, path),
                vb::vbCritical, AppNameText());
     return refuse();
   }
   // The page model must be able to hold the file before it replaces the open album,
   // and its boxes must stay within reach of the product's page.
-  QString shapeRefusal;
+  AlbumRefusal shapeRefusal;
   trap(5, [&] {
     ProductSpecs next = Product();
     DecodeProduct(pageType, root.attr(QStringLiteral("COVER")), next);
     if (checkShape) shapeRefusal = checkShape(fresh, pageType, next.AlbumFormat);
-    if (shapeRefusal.isEmpty())
-      shapeRefusal = CheckBoxSizes(fresh, next.PageWidthUnits, next.PageHeightUnits);
+    if (!shapeRefusal) shapeRefusal = CheckBoxSizes(fresh, next.PageWidthUnits, next.PageHeightUnits);
   });
-  if (!shapeRefusal.isEmpty()) {
-    vb::MsgBox(shapeRefusal, vb::vbCritical, AppNameText());
+  if (shapeRefusal) {
+    vb::MsgBox(AlbumRefusalText(shapeRefusal), vb::vbCritical, AppNameText());
     return refuse();
   }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "album/album_rules.h"
 #include "album/page_plan.h"
 #include "platform/xml_doc.h"
 
@@ -50,10 +51,13 @@ struct [[nodiscard]] LoadOutcome {
   bool loaded() const { return result == LoadResult::Loaded; }
 };
 
-// "" when the views can hold `doc` as a product of this code and format, else the
-// message that refuses the file.
+// No fault when the views can hold `doc` as a product of this code and format, else why
+// the file is refused.
 using ShapeCheck =
-    std::function<QString(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat)>;
+    std::function<AlbumRefusal(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat)>;
+
+// The message that refuses a damaged album file, in the program's language.
+QString AlbumRefusalText(const AlbumRefusal& refusal);
 
 // Loads an album file into the document. The file is parsed into a fresh document;
 // the open album (document, name, folder, flags, product, caption, PageCount) is
@@ -87,9 +91,9 @@ bool CheckOldVersion();
 // HEIGHT, WIDTH2, HEIGHT2) beyond this many times the page's larger side comes
 // from a damaged file (the views would make surfaces of that size).
 constexpr int kMaxBoxReachInPages = 4;
-// "" when every box of the document's pages stays within that reach of a page of
-// pageWidthUnits x pageHeightUnits, else the message that refuses the file.
-QString CheckBoxSizes(const vb::XmlDoc& doc, int pageWidthUnits, int pageHeightUnits);
+// No fault when every box of the document's pages stays within that reach of a page of
+// pageWidthUnits x pageHeightUnits, else the first box beyond it.
+AlbumRefusal CheckBoxSizes(const vb::XmlDoc& doc, int pageWidthUnits, int pageHeightUnits);
 
 // True when the page-type code is one of the products the program knows.
 bool KnownPageType(const QString& pageType);

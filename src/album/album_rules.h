@@ -3,6 +3,7 @@
 // version rule, page backgrounds of a new album, turned-box offsets.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,26 @@ enum class NameCheck {
 NameCheck CheckAlbumName(const QString& name);
 // The character a CheckSign box names (' % ( )), or "" for other outcomes.
 QString CheckSignChar(NameCheck c);
+
+// Why an album file that was read is refused: the page model or the page cannot hold it.
+enum class AlbumFault {
+  None,
+  NotAnAlbum,               // the root element's name
+  PageNumber,               // the page, its NR as written
+  TooManyPictures,          // the page, the boxes it holds, the most a page holds
+  TooManyTexts,             // the same for text boxes
+  TooManyCalendarPictures,  // the same for a calendar's fixed pictures
+  TooManyCalendarTexts,     // the same for a calendar's fixed texts
+  TooManyPages,             // the pages
+  BoxTooLarge,              // the page, the element, its measure, the value, the reach in pages
+};
+// The fault with the values its message names, in that order.
+struct AlbumRefusal {
+  AlbumFault fault = AlbumFault::None;
+  QStringList values;
+  explicit operator bool() const { return fault != AlbumFault::None; }
+  bool operator==(const AlbumRefusal&) const = default;
+};
 
 // A file name read from an album file (FILE, BACKGROUND) that may be used as a name
 // in a folder: not empty, no separator, not "." or "..", no control characters.

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "album/album_rules.h"
+
 namespace overview {
 
 struct PageCounts {
@@ -19,8 +21,8 @@ struct AlbumShape {
   std::vector<PageCounts> pages;  // the root's PAGE children in document order
 };
 
-// "" when the document fits the page model, else the message that refuses it.
+// No fault when the document fits the page model, else why it is refused.
 // picSlots, txtSlots: the product's per-page maxima.
-QString CheckAlbumShape(const AlbumShape& shape, int picSlots, int txtSlots);
+album::AlbumRefusal CheckAlbumShape(const AlbumShape& shape, int picSlots, int txtSlots);
 
 }  // namespace overview

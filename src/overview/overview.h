@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QString>
 
+#include "album/album_rules.h"
 #include "platform/xml_doc.h"
 
 namespace overview {
@@ -51,9 +52,10 @@ void ShowPageSlot(int page);
 void UnloadPageControls(int firstPage, int lastPage);
 // Places page p's slot and frame on the slot sheet (pixels).
 void MoveSlot(int page, QPoint slot, QPoint picture);
-// "" when the page model can hold `doc` as a product of this code and format, else the
-// message that refuses it.
-QString CheckAlbumShape(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat);
+// No fault when the page model can hold `doc` as a product of this code and format, else
+// why it is refused.
+album::AlbumRefusal CheckAlbumShape(const vb::XmlDoc& doc, const QString& pageType,
+                                    const QString& albumFormat);
 // Applying a style: the page's element controls go, the new boxes get controls at their slots.
 void UnloadPageElements(int page);
 void BuildStylePictureBox(int slot, const vb::XmlNode& picture, int page);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
@@ -417,9 +418,9 @@ bool CreatePageThumbs() {
   bs.scale = album::Plan().ThumbScale;
 
   // The page model relies on NR = position and on the per-page maxima.
-  const QString refusal = CheckAlbumShape(ShapeOfDocument(bs.st.oDOM), bs.picSlots, bs.txtSlots);
-  if (!refusal.isEmpty()) {
-    vb::MsgBox(refusal, vb::vbCritical, Texts().AppName);
+  const album::AlbumRefusal refusal = CheckAlbumShape(ShapeOfDocument(bs.st.oDOM), bs.picSlots, bs.txtSlots);
+  if (refusal) {
+    vb::MsgBox(album::AlbumRefusalText(refusal), vb::vbCritical, Texts().AppName);
     CloseAlbum(bs.m);
     return false;
   }

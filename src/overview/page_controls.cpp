@@ -134,7 +134,8 @@ void MoveSlot(int page, QPoint slot, QPoint picture) {
   if (m.frmPage.IsLoaded(page)) m.frmPage[page].Move(picture.x(), picture.y());
 }
 
-QString CheckAlbumShape(const vb::XmlDoc& doc, const QString& pageType, const QString& albumFormat) {
+album::AlbumRefusal CheckAlbumShape(const vb::XmlDoc& doc, const QString& pageType,
+                                    const QString& albumFormat) {
   const album::SlotMaxima m = album::SlotsFor(pageType, albumFormat);
   return CheckAlbumShape(ShapeOfDocument(doc), m.pic, m.txt);
 }

@@ -272,7 +272,7 @@ void frmPictureProcessor::Fit(int Batch) {
     return;
   }
   if (r.resize && !keepCopy_) {
-    ++running_;
+    Running running(*this);
     t(3, [&] {
       QImage img;
       imaging::OpControl ctl;
@@ -289,7 +289,6 @@ void frmPictureProcessor::Fit(int Batch) {
         pristine_ = false;
       }
     });
-    --running_;
   }
   finish();
 }
@@ -368,28 +367,29 @@ void frmPictureProcessor::Crop2Fit() {
     defer_(std::move(d));
     return;
   }
-  ++running_;
-  const int32_t keepW = PixWidth, keepH = PixHeight;
-  t(2, [&] {
-    const QRect area(QPoint(std::max(0, s.left), std::max(0, s.top)),
-                     QPoint(std::min(PixWidth, s.right) - 1, std::min(PixHeight, s.bottom) - 1));
-    QImage img = IkDisp1->Image();
-    if (!img.isNull() && imaging::Crop(img, area)) {
-      IkDisp1->SetImage(std::move(img));
-      pristine_ = false;
-      fittedJpeg_.clear();
-    }
-  });
-  SetLocalDPI();
-  t(4, [&] {
-    QImage img = IkDisp1->Image();
-    const int w = NeededPixels(LocalDPI, BoxWidthCm), h = NeededPixels(LocalDPI, BoxHeightCm);
-    if (!img.isNull() && w > 0 && h > 0 && imaging::Resample(img, w, h)) IkDisp1->SetImage(std::move(img));
-  });
-  PixWidth = keepW;
-  PixHeight = keepH;
-  LowRes = false;
-  --running_;
+  {
+    Running running(*this);
+    const int32_t keepW = PixWidth, keepH = PixHeight;
+    t(2, [&] {
+      const QRect area(QPoint(std::max(0, s.left), std::max(0, s.top)),
+                       QPoint(std::min(PixWidth, s.right) - 1, std::min(PixHeight, s.bottom) - 1));
+      QImage img = IkDisp1->Image();
+      if (!img.isNull() && imaging::Crop(img, area)) {
+        IkDisp1->SetImage(std::move(img));
+        pristine_ = false;
+        fittedJpeg_.clear();
+      }
+    });
+    SetLocalDPI();
+    t(4, [&] {
+      QImage img = IkDisp1->Image();
+      const int w = NeededPixels(LocalDPI, BoxWidthCm), h = NeededPixels(LocalDPI, BoxHeightCm);
+      if (!img.isNull() && w > 0 && h > 0 && imaging::Resample(img, w, h)) IkDisp1->SetImage(std::move(img));
+    });
+    PixWidth = keepW;
+    PixHeight = keepH;
+    LowRes = false;
+  }
   PasteCropped();
 }
 

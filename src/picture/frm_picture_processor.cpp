@@ -45,11 +45,9 @@ QString Ini(const char* key) {
   return GetFromINI(kSection, key);
 }
 
-// Help texts: pieces of the language file joined by one blank.
-QString Pieces(const QString& prefix, const char* letters) {
-  QStringList parts;
-  for (const char* c = letters; *c; ++c) parts << Ini(qPrintable(prefix + QChar(*c)));
-  return parts.join(' ');
+// A help text that names a button: the button's caption, as it shows, in place of %1.
+QString Naming(const char* key, const QString& caption) {
+  return Ini(key).arg(vb::CaptionShown(caption));
 }
 
 vb::CommandButton* Button(const char* name, vb::ContainerWidget* c, double l, double t, double w, double h) {
@@ -149,6 +147,11 @@ frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
   IkDisp1 = new ImageDisplay(c);
   IkDisp1->setObjectName("IkDisp1");
   IkDisp1->setGeometry(vb::TwipsToPixels(2760, 120, 7935, 7935));
+  // The panel stays whole whatever size the window is given: never shorter than the panel
+  // with its margin below Cancel, never narrower than the panel and a part of the picture.
+  constexpr int kLeastPicture = 160;  // pixels
+  const int margin = vb::TwipsToPixels(0, 0, 120, 120).height();
+  setMinimumSize(IkDisp1->x() + kLeastPicture + margin, cmdCancel->geometry().bottom() + 1 + margin);
 
   cmdOK->Events().Click = [this](int) { cmdOK_Click(); };
   cmdCancel->Events().Click = [this](int) { cmdCancel_Click(); };
@@ -220,10 +223,6 @@ void frmPictureProcessor::Form_Unload(int& Cancel) {
   open_.reset();
   // Cancelled or closed without a new background: the dialog stays closed.
   if (const auto done = std::exchange(backgroundDone_, {})) done(BackgroundEnd::Cancelled);
-}
-
-bool frmPictureProcessor::RedEyeMode() const {
-  return cmdRedEye->Caption() != Texts().frmPictureProcessor_cmdRedEye_Caption1;
 }
 
 void frmPictureProcessor::EnableControls(bool on) {
@@ -306,23 +305,78 @@ void frmPictureProcessor::SetCaptionSize() {
               .arg(Texts().modGlobal_sPixels));
 }
 
-void frmPictureProcessor::SetOK(const QString& caption, const QString& tip) {
-  cmdOK->Caption(caption);
-  cmdOK->ToolTipText(tip);
+void frmPictureProcessor::SetOK(OkAction action) {
+  const TextTable& x = Texts();
+  ok_ = action;
+  switch (action) {
+    case OkAction::Place:
+      cmdOK->Caption(x.frmPictureProcessor_cmdOK_Caption1a);
+      cmdOK->ToolTipText(x.frmPictureProcessor_cmdOK_ToolTipText1a);
+      break;
+    case OkAction::Save:
+      cmdOK->Caption(x.frmPictureProcessor_cmdOK_Caption1b);
+      cmdOK->ToolTipText(x.frmPictureProcessor_cmdOK_ToolTipText1b);
+      break;
+    case OkAction::Background:
+      cmdOK->Caption(x.frmPictureProcessor_cmdOK_Caption1c);
+      cmdOK->ToolTipText(x.frmPictureProcessor_cmdOK_ToolTipText1c);
+      break;
+    case OkAction::Crop:
+      cmdOK->Caption(x.frmPictureProcessor_cmdOK_Caption2);
+      cmdOK->ToolTipText(x.frmPictureProcessor_cmdOK_ToolTipText2);
+      break;
+  }
 }
 
 void frmPictureProcessor::SetModeOK() {
-  const TextTable& x = Texts();
-  if (EditOnly)
-    SetOK(x.frmPictureProcessor_cmdOK_Caption1b, x.frmPictureProcessor_cmdOK_ToolTipText1b);
-  else if (BoxIndex != 0)
-    SetOK(x.frmPictureProcessor_cmdOK_Caption1a, x.frmPictureProcessor_cmdOK_ToolTipText1a);
-  else
-    SetOK(x.frmPictureProcessor_cmdOK_Caption1c, x.frmPictureProcessor_cmdOK_ToolTipText1c);
+  SetOK(EditOnly ? OkAction::Save : BoxIndex != 0 ? OkAction::Place : OkAction::Background);
 }
 
-void frmPictureProcessor::InfoText(const QString& text) {
-  lblInfo->setText(text);
+void frmPictureProcessor::ShowHelp(Help help) {
+  if (help != Help::RedEye) help_ = help;
+  const TextTable& x = Texts();
+  // A box's target is the box, a background's the page; a file keeps the shape it has.
+  const bool page = !EditOnly && BoxIndex == 0;
+  QStringList parts;
+  switch (help) {
+    case Help::Shaped:
+      if (!EditOnly) parts << Ini(page ? "lblInfo.PageShape" : "lblInfo.Caption1a");
+      parts << Ini("lblInfo.Caption1b") << Ini("lblInfo.Caption1c")
+            << Naming("lblInfo.Caption1d", x.frmPictureProcessor_cmdReload_Caption)
+            << Ini("lblInfo.Caption1e");
+      break;
+    case Help::Proposal:
+      if (page)
+        parts << Ini("lblInfo.Caption4a") << Ini("lblInfo.Caption4b")
+              << Naming("lblInfo.Caption4c", x.frmPictureProcessor_cmdOK_Caption2);
+      else
+        parts << Ini("lblInfo.Caption2a") << Ini("lblInfo.Caption2b")
+              << Naming("lblInfo.Caption2c", x.frmPictureProcessor_cmdOK_Caption2);
+      break;
+    case Help::TooFewPixels:
+      if (page)
+        parts << Ini("lblInfo.Caption5a") << Ini("lblInfo.Caption5b") << Ini("lblInfo.Caption5c");
+      else
+        parts << Ini("lblInfo.Caption3a") << Ini("lblInfo.Caption3b")
+              << Naming("lblInfo.Caption3c", x.frmPictureProcessor_cmdOK_Caption1a)
+              << Ini("lblInfo.Caption3d");
+      break;
+    case Help::RedEye:
+      parts << Naming("lblInfo.RedEye", x.frmPictureProcessor_cmdRedEye_Caption2);
+      break;
+  }
+  lblInfo->setText(parts.join(' '));
+}
+
+void frmPictureProcessor::SetRedEye(bool on) {
+  const TextTable& x = Texts();
+  cmdRedEye->Caption(on ? x.frmPictureProcessor_cmdRedEye_Caption2
+                        : x.frmPictureProcessor_cmdRedEye_Caption1);
+  cmdRedEye->ToolTipText(on ? x.frmPictureProcessor_cmdRedEye_ToolTipText2
+                            : x.frmPictureProcessor_cmdRedEye_ToolTipText1);
+  if (on == redEye_) return;
+  redEye_ = on;
+  ShowHelp(on ? Help::RedEye : help_);
 }
 
 bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips,
@@ -338,14 +392,11 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
     if (!batch) Show();
     SourceFile = sFileName;
     BoxIndex = lIndex;
-    const TextTable& x = Texts();
     const album::ProductSpecs& pr = album::Product();
     targetAlbum_ = album::Album().AlbumName.isEmpty() ? QString() : album::AlbumPath();
     targetNode_ = {};
     dropImage_ = nullptr;
     if (lIndex != 0) {
-      ModeCaption = x.frmPictureProcessor_cmdOK_Caption1a;
-      ModeToolTip = x.frmPictureProcessor_cmdOK_ToolTipText1a;
       if (lHeightTwips != 0) BoxRatio = float(double(lWidthTwips) / lHeightTwips);
       t(5, [&] {
         const overview::PageModel& m = overview::Model();
@@ -364,8 +415,6 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
           dropImage_ = &m.picPage(lIndex);
       });
     } else {
-      ModeCaption = x.frmPictureProcessor_cmdOK_Caption1c;
-      ModeToolTip = x.frmPictureProcessor_cmdOK_ToolTipText1c;
       if (pr.PrintHeightMM != 0) BoxRatio = float(double(pr.PrintWidthMM) / pr.PrintHeightMM);
       BoxWidthCm = float(pr.PrintWidthMM / 10.0);
       BoxHeightCm = float(pr.PrintHeightMM / 10.0);
@@ -373,7 +422,7 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
     // The batch fill's hidden window holds nothing.
     if (!batch) open_.emplace(album::Editor::Picture, targetNode_, this);
     LoadFile(sFileName);
-    SetOK(ModeCaption, ModeToolTip);
+    SetModeOK();
     SetCaptionSize();
   }
   if (PixHeight != 0) PicRatio = float(double(PixWidth) / PixHeight);
@@ -397,78 +446,73 @@ bool frmPictureProcessor::EditPicture(const QString& sFileName) {
   targetAlbum_.clear();
   targetNode_ = {};
   dropImage_ = nullptr;
-  ModeCaption = Texts().frmPictureProcessor_cmdOK_Caption1b;
-  ModeToolTip = Texts().frmPictureProcessor_cmdOK_ToolTipText1b;
-  InfoText(Pieces("lblInfo.Caption1", "abcde"));
+  ShowHelp(Help::Shaped);
   Show();
   open_.emplace(album::Editor::Picture, vb::XmlNode(), this);
   SourceFile = sFileName;
   const bool ok = LoadFile(sFileName);
-  SetOK(ModeCaption, ModeToolTip);
+  SetModeOK();
   SetCaptionSize();
   return ok;
 }
 
 void frmPictureProcessor::cmdOK_Click() {
   vb::Trap t("frmPictureProcessor:cmdOK_Click");
-  const TextTable& x = Texts();
-  const QString cap = cmdOK->Caption();
-  if (cap == x.frmPictureProcessor_cmdOK_Caption1a) {
-    {
+  switch (ok_) {
+    case OkAction::Place: {
       vb::BusyScope busy = Working();
       t(1, [&] { Fit(0); });
     }
-    Unload();
-  } else if (cap == x.frmPictureProcessor_cmdOK_Caption1b) {
-    {
+      Unload();
+      return;
+    case OkAction::Save: {
       vb::BusyScope busy = Working();
       // Written in place only when a picture is shown, and atomically: a failed write
       // leaves the original whole.
-      bool saved = false;
       t(2, [&] {
         if (IkDisp1->Image().isNull()) return;
-        saved = imaging::SaveAsJpeg(IkDisp1->Image(), fileName_, 95);
-        if (!saved) vb::MsgBox("Error saving JPEG file '" + fileName_ + "'.", vb::vbCritical, x.AppName);
+        if (!imaging::SaveAsJpeg(IkDisp1->Image(), fileName_, 95))
+          vb::MsgBox("Error saving JPEG file '" + fileName_ + "'.", vb::vbCritical, Texts().AppName);
       });
       t(3, [&] {
         if (Up().CurrentFolder) CallUp(Up().CreatePicThumbs, Up().CurrentFolder());
       });
     }
-    Unload();
-  } else if (cap == x.frmPictureProcessor_cmdOK_Caption1c) {
-    bool stored = false;
-    {
-      vb::BusyScope busy = Working();
-      t(4, [&] { stored = !AddBackground(IkDisp1->Image(), album::Album().CurPage).isEmpty(); });
-    }
-    const auto done = std::exchange(backgroundDone_, {});
-    Unload();
-    if (done) done(stored ? BackgroundEnd::Stored : BackgroundEnd::NotStored);
-  } else if (cap == x.frmPictureProcessor_cmdOK_Caption2) {
-    const Selection s = IkDisp1->Sel();
-    if (s.empty()) {
-      ShowIdle();
+      Unload();
+      return;
+    case OkAction::Background: {
+      bool stored = false;
+      {
+        vb::BusyScope busy = Working();
+        t(4, [&] { stored = !AddBackground(IkDisp1->Image(), album::Album().CurPage).isEmpty(); });
+      }
+      const auto done = std::exchange(backgroundDone_, {});
+      Unload();
+      if (done) done(stored ? BackgroundEnd::Stored : BackgroundEnd::NotStored);
       return;
     }
-    {
-      vb::BusyScope busy = Working();
-      // The selection is held inside the picture before the cut.
-      const QRect area = QRect(QPoint(std::max(0, s.left), std::max(0, s.top)),
-                               QPoint(std::min(PixWidth, s.right) - 1, std::min(PixHeight, s.bottom) - 1));
-      RunOp([&](QImage& img, const imaging::OpControl& c) { return imaging::Crop(img, area, c); });
-      SetCaptionSize();
-      Cropped = true;
-      IkDisp1->ClearSel();
-    }
-    if (EditOnly) {
-      SetOK(x.frmPictureProcessor_cmdOK_Caption1b, x.frmPictureProcessor_cmdOK_ToolTipText1b);
-    } else {
-      SetModeOK();
-      InfoText(Pieces("lblInfo.Caption1", "abcde"));
-      AspectDone = true;
-    }
-  } else {
+    case OkAction::Crop:
+      break;
+  }
+  const Selection s = IkDisp1->Sel();
+  if (s.empty()) {
     ShowIdle();
+    return;
+  }
+  {
+    vb::BusyScope busy = Working();
+    // The selection is held inside the picture before the cut.
+    const QRect area = QRect(QPoint(std::max(0, s.left), std::max(0, s.top)),
+                             QPoint(std::min(PixWidth, s.right) - 1, std::min(PixHeight, s.bottom) - 1));
+    RunOp([&](QImage& img, const imaging::OpControl& c) { return imaging::Crop(img, area, c); });
+    SetCaptionSize();
+    Cropped = true;
+    IkDisp1->ClearSel();
+  }
+  SetModeOK();
+  if (!EditOnly) {
+    ShowHelp(Help::Shaped);
+    AspectDone = true;
   }
 }
 
@@ -490,7 +534,7 @@ void frmPictureProcessor::cmdCancel_Click() {
 
 template <class Op>
 void frmPictureProcessor::RunOp(Op op) {
-  ++running_;
+  Running running(*this);
   QImage img = unadjusted_;
   imaging::OpControl ctl;
   ctl.progress = [this](int p) { Progress(p); };
@@ -502,7 +546,6 @@ void frmPictureProcessor::RunOp(Op op) {
   // The size is always read back from the picture.
   PixWidth = IkDisp1->Image().width();
   PixHeight = IkDisp1->Image().height();
-  --running_;
 }
 
 void frmPictureProcessor::Progress(int percent) {
@@ -560,30 +603,30 @@ void frmPictureProcessor::cmdReload_Click() {
   BrightnessLast = ContrastLast = 0;
   {
     vb::BusyScope busy = Working();
-    ++running_;
-    t(3, [&] {
-      if (fileName_.isEmpty()) return;
-      // A file that cannot be read again is reported; the edited picture stays.
-      vb::Trap reload("modImageKit:ReloadImage");
-      reload(1, [&] {
-        QImage img;
-        if (!imaging::LoadImageFile(fileName_, img))
-          vb::Raise(QFileInfo::exists(fileName_) ? vb::ErrInvalidPicture : vb::ErrFileNotFound);
-        unadjusted_ = std::move(img);
-        unadjustedPristine_ = true;
+    {
+      Running running(*this);
+      t(3, [&] {
+        if (fileName_.isEmpty()) return;
+        // A file that cannot be read again is reported; the edited picture stays.
+        vb::Trap reload("modImageKit:ReloadImage");
+        reload(1, [&] {
+          QImage img;
+          if (!imaging::LoadImageFile(fileName_, img))
+            vb::Raise(QFileInfo::exists(fileName_) ? vb::ErrInvalidPicture : vb::ErrFileNotFound);
+          unadjusted_ = std::move(img);
+          unadjustedPristine_ = true;
+        });
       });
-    });
-    ShowAdjusted({});  // the sliders are back at 0 even when the file could not be read
-    --running_;
+      ShowAdjusted({});  // the sliders are back at 0 even when the file could not be read
+    }
     PixWidth = IkDisp1->Image().width();
     PixHeight = IkDisp1->Image().height();
     const TextTable& x = Texts();
     FrmBrightness->setTitle(x.frmPictureProcessor_FrmBrightness_Caption + " (50%)");
     FrmContrast->setTitle(x.frmPictureProcessor_FrmContrast_Caption + " (50%)");
-    SetOK(ModeCaption, ModeToolTip);
+    SetModeOK();
     SetCaptionSize();
-    cmdRedEye->Caption(x.frmPictureProcessor_cmdRedEye_Caption1);
-    cmdRedEye->ToolTipText(x.frmPictureProcessor_cmdRedEye_ToolTipText1);
+    SetRedEye(false);
     IkDisp1->SelColor(65535);
     IkDisp1->SelLook(255);
   }
@@ -596,14 +639,12 @@ void frmPictureProcessor::cmdReload_Click() {
 
 void frmPictureProcessor::cmdRedEye_Click() {
   vb::Trap t("frmPictureProcessor:cmdRedEye_Click");
-  const TextTable& x = Texts();
-  if (cmdRedEye->Caption() == x.frmPictureProcessor_cmdRedEye_Caption1) {
+  if (!redEye_) {
     if (!EditOnly) IkDisp1->Aspect(0);
     IkDisp1->SetSel(RedEyeArea(PixWidth, PixHeight));
     IkDisp1->SelColor(16777215);
     IkDisp1->SelLook(0);
-    cmdRedEye->Caption(x.frmPictureProcessor_cmdRedEye_Caption2);
-    cmdRedEye->ToolTipText(x.frmPictureProcessor_cmdRedEye_ToolTipText2);
+    SetRedEye(true);
     for (vb::Control* ctl : std::initializer_list<vb::Control*>{
              cmdRotate1, cmdRotate2, cmdReverse, cmdMirror1, cmdMirror2, cmdSepia, cmdGrayscale, cmdOK,
              HScrollContrast, HScrollBrightness})
@@ -619,8 +660,7 @@ void frmPictureProcessor::cmdRedEye_Click() {
   IkDisp1->ClearSel();
   IkDisp1->SelColor(65535);
   IkDisp1->SelLook(255);
-  cmdRedEye->Caption(x.frmPictureProcessor_cmdRedEye_Caption1);
-  cmdRedEye->ToolTipText(x.frmPictureProcessor_cmdRedEye_ToolTipText1);
+  SetRedEye(false);
   if (EditOnly) return;
   if (BoxRatio != 0) IkDisp1->Aspect(1.0 / BoxRatio);
   if (!Cropped) ShowRectangle();
@@ -647,11 +687,10 @@ void frmPictureProcessor::SliderChange(bool brightness) {
     (brightness ? BrightnessLast : ContrastLast) = bar->Value();
     // Both present values applied once to the picture before the sliders, so that a
     // move back undoes what a move there clipped.
-    ++running_;
+    Running running(*this);
     imaging::OpControl ctl;
     ctl.progress = [this](int p) { Progress(p); };
     ShowAdjusted(ctl);
-    --running_;
   }
   ProposalAgain();
 }
@@ -669,10 +708,9 @@ void frmPictureProcessor::ShowRectangle() {
   vb::Trap t("frmPictureProcessor:ShowRectangle");
   const Proposal p = CropProposal(PixWidth, PixHeight, BoxRatio, PicRatio);
   PicRatio = p.picRatio;
-  const TextTable& x = Texts();
   if (p.agrees) {
     AspectDone = true;
-    InfoText(Pieces("lblInfo.Caption1", "abcde"));
+    ShowHelp(Help::Shaped);
     SetModeOK();
   } else {
     AspectDone = false;
@@ -682,8 +720,8 @@ void frmPictureProcessor::ShowRectangle() {
     s.right = p.sel.right;
     if (PicRatio > BoxRatio || BoxRatio != 0) s.bottom = p.sel.bottom;
     IkDisp1->SetSel(s);
-    SetOK(x.frmPictureProcessor_cmdOK_Caption2, x.frmPictureProcessor_cmdOK_ToolTipText2);
-    InfoText(BoxIndex != 0 ? Pieces("lblInfo.Caption2", "abc") : Pieces("lblInfo.Caption4", "abc"));
+    SetOK(OkAction::Crop);
+    ShowHelp(Help::Proposal);
   }
   if (CheckSelection()) Deselect();
 }
@@ -691,9 +729,8 @@ void frmPictureProcessor::ShowRectangle() {
 bool frmPictureProcessor::CheckSelection() {
   const Selection s = IkDisp1->Sel();
   if (s.empty() || RedEyeMode()) return false;
-  const TextTable& x = Texts();
   if (EditOnly) {
-    SetOK(x.frmPictureProcessor_cmdOK_Caption2, x.frmPictureProcessor_cmdOK_ToolTipText2);
+    SetOK(OkAction::Crop);
     return false;
   }
   const int dpi = EffectiveDPI(settings::Run().PrintDPI);
@@ -702,14 +739,14 @@ bool frmPictureProcessor::CheckSelection() {
     if (BoxIndex == 0) cmdOK->Enabled(AspectDone);
     return true;
   }
-  SetOK(x.frmPictureProcessor_cmdOK_Caption2, x.frmPictureProcessor_cmdOK_ToolTipText2);
+  SetOK(OkAction::Crop);
   cmdOK->Enabled(true);
   return false;
 }
 
 void frmPictureProcessor::Deselect() {
   IkDisp1->ClearSel();
-  InfoText(BoxIndex != 0 ? Pieces("lblInfo.Caption3", "abcd") : Pieces("lblInfo.Caption5", "abc"));
+  ShowHelp(Help::TooFewPixels);
   SetModeOK();
 }
 
@@ -727,8 +764,7 @@ void frmPictureProcessor::IkDisp1_MouseUpImage() {
   }
   if (!empty) return;
   ShowIdle();
-  cmdRedEye->Caption(Texts().frmPictureProcessor_cmdRedEye_Caption1);
-  cmdRedEye->ToolTipText(Texts().frmPictureProcessor_cmdRedEye_ToolTipText1);
+  SetRedEye(false);
   IkDisp1->SelColor(65535);
   IkDisp1->SelLook(255);
   if (EditOnly) return;

@@ -65,8 +65,13 @@ class frmPictureProcessor : public vb::Form {
   bool Reloading = false, AspectDone = false, Cropped = false, EditOnly = false;
   int BatchFit = 0;
   bool LowRes = false;  // the last fit placed the picture below the print resolution
-  QString SourceFile, ModeCaption, ModeToolTip;
+  QString SourceFile;
   bool FixedTarget = false;  // the target is a fixed picture of a calendar page
+
+  // What OK does now: place the picture in its box, save the file, add the picture to
+  // the page backgrounds, or first cut it to the frame.
+  enum class OkAction { Place, Save, Background, Crop };
+  OkAction Ok() const { return ok_; }
 
   // The entry points; false when the window was not free or the picture not loaded.
   // `fixedTarget`: box lIndex is a fixed picture of a calendar page, not a picture box.
@@ -120,7 +125,8 @@ class frmPictureProcessor : public vb::Form {
 
   // The picture file the display shows (IkFile1's file name).
   const QString& FileName() const { return fileName_; }
-  bool RedEyeMode() const;
+  // Red eyes: the frame marks the eyes, and the red-eye button applies the removal.
+  bool RedEyeMode() const { return redEye_; }
 
  private:
   void EnableControls(bool on);  // every command button and slider
@@ -130,9 +136,13 @@ class frmPictureProcessor : public vb::Form {
   void ShowIdle();  // the commands enabled, the progress label hidden
   bool LoadFile(const QString& path);
   void SetCaptionSize();
-  void SetOK(const QString& caption, const QString& tip);
+  void SetOK(OkAction action);
+  // OK finishes: places, saves or adds the background, as the target asks.
   void SetModeOK();
-  void InfoText(const QString& pieces);
+  // The help beside the picture, for the target and the state it names.
+  enum class Help { Shaped, Proposal, TooFewPixels, RedEye };
+  void ShowHelp(Help help);
+  void SetRedEye(bool on);
   void ProposalAgain();
   template <class Op>
   void RunOp(Op op);
@@ -162,6 +172,20 @@ class frmPictureProcessor : public vb::Form {
   std::unique_ptr<imaging::FitPool> pool_;             // the workers making the deferred copies
   std::function<void(BackgroundEnd)> backgroundDone_;  // the background dialog waiting
   int running_ = 0;                                    // operations under way: no close, no release
+  // Counts an operation under way in running_ for its lifetime, however it ends.
+  class Running {
+   public:
+    explicit Running(frmPictureProcessor& f) : n_(f.running_) { ++n_; }
+    ~Running() { --n_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+   private:
+    int& n_;
+  };
+  OkAction ok_ = OkAction::Place;
+  bool redEye_ = false;
+  Help help_ = Help::Shaped;  // the help shown, and shown again after red eyes
   // In the list of open editors while shown for a target (box, fixed picture, background
   // or file): it takes one picture at a time.
   std::optional<album::OpenEditor> open_;

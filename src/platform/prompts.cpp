@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 
 #include "platform/program_folder.h"
 
@@ -44,6 +45,60 @@ QString PlainText(QString s) {
   int tab = s.indexOf('\t');
   return tab >= 0 ? s.left(tab) : s;
 }
+
+// A message box that is never taller or wider than the screen it shows on. A text too
+// long for it is cut where the box is laid out, with "…" where it was cut: first every
+// line to kMaxLineChars (a long line wraps to many rows), and shorter while a word too
+// long to wrap makes the box too wide, then the lines below those that fit.
+class BoundedMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);  // lays the box out for its text
+    if (FitScreen()) adjustPosition(parentWidget());
+  }
+
+ private:
+  static constexpr qsizetype kMaxLineChars = 400;
+  // Room for the window manager's title bar and borders, which the box's size leaves out.
+  static constexpr int kFrameAllowance = 64;
+
+  // True when the text had to be cut.
+  bool FitScreen() {
+    const QScreen* s = screen();
+    if (!s) return false;
+    const QSize room = s->availableGeometry().size() - QSize(kFrameAllowance / 4, kFrameAllowance);
+    if (width() <= room.width() && height() <= room.height()) return false;
+    const QString ellipsis(QChar(0x2026));
+    const QStringList whole = text().split(QLatin1Char('\n'));
+    QStringList lines;
+    for (qsizetype most = kMaxLineChars; lines.isEmpty() || (width() > room.width() && most >= 16);
+         most /= 2) {
+      lines = whole;
+      for (QString& line : lines)
+        if (line.size() > most) line = line.left(most) + ellipsis;
+      setText(lines.join(QLatin1Char('\n')));
+    }
+    if (height() <= room.height()) return true;
+    // The most lines that fit with a last line "…" below them; one line always stays.
+    auto firstLines = [&](qsizetype n) {
+      return QStringList(lines.mid(0, n) << ellipsis).join(QLatin1Char('\n'));
+    };
+    qsizetype lo = 1, hi = lines.size() - 1;
+    while (lo < hi) {
+      const qsizetype mid = (lo + hi + 1) / 2;
+      setText(firstLines(mid));
+      if (height() <= room.height())
+        lo = mid;
+      else
+        hi = mid - 1;
+    }
+    setText(firstLines(lo));
+    return true;
+  }
+};
 
 void CollectEntries(QMenu* menu, const QString& prefix, QStringList& out, QList<QAction*>& acts) {
   for (QAction* a : menu->actions()) {
@@ -82,7 +137,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
 // ---- Qt implementation ----
 
 int QtPrompts::MsgBox(const QString& text, int style, const QString& title) {
-  QMessageBox box(QApplication::activeWindow());
+  BoundedMessageBox box(QApplication::activeWindow());
   box.setWindowIcon(ProgramIcon());
   box.setWindowTitle(title);
   // Message texts carry file names and other outside text: never read them as markup.

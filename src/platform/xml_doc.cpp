@@ -1,5 +1,6 @@
 #include "platform/xml_doc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_set>
@@ -119,9 +120,35 @@ void CollectText(pugi::xml_node top, QByteArray& out) {
   }
 }
 
-XmlParseError MakeError(int code, const QString& reason, const QByteArray& bytes, qsizetype offset) {
+XmlErrorKind KindOf(pugi::xml_parse_status status) {
+  switch (status) {
+    case pugi::status_ok:
+      return XmlErrorKind::None;
+    case pugi::status_file_not_found:
+    case pugi::status_io_error:
+      return XmlErrorKind::Unreadable;
+    case pugi::status_out_of_memory:
+    case pugi::status_internal_error:
+      return XmlErrorKind::Memory;
+    case pugi::status_bad_attribute:
+      return XmlErrorKind::Attribute;
+    case pugi::status_bad_pcdata:
+      return XmlErrorKind::CharData;
+    case pugi::status_end_element_mismatch:
+      return XmlErrorKind::EndTag;
+    case pugi::status_no_document_element:
+    case pugi::status_append_invalid_root:
+      return XmlErrorKind::NoRoot;
+    default:  // tags, comments, declarations, CDATA sections
+      return XmlErrorKind::Markup;
+  }
+}
+
+XmlParseError MakeError(int code, XmlErrorKind kind, const QString& reason, const QByteArray& bytes,
+                        qsizetype offset) {
   XmlParseError e;
   e.errorCode = code;
+  e.kind = kind;
   e.reason = reason;
   if (bytes.isEmpty()) return e;
   if (offset < 0) offset = 0;
@@ -139,7 +166,7 @@ XmlParseError MakeError(int code, const QString& reason, const QByteArray& bytes
   if (lineBytes.endsWith('\r')) lineBytes.chop(1);
   e.line = line;
   e.linepos = int(QString::fromUtf8(bytes.mid(lineStart, offset - lineStart)).size()) + 1;
-  e.srcText = QString::fromUtf8(lineBytes);
+  e.srcText = XmlLineExcerpt(QString::fromUtf8(lineBytes), e.linepos);
   return e;
 }
 
@@ -147,6 +174,7 @@ XmlParseError MakeError(int code, const QString& reason, const QByteArray& bytes
 // its place in the text.
 struct ParseOutcome {
   int code = 0;
+  XmlErrorKind kind = XmlErrorKind::None;
   QString reason;
   qsizetype offset = 0;
 };
@@ -159,10 +187,11 @@ ParseOutcome Parse(pugi::xml_document& doc, char* data, size_t size, bool own) {
                                        : doc.load_buffer_inplace(data, size, kParseFlags);
   ParseOutcome o;
   if (!r) {
-    o = {kErrBase - int(r.status), QString::fromUtf8(r.description()), qsizetype(r.offset)};
+    o = {kErrBase - int(r.status), KindOf(r.status), QString::fromUtf8(r.description()), qsizetype(r.offset)};
   } else if (const pugi::xml_node deep = Tidy(doc)) {
     const ptrdiff_t at = deep.offset_debug();
-    o = {kErrTooDeep, QStringLiteral("Elements are nested deeper than %1 levels.").arg(kMaxXmlDepth),
+    o = {kErrTooDeep, XmlErrorKind::TooDeep,
+         QStringLiteral("Elements are nested deeper than %1 levels.").arg(kMaxXmlDepth),
          at > 0 ? qsizetype(at) : 0};
   } else {
     int roots = 0;
@@ -170,11 +199,12 @@ ParseOutcome Parse(pugi::xml_document& doc, char* data, size_t size, bool own) {
     for (pugi::xml_node c : doc.children())
       if (c.type() == pugi::node_element && ++roots == 2) second = c;
     if (roots == 0) {
-      o = {kErrBase - int(pugi::status_no_document_element), QStringLiteral("No document element found"),
-           qsizetype(size)};
+      o = {kErrBase - int(pugi::status_no_document_element), XmlErrorKind::NoRoot,
+           QStringLiteral("No document element found"), qsizetype(size)};
     } else if (roots > 1) {
       // Points at the start of the second top-level element.
-      o = {kErrMultipleRoots, QStringLiteral("Only one top level element is allowed."),
+      o = {kErrMultipleRoots, XmlErrorKind::SecondRoot,
+           QStringLiteral("Only one top level element is allowed."),
            second.offset_debug() > 0 ? qsizetype(second.offset_debug()) : qsizetype(size)};
     }
   }
@@ -183,6 +213,18 @@ ParseOutcome Parse(pugi::xml_document& doc, char* data, size_t size, bool own) {
 }
 
 }  // namespace
+
+QString XmlLineExcerpt(const QString& line, int pos) {
+  const qsizetype at = std::clamp<qsizetype>(qsizetype(pos) - 1, 0, line.size());
+  qsizetype from = std::max<qsizetype>(0, at - kXmlExcerptReach);
+  qsizetype to = std::min(line.size(), at + kXmlExcerptReach);
+  // A character outside the basic plane is kept whole or left out.
+  if (from > 0 && line[from].isLowSurrogate()) ++from;
+  if (to < line.size() && line[to].isLowSurrogate()) --to;
+  const QString ellipsis(QChar(0x2026));
+  return (from > 0 ? ellipsis : QString()) + line.mid(from, to - from) +
+         (to < line.size() ? ellipsis : QString());
+}
 
 QString XmlSafeText(const QString& text) {
   qsizetype i = 0;
@@ -403,7 +445,7 @@ bool XmlDoc::load(const QString& path) {
   QByteArray bytes;
   if (!ReadFileBytes(path, bytes)) {
     clear();
-    err_ = MakeError(kErrBase - int(pugi::status_file_not_found),
+    err_ = MakeError(kErrBase - int(pugi::status_file_not_found), XmlErrorKind::Unreadable,
                      QStringLiteral("The file could not be found or read."), {}, 0);
     return false;
   }
@@ -434,12 +476,13 @@ bool XmlDoc::loadBytes(const QByteArray& bytes) {
   if (size && !data) {
     pugi::xml_parse_result oom;
     oom.status = pugi::status_out_of_memory;
-    err_ = MakeError(kErrBase - int(oom.status), QString::fromUtf8(oom.description()), {}, 0);
+    err_ = MakeError(kErrBase - int(oom.status), XmlErrorKind::Memory, QString::fromUtf8(oom.description()),
+                     {}, 0);
     return false;
   }
   if (size) std::memcpy(data, bytes.constData(), size);
   const ParseOutcome o = Parse(*doc_, data, size, true);
-  if (o.code) err_ = MakeError(o.code, o.reason, bytes, o.offset);
+  if (o.code) err_ = MakeError(o.code, o.kind, o.reason, bytes, o.offset);
   return o.code == 0;
 }
 

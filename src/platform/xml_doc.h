@@ -30,14 +30,37 @@ namespace vb {
 // Deepest element nesting a document may have (the root element is level 1).
 constexpr int kMaxXmlDepth = 32;
 
+// The kinds of parse failure, which the parse-error box names in the program's language.
+enum class XmlErrorKind {
+  None,
+  Unreadable,  // the file could not be found or read
+  Memory,      // no memory for the document
+  Markup,      // a tag, comment, declaration or CDATA section that is broken
+  Attribute,   // an attribute that is broken (unquoted, without a value, ...)
+  CharData,    // character data that is broken
+  EndTag,      // an end tag that does not close the element open there
+  NoRoot,      // no element at all
+  SecondRoot,  // more than one element at the top
+  TooDeep,     // elements nested deeper than kMaxXmlDepth
+};
+
+// Characters the failing line's excerpt shows at most on either side of the position.
+constexpr int kXmlExcerptReach = 60;
+
 // The record of a failed parse, in the form the parse-error box shows it.
 struct XmlParseError {
   int errorCode = 0;  // 0 = no error; a fixed negative code per failure kind
-  int line = 0;       // 1-based line of the failure (0 when there is no text)
-  int linepos = 0;    // 1-based character position within that line
-  QString srcText;    // the text of the failing line
-  QString reason;     // what went wrong, in words
+  XmlErrorKind kind = XmlErrorKind::None;
+  int line = 0;     // 1-based line of the failure (0 when there is no text)
+  int linepos = 0;  // 1-based character position within that line
+  // The failing line around the position: at most kXmlExcerptReach characters before it
+  // and from it, with "…" where the line goes on (a saved album is one line).
+  QString srcText;
+  QString reason;  // what went wrong, in the parser's words (English)
 };
+
+// The part of `line` around the 1-based character position `pos` that srcText holds.
+QString XmlLineExcerpt(const QString& line, int pos);
 
 // The text without the characters an XML 1.0 file cannot carry: control characters
 // other than tab, LF and CR (NUL included: what follows it is kept), U+FFFE, U+FFFF

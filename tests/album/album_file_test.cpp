@@ -240,14 +240,16 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
        "This album was made with version  and cannot be opened (needs2.9a)."},
       {"letter", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"x2\"><PAGE NR=\"1\"/></ALBUM>", true,
        "This album was made with version x2 and cannot be opened (needs2.9a)."},
-      {"unknown", "<ALBUM PAGETYPE=\"20A6\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
+      {"unknown", "<ALBUM PAGETYPE=\"20A6\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false,
+       "Unknown product type '20A6' in '%1'."},
       {"notype", "<ALBUM VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
       {"broken", "<ALBUM PAGETYPE=\"20A4\"><PAGE NR=\"1\"></ALBUM>", false, "", LoadResult::Damaged},
-      {"misplaced", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
+      {"misplaced", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false,
+       "The album file '%1' is not named like its folder (name/name.aml) and cannot be opened."},
       {"suffix", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>", false, ""},
       // Sound as a file, but more than the page model can hold.
       {"shape", "<ALBUM PAGETYPE=\"KAL\" VERSION=\"2.9a\"><PAGE NR=\"2\"/></ALBUM>", false,
-       "Page 1 carries another number."},
+       "The album file is damaged: page 1 carries the number '2'."},
       // A box far larger than its page, in a small poster file and on a later page.
       {"tall",
        "<ALBUM PAGETYPE=\"POSTER\" VERSION=\"2.9a\"><PAGE NR=\"1\"><TEXT LEFT=\"9\" TOP=\"9\" WIDTH=\"90\" "
@@ -291,7 +293,8 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
     QStringList shapeAsked;
     const ShapeCheck checkShape = [&](const vb::XmlDoc& d, const QString& type, const QString& format) {
       shapeAsked << type + " " + format;
-      return d.root().child(0).attr("NR") == "1" ? QString() : QString("Page 1 carries another number.");
+      const QString nr = d.root().child(0).attr("NR");
+      return nr == "1" ? AlbumRefusal() : AlbumRefusal{AlbumFault::PageNumber, {"1", nr}};
     };
     MakeAlbum("Open", "20A4");
     shapeAsked.clear();
@@ -424,14 +427,15 @@ TEST(AlbumFile, BoxesReachAtMostFourPagesFromTheirPage) {
   // An A4 page is 7886 x 5620 units: a box reaches at most 4 x 7886 = 31544 from it.
   struct Case {
     const char* attrs;
-    bool refused;
+    const char* measure;  // the one refused, with its value; nullptr = accepted
+    const char* value;
   } cases[] = {
-      {"LEFT=\"-31544\" TOP=\"31544\" WIDTH=\"31544\" HEIGHT=\"31544\"", false},
-      {"WIDTH=\"31545\"", true},
-      {"LEFT=\"-31545\"", true},
-      {"HEIGHT2=\"1e9\"", true},
-      {"WIDTH2=\"\" HEIGHT2=\"\" ROTATION=\"0\"", false},
-      {"WIDTH=\"40000 units\"", true},  // read as the views read it
+      {"LEFT=\"-31544\" TOP=\"31544\" WIDTH=\"31544\" HEIGHT=\"31544\"", nullptr, nullptr},
+      {"WIDTH=\"31545\"", "WIDTH", "31545"},
+      {"LEFT=\"-31545\"", "LEFT", "-31545"},
+      {"HEIGHT2=\"1e9\"", "HEIGHT2", "1e9"},
+      {"WIDTH2=\"\" HEIGHT2=\"\" ROTATION=\"0\"", nullptr, nullptr},
+      {"WIDTH=\"40000 units\"", "WIDTH", "40000 units"},  // read as the views read it
   };
   for (const auto& c : cases)
     for (const char* kind : {"PICTURE", "TEXT", "FIXED_PICTURE", "FIXED_TEXT"}) {
@@ -439,13 +443,12 @@ TEST(AlbumFile, BoxesReachAtMostFourPagesFromTheirPage) {
       ASSERT_TRUE(doc.loadXml(
           QString("<ALBUM><PAGE NR=\"1\"/><PAGE NR=\"2\"><PICTURE WIDTH=\"9\"/><%1 %2/></PAGE></ALBUM>")
               .arg(kind, c.attrs)));
-      const QString refusal = CheckBoxSizes(doc, 7886, 5620);
-      EXPECT_EQ(!refusal.isEmpty(), c.refused) << kind << " " << c.attrs;
-      if (c.refused) {
-        EXPECT_TRUE(
-            refusal.startsWith(QString("The album file is damaged: page 2 holds a %1 whose ").arg(kind)))
-            << refusal.toStdString();
-      }
+      const AlbumRefusal refusal = CheckBoxSizes(doc, 7886, 5620);
+      const AlbumRefusal expected =
+          c.measure ? AlbumRefusal{AlbumFault::BoxTooLarge, {"2", kind, c.measure, c.value, "4"}}
+                    : AlbumRefusal();
+      EXPECT_EQ(refusal, expected) << kind << " " << c.attrs << ": "
+                                   << refusal.values.join(' ').toStdString();
     }
 }
 

@@ -96,7 +96,7 @@ int ErrorOf(const std::function<void()>& f) {
   return 0;
 }
 
-void LookAtMessageBox(int style, const std::function<void(QMessageBox&)>& look) {
+bool LookAtMessageBox(const std::function<void()>& show, const std::function<void(QMessageBox&)>& look) {
   bool seen = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -104,7 +104,7 @@ void LookAtMessageBox(int style, const std::function<void(QMessageBox&)>& look) 
     if (!box || seen) return;
     seen = true;
     look(*box);
-    box->reject();
+    if (box->isVisible()) box->reject();
   });
   poll.start(10);
   QTimer giveUp;  // never wait for a person
@@ -113,8 +113,14 @@ void LookAtMessageBox(int style, const std::function<void(QMessageBox&)>& look) 
     if (auto* w = QApplication::activeModalWidget()) w->close();
   });
   giveUp.start(5000);
-  vb::QtPrompts().MsgBox(QStringLiteral("Test"), style, QStringLiteral("Title"));
-  if (!seen) throw std::runtime_error("no message box was shown");
+  show();
+  return seen;
+}
+
+void LookAtMessageBox(int style, const std::function<void(QMessageBox&)>& look) {
+  if (!LookAtMessageBox([&] { vb::QtPrompts().MsgBox(QStringLiteral("Test"), style, QStringLiteral("Title")); },
+                        look))
+    throw std::runtime_error("no message box was shown");
 }
 
 }  // namespace testenv

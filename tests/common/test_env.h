@@ -36,5 +36,9 @@ int ErrorOf(const std::function<void()>& f);
 // Shows a message box of the given style through the Qt prompts, hands it to `look`
 // while it is open, then closes it.
 void LookAtMessageBox(int style, const std::function<void(QMessageBox&)>& look);
+// Runs `show`, which is to show a message box through the Qt prompts, hands the box to
+// `look` while it is open (`look` may press its buttons), then closes it if it is still
+// open. False when no box was shown.
+bool LookAtMessageBox(const std::function<void()>& show, const std::function<void(QMessageBox&)>& look);
 
 }  // namespace testenv

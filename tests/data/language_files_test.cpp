@@ -485,7 +485,7 @@ TEST(LanguageFiles, TextsTheProgramComparesDiffer) {
   for (const QString& lang : kLanguages) {
     Install(lang);
     const std::string where = lang.toStdString();
-    // The picture editor tells its modes apart by the OK button's caption.
+    // The picture editor's OK and red-eye buttons tell the user which step comes next.
     QSet<QString> okCaptions;
     for (const char* key : {"cmdOK.Caption1a", "cmdOK.Caption1b", "cmdOK.Caption1c", "cmdOK.Caption2"})
       okCaptions.insert(GetFromINI("frmPictureProcessor", key));
@@ -499,6 +499,29 @@ TEST(LanguageFiles, TextsTheProgramComparesDiffer) {
     for (const char* width : {"0.5", "1.0", "2.0"}) {
       EXPECT_FALSE(GetFromINI("modGlobal", "sNone").startsWith(width)) << where;
     }
+  }
+}
+
+TEST(LanguageFiles, EveryLanguageFillsInTheValuesEnglishFillsIn) {
+  // A text with "%1", "%2", ... gets the program's values there: a translation that lacks
+  // one loses the value, one that adds one shows "%3" as it stands.
+  static const QRegularExpression placeholder("%[1-9]");
+  auto placeholders = [](const QString& text) {
+    QStringList out;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();) out << it.next().captured();
+    out.sort();
+    return out;
+  };
+  QMap<QString, QStringList> english;
+  Install("en");
+  for (const TextKey& k : AllLanguageKeys())
+    english[k.section + "/" + k.key] = placeholders(GetFromINI(k.section, k.key));
+  EXPECT_EQ(english["frmBrenvix/DamagedBoxSize"], (QStringList{"%1", "%2", "%3", "%4", "%5"}));
+  for (const QString& lang : {QString("nl"), QString("fr")}) {
+    Install(lang);
+    for (const TextKey& k : AllLanguageKeys())
+      EXPECT_EQ(placeholders(GetFromINI(k.section, k.key)), english[k.section + "/" + k.key])
+          << lang.toStdString() << ": [" << k.section.toStdString() << "] " << k.key.toStdString();
   }
 }
 

@@ -96,23 +96,32 @@ TEST(OverviewLayout, NavigationTargets) {
 }
 
 TEST(AlbumCheck, RefusesWhatTheModelCannotHold) {
+  using album::AlbumFault;
   auto pages = [](std::initializer_list<PageCounts> l) { return std::vector<PageCounts>(l); };
-  EXPECT_EQ(CheckAlbumShape({"ALBUM", pages({{"1", 8, 8}, {"2"}})}, 8, 8), "");
-  EXPECT_EQ(CheckAlbumShape({"ALBUM", {}}, 8, 8), "");
+  EXPECT_FALSE(CheckAlbumShape({"ALBUM", pages({{"1", 8, 8}, {"2"}})}, 8, 8));
+  EXPECT_FALSE(CheckAlbumShape({"ALBUM", {}}, 8, 8));
   struct Case {
     AlbumShape shape;
-    const char* needle;
+    album::AlbumRefusal refusal;
   } cases[] = {
-      {{"STYLES", pages({{"1"}})}, "root element is 'STYLES'"},
-      {{"ALBUM", pages({{"1"}, {"3"}})}, "page 2 carries the number '3'"},
-      {{"ALBUM", pages({{"2"}, {"1"}})}, "page 1 carries"},
-      {{"ALBUM", pages({{"1"}, {"2", 9}})}, "page 2 holds 9 picture boxes"},
-      {{"ALBUM", pages({{"1", 0, 9}})}, "9 text boxes"},
-      {{"ALBUM", pages({{"1", 0, 0, 38}})}, "38 calendar pictures"},
-      {{"ALBUM", pages({{"1", 0, 0, 0, 46}})}, "46 calendar texts"},
+      {{"STYLES", pages({{"1"}})}, {AlbumFault::NotAnAlbum, {"STYLES"}}},
+      {{"ALBUM", pages({{"1"}, {"3"}})}, {AlbumFault::PageNumber, {"2", "3"}}},
+      {{"ALBUM", pages({{"2"}, {"1"}})}, {AlbumFault::PageNumber, {"1", "2"}}},
+      {{"ALBUM", pages({{"1"}, {"2", 9}})}, {AlbumFault::TooManyPictures, {"2", "9", "8"}}},
+      {{"ALBUM", pages({{"1", 0, 9}})}, {AlbumFault::TooManyTexts, {"1", "9", "8"}}},
+      {{"ALBUM", pages({{"1", 0, 0, 38}})}, {AlbumFault::TooManyCalendarPictures, {"1", "38", "37"}}},
+      {{"ALBUM", pages({{"1", 0, 0, 0, 46}})}, {AlbumFault::TooManyCalendarTexts, {"1", "46", "45"}}},
   };
   for (const auto& c : cases) {
-    QString msg = CheckAlbumShape(c.shape, 8, 8);
-    EXPECT_TRUE(msg.contains(c.needle)) << msg.toStdString();
+    const album::AlbumRefusal r = CheckAlbumShape(c.shape, 8, 8);
+    EXPECT_EQ(r.fault, c.refusal.fault) << c.refusal.values.join(' ').toStdString();
+    EXPECT_EQ(r.values, c.refusal.values);
+  }
+  // Slot numbers stay 16-bit: 728 pages of 45 calendar texts are 32760 slots, 729 are 32805.
+  for (int n : {728, 729}) {
+    AlbumShape many{"ALBUM", {}};
+    for (int p = 1; p <= n; ++p) many.pages.push_back({QString::number(p)});
+    const album::AlbumRefusal r = CheckAlbumShape(many, 8, 8);
+    EXPECT_EQ(r.fault, n == 728 ? AlbumFault::None : AlbumFault::TooManyPages) << n;
   }
 }

@@ -18,6 +18,7 @@
 #include "overview/overview.h"
 #include "overview/page_model.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -82,6 +83,9 @@ inline void FreshOverview() {
       WriteJpeg(pf + "/Versos/" + key + "/White.jpg", 64, 48, Qt::white);
   if (!QFile::exists(pf + "/dummy.bmp")) QImage(16, 16, QImage::Format_RGB32).save(pf + "/dummy.bmp");
   testenv::CopyData("Styles.xml");
+  // The English language file, whose texts the commands read when they show them.
+  testenv::CopyData("Text.ini");
+  vb::ClearIniCache();
   QFile::remove(pf + "/Styles2.xml");
   QFile::copy(pf + "/Styles.xml", pf + "/Styles2.xml");  // the user's library, made at start-up
 }

@@ -103,26 +103,43 @@ TEST(XmlDoc, CopiesMovesAndRemovals) {
 }
 
 TEST(XmlDoc, ParseErrorsGiveTheFailingLine) {
+  using K = vb::XmlErrorKind;
   struct Case {
-    const char* text;
+    QString text;
     int line, linepos;
-    const char* srcText;
+    QString srcText;
+    K kind;
   };
+  // A saved album is one line: the record holds 60 characters either side of the fault.
+  const QString page = "<PAGE NR=\"1\"/>";  // 14 characters
+  const QString longLine = "<ALBUM>" + page.repeated(70) + "<PAGE NR=1/>" + page.repeated(70) + "</ALBUM>";
   const Case cases[] = {
-      {"<ALBUM>\n<PAGE NR=\"1\">\n</ALBUM>", 3, 3, "</ALBUM>"},        // mismatched end tag
-      {"<ALBUM>\n  <PAGE NR=1/>\n</ALBUM>", 2, 12, "  <PAGE NR=1/>"},  // unquoted attribute
-      {"<A/>\n<B/>", 2, 2, "<B/>"},                                    // two root elements
-      {"<ALBUM><PAGE/>", 1, 14, "<ALBUM><PAGE/>"},                     // root never closed
+      {"<ALBUM>\n<PAGE NR=\"1\">\n</ALBUM>", 3, 3, "</ALBUM>", K::EndTag},           // mismatched end tag
+      {"<ALBUM>\n  <PAGE NR=1/>\n</ALBUM>", 2, 12, "  <PAGE NR=1/>", K::Attribute},  // unquoted attribute
+      {"<A/>\n<B/>", 2, 2, "<B/>", K::SecondRoot},                                   // two root elements
+      {"<ALBUM><PAGE/>", 1, 14, "<ALBUM><PAGE/>", K::EndTag},                        // root never closed
+      {"<ALBUM><PAGE NR=\"1\"/><!- x -></ALBUM>", 1, 25, "<ALBUM><PAGE NR=\"1\"/><!- x -></ALBUM>",
+       K::Markup},
+      {"  ", 1, 2, "  ", K::NoRoot},
+      {longLine, 1, 7 + 70 * 14 + 10,
+       QString(QChar(0x2026)) + longLine.mid(7 + 70 * 14 + 9 - 60, 120) + QChar(0x2026), K::Attribute},
+      // The excerpt stops at the line's ends, and keeps a character beyond 16 bits whole.
+      {"<A>" + QString(20, 'x') + "</B>", 1, 26, "<A>" + QString(20, 'x') + "</B>", K::EndTag},
+      {"<A>" + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(40) + "<B a=1/></A>", 1, 89,
+       QString(QChar(0x2026)) + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(27) + "<B a=1/></A>",
+       K::Attribute},
   };
   std::set<int> codes;
   for (const Case& c : cases) {
+    const std::string where = c.text.left(40).toStdString();
     XmlDoc d;
-    EXPECT_FALSE(d.loadXml(QString::fromUtf8(c.text))) << c.text;
+    EXPECT_FALSE(d.loadXml(c.text)) << where;
     const vb::XmlParseError& e = d.parseError();
-    EXPECT_LT(e.errorCode, 0) << c.text;
-    EXPECT_EQ(e.line, c.line) << c.text;
-    EXPECT_EQ(e.linepos, c.linepos) << c.text;
-    EXPECT_EQ(e.srcText, c.srcText) << c.text;
+    EXPECT_LT(e.errorCode, 0) << where;
+    EXPECT_EQ(e.kind, c.kind) << where;
+    EXPECT_EQ(e.line, c.line) << where;
+    EXPECT_EQ(e.linepos, c.linepos) << where;
+    EXPECT_EQ(e.srcText.toStdString(), c.srcText.toStdString()) << where;
     EXPECT_FALSE(e.reason.isEmpty());
     EXPECT_FALSE(d.hasChildNodes());
     codes.insert(e.errorCode);
@@ -137,6 +154,7 @@ TEST(XmlDoc, ParseErrorsGiveTheFailingLine) {
   EXPECT_FALSE(missing.load(testenv::Root() + "/nothing/here.aml"));
   EXPECT_LT(missing.parseError().errorCode, 0);
   EXPECT_FALSE(missing.parseError().reason.isEmpty());
+  EXPECT_EQ(missing.parseError().kind, vb::XmlErrorKind::Unreadable);
   // A later good parse clears the record.
   EXPECT_TRUE(missing.loadXml("<A/>"));
   EXPECT_EQ(missing.parseError().errorCode, 0);

@@ -36,69 +36,11 @@
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/picture_browser_info.h"
+#include "shell/picture_editor_fixture.h"
 #include "shell/shown_main_window.h"
 
 using namespace ovtest;
 using picture::PictureProcessor;
-
-namespace {
-
-class PictureEditorWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ShowMainWindowWithTexts({"Text.ini", "yes.ico", "no.ico", "icon32.ico"}, {1200, 800});
-    pics_ = testenv::NewDir("pics" + QString::number(++serial_));
-  }
-  void TearDown() override { CloseShownMainWindow(); }
-  // The fixture album with page 1 shown large; box 2 is empty without a border, box 3
-  // empty with a border of 2 pixels.
-  void OpenPageOne(const QString& album = "TwoSidedA4") {
-    file_ = FixtureAlbum(album);
-    ShowPageLarge(file_);
-  }
-  shell::ThumbListControl* ShowPictures() {
-    auto& w = shell::MainWindow();
-    qobject_cast<imaging::FolderTree*>(w.FT1)->SetSelectedFolder(pics_);
-    shell::Browser().FT1_FolderClick();
-    return dynamic_cast<shell::ThumbListControl*>(w.IkThumb1);
-  }
-  // Drags the thumbnail `index` onto box i (its turned view when `turned`) with real
-  // mouse events on the window.
-  void DragOntoBox(int index, int i, bool turned = false) {
-    DragOnto(index, turned ? static_cast<vb::Control&>(M().picPageRot(i)) : M().frmPicPage(i));
-  }
-  void DragOnto(int index, vb::Control& target) {
-    auto& w = shell::MainWindow();
-    auto* list = ShowPictures();
-    ASSERT_TRUE(list);
-    ASSERT_GE(list->Count(), index);
-    list->Select(index);  // scrolled into view, as the user would
-    const QPoint from = list->viewport()->mapTo(&w, list->CellRect(index).center());
-    ASSERT_TRUE(target.Visible());
-    const QPoint to = target.Widget() ? target.Widget()->mapTo(&w, target.Widget()->rect().center())
-                                      : target.Container()->mapTo(&w, target.PixelRect().center());
-    QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, from);
-    QTest::mouseMove(w.windowHandle(), (from + to) / 2);
-    QTest::mouseMove(w.windowHandle(), to);
-    QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, to);
-    QCoreApplication::processEvents();
-  }
-  void Click(vb::CommandButton* b) {
-    ASSERT_TRUE(b->isEnabled());
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-    QCoreApplication::processEvents();
-  }
-  vb::XmlNode Box(int page, int k) {
-    return album::Album().oDOM.root().child(page - 1).children("PICTURE")[k - 1];
-  }
-  QString AlbumDir() const { return QFileInfo(file_).absolutePath() + "/"; }
-
-  static inline int serial_ = 0;
-  QString file_, pics_;
-  vb::ScopedScriptedPrompts prompts_;
-};
-
-}  // namespace
 
 TEST_F(PictureEditorWindow, DroppedThumbnailIsCroppedFittedAndStored) {
   OpenPageOne();
@@ -414,6 +356,31 @@ TEST_F(PictureEditorWindow, TheEditorStaysAboveTheMainWindow) {
   ASSERT_EQ(prompts_->Shown("MsgBox").size(), 1u);
   EXPECT_EQ(prompts_->Shown("MsgBox")[0].text, GetFromINI("frmPictureProcessor", "EditorInUse"));
   EXPECT_FALSE(ed.isMinimized());
+  Click(ed.cmdCancel);
+}
+
+// The panel's controls lie inside the window's client area, down to the bottom-most, at the
+// window's own size and at the smallest a user can drag it to (the least size the window
+// system is told).
+TEST_F(PictureEditorWindow, ThePanelLiesInsideTheWindowAtEverySize) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::red);
+  DragOntoBox(1, 2);
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  for (const QSize asked : {QSize(721, 545), QSize(300, 200), QSize(721, 530), QSize(1000, 700)}) {
+    ed.resize(asked);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ed.windowHandle()->minimumSize(), QSize(352, 545));
+    const QRect client = ed.Client()->rect();
+    for (QWidget* c : ed.Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!c->isVisible()) continue;
+      EXPECT_TRUE(client.contains(c->geometry()))
+          << c->objectName().toStdString() << " at " << asked.width() << "x" << asked.height();
+    }
+    // The margin below Cancel, the panel's bottom-most control, as above its top row.
+    EXPECT_GE(client.bottom() - ed.cmdCancel->geometry().bottom(), 8) << asked.height();
+  }
   Click(ed.cmdCancel);
 }
 

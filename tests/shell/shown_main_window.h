@@ -22,11 +22,16 @@
 #include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 
-// The overview's fresh state, the program files `data` copied into the program folder and
-// the language texts read from them, then the main window shown offscreen at `size`.
-inline shell::frmBrenvix& ShowMainWindowWithTexts(std::initializer_list<const char*> data, QSize size) {
+// The overview's fresh state, the program files `data` copied into the program folder
+// (with the language file of `lang`, "nl" or "fr", as the program's Text.ini when given)
+// and the language texts read from them, then the main window shown offscreen at `size`.
+inline shell::frmBrenvix& ShowMainWindowWithTexts(std::initializer_list<const char*> data, QSize size,
+                                                  const QString& lang = {}) {
   ovtest::FreshOverview();
   for (const char* f : data) testenv::CopyData(f);
+  if (!lang.isEmpty())
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + lang + ".ini"));
   vb::ClearIniCache();
   LoadTextTableStage1();
   LoadTextTableStage2();
