@@ -45,7 +45,11 @@ class Navigation : public ::testing::Test {
     ASSERT_TRUE(shell::OpenAlbumFile(FixtureAlbum("OneSidedA5H")));  // 10 pages
     shell::MainWindow().SelectTab(1);
   }
-  void TearDown() override { shell::MainWindow().SelectTab(1); }
+  // The window goes with its open album, so that no later test starts from its menus.
+  void TearDown() override {
+    shell::MainWindow().SelectTab(1);
+    shell::DestroyMainWindow();
+  }
   void Key(int code) {
     int k = code;
     shell::MainWindow().Form_KeyDown(k, 0);
