@@ -206,9 +206,11 @@ bool CheckAlbumSize(const QString& sFile) {
 
 namespace {
 
-// Where a save keeps the new album file until its record is stored: hidden, beside it.
+// Where a save keeps the new album file until its record is stored: hidden, beside it
+// (beside the file a link names, so that the rename stays within one folder).
 QString StagedAlbumFile(const QString& path) {
-  const QFileInfo fi(path);
+  QFileInfo fi(path);
+  if (fi.isSymLink() && fi.exists()) fi = QFileInfo(fi.canonicalFilePath());
   return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".new");
 }
 

@@ -276,7 +276,11 @@ bool StageFile(const QString& path, const QString& staged, const QByteArray& byt
     return false;
   };
   if (const QString why = RefusedTarget(path); !why.isEmpty()) return fail(why);
-  if (staged != path && QFileInfo(staged).isDir()) return fail("not a file path");
+  if (staged != path) {
+    if (QFileInfo(staged).isDir()) return fail("not a file path");
+    // A staged name is the caller's own: a link found there is not followed but replaced.
+    if (QFileInfo(staged).isSymLink()) QFile::remove(staged);
+  }
   AtomicWriter f(staged, staged == path ? QString() : Followed(path));
   if (!f.IsOpen() || !f.Write(bytes.constData(), bytes.size()) || !f.Commit()) return fail(f.Why());
   return true;

@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -263,59 +262,43 @@ int DarkestInside(Control& c) {
   return darkest;
 }
 
+// An option button or check box of the style (plain or graphical), on, with a caption
+// and, graphical, a black picture.
+template <class C>
+Control* MakeChoice(ContainerWidget* container, const QString& name, int style) {
+  QImage black(12, 12, QImage::Format_RGB32);
+  black.fill(Qt::black);
+  const int t = TwipsPerPixelX;
+  auto* b = new C(name, container);
+  b->Move(0, 0, (style == vbButtonGraphical ? 60 : 120) * t, (style == vbButtonGraphical ? 44 : 20) * t);
+  b->Style(style);
+  if (style == vbButtonGraphical) b->Picture(black);
+  b->Caption("Bold");
+  b->Value(1);  // option buttons: true; check boxes: vbChecked
+  return b;
+}
+
 // A disabled option button or check box is drawn greyed, as Qt draws a disabled button:
 // its caption, its mark and its picture come out lighter than an enabled one's, so a
 // choice that cannot be taken does not look like one that can.
 TEST(Paint, DisabledOptionButtonsAndCheckBoxesAreDrawnGreyed) {
-  QImage black(12, 12, QImage::Format_RGB32);
-  black.fill(Qt::black);
-  const int t = TwipsPerPixelX;
   struct Case {
     const char* what;
-    std::function<Control*(ContainerWidget*, const QString&)> make;
+    Control* (*make)(ContainerWidget*, const QString&, int);
+    int style;
   };
   const Case cases[] = {
-      {"option button",
-       [&](ContainerWidget* c, const QString& name) {
-         auto* o = new OptionButton(name, c);
-         o->Move(0, 0, 120 * t, 20 * t);
-         o->Caption("Add ten leaves");
-         o->Value(true);
-         return o;
-       }},
-      {"graphical option button",
-       [&](ContainerWidget* c, const QString& name) {
-         auto* o = new OptionButton(name, c);
-         o->Move(0, 0, 60 * t, 44 * t);
-         o->Style(vbButtonGraphical);
-         o->Picture(black);
-         o->Caption("Left");
-         return o;
-       }},
-      {"check box",
-       [&](ContainerWidget* c, const QString& name) {
-         auto* b = new CheckBox(name, c);
-         b->Move(0, 0, 120 * t, 20 * t);
-         b->Caption("Bold");
-         b->Value(vbChecked);
-         return b;
-       }},
-      {"graphical check box",
-       [&](ContainerWidget* c, const QString& name) {
-         auto* b = new CheckBox(name, c);
-         b->Move(0, 0, 60 * t, 44 * t);
-         b->Style(vbButtonGraphical);
-         b->Picture(black);
-         b->Caption("Bold");
-         return b;
-       }},
+      {"option button", &MakeChoice<OptionButton>, vbButtonStandard},
+      {"graphical option button", &MakeChoice<OptionButton>, vbButtonGraphical},
+      {"check box", &MakeChoice<CheckBox>, vbButtonStandard},
+      {"graphical check box", &MakeChoice<CheckBox>, vbButtonGraphical},
   };
   for (const Case& c : cases) {
     ContainerWidget top;
     top.resize(200, 60);
     top.BackColor(vbButtonFace);
-    Control* on = c.make(&top, "on");
-    Control* off = c.make(&top, "off");
+    Control* on = c.make(&top, "on", c.style);
+    Control* off = c.make(&top, "off", c.style);
     off->Enabled(false);
     top.show();
     const int enabled = DarkestInside(*on), disabled = DarkestInside(*off);

@@ -215,3 +215,34 @@ TEST(FsUtil, ReadsAFileIntoOneBufferOfItsSize) {
   EXPECT_FALSE(vb::ReadFileBytes(d, version));
   EXPECT_FALSE(vb::ReadFileBytes(d + "/missing", version));
 }
+
+// A replacement in two steps: staging leaves the target as it was, with the checks and
+// the permissions of the target; the commit puts the staged bytes in its place, through a
+// link to the file the link names; a link found at the staged name is replaced, not followed.
+TEST(FsUtil, AStagedFileReplacesItsTargetOnlyWhenCommitted) {
+  const QString d = testenv::NewDir("fsstaged");
+  const QString p = d + "/f.aml", staged = d + "/.f.aml.new", link = d + "/link.aml";
+  ASSERT_TRUE(vb::WriteFileAtomic(p, "old"));
+  QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+  const QString elsewhere = testenv::NewDir("fsstagedother") + "/x";
+  testenv::WriteFile(elsewhere, "not mine");
+  ASSERT_TRUE(QFile::link(elsewhere, staged));
+  ASSERT_TRUE(vb::StageFile(p, staged, "new"));
+  EXPECT_EQ(testenv::ReadFile(p), "old");
+  EXPECT_EQ(testenv::ReadFile(elsewhere), "not mine");
+  EXPECT_FALSE(QFileInfo(staged).isSymLink());
+  EXPECT_EQ(QFile::permissions(staged) & 0x7077,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+  ASSERT_TRUE(QFile::link(p, link));
+  ASSERT_TRUE(vb::CommitStaged(staged, link));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(testenv::ReadFile(p), "new");
+  EXPECT_FALSE(QFileInfo::exists(staged));
+  EXPECT_FALSE(vb::CommitStaged(staged, p));  // nothing staged
+  // A target that may not be replaced is refused before anything is written.
+  QFile::setPermissions(p, QFileDevice::ReadOwner);
+  EXPECT_FALSE(vb::StageFile(p, staged, "newer"));
+  EXPECT_FALSE(QFileInfo::exists(staged));
+  QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden), (QStringList{"f.aml", "link.aml"}));
+}
