@@ -132,6 +132,7 @@ void WireProgram() {
   up.PagesUnloading = [] {
     text::CloseImportWindow();
     text::UnloadTextEditor();
+    events::ResetEventsState();  // the tips built go with their elements
   };
 
   // The page view; the binding holes and the guide lines above new boxes.

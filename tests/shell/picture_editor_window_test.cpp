@@ -21,6 +21,7 @@
 #include "common/crafted_jpeg.h"
 #include "decor/frm_background.h"
 #include "events/picture_drop.h"
+#include "events/picture_tips.h"
 #include "order/order_state.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
@@ -127,12 +128,14 @@ TEST_F(PictureEditorWindow, TipsAfterADropNameWhatIsUnderThePointerNow) {
   clsToolTip& tip = oToolTip();
   tip.Create(&w);
   tip.DelayTime(TTDT_INITIAL, 50);
+  events::Hover() = events::HoverIndexes();  // no tip of another test's window
   WriteJpeg(pics_ + "/p.jpg", 1600, 1200, Qt::darkGreen);
   auto* list = ShowPictures();
   tip.AddTool(static_cast<QWidget*>(list), QString());  // the list's tool, as the start-up makes it
   QWidget* box = M().frmPicPage(2).Widget();
   const QPoint onBox = box->mapTo(&w, box->rect().center());
-  QTest::mouseMove(w.windowHandle(), onBox);  // the empty box's tip is built
+  QTest::mouseMove(w.windowHandle(), w.picPages->mapTo(&w, QPoint(2, 2)));  // a move from elsewhere
+  QTest::mouseMove(w.windowHandle(), onBox);                                // the empty box's tip is built
   ASSERT_TRUE(tip.ToolText(M().frmPicPage(2)).startsWith(Texts().frmBrenvix_DelFigure1 + " "));
   DragOntoBox(1, 2);
   ASSERT_TRUE(PictureProcessor().isVisible());
