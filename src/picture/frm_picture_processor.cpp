@@ -307,25 +307,15 @@ void frmPictureProcessor::SetCaptionSize() {
 
 void frmPictureProcessor::SetOK(OkAction action) {
   const TextTable& x = Texts();
+  // Caption and tip of each action, in the order of OkAction.
+  const std::pair<const QString&, const QString&> looks[] = {
+      {x.frmPictureProcessor_cmdOK_Caption1a, x.frmPictureProcessor_cmdOK_ToolTipText1a},
+      {x.frmPictureProcessor_cmdOK_Caption1b, x.frmPictureProcessor_cmdOK_ToolTipText1b},
+      {x.frmPictureProcessor_cmdOK_Caption1c, x.frmPictureProcessor_cmdOK_ToolTipText1c},
+      {x.frmPictureProcessor_cmdOK_Caption2, x.frmPictureProcessor_cmdOK_ToolTipText2}};
   ok_ = action;
-  switch (action) {
-    case OkAction::Place:
-      cmdOK->Caption(x.frmPictureProcessor_cmdOK_Caption1a);
-      cmdOK->ToolTipText(x.frmPictureProcessor_cmdOK_ToolTipText1a);
-      break;
-    case OkAction::Save:
-      cmdOK->Caption(x.frmPictureProcessor_cmdOK_Caption1b);
-      cmdOK->ToolTipText(x.frmPictureProcessor_cmdOK_ToolTipText1b);
-      break;
-    case OkAction::Background:
-      cmdOK->Caption(x.frmPictureProcessor_cmdOK_Caption1c);
-      cmdOK->ToolTipText(x.frmPictureProcessor_cmdOK_ToolTipText1c);
-      break;
-    case OkAction::Crop:
-      cmdOK->Caption(x.frmPictureProcessor_cmdOK_Caption2);
-      cmdOK->ToolTipText(x.frmPictureProcessor_cmdOK_ToolTipText2);
-      break;
-  }
+  cmdOK->Caption(looks[int(action)].first);
+  cmdOK->ToolTipText(looks[int(action)].second);
 }
 
 void frmPictureProcessor::SetModeOK() {

@@ -218,6 +218,7 @@ TEST_F(PictureEditorWindow, AReloadThatCannotReadTheFileIsReported) {
   EXPECT_EQ(ed.PixWidth, 800);
   EXPECT_EQ(ed.IkDisp1->Image().size(), QSize(800, 600));
   Click(ed.cmdCancel);
+  EXPECT_FALSE(ed.isVisible());  // the failed reads left no operation counted as under way
 }
 
 TEST_F(PictureEditorWindow, CancelUndoesOnlyTheDropsImageAndAGoneBoxGetsNothing) {
