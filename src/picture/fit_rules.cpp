@@ -71,6 +71,16 @@ std::array<int, 5> ContrastLevels(int change) {
   return {0, 64 - change, 128, 192 + change, 255};
 }
 
+std::optional<imaging::ChannelTables> SliderTables(int brightness, int contrast) {
+  std::optional<imaging::ChannelTables> t;
+  if (brightness != 0) t = imaging::ShiftTables(brightness, brightness, brightness);
+  if (contrast != 0) {
+    const imaging::ChannelTables curve = imaging::CurveTables(kCurveIn, ContrastLevels(contrast));
+    t = t ? imaging::Then(*t, curve) : curve;
+  }
+  return t;
+}
+
 FitResult PlanFit(const FitInput& in) {
   FitResult r;
   r.image = in.image;

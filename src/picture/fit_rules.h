@@ -9,8 +9,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "platform/imaging/image_ops.h"
 
 namespace picture {
 
@@ -51,6 +54,9 @@ int SliderChange(int value, int last);
 // The contrast curve's output levels for a change; its input levels are kContrastIn.
 inline constexpr std::array<int, 5> kCurveIn{0, 64, 128, 192, 255};
 std::array<int, 5> ContrastLevels(int change);
+// The sliders' changes as one table per channel: the brightness shift, then the
+// contrast curve. None when both are 0 (the picture is then shown as it is).
+std::optional<imaging::ChannelTables> SliderTables(int brightness, int contrast);
 
 // What a fit does with a picture of pixW x pixH for a box of boxWcm x boxHcm.
 struct FitInput {

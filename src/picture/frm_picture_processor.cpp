@@ -291,9 +291,9 @@ bool frmPictureProcessor::LoadFile(const QString& path) {
   }
   unadjusted_ = std::move(img);
   unadjustedPristine_ = true;
-  ShowAdjusted({});
-  PixWidth = IkDisp1->Image().width();
-  PixHeight = IkDisp1->Image().height();
+  ShowAdjusted();
+  PixWidth = unadjusted_.width();
+  PixHeight = unadjusted_.height();
   return true;
 }
 
@@ -531,11 +531,11 @@ void frmPictureProcessor::RunOp(Op op) {
   if (!img.isNull() && op(img, ctl)) {
     unadjusted_ = std::move(img);
     unadjustedPristine_ = false;
-    ShowAdjusted(ctl);
+    ShowAdjusted();
   }
-  // The size is always read back from the picture.
-  PixWidth = IkDisp1->Image().width();
-  PixHeight = IkDisp1->Image().height();
+  // The size is always read back from the picture (the sliders keep it).
+  PixWidth = unadjusted_.width();
+  PixHeight = unadjusted_.height();
 }
 
 void frmPictureProcessor::Progress(int percent) {
@@ -607,10 +607,10 @@ void frmPictureProcessor::cmdReload_Click() {
           unadjustedPristine_ = true;
         });
       });
-      ShowAdjusted({});  // the sliders are back at 0 even when the file could not be read
+      ShowAdjusted();  // the sliders are back at 0 even when the file could not be read
     }
-    PixWidth = IkDisp1->Image().width();
-    PixHeight = IkDisp1->Image().height();
+    PixWidth = unadjusted_.width();
+    PixHeight = unadjusted_.height();
     const TextTable& x = Texts();
     FrmBrightness->setTitle(x.frmPictureProcessor_FrmBrightness_Caption + " (50%)");
     FrmContrast->setTitle(x.frmPictureProcessor_FrmContrast_Caption + " (50%)");
@@ -678,19 +678,17 @@ void frmPictureProcessor::SliderChange(bool brightness) {
     // Both present values applied once to the picture before the sliders, so that a
     // move back undoes what a move there clipped.
     Running running(*this);
-    imaging::OpControl ctl;
-    ctl.progress = [this](int p) { Progress(p); };
-    ShowAdjusted(ctl);
+    ShowAdjusted();
+    Progress(100);  // the move's repaint runs here, with the progress label up
   }
   ProposalAgain();
 }
 
-void frmPictureProcessor::ShowAdjusted(const imaging::OpControl& ctl) {
-  QImage img = unadjusted_;
+void frmPictureProcessor::ShowAdjusted() {
+  // The display applies the tables to its reduced copy for the screen; the full picture
+  // is adjusted only when it is asked for (OK).
   const int b = picture::SliderChange(BrightnessLast, 0), c = picture::SliderChange(ContrastLast, 0);
-  if (!img.isNull() && b != 0) imaging::ColourShift(img, b, b, b, ctl);
-  if (!img.isNull() && c != 0) imaging::ToneCurve(img, kCurveIn, ContrastLevels(c), ctl);
-  IkDisp1->SetImage(std::move(img));
+  IkDisp1->SetImage(unadjusted_, SliderTables(b, c));
   pristine_ = unadjustedPristine_ && b == 0 && c == 0;
 }
 

@@ -157,7 +157,7 @@ class frmPictureProcessor : public vb::Form {
   QString LowResMessage(int needW, int needH) const;
 
   // Shows the picture before the sliders with both sliders' present values applied.
-  void ShowAdjusted(const imaging::OpControl& ctl);
+  void ShowAdjusted();
 
   QString fileName_;
   bool pristine_ = false;  // the display holds the file's pixels unchanged

@@ -17,9 +17,24 @@ ImageDisplay::ImageDisplay(QWidget* parent) : QWidget(parent) {
 }
 
 void ImageDisplay::SetImage(QImage img) {
+  SetImage(std::move(img), std::nullopt);
+}
+
+void ImageDisplay::SetImage(QImage img, const std::optional<imaging::ChannelTables>& tables) {
+  // The reduced copy stays while the same picture is shown again with other tables.
+  if (img.cacheKey() != image_.cacheKey()) reduced_ = QImage();
   image_ = std::move(img);
-  shownCache_ = QImage();
+  tables_ = tables;
+  adjusted_ = QImage();
+  shownStale_ = true;
   update();
+}
+
+const QImage& ImageDisplay::Image() const {
+  if (!tables_ || image_.isNull()) return image_;
+  if (adjusted_.isNull())
+    imaging::ApplyTables(image_, *tables_, adjusted_, imaging::ThreadsFor(qint64(image_.width()) * image_.height()));
+  return adjusted_;
 }
 
 void ImageDisplay::SetSel(const Selection& s) {
@@ -62,9 +77,19 @@ void ImageDisplay::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRectF r = Shown();
   if (r.isEmpty()) return;
-  // A reduced copy of the picture for the screen, made once per size.
-  if (shownCache_.size() != r.size().toSize())
-    shownCache_ = image_.scaled(r.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  // A reduced copy of the picture for the screen, made once per picture and size; the
+  // tables are applied to it, not to the full picture.
+  if (reduced_.size() != r.size().toSize()) {
+    reduced_ = image_.scaled(r.size().toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    shownStale_ = true;
+  }
+  if (shownStale_) {
+    if (tables_)
+      imaging::ApplyTables(reduced_, *tables_, shownCache_);
+    else
+      shownCache_ = reduced_;
+    shownStale_ = false;
+  }
   p.drawImage(r.topLeft(), shownCache_);
   if (sel_.empty()) return;
   const QRectF s(ToWidget(QPointF(sel_.left, sel_.top)), ToWidget(QPointF(sel_.right, sel_.bottom)));

@@ -9,8 +9,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "picture/fit_rules.h"
+#include "platform/imaging/image_ops.h"
 
 namespace picture {
 
@@ -18,8 +20,13 @@ class ImageDisplay : public QWidget {
  public:
   explicit ImageDisplay(QWidget* parent);
 
-  const QImage& Image() const { return image_; }
+  // The picture shown, with its level tables applied: made at full size on first asking
+  // after the tables changed, with its rows over the cores.
+  const QImage& Image() const;
   void SetImage(QImage img);  // shows it; the selection is kept
+  // Shows `img` with level tables applied (none: as it is). The screen's copy is made
+  // from the reduced copy of `img`, kept while the picture and the shown size stay.
+  void SetImage(QImage img, const std::optional<imaging::ChannelTables>& tables);
   void ClearImage() { SetImage(QImage()); }
 
   const Selection& Sel() const { return sel_; }
@@ -50,8 +57,12 @@ class ImageDisplay : public QWidget {
  private:
   QRectF Shown() const;              // where the picture lies in the widget
   QPointF Inside(QPointF px) const;  // a picture point held inside the picture
-  QImage image_;
-  mutable QImage shownCache_;
+  QImage image_;  // the picture before the tables
+  std::optional<imaging::ChannelTables> tables_;
+  mutable QImage adjusted_;     // image_ with the tables, at full size; null until asked
+  mutable QImage reduced_;      // image_ at the shown size
+  mutable QImage shownCache_;   // reduced_ with the tables: what is painted (its buffer reused)
+  mutable bool shownStale_ = true;
   Selection sel_;
   double aspect_ = 0;
   int selColor_ = 65535;

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 #include "picture/fit_rules.h"
 
 using namespace picture;
@@ -59,6 +62,37 @@ TEST(FitRules, PrintResolutionAndEditorSteps) {
   EXPECT_EQ(SliderChange(4, 10), -30);
   EXPECT_EQ(SliderChange(50, -50), 500);
   EXPECT_EQ(ContrastLevels(500), (std::array<int, 5>{0, -436, 128, 692, 255}));
+}
+
+// The sliders' one-pass tables give exactly the picture of the two steps they replace:
+// the brightness shift on the whole picture, then the contrast curve.
+TEST(FitRules, SliderTablesMatchShiftThenCurve) {
+  QImage img(64, 8, QImage::Format_ARGB32);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      img.setPixel(x, y, qRgba((x * 4 + y * 37) % 256, (x * 11 + y * 3) % 256, 255 - x * 4, 40 * y));
+  for (const QImage& src : {img, img.convertToFormat(QImage::Format_RGB888)}) {
+    for (const auto& [b, c] : std::vector<std::pair<int, int>>{
+             {50, 0}, {0, 50}, {50, 50}, {-250, 250}, {250, -250}, {-35, 120}, {5, -5}, {500, 500}}) {
+      SCOPED_TRACE(testing::Message() << "brightness " << b << ", contrast " << c << ", format " << src.format());
+      QImage twoSteps = src;
+      if (b != 0) {
+        ASSERT_TRUE(imaging::ColourShift(twoSteps, b, b, b));
+      }
+      if (c != 0) {
+        ASSERT_TRUE(imaging::ToneCurve(twoSteps, kCurveIn, ContrastLevels(c)));
+      }
+      const auto tables = SliderTables(b, c);
+      ASSERT_TRUE(tables);
+      for (int threads : {1, 3}) {
+        QImage onePass;
+        ASSERT_TRUE(imaging::ApplyTables(src, *tables, onePass, threads));
+        EXPECT_EQ(onePass.format(), twoSteps.format());
+        EXPECT_EQ(onePass, twoSteps);
+      }
+    }
+  }
+  EXPECT_FALSE(SliderTables(0, 0));
 }
 
 TEST(FitRules, PlanFitCases) {

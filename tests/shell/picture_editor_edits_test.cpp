@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <utility>
+#include <vector>
+
 #include "app/text_table.h"
 #include "overview/overview_test_util.h"
 #include "picture/frm_picture_processor.h"
@@ -137,4 +140,47 @@ TEST_F(PictureEditorEdits, SlidersAdjustThePictureAsItWasBeforeThem) {
   QImage saved;
   ASSERT_TRUE(saved.load(png, "JPEG"));
   EXPECT_NEAR(qRed(saved.pixel(5, 5)), 106, 2);
+}
+
+TEST_F(PictureEditorEdits, SliderArrowsShowTheirLevelsAndOKSavesThemAtFullSize) {
+  // Grey 60 on the left, (200, 120, 30) on the right, larger than the display shows it.
+  const QString png = dir_ + "/halves.png";
+  QImage img(1200, 800, QImage::Format_RGB32);
+  img.fill(QColor(60, 60, 60));
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = img.width() / 2; x < img.width(); ++x) img.setPixel(x, y, qRgb(200, 120, 30));
+  ASSERT_TRUE(img.save(png));
+  ASSERT_TRUE(picture::EditPicture(png));
+  auto& ed = PictureProcessor();
+  // The right arrows pressed: brightness 4 steps (+20), contrast 6 steps (+30, the
+  // curve through 0, 34, 128, 222, 255).
+  auto arrow = [](vb::HScrollBar* bar, int times) {
+    for (int i = 0; i < times; ++i) {
+      QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+      QCoreApplication::processEvents();
+    }
+  };
+  arrow(ed.HScrollBrightness, 4);
+  arrow(ed.HScrollContrast, 6);
+  ASSERT_EQ(ed.HScrollBrightness->Value(), 4);
+  ASSERT_EQ(ed.HScrollContrast->Value(), 6);
+  // The screen shows both halves adjusted: 60 -> 80 -> 58; 200, 120, 30 -> 220, 140, 50
+  // -> 237, 146, 27.
+  const QImage shown = ed.IkDisp1->grab().toImage();
+  const auto at = [&](QPointF px) { return shown.pixel(ed.IkDisp1->ToWidget(px).toPoint()); };
+  EXPECT_EQ(at({300, 400}), qRgb(58, 58, 58));
+  EXPECT_EQ(at({900, 400}), qRgb(237, 146, 27));
+  Click(ed.cmdOK);
+  QImage saved;
+  ASSERT_TRUE(saved.load(png, "JPEG"));
+  ASSERT_EQ(saved.size(), QSize(1200, 800));
+  for (const auto& [where, want] : std::vector<std::pair<QPoint, QColor>>{
+           {{300, 400}, QColor(58, 58, 58)}, {{5, 5}, QColor(58, 58, 58)}, {{900, 400}, QColor(237, 146, 27)},
+           {{1195, 795}, QColor(237, 146, 27)}}) {
+    SCOPED_TRACE(testing::Message() << where.x() << "," << where.y());
+    const QColor got = saved.pixelColor(where);
+    EXPECT_NEAR(got.red(), want.red(), 3);
+    EXPECT_NEAR(got.green(), want.green(), 3);
+    EXPECT_NEAR(got.blue(), want.blue(), 3);
+  }
 }

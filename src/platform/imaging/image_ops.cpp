@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -163,10 +165,75 @@ int CurveLevel(const std::array<int, 5>& in, const std::array<int, 5>& out, int 
 
 bool ToneCurve(QImage& img, const std::array<int, 5>& in, const std::array<int, 5>& out,
                const OpControl& ctl) {
-  std::array<uchar, 256> lut{};
-  for (int x = 0; x < 256; ++x) lut[x] = uchar(Clamp(CurveLevel(in, out, x)));
+  const std::array<uchar, 256> lut = CurveTables(in, out).r;
   return PerPixel(img, ctl,
                   [&](QRgb& p) { p = qRgba(lut[qRed(p)], lut[qGreen(p)], lut[qBlue(p)], qAlpha(p)); });
+}
+
+ChannelTables ShiftTables(int dr, int dg, int db) {
+  ChannelTables t;
+  for (int x = 0; x < 256; ++x) {
+    t.r[x] = uchar(Clamp(x + dr));
+    t.g[x] = uchar(Clamp(x + dg));
+    t.b[x] = uchar(Clamp(x + db));
+  }
+  return t;
+}
+
+ChannelTables CurveTables(const std::array<int, 5>& in, const std::array<int, 5>& out) {
+  ChannelTables t;
+  for (int x = 0; x < 256; ++x) t.r[x] = t.g[x] = t.b[x] = uchar(Clamp(CurveLevel(in, out, x)));
+  return t;
+}
+
+ChannelTables Then(const ChannelTables& first, const ChannelTables& second) {
+  ChannelTables t;
+  for (int x = 0; x < 256; ++x) {
+    t.r[x] = second.r[first.r[x]];
+    t.g[x] = second.g[first.g[x]];
+    t.b[x] = second.b[first.b[x]];
+  }
+  return t;
+}
+
+int ThreadsFor(qint64 pixels) {
+  // Below about a megapixel a thread's start costs more than it saves.
+  if (pixels < (1 << 20)) return 1;
+  return int(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+}
+
+bool ApplyTables(const QImage& src, const ChannelTables& t, QImage& out, int threads) {
+  if (src.isNull()) return false;
+  const QImage::Format format = src.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+  // Converted only when it is not 32-bit RGB already (a decoded JPEG is).
+  const QImage in = src.format() == format ? src : src.convertToFormat(format);
+  if (in.isNull()) return false;
+  QImage dst = std::move(out);
+  if (dst.size() != in.size() || dst.format() != format || !dst.isDetached())
+    dst = QImage(in.size(), format);
+  if (dst.isNull()) return false;
+  const int w = in.width(), h = in.height();
+  const qsizetype inStride = in.bytesPerLine(), outStride = dst.bytesPerLine();
+  const uchar* inBits = in.constBits();
+  uchar* outBits = dst.bits();  // detached here, before the threads write
+  auto band = [&](int top, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+      const auto* s = reinterpret_cast<const QRgb*>(inBits + y * inStride);
+      auto* d = reinterpret_cast<QRgb*>(outBits + y * outStride);
+      for (int x = 0; x < w; ++x) {
+        const QRgb p = s[x];
+        d[x] = qRgba(t.r[qRed(p)], t.g[qGreen(p)], t.b[qBlue(p)], qAlpha(p));
+      }
+    }
+  };
+  const int n = std::clamp(threads, 1, std::max(1, h));
+  std::vector<std::thread> workers;
+  workers.reserve(size_t(n - 1));
+  for (int i = 1; i < n; ++i) workers.emplace_back(band, int(int64_t(h) * i / n), int(int64_t(h) * (i + 1) / n));
+  band(0, int(int64_t(h) / n));
+  for (std::thread& th : workers) th.join();
+  out = std::move(dst);
+  return true;
 }
 
 bool Greyscale(QImage& img, const OpControl& ctl) {

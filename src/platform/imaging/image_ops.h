@@ -61,4 +61,23 @@ bool Sepia(QImage& img, const OpControl& ctl = {});
 // The tone curve's level for input x (0..255), not yet held in 0..255.
 int CurveLevel(const std::array<int, 5>& in, const std::array<int, 5>& out, int x);
 
+// One level table per colour channel: a pixel's red becomes r[red], its green g[green],
+// its blue b[blue]; alpha is kept.
+struct ChannelTables {
+  std::array<uchar, 256> r{}, g{}, b{};
+};
+// ColourShift and ToneCurve as tables.
+ChannelTables ShiftTables(int dr, int dg, int db);
+ChannelTables CurveTables(const std::array<int, 5>& in, const std::array<int, 5>& out);
+// The tables of `first` followed by `second`.
+ChannelTables Then(const ChannelTables& first, const ChannelTables& second);
+// `out` becomes `src` with the tables applied, in 32-bit RGB as the operations above
+// give, in one pass with its rows spread over `threads` threads. `out`'s pixels are
+// written in place when it already has the size and format and is not shared. False
+// (and `out` untouched) for a null picture.
+bool ApplyTables(const QImage& src, const ChannelTables& t, QImage& out, int threads = 1);
+// The threads worth using for a picture of `pixels`: all cores for a large one, one
+// for a small one.
+int ThreadsFor(qint64 pixels);
+
 }  // namespace imaging
