@@ -456,18 +456,6 @@ bool XmlDoc::loadXml(const QString& text) {
   return loadBytes(text.toUtf8());
 }
 
-bool XmlDoc::EndsAtRoot(const QString& text) {
-  // As a fragment every node at the top is kept, blank text apart.
-  constexpr unsigned kAll = pugi::parse_default | pugi::parse_fragment | pugi::parse_comments |
-                            pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype;
-  const QByteArray bytes = text.toUtf8();
-  pugi::xml_document doc;
-  if (!doc.load_buffer(bytes.constData(), size_t(bytes.size()), kAll)) return false;
-  pugi::xml_node n = doc.first_child();
-  while (n && n.type() != pugi::node_element) n = n.next_sibling();
-  return n && !n.next_sibling();
-}
-
 bool XmlDoc::loadBytes(const QByteArray& bytes) {
   clear();
   // The tree takes a copy of the bytes as its own and is built in it.

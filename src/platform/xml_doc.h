@@ -144,9 +144,6 @@ class XmlDoc {
   // Parsing. On failure the document is empty and parseError() tells why.
   bool load(const QString& path);
   bool loadXml(const QString& text);
-  // True when nothing but blanks follows the root element of `text` (a well-formed
-  // document). Loading ignores text, comments and processing instructions there.
-  static bool EndsAtRoot(const QString& text);
   bool loadBytes(const QByteArray& bytes);
   const XmlParseError& parseError() const { return err_; }
 
