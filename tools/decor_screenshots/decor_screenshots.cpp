@@ -43,8 +43,8 @@ TEST(DecorScreenshots, Dialogs) {
   ASSERT_FALSE(out.isEmpty()) << "set DECOR_SCREENSHOTS to a folder";
   QDir().mkpath(out);
   testenv::CopyData("Backgrounds");
+  FreshOverview();  // installs the English language file: the chosen one comes after it
   const QString lang = UseScreenshotLanguage();
-  FreshOverview();
   vb::ClearIniCache();
   LoadTextTableStage1();
   LoadTextTableStage2();
