@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include "album/album_doc.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
@@ -60,6 +63,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 const char* const kSizes[] = {"8pt",  "9pt",  "10pt", "11pt", "12pt", "14pt", "16pt", "18pt",
                               "20pt", "22pt", "24pt", "26pt", "28pt", "36pt", "48pt", "72pt"};
 constexpr double kScrollBar = 255, kOKHeight = 375;
+constexpr double kFormWidth = 5415, kFontListWidth = 2115;
 
 vb::FormRef<frmTextProcessor>& Ref() {
   static vb::FormRef<frmTextProcessor> ref;
@@ -168,12 +172,12 @@ QString CleanText(QString s) {
 frmTextProcessor::frmTextProcessor() : Form(QStringLiteral("frmTextProcessor")) {
   FixedDialog();
   CenterOnShow(true);
-  Move(0, 0, 5415, 2415);
+  Move(0, 0, kFormWidth, 2415);
   vb::ContainerWidget* c = Client();
   cmbFont = new vb::ComboBox("cmbFont", c);
   // The font and size lists hold "Times New Roman" and "12pt" whole; the buttons beside them keep
   // to the window's width.
-  cmbFont->Move(120, 120, 2115, 315);
+  cmbFont->Move(120, 120, kFontListWidth, 315);
   cmbSize = new vb::ComboBox("cmbSize", c);
   cmbSize->Move(2280, 120, 870, 315);
   chkBold = new vb::CheckBox("chkBold", c);
@@ -304,12 +308,27 @@ void frmTextProcessor::Form_Load() {
     cmbFont->Clear();
     for (const char* s : kSizes) cmbSize->AddItem(QString::fromLatin1(s));
     for (const QString& f : FontList()) cmbFont->AddItem(f);
+    FitFontList();
   });
   t(4, [&] { txtText->Margins(0, 0); });
 }
 
 void frmTextProcessor::Form_Unload(int&) {
   open_.reset();
+}
+
+// An installed font with a longer name than the list was made for widens the list, and the
+// window with it: the row's other controls move right by as much.
+void frmTextProcessor::FitFontList() {
+  const double extra = std::max(0.0, std::ceil(cmbFont->WidthForItems()) - kFontListWidth);
+  const double shift = extra - rowExtra_;
+  if (shift == 0) return;
+  rowExtra_ = extra;
+  cmbFont->Move(cmbFont->Left(), cmbFont->Top(), kFontListWidth + extra, cmbFont->Height());
+  for (vb::Control* ctl : std::initializer_list<vb::Control*>{cmbSize, chkBold, chkItalic, chkUnderline, cmdColor,
+                                                              optLeft, optCenter, optRight})
+    ctl->Move(ctl->Left() + shift, ctl->Top(), ctl->Width(), ctl->Height());
+  Move(Left(), Top(), std::max(Width() + shift, kFormWidth + extra), Height());
 }
 
 void frmTextProcessor::FocusAndCaret() {
@@ -436,7 +455,7 @@ void frmTextProcessor::Place(double, double) {
   lblEnter->Move(lblEnter->Left(), l.lblEnterTop, lblEnter->Width(), lblEnter->Height());
   cmdOK->Move(cmdOK->Left(), l.cmdOKTop, cmdOK->Width(), cmdOK->Height());
   cmdCancel->Move(cmdCancel->Left(), l.cmdOKTop, cmdCancel->Width(), cmdCancel->Height());
-  Move(Left(), Top(), l.formWidth, l.formHeight);
+  Move(Left(), Top(), std::max(l.formWidth, kFormWidth + rowExtra_), l.formHeight);
 }
 
 void frmTextProcessor::SaveTextSettings() {

@@ -79,6 +79,8 @@ class frmTextProcessor : public vb::Form {
   void FocusAndCaret();
   void ShowSize(const QString& size);
   void Place(double editLeft, double editTop);
+  void FitFontList();
+  double rowExtra_ = 0;  // twips the font list was widened by, for long font names
 };
 
 // The editor, made on first use; OpenTextEditor binds it to the TEXT element of `slot`

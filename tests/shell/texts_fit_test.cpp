@@ -44,6 +44,7 @@
 #include "platform/forms/tab_strip.h"
 #include "platform/imaging/thumb_list.h"
 #include "platform/prompts.h"
+#include "app/value_helpers.h"
 #include "shell/album_commands.h"
 #include "shell/frm_about.h"
 #include "shell/frm_settings.h"
@@ -396,7 +397,20 @@ TEST_P(TextsFitTest, EveryWindowHoldsItsTexts) {
   Look<picture::frmProgress2>();
   Look<picture::frmProgressBatch>();
   Look<styles::frmStyleStandard>();
-  Look<text::frmTextProcessor>();
+  // The text editor with every font it may list installed, the longest names among them:
+  // the list widens, and the row beside it stays inside the window.
+  const QStringList installed = FontList();
+  FontList() = shell::FontCandidateNames();
+  Look(new text::frmTextProcessor, [&](vb::Form& f) {
+    auto& ed = static_cast<text::frmTextProcessor&>(f);
+    ed.ProcessText(3000, 600, 0, nullptr);
+    QCoreApplication::processEvents();
+    const QRect client = ed.Client()->rect();
+    for (const vb::Control* c : std::initializer_list<const vb::Control*>{ed.cmbFont, ed.cmbSize, ed.optRight})
+      EXPECT_TRUE(client.contains(c->Widget()->geometry())) << c->Name().toStdString();
+    EXPECT_LE(ed.cmbFont->Widget()->geometry().right(), ed.cmbSize->Widget()->geometry().left());
+  });
+  FontList() = installed;
   EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
 }
 

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextBlock>
 
 namespace vb {
@@ -263,6 +265,18 @@ void ComboBox::Text(const QString& t) {
   const int i = findText(t, Qt::MatchFixedString);
   if (i < 0) Raise(ErrTextReadOnly);
   setCurrentIndex(i);
+}
+
+double ComboBox::WidthForItems() const {
+  QStyleOptionComboBox opt;
+  opt.initFrom(this);
+  opt.editable = isEditable();
+  int widest = 0;
+  for (int i = 0; i < count(); ++i) {
+    const QSize text(fontMetrics().horizontalAdvance(itemText(i)), fontMetrics().height());
+    widest = std::max(widest, style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, this).width());
+  }
+  return double(widest) * EventUnitsX();
 }
 
 void ComboBox::hidePopup() {

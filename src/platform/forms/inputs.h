@@ -84,6 +84,8 @@ class ComboBox : public Windowed<QComboBox> {
   // Selects the item with that text; error 383 when there is none.
   void Text(const QString& t);
   void CopyFrom(const ComboBox& t);
+  // The width, in its container's units, at which the closed list shows each item whole.
+  double WidthForItems() const;
 
   // Runs when the user ends a choice: the open list closes (an entry clicked, Enter,
   // Escape, a click elsewhere) or Enter is pressed on the closed list. Typing the first
