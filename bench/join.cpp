@@ -1,13 +1,15 @@
 // Joining two albums of 40 pages with 16 pictures each (1,280 copies) through the start
-// dialog's command, on the album pictures of the given folder. Best of three runs, in
-// seconds; the joined album is removed between runs. The two albums are opened once
-// first, so that their miniature caches are warm, as a user's are; then the joined
-// album's first open is timed against the decode limit: its copies decoded at 1/8 scale
-// (the smallest the overview's miniatures take) on eight threads. Prints
+// dialog's command. The albums' boxes are empty at first and filled by the batch fill
+// from the camera pictures of the given folder (A from the first 640, B from the rest),
+// so that their copies are the ones the program makes for such boxes. Best of three
+// runs, in seconds; the joined album is removed between runs. The two albums are opened
+// once first, so that their miniature caches are warm, as a user's are; then the joined
+// album's first open after a join is timed against opening it again. Prints
 //   join <s>
-//   open joined album: first <s> s, decode limit <s> s
+//   open joined album: first <s> s, reopen <s> s
+// (each best of three joins).
 //
-//   bench_join <albums folder holding the albums "A" and "B">
+//   bench_join <albums folder holding the albums "A" and "B"> <picture folder>
 // bench/run_join makes the albums and compares with cp -rL and one sync.
 
 #include <QDir>
@@ -15,37 +17,51 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <thread>
-#include <vector>
 
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
+#include "app/settings_table.h"
+#include "app/text_table.h"
 #include "bench_program.h"
 #include "order/album_list.h"
 #include "order/order_rules.h"
 #include "overview/page_model.h"
-#include "platform/imaging/jpeg_codec.h"
+#include "picture/batch_fill.h"
 #include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "wizard/frm_wizard.h"
 #include "wizard/wizard.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bench_join <albums folder>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: bench_join <albums folder> <picture folder>\n");
     return 2;
   }
   OffscreenProgram program(argc, argv);
   const QString albums = QDir(QString::fromLocal8Bit(argv[1])).absolutePath() + "/";
+  const QString pictures = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
   album::Album().AlbumsDir = albums;
   shell::MainWindow().resize(1200, 800);
-  for (const char* name : {"A", "B"})
-    if (!shell::OpenAlbumFile(albums + name + "/" + name + ".aml")) {
-      std::fprintf(stderr, "album %s did not open\n", name);
+  settings::Run().ThumbSort = Texts().modGlobal_sFileName;
+  const QStringList names = QDir(pictures).entryList({"*.JPG"}, QDir::Files, QDir::Name);
+  if (names.size() != 1280) {
+    std::fprintf(stderr, "%s holds %d pictures, not 1280\n", argv[2], int(names.size()));
+    return 1;
+  }
+  // Each album filled as F6 fills it, then opened again: its miniature cache written.
+  for (const char* name : {"A", "B"}) {
+    const QString path = albums + name + "/" + name + ".aml";
+    if (shell::OpenAlbumFile(path))
+      picture::FillEmptyBoxes(pictures, names.mid(*name == 'A' ? 0 : 640, 640), "bench");
+    const int filled = int(std::count_if(album::Plan().PicFiles.cbegin(), album::Plan().PicFiles.cend(),
+                                         [](const QString& e) { return !e.isEmpty(); }));
+    if (filled != 640 || !shell::OpenAlbumFile(path)) {
+      std::fprintf(stderr, "album %s was not filled (%d boxes) or did not open\n", name, filled);
       return 1;
     }
+  }
 
   // The start dialog's list, every album selected; the joined album's name.
   auto selectAll = [] {
@@ -79,33 +95,26 @@ int main(int argc, char** argv) {
   QDir(albums + joined).removeRecursively();
   std::printf("join %.3f\n", best);
 
-  joined = selectAll();
-  order::mnuJoinAlbums_Click(wizard::StartDialog());
-  QElapsedTimer t;
-  t.start();
-  const bool opened = shell::OpenAlbumFile(albums + joined + "/" + joined + ".aml");
-  const double first = t.nsecsElapsed() / 1e9;
-  if (!opened || overview::Model().PageCount() != 80) {
-    std::fprintf(stderr, "the joined album did not open\n");
-    return 1;
-  }
-  QStringList copies;
-  for (const QString& f : QDir(albums + joined).entryList({"_*.jpg"}, QDir::Files))
-    copies << albums + joined + "/" + f;
-  double limit = 1e9;
+  // The joined album's first open after each join, and its open again.
+  double first = 1e9, again = 1e9;
   for (int run = 0; run < 3; ++run) {
-    t.restart();
-    std::atomic<int> next{0};
-    std::vector<std::thread> pool;
-    for (int k = 0; k < 8; ++k)
-      pool.emplace_back([&] {
-        for (int i = next++; i < copies.size(); i = next++)
-          (void)imaging::LoadPicture(copies[i], QSize(100, 75));
-      });
-    for (std::thread& th : pool) th.join();
-    limit = std::min(limit, t.nsecsElapsed() / 1e9);
+    if (!shell::OpenAlbumFile(albums + "A/A.aml")) return 1;  // the joined album is not open
+    QDir(albums + joined).removeRecursively();
+    joined = selectAll();
+    order::mnuJoinAlbums_Click(wizard::StartDialog());
+    for (double* figure : {&first, &again}) {
+      QElapsedTimer t;
+      t.start();
+      const bool opened = shell::OpenAlbumFile(albums + joined + "/" + joined + ".aml");
+      const double s = t.nsecsElapsed() / 1e9;
+      if (!opened || overview::Model().PageCount() != 80) {
+        std::fprintf(stderr, "the joined album did not open\n");
+        return 1;
+      }
+      *figure = std::min(*figure, s);
+    }
   }
-  std::printf("open joined album: first %.3f s, decode limit %.3f s\n", first, limit);
+  std::printf("open joined album: first %.3f s, reopen %.3f s\n", first, again);
   std::fflush(stdout);
   return 0;
 }

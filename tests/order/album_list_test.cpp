@@ -10,9 +10,11 @@
 
 #include <cerrno>
 
+#include "album/page_plan.h"
 #include "order/frm_order.h"
 #include "order/frm_progress_ftp.h"
 #include "order_fixture.h"
+#include "overview/page_model.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "shell/album_commands.h"
@@ -204,11 +206,26 @@ TEST_F(AlbumListTest, JoinsAlbumsIntoANewAlbumWithCopiesOfTheirPictures) {
 
 // A joined album's first open takes its pictures' miniatures from the caches its
 // sources' opens wrote, re-keyed to the copies: like a reopen it decodes none of its 40
-// copies. A source picture changed since its album was opened
-// has no valid entry, and its copies are decoded.
+// copies, and every page shows its own picture. A source picture changed since its
+// album was opened has no valid entry: its copy is decoded and shows the new picture.
 TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
-  MakeBook("Autumn");
-  MakeBook("Book");
+  // Autumn and Book, 20 pages each, page k showing _k.jpg; the joined album's page p
+  // shows copy _p, a colour of its own (hue 9 (p - 1)).
+  auto colour = [](int page) { return QColor::fromHsv((page - 1) * 9, 200, 200); };
+  for (const QString& name : QStringList{"Autumn", "Book"}) {
+    QString pages;
+    for (int k = 1; k <= 20; ++k)
+      pages += QString(
+                   "<PAGE NR=\"%1\" BACKGROUND=\"\" PAPERCOLOR=\"FFFFFF\"><PICTURE LEFT=\"100\" TOP=\"100\" "
+                   "WIDTH=\"2000\" HEIGHT=\"1500\" FILE=\"_%1.jpg\" SOURCE=\"/s/%1.jpg\"/></PAGE>")
+                   .arg(k);
+    MakeAlbum(name, "10A4", pages, {});
+    for (int k = 1; k <= 20; ++k) {
+      QImage img(8, 8, QImage::Format_RGB32);
+      img.fill(colour(name == "Autumn" ? k : 20 + k));
+      ASSERT_TRUE(img.save(dir + name + QString("/_%1.jpg").arg(k), "JPG"));
+    }
+  }
   Open("Autumn");  // each open writes its folder's miniature cache
   Open("Book");
   auto decodesOfOpen = [&](const QString& name) {
@@ -216,13 +233,27 @@ TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
     Open(name);
     return imaging::PictureFileDecodes() - before;
   };
+  // The pages whose miniature is not their picture's colour (page 1's given).
+  auto wrongPages = [&](QColor first) {
+    QList<int> wrong;
+    for (int page = 1; page <= 40; ++page) {
+      const QImage m = overview::Model().picPage(album::SlotOf(page, 1, album::PicSlots())).Picture();
+      const QColor c = m.isNull() ? QColor() : m.pixelColor(m.width() / 2, m.height() / 2);
+      const QColor want = page == 1 ? first : colour(page);
+      if (std::abs(c.red() - want.red()) > 6 || std::abs(c.green() - want.green()) > 6 ||
+          std::abs(c.blue() - want.blue()) > 6)
+        wrong << page;
+    }
+    return wrong;
+  };
   EXPECT_EQ(decodesOfOpen("Book"), 0) << "a reopen";
   wizard::ResetWizard();
   Select({"Autumn", "Book"});
   Choose("mnuJoinAlbums");
   EXPECT_EQ(decodesOfOpen("Autumn + Book"), 0);
+  EXPECT_EQ(wrongPages(colour(1)), QList<int>());
 
-  // Autumn's picture changed after its open: its 20 copies in a new join are decoded.
+  // Autumn's _1.jpg turned red after its open: its copy in a new join is decoded.
   Open("Book");
   ASSERT_TRUE(QDir(dir + "Autumn + Book").removeRecursively());
   QImage changed(8, 8, QImage::Format_RGB32);
@@ -231,7 +262,8 @@ TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
   wizard::ResetWizard();
   Select({"Autumn", "Book"});
   Choose("mnuJoinAlbums");
-  EXPECT_EQ(decodesOfOpen("Autumn + Book"), 20);
+  EXPECT_EQ(decodesOfOpen("Autumn + Book"), 1);
+  EXPECT_EQ(wrongPages(Qt::red), QList<int>());
 }
 
 TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
