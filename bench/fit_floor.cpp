@@ -3,7 +3,8 @@
 // decoded with TurboJPEG at the smallest scale that still covers the copy, scaled to the
 // copy's size with Qt's smooth scaling, turned upright, encoded at the copy's quality
 // and written to a file of its own, on all cores, one picture a thread at a time. Nothing
-// of the program takes part; bench/run_batch holds the fill against it. Prints one line:
+// of the program's fit takes part (the turn is Qt's, as imaging::ApplyOrientation calls
+// it); bench/run_batch holds the fill against it. Prints one line:
 //   floor <seconds> pictures <n>
 //   bench_fit_floor <copies list> <out folder>
 
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTransform>
 
 #include <turbojpeg.h>
 
@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+
+#include "platform/imaging/exif_orientation.h"
 
 namespace {
 
@@ -46,29 +48,6 @@ QImage DecodeCovering(tjhandle tj, const QByteArray& data, QSize want) {
                     TJFLAG_FASTDCT) != 0)
     return {};
   return img;
-}
-
-// The picture stored with the EXIF `orientation` (1..8) turned upright.
-QImage Upright(const QImage& stored, int orientation) {
-  const QTransform quarter = QTransform().rotate(90), threeQuarters = QTransform().rotate(270);
-  switch (orientation) {
-    case 2:
-      return stored.mirrored(true, false);
-    case 3:
-      return stored.mirrored(true, true);
-    case 4:
-      return stored.mirrored(false, true);
-    case 5:
-      return stored.transformed(quarter).mirrored(true, false);
-    case 6:
-      return stored.transformed(quarter);
-    case 7:
-      return stored.transformed(quarter).mirrored(false, true);
-    case 8:
-      return stored.transformed(threeQuarters);
-    default:
-      return stored;
-  }
 }
 
 // Encoded as the program encodes its copies: 4:2:0, the accurate DCT.
@@ -139,11 +118,11 @@ int main(int argc, char** argv) {
       for (int i = next++; i < copies.size(); i = next++) {
         const Copy& c = copies[i];
         // The copy as the picture is stored: on its side for the orientations 5 to 8.
-        const QSize stored = c.orientation >= 5 ? c.size.transposed() : c.size;
+        const QSize stored = imaging::SwapsSides(c.orientation) ? c.size.transposed() : c.size;
         QFile f(c.picture);
         const QImage img = f.open(QIODevice::ReadOnly) ? DecodeCovering(dec, f.readAll(), stored) : QImage();
-        const QImage copy =
-            Upright(img.scaled(stored, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), c.orientation);
+        const QImage copy = imaging::ApplyOrientation(
+            img.scaled(stored, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), c.orientation);
         const QString name = QString("%1/%2_%3").arg(out).arg(i + 1).arg(QFileInfo(c.picture).fileName());
         if (img.isNull() || copy.size() != c.size || !Encode(enc, copy, c.quality, name)) ++failed;
       }
