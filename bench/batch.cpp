@@ -4,7 +4,10 @@
 //   batch <seconds> peak <MiB> kept <MiB> copy <width>x<height>
 // peak is the process's highest resident memory, kept what the fill left resident
 // (after the allocator returned what was freed), copy the pixel size of a stored copy.
-//   bench_batch <picture folder>
+// With a list file named, the copies the fill stored are written to it, one a line in box
+// order, for the floor to make the same copies (bench_fit_floor):
+//   <picture path> TAB <width>x<height> TAB <EXIF orientation it was turned by> TAB <quality>
+//   bench_batch <picture folder> [copies list]
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +29,7 @@
 #include "app/upcalls.h"
 #include "bench_program.h"
 #include "picture/batch_fill.h"
+#include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "shell/album_commands.h"
 
@@ -36,7 +40,7 @@ constexpr int kBoxesPerPage = 4;
 const int kPages =
     (qEnvironmentVariableIsSet("BENCH_BOXES") ? qEnvironmentVariableIntValue("BENCH_BOXES") : 100) /
     kBoxesPerPage;
-QString g_album, g_pictures;
+QString g_album, g_pictures, g_copies;
 QStringList g_names;
 double g_seconds = 0, g_peakMiB = 0, g_keptMiB = 0;
 QSize g_copy;
@@ -88,15 +92,27 @@ void BM_BatchFill(benchmark::State& state) {
     malloc_trim(0);
     g_keptMiB = StatusMiB("VmRSS") - before;
   }
+  // Each box's entry is the copy's name, "|" and the picture it was made from.
   int filled = 0;
-  QString copy;
-  for (const QString& e : album::Plan().PicFiles)
-    if (!e.isEmpty()) {
-      ++filled;
-      if (copy.isEmpty()) copy = e.section('|', 0, 0);
-    }
-  QFile f(QFileInfo(g_album).absolutePath() + "/" + copy);
-  if (f.open(QIODevice::ReadOnly)) g_copy = imaging::JpegSize(f.readAll());
+  QString list;
+  const QString folder = QFileInfo(g_album).absolutePath() + "/";
+  for (const QString& e : album::Plan().PicFiles) {
+    if (e.isEmpty()) continue;
+    QFile copy(folder + e.section('|', 0, 0)), picture(e.section('|', 1));
+    const QSize size = copy.open(QIODevice::ReadOnly) ? imaging::JpegSize(copy.readAll()) : QSize();
+    if (++filled == 1) g_copy = size;
+    const int turn = picture.open(QIODevice::ReadOnly) ? imaging::ExifOrientation(picture.readAll()) : 1;
+    list += QString("%1\t%2x%3\t%4\t%5\n")
+                .arg(QFileInfo(picture).absoluteFilePath())
+                .arg(size.width())
+                .arg(size.height())
+                .arg(turn)
+                .arg(settings::Run().JPEGQuality);
+  }
+  QFile out(g_copies);
+  if (!g_copies.isEmpty() &&
+      !(out.open(QIODevice::WriteOnly) && out.write(list.toUtf8()) == list.toUtf8().size()))
+    state.SkipWithError("the list of copies could not be written");
   state.counters["boxes_filled"] = filled;
   if (filled != kPages * kBoxesPerPage) state.SkipWithError("not every box was filled");
 }
@@ -106,10 +122,11 @@ BENCHMARK(BM_BatchFill)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: bench_batch <picture folder>\n");
+    std::fprintf(stderr, "usage: bench_batch <picture folder> [copies list]\n");
     return 2;
   }
   g_pictures = QString::fromLocal8Bit(argv[1]);
+  if (argc > 2) g_copies = QString::fromLocal8Bit(argv[2]);
   g_names = QDir(g_pictures).entryList({"*.JPG", "*.jpg"}, QDir::Files, QDir::Name);
   char* args[] = {argv[0]};
   int n = 1;

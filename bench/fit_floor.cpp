@@ -1,14 +1,17 @@
-// The floor of the batch fill's work: each picture of a folder decoded with TurboJPEG at
-// the smallest scale that still covers the copy, scaled to the copy's size with Qt's
-// smooth scaling, encoded at the copies' quality and written, on all cores, one picture
-// a thread at a time. Nothing of the program takes part; bench/run_batch holds the fill
-// against it. Prints one line:
+// The floor of the batch fill's work: the copies a fill made (the list bench_batch writes:
+// picture, copy size, EXIF orientation, quality), each made again from its picture:
+// decoded with TurboJPEG at the smallest scale that still covers the copy, scaled to the
+// copy's size with Qt's smooth scaling, turned upright, encoded at the copy's quality
+// and written to a file of its own, on all cores, one picture a thread at a time. Nothing
+// of the program's fit takes part (the turn is Qt's, as imaging::ApplyOrientation calls
+// it); bench/run_batch holds the fill against it. Prints one line:
 //   floor <seconds> pictures <n>
-//   bench_fit_floor <picture folder> <out folder> <width>x<height> [quality]
+//   bench_fit_floor <copies list> <out folder>
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <turbojpeg.h>
@@ -18,6 +21,8 @@
 #include <cstdio>
 #include <thread>
 #include <vector>
+
+#include "platform/imaging/exif_orientation.h"
 
 namespace {
 
@@ -45,11 +50,12 @@ QImage DecodeCovering(tjhandle tj, const QByteArray& data, QSize want) {
   return img;
 }
 
+// Encoded as the program encodes its copies: 4:2:0, the accurate DCT.
 bool Encode(tjhandle tj, const QImage& img, int quality, const QString& path) {
   unsigned char* out = nullptr;
   unsigned long size = 0;
   if (tjCompress2(tj, img.constBits(), img.width(), static_cast<int>(img.bytesPerLine()), img.height(),
-                  TJPF_BGRX, &out, &size, TJSAMP_420, quality, TJFLAG_FASTDCT) != 0)
+                  TJPF_BGRX, &out, &size, TJSAMP_420, quality, 0) != 0)
     return false;
   QFile f(path);
   const bool ok =
@@ -61,21 +67,45 @@ bool Encode(tjhandle tj, const QImage& img, int quality, const QString& path) {
 
 }  // namespace
 
+// One copy of the list: the picture, the copy's upright size, the orientation it is
+// turned by and its quality.
+struct Copy {
+  QString picture;
+  QSize size;
+  int orientation = 1;
+  int quality = 75;
+};
+
+QList<Copy> ReadCopies(const QString& path) {
+  QFile f(path);
+  QList<Copy> copies;
+  if (!f.open(QIODevice::ReadOnly)) return copies;
+  for (const QString& line : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts)) {
+    const QStringList field = line.split('\t');
+    const QStringList wh = field.value(1).split('x');
+    const Copy c{field.value(0), QSize(wh.value(0).toInt(), wh.value(1).toInt()), field.value(2).toInt(),
+                 field.value(3).toInt()};
+    if (field.size() != 4 || c.size.isEmpty() || c.orientation < 1 || c.orientation > 8 || c.quality < 1 ||
+        c.quality > 100)
+      return {};
+    copies << c;
+  }
+  return copies;
+}
+
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: bench_fit_floor <picture folder> <out folder> <width>x<height> [quality]\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: bench_fit_floor <copies list> <out folder>\n");
     return 2;
   }
-  const QString in = QString::fromLocal8Bit(argv[1]), out = QString::fromLocal8Bit(argv[2]);
-  const QStringList wh = QString::fromLatin1(argv[3]).split('x');
-  const QSize copy(wh.value(0).toInt(), wh.value(1).toInt());
-  const int quality = argc > 4 ? std::atoi(argv[4]) : 75;
-  if (copy.isEmpty()) {
-    std::fprintf(stderr, "bench_fit_floor: a copy size such as 1081x811\n");
+  const QList<Copy> copies = ReadCopies(QString::fromLocal8Bit(argv[1]));
+  const QString out = QString::fromLocal8Bit(argv[2]);
+  if (copies.isEmpty()) {
+    std::fprintf(stderr, "bench_fit_floor: no copies in %s (lines: picture, WxH, orientation, quality)\n",
+                 argv[1]);
     return 2;
   }
   QDir().mkpath(out);
-  const QStringList names = QDir(in).entryList({"*.JPG", "*.jpg"}, QDir::Files, QDir::Name);
 
   QElapsedTimer t;
   t.start();
@@ -85,17 +115,22 @@ int main(int argc, char** argv) {
   for (int k = 0; k < threads; ++k)
     pool.emplace_back([&] {
       tjhandle dec = tjInitDecompress(), enc = tjInitCompress();
-      for (int i = next++; i < names.size(); i = next++) {
-        QFile f(in + "/" + names[i]);
-        const QImage img = f.open(QIODevice::ReadOnly) ? DecodeCovering(dec, f.readAll(), copy) : QImage();
-        const QImage scaled = img.scaled(copy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (img.isNull() || !Encode(enc, scaled, quality, out + "/" + names[i])) ++failed;
+      for (int i = next++; i < copies.size(); i = next++) {
+        const Copy& c = copies[i];
+        // The copy as the picture is stored: on its side for the orientations 5 to 8.
+        const QSize stored = imaging::SwapsSides(c.orientation) ? c.size.transposed() : c.size;
+        QFile f(c.picture);
+        const QImage img = f.open(QIODevice::ReadOnly) ? DecodeCovering(dec, f.readAll(), stored) : QImage();
+        const QImage copy = imaging::ApplyOrientation(
+            img.scaled(stored, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), c.orientation);
+        const QString name = QString("%1/%2_%3").arg(out).arg(i + 1).arg(QFileInfo(c.picture).fileName());
+        if (img.isNull() || copy.size() != c.size || !Encode(enc, copy, c.quality, name)) ++failed;
       }
       tjDestroy(dec);
       tjDestroy(enc);
     });
   for (std::thread& th : pool) th.join();
-  std::printf("floor %.3f pictures %lld\n", t.nsecsElapsed() / 1e9, static_cast<long long>(names.size()));
+  std::printf("floor %.3f pictures %lld\n", t.nsecsElapsed() / 1e9, static_cast<long long>(copies.size()));
   std::fflush(stdout);
   return failed ? 1 : 0;
 }

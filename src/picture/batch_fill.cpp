@@ -131,8 +131,10 @@ struct Pending {
 
 // One run of the fill: it follows the plan box by box, the fitted copies made on worker
 // threads, as many at once as there are cores and a memory budget allows, and stored in
-// box order on this thread. A picture found unreadable is marked and the plan made
-// again: the box it was meant for takes the next picture.
+// box order on this thread. The copies are queued well ahead of the box stored next: a
+// worker slow to make its copy holds up the store, not the other workers. A picture
+// found unreadable is marked and the plan made again: the box it was meant for takes
+// the next picture.
 class FillRun {
  public:
   FillRun(const QString& folder, const QStringList& names, std::vector<int> empty, vb::Trap& t)
@@ -164,6 +166,7 @@ class FillRun {
   Outcome Store();
   bool Ready(Pending& p);
   void Drop();
+  qint64 Held(size_t workers) const;
 
   const QString dir_;
   const QStringList& names_;
@@ -173,7 +176,6 @@ class FillRun {
   BatchPlan plan_;
   size_t next_ = 0;  // the step to queue next
   std::deque<Pending> pending_;
-  qint64 inFlight_ = 0;
   const QString text_ = GetFromINI("frmBrenvix", "Batch");
 };
 
@@ -187,12 +189,33 @@ bool FillRun::Ready(Pending& p) {
   return !Batch().BatchCancel;
 }
 
-// Drops the copies in flight once they are made: nothing of them was written.
+// Drops the copies in flight, those started once they are made: nothing of them was
+// written.
 void FillRun::Drop() {
+  PictureProcessor().DropQueuedFits();
   for (Pending& p : pending_)
     while (p.fit.copy.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) vb::DoEvents();
   pending_.clear();
-  inFlight_ = 0;
+}
+
+// What the copies in flight hold at most: the copies made, and the making of the oldest
+// of the others, as many as there are workers (the pool starts them in queue order);
+// those queued behind them hold nothing yet.
+qint64 FillRun::Held(size_t workers) const {
+  qint64 held = 0;
+  size_t making = 0;
+  for (const Pending& p : pending_) {
+    if (p.fit.copy.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      if (making++ < workers) held += p.fit.bytes;
+      continue;
+    }
+    try {
+      held += p.fit.copy.get().size();
+    } catch (...) {
+      // A making that threw holds nothing; its store meets the fault.
+    }
+  }
+  return held;
 }
 
 // Loads the box's image, reads the picture's size and starts the making of its copy.
@@ -241,7 +264,6 @@ FillRun::Outcome FillRun::Store() {
   if (!Ready(pending_.front())) return Outcome::Stop;
   Pending p = std::move(pending_.front());
   pending_.pop_front();
-  inFlight_ -= p.fit.bytes;
   bool made = false;
   t_(10, [&] { made = PictureProcessor().FinishDeferred(p.fit); });
   if (!made) {
@@ -265,16 +287,18 @@ FillRun::Outcome FillRun::Store() {
 
 void FillRun::Run() {
   const size_t workers = size_t(imaging::FitThreads());
-  constexpr qint64 kBudget = 96LL << 20;
+  // Boxes queued at most beyond the one stored next, and the bound of what their copies
+  // hold (every worker busy with a 12-megapixel camera picture fits in it).
+  const size_t ahead = 4 * workers;
+  constexpr qint64 kBudget = 128LL << 20;
   frmPictureProcessor& ed = PictureProcessor();
   ed.DeferFits([this](frmPictureProcessor::DeferredFit fit) {
-    inFlight_ += fit.bytes;
     pending_.push_back({0, 0, QString(), false, std::move(fit)});
   });
   bool queueing = true;
   for (;;) {
     // A box takes its picture while the copies in flight leave room.
-    if (queueing && next_ < plan_.steps.size() && pending_.size() < workers && inFlight_ <= kBudget) {
+    if (queueing && next_ < plan_.steps.size() && pending_.size() < ahead && Held(workers) <= kBudget) {
       vb::DoEvents();  // Cancel is the only input let through
       if (pending_.empty()) BatchProgressStep(text_, plan_.steps[next_].picture + 1);
       // Cancel, or a fit that failed: no box takes a picture any more; the boxes in

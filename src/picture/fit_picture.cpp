@@ -415,6 +415,10 @@ void frmPictureProcessor::DeferFits(std::function<void(DeferredFit)> to) {
     pool_ = std::make_unique<imaging::FitPool>();
 }
 
+void frmPictureProcessor::DropQueuedFits() {
+  if (pool_) pool_->Discard();
+}
+
 bool frmPictureProcessor::FinishDeferred(DeferredFit& fit) {
   QByteArray copy = fit.copy.get();
   if (copy.isEmpty()) return false;

@@ -90,8 +90,8 @@ class frmPictureProcessor : public vb::Form {
   // in, JPEG out) on a thread of its own and hand the box's control and document steps
   // to the run, which finishes them in box order with FinishDeferred.
   struct DeferredFit {
-    std::future<QByteArray> copy;  // the fitted copy, JPEG encoded; empty when it failed
-    qint64 bytes = 0;              // the memory its making takes at most, roughly
+    std::shared_future<QByteArray> copy;  // the fitted copy, JPEG encoded; empty when it failed
+    qint64 bytes = 0;                     // the memory its making takes at most, roughly
     int box = 0;
     QString source;
     int dpi = 0;
@@ -102,6 +102,8 @@ class frmPictureProcessor : public vb::Form {
   static void SetDeferredCopyObserver(std::function<void(const QString& path)> observer);
   // Waits for the copy and stores it into its box; false when the copy could not be made.
   bool FinishDeferred(DeferredFit& fit);
+  // Drops the deferred copies not started yet (their futures hold no copy).
+  void DropQueuedFits();
 
   void Form_Load() override;
   void Form_Resize() override;

@@ -32,6 +32,15 @@ std::future<QByteArray> FitPool::Start(std::function<QByteArray(FitBuffers&)> ma
   return copy;
 }
 
+void FitPool::Discard() {
+  std::deque<std::packaged_task<QByteArray(FitBuffers&)>> dropped;
+  {
+    std::lock_guard<std::mutex> l(m_);
+    dropped.swap(queue_);
+  }
+  // Ended here, outside the lock: each future reports its promise broken.
+}
+
 void FitPool::Work() {
   FitBuffers buffers;
   for (;;) {

@@ -30,6 +30,9 @@ class FitPool {
   // Queues `make`, run on a worker with that worker's buffers; the copies start in the
   // order they were queued.
   std::future<QByteArray> Start(std::function<QByteArray(FitBuffers&)> make);
+  // Drops the copies queued that no worker has started: their futures become ready
+  // without a value (get throws std::future_error). The copies started are made.
+  void Discard();
 
  private:
   void Work();
