@@ -3,7 +3,7 @@
 // picture, then the notification. Prints the seconds it took.
 //
 //   bench_upload <picture folder> <ftp port> <web port>
-// bench/run_upload starts the services, makes the pictures and compares with curl.
+// bench/run_upload starts the services, makes the pictures and compares with ftplib.
 
 #include <QDir>
 #include <QElapsedTimer>
