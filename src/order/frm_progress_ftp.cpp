@@ -103,21 +103,23 @@ void frmProgressFTP::Form_QueryUnload(int& Cancel, int UnloadMode) {
 void frmProgressFTP::StartFile() {
   frmProgress->Caption("'" + UploadFile + "': 0%");
   shownPercent_ = -1;
+  stepPercent_ = -1;
 }
 
 bool frmProgressFTP::FileProgress(int percent) {
-  const int p = std::min(percent + 1, 100);
-  if (p != shownPercent_) {
-    shownPercent_ = p;
-    PB2->Value(p);
-    frmProgress->Caption("'" + UploadFile + "': " + QString::number(p) + "%");
-  }
+  stepPercent_ = std::min(percent + 1, 100);
   Pump();
   return !UploadCancel;
 }
 
 void frmProgressFTP::Pump() {
   if (sincePump_.isValid() && sincePump_.elapsed() < 50) return;
+  // The bar and the caption are set only when events run, the one time they are seen.
+  if (stepPercent_ >= 0 && stepPercent_ != shownPercent_) {
+    shownPercent_ = stepPercent_;
+    PB2->Value(shownPercent_);
+    frmProgress->Caption("'" + UploadFile + "': " + QString::number(shownPercent_) + "%");
+  }
   vb::DoEvents();
   sincePump_.start();
 }

@@ -37,8 +37,8 @@ class frmProgressFTP : public vb::Form {
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   // Shows the file named by UploadFile at 0%, before its transfer starts.
   void StartFile();
-  // The progress of the file being sent, shown when its percentage changes; false
-  // when the user cancelled.
+  // The progress of the file being sent, shown with the next events when its
+  // percentage changed; false when the user cancelled.
   bool FileProgress(int percent);
   // Lets events run, at most every 50 ms: often enough for Cancel and painting, rarely
   // enough to cost the upload nothing.
@@ -46,6 +46,7 @@ class frmProgressFTP : public vb::Form {
 
  private:
   int shownPercent_ = -1;  // of the file being sent, -1 before its first step
+  int stepPercent_ = -1;   // of the transfer's last step, shown with the next events
   QElapsedTimer sincePump_;
 };
 
