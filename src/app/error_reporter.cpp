@@ -66,10 +66,11 @@ void HandleError(const vb::VbError& err, const QString& procedure, int line) {
     });
   } else {
     t(6, [&] {
-      QString text =
-          "Error " + QString::number(number) + " in " + procedure + " on line " + QString::number(line);
+      const QString g = QStringLiteral("modGlobal");
+      QString text = GetFromINI(g, QStringLiteral("ErrReport1"),
+                                {QString::number(number), procedure, QString::number(line)});
       if (!description.isEmpty()) text += "\r\n" + description;
-      text += "\r\n\r\nPlease report this error to " + kMakerSupportMail + ".";
+      text += "\r\n\r\n" + GetFromINI(g, QStringLiteral("ErrReport2"), {kMakerSupportMail});
       vb::MsgBox(text, vb::vbOKOnly | vb::vbCritical, Texts().AppName);
     });
   }

@@ -13,12 +13,13 @@
 
 namespace {
 
-// A language file whose partner (with characters that need encoding) names the web service.
+// The supplied language file for a partner (with characters that need encoding) that
+// names the web service.
 void UseWebService(const QString& endpoint) {
-  testenv::WriteFile(vb::ProgramFile("Text.ini"), ("[Language]\nsLanguage=nl\n[Partner]\nsPartner=te st&1\n"
-                                                   "[te st&1]\nsAppName=Tester\nsWebService=" +
-                                                   endpoint + "\n")
-                                                      .toUtf8());
+  QByteArray text = testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/Text.ini");
+  text.replace("sLanguage=en", "sLanguage=nl").replace("sPartner=studio", "sPartner=te st&1");
+  testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                     text + "\n[te st&1]\nsAppName=Tester\nsWebService=" + endpoint.toUtf8() + "\n");
   vb::ClearIniCache();
   ResetTextTable();
   LoadTextTableStage1();

@@ -345,6 +345,45 @@ TEST_F(AlbumListTest, TheWholeOrderThroughTheShownMainWindow) {
   EXPECT_EQ(Boxes().back(), GetFromINI("frmOrderInternet", "OK"));
 }
 
+// A picture the order server refuses for good is named in the program's language.
+TEST_F(AlbumListTest, APictureThatCannotBeSentIsNamedInTheProgramsLanguage) {
+  const struct {
+    const char* lang;
+    QString box;
+  } cases[] = {
+      {"nl",
+       "Fout bij het verzenden van bestand '_1.jpg'.\nFTP-fout, mogelijk door een firewall. Breek deze "
+       "bestelling af, schakel uw firewall uit en probeer het opnieuw."},
+      {"fr",
+       "Erreur lors de l'envoi du fichier « _1.jpg ».\nErreur FTP, peut-être due à un pare-feu. Veuillez "
+       "annuler cette commande, désactiver votre pare-feu et réessayer."},
+  };
+  testenv::LocalWebService web;
+  testenv::LocalOrderFtp ftp({"--fail", "_1.jpg:100"});
+  ASSERT_NO_FATAL_FAILURE(ShowBookOrderingFrom(web, ftp));
+  QWidget* button = Main().Toolbar1->widgetForAction(Main().ToolButton(10));
+  ASSERT_NE(button, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + c.lang + ".ini"));
+    UseServices(web.port(), ftp.port());
+    LoadTextTableStage1();
+    LoadTextTableStage2();
+    p->ClearShown();
+    Then<frmOrderInternet>([&](frmOrderInternet& f) {
+      QTest::keyClicks(QApplication::focusWidget(), "Jan");
+      f.txtLast->Text("Smit");
+      f.txtMail->Text("jan@x.nl");
+      Click(f.cmdOK);
+    });
+    Click(button);
+    EXPECT_EQ(Boxes(), QStringList({c.box}));
+    EXPECT_EQ(RootOf("Book", "ORDER"), "");
+  }
+  EXPECT_TRUE(web.Requests().empty());
+}
+
 TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog) {
   const QString noReply = GetFromINI("frmOrderInternet", "CheckConn") + " " + Texts().AppMail + ".";
   const QString refused =
