@@ -71,6 +71,18 @@ class AlbumListTest : public OrderTest {
     ASSERT_TRUE(shell::OpenAlbumFile(album::AlbumPath(dir, name)));
     p->ClearShown();
   }
+  // Orders the open album by the toolbar's order button, as Jan Smit of jan@x.nl.
+  void OrderAsJanSmit() {
+    QWidget* button = Main().Toolbar1->widgetForAction(Main().ToolButton(10));
+    ASSERT_NE(button, nullptr);
+    Then<frmOrderInternet>([&](frmOrderInternet& f) {
+      QTest::keyClicks(QApplication::focusWidget(), "Jan");
+      f.txtLast->Text("Smit");
+      f.txtMail->Text("jan@x.nl");
+      Click(f.cmdOK);
+    });
+    Click(button);
+  }
 };
 
 TEST_F(AlbumListTest, DeletesEachSelectedAlbumAfterItsOwnQuestionFromTheBottomUp) {
@@ -361,8 +373,6 @@ TEST_F(AlbumListTest, APictureThatCannotBeSentIsNamedInTheProgramsLanguage) {
   testenv::LocalWebService web;
   testenv::LocalOrderFtp ftp({"--fail", "_1.jpg:100"});
   ASSERT_NO_FATAL_FAILURE(ShowBookOrderingFrom(web, ftp));
-  QWidget* button = Main().Toolbar1->widgetForAction(Main().ToolButton(10));
-  ASSERT_NE(button, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lang);
     testenv::WriteFile(vb::ProgramFile("Text.ini"),
@@ -371,13 +381,7 @@ TEST_F(AlbumListTest, APictureThatCannotBeSentIsNamedInTheProgramsLanguage) {
     LoadTextTableStage1();
     LoadTextTableStage2();
     p->ClearShown();
-    Then<frmOrderInternet>([&](frmOrderInternet& f) {
-      QTest::keyClicks(QApplication::focusWidget(), "Jan");
-      f.txtLast->Text("Smit");
-      f.txtMail->Text("jan@x.nl");
-      Click(f.cmdOK);
-    });
-    Click(button);
+    ASSERT_NO_FATAL_FAILURE(OrderAsJanSmit());
     EXPECT_EQ(Boxes(), QStringList({c.box}));
     EXPECT_EQ(RootOf("Book", "ORDER"), "");
   }
@@ -436,20 +440,12 @@ TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog
   testenv::LocalWebService web({"--submit-script", scriptFile});
   testenv::LocalOrderFtp ftp;
   ASSERT_NO_FATAL_FAILURE(ShowBookOrderingFrom(web, ftp));
-  QWidget* button = Main().Toolbar1->widgetForAction(Main().ToolButton(10));
-  ASSERT_NE(button, nullptr);
   const QByteArray unordered = testenv::ReadFile(album::AlbumPath(dir, "Book"));
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.toPercentEncoding(" <>/=\"!?[]&;#").toStdString());
     p->ClearShown();
-    Then<frmOrderInternet>([&](frmOrderInternet& f) {
-      QTest::keyClicks(QApplication::focusWidget(), "Jan");
-      f.txtLast->Text("Smit");
-      f.txtMail->Text("jan@x.nl");
-      Click(f.cmdOK);
-    });
-    Click(button);
+    ASSERT_NO_FATAL_FAILURE(OrderAsJanSmit());
     ASSERT_EQ(web.Requests().size(), size_t(++n));
     EXPECT_EQ(Boxes(), QStringList({c.box}));  // one box, and no success before or after it
     EXPECT_EQ(album::Album().oDOM.root().attr("ORDER"), c.order);
