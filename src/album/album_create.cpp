@@ -7,6 +7,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/failure_texts.h"
 #include "app/text_table.h"
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
@@ -51,8 +52,7 @@ bool CreateAlbumFolder(const QString& name) {
   // One level only: the albums folder itself must exist.
   const bool made = vb::FolderExists(albumsDir) && QDir(albumsDir).mkdir(name);
   if (!made) {
-    vb::MsgBox(QStringLiteral("Error creating folder '") + folder + QStringLiteral("'."), vb::vbCritical,
-               AppNameText());
+    ShowFailure(Failure::CreateFolder, {folder});
     return false;
   }
   return true;

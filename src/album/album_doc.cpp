@@ -5,6 +5,8 @@
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
+#include "app/failure_texts.h"
+#include "app/text_table.h"
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
@@ -39,8 +41,8 @@ QString ParseReason(const vb::XmlParseError& e) {
   };
   for (const auto& [kind, key] : kKeys) {
     if (kind != e.kind) continue;
-    const QString text = IniText(QStringLiteral("frmBrenvix"), QString::fromLatin1(key));
-    return kind == K::TooDeep ? text.arg(vb::kMaxXmlDepth) : text;
+    return GetFromINI(QStringLiteral("frmBrenvix"), QString::fromLatin1(key),
+                      {QString::number(vb::kMaxXmlDepth)});
   }
   return e.reason;
 }
@@ -86,8 +88,7 @@ bool DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged,
 }
 
 void DOMSaveFailed(const QString& path) {
-  vb::MsgBox(QStringLiteral("Error saving DOM to '") + path + QStringLiteral("'."), vb::vbCritical,
-             AppNameText());
+  ShowFailure(Failure::SaveDOM, {path});
 }
 
 bool FigInDOM(const QString& fileName) {

@@ -97,21 +97,10 @@ QString AlbumRefusalText(const AlbumRefusal& refusal) {
       {AlbumFault::TooManyPages, "DamagedPages"},
       {AlbumFault::BoxTooLarge, "DamagedBoxSize"},
   };
-  QString text;
   for (const auto& [fault, key] : kKeys)
-    if (fault == refusal.fault) text = IniText(QStringLiteral("frmBrenvix"), QString::fromLatin1(key));
-  // All values at once: a value that holds "%1" stays as it is.
-  QString out;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const qsizetype n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
-    if (text[i] == QLatin1Char('%') && n >= 1 && n <= refusal.values.size()) {
-      out += refusal.values[n - 1];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+    if (fault == refusal.fault)
+      return GetFromINI(QStringLiteral("frmBrenvix"), QString::fromLatin1(key), refusal.values);
+  return {};
 }
 
 int CntFigsInDom(vb::XmlDoc& doc) {
@@ -306,7 +295,7 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   // with another extension (X.AML), would be saved over a different file.
   const QFileInfo file(QDir::cleanPath(QFileInfo(sSrc).absoluteFilePath()));
   if (file.fileName() != QFileInfo(file.absolutePath()).fileName() + QStringLiteral(".aml")) {
-    vb::MsgBox(IniText(QStringLiteral("frmBrenvix"), QStringLiteral("NotNamedLikeFolder")).arg(sSrc),
+    vb::MsgBox(GetFromINI(QStringLiteral("frmBrenvix"), QStringLiteral("NotNamedLikeFolder"), {sSrc}),
                vb::vbCritical, AppNameText());
     return refuse();
   }
@@ -323,7 +312,7 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   const vb::XmlNode root = fresh.root();
   const QString pageType = root.attr(QStringLiteral("PAGETYPE"));
   if (!KnownPageType(pageType)) {
-    vb::MsgBox(IniText(QStringLiteral("frmBrenvix"), QStringLiteral("UnknownProduct")).arg(pageType, path),
+    vb::MsgBox(GetFromINI(QStringLiteral("frmBrenvix"), QStringLiteral("UnknownProduct"), {pageType, path}),
                vb::vbCritical, AppNameText());
     return refuse();
   }

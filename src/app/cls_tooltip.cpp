@@ -16,6 +16,16 @@
 #include "platform/forms/control.h"
 #include "platform/prompts.h"
 
+namespace {
+
+// The box for a control that cannot carry a tip, naming it.
+void RefuseTool(const QString& name) {
+  vb::MsgBox(GetFromINI(QStringLiteral("modGlobal"), QStringLiteral("NoToolTip"), {name}),
+             vb::vbCritical | vb::vbOKOnly, Texts().AppName);
+}
+
+}  // namespace
+
 clsToolTip::clsToolTip() {
   DefaultLook();
   showTimer_.setSingleShot(true);
@@ -104,7 +114,7 @@ bool clsToolTip::fIsWindow(vb::Control& ctl) const {
 
 bool clsToolTip::AddTool(vb::Control& ctl, const QString& text) {
   if (!fIsWindow(ctl)) {
-    vb::MsgBox(ctl.Name() + " cannot have a tool tip", vb::vbCritical | vb::vbOKOnly, Texts().AppName);
+    RefuseTool(ctl.Name());
     return false;
   }
   return AddTool(ctl.Widget(), text);
@@ -112,7 +122,7 @@ bool clsToolTip::AddTool(vb::Control& ctl, const QString& text) {
 
 bool clsToolTip::AddTool(QWidget* w, const QString& text) {
   if (!w) {
-    vb::MsgBox(" cannot have a tool tip", vb::vbCritical | vb::vbOKOnly, Texts().AppName);
+    RefuseTool({});
     return false;
   }
   if (!tip_) return false;

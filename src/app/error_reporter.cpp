@@ -17,6 +17,17 @@ bool Logged(const vb::XmlDoc& log, int number, const QString& procedure, int lin
   return false;
 }
 
+// The description in the program's language: the error number's own text gives way to
+// the language file's, and what the error is about follows it as before.
+QString ShownDescription(int number, const QString& description) {
+  const QString own = vb::ErrorText(number);
+  const QString section = QStringLiteral("RunErrors");
+  QString local = GetFromINI(section, QString::number(number));
+  if (local.isEmpty()) local = GetFromINI(section, QStringLiteral("Other"));
+  if (local.isEmpty() || !description.startsWith(own)) return description;
+  return local + description.mid(own.size());
+}
+
 }  // namespace
 
 vb::XmlDoc& oErrorDOM() {
@@ -66,10 +77,11 @@ void HandleError(const vb::VbError& err, const QString& procedure, int line) {
     });
   } else {
     t(6, [&] {
-      QString text =
-          "Error " + QString::number(number) + " in " + procedure + " on line " + QString::number(line);
-      if (!description.isEmpty()) text += "\r\n" + description;
-      text += "\r\n\r\nPlease report this error to " + kMakerSupportMail + ".";
+      const QString g = QStringLiteral("modGlobal");
+      QString text = GetFromINI(g, QStringLiteral("ErrReport1"),
+                                {QString::number(number), procedure, QString::number(line)});
+      if (!description.isEmpty()) text += "\r\n" + ShownDescription(number, description);
+      text += "\r\n\r\n" + GetFromINI(g, QStringLiteral("ErrReport2"), {kMakerSupportMail});
       vb::MsgBox(text, vb::vbOKOnly | vb::vbCritical, Texts().AppName);
     });
   }

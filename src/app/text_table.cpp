@@ -42,6 +42,25 @@ QString GetFromINI(const QString& section, const QString& key) {
   return value;
 }
 
+QString FillIn(const QString& text, const QStringList& values) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const int n = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
+    if (text[i] == QLatin1Char('%') && n >= 1 && n <= values.size()) {
+      out += values[n - 1];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+QString GetFromINI(const QString& section, const QString& key, const QStringList& values) {
+  return FillIn(GetFromINI(section, key), values);
+}
+
 bool IsUkPartner() {
   return Texts().PartnerCode.toLower() == "uk";
 }

@@ -6,6 +6,7 @@
 // the about window's start-up; read-only afterwards.
 
 #include <QString>
+#include <QStringList>
 
 // The program version sent to the web service, shown in the about box and written into albums.
 inline const QString kProgramVersion = QStringLiteral("2.9a");
@@ -63,6 +64,12 @@ QString LanguageFilePath();
 // One value of the language file; "" for a missing file, section or key, and ""
 // at once when section or key is "". Values are cut to 510 characters.
 QString GetFromINI(const QString& section, const QString& key);
+
+// `text` with %1 .. %9 replaced by `values`, all at once: a value that holds "%1"
+// stays as it is, and a placeholder without a value stays as written.
+QString FillIn(const QString& text, const QStringList& values);
+// The value of `key` in `section` with its placeholders filled in by `values`.
+QString GetFromINI(const QString& section, const QString& key, const QStringList& values);
 
 // First stage: language, partner, application name and mail, the colour picker's
 // texts and the about window's texts. Sets the default box title to AppName.

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr const char* kBoxTitle = "Browser Unavailable";
-
 bool HasScheme(const QString& target) {
   QUrl u(target, QUrl::StrictMode);
   // A one-letter scheme would be a drive letter, not a scheme.
@@ -107,18 +105,14 @@ void OpenBrowser(const QString& target) {
   int result = 33;
   t(2, [&] { result = opener() ? opener()(target) : DesktopOpen(target); });
   t(3, [&] {
+    const QString g = QStringLiteral("modGlobal");
+    const QString title = GetFromINI(g, QStringLiteral("BrowserTitle"));
     if (result <= 30) {
-      vb::MsgBox(
-          "Problem running your web browser. You should check that your browser is correctly installed. "
-          "(Error " +
-              QString::number(result) + ")",
-          vb::vbOKOnly | vb::vbExclamation, kBoxTitle);
+      vb::MsgBox(GetFromINI(g, QStringLiteral("BrowserProblem"), {QString::number(result)}),
+                 vb::vbOKOnly | vb::vbExclamation, title);
     } else if (result == 31) {
-      vb::MsgBox(
-          ProgramTitle() + " could not find a file association for " + target +
-              " on your system. You should check that your browser is correctly installed and associated "
-              "with this type of file.",
-          vb::vbOKOnly | vb::vbExclamation, kBoxTitle);
+      vb::MsgBox(GetFromINI(g, QStringLiteral("BrowserNoAssoc"), {ProgramTitle(), target}),
+                 vb::vbOKOnly | vb::vbExclamation, title);
     }
   });
 }

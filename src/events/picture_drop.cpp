@@ -6,6 +6,7 @@
 #include "album/album_state.h"
 #include "album/editor_gate.h"
 #include "album/page_plan.h"
+#include "app/failure_texts.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "mainform/main_form.h"
@@ -57,10 +58,7 @@ void DropOnBox(int i, vb::Control* source, const char* name, bool rotated) {
     try {
       ready = picture::PrepareEmptyBox(i);
     } catch (...) {
-      vb::MsgBox(QStringLiteral("Error loading image box on page %1 (possible cause: low on memory).\r\n"
-                                "Please free more system resources and retry.")
-                     .arg(album::Album().CurPage),
-                 vb::vbCritical, Texts().AppName);
+      ShowFailure(Failure::LoadImageBox, {QString::number(album::Album().CurPage)});
       return;
     }
   }

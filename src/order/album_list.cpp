@@ -10,6 +10,7 @@
 #include "album/album_file.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
+#include "app/failure_texts.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "order/frm_order.h"
@@ -58,7 +59,7 @@ void DeleteAlbum(wizard::frmWizard& w, const QString& name) {
     // A folder that is gone already (removed outside the program) counts as deleted.
     if (QFileInfo::exists(folder)) vb::DeleteFolder(folder);
   } catch (const vb::VbError&) {
-    vb::prompts().MsgBox("Error deleting folder '" + folder + "'.", vb::vbCritical, Texts().AppName);
+    ShowFailure(Failure::DeleteFolder, {folder});
     return;
   }
   t(5, [&] {
@@ -178,7 +179,7 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
       // Synced all at once before the album file names them.
       vb::CopyFile(from, to, true, false);
     } catch (const vb::VbError&) {
-      vb::prompts().MsgBox("Error copying file '" + from + "'.", vb::vbCritical, Texts().AppName);
+      ShowFailure(Failure::CopyFile, {from});
       return false;
     }
     made << to;

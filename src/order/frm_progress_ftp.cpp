@@ -22,8 +22,11 @@ namespace order {
 namespace {
 
 constexpr int kAttempts = 6;  // each file is tried up to six times
-const QString kFirewall = QStringLiteral(
-    "FTP-error, possibly due to firewall. Please abort this order, disable your firewall and try again.");
+
+// A text of the order window's section, with its values filled in.
+QString OrderText(const char* key, const QStringList& values = {}) {
+  return GetFromINI(QStringLiteral("frmOrderInternet"), QString::fromLatin1(key), values);
+}
 
 vb::FormRef<frmProgressFTP>& Ref() {
   static vb::FormRef<frmProgressFTP> r;
@@ -142,12 +145,12 @@ UploadEnd SendFiles(frmProgressFTP& w, const UploadPlan& plan, const vb::FtpOpti
   auto progress = [&w](int percent) { return w.FileProgress(percent); };
   const vb::FtpResult folders = session.MakeFolders(plan.folders, progress);
   if (w.UploadCancel) return {UploadOutcome::Cancelled};
-  if (!folders.ok) return {UploadOutcome::Failed, kFirewall};
+  if (!folders.ok) return {UploadOutcome::Failed, OrderText("Firewall")};
   t(9, [&] {
     w.PB1->Max(plan.total);
     w.PB1->Value(0);
   });
-  const QString line = GetFromINI(QStringLiteral("frmOrderInternet"), QStringLiteral("FTPSend"));
+  const QString line = OrderText("FTPSend");
   int n = 0;
   for (const UploadStep& file : plan.files) {
     if (file.picture) {
@@ -163,7 +166,8 @@ UploadEnd SendFiles(frmProgressFTP& w, const UploadPlan& plan, const vb::FtpOpti
       if (r.ok || r.cancelled) break;
     }
     if (w.UploadCancel) return {UploadOutcome::Cancelled};
-    if (!r.ok) return {UploadOutcome::Failed, "Error sending file '" + file.shown + "'.\n" + kFirewall};
+    if (!r.ok)
+      return {UploadOutcome::Failed, OrderText("SendFailed", {file.shown}) + "\n" + OrderText("Firewall")};
     if (!file.picture) continue;
     t(16, [&] {
       w.PB1->Value(std::min(n, plan.total));
@@ -180,10 +184,7 @@ UploadEnd SendFiles(frmProgressFTP& w, const UploadPlan& plan, const vb::FtpOpti
 UploadEnd TakeReply(const OrderAlbum& a, const QByteArray& reply) {
   vb::Trap t("frmProgressFTP:FTPAlbum");
   // The texts of the two failures name the address to write to.
-  auto withMail = [](const char* key) {
-    return GetFromINI(QStringLiteral("frmOrderInternet"), QString::fromLatin1(key)) + " " + Texts().AppMail +
-           ".";
-  };
+  auto withMail = [](const char* key) { return OrderText(key) + " " + Texts().AppMail + "."; };
   const OrderReply judged = JudgeOrderReply(reply);
   // A refusal without a reason still says what happened.
   if (judged.kind == OrderReply::Refused)
@@ -201,8 +202,7 @@ UploadEnd TakeReply(const OrderAlbum& a, const QByteArray& reply) {
   }
   t(18, [&] { UpdateListRows(a, number); });
   t(19, [&] { DeleteUnusedPictures(a); });
-  return {UploadOutcome::Ordered, GetFromINI(QStringLiteral("frmOrderInternet"), QStringLiteral("OK")),
-          vb::vbInformation};
+  return {UploadOutcome::Ordered, OrderText("OK"), vb::vbInformation};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "app/failure_texts.h"
 #include "app/text_table.h"
 #include "order/order_rules.h"
 #include "platform/fs_util.h"
@@ -21,18 +22,18 @@ QString DesktopFolder() {
 }
 
 bool WriteCdOrder(const OrderAlbum& a, const CustomerDetails& d, QString* folderOut) {
-  auto fail = [](const QString& text) {
-    vb::prompts().MsgBox(text, vb::vbCritical, Texts().AppName);
+  auto fail = [](Failure what, const QString& path) {
+    ShowFailure(what, {path});
     return false;
   };
   const QString base = DesktopFolder() + "/" + Texts().OrderCDDir;
-  if (!QDir().mkpath(base)) return fail("Error creating folder '" + base + "'.");
+  if (!QDir().mkpath(base)) return fail(Failure::CreateFolder, base);
   // A folder of this second already holds an order: the next free second names this one.
   QDateTime when = QDateTime::currentDateTime();
   QString stamp = OrderStamp(when);
   while (QFileInfo::exists(base + "/" + stamp)) stamp = OrderStamp(when = when.addSecs(1));
   const QString folder = base + "/" + stamp;
-  if (!QDir().mkpath(folder)) return fail("Error creating folder '" + folder + "'.");
+  if (!QDir().mkpath(folder)) return fail(Failure::CreateFolder, folder);
   if (folderOut) *folderOut = folder;
 
   auto copy = [&](const QString& from, const QString& to) {
@@ -40,7 +41,7 @@ bool WriteCdOrder(const OrderAlbum& a, const CustomerDetails& d, QString* folder
       vb::CopyFile(from, to, true);
       return true;
     } catch (const vb::VbError&) {
-      return fail("Error copying file '" + from + "'.");
+      return fail(Failure::CopyFile, from);
     }
   };
   if (!copy(a.File(), folder + "/" + stamp + ".aml")) return false;
@@ -48,7 +49,7 @@ bool WriteCdOrder(const OrderAlbum& a, const CustomerDetails& d, QString* folder
     if (!copy(a.Folder() + "/" + f, folder + "/" + f)) return false;
   const QString details = folder + "/" + stamp + ".txt";
   if (!vb::WriteFileAtomic(details, CdDetailsFile(d.first, d.last, d.mail, Texts().PartnerCode)))
-    return fail("Error writing file '" + details + "'.");
+    return fail(Failure::WriteFile, details);
   DeleteUnusedPictures(a);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/failure_texts.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/value_helpers.h"
@@ -291,11 +292,8 @@ bool BuildPages(BuildState& bs, frmProgress& prog) {
   cx.pageWidthUnits = pr.PageWidthUnits;
   cx.pictures = &cache;
 
-  auto loadFailed = [&](const char* what, int p) {
-    vb::MsgBox(QString::fromLatin1(what) + QString::number(p) +
-                   QStringLiteral(" (possible cause: low on memory).") +
-                   QStringLiteral("\r\nPlease free more system resources and retry."),
-               vb::vbCritical, Texts().AppName);
+  auto loadFailed = [&](Failure what, int p) {
+    ShowFailure(what, {QString::number(p)});
     CloseAlbum(m);
     return false;
   };
@@ -312,7 +310,7 @@ bool BuildPages(BuildState& bs, frmProgress& prog) {
     try {
       m.optPage.Load(p);
     } catch (...) {
-      return loadFailed("Error loading option button on page ", p);
+      return loadFailed(Failure::LoadOptionButton, p);
     }
     t(4, [&] {
       m.optPage[p].Container(w.picSlidePage);
@@ -321,7 +319,7 @@ bool BuildPages(BuildState& bs, frmProgress& prog) {
     try {
       m.frmPage.Load(p);
     } catch (...) {
-      return loadFailed("Error loading picture/text box on page ", p);
+      return loadFailed(Failure::LoadBox, p);
     }
     vb::PictureBox& frame = m.frmPage[p];
     t(5, [&] {
@@ -369,7 +367,7 @@ bool BuildPages(BuildState& bs, frmProgress& prog) {
       } else if (n == QLatin1String("TEXT")) {
         ApplyTextDefaults(e, textDefaults);
         if (t(301, [&] { s = album::SlotOf(p, ++txtOrdinal, txtSlots); }) && !BuildTextBox(cx, e, s))
-          return loadFailed("Error loading picture/text box on page ", p);
+          return loadFailed(Failure::LoadBox, p);
       } else if (n == QLatin1String("FIXED_TEXT")) {
         BuildFixedText(cx, e, ++fixedTxtOrdinal);
       }

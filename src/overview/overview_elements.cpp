@@ -4,6 +4,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
+#include "app/failure_texts.h"
 #include "app/upcalls.h"
 #include "app/value_helpers.h"
 #include "overview/miniatures.h"
@@ -71,8 +72,7 @@ QImage PictureCache::Get(const QString& path, QSize px) {
 }
 
 void ElementContext::PictureLoadFailed(const QString& file) const {
-  vb::MsgBox(QStringLiteral("Error loading picture '") + album::AlbumFolder() + file + QStringLiteral("'."),
-             vb::vbCritical, album::AppNameText());
+  ShowFailure(Failure::LoadPicture, {album::AlbumFolder() + file});
 }
 
 QString AlbumFile(const ElementContext& cx, const QString& file) {

@@ -4,6 +4,7 @@
 
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/failure_texts.h"
 #include "app/settings_table.h"
 #include "app/upcalls.h"
 #include "picture/fit_rules.h"
@@ -56,8 +57,7 @@ QString AddBackground(const QImage& picture, int page) {
   if (scaled.isNull()) return {};
   const QString path = album::GetBGPathForChange(page) + BackgroundName(n);
   if (!imaging::SaveJpeg(scaled, path, s.JPEGQuality)) {
-    vb::MsgBox(QStringLiteral("Error saving JPEG file '") + path + QStringLiteral("'."), vb::vbCritical,
-               album::AppNameText());
+    ShowFailure(Failure::SaveJPEG, {path});
     return {};
   }
   return path;

@@ -13,6 +13,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
+#include "app/failure_texts.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
@@ -115,7 +116,7 @@ QImage ShowCopy(vb::Image& img, const QString& path) {
   const QSize px = overview::PixelSize(img.Width(), img.Height());
   QImage shown = overview::MiniatureOf(imaging::LoadPicture(path, px), px);
   if (shown.isNull())
-    vb::MsgBox("Error loading picture '" + path + "'.", vb::vbCritical, Texts().AppName);
+    ShowFailure(Failure::LoadPicture, {path});
   else
     img.Picture(shown);
   return shown;
@@ -479,7 +480,7 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   if (plan.file.isEmpty() ||
       (plan.write && !(encoded.isEmpty() ? imaging::SaveAsJpeg(IkDisp1->Image(), path, quality)
                                          : imaging::SaveJpegData(encoded, path)))) {
-    vb::MsgBox("Error saving JPEG file '" + path + "'.", vb::vbCritical, Texts().AppName);
+    ShowFailure(Failure::SaveJPEG, {path});
     return;
   }
   SourceFile = plan.source;

@@ -13,6 +13,7 @@
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/control_helpers.h"
+#include "app/failure_texts.h"
 #include "app/program_pictures.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
@@ -41,13 +42,13 @@ vb::FormRef<frmPictureProcessor>& Ref() {
 
 const char* kSection = "frmPictureProcessor";
 
-QString Ini(const char* key) {
-  return GetFromINI(kSection, key);
+QString Ini(const char* key, const QStringList& values = {}) {
+  return GetFromINI(kSection, key, values);
 }
 
 // A help text that names a button: the button's caption, as it shows, in place of %1.
 QString Naming(const char* key, const QString& caption) {
-  return Ini(key).arg(vb::CaptionShown(caption));
+  return Ini(key, {vb::CaptionShown(caption)});
 }
 
 vb::CommandButton* Button(const char* name, vb::ContainerWidget* c, double l, double t, double w, double h) {
@@ -141,7 +142,6 @@ frmPictureProcessor::frmPictureProcessor() : Form("frmPictureProcessor") {
   // need the panel's whole width.
   cmdOK = Button("cmdOK", c, 120, 7230, 2535, 375);
   cmdOK->Default(true);
-  cmdOK->ToolTipText("Fit");
   cmdCancel = Button("cmdCancel", c, 120, 7680, 2535, 375);
   cmdCancel->Cancel(true);
   IkDisp1 = new ImageDisplay(c);
@@ -252,11 +252,9 @@ namespace {
 QString LoadFailureText(const QString& path, imaging::PictureFault fault) {
   if (fault == imaging::PictureFault::TooLarge) {
     const QSize stated = imaging::StatedPictureSize(path);
-    return "Picture '" + path + "' is refused: its header gives " + QString::number(stated.width()) + " x " +
-           QString::number(stated.height()) +
-           " pixels, more than the program can hold or than its file can carry.";
+    return Ini("TooLarge", {path, QString::number(stated.width()), QString::number(stated.height())});
   }
-  return "Error loading image file '" + path + "'.";
+  return FailureText(Failure::LoadImageFile, {path});
 }
 
 }  // namespace
@@ -462,7 +460,7 @@ void frmPictureProcessor::cmdOK_Click() {
       t(2, [&] {
         if (IkDisp1->Image().isNull()) return;
         if (!imaging::SaveAsJpeg(IkDisp1->Image(), fileName_, 95))
-          vb::MsgBox("Error saving JPEG file '" + fileName_ + "'.", vb::vbCritical, Texts().AppName);
+          ShowFailure(Failure::SaveJPEG, {fileName_});
       });
       t(3, [&] {
         if (Up().CurrentFolder) CallUp(Up().CreatePicThumbs, Up().CurrentFolder());

@@ -9,6 +9,7 @@
 #include "album/album_pages.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/failure_texts.h"
 #include "order/frm_order.h"
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
@@ -82,7 +83,7 @@ void frmBrenvix::mnuSaveAs_Click() {
     t(5, [&] {
       const QString from = album::AlbumFolder();
       for (const QString& name : CopyAlbumPictures(from, a.AlbumsDir + answer))
-        vb::prompts().MsgBox("Error copying file '" + from + name + "'.", vb::vbCritical, AppName());
+        ShowFailure(Failure::CopyFile, {from + name});
     });
     const QString oldName = a.AlbumName, oldHome = a.AlbumHome;
     a.AlbumName = answer;

@@ -13,6 +13,7 @@
 
 #include "album/album_state.h"
 #include "app/cls_tooltip.h"
+#include "app/failure_texts.h"
 #include "app/program_pictures.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
@@ -205,8 +206,9 @@ void frmBrenvix::Form_Load() {
     const QString d = DocumentsDir() + "/" + AlbumsDirName();
     // The documents folder itself may be missing on a fresh desktop: make both.
     if (!QDir(d).exists() && !QDir().mkpath(d))
-      vb::prompts().MsgBox("Error creating folder '" + d + "'." + "\r\n" + "Please create it manually.",
-                           vb::vbCritical, AppName());
+      vb::prompts().MsgBox(
+          FailureText(Failure::CreateFolder, {d}) + "\r\n" + Txt("modGlobal", "ErrCreateFolderManually"),
+          vb::vbCritical, AppName());
   });
   t(9, [&] {
     // The user's library starts as a copy of the supplied one, in the user's data folder.

@@ -5,6 +5,7 @@
 #include <QTransform>
 
 #include "album/album_rules.h"
+#include "app/failure_texts.h"
 #include "app/text_table.h"
 #include "picture/frm_picture_processor.h"
 #include "platform/forms/busy.h"
@@ -40,7 +41,7 @@ Selection Selected() {
   return s;
 }
 
-void Failure(const QString& text) {
+void Refuse(const QString& text) {
   vb::prompts().MsgBox(text, vb::vbCritical | vb::vbOKOnly, AppName());
 }
 
@@ -59,15 +60,14 @@ void QuarterTurn(const QString& proc, int degrees) {
   // file has no orientation tag and shows as turned.
   t(2, [&] {
     picture = imaging::LoadPicture(path);
-    if (picture.isNull()) Failure(QStringLiteral("Error loading image file '") + path + QStringLiteral("'."));
+    if (picture.isNull()) ShowFailure(Failure::LoadImageFile, {path});
   });
   // Nothing is written after a failed load; the file is replaced only once the new
   // one is complete.
   t(3, [&] {
     if (picture.isNull()) return;
     const QImage turned = picture.transformed(QTransform().rotate(degrees));
-    if (!imaging::SaveJpeg(turned, path, kTurnQuality))
-      Failure(QStringLiteral("Error saving JPEG file '") + path + QStringLiteral("'."));
+    if (!imaging::SaveJpeg(turned, path, kTurnQuality)) ShowFailure(Failure::SaveJPEG, {path});
   });
   t(5, [&] { Browser().CreatePicThumbs(s.folder); });
 }
@@ -129,8 +129,7 @@ void mnuCopyFigure_Click() {
     }
   });
   if (!copied) {
-    Failure(QStringLiteral("Error copying file '") + s.Path() + QStringLiteral("' to '") + target +
-            QStringLiteral("'."));
+    ShowFailure(Failure::CopyFileTo, {s.Path(), target});
     return;
   }
   t(4, [&] { Browser().CreatePicThumbs(s.folder); });
@@ -157,10 +156,10 @@ void mnuRenmFig_Click() {
       case NewNameCheck::Keep:
         return;
       case NewNameCheck::Refused:
-        Failure(ForbiddenNameText(rename1));
+        Refuse(ForbiddenNameText(rename1));
         continue;
       case NewNameCheck::Exists:
-        Failure(GetFromINI(QStringLiteral("frmBrenvix"), QStringLiteral("FileExists")));
+        Refuse(GetFromINI(QStringLiteral("frmBrenvix"), QStringLiteral("FileExists")));
         continue;
       case NewNameCheck::Rename:
         break;
@@ -170,8 +169,7 @@ void mnuRenmFig_Click() {
       // Never replaces a file, also one that appeared since the question.
       vb::MoveFile(s.Path(), target);
     } catch (const vb::VbError&) {
-      Failure(QStringLiteral("Error renaming file '") + s.Path() + QStringLiteral("' to '") + target +
-              QStringLiteral("'."));
+      ShowFailure(Failure::RenameFileTo, {s.Path(), target});
       return;
     }
     t(5, [&] { Browser().CreatePicThumbs(s.folder); });
@@ -188,7 +186,7 @@ void mnuDelFig_Click() {
   try {
     vb::DeleteFile(s.Path());
   } catch (const vb::VbError&) {
-    Failure(QStringLiteral("Error deleting file '") + s.Path() + QStringLiteral("'."));
+    ShowFailure(Failure::DeleteFile, {s.Path()});
     return;
   }
   t(3, [&] { Browser().CreatePicThumbs(s.folder); });

@@ -9,6 +9,7 @@
 
 #include "app/cls_tooltip.h"
 #include "app/text_table.h"
+#include "common/test_env.h"
 #include "platform/forms/forms.h"
 #include "platform/prompts.h"
 
@@ -52,6 +53,7 @@ TEST(ToolTip, InactiveBeforeCreate) {
 }
 
 TEST(ToolTip, ALightWeightControlCannotHaveATip) {
+  testenv::UseSuppliedTexts();
   ScopedScriptedPrompts prompts;
   Texts().AppName = "Album Studio";
   TipForm f;

@@ -3,6 +3,7 @@
 #include "app/error_reporter.h"
 #include "app/text_table.h"
 #include "app/value_helpers.h"
+#include "common/test_env.h"
 #include "platform/prompts.h"
 
 TEST(ValueHelpers, ColourTexts) {
@@ -30,6 +31,7 @@ TEST(ValueHelpers, ColourTexts) {
 }
 
 TEST(ValueHelpers, UnreadableColourGivesZeroAndOneReport) {
+  testenv::UseSuppliedTexts();
   ResetTextTable();  // no web service: reports are boxes
   ReleaseErrorLog();
   InstallErrorReporter();

@@ -13,12 +13,13 @@
 
 namespace {
 
-// A language file whose partner (with characters that need encoding) names the web service.
-void UseWebService(const QString& endpoint) {
-  testenv::WriteFile(vb::ProgramFile("Text.ini"), ("[Language]\nsLanguage=nl\n[Partner]\nsPartner=te st&1\n"
-                                                   "[te st&1]\nsAppName=Tester\nsWebService=" +
-                                                   endpoint + "\n")
-                                                      .toUtf8());
+// The supplied language file `lang` for a partner (with characters that need encoding)
+// that names the web service.
+void UseWebService(const QString& endpoint, const QString& lang = "en") {
+  QByteArray text = testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + lang + ".ini");
+  text.replace("sLanguage=en", "sLanguage=nl").replace("sPartner=studio", "sPartner=te st&1");
+  testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                     text + "\n[te st&1]\nsAppName=Tester\nsWebService=" + endpoint.toUtf8() + "\n");
   vb::ClearIniCache();
   ResetTextTable();
   LoadTextTableStage1();
@@ -86,6 +87,40 @@ TEST(ErrorReporter, OfflineShowsTheCriticalBoxOnce) {
       boxes[1].text,
       "Error 94 in modGlobal:RGB2VB on line 2\r\nInvalid use of Null\r\n\r\nPlease report this error to "
       "support@albumstudio.example.");
+}
+
+// The report box in the program's language, the error's own text included; what the
+// error is about and a description of the error's own stay as they are.
+TEST(ErrorReporter, TheOfflineBoxIsInTheProgramsLanguage) {
+  const struct {
+    const char* lang;
+    QString missing, own;
+  } cases[] = {
+      {"nl",
+       "Fout 53 in frmBrenvix:SaveAlbum op regel 3\r\nBestand niet gevonden: a.xml\r\n\r\nMeld deze fout aan "
+       "support@albumstudio.example.",
+       "Fout 1962 in clsColorPicker:Show op regel 1\r\nAborted\r\n\r\nMeld deze fout aan "
+       "support@albumstudio.example."},
+      {"fr",
+       "Erreur 53 dans frmBrenvix:SaveAlbum à la ligne 3\r\nFichier introuvable: a.xml\r\n\r\nVeuillez "
+       "signaler cette erreur à support@albumstudio.example.",
+       "Erreur 1962 dans clsColorPicker:Show à la ligne 1\r\nAborted\r\n\r\nVeuillez signaler cette erreur "
+       "à support@albumstudio.example."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    UseWebService(QStringLiteral("http://127.0.0.1:%1/php/brenvix.php").arg(testenv::UnusedPort()), c.lang);
+    vb::ScopedScriptedPrompts prompts;
+    vb::Trap t("frmBrenvix:SaveAlbum");
+    t(3, [] { vb::RaiseAbout(53, "a.xml"); });
+    vb::VbError aborted(1962);
+    aborted.description = "Aborted";
+    HandleError(aborted, "clsColorPicker:Show", 1);
+    const auto boxes = prompts->Shown("MsgBox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, c.missing);
+    EXPECT_EQ(boxes[1].text, c.own);
+  }
 }
 
 TEST(WebRequests, ProbeAndRequests) {

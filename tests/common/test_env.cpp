@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 
+#include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -57,6 +58,11 @@ void CopyData(const QString& relative) {
   QString from = QString(ALBUM_DATA_DIR) + (relative.isEmpty() ? "" : "/" + relative);
   QString to = ProgramFolder() + (relative.isEmpty() ? "" : "/" + relative);
   if (!CopyTree(from, to)) throw std::runtime_error(("cannot copy data " + relative).toStdString());
+}
+
+void UseSuppliedTexts() {
+  CopyData("Text.ini");
+  vb::ClearIniCache();
 }
 
 QString Fixture(const QString& relative) {

@@ -20,6 +20,8 @@ QString Home();
 QString NewDir(const QString& name);
 // Copies a file or folder from data/ (relative path, "" for all of it) into the program folder.
 void CopyData(const QString& relative = {});
+// The supplied English language file as the program folder's Text.ini, read afresh.
+void UseSuppliedTexts();
 // Copies a file or folder from tests/fixtures/ to a destination path.
 void CopyFixture(const QString& relative, const QString& destination);
 // Path of a fixture in tests/fixtures/.

@@ -73,6 +73,18 @@ class AlbumListTest : public OrderTest {
     ASSERT_TRUE(shell::OpenAlbumFile(album::AlbumPath(dir, name)));
     p->ClearShown();
   }
+  // Orders the open album by the toolbar's order button, as Jan Smit of jan@x.nl.
+  void OrderAsJanSmit() {
+    QWidget* button = Main().Toolbar1->widgetForAction(Main().ToolButton(10));
+    ASSERT_NE(button, nullptr);
+    Then<frmOrderInternet>([&](frmOrderInternet& f) {
+      QTest::keyClicks(QApplication::focusWidget(), "Jan");
+      f.txtLast->Text("Smit");
+      f.txtMail->Text("jan@x.nl");
+      Click(f.cmdOK);
+    });
+    Click(button);
+  }
 };
 
 TEST_F(AlbumListTest, DeletesEachSelectedAlbumAfterItsOwnQuestionFromTheBottomUp) {
@@ -377,6 +389,37 @@ TEST_F(AlbumListTest, TheWholeOrderThroughTheShownMainWindow) {
   EXPECT_EQ(Boxes().back(), GetFromINI("frmOrderInternet", "OK"));
 }
 
+// A picture the order server refuses for good is named in the program's language.
+TEST_F(AlbumListTest, APictureThatCannotBeSentIsNamedInTheProgramsLanguage) {
+  const struct {
+    const char* lang;
+    QString box;
+  } cases[] = {
+      {"nl",
+       "Fout bij het verzenden van bestand '_1.jpg'.\nFTP-fout, mogelijk door een firewall. Breek deze "
+       "bestelling af, schakel uw firewall uit en probeer het opnieuw."},
+      {"fr",
+       "Erreur lors de l'envoi du fichier « _1.jpg ».\nErreur FTP, peut-être due à un pare-feu. Veuillez "
+       "annuler cette commande, désactiver votre pare-feu et réessayer."},
+  };
+  testenv::LocalWebService web;
+  testenv::LocalOrderFtp ftp({"--fail", "_1.jpg:100"});
+  ASSERT_NO_FATAL_FAILURE(ShowBookOrderingFrom(web, ftp));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + c.lang + ".ini"));
+    UseServices(web.port(), ftp.port());
+    LoadTextTableStage1();
+    LoadTextTableStage2();
+    p->ClearShown();
+    ASSERT_NO_FATAL_FAILURE(OrderAsJanSmit());
+    EXPECT_EQ(Boxes(), QStringList({c.box}));
+    EXPECT_EQ(RootOf("Book", "ORDER"), "");
+  }
+  EXPECT_TRUE(web.Requests().empty());
+}
+
 TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog) {
   const QString noReply = GetFromINI("frmOrderInternet", "CheckConn") + " " + Texts().AppMail + ".";
   const QString refused =
@@ -429,20 +472,12 @@ TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog
   testenv::LocalWebService web({"--submit-script", scriptFile});
   testenv::LocalOrderFtp ftp;
   ASSERT_NO_FATAL_FAILURE(ShowBookOrderingFrom(web, ftp));
-  QWidget* button = Main().Toolbar1->widgetForAction(Main().ToolButton(10));
-  ASSERT_NE(button, nullptr);
   const QByteArray unordered = testenv::ReadFile(album::AlbumPath(dir, "Book"));
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.toPercentEncoding(" <>/=\"!?[]&;#").toStdString());
     p->ClearShown();
-    Then<frmOrderInternet>([&](frmOrderInternet& f) {
-      QTest::keyClicks(QApplication::focusWidget(), "Jan");
-      f.txtLast->Text("Smit");
-      f.txtMail->Text("jan@x.nl");
-      Click(f.cmdOK);
-    });
-    Click(button);
+    ASSERT_NO_FATAL_FAILURE(OrderAsJanSmit());
     ASSERT_EQ(web.Requests().size(), size_t(++n));
     EXPECT_EQ(Boxes(), QStringList({c.box}));  // one box, and no success before or after it
     EXPECT_EQ(album::Album().oDOM.root().attr("ORDER"), c.order);

@@ -104,6 +104,7 @@ TEST_F(AddBackgroundFiles, TheNumberIsFreeInBothFoldersAndTheFileGoesToThePagesF
 }
 
 TEST_F(AddBackgroundFiles, AFailedWriteReportsAndSavesNothing) {
+  testenv::UseSuppliedTexts();
   vb::ScopedScriptedPrompts prompts;
   Texts().AppName = "Album Studio";
   QImage picture(40, 30, QImage::Format_RGB32);

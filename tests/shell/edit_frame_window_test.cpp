@@ -454,7 +454,9 @@ TEST_F(EditFrameWindow, APictureTipUsesTheResolutionTheFitUses) {
 TEST_F(EditFrameWindow, PictureTipsAreBuiltOnEnteringABox) {
   overview::PageModel& m = M();
   oToolTip().Create(&W());  // as the main window's start-up does
-  // Box 3 is empty with a border: the pixels it needs between the two texts.
+  // Box 3 is empty with a border: the pixels it needs between the two texts. The pointer
+  // comes from the page surface, wherever the test before left it.
+  QTest::mouseMove(W().windowHandle(), At(W().picPages, QPoint(2, 2)));
   MoveOver(m.frmPicPage[3]);
   const QString tip = oToolTip().ToolText(m.frmPicPage[3]);
   EXPECT_TRUE(tip.startsWith(Texts().frmBrenvix_DelFigure1 + " ")) << tip.toStdString();

@@ -264,6 +264,43 @@ TEST_F(ThumbMenuTest, AFailedCopyLeavesNoFileAndNoReload) {
   EXPECT_EQ(Listed(), Files());  // the list was reloaded
 }
 
+// The boxes of the failed commands are in the program's language, their paths where
+// the language puts them.
+TEST_F(ThumbMenuTest, FailedCommandsAreToldInTheProgramsLanguage) {
+  struct Case {
+    const char* lang;
+    const char* copy;    // the menu's "Copy picture"
+    const char* turn;    // the menu's "Rotate right"
+    QString notCopied;   // %1 = the folder
+    QString unreadable;  // the same
+  };
+  const Case cases[] = {
+      {"nl", "Foto kopiëren", "Rechtsom draaien",
+       "Fout bij het kopiëren van bestand '%1/photo.jpg' naar '%1/photo(0).jpg'.",
+       "Fout bij het laden van afbeeldingsbestand '%1/broken.jpg'."},
+      {"fr", "Copier la photo", "Pivoter vers la droite",
+       "Erreur lors de la copie du fichier « %1/photo.jpg » vers « %1/photo(0).jpg ».",
+       "Erreur lors du chargement du fichier image « %1/broken.jpg »."},
+  };
+  WriteJpeg("photo.jpg", testenv::Marked(40, 30));
+  testenv::WriteFile(dir + "/broken.jpg", QByteArray("\xFF\xD8\xFF garbage", 12));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + c.lang + ".ini"));
+    vb::ClearIniCache();
+    Show();
+    vb::SetFileFaultHook([](const char* step) { return std::strcmp(step, "write") == 0 ? ENOSPC : 0; });
+    Pick("photo.jpg", QString::fromUtf8(c.copy));
+    vb::SetFileFaultHook(nullptr);
+    EXPECT_EQ(Messages(), QStringList({c.notCopied.arg(dir)}));
+    Pick("broken.jpg", QString::fromUtf8(c.turn));
+    EXPECT_EQ(Messages(), QStringList({c.unreadable.arg(dir)}));
+    shell::DestroyMainWindow();
+    shell::UnloadAbout();
+  }
+}
+
 // A picture shown turned by its EXIF tag: the turn starts from what the viewer
 // shows, and the new file carries no tag that would turn it once more.
 TEST_F(ThumbMenuTest, QuarterTurnsStartUprightAndDropTheOrientationTag) {

@@ -178,6 +178,7 @@ TEST_F(UserStyleCommands, FailedSaveLeavesTheFileAsItWas) {
   testenv::TinyDisk disk("user_styles_full");
   if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs";
   const QString path = UseFolder(disk.Dir());
+  testenv::UseSuppliedTexts();
   disk.Fill();
   StyleDragDrop(2, 5);
   EXPECT_EQ(testenv::ReadFile(path), QByteArray(kSix));
