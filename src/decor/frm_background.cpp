@@ -69,8 +69,9 @@ QString RefusalText(QSize px, const BackgroundSize& need) {
          Msg("Res2a") + " " + wc + " " + Msg("Res2b") + " " + hc + " " + Msg("Res2c") + " " +             //
          Msg("Res3a") + " " + d + " " + Msg("Res3b") + " " + wn + "x" + hn + " " + Msg("Res3c") + " (" +  //
          wc + "x" + d + "/2,54 = " + wn + " " + Msg("Res3d") + " " + hc + "x" + d + "/2,54 = " + hn +     //
-         "; 1 inch = 2,54 cm), " + Msg("Res3e") + " " + QString::number(px.width()) + "x" +               //
-         QString::number(px.height()) + " " + Msg("Res3f") + br + Msg("Res4");
+         "; " + GetFromINI("modGlobal", "InchInCm") + "), " + Msg("Res3e") + " " +                        //
+         QString::number(px.width()) + "x" + QString::number(px.height()) + " " + Msg("Res3f") + br +     //
+         Msg("Res4");
 }
 
 }  // namespace

@@ -443,7 +443,8 @@ QString frmPictureProcessor::LowResMessage(int NW, int NH) const {
   s += ini("Fit2a") + " " + w + " " + ini("Fit2b") + " " + h + " " + ini("Fit2c") + " ";
   s += ini("Fit3a") + " " + dpi + " " + ini("Fit3b") + " " + nw + "x" + nh + " ";
   s += ini("Fit3c") + " (" + w + "x" + dpi + "/2,54 = " + nw + " ";
-  s += ini("Fit3d") + " " + h + "x" + dpi + "/2,54 = " + nh + "; 1 inch = 2,54 cm), ";
+  s += ini("Fit3d") + " " + h + "x" + dpi + "/2,54 = " + nh + "; " + GetFromINI("modGlobal", "InchInCm") +
+       "), ";
   s += ini("Fit3e") + " " + QString::number(PixWidth) + "x" + QString::number(PixHeight) + " " +
        ini("Fit3f") + " " + ini("Fit4");
   return s;
