@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "album/album_file.h"
+#include "album/album_state.h"
 #include "album/page_plan.h"
 #include "bench_program.h"
 #include "overview/page_model.h"
