@@ -34,7 +34,7 @@
 #include "bench_program.h"
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
-#include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/shown_pictures.h"
 #include "platform/vb.h"
 #include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
@@ -135,9 +135,7 @@ int main(int argc, char** argv) {
       threads.emplace_back([&] {
         for (size_t k; (k = next++) < shown.size();) {
           const auto& [path, px] = shown[k];
-          const QImage i = imaging::LoadPicture(path, px);
-          if (i.isNull() || (i.size() != px && i.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).isNull()))
-            ++failed;
+          if (imaging::LoadShownPicture(path, px).isNull()) ++failed;
         }
       });
     for (std::thread& th : threads) th.join();

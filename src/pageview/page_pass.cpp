@@ -176,8 +176,10 @@ std::vector<imaging::ShownRequest> EnteringRequests(int page, double ratio, int 
     const vb::Frame& f = m.frmPicPage(i);
     const int inset =
         Bordered(m, i) ? BorderPixels(m.shpPicPage(i).Tag(), pageWidth, album::Product().PrintWidthMM) : 0;
-    const int32_t w = EnteringSide(f.Width(), ratio, inset, tppx), h = EnteringSide(f.Height(), ratio, inset, tppy);
-    out.push_back({path, ShownPixels(PictureSide(w, inset, tppx), PictureSide(h, inset, tppy)), m.picPage(i).Picture()});
+    const int32_t w = EnteringSide(f.Width(), ratio, inset, tppx),
+                  h = EnteringSide(f.Height(), ratio, inset, tppy);
+    out.push_back({path, ShownPixels(PictureSide(w, inset, tppx), PictureSide(h, inset, tppy)),
+                   m.picPage(i).Picture()});
   });
   return out;
 }

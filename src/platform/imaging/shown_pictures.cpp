@@ -11,7 +11,8 @@ namespace imaging {
 namespace {
 
 bool Covers(const ShownRequest& r) {
-  return !r.miniature.isNull() && r.px.width() <= r.miniature.width() && r.px.height() <= r.miniature.height();
+  return !r.miniature.isNull() && r.px.width() <= r.miniature.width() &&
+         r.px.height() <= r.miniature.height();
 }
 
 }  // namespace
@@ -29,8 +30,9 @@ QImage LoadShownPicture(const QString& path, QSize px) {
 
 QImage FromMiniature(const ShownRequest& r) {
   if (!Covers(r)) return {};
-  return r.miniature.size() == r.px ? r.miniature
-                                    : r.miniature.scaled(r.px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return r.miniature.size() == r.px
+             ? r.miniature
+             : r.miniature.scaled(r.px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent) {

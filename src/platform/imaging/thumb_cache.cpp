@@ -94,7 +94,8 @@ QString SizedKeyPrefix(const QString& name) {
 }
 
 QString SizedKey(const QString& name, QSize box) {
-  return SizedKeyPrefix(name) + QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height());
+  return SizedKeyPrefix(name) + QString::number(box.width()) + QLatin1Char('x') +
+         QString::number(box.height());
 }
 
 ThumbCacheEntry StampOf(const QString& path) {
