@@ -10,6 +10,7 @@
 #include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/upcalls.h"
+#include "overview/overview.h"
 #include "overview/overview_elements.h"
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
@@ -309,8 +310,7 @@ void RunPass(int page, float ratio, Pass pass) {
     }
   }
 
-  for (int i = 1; i < m.shpHole.Count(); ++i)
-    if (m.shpHole.IsLoaded(i) && vb::Val(m.shpHole(i).Tag()) == page) t(8, [&] { Rescale(m.shpHole(i), r); });
+  for (vb::Shape* hole : overview::HolesOf(page)) t(8, [&] { Rescale(*hole, r); });
 }
 
 }  // namespace

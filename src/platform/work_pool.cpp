@@ -65,6 +65,8 @@ struct Pool {
     for (std::thread& t : ending) t.join();
     std::lock_guard<std::mutex> hold(lock);
     stopping = false;
+    urgent.clear();  // what the work under way posted meanwhile
+    ahead.clear();
   }
 };
 
@@ -81,7 +83,7 @@ WorkTicket PostWork(std::function<void()> work, bool urgent) {
   w->run = std::move(work);
   {
     std::lock_guard<std::mutex> hold(p.lock);
-    if (p.threads.empty()) {
+    if (p.threads.empty() && !p.stopping) {
       const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
       for (unsigned i = 0; i < cores; ++i) p.threads.emplace_back([&p] { p.Serve(); });
     }

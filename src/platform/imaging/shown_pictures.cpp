@@ -55,8 +55,12 @@ ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent)
 }
 
 void ShownPictures::Prefetch(const std::vector<ShownRequest>& requests) {
-  for (const ShownRequest& r : requests)
-    if (!Covers(r)) Fresh(r, false);
+  // The files are looked at and the decodes posted by a worker too: the caller only
+  // posts this one work.
+  vb::PostWork([this, requests] {
+    for (const ShownRequest& r : requests)
+      if (!Covers(r)) Fresh(r, false);
+  });
 }
 
 std::vector<QImage> ShownPictures::Take(const std::vector<ShownRequest>& requests) {

@@ -35,7 +35,8 @@ QImage FromMiniature(const ShownRequest& r);
 
 class ShownPictures {
  public:
-  // Decodes the requests not held nor under way, on the work pool behind its urgent work.
+  // Decodes the requests not held nor under way, on the work pool behind its urgent work
+  // (their entries are made there too, a moment later).
   void Prefetch(const std::vector<ShownRequest>& requests);
   // The requests' pictures (null for a file that gives none): those held at once, those
   // under way when their decode ends, the rest decoded now, on the pool and here.
