@@ -382,18 +382,15 @@ void SetTab2(int page) {
   if (page < 1 || !m.frmPage.IsLoaded(page)) return;
   RenderPass busy;
   mainform::MainForm& w = mainform::Form();
-  // The page area paints nothing until the page is laid out. It is not hidden for that:
-  // a hide walks every control of every page of the overview below it.
   t(1, [&] {
     w.picStyles->hide();
-    w.picPages->setUpdatesEnabled(false);
+    w.picPages->hide();
     w.vsbPage->hide();  // the overview's scroll bar
   });
   const auto fit = FitToTab();
   if (!fit) {  // no room: the page only becomes the current one
     album::SetCurPage(page);
     w.picSlidePage->show();
-    w.picPages->setUpdatesEnabled(true);
     w.picPages->show();
     return;
   }
@@ -431,7 +428,6 @@ void SetTab2(int page) {
     DrawLines();
   });
   t(13, [&] {
-    w.picPages->setUpdatesEnabled(true);
     w.picPages->show();
     for (auto* b : Row(Controls())) b->Visible(true);
   });
