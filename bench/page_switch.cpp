@@ -1,9 +1,13 @@
 // Next in the page view of a large album: an A4 album of <pages> pages, each with 16
 // picture boxes showing 3-megapixel pictures, opened in the main window shown at
 // 1200 x 800; the first page is shown large and the Next button is pressed through to
-// the last page, each press timed with the painting it causes. Prints
+// the last page half a second apart (a user looking at each page, the program idle in
+// its event loop meanwhile), each press timed with the painting it causes. Prints
 //   next <pages> pages: median <ms> ms, worst <ms> ms, main thread <ms> ms
-// (the last: the median processor time of the main thread, without the decoding)
+// (the last: the median processor time of the main thread, without the decoding), then
+//   one page decoded: median <ms> ms
+// the anchor: the last page's pictures decoded at the sizes they are shown, as the page
+// view decodes them, one thread per core, in this process (the median of 9 rounds).
 //   bench_page_switch <folder> <pages> [seconds]
 // The album is written into <folder> once (its miniature cache stays there too). With
 // <seconds>, nothing is timed: the first page is shown large, the place of the Next
@@ -12,20 +16,26 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "album/album_file.h"
+#include "album/album_state.h"
 #include "album/page_plan.h"
 #include "bench_program.h"
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
+#include "platform/imaging/shown_pictures.h"
+#include "platform/vb.h"
 #include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 
@@ -74,9 +84,15 @@ int main(int argc, char** argv) {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
   };
+  auto look = [] {  // the user looks at the page shown
+    QEventLoop loop;
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec();
+  };
   std::vector<double> ms, cpu;
   QElapsedTimer t;
   for (int p = 2; p <= pages; ++p) {
+    look();
     const double c = cpuMs();
     t.start();
     pageview::Controls().cmdNext->click();
@@ -94,6 +110,42 @@ int main(int argc, char** argv) {
   };
   std::printf("next %d pages: median %.1f ms, worst %.1f ms, main thread %.1f ms\n", pages, median(ms),
               *std::max_element(ms.begin(), ms.end()), median(cpu));
+  std::fflush(stdout);
+
+  // The anchor: the pictures of the page shown, at the sizes their boxes show them.
+  std::vector<std::pair<QString, QSize>> shown;
+  overview::PageModel& m = overview::Model();
+  for (int i = (pages - 1) * album::PicSlots() + 1; i <= pages * album::PicSlots(); ++i)
+    if (m.picPage.IsLoaded(i))
+      shown.emplace_back(album::AlbumFolder() + album::Plan().PicFiles[size_t(i)].section('|', 0, 0),
+                         QSize(int(vb::RoundHalfEven(m.picPage(i).Width() / vb::TwipsPerPixelX)),
+                               int(vb::RoundHalfEven(m.picPage(i).Height() / vb::TwipsPerPixelY))));
+  if (shown.size() != 16) {
+    std::fprintf(stderr, "the last page shows %zu pictures, not 16\n", shown.size());
+    return 1;
+  }
+  const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<double> decoded;
+  for (int round = 0; round < 9; ++round) {
+    std::atomic<size_t> next{0};
+    std::atomic<int> failed{0};
+    t.start();
+    std::vector<std::thread> threads;
+    for (int c = 0; c < cores; ++c)
+      threads.emplace_back([&] {
+        for (size_t k; (k = next++) < shown.size();) {
+          const auto& [path, px] = shown[k];
+          if (imaging::LoadShownPicture(path, px).isNull()) ++failed;
+        }
+      });
+    for (std::thread& th : threads) th.join();
+    decoded.push_back(t.nsecsElapsed() / 1e6);
+    if (failed) {
+      std::fprintf(stderr, "a picture of the last page did not decode\n");
+      return 1;
+    }
+  }
+  std::printf("one page decoded: median %.1f ms\n", median(decoded));
   std::fflush(stdout);
   return 0;
 }

@@ -31,6 +31,7 @@
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/form.h"
+#include "platform/work_pool.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
 #include "shell/shell_state.h"
@@ -63,6 +64,7 @@ void MainWindowClick(const char* item, void (shell::frmBrenvix::*command)()) {
 // still lives. The holders of controls go first, then every window left; then the
 // state, which nothing shown points into any more.
 void EndProgram() {
+  vb::StopWorkPool();  // the pictures decoded ahead: the work under way ends, the rest is dropped
   placement::DestroyEditFrame();
   styles::DestroyMainStrip();
   overview::DestroyModel();

@@ -96,10 +96,9 @@ void DrawHoles(int page) {
   });
   vb::RegionBuilder region;
   bool any = false;
-  for (vb::Shape& hole : m.shpHole) {
-    if (!vb::IsNumeric(hole.Tag()) || vb::Val(hole.Tag()) != page) continue;
-    region.AddEllipse(HoleRegionRect(hole.Left(), hole.Top(), hole.Width(), hole.Height(), vb::TwipsPerPixelX,
-                                     vb::TwipsPerPixelY)
+  for (const vb::Shape* hole : HolesOf(page)) {
+    region.AddEllipse(HoleRegionRect(hole->Left(), hole->Top(), hole->Width(), hole->Height(),
+                                     vb::TwipsPerPixelX, vb::TwipsPerPixelY)
                           .adjusted(-1, -1, 1, 1));
     any = true;
   }
@@ -110,6 +109,17 @@ void DrawHoles(int page) {
     vb::SetWindowRgn(&m.frmHoles[page], region.Build());
   });
   t(7, [&] { m.frmHoles[page].Visible(any); });
+}
+
+std::vector<vb::Shape*> HolesOf(int page) {
+  std::vector<vb::Shape*> holes;
+  PageModel& m = Model();
+  if (page < 1 || !m.frmHoles.IsLoaded(page)) return holes;
+  for (vb::LightControl* c : m.frmHoles[page].Lights())
+    if (auto* hole = dynamic_cast<vb::Shape*>(c);
+        hole && hole->Index() > 0 && vb::IsNumeric(hole->Tag()) && vb::Val(hole->Tag()) == page)
+      holes.push_back(hole);
+  return holes;
 }
 
 void PutHolesOnTop() {

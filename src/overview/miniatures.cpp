@@ -1,6 +1,5 @@
 #include "overview/miniatures.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -26,12 +25,6 @@ QSize AtLeastOne(QSize box) {
 QImage LoadOne(const MiniatureRequest& r) {
   const QSize box = AtLeastOne(r.box);
   return MiniatureOf(imaging::LoadPicture(r.path, box), box);
-}
-
-// An entry's key: the file name and the miniature's size (a name holds no line break).
-QString Key(const QString& name, QSize box) {
-  return name + QLatin1Char('\n') + QString::number(box.width()) + QLatin1Char('x') +
-         QString::number(box.height());
 }
 
 bool Cacheable(QSize box) {
@@ -68,15 +61,6 @@ QString NameIn(const QString& folder, const QString& path) {
   if (folder.isEmpty() || !path.startsWith(folder)) return {};
   const QString name = path.mid(folder.size());
   return name.isEmpty() || name.contains(QLatin1Char('/')) ? QString() : name;
-}
-
-imaging::ThumbCacheEntry Stamp(const QString& path) {
-  const QFileInfo f(path);
-  imaging::ThumbCacheEntry e;
-  if (!f.isFile()) return e;
-  e.size = f.size();
-  e.mtimeMs = f.lastModified().toMSecsSinceEpoch();
-  return e;
 }
 
 std::function<void(const QString&)>& OrderObserver() {
@@ -162,8 +146,8 @@ MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const Q
     for (size_t i = 0; i < n; ++i) {
       const QString name = NameIn(w.folder, w.requests[i].path);
       if (name.isEmpty() || !Cacheable(AtLeastOne(w.requests[i].box))) continue;
-      w.keys[i] = Key(name, AtLeastOne(w.requests[i].box));
-      w.entries[i] = Stamp(w.requests[i].path);
+      w.keys[i] = imaging::SizedKey(name, AtLeastOne(w.requests[i].box));
+      w.entries[i] = imaging::StampOf(w.requests[i].path);
       if (const imaging::ThumbCacheEntry* e = w.old.Find(w.keys[i], w.entries[i].size, w.entries[i].mtimeMs))
         w.entries[i].jpeg = e->jpeg;
     }
@@ -238,11 +222,11 @@ void StoreMiniature(const QString& path, QSize box, const QImage& miniature) {
   if (name.isEmpty() || miniature.isNull() || !Cacheable(box) || miniature.width() > box.width() ||
       miniature.height() > box.height())
     return;
-  imaging::ThumbCacheEntry e = Stamp(path);
+  imaging::ThumbCacheEntry e = imaging::StampOf(path);
   if (e.size < 0) return;
   e.jpeg = imaging::EncodeJpeg(miniature, kCacheQuality);
   if (e.jpeg.isEmpty()) return;
-  s.cache.Put(Key(name, box), std::move(e));
+  s.cache.Put(imaging::SizedKey(name, box), std::move(e));
   s.dirty = true;
 }
 
@@ -272,10 +256,10 @@ int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, cons
       it = sources.insert(folder, imaging::ThumbCache());
       it->Read(folder + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
     }
-    const imaging::ThumbCacheEntry stamp = Stamp(from), copyStamp = Stamp(copy);
+    const imaging::ThumbCacheEntry stamp = imaging::StampOf(from), copyStamp = imaging::StampOf(copy);
     if (stamp.size < 0 || copyStamp.size != stamp.size) continue;
     // Every miniature size the source is cached at: "<name>\n<w>x<h>".
-    const QString prefix = name + QLatin1Char('\n');
+    const QString prefix = imaging::SizedKeyPrefix(name);
     for (auto e = it->Entries().cbegin(); e != it->Entries().cend(); ++e) {
       if (!e.key().startsWith(prefix) || e->size != stamp.size || e->mtimeMs != stamp.mtimeMs) continue;
       imaging::ThumbCacheEntry entry = copyStamp;

@@ -5,8 +5,14 @@
 #include <QPoint>
 #include <QString>
 
+#include <vector>
+
 #include "album/album_rules.h"
 #include "platform/xml_doc.h"
+
+namespace vb {
+class Shape;
+}
 
 namespace overview {
 
@@ -25,6 +31,9 @@ void ResetOverviewState();
 void LoadHoles(int page);
 // Clips the page's hole overlay to its holes and shows it (page view).
 void DrawHoles(int page);
+// The binding holes of `page`: those its overlay holds (every hole of a page lies on
+// the page's own overlay), without a look at the other pages'.
+std::vector<vb::Shape*> HolesOf(int page);
 
 // Page navigation from the Page menu, the keys and the page-view buttons.
 void FirstPage();

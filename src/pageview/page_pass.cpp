@@ -1,7 +1,6 @@
 #include "pageview/page_pass.h"
 
 #include <algorithm>
-#include <future>
 #include <map>
 #include <vector>
 
@@ -11,13 +10,14 @@
 #include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/upcalls.h"
+#include "overview/overview.h"
 #include "overview/overview_elements.h"
 #include "overview/overview_layout.h"
 #include "overview/page_model.h"
 #include "overview/rotated_picture.h"
 #include "overview/rotated_text.h"
 #include "pageview/display_scale.h"
-#include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/shown_pictures.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -53,33 +53,49 @@ void ShowPicture(vb::Image& img, const QImage& pic) {
   img.Move(l, t, w, h);
 }
 
-// The pictures of the filled boxes at the sizes they are shown, decoded side by side
-// (decoding is most of the time a page takes), never larger than shown.
+// A side of a picture box's frame as it enters the page view at `ratio`, with a border's
+// strip of `inset` pixels around its old side; twips.
+int32_t EnteringSide(double side, double ratio, int inset, int twipsPerPixel) {
+  return R(side * ratio + 2.0 * inset * twipsPerPixel);
+}
+
+// A side of the picture inside a frame's side, inside the border's strip; twips.
+int32_t PictureSide(double frameSide, int inset, int twipsPerPixel) {
+  return R(frameSide - 2.0 * inset * twipsPerPixel);
+}
+
+// The pixels a picture control of w x h twips shows.
+QSize ShownPixels(double w, double h) {
+  return {std::max(1, R(w / vb::TwipsPerPixelX)), std::max(1, R(h / vb::TwipsPerPixelY))};
+}
+
+// The pictures of the filled boxes at the sizes they are shown, taken from those decoded
+// ahead where they are, else decoded side by side (decoding is most of the time a page
+// takes), never larger than shown.
 class PictureLoads {
  public:
-  void Add(vb::Image& img, int slot) {
-    const QSize px(std::max(1, R(img.Width() / vb::TwipsPerPixelX)),
-                   std::max(1, R(img.Height() / vb::TwipsPerPixelY)));
+  void Add(vb::Image& img, int slot, const QImage& miniature) {
     const QString path = PictureFile(slot);
     if (path.isEmpty()) return;
-    loads_.push_back({&img, std::async(std::launch::async, [path, px] {
-                        const QImage i = imaging::LoadPicture(path, px);
-                        return i.isNull() || i.size() == px
-                                   ? i
-                                   : i.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-                      })});
+    boxes_.push_back(&img);
+    requests_.push_back({path, ShownPixels(img.Width(), img.Height()), miniature});
   }
   void Show() {
-    for (auto& [img, pic] : loads_) {
-      const QImage i = pic.get();
-      if (!i.isNull()) ShowPicture(*img, i);
-    }
-    loads_.clear();
+    const std::vector<QImage> pictures = imaging::Shown().Take(requests_);
+    for (size_t k = 0; k < boxes_.size(); ++k)
+      if (!pictures[k].isNull()) ShowPicture(*boxes_[k], pictures[k]);
+    boxes_.clear();
   }
+  // The requests of the last pass, kept while the page is shown.
+  std::vector<imaging::ShownRequest> Requests() const { return requests_; }
 
  private:
-  std::vector<std::pair<vb::Image*, std::future<QImage>>> loads_;
+  std::vector<vb::Image*> boxes_;
+  std::vector<imaging::ShownRequest> requests_;
 };
+
+// The requests of the page shown large, as its last pass made them.
+std::vector<imaging::ShownRequest> g_shownRequests;
 
 bool HasPicture(int slot) {
   const auto& files = album::Plan().PicFiles;
@@ -138,6 +154,37 @@ void RedrawText(vb::PictureBox& box, int slot, int page) {
   overview::DrawRotatedText(box, text, int(vb::CInt(vb::Val(e.attr("ROTATION")))), e.attr("HALIGN"));
 }
 
+// The width of the page's frame, as the borders' strips are measured against it.
+int PageWidth(int page) {
+  const double w = overview::Model().frmPage(page).Width();
+  return w > 0 ? int(w) : 0;
+}
+
+bool Bordered(overview::PageModel& m, int i) {
+  return m.shpPicPage.IsLoaded(i) && m.shpPicPage(i).Tag() != "0.0";
+}
+
+// The pictures of `page`, in its overview slot, as it will show them when it enters the
+// page view at `ratio` on a page frame `pageWidth` wide (the Enter pass's geometry).
+std::vector<imaging::ShownRequest> EnteringRequests(int page, double ratio, int pageWidth) {
+  overview::PageModel& m = overview::Model();
+  std::vector<imaging::ShownRequest> out;
+  if (page < 1 || !m.frmPage.IsLoaded(page)) return out;
+  const int tppx = vb::TwipsPerPixelX, tppy = vb::TwipsPerPixelY;
+  ForRange(m.frmPicPage, (page - 1) * album::PicSlots() + 1, page * album::PicSlots(), [&](int i) {
+    const QString path = HasPicture(i) && m.picPage.IsLoaded(i) ? PictureFile(i) : QString();
+    if (path.isEmpty()) return;
+    const vb::Frame& f = m.frmPicPage(i);
+    const int inset =
+        Bordered(m, i) ? BorderPixels(m.shpPicPage(i).Tag(), pageWidth, album::Product().PrintWidthMM) : 0;
+    const int32_t w = EnteringSide(f.Width(), ratio, inset, tppx),
+                  h = EnteringSide(f.Height(), ratio, inset, tppy);
+    out.push_back({path, ShownPixels(PictureSide(w, inset, tppx), PictureSide(h, inset, tppy)),
+                   m.picPage(i).Picture()});
+  });
+  return out;
+}
+
 // The passes share everything but the picture boxes' borders and the enabling.
 enum class Pass { Enter, InPlace, Return };
 
@@ -153,14 +200,12 @@ void RunPass(int page, float ratio, Pass pass) {
   ForRange(m.frmPicPage, picFirst, picLast, [&](int i) {
     t(3, [&] {
       vb::Frame& f = m.frmPicPage(i);
-      const bool bordered = m.shpPicPage.IsLoaded(i) && m.shpPicPage(i).Tag() != "0.0";
+      const bool bordered = Bordered(m, i);
       int inset = 0;  // the border's strip inside the frame, pixels
       if (pass == Pass::Enter && bordered) {
-        inset = BorderPixels(m.shpPicPage(i).Tag(),
-                             m.frmPage(page).Width() > 0 ? int(m.frmPage(page).Width()) : 0,
-                             album::Product().PrintWidthMM);
+        inset = BorderPixels(m.shpPicPage(i).Tag(), PageWidth(page), album::Product().PrintWidthMM);
         MoveObject(f, R(f.Left() * r - inset * tppx), R(f.Top() * r - inset * tppy),
-                   R(f.Width() * r + 2.0 * inset * tppx), R(f.Height() * r + 2.0 * inset * tppy));
+                   EnteringSide(f.Width(), r, inset, tppx), EnteringSide(f.Height(), r, inset, tppy));
       } else if (pass == Pass::Return && bordered) {
         const int b = m.shpPicPage(i).BorderWidth();
         MoveObject(f, R((f.Left() + b * tppx) * r), R((f.Top() + b * tppy) * r),
@@ -172,10 +217,8 @@ void RunPass(int page, float ratio, Pass pass) {
       // outline along the middle of that strip.
       const double ix = inset * tppx, iy = inset * tppy;
       if (HasPicture(i) && m.picPage.IsLoaded(i)) {
-        if (inset > 0)
-          MoveObject(m.picPage(i), R(ix), R(iy), R(f.Width() - 2 * ix), R(f.Height() - 2 * iy));
-        else
-          MoveObject(m.picPage(i), 0, 0, R(f.Width()), R(f.Height()));
+        MoveObject(m.picPage(i), R(ix), R(iy), PictureSide(f.Width(), inset, tppx),
+                   PictureSide(f.Height(), inset, tppy));
         vb::Image& img = m.picPage(i);
         if (pass == Pass::Return) {
           auto it = g_thumbs.find(i);
@@ -185,7 +228,8 @@ void RunPass(int page, float ratio, Pass pass) {
           }
         } else {
           if (pass == Pass::Enter) g_thumbs[i] = img.Picture();
-          loads.Add(img, i);
+          auto thumb = g_thumbs.find(i);
+          loads.Add(img, i, thumb != g_thumbs.end() ? thumb->second : QImage());
         }
       }
       if (m.shpPicPage.IsLoaded(i)) {
@@ -205,6 +249,7 @@ void RunPass(int page, float ratio, Pass pass) {
   });
 
   t(3, [&] { loads.Show(); });  // the turned boxes are drawn from these pictures
+  if (pass != Pass::Return) g_shownRequests = loads.Requests();
 
   ForRange(m.frmPicPageRot, picFirst, picLast, [&](int i) {
     t(4, [&] {
@@ -265,8 +310,7 @@ void RunPass(int page, float ratio, Pass pass) {
     }
   }
 
-  for (int i = 1; i < m.shpHole.Count(); ++i)
-    if (m.shpHole.IsLoaded(i) && vb::Val(m.shpHole(i).Tag()) == page) t(8, [&] { Rescale(m.shpHole(i), r); });
+  for (vb::Shape* hole : overview::HolesOf(page)) t(8, [&] { Rescale(*hole, r); });
 }
 
 }  // namespace
@@ -279,6 +323,25 @@ void RescaleElements(int page, float ratio, bool entering) {
 void ReturnElements(int page, float ratio) {
   if (page < 1) return;
   RunPass(page, ratio, Pass::Return);
+}
+
+void DecodeAhead(int page, float ratio) {
+  vb::Trap::Quiet([&] {
+    const int width = PageWidth(page);
+    std::vector<imaging::ShownRequest> next = EnteringRequests(page + 1, ratio, width),
+                                       previous = EnteringRequests(page - 1, ratio, width);
+    std::vector<imaging::ShownRequest> keep = g_shownRequests;
+    keep.insert(keep.end(), next.begin(), next.end());
+    keep.insert(keep.end(), previous.begin(), previous.end());
+    imaging::Shown().KeepOnly(keep);
+    imaging::Shown().Prefetch(next);
+    imaging::Shown().Prefetch(previous);
+  });
+}
+
+void ForgetDecodedAhead() {
+  g_shownRequests.clear();
+  imaging::Shown().Clear();
 }
 
 }  // namespace pageview

@@ -363,6 +363,7 @@ void PutHolesLinesOnTop() {
 }
 
 void ResetPageView() {
+  ForgetDecodedAhead();
   State() = ViewState();
   if (g_controls && g_controlsParent) {
     for (auto* b : Row(*g_controls)) delete b;
@@ -431,6 +432,8 @@ void SetTab2(int page) {
     for (auto* b : Row(Controls())) b->Visible(true);
   });
   t(11, [&] { GridStep(); });
+  // The pages beside it are decoded while the user looks at this one.
+  DecodeAhead(page, State().fResz / album::Plan().ThumbScale);
 }
 
 void PaintBackground(int page) {

@@ -14,11 +14,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/imaging/shown_pictures.h"
 #include "platform/vb_error.h"
 
 namespace vb {
 
 namespace {
+
+// A file written, moved or deleted: pictures decoded of it before are not shown again.
+void Changed(const QString& path) {
+  imaging::Shown().Forget(path);
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (absolute != path) imaging::Shown().Forget(absolute);
+}
 
 FileFaultHook& FaultHook() {
   static FileFaultHook hook;
@@ -206,6 +214,7 @@ void CopyFile(const QString& source, const QString& target, bool overwrite, bool
   const bool copied = out.IsOpen() && out.CopyFrom(in);
   ::close(in);
   if (!copied || !out.Commit(sync)) Raise(ErrPathFileAccess);
+  Changed(target);
 }
 
 bool SyncFileSystem(const QString& path) {
@@ -220,6 +229,7 @@ bool SyncFileSystem(const QString& path) {
 void DeleteFile(const QString& path) {
   if (!FileExists(path)) Raise(ErrFileNotFound);
   if (!QFile::remove(path)) Raise(ErrPermission);
+  Changed(path);
 }
 
 void MoveFile(const QString& source, const QString& target) {
@@ -242,6 +252,8 @@ void MoveFile(const QString& source, const QString& target) {
       Raise(ErrPermission);
     }
   }
+  Changed(source);
+  Changed(target);
 }
 
 void CreateFolder(const QString& path) {
@@ -283,6 +295,7 @@ bool StageFile(const QString& path, const QString& staged, const QByteArray& byt
   }
   AtomicWriter f(staged, staged == path ? QString() : Followed(path));
   if (!f.IsOpen() || !f.Write(bytes.constData(), bytes.size()) || !f.Commit()) return fail(f.Why());
+  if (staged == path) Changed(path);
   return true;
 }
 
@@ -296,6 +309,7 @@ bool CommitStaged(const QString& staged, const QString& path, QString* error) {
   if (const int e = Injected("rename")) return fail(e);
   if (::rename(QFile::encodeName(staged).constData(), target.constData()) != 0) return fail(errno);
   SyncFolderOf(target);
+  Changed(path);
   return true;
 }
 

@@ -3,6 +3,9 @@
 // a page is shown.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QTabBar>
 #include <QTest>
 
@@ -16,10 +19,14 @@
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "platform/forms/forms.h"
+#include "platform/fs_util.h"
+#include "platform/imaging/shown_pictures.h"
+#include "platform/work_pool.h"
 #include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "shell/shell_state.h"
 #include "shell/shown_main_window.h"
+#include "wiring.h"
 #include "wizard/frm_pages.h"
 
 using namespace ovtest;
@@ -484,4 +491,89 @@ TEST_F(PageView, AddedOrRemovedPagesLeaveThePageViewAsAFreshSwitchDrawsIt) {
     EXPECT_EQ(album::PageShownLarge(), s.pageAfter);
     expectAsAFreshSwitch(s.caption);
   }
+}
+
+namespace {
+
+// A picture file of one colour in BMP form: its size on the disk follows from its pixels.
+QByteArray Bmp(QSize size, QColor c) {
+  QImage img(size, QImage::Format_RGB32);
+  img.fill(c);
+  QByteArray bytes;
+  QBuffer out(&bytes);
+  out.open(QIODevice::WriteOnly);
+  img.save(&out, "BMP");
+  return bytes;
+}
+
+QColor ShownColour(int slot) {
+  const QImage p = M().picPage(slot).Picture();
+  return p.isNull() ? QColor() : p.pixelColor(p.width() * 3 / 4, p.height() / 2);
+}
+
+}  // namespace
+
+// The pictures of the pages beside the one shown are decoded ahead; a picture file
+// changed between presses still shows as it is at the press: changed by another
+// program, or written again by the program itself at the same size and time.
+TEST_F(PageView, NextAndPreviousShowEachPictureFileAsItIsAtThePress) {
+  Open("TwoSidedA4");  // page 1 shows 01.jpg in its first box, page 2 03.jpg in a bordered one
+  const QString dir = QFileInfo(file_).absolutePath() + "/";
+  const int first = 1, second = album::PicSlots() + 1;
+  album::SetCurPage(1);
+  ClickTab(1);
+  // Page 2's pictures decoded and kept, page 1's too.
+  Click(pageview::Controls().cmdNext);
+  Click(pageview::Controls().cmdPrevious);
+  ASSERT_EQ(album::PageShownLarge(), 1);
+  ASSERT_GT(imaging::Shown().Count(), 0);
+  auto sameSizeAndTime = [&](const QString& name, QColor c) {
+    const QFileInfo before(dir + name);
+    const QDateTime time = before.lastModified();
+    ASSERT_TRUE(vb::WriteFileAtomic(dir + name, Bmp(QSize(300, 200), c)));
+    QFile f(dir + name);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.setFileTime(time, QFileDevice::FileModificationTime));
+    f.close();
+    ASSERT_EQ(QFileInfo(dir + name).size(), before.size());
+    ASSERT_EQ(QFileInfo(dir + name).lastModified(), time);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    QWidget* button;
+    int page, slot;
+    QColor shown;
+  } steps[] = {
+      {"another program writes page 2's picture",
+       [&] { testenv::WriteFile(dir + "03.jpg", Bmp(QSize(300, 200), Qt::red)); },
+       pageview::Controls().cmdNext, 2, second, Qt::red},
+      {"another program writes page 1's picture",
+       [&] { testenv::WriteFile(dir + "01.jpg", Bmp(QSize(320, 200), Qt::magenta)); },
+       pageview::Controls().cmdPrevious, 1, first, Qt::magenta},
+      // Page 2's red picture is held for Next, under the same size and time.
+      {"the program writes page 2's picture", [&] { sameSizeAndTime("03.jpg", Qt::blue); },
+       pageview::Controls().cmdNext, 2, second, Qt::blue},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    Click(s.button);
+    ASSERT_EQ(album::PageShownLarge(), s.page);
+    EXPECT_EQ(ShownColour(s.slot), s.shown);
+  }
+}
+
+// The program ends (as each test ends) while pictures are being decoded ahead: the work
+// under way ends, the pool's threads go and nothing decoded is kept.
+TEST_F(PageView, TheEndStopsThePoolWithPicturesDecodedAhead) {
+  Open("TwoSidedA4");
+  const QString dir = QFileInfo(file_).absolutePath() + "/";
+  WriteJpeg(dir + "03.jpg", 4000, 3000, QColor(40, 90, 200));  // page 2's, slow to decode
+  album::SetCurPage(1);
+  ClickTab(1);
+  EXPECT_GT(vb::WorkPoolThreads(), 0);
+  EXPECT_GT(imaging::Shown().Count(), 0);
+  EndProgram();
+  EXPECT_EQ(vb::WorkPoolThreads(), 0);
+  EXPECT_EQ(imaging::Shown().Count(), 0);
 }

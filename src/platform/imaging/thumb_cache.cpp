@@ -1,7 +1,9 @@
 #include "platform/imaging/thumb_cache.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSize>
 #include <QtEndian>
 
@@ -86,6 +88,24 @@ bool DecodeFrom(QIODevice& in, int box, QHash<QString, ThumbCacheEntry>* entries
 }
 
 }  // namespace
+
+QString SizedKeyPrefix(const QString& name) {
+  return name + QLatin1Char('\n');
+}
+
+QString SizedKey(const QString& name, QSize box) {
+  return SizedKeyPrefix(name) + QString::number(box.width()) + QLatin1Char('x') +
+         QString::number(box.height());
+}
+
+ThumbCacheEntry StampOf(const QString& path) {
+  const QFileInfo f(path);
+  ThumbCacheEntry e;
+  if (!f.isFile()) return e;
+  e.size = f.size();
+  e.mtimeMs = f.lastModified().toMSecsSinceEpoch();
+  return e;
+}
 
 QByteArray ThumbCache::Encode(const QHash<QString, ThumbCacheEntry>& entries, int box) {
   QStringList names = entries.keys();

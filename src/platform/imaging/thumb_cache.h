@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +23,14 @@ struct ThumbCacheEntry {
   qint64 mtimeMs = 0;
   QByteArray jpeg;  // the thumbnail, JPEG encoded
 };
+
+// The key of a file's picture at a size: the file's name (or path) and the size (a
+// name holds no line break). Every key of one name starts with SizedKeyPrefix(name).
+QString SizedKey(const QString& name, QSize box);
+QString SizedKeyPrefix(const QString& name);
+// A file's size and modification time as an entry holds them (no JPEG data); size -1
+// when the path is no file.
+ThumbCacheEntry StampOf(const QString& path);
 
 class ThumbCache {
  public:

@@ -1,0 +1,120 @@
+#include "platform/imaging/shown_pictures.h"
+
+#include <set>
+
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/thumb_cache.h"
+#include "platform/work_pool.h"
+
+namespace imaging {
+
+namespace {
+
+bool Covers(const ShownRequest& r) {
+  return !r.miniature.isNull() && r.px.width() <= r.miniature.width() &&
+         r.px.height() <= r.miniature.height();
+}
+
+}  // namespace
+
+struct ShownPictures::Entry {
+  ThumbCacheEntry stamp;  // the file's size and time when the decode began
+  std::shared_ptr<QImage> picture = std::make_shared<QImage>();  // written by the decode
+  vb::WorkTicket work;
+};
+
+QImage LoadShownPicture(const QString& path, QSize px) {
+  const QImage i = LoadPicture(path, px);
+  return i.isNull() || i.size() == px ? i : i.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage FromMiniature(const ShownRequest& r) {
+  if (!Covers(r)) return {};
+  return r.miniature.size() == r.px
+             ? r.miniature
+             : r.miniature.scaled(r.px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent) {
+  const QString key = SizedKey(r.path, r.px);
+  const ThumbCacheEntry stamp = StampOf(r.path);
+  std::lock_guard<std::mutex> hold(lock_);
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    const Entry& e = *it->second;
+    if (stamp.size >= 0 && e.stamp.size == stamp.size && e.stamp.mtimeMs == stamp.mtimeMs) return it->second;
+    vb::CancelWork(e.work);
+    entries_.erase(it);
+  }
+  auto e = std::make_shared<Entry>();
+  e->stamp = stamp;
+  e->work = vb::PostWork([out = e->picture, path = r.path, px = r.px] { *out = LoadShownPicture(path, px); },
+                         urgent);
+  if (stamp.size >= 0) entries_.emplace(key, e);
+  return e;
+}
+
+void ShownPictures::Prefetch(const std::vector<ShownRequest>& requests) {
+  // The files are looked at and the decodes posted by a worker too: the caller only
+  // posts this one work.
+  vb::PostWork([this, requests] {
+    for (const ShownRequest& r : requests)
+      if (!Covers(r)) Fresh(r, false);
+  });
+}
+
+std::vector<QImage> ShownPictures::Take(const std::vector<ShownRequest>& requests) {
+  std::vector<QImage> out(requests.size());
+  std::vector<EntryPtr> wait(requests.size());
+  for (size_t i = 0; i < requests.size(); ++i) {
+    out[i] = FromMiniature(requests[i]);
+    if (out[i].isNull()) wait[i] = Fresh(requests[i], true);
+  }
+  for (size_t i = 0; i < requests.size(); ++i) {
+    if (!wait[i]) continue;
+    vb::WaitWork(wait[i]->work);
+    out[i] = *wait[i]->picture;
+  }
+  return out;
+}
+
+void ShownPictures::KeepOnly(const std::vector<ShownRequest>& requests) {
+  std::set<QString> keep;
+  for (const ShownRequest& r : requests) keep.insert(SizedKey(r.path, r.px));
+  std::lock_guard<std::mutex> hold(lock_);
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (keep.count(it->first)) {
+      ++it;
+    } else {
+      vb::CancelWork(it->second->work);
+      it = entries_.erase(it);
+    }
+  }
+}
+
+void ShownPictures::Forget(const QString& path) {
+  const QString prefix = SizedKeyPrefix(path);
+  std::lock_guard<std::mutex> hold(lock_);
+  for (auto it = entries_.lower_bound(prefix); it != entries_.end() && it->first.startsWith(prefix);) {
+    vb::CancelWork(it->second->work);
+    it = entries_.erase(it);
+  }
+}
+
+void ShownPictures::Clear() {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (auto& [key, e] : entries_) vb::CancelWork(e->work);
+  entries_.clear();
+}
+
+int ShownPictures::Count() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return int(entries_.size());
+}
+
+ShownPictures& Shown() {
+  static ShownPictures s;
+  return s;
+}
+
+}  // namespace imaging
