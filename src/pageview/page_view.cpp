@@ -1,5 +1,6 @@
 #include "pageview/page_view.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -382,9 +383,14 @@ void SetTab2(int page) {
   if (page < 1 || !m.frmPage.IsLoaded(page)) return;
   RenderPass busy;
   mainform::MainForm& w = mainform::Form();
+  // Hiding the page area would make Qt walk every overview page's controls (they stay in
+  // it, on the hidden overview sheet): it is only hidden when it holds the focus, which
+  // the hide moves on; otherwise it is repainted whole once the page is in place.
+  QWidget* focus = QApplication::focusWidget();
+  const bool hideArea = focus && w.picPages->isAncestorOf(focus);
   t(1, [&] {
     w.picStyles->hide();
-    w.picPages->hide();
+    if (hideArea) w.picPages->hide();
     w.vsbPage->hide();  // the overview's scroll bar
   });
   const auto fit = FitToTab();
@@ -428,7 +434,10 @@ void SetTab2(int page) {
     DrawLines();
   });
   t(13, [&] {
-    w.picPages->show();
+    if (w.picPages->isHidden())
+      w.picPages->show();
+    else
+      w.picPages->update();
     for (auto* b : Row(Controls())) b->Visible(true);
   });
   t(11, [&] { GridStep(); });
