@@ -23,6 +23,7 @@
 #include "overview/page_model.h"
 #include "platform/forms/busy.h"
 #include "platform/fs_util.h"
+#include "platform/imaging/jpeg_codec.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -45,12 +46,6 @@ QString DefaultBackgroundFile() {
   QString base = Texts().DefaultBackground;
   if (base.isEmpty()) base = QStringLiteral("White");
   return base + QStringLiteral(".jpg");
-}
-
-// A picture stretched to the page frame's miniature size.
-QImage Miniature(const QImage& img, QSize px) {
-  if (img.isNull()) return img;
-  return img.size() == px ? img : img.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // Closes an album the overview could not show: no half-open album stays behind.
@@ -102,7 +97,7 @@ void TakePictures(BuildState& bs, int p) {
   for (; bs.taken < bs.pageEnd[size_t(p - 1)]; ++bs.taken) {
     const MiniatureRequest& r = bs.pictures->Request(bs.taken);
     const QImage img = bs.pictures->Take(bs.taken);
-    bs.cache.Put(r.path, r.box, bs.isBackground[bs.taken] ? Miniature(img, bs.framePx) : img);
+    bs.cache.Put(r.path, r.box, bs.isBackground[bs.taken] ? imaging::StretchedTo(img, bs.framePx) : img);
   }
 }
 
@@ -185,7 +180,7 @@ void SetAlbumBackground(BuildState& bs) {
     if (!rootBG.isEmpty()) {
       const QString path = ResolveBackground(root, album::GetBGPaths(1), albumFolder, defaultBG);
       if (!path.isEmpty()) {
-        const QImage img = Miniature(LoadMiniatures({{path, framePx}})[0], framePx);
+        const QImage img = imaging::StretchedTo(LoadMiniatures({{path, framePx}})[0], framePx);
         if (!img.isNull()) m.picThumbBG = img;
       }
       const QString name = root.attr(QStringLiteral("BACKGROUND"));

@@ -254,6 +254,12 @@ long long PictureFileDecodes() {
   return g_fileDecodes.load();
 }
 
+QImage StretchedTo(const QImage& picture, QSize px) {
+  return picture.isNull() || picture.size() == px
+             ? picture
+             : picture.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault) {
   PictureFault why = PictureFault::None;
   const QImage img = [&]() -> QImage {

@@ -62,6 +62,9 @@ bool SaveJpeg(const QImage& image, const QString& path, int quality);
 // damaged, in every format), with `fault` (when given) telling why.
 QImage LoadPicture(const QString& path, QSize fitBox = QSize(), PictureFault* fault = nullptr);
 
+// The picture stretched smoothly to exactly `px`; itself when null or already that size.
+QImage StretchedTo(const QImage& picture, QSize px);
+
 // How many picture files LoadPicture has read so far (in every thread): lets a caller
 // see whether a step decoded files or took what it had kept.
 long long PictureFileDecodes();

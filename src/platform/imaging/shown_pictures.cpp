@@ -24,15 +24,11 @@ struct ShownPictures::Entry {
 };
 
 QImage LoadShownPicture(const QString& path, QSize px) {
-  const QImage i = LoadPicture(path, px);
-  return i.isNull() || i.size() == px ? i : i.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return StretchedTo(LoadPicture(path, px), px);
 }
 
 QImage FromMiniature(const ShownRequest& r) {
-  if (!Covers(r)) return {};
-  return r.miniature.size() == r.px
-             ? r.miniature
-             : r.miniature.scaled(r.px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return Covers(r) ? StretchedTo(r.miniature, r.px) : QImage();
 }
 
 ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent) {

@@ -374,8 +374,7 @@ const QPixmap* ThumbList::Shown(int index, QSize size) {
   if (const QPixmap* held = shown_.object(index); held && held->size() == size) return held;
   QImage img = DecodeJpeg(items_[index - 1].jpeg, size);
   if (img.isNull()) return nullptr;
-  if (img.size() != size) img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  auto* pixmap = new QPixmap(QPixmap::fromImage(img));
+  auto* pixmap = new QPixmap(QPixmap::fromImage(StretchedTo(img, size)));
   shown_.insert(index, pixmap);
   return pixmap;
 }
