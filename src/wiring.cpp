@@ -100,8 +100,8 @@ void WireProgram() {
   };
 
   // The shell.
-  up.ArrangePages = [] {
-    if (shell::MainWindowLoaded()) shell::MainWindow().ArrangePages();
+  up.ArrangePages = [](int returning) {
+    if (shell::MainWindowLoaded()) shell::MainWindow().ArrangePages(returning);
   };
   up.CloseAlbum = [] { MainWindowClick("mnuClose", &shell::frmBrenvix::mnuClose_Click); };
   up.OrderOpenAlbum = [](bool internet) {

@@ -4,9 +4,9 @@
 
 void MoveObject(vb::Control& ctl, int32_t left, int32_t top, int32_t width, int32_t height) {
   const QString name = ctl.Name();
-  vb::Trap first("modGlobal:MoveObject1(" + name + ")");
-  vb::Trap move2("modGlobal:MoveObject2(" + name + ")");
-  vb::Trap rest("modGlobal:MoveObject(" + name + ")");
+  vb::Trap first(QStringLiteral("modGlobal:MoveObject1"), name);
+  vb::Trap move2(QStringLiteral("modGlobal:MoveObject2"), name);
+  vb::Trap rest(QStringLiteral("modGlobal:MoveObject"), name);
   bool wasVisible = false;
   first(1, [&] { wasVisible = ctl.Visible(); });
   // Hidden while it moves, so that the move and the resize cost one repaint.

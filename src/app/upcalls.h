@@ -57,7 +57,8 @@ struct UpCalls {
   std::function<void()> PageModelMade;
 
   // ---- The shell (shell/) ----
-  std::function<void()> ArrangePages;  // shell::frmBrenvix::ArrangePages
+  // shell::frmBrenvix::ArrangePages; a page number names the page back from the page view.
+  std::function<void(int)> ArrangePages;
   // The start dialog's album list acts on the album open in the main window as the
   // window's own menu items do: closing it (with its save prompt), ordering it.
   //                 shell::frmBrenvix::mnuClose_Click, mnuOrderInternet_Click, mnuOrderCD_Click

@@ -59,8 +59,10 @@ void ShowPageSlot(int page);
 // Removing pages at the album's end: element controls first, then from the last page
 // down its slot, holes, hole overlay and frame.
 void UnloadPageControls(int firstPage, int lastPage);
-// Places page p's slot and frame on the slot sheet (pixels).
-void MoveSlot(int page, QPoint slot, QPoint picture);
+// Places the slots and frames of pages 1 to n on the slot sheet (pixels): page p's at
+// slot[p - 1] and picture[p - 1]. When those places and the pages' controls are the
+// ones placed last, only page `moved` (one back from the page view) is placed again.
+void PlaceSlots(const std::vector<QPoint>& slot, const std::vector<QPoint>& picture, int moved);
 // No fault when the page model can hold `doc` as a product of this code and format, else
 // why it is refused.
 album::AlbumRefusal CheckAlbumShape(const vb::XmlDoc& doc, const QString& pageType,

@@ -128,10 +128,28 @@ void RegisterPageArrays() {
   Register("shpHole", &PageModel::shpHole);
 }
 
-void MoveSlot(int page, QPoint slot, QPoint picture) {
+void PlaceSlots(const std::vector<QPoint>& slot, const std::vector<QPoint>& picture, int moved) {
   PageModel& m = Model();
-  if (m.optPage.IsLoaded(page)) m.optPage[page].Move(slot.x(), slot.y());
-  if (m.frmPage.IsLoaded(page)) m.frmPage[page].Move(picture.x(), picture.y());
+  const int n = int(std::min(slot.size(), picture.size()));
+  std::vector<const void*> controls;
+  controls.reserve(2 * size_t(n));
+  for (int p = 1; p <= n; ++p) {
+    controls.push_back(m.optPage.IsLoaded(p) ? &m.optPage[p] : nullptr);
+    controls.push_back(m.frmPage.IsLoaded(p) ? &m.frmPage[p] : nullptr);
+  }
+  auto place = [&](int p) {
+    if (m.optPage.IsLoaded(p)) m.optPage[p].Move(slot[size_t(p - 1)].x(), slot[size_t(p - 1)].y());
+    if (m.frmPage.IsLoaded(p)) m.frmPage[p].Move(picture[size_t(p - 1)].x(), picture[size_t(p - 1)].y());
+  };
+  PageModel::PlacedSlots& last = m.placed;
+  if (moved >= 1 && moved <= n && last.slot == slot && last.picture == picture && last.controls == controls) {
+    place(moved);
+    return;
+  }
+  // Forgotten first: a failed move leaves the next placing whole.
+  last = {};
+  for (int p = 1; p <= n; ++p) place(p);
+  last = {slot, picture, std::move(controls)};
 }
 
 album::AlbumRefusal CheckAlbumShape(const vb::XmlDoc& doc, const QString& pageType,

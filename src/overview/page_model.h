@@ -54,6 +54,12 @@ struct PageModel {
 
   int PageCount() const { return optPage.Count() - 1; }
 
+  // Where the slots were last placed on the slot sheet (PlaceSlots), and by which controls.
+  struct PlacedSlots {
+    std::vector<QPoint> slot, picture;
+    std::vector<const void*> controls;
+  } placed;
+
   // Unloads every element above the templates, highest index first, each element
   // before its container.
   void UnloadAll();

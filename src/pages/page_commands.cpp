@@ -329,7 +329,7 @@ void mnuStartMonth_Click() {
   bool thumbs = false;
   t(2, [&] { thumbs = overview::CreatePageThumbs(); });
   if (!thumbs) return;
-  t(3, [] { CallUp(Up().ArrangePages); });
+  t(3, [] { CallUp(Up().ArrangePages, 0); });
   t(4, [] { album::DOMChanged(); });
 }
 

@@ -489,7 +489,7 @@ void SetTab1(int page) {
   });
   // The sheet and the page area go back to the overview's layout.
   t(7, [&] {
-    CallUp(Up().ArrangePages);
+    CallUp(Up().ArrangePages, page);
     w.vsbPage->show();
   });
   if (frame && State().Page == page && State().fResz != 0 && State().ZoomFactor != 0)

@@ -78,6 +78,9 @@ VbError ToVbError(std::exception_ptr ep);
 class Trap {
  public:
   explicit Trap(QString proc) : proc_(std::move(proc)) {}
+  // A procedure run for one object, reported as "proc(subject)": the name is only put
+  // together when a step fails (MoveObject runs hundreds of times a page).
+  Trap(QString proc, QString subject) : proc_(std::move(proc)), subject_(std::move(subject)) {}
 
   template <class F>
   bool operator()(int line, F&& step) {
@@ -86,7 +89,7 @@ class Trap {
       return true;
     } catch (...) {
       failed_ = true;
-      ReportError(ToVbError(std::current_exception()), proc_, line);
+      ReportError(ToVbError(std::current_exception()), Proc(), line);
       return false;
     }
   }
@@ -103,10 +106,11 @@ class Trap {
   }
 
   bool Failed() const { return failed_; }
-  const QString& Proc() const { return proc_; }
+  QString Proc() const { return subject_.isNull() ? proc_ : proc_ + '(' + subject_ + ')'; }
 
  private:
   QString proc_;
+  QString subject_;
   bool failed_ = false;
 };
 

@@ -38,7 +38,9 @@ class frmBrenvix : public mainform::MainForm {
   void Form_Resize();
   void picResize_Resize();
   void ArrangeThumbs();
-  void ArrangePages();
+  // Places the page area, its scroll bar and the page slots. `returning`: a page back
+  // from the page view; when nothing else changed since, only its slot is placed.
+  void ArrangePages(int returning = 0);
   void Form_KeyDown(int& KeyCode, int Shift);
   void Toolbar1_ButtonClick(int index);
   void lblResizeH_Drag(double dyTwips);  // the horizontal splitter moved by dy

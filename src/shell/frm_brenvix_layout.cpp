@@ -142,7 +142,7 @@ void frmBrenvix::ArrangeThumbs() {
   });
 }
 
-void frmBrenvix::ArrangePages() {
+void frmBrenvix::ArrangePages(int returning) {
   vb::Trap t("frmBrenvix:ArrangePages");
   PagesInput in;
   in.client = TabClient(tab_);
@@ -168,8 +168,7 @@ void frmBrenvix::ArrangePages() {
                            vb::RoundPx(o.vsbPage.Height));
   });
   if (o.columns == 0) return;
-  for (int i = 1; i < plan.PageSlots; ++i)
-    t(4, [&] { overview::MoveSlot(i, o.optPage[i - 1], o.frmPage[i - 1]); });
+  t(4, [&] { overview::PlaceSlots(o.optPage, o.frmPage, returning); });
   t(5, [&] { picSlidePage->resize(o.sheetWidth, o.sheetHeight); });
   t(6, [&] {
     vsbPage->setValue(0);

@@ -137,6 +137,29 @@ TEST(Widgets, OptionButtonsAreExclusivePerContainerAndCheckBoxClicks) {
   EXPECT_FALSE(optPage[3].Value());
   EXPECT_EQ(clicks, (std::vector<int>{1, 3}));
 
+  // A set button moved out of the group leaves it; moved in, it joins the set ones,
+  // and the next one set clears them all. A set button deleted leaves nothing behind.
+  optPage[2].Value(true);
+  other.Container(&a);
+  EXPECT_TRUE(other.Value());
+  optPage[2].Container(&b);
+  {
+    OptionButton gone("optGone", &a);
+    gone.Value(true);
+    EXPECT_FALSE(other.Value());
+    EXPECT_TRUE(optPage[2].Value());
+  }
+  other.Value(true);
+  optPage[2].Container(&a);
+  EXPECT_TRUE(optPage[2].Value());
+  optPage[1].Move(0, 0, 600, 300);
+  optPage[1].Visible(true);
+  top.show();
+  QTest::mouseClick(&optPage[1], Qt::LeftButton);
+  EXPECT_TRUE(optPage[1].Value());
+  EXPECT_FALSE(optPage[2].Value());
+  EXPECT_FALSE(other.Value());
+
   CheckBox chk("chkX", &top);
   int chkClicks = 0;
   chk.Events().Click = [&](int) { ++chkClicks; };

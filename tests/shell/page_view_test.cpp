@@ -45,6 +45,7 @@ Geometry Snapshot() {
         g[QString("%1(%2)").arg(name).arg(i)] =
             QRectF(array(i).Left(), array(i).Top(), array(i).Width(), array(i).Height());
   };
+  add("optPage", m.optPage);
   add("frmPage", m.frmPage);
   add("frmPicPage", m.frmPicPage);
   add("picPage", m.picPage);
@@ -285,6 +286,28 @@ TEST_F(PageView, PagesPassedThroughAreBackInTheirSlotsOnTheOverview) {
     EXPECT_EQ(beside(p), offsets[p]) << p;
     EXPECT_FALSE(m.frmPage[p].Enabled()) << p;
   }
+}
+
+// The window resized while pages are shown large: back on the overview every slot lies
+// where the overview's layout at the new size puts it, the pages passed through too.
+TEST_F(PageView, SlotsFollowAResizeMadeWhilePagesWereShownLarge) {
+  Open("TwoSidedA4");
+  shell::frmBrenvix& w = shell::MainWindow();
+  const Geometry wide = Snapshot();
+  ASSERT_GE(M().frmPage.Count() - 1, 5);
+  album::SetCurPage(3);
+  ClickTab(1);
+  w.resize(640, 700);
+  QCoreApplication::processEvents();
+  auto& c = pageview::Controls();
+  Click(c.cmdNext);
+  Click(c.cmdNext);
+  ASSERT_EQ(album::PageShownLarge(), 5);
+  ClickTab(0);
+  const Geometry narrow = Snapshot();
+  ASSERT_NE(narrow.at("optPage(3)"), wide.at("optPage(3)"));  // the columns changed
+  w.ArrangePages();
+  ExpectSame(narrow, Snapshot(), "after a resize in the page view");
 }
 
 TEST_F(PageView, RefitsAfterResizesWithoutDrift) {

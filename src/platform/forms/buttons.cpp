@@ -128,20 +128,31 @@ void OptionButton::BackColor(int32_t c) {
 void OptionButton::Value(bool v) {
   if (v) {
     // One exclusive group per container.
-    if (QWidget* p = parentWidget()) {
-      for (QObject* o : p->children()) {
-        auto* other = dynamic_cast<OptionButton*>(o);
-        if (other && other != this && other->value_) {
+    if (auto* c = dynamic_cast<ContainerWidget*>(parentWidget())) {
+      for (const QPointer<QWidget>& w : c->OptionsSet()) {
+        auto* other = static_cast<OptionButton*>(w.data());
+        if (other && other != this && other->parentWidget() == c && other->value_) {
           other->value_ = false;
           other->update();
         }
       }
+      c->OptionsSet().assign(1, this);
     }
   }
   const bool changed = v != value_;
   value_ = v;
   if (changed) update();
   if (v) Fire(Name(), "Click", events_->Click, index_);
+}
+
+void OptionButton::ApplyContainer(ContainerWidget* from) {
+  Windowed::ApplyContainer(from);
+  // A set button moved into a container joins the ones set there.
+  if (value_)
+    if (auto* c = dynamic_cast<ContainerWidget*>(parentWidget())) {
+      std::erase_if(c->OptionsSet(), [c](const QPointer<QWidget>& w) { return !w || w->parentWidget() != c; });
+      c->OptionsSet().emplace_back(this);
+    }
 }
 
 void OptionButton::paintEvent(QPaintEvent*) {

@@ -62,6 +62,7 @@ class OptionButton : public Windowed<QPushButton> {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void nextCheckState() override {}
+  void ApplyContainer(ContainerWidget* from) override;
 
  private:
   QString caption_;

@@ -66,6 +66,11 @@ class ContainerWidget : public QWidget {
   // a mass change (hundreds of elements loaded or moved) repaints the container once.
   void Invalidate(const QRect& r);
 
+  // The option buttons last set in it (one, unless set ones were moved in): setting
+  // another clears them without a walk over every child. Entries may have been cleared,
+  // moved away or deleted since.
+  std::vector<QPointer<QWidget>>& OptionsSet() { return optionsSet_; }
+
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -96,6 +101,7 @@ class ContainerWidget : public QWidget {
   bool capturedSelf_ = false;
   bool dblClicked_ = false;
   int pendingUpdates_ = 0;
+  std::vector<QPointer<QWidget>> optionsSet_;
 };
 
 // Base of Line, Shape, Image and Label: a plain object painted by its container.
