@@ -1,5 +1,9 @@
 #include "album/album_pages.h"
 
+#include <pugixml.hpp>
+
+#include <cstring>
+
 #include "album/album_file.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
@@ -28,6 +32,21 @@ bool IsEmptyPageOrNull(const vb::XmlNode& page) {
 }
 
 }  // namespace
+
+vb::XmlNode PageNode(const vb::XmlNode& root, int page, const char* name) {
+  const QByteArray wanted = QByteArray::number(page);
+  for (pugi::xml_node n = root.raw().first_child(); n; n = n.next_sibling()) {
+    if (n.type() != pugi::node_element || (name && std::strcmp(n.name(), name) != 0)) continue;
+    const char* nr = n.attribute("NR").value();
+    if (wanted == nr) return vb::XmlNode(n);
+    // A plain number other than the page's is another page; anything else is read as
+    // Val reads it.
+    const size_t digits = std::strspn(nr, "0123456789");
+    if (digits > 0 && nr[digits] == '\0' && (nr[0] != '0' || digits == 1)) continue;
+    if (vb::Val(QString::fromUtf8(nr)) == page) return vb::XmlNode(n);
+  }
+  return {};
+}
 
 PagesOutcome AddPages(int iNumber) {
   vb::Trap trap(QStringLiteral("frmBrenvix:AddPages"));

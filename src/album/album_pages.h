@@ -20,6 +20,11 @@ struct [[nodiscard]] PagesOutcome {
 PagesOutcome AddPages(int iNumber);
 PagesOutcome DeletePages(int iNumber);
 
+// The first element under `root` (of that name, when one is given) whose page number NR
+// reads as `page`; null when there is none. Cheap per element: a page change looks up
+// pages far into long albums.
+vb::XmlNode PageNode(const vb::XmlNode& root, int page, const char* name = nullptr);
+
 // True when the page holds no picture file and no text (always False for calendars
 // and posters).
 bool CheckEmptyPage(const vb::XmlNode& page);

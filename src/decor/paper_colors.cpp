@@ -1,6 +1,7 @@
 #include "decor/paper_colors.h"
 
 #include "album/album_file.h"
+#include "album/album_pages.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
@@ -73,12 +74,10 @@ void SetPaperColor(const QString& color, int page) {
       if (IndexInArrayFrmPic(int16_t(s))) SetBorder(border->color, border->width, s);
   }
   t(5, [&] {
-    for (vb::XmlNode n : album::Album().oDOM.root().children(QStringLiteral("PAGE")))
-      if (vb::Val(n.attr(QStringLiteral("NR"))) == page) {
-        n.setAttr(QStringLiteral("BACKGROUND"), QString());
-        n.setAttr(QStringLiteral("PAPERCOLOR"), color);
-        break;
-      }
+    if (vb::XmlNode n = album::PageNode(album::Album().oDOM.root(), page, "PAGE")) {
+      n.setAttr(QStringLiteral("BACKGROUND"), QString());
+      n.setAttr(QStringLiteral("PAPERCOLOR"), color);
+    }
   });
   album::DOMChanged();
 }

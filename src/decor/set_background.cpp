@@ -2,6 +2,7 @@
 
 #include "album/album_file.h"
 #include "album/album_rules.h"
+#include "album/album_pages.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/value_helpers.h"
@@ -116,12 +117,10 @@ void SetBackground(const QString& name, int page) {
   const QString written = NameToWrite(file, name);
   if (written.isEmpty()) return;
   t(8, [&] {
-    for (vb::XmlNode n : album::Album().oDOM.root().children())
-      if (vb::Val(n.attr(QStringLiteral("NR"))) == page) {
-        n.setAttr(QStringLiteral("BACKGROUND"), written);
-        n.setAttr(QStringLiteral("PAPERCOLOR"), QString());
-        break;
-      }
+    if (vb::XmlNode n = album::PageNode(album::Album().oDOM.root(), page)) {
+      n.setAttr(QStringLiteral("BACKGROUND"), written);
+      n.setAttr(QStringLiteral("PAPERCOLOR"), QString());
+    }
   });
   t(7, [&] { pageview::PaintBackground(page); });
   album::DOMChanged();

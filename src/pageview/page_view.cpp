@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include "album/album_pages.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
@@ -204,12 +205,7 @@ void RenderBackground(int page, QSize size, bool entering) {
   const album::ProductSpecs& pr = album::Product();
   const vb::XmlNode root = st.oDOM.root();
   if (!root) return;
-  vb::XmlNode el;
-  for (const vb::XmlNode& n : root.children())
-    if (vb::Val(n.attr("NR")) == page) {
-      el = n;
-      break;
-    }
+  const vb::XmlNode el = album::PageNode(root, page);
   auto picture = [&](const QString& name, bool mirrored) {
     if (!entering) frame.BackColor(RGB2VB("D6D3CE"));
     const QString file = BackgroundFile(page, name);
@@ -441,8 +437,11 @@ void SetTab2(int page) {
     for (auto* b : Row(Controls())) b->Visible(true);
   });
   t(11, [&] { GridStep(); });
-  // The pages beside it are decoded while the user looks at this one.
-  DecodeAhead(page, State().fResz / album::Plan().ThumbScale);
+  // The pages beside it are decoded while the user looks at this one, once it is
+  // painted: the decoding would hold up its painting.
+  vb::AfterPendingPaints([page] {
+    if (album::PageShownLarge() == page) DecodeAhead(page, State().fResz / album::Plan().ThumbScale);
+  });
 }
 
 void PaintBackground(int page) {

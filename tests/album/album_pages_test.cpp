@@ -151,3 +151,21 @@ TEST(AlbumPages, WhatMakesAPageEmpty) {
   Album().PageType = "KALP";
   EXPECT_FALSE(CheckEmptyPage(doc.root().child(0)));
 }
+
+// A page element is found by its number as the number reads, the first of several;
+// elements of another name are passed over when a name is asked for.
+TEST(AlbumPages, APageIsFoundByItsNumberAsItReads) {
+  vb::XmlDoc doc;
+  ASSERT_TRUE(doc.loadXml(R"(<ALBUM><COVER NR="2" ID="c"/><PAGE NR="1" ID="a"/><PAGE ID="none"/>)"
+                          R"(<PAGE NR="02" ID="b"/><PAGE NR="2" ID="b2"/><PAGE NR=" 3 " ID="d"/>)"
+                          R"(<PAGE NR="12" ID="e"/><PAGE NR="4.0" ID="f"/><PAGE NR="7x" ID="g"/></ALBUM>)"));
+  const vb::XmlNode root = doc.root();
+  const struct {
+    int page;
+    const char* name;
+    const char* id;  // "": none
+  } cases[] = {{1, "PAGE", "a"}, {2, nullptr, "c"}, {2, "PAGE", "b"}, {3, "PAGE", "d"},  {12, "PAGE", "e"},
+               {4, "PAGE", "f"}, {7, "PAGE", "g"},  {0, "PAGE", "none"}, {5, "PAGE", ""}, {1, "COVER", ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(PageNode(root, c.page, c.name).attr("ID"), c.id) << c.page << " " << (c.name ? c.name : "any");
+}

@@ -102,6 +102,33 @@ bool IsBusy() {
   return g_depth > 0;
 }
 
+namespace {
+
+const QEvent::Type kAfterPaints = QEvent::Type(QEvent::registerEventType());
+
+struct CallEvent : QEvent {
+  explicit CallEvent(std::function<void()> f) : QEvent(kAfterPaints), call(std::move(f)) {}
+  std::function<void()> call;
+};
+
+struct CallReceiver : QObject {
+  using QObject::QObject;
+  bool event(QEvent* e) override {
+    if (e->type() != kAfterPaints) return QObject::event(e);
+    static_cast<CallEvent*>(e)->call();
+    return true;
+  }
+};
+
+}  // namespace
+
+void AfterPendingPaints(std::function<void()> f) {
+  static QPointer<CallReceiver> receiver;
+  if (!receiver) receiver = new CallReceiver(qApp);
+  // Repaints are posted at low priority; events of one priority run in their order.
+  QCoreApplication::postEvent(receiver, new CallEvent(std::move(f)), Qt::LowEventPriority);
+}
+
 void DoEvents() {
   static int depth = 0;
   PumpFilter filter;
