@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -330,6 +331,26 @@ TEST(Busy, PumpDropsInputToOtherWindows) {
   DoEvents();
   EXPECT_EQ(mainClicks, 0);
   EXPECT_EQ(progressClicks, 1);
+}
+
+// Work put after the pending paints runs once the window shows what was changed before it.
+TEST(Busy, WorkAfterPendingPaintsRunsOnceTheChangeIsPainted) {
+  struct Counted : QWidget {
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+  } w;
+  w.resize(100, 80);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QCoreApplication::processEvents();
+  const int before = w.paints;
+  w.update();
+  std::vector<int> paintsAtRun;
+  AfterPendingPaints([&] { paintsAtRun.push_back(w.paints); });
+  EXPECT_TRUE(paintsAtRun.empty());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(paintsAtRun.size(), 1u);
+  EXPECT_GT(paintsAtRun[0], before);
 }
 
 TEST(Busy, PumpRunsNoMenuShortcut) {

@@ -39,9 +39,9 @@ void SetBusyDisplay(std::function<void(bool)> show);
 
 void DoEvents();
 
-// Runs `f` on the main thread once the events pending now have run, the repaints they
-// asked for included (Qt handles repaints after other events). Dropped when the
-// application ends first.
+// Runs `f` (which must not throw) on the main thread once the events pending now have
+// run, the repaints they asked for included (Qt handles repaints after other events).
+// Dropped when the application ends first.
 void AfterPendingPaints(std::function<void()> f);
 
 // Registers a window that takes input during DoEvents, for the object's lifetime.
