@@ -10,6 +10,7 @@
 #include <freexl.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,19 @@ quint32 U16(const QByteArray& b, qint64 at) {
 quint32 U32(const QByteArray& b, qint64 at) {
   return U16(b, at) | U16(b, at + 2) << 16;
 }
+quint64 U64(const QByteArray& b, qint64 at) {
+  return quint64(U32(b, at)) | quint64(U32(b, at + 4)) << 32;
+}
+
+// An entry as the zip's central directory records it.
+struct ZipEntry {
+  unz64_file_pos pos{};  // where the library finds it
+  QByteArray name;       // as stored, to compare with its local header
+  quint64 local = 0;     // offset of its local header
+  quint64 packed = 0, size = 0;
+  quint32 crc = 0;
+  quint16 flags = 0, method = 0;
+};
 
 // The entries of a zip by name, read once from its central directory, so that each part
 // is found at once however many entries the zip lists (the unzip library looks a name up
@@ -110,18 +124,23 @@ class ZipIndex {
     for (QuaZip& z : zips_) z.setZipName(path);
     Open(kMain);
   }
-  // Makes the named entry the handle's current one; false when the zip has none of that name.
-  bool Select(const QString& name, Handle h) {
+  // Makes the named entry the handle's current one; nullptr when the zip has none of that
+  // name. An entry the zip holds but that cannot be read as a spreadsheet program reads
+  // it refuses the workbook, never reads as an empty part.
+  const ZipEntry* Select(const QString& name, Handle h) {
     const auto it = at_.constFind(name);
-    if (it == at_.constEnd()) return false;
+    if (it == at_.constEnd()) return nullptr;
+    CheckLocal(*it);
     if (!zips_[h].isOpen()) Open(h);
-    return unzGoToFilePos64(zips_[h].getUnzFile(), &*it) == UNZ_OK;
+    if (unzGoToFilePos64(zips_[h].getUnzFile(), &it->pos) != UNZ_OK) Refuse(WorkbookError::NotAWorkbook);
+    return &*it;
   }
   QuaZip& Zip(Handle h) { return zips_[h]; }
 
  private:
   void Read(const QString& path, Reader& r) {
-    QFile file(path);
+    file_.setFileName(path);
+    QFile& file = file_;
     if (!file.open(QIODevice::ReadOnly)) Refuse(WorkbookError::NotAWorkbook);
     const qint64 tail = std::min<qint64>(file.size(), 22 + 65535);
     const qint64 tailAt = file.size() - tail;
@@ -140,10 +159,9 @@ class ZipIndex {
         Refuse(WorkbookError::NotAWorkbook);
       const QByteArray rec = file.read(56);
       if (U32(rec, 0) != 0x06064B50) Refuse(WorkbookError::NotAWorkbook);
-      const auto u64 = [&](qint64 at) { return quint64(U32(rec, at)) | quint64(U32(rec, at + 4)) << 32; };
-      entries = u64(32);
-      size = u64(40);
-      offset = u64(48);
+      entries = U64(rec, 32);
+      size = U64(rec, 40);
+      offset = U64(rec, 48);
     }
     if (entries > quint64(kMostWorkbookEntries) || size == 0xFFFFFFFF || offset == 0xFFFFFFFF)
       Refuse(entries > quint64(kMostWorkbookEntries) ? WorkbookError::TooLarge : WorkbookError::NotAWorkbook);
@@ -151,20 +169,72 @@ class ZipIndex {
     // bytes ahead of the zip and would look for every entry that far off.
     if (offset > dirEnd || dirEnd - offset != size || !file.seek(qint64(offset)))
       Refuse(WorkbookError::NotAWorkbook);
+    dirAt_ = offset;
     const QByteArray dir = file.read(qint64(size));
     at_.reserve(qsizetype(entries));
     qint64 at = 0;
     for (quint64 n = 0; n < entries; ++n) {
       if (at + 46 > dir.size() || U32(dir, at) != 0x02014B50) Refuse(WorkbookError::NotAWorkbook);
-      const qint64 nameLength = U16(dir, at + 28);
-      const qint64 next = at + 46 + nameLength + U16(dir, at + 30) + U16(dir, at + 32);
+      const qint64 nameLength = U16(dir, at + 28), extraLength = U16(dir, at + 30);
+      const qint64 next = at + 46 + nameLength + extraLength + U16(dir, at + 32);
       if (next > dir.size()) Refuse(WorkbookError::NotAWorkbook);
       ++r.stats.zipEntries;
       // The first entry of a name is the one found, as the library finds it.
-      const QString name = QString::fromUtf8(dir.constData() + at + 46, nameLength);
-      if (!at_.contains(name)) at_.insert(name, unz64_file_pos{ZPOS64_T(offset + quint64(at)), ZPOS64_T(n)});
+      const QByteArray raw = dir.mid(at + 46, nameLength);
+      const QString name = QString::fromUtf8(raw);
+      if (!at_.contains(name)) {
+        ZipEntry e;
+        e.pos = unz64_file_pos{ZPOS64_T(offset + quint64(at)), ZPOS64_T(n)};
+        e.name = raw;
+        e.flags = quint16(U16(dir, at + 8));
+        e.method = quint16(U16(dir, at + 10));
+        e.crc = U32(dir, at + 16);
+        e.packed = U32(dir, at + 20);
+        e.size = U32(dir, at + 24);
+        e.local = U32(dir, at + 42);
+        Zip64Fields(dir.mid(at + 46 + nameLength, extraLength), e);
+        at_.insert(name, e);
+      }
       at = next;
     }
+  }
+
+  // The 64-bit sizes and offset of an entry's extra field, each there only when the
+  // directory's own field is full.
+  static void Zip64Fields(const QByteArray& extra, ZipEntry& e) {
+    for (qint64 at = 0; at + 4 <= extra.size(); at += 4 + U16(extra, at + 2)) {
+      if (U16(extra, at) != 0x0001) continue;
+      qint64 field = at + 4;
+      const qint64 end = field + U16(extra, at + 2);
+      for (quint64* v : {&e.size, &e.packed, &e.local})
+        if (*v == 0xFFFFFFFF) {
+          if (field + 8 > end) Refuse(WorkbookError::NotAWorkbook);
+          *v = U64(extra, field);
+          field += 8;
+        }
+      return;
+    }
+  }
+
+  // An entry is read only as its directory and its local header agree on it: stored or
+  // deflated (what spreadsheet programs write and read), not encrypted, with its name,
+  // method and (unless a descriptor after the data holds them) checksum and sizes the
+  // same in both, and its data in the file ahead of the directory.
+  void CheckLocal(const ZipEntry& e) {
+    const auto damaged = [] { Refuse(WorkbookError::NotAWorkbook); };
+    if ((e.flags & 1) || (e.method != 0 && e.method != 8) || (e.method == 0 && e.packed != e.size)) damaged();
+    const qint64 nameLength = e.name.size();
+    if (e.local > dirAt_ || dirAt_ - e.local < quint64(30 + nameLength) || !file_.seek(qint64(e.local)))
+      damaged();
+    const QByteArray h = file_.read(30 + nameLength);
+    if (h.size() != 30 + nameLength || U32(h, 0) != 0x04034B50 || U16(h, 26) != quint32(nameLength) ||
+        h.mid(30) != e.name || U16(h, 8) != e.method)
+      damaged();
+    const auto same = [](quint32 local, quint64 central) { return local == 0xFFFFFFFF || local == central; };
+    if (!(U16(h, 6) & 8) && (U32(h, 14) != e.crc || !same(U32(h, 18), e.packed) || !same(U32(h, 22), e.size)))
+      damaged();
+    const quint64 data = e.local + 30 + quint64(nameLength) + U16(h, 28);
+    if (data > dirAt_ || dirAt_ - data < e.packed) damaged();
   }
 
   void Open(Handle h) {
@@ -172,33 +242,56 @@ class ZipIndex {
     if (!zips_[h].open(QuaZip::mdUnzip) || !zips_[h].goToFirstFile()) Refuse(WorkbookError::NotAWorkbook);
   }
 
+  QFile file_;         // the zip, for the directory and the local headers
+  quint64 dirAt_ = 0;  // where the directory starts: every entry's data lies ahead of it
   QuaZip zips_[2];
-  QHash<QString, unz64_file_pos> at_;
+  QHash<QString, ZipEntry> at_;
 };
 
-// One zip entry as a device that refuses to inflate beyond what a workbook can need.
+// One zip entry as a device that refuses to inflate beyond what a workbook can need, and
+// that checks what it inflated against the entry's size and checksum once at its end.
 class CappedEntry : public QIODevice {
  public:
   CappedEntry(ZipIndex& zip, ZipIndex::Handle h, Reader& r) : zip_(zip), h_(h), file_(&zip.Zip(h)), r_(r) {}
+  // False when the zip has no entry of that name; a damaged one refuses the workbook.
   bool Open(const QString& name) {
-    return zip_.Select(name, h_) && file_.open(QIODevice::ReadOnly) &&
-           open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    entry_ = zip_.Select(name, h_);
+    if (!entry_) return false;
+    if (!file_.open(QIODevice::ReadOnly) || !open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+      Refuse(WorkbookError::NotAWorkbook);
+    return true;
   }
-  qint64 Declared() const { return file_.usize(); }
+  qint64 Declared() const { return qint64(std::min<quint64>(entry_->size, quint64(kMostWorkbookPart) + 1)); }
+  // Inflates what is left of the entry without parsing it, so that its end is checked.
+  void ReadToEnd() {
+    char chunk[64 * 1024];
+    while (read(chunk, sizeof chunk) > 0) {
+    }
+  }
   bool isSequential() const override { return true; }
   bool overCap = false;
+  bool damaged = false;  // not what the zip's directory says the entry holds
 
  protected:
   qint64 readData(char* data, qint64 most) override {
-    if (overCap) return -1;
+    if (overCap || damaged) return -1;
+    if (ended_) return 0;
     const qint64 n = file_.read(data, most);
-    if (n > 0) {
-      read_ += n;
-      r_.stats.inflated += n;
-      if (read_ > kMostWorkbookPart || r_.stats.inflated > kMostWorkbookInflated) {
-        overCap = true;
-        return -1;
-      }
+    if (n < 0) {
+      damaged = true;
+      return -1;
+    }
+    if (n == 0) {
+      ended_ = true;
+      damaged = quint64(read_) != entry_->size || crc_ != entry_->crc;
+      return damaged ? -1 : 0;
+    }
+    read_ += n;
+    r_.stats.inflated += n;
+    crc_ = quint32(crc32(crc_, reinterpret_cast<const Bytef*>(data), uInt(n)));
+    if (read_ > kMostWorkbookPart || r_.stats.inflated > kMostWorkbookInflated) {
+      overCap = true;
+      return -1;
     }
     return n;
   }
@@ -209,12 +302,17 @@ class CappedEntry : public QIODevice {
   ZipIndex::Handle h_;
   QuaZipFile file_;
   Reader& r_;
+  const ZipEntry* entry_ = nullptr;
   qint64 read_ = 0;
+  quint32 crc_ = 0;
+  bool ended_ = false;
 };
 
 // Streams one zip entry through an XML reader, so that no part is held whole. Elements
 // open at once are counted as they are read: the XML reader keeps each open element, and
-// nesting far beyond what a spreadsheet program writes is no workbook.
+// nesting far beyond what a spreadsheet program writes is no workbook. A part with a
+// document type is no workbook either: spreadsheet programs neither write nor read one,
+// and the XML reader would expand the entities it declares, however many.
 class Part {
  public:
   Part(ZipIndex& zip, const QString& name, Reader& r, ZipIndex::Handle h = ZipIndex::kMain)
@@ -227,21 +325,42 @@ class Part {
     x.setDevice(&dev_);
   }
   bool IsOpen() const { return open_; }
-  // The next token; false at the end of the document. A broken document is no workbook.
+  // The next token; false at the end of the document, once the entry is checked whole.
+  // A broken document is no workbook.
   bool Next() {
     x.readNext();
     Check();
     if (x.isStartElement()) {
       if (++depth_ > kMostWorkbookDepth) Refuse(WorkbookError::NotAWorkbook);
       r_.stats.depth = std::max(r_.stats.depth, depth_);
+      ++r_.stats.elements;
+      if (mostElements_ >= 0 && ++elements_ > mostElements_ + perChar_ * chars_)
+        Refuse(WorkbookError::NotAWorkbook);
     } else if (x.isEndElement()) {
       --depth_;
+    } else if (x.isDTD()) {
+      Refuse(WorkbookError::NotAWorkbook);
     }
-    return !x.atEnd();
+    if (!x.atEnd()) return true;
+    ReadToEnd();
+    return false;
+  }
+  // Reads what is left of the entry without parsing it, and refuses it when it is not
+  // what the zip's directory says it holds.
+  void ReadToEnd() {
+    dev_.ReadToEnd();
+    Check();
   }
   void Check() const {
     if (dev_.overCap) Refuse(WorkbookError::TooLarge);
-    if (x.hasError()) Refuse(WorkbookError::NotAWorkbook);
+    if (x.hasError() || dev_.damaged) Refuse(WorkbookError::NotAWorkbook);
+  }
+  // From here on, elements beyond `most` and `perChar` for each character Text() reads
+  // meanwhile are no workbook.
+  void BoundElements(qint64 most, qint64 perChar) {
+    mostElements_ = most;
+    perChar_ = perChar;
+    elements_ = chars_ = 0;
   }
   // The text of the current start element, whatever elements it holds; `before`
   // characters of the same cell text were read already. It counts against the texts'
@@ -252,6 +371,7 @@ class Part {
       if (x.isCharacters() || x.isEntityReference()) {
         r_.CheckText(before + s.size() + x.text().size());
         s += x.text();
+        chars_ += x.text().size();
       }
     return s;
   }
@@ -276,6 +396,9 @@ class Part {
   Reader& r_;
   bool open_ = false;
   int depth_ = 0;  // elements open
+  // Elements read and characters of texts read since BoundElements; no bound while
+  // mostElements_ is negative.
+  qint64 mostElements_ = -1, perChar_ = 0, elements_ = 0, chars_ = 0;
 };
 
 // A whole number attribute, clamped to 1..limit (repeat counts).
@@ -372,9 +495,15 @@ QString StringItem(Part& p, const char* end) {
 }
 
 // The shared strings of an .xlsx, read alongside the sheets only as far as their cells
-// name them: strings that no cell names (a million empty ones, say) are never read.
+// name them: strings that no cell names (a million empty ones, say) are never parsed.
+// What is read on the way to a named string is bounded by the strings themselves: a
+// string item holds its runs, each with at most some twenty elements of formatting for
+// a character or more, and nothing stands between the items.
 class SharedStrings {
  public:
+  static constexpr qint64 kMostElementsPerItem = 64;
+  static constexpr qint64 kMostElementsPerChar = 20;
+
   SharedStrings(ZipIndex& zip, Reader& rd) : zip_(zip), rd_(rd) {}
   // The string at `i`; "" beyond the strings the part holds.
   QString At(qint64 i) {
@@ -383,15 +512,18 @@ class SharedStrings {
       done_ = !part_->IsOpen();
     }
     while (!done_ && i >= items_.size()) {
-      if (!part_->Next()) {
-        done_ = true;
-      } else if (part_->Start("si")) {
-        if (items_.size() >= kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
-        items_ << StringItem(*part_, "si");
-        rd_.CountText(items_.back().size());
-      }
+      part_->BoundElements(kMostElementsPerItem, kMostElementsPerChar);
+      while (!done_ && !part_->Start("si")) done_ = !part_->Next();
+      if (done_) break;
+      if (items_.size() >= kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
+      items_ << StringItem(*part_, "si");
+      rd_.CountText(items_.back().size());
     }
     return i >= 0 && i < items_.size() ? items_[i] : QString();
+  }
+  // Checks the rest of a part read in part, without parsing it.
+  void Finish() {
+    if (part_ && !done_) part_->ReadToEnd();
   }
 
  private:
@@ -486,8 +618,9 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
     if (!parsed.contains(target)) {
       Worksheet sheet;
       Part p(zip, target, rd);
+      if (!p.IsOpen()) Refuse(WorkbookError::NotAWorkbook);  // a sheet the workbook names
       qint64 row = -1, col = -1;
-      while (p.IsOpen() && p.Next()) {
+      while (p.Next()) {
         if (p.Start("row")) {
           const QString r = p.Attr("r");
           row = r.isEmpty() ? row + 1 : Count(r, 1 << 30) - 1;
@@ -535,6 +668,7 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
     sheet.name = e.name;
     out.sheets.push_back(std::move(sheet));
   }
+  shared.Finish();
 }
 
 // The text of an .ods cell: its paragraphs on lines of their own, with the spaces,

@@ -58,6 +58,7 @@ struct WorkbookStats {
   qint64 inflated = 0;    // bytes taken out of the zip
   int partsParsed = 0;    // zip entries parsed
   int depth = 0;          // most elements open at once in a part
+  qint64 elements = 0;    // elements read in all parts
   qint64 zipEntries = 0;  // entries of the zip's directory looked at, each once
 };
 

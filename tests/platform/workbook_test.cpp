@@ -177,8 +177,9 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
       {"blanks.xlsx", E::TooLarge, 0, 0, 0, 3, 65 << 20},
       {"many-sheets.xlsx", E::TooLarge, 0, 0, 0, 1, 1 << 20},
       {"shared-part.xlsx", E::None, 3, 1, 1, 3, 1 << 20},  // one cell on each of its three sheets
-      // A million empty shared strings that no cell but A1 names: only the first is read.
-      {"many-strings.xlsx", E::None, 0, 0, 0, 4, 1 << 20},
+      // A million empty shared strings that no cell but A1 names: only the first is parsed,
+      // the rest only inflated for its checksum.
+      {"many-strings.xlsx", E::None, 0, 0, 0, 4, 6 << 20},
       {"repeated.ods", E::TooLarge, 0, 0, 0, 1, 1 << 20},
       {"formatted-tail.ods", E::None, 1, 1, 1, 1, 1 << 20},
       {"nested-tables.ods", E::NotAWorkbook, 0, 0, 0, 1, 1 << 20},
@@ -212,6 +213,9 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
   vb::Workbook edge;
   ASSERT_TRUE(vb::ReadWorkbook(Crafted("edge-cells.xlsx"), edge));
   EXPECT_EQ(edge.sheets[0].Cell(9999, 999), "2");
+  vb::WorkbookStats strings;
+  ASSERT_TRUE(vb::ReadWorkbook(Crafted("many-strings.xlsx"), wb, &strings));
+  EXPECT_LT(strings.elements, 100);
 }
 
 // A crafted workbook written by `make` into `dir` and read: the workbook, the reader's
