@@ -89,7 +89,27 @@ int main(int argc, char** argv) {
             dir + "empty-strings.xlsx", {"s.xml"},
             {{"xl/s.xml", Text("<worksheet " + kXlsxNs +
                                "><sheetData><row><c t=\"s\"><v>0</v></c></row></sheetData></worksheet>")},
-             {"xl/sharedStrings.xml", Repeat("<si/>", 1000001)}});
+             {"xl/sharedStrings.xml", Repeat("<si/>", 1000001)}}) &&
+        // 15,000,000 elements ahead of the one string a cell names.
+        WriteNamedString(dir + "skipped.xlsx", 0,
+                         [](QIODevice& d) {
+                           Repeat("<x/>", 15000000)(d);
+                           d.write("<si><t>named</t></si>");
+                         }) &&
+        // As many elements ahead of the named string as the strings' own may be: 190,000
+        // strings of one character, each with 82 elements, fill a part.
+        WriteNamedString(dir + "skipped-most.xlsx", 189999,
+                         Repeat("<si>" + QByteArray("<x/>").repeated(80) + "<t>s</t></si>", 190000)) &&
+        // Four levels of four empty entities, used 40,000 times.
+        WriteNamedString(
+            dir + "entities.xlsx", 0,
+            [](QIODevice& d) {
+              d.write("<si><t>");
+              Repeat("&e;", 40000)(d);
+              d.write("</t></si>");
+            },
+            "<!DOCTYPE sst [<!ENTITY a \"\"><!ENTITY b \"&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;\">"
+            "<!ENTITY d \"&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;\">]>");
     return ok ? 0 : 1;
   }
   if (argc == 3 && std::strcmp(argv[1], "read") == 0) {

@@ -71,6 +71,19 @@ inline bool WriteXlsx(const QString& path, const QStringList& sheetParts, std::v
   parts.push_back({"xl/_rels/workbook.xml.rels", Text("<Relationships>" + rels + "</Relationships>")});
   return WriteZip(path, parts, emptyAhead);
 }
+// An .xlsx whose one cell names shared string `index` of those `strings` writes inside
+// the shared strings' root, after `prolog`.
+inline bool WriteNamedString(const QString& path, qint64 index,
+                             const std::function<void(QIODevice&)>& strings, const QByteArray& prolog = {}) {
+  return WriteXlsx(path, {"s.xml"},
+                   {{"xl/s.xml", Text("<worksheet " + kXlsxNs + "><sheetData><row><c t=\"s\"><v>" +
+                                      QByteArray::number(index) + "</v></c></row></sheetData></worksheet>")},
+                    {"xl/sharedStrings.xml", [&](QIODevice& d) {
+                       d.write(prolog + "<sst " + kXlsxNs + ">");
+                       strings(d);
+                       d.write("</sst>");
+                     }}});
+}
 // A sheet part of `rows` rows of `columns` cells holding 1, written as it goes.
 inline std::function<void(QIODevice&)> SheetOfOnes(int rows, int columns) {
   return [=](QIODevice& d) {

@@ -281,19 +281,8 @@ TEST(WorkbookDamage, APartWithADocumentTypeIsRefusedAtOnce) {
 // are read.
 TEST(WorkbookDamage, ElementsAheadOfANamedSharedStringAreBounded) {
   QTemporaryDir dir;
-  // One cell naming string `index` of the shared strings `sst` writes.
   const auto book = [](qint64 index, const std::function<void(QIODevice&)>& sst) {
-    return [=](const QString& path) {
-      return WriteXlsx(
-          path, {"s.xml"},
-          {{"xl/s.xml", Text("<worksheet " + kXlsxNs + "><sheetData><row><c t=\"s\"><v>" +
-                             QByteArray::number(index) + "</v></c></row></sheetData></worksheet>")},
-           {"xl/sharedStrings.xml", [=](QIODevice& d) {
-              d.write("<sst " + kXlsxNs + ">");
-              sst(d);
-              d.write("</sst>");
-            }}});
-    };
+    return [=](const QString& path) { return WriteNamedString(path, index, sst); };
   };
   // A run of one character with every formatting a run can have.
   const QByteArray run =
