@@ -180,6 +180,11 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
       // A million empty shared strings that no cell but A1 names: only the first is parsed,
       // the rest only inflated for its checksum.
       {"many-strings.xlsx", E::None, 0, 0, 0, 4, 6 << 20},
+      // Damaged or crafted where the zip and XML libraries read on: refused at once.
+      {"entities.xlsx", E::NotAWorkbook, 0, 0, 0, 4, 1 << 20},
+      {"skipped-elements.xlsx", E::NotAWorkbook, 0, 0, 0, 4, 1 << 20},
+      {"changed-digit.xlsx", E::NotAWorkbook, 0, 0, 0, 3, 1 << 20},
+      {"sheet-method-14.xlsx", E::NotAWorkbook, 0, 0, 0, 2, 1 << 20},
       {"repeated.ods", E::TooLarge, 0, 0, 0, 1, 1 << 20},
       {"formatted-tail.ods", E::None, 1, 1, 1, 1, 1 << 20},
       {"nested-tables.ods", E::NotAWorkbook, 0, 0, 0, 1, 1 << 20},

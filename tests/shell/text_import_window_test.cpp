@@ -70,6 +70,8 @@ TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
       {"far-cell.xlsx", tooLarge},         {"blanks.xlsx", tooLarge},  {"many-sheets.xlsx", tooLarge},
       {"damaged-sectors.xls", unreadable}, {"repeated.ods", tooLarge}, {"nested-tables.ods", unreadable},
       {"far-dimension.xls", tooLarge},
+      {"entities.xlsx", unreadable},       {"changed-digit.xlsx", unreadable}, {"sheet-method-14.xlsx", unreadable},
+      {"skipped-elements.xlsx", unreadable},
   };
   const QByteArray doc = album::Album().oDOM.toBytes();
   for (const auto& c : cases) {
