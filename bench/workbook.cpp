@@ -96,10 +96,10 @@ int main(int argc, char** argv) {
                            Repeat("<x/>", 15000000)(d);
                            d.write("<si><t>named</t></si>");
                          }) &&
-        // As many elements ahead of the named string as the strings' own may be: 190,000
-        // strings of one character, each with 82 elements, fill a part.
-        WriteNamedString(dir + "skipped-most.xlsx", 189999,
-                         Repeat("<si>" + QByteArray("<x/>").repeated(80) + "<t>s</t></si>", 190000)) &&
+        // As many elements ahead of the named string as the strings' own may be: 240,000
+        // strings of one character, each opened by 63 elements, fill a part.
+        WriteNamedString(dir + "skipped-most.xlsx", 239999,
+                         Repeat("<si>" + QByteArray("<x/>").repeated(61) + "<t>s</t></si>", 240000)) &&
         // Four levels of four empty entities, used 40,000 times.
         WriteNamedString(
             dir + "entities.xlsx", 0,

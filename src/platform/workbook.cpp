@@ -311,8 +311,9 @@ class CappedEntry : public QIODevice {
 // Streams one zip entry through an XML reader, so that no part is held whole. Elements
 // open at once are counted as they are read: the XML reader keeps each open element, and
 // nesting far beyond what a spreadsheet program writes is no workbook. A part with a
-// document type is no workbook either: spreadsheet programs neither write nor read one,
-// and the XML reader would expand the entities it declares, however many.
+// document type is no workbook either: spreadsheet programs write none, the .xlsx
+// package rules forbid one, and the XML reader would expand the entities it declares,
+// however many.
 class Part {
  public:
   Part(ZipIndex& zip, const QString& name, Reader& r, ZipIndex::Handle h = ZipIndex::kMain)
