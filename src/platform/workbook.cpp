@@ -270,10 +270,16 @@ class CappedEntry : public QIODevice {
   }
   bool isSequential() const override { return true; }
   bool overCap = false;
-  bool damaged = false;  // not what the zip's directory says the entry holds
+  // Not what the zip's directory says the entry holds, or more ahead of its root element
+  // than the XML declaration and a comment that spreadsheet programs write there.
+  bool damaged = false;
+  bool inRoot = false;  // the XML reader has met the root element
 
  protected:
   qint64 readData(char* data, qint64 most) override {
+    // The XML reader takes in a whole document type before it reports one, however long.
+    constexpr qint64 kMostProlog = 64 * 1024;
+    if (!inRoot && read_ >= kMostProlog) damaged = true;
     if (overCap || damaged) return -1;
     if (ended_) return 0;
     const qint64 n = file_.read(data, most);
@@ -332,6 +338,7 @@ class Part {
     x.readNext();
     Check();
     if (x.isStartElement()) {
+      dev_.inRoot = true;
       if (++depth_ > kMostWorkbookDepth) Refuse(WorkbookError::NotAWorkbook);
       r_.stats.depth = std::max(r_.stats.depth, depth_);
       ++r_.stats.elements;

@@ -234,7 +234,8 @@ TEST(WorkbookDamage, AnEntryThatDisagreesWithTheZipRefusesTheWorkbook) {
 }
 
 // A part with a document type is refused as soon as it is met, before the XML reader
-// expands any entity it declares; spreadsheet programs write none.
+// takes in its declarations or expands any entity it declares; spreadsheet programs
+// write none.
 TEST(WorkbookDamage, APartWithADocumentTypeIsRefusedAtOnce) {
   QTemporaryDir dir;
   // Four levels of four empty entities, used 40,000 times (a 5 KB workbook that the XML
@@ -253,6 +254,10 @@ TEST(WorkbookDamage, APartWithADocumentTypeIsRefusedAtOnce) {
       {"xl/worksheets/sheet1.xml", "<!DOCTYPE worksheet>"},
       {"xl/sharedStrings.xml", "<?xml version=\"1.0\"?><!DOCTYPE sst>"},
       {"xl/sharedStrings.xml", bomb},
+      // 300,000 declarations (5 MB), which the XML reader would take in whole before it
+      // reported the document type.
+      {"xl/worksheets/sheet1.xml",
+       "<!DOCTYPE worksheet [" + QByteArray("<!ENTITY e00000 \"x\">").repeated(300000) + "]>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.entry) + " " + c.doctype.left(40).toStdString());
@@ -264,6 +269,7 @@ TEST(WorkbookDamage, APartWithADocumentTypeIsRefusedAtOnce) {
     const Read r = ReadBytes(dir, "doctype.xlsx", StoredZip(entries).bytes);
     EXPECT_EQ(r.stats.error, E::NotAWorkbook);
     EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_LT(r.stats.inflated, 256 << 10);
     // No element of the part with the document type is read: the sound workbook's are 20.
     EXPECT_LT(r.stats.elements, 16);
   }
