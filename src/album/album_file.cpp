@@ -203,13 +203,6 @@ QString StagedAlbumFile(const QString& path) {
   return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".new");
 }
 
-// A save stopped between storing the record and renaming its file: the staged file
-// that the record names is put in place.
-bool FinishStagedSave(const QString& path, const QString& record) {
-  const QString staged = StagedAlbumFile(path);
-  return vb::FileExists(staged) && GetFileCRC(staged) == record && vb::CommitStaged(staged, path);
-}
-
 }  // namespace
 
 // A file and its record are two stores that cannot change at one instant, and a file
@@ -221,9 +214,9 @@ bool FinishStagedSave(const QString& path, const QString& record) {
 // A failure at 1 or 2 leaves the old file with its old record (the staged file goes);
 // a failure at 3 puts the old record back. A crash after 1 leaves the old pair (the
 // staged file is replaced by the next save); a crash after 2 leaves a record that
-// names the staged file, and CheckCRC finishes the rename before anything reads the
-// album. Nothing is copied: a backup of the old file would cost a second write of
-// every save and still leave a moment of a new file with an old record.
+// names the staged file, which the next check puts in place once the user chose so
+// (SettlePendingSave). Nothing is copied: a backup of the old file would cost a second
+// write of every save and still leave a moment of a new file with an old record.
 bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
   const QString staged = StagedAlbumFile(path);
   QByteArray written;
@@ -236,7 +229,8 @@ bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
     return false;
   }
   if (!vb::CommitStaged(staged, path)) {
-    // Should the old record not go back either, the staged file stays for CheckCRC.
+    // Should the old record not go back either, the staged file stays, and the next
+    // reader asks the user about it (SettlePendingSave).
     if (WriteCrcRecord(path, before)) QFile::remove(staged);
     DOMSaveFailed(path);
     return false;
@@ -244,11 +238,36 @@ bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
   return true;
 }
 
+namespace {
+
+// A record that differs from the album file may name the staged file of a stopped save.
+// That save may be one the user was told failed (its old record could not go back): it
+// never completes unasked, and either answer leaves an album that opens.
+bool SettleStagedSave(const QString& path, const QString& record) {
+  const QString staged = StagedAlbumFile(path);
+  if (!vb::FileExists(staged) || GetFileCRC(staged) != record) return false;
+  const int answer =
+      vb::MsgBox(GetFromINI(QStringLiteral("frmBrenvix"), QStringLiteral("PendingSave"), {path}),
+                 vb::vbYesNo | vb::vbQuestion, AppNameText());
+  if (answer == vb::vbYes) return vb::CommitStaged(staged, path);
+  if (!WriteCrcRecord(path, GetFileCRC(path))) return false;
+  QFile::remove(staged);
+  return true;
+}
+
+}  // namespace
+
+bool SettlePendingSave(const QString& path) {
+  if (!vb::FileExists(StagedAlbumFile(path))) return false;
+  const QString record = ReadCrcRecord(path);
+  return !record.isEmpty() && record != GetFileCRC(path) && SettleStagedSave(path, record);
+}
+
 bool CheckCRC(const QString& sFile) {
   if (sFile.isEmpty()) return false;
   const QString record = ReadCrcRecord(sFile);
   if (record.isEmpty()) return false;
-  if (record == GetFileCRC(sFile) || FinishStagedSave(sFile, record)) return false;
+  if (record == GetFileCRC(sFile) || SettleStagedSave(sFile, record)) return false;
   const QString s = QStringLiteral("frmBrenvix");
   vb::MsgBox(sFile + QLatin1Char(' ') + IniText(s, QStringLiteral("CheckCRC1")) + QLatin1Char('\n') +
                  IniText(s, QStringLiteral("CheckCRC2")),

@@ -146,7 +146,8 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   QStringList types;
   for (qsizetype i = 0; i < names.size(); ++i) {
     const QString file = album::AlbumPath(dir, names[i]);
-    if (album::CheckAlbumSize(file) || !album::DOMLoad(docs[size_t(i)], file)) return;
+    if (album::CheckAlbumSize(file) || album::CheckCRC(file) || !album::DOMLoad(docs[size_t(i)], file))
+      return;
     const vb::XmlNode root = docs[size_t(i)].root();
     if (root.name() != QLatin1String("ALBUM")) return;
     types << root.attr(QStringLiteral("PAGETYPE"));

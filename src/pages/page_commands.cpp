@@ -118,8 +118,11 @@ bool InMarginOf(int page, int sidePage) {
     return ReachesBindingStrip(sidePage, float(c.Left()), float(c.Width()), width, margin);
   };
   const int np = album::PicSlots(), nt = album::TxtSlots();
+  // A turned picture covers its turned frame, which may reach past its unturned one.
   for (int i = (page - 1) * np + 1; i <= page * np; ++i)
-    if (m.frmPicPage.IsLoaded(i) && reaches(m.frmPicPage[i])) return true;
+    if (m.frmPicPage.IsLoaded(i) &&
+        reaches(m.frmPicPageRot.IsLoaded(i) ? m.frmPicPageRot[i] : m.frmPicPage[i]))
+      return true;
   for (int i = (page - 1) * nt + 1; i <= page * nt; ++i)
     if (m.frmTxtPage.IsLoaded(i) && reaches(m.frmTxtPage[i])) return true;
   for (int i = (page - 1) * nt + 1; i <= page * nt; ++i)

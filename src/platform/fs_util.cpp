@@ -4,13 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +73,43 @@ QString RefusedTarget(const QString& path) {
   return {};
 }
 
+// The temporary file of a write beside `stem` (the target's folder + "/." + its name):
+// stem + "." + a random base-36 number + ".tmp".
+QByteArray TemporaryName(const QByteArray& stem) {
+  return stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+}
+
+// A write younger than this may still be under way in another instance.
+constexpr time_t kLeftoverAge = 60;
+
+// Removes what earlier writes to the same target, stopped by a crash or a kill, left
+// beside it: only regular files of this user named exactly as TemporaryName makes them
+// for this target, none changed in the last minute and none whose writer still holds it
+// (each keeps its file locked while it writes). Nothing else in the folder is touched; a
+// staged file that a record names (".name.new") is a target of its own, not a leftover.
+void RemoveLeftovers(const QByteArray& stem) {
+  const qsizetype slash = stem.lastIndexOf('/');
+  const QByteArray folder = stem.left(slash), prefix = stem.mid(slash + 1) + '.';
+  DIR* d = ::opendir(folder.constData());
+  if (!d) return;
+  static const QRegularExpression kRandom(QStringLiteral("^[0-9a-z]{1,7}\\.tmp$"));
+  const time_t now = ::time(nullptr);
+  while (const dirent* e = ::readdir(d)) {
+    const QByteArray name(e->d_name);
+    if (!name.startsWith(prefix) || !kRandom.match(QString::fromLatin1(name.mid(prefix.size()))).hasMatch())
+      continue;
+    const QByteArray path = folder + '/' + name;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        now - st.st_mtime >= kLeftoverAge && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(path.constData());
+    ::close(fd);
+  }
+  ::closedir(d);
+}
+
 // One file write: a temporary file beside the target that becomes the target only
 // when every write, the sync and the close succeeded. Destroyed before Commit, it
 // removes its temporary file and leaves the target as it was. Written on the
@@ -83,8 +124,9 @@ class AtomicWriter {
     const bool existed =
         ::stat(modeOf.isEmpty() ? target_.constData() : QFile::encodeName(modeOf).constData(), &st) == 0;
     const QByteArray stem = QFile::encodeName(fi.absolutePath() + "/." + fi.fileName());
+    RemoveLeftovers(stem);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      temp_ = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+      temp_ = TemporaryName(stem);
       fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ < 0 && errno != EEXIST) break;
     }
@@ -93,6 +135,8 @@ class AtomicWriter {
       temp_.clear();
       return;
     }
+    // Held until the file is closed: no other instance takes it for a leftover.
+    (void)::flock(fd_, LOCK_EX);
     // The replacement keeps the old file's permissions.
     if (existed) (void)::fchmod(fd_, st.st_mode & 07777);
   }

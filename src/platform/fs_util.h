@@ -41,7 +41,10 @@ QDateTime FileDateTime(const QString& path);
 // write checked), synced to disk and closed, and only then renamed over the target.
 // On failure the old file is untouched, no temporary file is left, false is
 // returned and *error (if given) says why. An existing target that is not writable
-// is refused. Every file the program rewrites goes this way (CopyFile as well).
+// is refused. Every file the program rewrites goes this way (CopyFile as well). A write
+// first removes the temporary files that earlier writes to the same target, stopped by a
+// crash or a kill, left beside it (".name.<random base 36>.tmp", a minute old, held by
+// no writer).
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // The same in two steps, for a file that must change together with a record kept
 // elsewhere. StageFile makes every check of WriteFileAtomic on `path`, then writes the

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "album/album_file.h"
 #include "album/album_state.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
@@ -108,6 +109,8 @@ void frmWizard::RefreshList() {
   for (const QString& n : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
     t(3, [&] {
       const QString f = album::AlbumPath(dir, n);
+      // A save stopped before its file was put in place is settled before the row is read.
+      album::SettlePendingSave(f);
       if (!QFileInfo(f).isFile()) return;
       names << n;
       files << f;

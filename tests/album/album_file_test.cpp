@@ -6,6 +6,12 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
 #include "album/album_create.h"
 #include "album/album_doc.h"
 #include "album/album_file.h"
@@ -594,18 +600,25 @@ TEST(AlbumFile, AFileAndItsRecordAgreeWhereverASaveStops) {
   EXPECT_FALSE(QFileInfo::exists(staged));
   EXPECT_FALSE(Album().AlbumSaved);
 
-  // What a crash leaves: the next open finds the pair that agrees.
+  // What a crash leaves: the next open finds the pair that agrees. A save stopped after
+  // its record is completed once the user says so (the first button, Yes).
   const QByteArray after = "<ALBUM VERSION=\"2.9a\" PAGETYPE=\"20A4\"/>";
+  const QString asked = "A save of the album '" + path +
+                        "' was not completed. Complete it now? Yes: the album "
+                        "as that save left it. No: the album as it was before that save.";
+  const QString refusal =
+      path + " " + IniText("frmBrenvix", "CheckCRC1") + "\n" + IniText("frmBrenvix", "CheckCRC2");
   struct Case {
     const char* stop;
     bool stagedFile;
     bool recordOfNew;
     QByteArray file;  // the album file the check leaves
     bool refused;
+    bool asks;
   } cases[] = {
-      {"after staging", true, false, before, false},
-      {"after the record", true, true, after, false},
-      {"a record of another file, nothing staged", false, true, before, true},
+      {"after staging", true, false, before, false, false},
+      {"after the record", true, true, after, false, true},
+      {"a record of another file, nothing staged", false, true, before, true, false},
   };
   for (const Case& c : cases) {
     testenv::WriteFile(path, before);
@@ -615,8 +628,113 @@ TEST(AlbumFile, AFileAndItsRecordAgreeWhereverASaveStops) {
     prompts->ClearShown();
     EXPECT_EQ(CheckCRC(path), c.refused) << c.stop;
     EXPECT_EQ(testenv::ReadFile(path), c.file) << c.stop;
-    EXPECT_EQ(prompts->Shown("MsgBox").size(), c.refused ? 1u : 0u) << c.stop;
+    QStringList boxes;
+    for (const auto& b : prompts->Shown("MsgBox")) boxes << b.text;
+    EXPECT_EQ(boxes, c.asks      ? QStringList{asked}
+                     : c.refused ? QStringList{refusal}
+                                 : QStringList{})
+        << c.stop;
   }
+}
+
+// The rename over the album file fails and the old record cannot go back either: the
+// user is told the save failed, and quits without saving. The next open neither brings
+// that save back unasked nor refuses the album: the user chooses, and either answer opens
+// an album whose file and record agree.
+TEST(AlbumFile, ASaveReportedAsFailedIsAskedAboutAtTheNextOpen) {
+  const QString asked =
+      "A save of the album '%1' was not completed. Complete it now? Yes: the album as that "
+      "save left it. No: the album as it was before that save.";
+  struct Case {
+    int answer;
+    const char* lastMap;  // of the album opened
+  } cases[] = {{vb::vbNo, ""}, {vb::vbYes, "/changed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    albumtest::FreshAlbumState(c.answer == vb::vbYes ? "failedkept" : "faileddropped");
+    vb::ScopedScriptedPrompts prompts;
+    const QString path = MakeAlbum("F", "20A4");
+    const QString staged = QFileInfo(path).absolutePath() + "/.F.aml.new";
+    const QByteArray before = testenv::ReadFile(path);
+    Album().oDOM.root().setAttr("LASTMAP", "/changed");
+    DOMChanged();
+    prompts->ClearShown();
+    // Every rename from the one over the album file on fails (the record's way back too).
+    int renames = 0;
+    vb::SetFileFaultHook(
+        [&](const char* step) { return QByteArray(step) == "rename" && ++renames >= 3 ? EIO : 0; });
+    EXPECT_FALSE(SaveAlbum(path));
+    vb::SetFileFaultHook({});
+    EXPECT_EQ(renames, 4);
+    ASSERT_EQ(prompts->Shown("MsgBox").size(), 1u);
+    EXPECT_EQ(prompts->Shown("MsgBox")[0].text, "Error saving DOM to '" + path + "'.");
+    ASSERT_TRUE(QFileInfo::exists(staged));
+    const QByteArray failed = testenv::ReadFile(staged);
+    CloseAlbum();
+
+    prompts->ClearShown();
+    prompts->AnswerMsgBox(c.answer);
+    ASSERT_TRUE(LoadAlbum(path).loaded());
+    ASSERT_EQ(prompts->Shown("MsgBox").size(), 1u);
+    EXPECT_EQ(prompts->Shown("MsgBox")[0].text, QString(asked).arg(path));
+    EXPECT_EQ(prompts->Shown("MsgBox")[0].style, vb::vbYesNo | vb::vbQuestion);
+    EXPECT_EQ(Album().oDOM.root().attr("LASTMAP"), c.lastMap);
+    EXPECT_EQ(testenv::ReadFile(path), c.answer == vb::vbYes ? failed : before);
+    EXPECT_EQ(ReadCrcRecord(path), GetFileCRC(path));
+    EXPECT_FALSE(QFileInfo::exists(staged));
+    // Settled once: the album opens again without a word.
+    prompts->ClearShown();
+    EXPECT_TRUE(LoadAlbum(path).loaded());
+    EXPECT_TRUE(prompts->Shown("MsgBox").empty());
+  }
+}
+
+// A save killed while it wrote left its temporary files in the album folder and in the
+// settings folder. The next save removes those of its own files that are a minute old
+// and held by no one; a write that may still be under way in another instance, another
+// name, and the staged file a record may name, all stay.
+TEST(AlbumFile, TheNextSaveRemovesWhatKilledSavesLeft) {
+  albumtest::FreshAlbumState("killedsaves");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = MakeAlbum("K", "20A4");
+  const QString folder = QFileInfo(path).absolutePath() + "/";
+  const QString settings = QFileInfo(vb::SettingsFilePath(AppNameText())).absolutePath() + "/";
+  struct Case {
+    QString file;
+    bool old;   // last written two minutes ago
+    bool held;  // locked, as a writer holds its file
+    bool removed;
+  } cases[] = {
+      {folder + "..K.aml.new.1x2y3z.tmp", true, false, true},
+      {folder + "..K.aml.new.0.tmp", true, false, true},
+      {settings + ".registry.json.k3.tmp", true, false, true},
+      {folder + "..K.aml.new.abc.tmp", false, false, false},  // may be another instance's
+      {settings + ".registry.json.k4.tmp", false, false, false},
+      {folder + "..K.aml.new.q1.tmp", true, true, false},
+      {folder + "..K.aml.new.ABC.tmp", true, false, false},
+      {folder + "..K.aml.new.12345678.tmp", true, false, false},
+      {folder + "..K.aml.new.x1.tmp.tmp", true, false, false},
+      {folder + ".K.aml.new.zz.tmp", true, false, false},
+      {folder + "..K.aml.zz.tmp", true, false, false},
+      {folder + "notes.tmp", true, false, false},
+  };
+  std::vector<std::unique_ptr<QFile>> holders;
+  for (const Case& c : cases) {
+    testenv::WriteFile(c.file, "left");
+    if (c.old) {
+      const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(c.file).constData(), twoMinutesAgo, 0), 0);
+    }
+    if (c.held) {
+      holders.push_back(std::make_unique<QFile>(c.file));
+      ASSERT_TRUE(holders.back()->open(QIODevice::ReadOnly));
+      ASSERT_EQ(::flock(holders.back()->handle(), LOCK_EX), 0);
+    }
+  }
+  DOMChanged();
+  EXPECT_TRUE(SaveAlbum(path));
+  for (const Case& c : cases) EXPECT_EQ(QFileInfo::exists(c.file), !c.removed) << c.file.toStdString();
+  EXPECT_TRUE(prompts->Shown("MsgBox").empty());
 }
 
 // An older version wrote the control characters of a picture's path, a folder or a font

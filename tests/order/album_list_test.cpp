@@ -278,6 +278,47 @@ TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
   EXPECT_EQ(wrongPages(Qt::red), QList<int>());
 }
 
+// A save stopped between storing its record and renaming its file, as a crash leaves
+// it: the list and a join each settle it (the user's Yes) before they read the album, and
+// so show and join the album as that save left it.
+TEST_F(AlbumListTest, TheListAndAJoinReadAStoppedSaveAsItLeftTheAlbum) {
+  // Stops a save of `name` whose file differs from the one on disk by `from` -> `to`.
+  auto stopSave = [&](const QString& name, const QByteArray& from, const QByteArray& to) -> QByteArray {
+    const QString file = album::AlbumPath(dir, name);
+    const QByteArray saved = testenv::ReadFile(file).replace(from, to);
+    testenv::WriteFile(dir + name + "/." + name + ".aml.new", saved);
+    EXPECT_TRUE(album::WriteCrcRecord(file, album::CrcText(saved)));
+    return saved;
+  };
+  auto asked = [&](const QString& name) {
+    return GetFromINI("frmBrenvix", "PendingSave", {album::AlbumPath(dir, name)});
+  };
+  MakeAlbum("One", "20A4", Pages(1, "_1.jpg"), {"_1.jpg", "_2.jpg"});
+  MakeAlbum("Two", "20A4", Pages(1, "_1.jpg"), {"_1.jpg"});
+  wizard::ResetWizard();
+  EXPECT_EQ(Rows().size(), 2);
+  p->ClearShown();
+
+  // One's page was saved showing _2.jpg; the list is already shown.
+  const QByteArray one = stopSave("One", "FILE=\"_1.jpg\"", "FILE=\"_2.jpg\"");
+  Select({"One", "Two"});
+  Choose("mnuJoinAlbums");
+  EXPECT_EQ(Boxes(), QStringList({asked("One")}));
+  EXPECT_EQ(testenv::ReadFile(album::AlbumPath(dir, "One")), one);
+  vb::XmlDoc joined;
+  ASSERT_TRUE(joined.load(album::AlbumPath(dir, "One + Two")));
+  EXPECT_EQ(joined.root().child(0).child(0).attr("FILE"), "_1.jpg");
+  EXPECT_EQ(testenv::ReadFile(dir + "One + Two/_1.jpg"), testenv::ReadFile(dir + "One/_2.jpg"));
+
+  // Two was saved with an order number: the list opened afterwards shows it.
+  stopSave("Two", "ORDER=\"\"", "ORDER=\"B-7\"");
+  p->ClearShown();
+  wizard::ResetWizard();
+  EXPECT_EQ(List().LV1->ListItems("key_Two").SubItems(2), "B-7");
+  EXPECT_EQ(Boxes(), QStringList({asked("Two")}));
+  EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, "Two")));
+}
+
 TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   MakeAlbum("Lux1", "30LUX", "", {});
   MakeAlbum("Lux2", "30LUX", "", {});

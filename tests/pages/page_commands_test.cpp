@@ -159,6 +159,34 @@ TEST_F(PageCommands, MovedPageIsShiftedOnceAsOneCopyWould) {
   EXPECT_EQ(LoadedTextBoxes(2) + LoadedTextBoxes(3) + LoadedPictureBoxes(4), 3);
 }
 
+// A turned box is held back by the rectangle it covers on the page: even page 2's box,
+// turned 315 degrees, reaches the right binding strip only by its turned frame; moved to
+// odd page 3 it keeps its place, where a shift would push it past the page's edge.
+TEST_F(PageCommands, AMovedPageKeepsATurnedBoxThatReachesTheBindingStrip) {
+  OpenXml("10A4", "<PAGE NR=\"1\"/>");
+  const int w = album::Product().PageWidthUnits, bm = Bm();
+  ASSERT_GT(bm, 0);
+  // 2000 x 2000 turned by 315 degrees covers 2828 x 2828 from its LEFT.
+  const QString left = QString::number(w - bm - 2400);
+  struct Case {
+    const char* rotation;
+    const char* width;  // WIDTH, the turned frame
+    QString moved;      // LEFT on page 3
+  } cases[] = {
+      {"315", "2828", left},
+      {"0", "2000", QString::number(left.toInt() + bm)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    OpenXml("10A4", QString("<PAGE NR=\"1\"/><PAGE NR=\"2\"><PICTURE LEFT=\"%1\" TOP=\"500\" WIDTH=\"%2\" "
+                            "HEIGHT=\"%2\" WIDTH2=\"2000\" HEIGHT2=\"2000\" ROTATION=\"%3\" FILE=\"\" "
+                            "SOURCE=\"\"/></PAGE><PAGE NR=\"3\"/><PAGE NR=\"4\"/>")
+                        .arg(left, c.width, c.rotation));
+    pages::PageDragDrop(4, 2);
+    EXPECT_EQ(Boxes(3), QStringList{"PICTURE " + c.moved + " "});
+  }
+}
+
 TEST_F(PageCommands, ClearingAPageAsksAndEmptiesOnlyThatPage) {
   Open("TwoSidedA4");
   auto& prompts = *prompts_;

@@ -49,11 +49,6 @@ int EnvInt(const char* name, int fallback) {
   return ok && v > 0 ? v : fallback;
 }
 
-// A widget's point in the main window's coordinates.
-QPoint InWindow(QWidget* w, QPoint p) {
-  return w->mapTo(w->window(), p);
-}
-
 bool Shown(QWidget* w) {
   return w && w->isVisible() && w->width() > 2 && w->height() > 2;
 }
@@ -94,9 +89,12 @@ class RandomRun : public ShellTest {
     prompts_.emplace();
     FreshOverview();
     shell::frmBrenvix& w = Start();
+    // The start shows it maximized, on the test screen's 800 x 800: restored first, it
+    // takes the size asked for.
+    w.showNormal();
     w.resize(1200, 820);
-    w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(w.size(), QSize(1200, 820));
     file_ = FixtureAlbum("TwoSidedA4");
     // Its texts get a colour, which the opening otherwise reports missing each time.
     QByteArray xml = testenv::ReadFile(file_);
@@ -171,6 +169,19 @@ class RandomRun : public ShellTest {
   template <class T>
   const T& PickOf(const std::vector<T>& v) {
     return v[size_t(Pick(int(v.size())))];
+  }
+
+  // A widget's point in its window's coordinates. A point outside the window is a fault
+  // of the run itself: the action would reach nothing it means to reach.
+  QPoint InWindow(QWidget* w, QPoint p) {
+    const QPoint at = w->mapTo(w->window(), p);
+    if (!w->window()->rect().contains(at))
+      Fault(QString("an action aims at %1,%2 outside its %3 x %4 window")
+                .arg(at.x())
+                .arg(at.y())
+                .arg(w->window()->width())
+                .arg(w->window()->height()));
+    return at;
   }
 
   shell::frmBrenvix& W() { return shell::MainWindow(); }
@@ -409,6 +420,7 @@ class RandomRun : public ShellTest {
         const int i = 1 + Pick(s.optStyle.Count() - 1);
         if (!s.optStyle.IsLoaded(i) || !Shown(s.optStyle[i].Widget())) break;
         QWidget* b = s.optStyle[i].Widget();
+        if (!b->visibleRegion().contains(b->rect().center())) break;  // scrolled out of the strip
         if (Chance(60)) {
           RightClickWithEntry(b, b->rect().center(), W().Menu("mnuPopupStyle"), QString("style %1").arg(i));
         } else {
