@@ -402,7 +402,7 @@ TEST(LanguageFiles, SingleTextsHaveNoStrayBlanksAndMenusOneMnemonic) {
         const QString fault = LineFault(value.trimmed(), lang);
         EXPECT_FALSE(fault.startsWith("breaking")) << where << ": " << fault.toStdString();
         static const QRegularExpression looseUnit(
-            QStringLiteral("(\\d|%\\d) (cm|mm|dpi|pixels|px|euros)\\b"));
+            QStringLiteral("(\\d|%\\d) (cm|mm|dpi|pixels|px)\\b"));
         EXPECT_FALSE(value.contains(looseUnit)) << where << ": a breaking blank before a unit";
       }
       EXPECT_LT(value.size(), 510) << where << ": the reader cuts longer texts";

@@ -118,7 +118,7 @@ TEST(XmlDoc, ParseErrorsGiveTheFailingLine) {
       {"<ALBUM>\n  <PAGE NR=1/>\n</ALBUM>", 2, 12, "  <PAGE NR=1/>", K::Attribute},  // unquoted attribute
       {"<A/>\n<B/>", 2, 2, "<B/>", K::SecondRoot},                                   // two root elements
       {"<ALBUM><PAGE/>", 1, 15, "<ALBUM><PAGE/>", K::EndsEarly},                     // root never closed
-      {"<ALBUM>\n<PAGE NR=\"1", 2, 11, "<PAGE NR=\"1", K::EndsEarly},                // cut off in a value
+      {"<ALBUM>\n<PAGE NR=\"1", 2, 12, "<PAGE NR=\"1", K::EndsEarly},                // cut off in a value
       {"<A>\n<B>\n</B", 3, 4, "</B", K::EndsEarly},                                  // in an end tag
       {"<ALBUM><PAGE NR=\"1\"/><!- x -></ALBUM>", 1, 25, "<ALBUM><PAGE NR=\"1\"/><!- x -></ALBUM>",
        K::Markup},
