@@ -37,7 +37,7 @@ QString ParseReason(const vb::XmlParseError& e) {
       {K::Markup, "oDOM.parseError.Markup"},         {K::Attribute, "oDOM.parseError.Attribute"},
       {K::CharData, "oDOM.parseError.CharData"},     {K::EndTag, "oDOM.parseError.EndTag"},
       {K::NoRoot, "oDOM.parseError.NoRoot"},         {K::SecondRoot, "oDOM.parseError.SecondRoot"},
-      {K::TooDeep, "oDOM.parseError.TooDeep"},
+      {K::TooDeep, "oDOM.parseError.TooDeep"},       {K::EndsEarly, "oDOM.parseError.EndsEarly"},
   };
   for (const auto& [kind, key] : kKeys) {
     if (kind != e.kind) continue;

@@ -86,6 +86,20 @@ AlbumRefusal CheckBoxSizes(const vb::XmlDoc& doc, int pageWidthUnits, int pageHe
   return {};
 }
 
+namespace {
+
+// A box's kind and a measure of it in the program's words, for the damaged-size refusal.
+QStringList BoxSizeWords(QStringList values) {
+  if (values.size() < 3) return values;
+  static const QStringList kKinds = {kPicture, kFixedPicture, kText, kFixedText};
+  const QString kind = kKinds.contains(values[1]) ? values[1] : QStringLiteral("Other");
+  values[1] = GetFromINI(QStringLiteral("frmBrenvix"), "DamagedBox." + kind);
+  values[2] = GetFromINI(QStringLiteral("frmBrenvix"), "DamagedMeasure." + values[2]);
+  return values;
+}
+
+}  // namespace
+
 QString AlbumRefusalText(const AlbumRefusal& refusal) {
   static const std::pair<AlbumFault, const char*> kKeys[] = {
       {AlbumFault::NotAnAlbum, "NotAnAlbum"},
@@ -99,7 +113,8 @@ QString AlbumRefusalText(const AlbumRefusal& refusal) {
   };
   for (const auto& [fault, key] : kKeys)
     if (fault == refusal.fault)
-      return GetFromINI(QStringLiteral("frmBrenvix"), QString::fromLatin1(key), refusal.values);
+      return GetFromINI(QStringLiteral("frmBrenvix"), QString::fromLatin1(key),
+                        fault == AlbumFault::BoxTooLarge ? BoxSizeWords(refusal.values) : refusal.values);
   return {};
 }
 

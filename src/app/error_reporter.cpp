@@ -25,7 +25,10 @@ QString ShownDescription(int number, const QString& description) {
   QString local = GetFromINI(section, QString::number(number));
   if (local.isEmpty()) local = GetFromINI(section, QStringLiteral("Other"));
   if (local.isEmpty() || !description.startsWith(own)) return description;
-  return local + description.mid(own.size());
+  const QString rest = description.mid(own.size());
+  // What the error is about follows a colon as the language writes it.
+  if (rest.startsWith(QStringLiteral(": "))) return Labelled(local, rest.mid(2));
+  return local + rest;
 }
 
 }  // namespace

@@ -61,6 +61,17 @@ QString GetFromINI(const QString& section, const QString& key, const QStringList
   return FillIn(GetFromINI(section, key), values);
 }
 
+// A language file without the pattern writes them as English does.
+QString Labelled(const QString& label, const QString& value) {
+  const QString pattern = GetFromINI(QStringLiteral("modGlobal"), QStringLiteral("sLabelled"));
+  return FillIn(pattern.isEmpty() ? QStringLiteral("%1: %2") : pattern, {label, value});
+}
+
+QString PercentText(int percent) {
+  const QString pattern = GetFromINI(QStringLiteral("modGlobal"), QStringLiteral("sPercent"));
+  return FillIn(pattern.isEmpty() ? QStringLiteral("%1%") : pattern, {QString::number(percent)});
+}
+
 bool IsUkPartner() {
   return Texts().PartnerCode.toLower() == "uk";
 }

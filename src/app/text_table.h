@@ -71,6 +71,11 @@ QString FillIn(const QString& text, const QStringList& values);
 // The value of `key` in `section` with its placeholders filled in by `values`.
 QString GetFromINI(const QString& section, const QString& key, const QStringList& values);
 
+// A label and what it labels ("Total: 45%") and a percentage ("45%"), as the language
+// writes them: French sets a no-break space before the colon and the percent sign.
+QString Labelled(const QString& label, const QString& value);
+QString PercentText(int percent);
+
 // First stage: language, partner, application name and mail, the colour picker's
 // texts and the about window's texts. Sets the default box title to AppName.
 void LoadTextTableStage1();

@@ -9,6 +9,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/print_size_texts.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
@@ -25,7 +26,6 @@
 #include "platform/forms/control.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/cls_resolution.h"
-#include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/thumb_list.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -48,13 +48,8 @@ int PrintDPI() {
 
 // The picture's size as shown: upright after its EXIF orientation.
 QSize ShownSize(const QString& file) {
-  const imaging::ImageHeaderInfo info = imaging::ReadImageHeader(file);
-  QSize s(info.Width, info.Height);
-  if (info.ImageType == imaging::ImageJPEG) {
-    QByteArray bytes;
-    if (vb::ReadFileBytes(file, bytes) && imaging::SwapsSides(imaging::ExifOrientation(bytes))) s.transpose();
-  }
-  return s;
+  const imaging::ImageHeaderInfo info = imaging::ReadShownImageHeader(file);
+  return {info.Width, info.Height};
 }
 
 QString RefusalText(QSize px, const BackgroundSize& need) {
@@ -65,13 +60,13 @@ QString RefusalText(QSize px, const BackgroundSize& need) {
   const QString hc = vb::Format0_0(pr.PrintHeightMM / 10.0);
   const QString wn = QString::number(need.neededWidth), hn = QString::number(need.neededHeight);
   const QString br = QStringLiteral("\r\n");
-  return Msg("Res1a") + " " + d + " " + Msg("Res1b") + br +                                               //
-         Msg("Res2a") + " " + wc + " " + Msg("Res2b") + " " + hc + " " + Msg("Res2c") + " " +             //
-         Msg("Res3a") + " " + d + " " + Msg("Res3b") + " " + wn + "x" + hn + " " + Msg("Res3c") + " (" +  //
-         wc + "x" + d + "/2,54 = " + wn + " " + Msg("Res3d") + " " + hc + "x" + d + "/2,54 = " + hn +     //
-         "; " + GetFromINI("modGlobal", "InchInCm") + "), " + Msg("Res3e") + " " +                        //
-         QString::number(px.width()) + "x" + QString::number(px.height()) + " " + Msg("Res3f") + br +     //
-         Msg("Res4");
+  const QString have = QString::number(px.width()) + "x" + QString::number(px.height());
+  QString t = Msg("Res1a") + " " + WithUnit(d, Msg("Res1b")) + br;
+  t += Msg("Res2a") + " " + wc + " " + Msg("Res2b") + " " + WithUnit(hc, Msg("Res2c")) + " ";
+  t += Msg("Res3a") + " " + WithUnit(d, Msg("Res3b")) + " " + WithUnit(wn + "x" + hn, Msg("Res3c")) + " ";
+  t += PixelsNeededSums(wc, hc, d, wn, hn, Msg("Res3d")) + ", ";
+  t += Msg("Res3e") + " " + WithUnit(have, Msg("Res3f")) + br;
+  return t + Msg("Res4");
 }
 
 }  // namespace

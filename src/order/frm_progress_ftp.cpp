@@ -121,7 +121,7 @@ void frmProgressFTP::Pump() {
   if (stepPercent_ >= 0 && stepPercent_ != shownPercent_) {
     shownPercent_ = stepPercent_;
     PB2->Value(shownPercent_);
-    frmProgress->Caption("'" + UploadFile + "': " + QString::number(shownPercent_) + "%");
+    frmProgress->Caption(Labelled("'" + UploadFile + "'", PercentText(shownPercent_)));
   }
   vb::DoEvents();
   sincePump_.start();
@@ -172,8 +172,7 @@ UploadEnd SendFiles(frmProgressFTP& w, const UploadPlan& plan, const vb::FtpOpti
     t(16, [&] {
       w.PB1->Value(std::min(n, plan.total));
       const int p = int(std::nearbyint(double(n) * 100.0 / plan.total));
-      w.frmTotalProgress->Caption(Texts().frmProgressFTP_frmTotalProgress_Caption + ": " +
-                                  QString::number(p) + "%");
+      w.frmTotalProgress->Caption(Labelled(Texts().frmProgressFTP_frmTotalProgress_Caption, PercentText(p)));
     });
   }
   return {};
@@ -198,7 +197,7 @@ UploadEnd TakeReply(const OrderAlbum& a, const QByteArray& reply) {
   if (!saved) {
     if (a.doc == &album::Album().oDOM) album::DOMChanged();  // the next save keeps ORDER
     // The order stands at the print service: its number must not be lost.
-    return {UploadOutcome::NotSaved, Texts().frmWizard_LV1_ColumnHeader3 + ": " + number};
+    return {UploadOutcome::NotSaved, Labelled(Texts().frmWizard_LV1_ColumnHeader3, number)};
   }
   t(18, [&] { UpdateListRows(a, number); });
   t(19, [&] { DeleteUnusedPictures(a); });

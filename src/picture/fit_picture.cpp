@@ -14,6 +14,7 @@
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
 #include "app/failure_texts.h"
+#include "app/print_size_texts.h"
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
@@ -439,14 +440,13 @@ QString frmPictureProcessor::LowResMessage(int NW, int NH) const {
   const QString w = FormatCm(BoxWidthCm), h = FormatCm(BoxHeightCm);
   const QString nw = QString::number(NW + 1), nh = QString::number(NH + 1);
   QString s;
-  s += ini("Fit1a") + " " + dpi + " " + ini("Fit1b") + "\r\n";
-  s += ini("Fit2a") + " " + w + " " + ini("Fit2b") + " " + h + " " + ini("Fit2c") + " ";
-  s += ini("Fit3a") + " " + dpi + " " + ini("Fit3b") + " " + nw + "x" + nh + " ";
-  s += ini("Fit3c") + " (" + w + "x" + dpi + "/2,54 = " + nw + " ";
-  s += ini("Fit3d") + " " + h + "x" + dpi + "/2,54 = " + nh + "; " + GetFromINI("modGlobal", "InchInCm") +
-       "), ";
-  s += ini("Fit3e") + " " + QString::number(PixWidth) + "x" + QString::number(PixHeight) + " " +
-       ini("Fit3f") + " " + ini("Fit4");
+  s += ini("Fit1a") + " " + WithUnit(dpi, ini("Fit1b")) + "\r\n";
+  s += ini("Fit2a") + " " + w + " " + ini("Fit2b") + " " + WithUnit(h, ini("Fit2c")) + " ";
+  s += ini("Fit3a") + " " + WithUnit(dpi, ini("Fit3b")) + " " + WithUnit(nw + "x" + nh, ini("Fit3c")) + " ";
+  s += PixelsNeededSums(w, h, dpi, nw, nh, ini("Fit3d")) + ", ";
+  s += ini("Fit3e") + " " +
+       WithUnit(QString::number(PixWidth) + "x" + QString::number(PixHeight), ini("Fit3f")) + " " +
+       ini("Fit4");
   return s;
 }
 

@@ -537,7 +537,7 @@ void frmPictureProcessor::RunOp(Op op) {
 }
 
 void frmPictureProcessor::Progress(int percent) {
-  lblProgress->setText(QStringLiteral("%1 %2%").arg(Texts().modGlobal_sProgress).arg(percent));
+  lblProgress->setText(Texts().modGlobal_sProgress + " " + PercentText(percent));
   lblProgress->repaint();
   vb::DoEvents();
 }

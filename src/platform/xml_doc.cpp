@@ -1,5 +1,7 @@
 #include "platform/xml_doc.h"
 
+#include <QXmlStreamReader>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -19,6 +21,7 @@ constexpr unsigned kWriteFlags = pugi::format_raw | pugi::format_no_declaration;
 constexpr int kErrBase = -1072898000;
 constexpr int kErrMultipleRoots = kErrBase - 100;
 constexpr int kErrTooDeep = kErrBase - 101;
+constexpr int kErrEndsEarly = kErrBase - 102;
 
 QByteArray U8(const QString& s) {
   return s.toUtf8();
@@ -118,6 +121,16 @@ void CollectText(pugi::xml_node top, QByteArray& out) {
     for (pugi::xml_node up = n; !next && up != top; up = up.parent()) next = up.next_sibling();
     n = next;
   }
+}
+
+// True when the text is sound as far as it goes but stops before its document is
+// complete, as a file cut off while it was written or copied does. A document type
+// declaration ends the look: its entities are never expanded.
+bool EndsEarly(const QByteArray& bytes) {
+  QXmlStreamReader reader(bytes);
+  while (!reader.atEnd())
+    if (reader.readNext() == QXmlStreamReader::DTD) return false;
+  return reader.error() == QXmlStreamReader::PrematureEndOfDocumentError;
 }
 
 XmlErrorKind KindOf(pugi::xml_parse_status status) {
@@ -469,7 +482,12 @@ bool XmlDoc::loadBytes(const QByteArray& bytes) {
     return false;
   }
   if (size) std::memcpy(data, bytes.constData(), size);
-  const ParseOutcome o = Parse(*doc_, data, size, true);
+  ParseOutcome o = Parse(*doc_, data, size, true);
+  // A file that simply stops is told so, wherever the parser noticed it.
+  if (o.code && o.kind != XmlErrorKind::TooDeep && o.kind != XmlErrorKind::SecondRoot &&
+      o.kind != XmlErrorKind::NoRoot && EndsEarly(bytes))
+    o = {kErrEndsEarly, XmlErrorKind::EndsEarly,
+         QStringLiteral("The file ends before the document is complete."), bytes.size()};
   if (o.code) err_ = MakeError(o.code, o.kind, o.reason, bytes, o.offset);
   return o.code == 0;
 }

@@ -42,6 +42,7 @@ enum class XmlErrorKind {
   NoRoot,      // no element at all
   SecondRoot,  // more than one element at the top
   TooDeep,     // elements nested deeper than kMaxXmlDepth
+  EndsEarly,   // sound as far as it goes, but the text stops before the document is complete
 };
 
 // Characters the failing line's excerpt shows at most on either side of the position.

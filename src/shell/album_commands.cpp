@@ -34,7 +34,8 @@ void RedrawUsedMarks() {
   if (Browser().IkThumb1) Browser().IkThumb1->Redraw();
 }
 
-// An album is shown from the overview's tab, whose caption names no page.
+// An album is shown from the overview's tab, whose caption names no page; so does a
+// change of the album's pages (the page view names the page it shows when it shows it).
 void ShowOverviewTab() {
   mainform::SelectFirstTab();
   mainform::SetPageTabCaption(Texts().modGlobal_sPage);
@@ -126,7 +127,7 @@ static void ShowPagesAddedInOverview(const album::PagesOutcome& added) {
     for (int p = added.first; p <= added.last; ++p) overview::ShowPageSlot(p);
   });
   t(9, [&] { overview::SelectPageSlot(1); });
-  mainform::SetPageTabCaption(QString());
+  mainform::SetPageTabCaption(Texts().modGlobal_sPage);
 }
 
 // The overview's part of pages removed; the current page stays inside the album.
@@ -134,7 +135,7 @@ static void ShowPagesRemovedInOverview(const album::PagesOutcome& removed) {
   vb::Trap t("frmBrenvix:DeletePages");
   t(4, [&] { overview::UnloadPageControls(removed.first, removed.last); });
   t(9, [&] { ArrangeShownPages(); });
-  mainform::SetPageTabCaption(QString());
+  mainform::SetPageTabCaption(Texts().modGlobal_sPage);
   const int count = album::Product().PageCount;
   if (album::Album().CurPage > count) {
     album::SetCurPage(count);

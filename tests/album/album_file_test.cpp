@@ -261,14 +261,15 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
        "<ALBUM PAGETYPE=\"POSTER\" VERSION=\"2.9a\"><PAGE NR=\"1\"><TEXT LEFT=\"9\" TOP=\"9\" WIDTH=\"90\" "
        "HEIGHT=\"2147483647\">Poster</TEXT></PAGE></ALBUM>",
        false,
-       "The album file is damaged: page 1 holds a TEXT whose HEIGHT is 2147483647, more than 4 times the "
+       "The album file is damaged: page 1 holds a text box whose height is 2147483647, more than 4 times the "
        "size of the page."},
       {"turned",
        "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"><PAGE NR=\"1\"/><PAGE NR=\"2\"><PICTURE LEFT=\"0\" "
        "TOP=\"0\" WIDTH=\"900\" HEIGHT=\"900\" ROTATION=\"30\" WIDTH2=\"1000000\" "
        "HEIGHT2=\"500\"/></PAGE></ALBUM>",
        false,
-       "The album file is damaged: page 2 holds a PICTURE whose WIDTH2 is 1000000, more than 4 times the "
+       "The album file is damaged: page 2 holds a picture box whose width before turning is 1000000, more "
+       "than 4 times the "
        "size of the page."},
       // Well-formed, but nested far deeper than an album can be: the parse-error box.
       {"deep",

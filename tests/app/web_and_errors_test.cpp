@@ -102,7 +102,7 @@ TEST(ErrorReporter, TheOfflineBoxIsInTheProgramsLanguage) {
        "Fout 1962 in clsColorPicker:Show op regel 1\r\nAborted\r\n\r\nMeld deze fout aan "
        "support@albumstudio.example."},
       {"fr",
-       "Erreur 53 dans frmBrenvix:SaveAlbum à la ligne 3\r\nFichier introuvable: a.xml\r\n\r\nVeuillez "
+       "Erreur 53 dans frmBrenvix:SaveAlbum à la ligne 3\r\nFichier introuvable\u00A0: a.xml\r\n\r\nVeuillez "
        "signaler cette erreur à support@albumstudio.example.",
        "Erreur 1962 dans clsColorPicker:Show à la ligne 1\r\nAborted\r\n\r\nVeuillez signaler cette erreur "
        "à support@albumstudio.example."},

@@ -107,7 +107,7 @@ const std::vector<Recipe>& Recipes() {
       {"@frmBackground/Res1a",
        " ",
        "$Dpi",
-       " ",
+       "\u00A0",
        "@frmBackground/Res1b",
        "\r\n",
        "@frmBackground/Res2a",
@@ -117,23 +117,25 @@ const std::vector<Recipe>& Recipes() {
        "@frmBackground/Res2b",
        " ",
        "$Cm2",
-       " ",
+       "\u00A0",
        "@frmBackground/Res2c",
        " ",
        "@frmBackground/Res3a",
        " ",
        "$Dpi",
-       " ",
+       "\u00A0",
        "@frmBackground/Res3b",
        " ",
        "$Need",
-       " ",
+       "\u00A0",
        "@frmBackground/Res3c",
        " (",
        "$Cm1",
        "x",
        "$Dpi",
-       "/2,54 = ",
+       "/",
+       "$Inch",
+       " = ",
        "$N1",
        " ",
        "@frmBackground/Res3d",
@@ -141,7 +143,9 @@ const std::vector<Recipe>& Recipes() {
        "$Cm2",
        "x",
        "$Dpi",
-       "/2,54 = ",
+       "/",
+       "$Inch",
+       " = ",
        "$N2",
        "; ",
        "@modGlobal/InchInCm",
@@ -149,7 +153,7 @@ const std::vector<Recipe>& Recipes() {
        "@frmBackground/Res3e",
        " ",
        "$Have",
-       " ",
+       "\u00A0",
        "@frmBackground/Res3f",
        "\r\n",
        "@frmBackground/Res4"},
@@ -157,7 +161,7 @@ const std::vector<Recipe>& Recipes() {
       {"@frmPictureProcessor/Fit1a",
        " ",
        "$Dpi",
-       " ",
+       "\u00A0",
        "@frmPictureProcessor/Fit1b",
        "\r\n",
        "@frmPictureProcessor/Fit2a",
@@ -167,23 +171,25 @@ const std::vector<Recipe>& Recipes() {
        "@frmPictureProcessor/Fit2b",
        " ",
        "$Cm2",
-       " ",
+       "\u00A0",
        "@frmPictureProcessor/Fit2c",
        " ",
        "@frmPictureProcessor/Fit3a",
        " ",
        "$Dpi",
-       " ",
+       "\u00A0",
        "@frmPictureProcessor/Fit3b",
        " ",
        "$Need",
-       " ",
+       "\u00A0",
        "@frmPictureProcessor/Fit3c",
        " (",
        "$Cm1",
        "x",
        "$Dpi",
-       "/2,54 = ",
+       "/",
+       "$Inch",
+       " = ",
        "$N1",
        " ",
        "@frmPictureProcessor/Fit3d",
@@ -191,7 +197,9 @@ const std::vector<Recipe>& Recipes() {
        "$Cm2",
        "x",
        "$Dpi",
-       "/2,54 = ",
+       "/",
+       "$Inch",
+       " = ",
        "$N2",
        "; ",
        "@modGlobal/InchInCm",
@@ -199,7 +207,7 @@ const std::vector<Recipe>& Recipes() {
        "@frmPictureProcessor/Fit3e",
        " ",
        "$Have",
-       " ",
+       "\u00A0",
        "@frmPictureProcessor/Fit3f",
        " ",
        "@frmPictureProcessor/Fit4"},
@@ -289,6 +297,14 @@ QString LineFault(const QString& line, const QString& lang) {
   for (QChar c : noBlankBefore)
     if (line.contains(QString(" ") + c)) return QString("blank before '%1'").arg(c);
   if (line.contains("( ")) return "blank after '('";
+  // French: the blank before : ; ? ! and inside the quotes is a no-break one, so the mark
+  // never starts a line of its own; so is the blank between a number and its unit.
+  if (lang == "fr") {
+    for (QChar c : QStringLiteral(":;?!\u00BB"))
+      if (line.contains(QString(" ") + c)) return QString("breaking blank before '%1'").arg(c);
+    if (line.contains(QStringLiteral("\u00AB "))) return "breaking blank after the opening quote";
+  }
+
   static const QRegularExpression doubled("[.:;,!?][.:;,!?]");
   QString noEllipsis = line;
   noEllipsis.replace("...", "");
@@ -382,6 +398,13 @@ TEST(LanguageFiles, SingleTextsHaveNoStrayBlanksAndMenusOneMnemonic) {
         EXPECT_EQ(value, value.trimmed()) << where;
       }
       EXPECT_FALSE(value.contains("  ")) << where;
+      if (lang == "fr" && !value.startsWith("http")) {
+        const QString fault = LineFault(value.trimmed(), lang);
+        EXPECT_FALSE(fault.startsWith("breaking")) << where << ": " << fault.toStdString();
+        static const QRegularExpression looseUnit(
+            QStringLiteral("(\\d|%\\d) (cm|mm|dpi|pixels|px)\\b"));
+        EXPECT_FALSE(value.contains(looseUnit)) << where << ": a breaking blank before a unit";
+      }
       EXPECT_LT(value.size(), 510) << where << ": the reader cuts longer texts";
       if (k.key.startsWith("mnu") && k.key.endsWith(".Caption")) {
         EXPECT_EQ(value.count('&'), 1) << where << " needs exactly one access key: " << value.toStdString();
@@ -465,6 +488,7 @@ TEST(LanguageFiles, JoinedTextsReadWell) {
       {"Name", "Holiday"},     {"Page", "3"},
       {"Max", "16"},           {"Count", "25"},
       {"Month", "March 2009"}, {"Percent", "45"},
+      {"Inch", "2,54"},
   };
   for (const QString& lang : kLanguages) {
     Install(lang);
@@ -589,5 +613,25 @@ TEST(LanguageFiles, SplitterTooltipsNameTheSizeEachBarChanges) {
         << w.lang.toStdString() << ": " << h.toStdString();
     EXPECT_TRUE(v.contains(w.width) && !v.contains(w.height))
         << w.lang.toStdString() << ": " << v.toStdString();
+  }
+}
+
+TEST(LanguageFiles, ThePictureEditorNamesTheCropRectangleApartFromTheBox) {
+  struct Words {
+    QString lang, box, rectangle;
+  };
+  const Words words[] = {{"en", "box", "frame"}, {"nl", "vak", "kader"}, {"fr", "cadre", "rectangle"}};
+  const char* rectangleTexts[] = {"cmdOK.ToolTipText2", "lblInfo.Caption2b", "lblInfo.Caption4b",
+                                  "lblInfo.RedEye", "cmdRedEye.ToolTipText1"};
+  for (const Words& w : words) {
+    Install(w.lang);
+    const QRegularExpression box("\\b" + w.box + "\\b"), rectangle("\\b" + w.rectangle + "\\b");
+    EXPECT_TRUE(GetFromINI("frmPictureProcessor", "lblInfo.Caption1a").contains(box)) << w.lang.toStdString();
+    for (const char* key : rectangleTexts) {
+      const QString text = GetFromINI("frmPictureProcessor", key);
+      EXPECT_TRUE(text.contains(rectangle))
+          << w.lang.toStdString() << " " << key << ": " << text.toStdString();
+      EXPECT_FALSE(text.contains(box)) << w.lang.toStdString() << " " << key << ": " << text.toStdString();
+    }
   }
 }

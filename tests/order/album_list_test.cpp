@@ -440,7 +440,8 @@ TEST_F(AlbumListTest, APictureThatCannotBeSentIsNamedInTheProgramsLanguage) {
        "Fout bij het verzenden van bestand '_1.jpg'.\nFTP-fout, mogelijk door een firewall. Breek deze "
        "bestelling af, schakel uw firewall uit en probeer het opnieuw."},
       {"fr",
-       "Erreur lors de l'envoi du fichier « _1.jpg ».\nErreur FTP, peut-être due à un pare-feu. Veuillez "
+       "Erreur lors de l'envoi du fichier «\u00A0_1.jpg\u00A0».\nErreur FTP, peut-être due à un pare-feu. "
+       "Veuillez "
        "annuler cette commande, désactiver votre pare-feu et réessayer."},
   };
   testenv::LocalWebService web;

@@ -117,7 +117,9 @@ TEST(XmlDoc, ParseErrorsGiveTheFailingLine) {
       {"<ALBUM>\n<PAGE NR=\"1\">\n</ALBUM>", 3, 3, "</ALBUM>", K::EndTag},           // mismatched end tag
       {"<ALBUM>\n  <PAGE NR=1/>\n</ALBUM>", 2, 12, "  <PAGE NR=1/>", K::Attribute},  // unquoted attribute
       {"<A/>\n<B/>", 2, 2, "<B/>", K::SecondRoot},                                   // two root elements
-      {"<ALBUM><PAGE/>", 1, 14, "<ALBUM><PAGE/>", K::EndTag},                        // root never closed
+      {"<ALBUM><PAGE/>", 1, 15, "<ALBUM><PAGE/>", K::EndsEarly},                     // root never closed
+      {"<ALBUM>\n<PAGE NR=\"1", 2, 12, "<PAGE NR=\"1", K::EndsEarly},                // cut off in a value
+      {"<A>\n<B>\n</B", 3, 4, "</B", K::EndsEarly},                                  // in an end tag
       {"<ALBUM><PAGE NR=\"1\"/><!- x -></ALBUM>", 1, 25, "<ALBUM><PAGE NR=\"1\"/><!- x -></ALBUM>",
        K::Markup},
       {"  ", 1, 2, "  ", K::NoRoot},

@@ -124,6 +124,14 @@ TEST_F(DamagedAlbumWindow, DamagedAlbumsAreRefusedInTheProgramsLanguage) {
       "</PAGE></ALBUM>";
   const QByteArray broken = "<ALBUM PAGETYPE=\"10A5\" VERSION=\"2.9a\"><PAGE NR=1/></ALBUM>";
   const QByteArray unknown = "<ALBUM PAGETYPE=\"10A6\" VERSION=\"2.9a\"><PAGE NR=\"1\"/></ALBUM>";
+  const QByteArray oversized =
+      "<ALBUM PAGETYPE=\"10A5\" VERSION=\"2.9a\"><PAGE NR=\"1\"><PICTURE LEFT=\"0\" TOP=\"0\" "
+      "WIDTH=\"99999999\" HEIGHT=\"9\"/></PAGE></ALBUM>";
+  const QByteArray turned =
+      "<ALBUM PAGETYPE=\"10A5\" VERSION=\"2.9a\"><PAGE NR=\"1\"/><PAGE NR=\"2\"><TEXT LEFT=\"0\" TOP=\"0\" "
+      "WIDTH=\"9\" HEIGHT=\"9\" WIDTH2=\"-88888888\">x</TEXT></PAGE></ALBUM>";
+  // Cut off inside an attribute's value: the whole file is the line shown.
+  const QByteArray cut = "<ALBUM PAGETYPE=\"10A5\" VERSION=\"2.9a\"><PAGE NR=\"1\"><PICTURE LEFT=\"1";
   struct Case {
     const char* lang;
     const char* folder;  // the album file's folder; its name is Album.aml
@@ -131,6 +139,36 @@ TEST_F(DamagedAlbumWindow, DamagedAlbumsAreRefusedInTheProgramsLanguage) {
     QString box;  // %1 = the file's path
   };
   const Case cases[] = {
+      {"en", "Album", oversized,
+       "The album file is damaged: page 1 holds a picture box whose width is 99999999, more than 4 times the "
+       "size of the page."},
+      {"en", "Album", turned,
+       "The album file is damaged: page 2 holds a text box whose width before turning is -88888888, more "
+       "than "
+       "4 times the size of the page."},
+      {"en", "Album", cut,
+       "The file could not be read.\n\nLine: 1\nPosition: 68\nText: " + QString(QChar(0x2026)) + QString(cut).mid(7) +
+           "\nError code: -1072898102\nReason: The file ends before it is complete: it may have been cut off "
+           "while it was written or copied."},
+      {"nl", "Album", oversized,
+       "Het albumbestand is beschadigd: pagina 1 bevat een fotovak waarvan de breedte 99999999 is, meer dan "
+       "4 "
+       "keer de grootte van de pagina."},
+      {"nl", "Album", cut,
+       "Het bestand kan niet worden gelezen.\n\nRegel: 1\nPositie: 68\nTekst: " + QString(QChar(0x2026)) + QString(cut).mid(7) +
+           "\nFoutcode: -1072898102\nOorzaak: Het bestand houdt op voordat het compleet is: het is misschien "
+           "afgebroken tijdens het schrijven of kopiëren."},
+      {"fr", "Album", oversized,
+       "Le fichier d'album est endommagé\u00A0: la page 1 contient un cadre photo dont la largeur vaut "
+       "99999999, plus de 4\u00A0fois la taille de la page."},
+      {"fr", "Album", turned,
+       "Le fichier d'album est endommagé\u00A0: la page 2 contient un cadre de texte dont la largeur avant "
+       "rotation vaut -88888888, plus de 4\u00A0fois la taille de la page."},
+      {"fr", "Album", cut,
+       "Le fichier ne peut pas être lu.\n\nLigne\u00A0: 1\nPosition\u00A0: 68\nTexte\u00A0: " + QString(QChar(0x2026)) + QString(cut).mid(7) +
+           "\nCode d'erreur\u00A0: -1072898102\nCause\u00A0: Le fichier s'arrête avant d'être complet\u00A0: "
+           "il a "
+           "peut-être été coupé pendant son écriture ou sa copie."},
       {"nl", "Album", renumbered, "Het albumbestand is beschadigd: pagina 2 draagt het nummer 'twee'."},
       {"nl", "Album", crowded,
        "Het albumbestand is beschadigd: pagina 1 bevat 9 tekstvakken, een pagina bevat er hoogstens 8."},
@@ -140,17 +178,21 @@ TEST_F(DamagedAlbumWindow, DamagedAlbumsAreRefusedInTheProgramsLanguage) {
       {"nl", "Album", broken,
        "Het bestand kan niet worden gelezen.\n\nRegel: 1\nPositie: 48\nTekst: " + QString(broken) +
            "\nFoutcode: -1072898012\nOorzaak: Een attribuut van een element is niet correct geschreven."},
-      {"fr", "Album", renumbered, "Le fichier d'album est endommagé : la page 2 porte le numéro « twee »."},
+      {"fr", "Album", renumbered,
+       "Le fichier d'album est endommagé\u00A0: la page 2 porte le numéro «\u00A0twee\u00A0»."},
       {"fr", "Album", crowded,
-       "Le fichier d'album est endommagé : la page 1 contient 9 cadres de texte, une page en contient au "
+       "Le fichier d'album est endommagé\u00A0: la page 1 contient 9 cadres de texte, une page en contient "
+       "au "
        "plus 8."},
       {"fr", "Other", renumbered,
-       "Le fichier d'album « %1 » ne porte pas le nom de son dossier (nom/nom.aml) et ne peut pas être "
+       "Le fichier d'album «\u00A0%1\u00A0» ne porte pas le nom de son dossier (nom/nom.aml) et ne peut pas "
+       "être "
        "ouvert."},
-      {"fr", "Album", unknown, "Type de produit inconnu « 10A6 » dans « %1 »."},
+      {"fr", "Album", unknown, "Type de produit inconnu «\u00A010A6\u00A0» dans «\u00A0%1\u00A0»."},
       {"fr", "Album", broken,
-       "Le fichier ne peut pas être lu.\n\nLigne : 1\nPosition : 48\nTexte : " + QString(broken) +
-           "\nCode d'erreur : -1072898012\nCause : Un attribut d'un élément est mal écrit."},
+       "Le fichier ne peut pas être lu.\n\nLigne\u00A0: 1\nPosition\u00A0: 48\nTexte\u00A0: " +
+           QString(broken) +
+           "\nCode d'erreur\u00A0: -1072898012\nCause\u00A0: Un attribut d'un élément est mal écrit."},
   };
   QString shownLang;
   for (const Case& c : cases) {

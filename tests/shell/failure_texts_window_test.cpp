@@ -35,8 +35,9 @@ TEST_F(FailureTexts, PicturesThatCannotBeTakenAreRefusedInTheProgramsLanguage) {
       {"nl", "Fout bij het laden van afbeeldingsbestand '%1/damaged.jpg'.",
        "De foto '%1/huge.jpg' wordt geweigerd: volgens de kop van het bestand heeft hij 20000 x 20000 "
        "pixels, meer dan het programma aankan of dan het bestand kan bevatten."},
-      {"fr", "Erreur lors du chargement du fichier image « %1/damaged.jpg ».",
-       "La photo « %1/huge.jpg » est refusée : son en-tête annonce 20000 x 20000 pixels, plus que le "
+      {"fr", "Erreur lors du chargement du fichier image «\u00A0%1/damaged.jpg\u00A0».",
+       "La photo «\u00A0%1/huge.jpg\u00A0» est refusée\u00A0: son en-tête annonce 20000 x 20000\u00A0pixels, "
+       "plus que le "
        "programme ne peut en contenir ou que son fichier ne peut en porter."},
   };
   for (const Case& c : cases) {

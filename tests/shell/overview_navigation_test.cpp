@@ -194,11 +194,11 @@ TEST_F(Refusal, DocumentsThatBreakThePageModelAreNotOpened) {
       // Boxes whose drawing would take gigabytes, and nesting a walk of the tree would not survive.
       {"Oversized", "ALBUM",
        "<PAGE NR=\"1\"><TEXT LEFT=\"0\" TOP=\"0\" WIDTH=\"100\" HEIGHT=\"2147483647\">x</TEXT></PAGE>",
-       "page 1 holds a TEXT whose HEIGHT is 2147483647"},
+       "page 1 holds a text box whose height is 2147483647"},
       {"Turned", "ALBUM",
        "<PAGE NR=\"1\"/><PAGE NR=\"2\"><PICTURE LEFT=\"0\" TOP=\"0\" WIDTH=\"10\" HEIGHT=\"10\" "
        "ROTATION=\"30\" WIDTH2=\"1000000\" HEIGHT2=\"10\"/></PAGE>",
-       "page 2 holds a PICTURE whose WIDTH2 is 1000000"},
+       "page 2 holds a picture box whose width before turning is 1000000"},
       {"Nested", "ALBUM",
        "<PAGE NR=\"1\">" + QString("<TEXT>").repeated(90000) + QString("</TEXT>").repeated(90000) + "</PAGE>",
        "nested deeper than 32 levels"},

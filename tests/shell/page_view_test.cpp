@@ -514,6 +514,12 @@ TEST_F(PageView, AddedOrRemovedPagesLeaveThePageViewAsAFreshSwitchDrawsIt) {
     EXPECT_EQ(album::PageShownLarge(), s.pageAfter);
     expectAsAFreshSwitch(s.caption);
   }
+  // Changed from the overview, the page tab names no page until it shows one.
+  ClickTab(0);
+  pagesDialog(0);
+  EXPECT_EQ(shell::MainWindow().TabStrip1Tabs->tabText(1), "Page");
+  ClickTab(1);
+  EXPECT_EQ(shell::MainWindow().TabStrip1Tabs->tabText(1), "Page 5/40");
 }
 
 namespace {

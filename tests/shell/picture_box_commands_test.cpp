@@ -217,7 +217,7 @@ TEST_F(BoxCommands, AFrenchAngleWithADecimalCommaIsReadAndAFractionRefusedAloud)
     QCoreApplication::processEvents();
     ASSERT_EQ(prompts_->Shown("InputBox").size(), 1u) << answer;
     EXPECT_EQ(prompts_->Shown("InputBox")[0].text,
-              QString::fromUtf8("Angle de rotation en degrés (0 à 359) :"));
+              QString::fromUtf8("Angle de rotation en degrés (0 à 359)\u00A0:"));
   };
   for (const char* fraction : {"12,5", "12.5"}) {
     turnBy(fraction);

@@ -16,6 +16,7 @@
 #include "app/cls_tooltip.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "common/exif_fixture.h"
 #include "common/test_env.h"
 #include "picture/frm_progress2.h"
 #include "platform/forms/busy.h"
@@ -156,6 +157,22 @@ TEST_F(PictureBrowserTest, ReloadShowsInformationWithProgressWindow) {
   EXPECT_FALSE(picture::Progress2().isVisible());
   EXPECT_EQ(Browser().ThumbCount, 0);
   EXPECT_EQ(list.Count(), 0);
+}
+
+// A camera picture held upright by its Exif orientation is told by the size it is shown at.
+TEST_F(PictureBrowserTest, InformationGivesThePictureSizeAsShown) {
+  const QString dir = testenv::NewDir("turned");
+  QImage stored(QSize(1200, 1600), QImage::Format_RGB32);
+  stored.fill(Qt::darkGreen);
+  const QByteArray jpeg = imaging::EncodeJpeg(stored, 80);
+  testenv::WriteFile(dir + "/a.jpg", testenv::WithOrientation(jpeg, 6, true));   // turned a quarter
+  testenv::WriteFile(dir + "/b.jpg", testenv::WithOrientation(jpeg, 3, false));  // turned half round
+  Browser().CreatePicThumbs(dir);
+  ASSERT_EQ(Browser().ThumbInfoTexts.size(), 3u);
+  EXPECT_TRUE(Browser().ThumbInfoTexts[1].startsWith("a.jpg\r\n1600x1200 pixels"))
+      << Browser().ThumbInfoTexts[1].toStdString();
+  EXPECT_TRUE(Browser().ThumbInfoTexts[2].startsWith("b.jpg\r\n1200x1600 pixels"))
+      << Browser().ThumbInfoTexts[2].toStdString();
 }
 
 TEST_F(PictureBrowserTest, CancelInTheProgressWindowStopsTheLoading) {

@@ -28,6 +28,7 @@
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "app/qt_translations.h"
+#include "app/value_helpers.h"
 #include "decor/frm_background.h"
 #include "decor/frm_border.h"
 #include "decor/frm_color.h"
@@ -44,7 +45,6 @@
 #include "platform/forms/tab_strip.h"
 #include "platform/imaging/thumb_list.h"
 #include "platform/prompts.h"
-#include "app/value_helpers.h"
 #include "shell/album_commands.h"
 #include "shell/frm_about.h"
 #include "shell/frm_settings.h"
@@ -406,7 +406,8 @@ TEST_P(TextsFitTest, EveryWindowHoldsItsTexts) {
     ed.ProcessText(3000, 600, 0, nullptr);
     QCoreApplication::processEvents();
     const QRect client = ed.Client()->rect();
-    for (const vb::Control* c : std::initializer_list<const vb::Control*>{ed.cmbFont, ed.cmbSize, ed.optRight})
+    for (const vb::Control* c :
+         std::initializer_list<const vb::Control*>{ed.cmbFont, ed.cmbSize, ed.optRight})
       EXPECT_TRUE(client.contains(c->Widget()->geometry())) << c->Name().toStdString();
     EXPECT_LE(ed.cmbFont->Widget()->geometry().right(), ed.cmbSize->Widget()->geometry().left());
   });
@@ -456,7 +457,7 @@ TEST_P(TextsFitTest, LastWizardStepsFinishAndTheGridSaysItsUnit) {
   const QMap<QString, Expected> expected = {
       {"en", {"&Next >", "&Finish", "Grid spacing in pixels:"}},
       {"nl", {"V&olgende >", "&Voltooien", "Rasterafstand in pixels:"}},
-      {"fr", {"&Suivant >", "&Terminer", "Pas de la grille en pixels :"}},
+      {"fr", {"&Suivant >", "&Terminer", "Pas de la grille en pixels\u00A0:"}},
   };
   const Expected& e = expected[GetParam()];
   const QString next = QString::fromUtf8(e.next), finish = QString::fromUtf8(e.finish);

@@ -279,8 +279,8 @@ TEST_F(ThumbMenuTest, FailedCommandsAreToldInTheProgramsLanguage) {
        "Fout bij het kopiëren van bestand '%1/photo.jpg' naar '%1/photo(0).jpg'.",
        "Fout bij het laden van afbeeldingsbestand '%1/broken.jpg'."},
       {"fr", "Copier la photo", "Pivoter vers la droite",
-       "Erreur lors de la copie du fichier « %1/photo.jpg » vers « %1/photo(0).jpg ».",
-       "Erreur lors du chargement du fichier image « %1/broken.jpg »."},
+       "Erreur lors de la copie du fichier «\u00A0%1/photo.jpg\u00A0» vers «\u00A0%1/photo(0).jpg\u00A0».",
+       "Erreur lors du chargement du fichier image «\u00A0%1/broken.jpg\u00A0»."},
   };
   WriteJpeg("photo.jpg", testenv::Marked(40, 30));
   testenv::WriteFile(dir + "/broken.jpg", QByteArray("\xFF\xD8\xFF garbage", 12));

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <limits>
+#include <utility>
+
+#include "platform/imaging/exif_orientation.h"
 
 namespace imaging {
 
@@ -140,6 +143,16 @@ ImageHeaderInfo ReadImageHeader(const QString& fileName) {
     if (!f.seek(0)) return QByteArray();
     return f.read(kHeaderWindow);
   });
+}
+
+ImageHeaderInfo ReadShownImageHeader(const QString& fileName) {
+  ImageHeaderInfo info = ReadImageHeader(fileName);
+  if (info.ImageType != ImageJPEG) return info;
+  // The Exif block lies at the start of the file, within the header window.
+  QFile f(fileName);
+  if (f.open(QIODevice::ReadOnly) && SwapsSides(ExifOrientation(f.read(kHeaderWindow))))
+    std::swap(info.Width, info.Height);
+  return info;
 }
 
 clsResolution& oResolution() {

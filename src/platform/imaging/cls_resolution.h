@@ -30,6 +30,9 @@ ImageHeaderInfo ParseImageHeader(const QByteArray& head, const std::function<QBy
 
 // Reads a file's header; a missing or unreadable file gives all zeros.
 ImageHeaderInfo ReadImageHeader(const QString& fileName);
+// The same with the size as the picture is shown: a JPEG whose Exif orientation turns
+// it a quarter has width and height exchanged.
+ImageHeaderInfo ReadShownImageHeader(const QString& fileName);
 
 class clsResolution {
  public:
@@ -37,8 +40,9 @@ class clsResolution {
   int32_t Height() const { return info_.Height; }
   uint8_t Depth() const { return info_.Depth; }
   int32_t ImageType() const { return info_.ImageType; }
-  // Never fails towards the caller; the four fields hold the result afterwards.
-  void ReadImageInfo(const QString& sFileName) { info_ = ReadImageHeader(sFileName); }
+  // Never fails towards the caller; the four fields hold the result afterwards, the
+  // size as the picture is shown.
+  void ReadImageInfo(const QString& sFileName) { info_ = ReadShownImageHeader(sFileName); }
 
  private:
   ImageHeaderInfo info_;
