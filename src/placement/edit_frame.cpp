@@ -1,5 +1,6 @@
 #include "placement/edit_frame.h"
 
+#include <QEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -46,6 +47,17 @@ QPointer<vb::Frame>& PanelAlive() {
 int R(double v) {
   return vb::ToInt(v);
 }
+
+// A move of the frame while it holds an element marks the album changed (a size change
+// does so once the resize handling has accepted or refused it).
+class HeldMoveMarker : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Move) MarkHeldMoved();
+    return false;
+  }
+};
 
 // Commits the element named by sTag (the frame's tag); CommitHeld is the way in.
 void TP_Update(QString sTag);
@@ -161,6 +173,7 @@ EditFrame& Dyn() {
     picDyn_MouseDown(button, shift, x, y);
   };
   ConnectCoordFields(d);
+  d.picDyn->installEventFilter(new HeldMoveMarker(d.picDyn));
   FollowEditFrame(d);
   PlaceCoordPanel();
   return d;
@@ -174,6 +187,13 @@ QString CommitHeld() {
   const QString tag = picDynTag();
   if (!tag.isEmpty()) TP_Update(tag);
   return tag;
+}
+
+void MarkHeldMoved() {
+  if (!Edit().EditMode || !DynExists()) return;
+  const vb::PictureBox& f = *Dyn().picDyn;
+  if (!f.Tag().isEmpty() && f.Visible() && f.PixelRect() != Edit().TakenPx && album::Album().AlbumSaved)
+    album::DOMChanged();
 }
 
 int MinClientTwipsX() {

@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,144 @@ TEST_F(EditFrameWindow, NewBoxesAndTheFullPage) {
   EXPECT_EQ(shown[0].text, GetFromINI("frmBrenvix", "MaxPic1") + "16" + GetFromINI("frmBrenvix", "MaxPic2"));
   EXPECT_TRUE(shown[0].text.contains("16"));
   EXPECT_FALSE(GetFromINI("frmBrenvix", "MaxPic1").isEmpty());
+}
+
+// A new box is drawn whole at once: its outline lies on the frame's outer pixels on all
+// four sides, whether the page is shown an odd or an even number of pixels wide or high
+// (the box is centred on a half pixel then). The album's border is "0.0" in red; page 6
+// is empty, and the new text box lies over the middle of the new picture box.
+TEST_F(EditFrameWindow, NewBoxesAreDrawnWithTheirWholeOutline) {
+  pageview::ViewControls& c = pageview::Controls();
+  W().SelectTab(1);
+  album::SetCurPage(6);
+  W().SelectTab(2);
+  QCoreApplication::processEvents();
+  const auto sides = [](const QImage& page, const QRect& r) {
+    const QPoint at(r.left() + r.width() / 4, r.top() + r.height() / 4);
+    return QStringList{page.pixelColor(r.left(), at.y()).name(), page.pixelColor(at.x(), r.top()).name(),
+                       page.pixelColor(r.right(), at.y()).name(), page.pixelColor(at.x(), r.bottom()).name()}
+        .join(" ")
+        .toStdString();
+  };
+  const std::string red = "#ff0000 #ff0000 #ff0000 #ff0000", black = "#000000 #000000 #000000 #000000";
+  std::set<int> widths, heights;
+  for (const QSize size : {QSize(1100, 760), QSize(1101, 761), QSize(1102, 762), QSize(1103, 763),
+                           QSize(1104, 764), QSize(1105, 765)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()) + ": page " +
+                 std::to_string(M().frmPage[6].width()) + " x " + std::to_string(M().frmPage[6].height()));
+    W().resize(size);
+    QCoreApplication::processEvents();
+    vb::PictureBox& page = M().frmPage[6];
+    widths.insert(page.width() % 4);
+    heights.insert(page.height() % 2);
+    Click(c.cmdPicture);
+    Click(c.cmdText);
+    const vb::XmlNode page6 = album::Album().oDOM.root().child(5);
+    const int pic = 5 * album::PicSlots() + int(page6.children("PICTURE").size());
+    const int txt = 5 * album::TxtSlots() + int(page6.children("TEXT").size());
+    const QImage shown = page.grab().toImage();
+    EXPECT_EQ(sides(shown, M().frmPicPage[pic].geometry()), red);
+    EXPECT_EQ(sides(shown, M().frmTxtPage[txt].geometry()), black);
+  }
+  // The sizes above give pages of every width modulo 4 and of odd and even heights.
+  EXPECT_EQ(widths.size(), 4u);
+  EXPECT_EQ(heights.size(), 2u);
+}
+
+// Taking a box, zooming, paging, switching tabs and refitting change nothing in the
+// album, and leave it unmarked; a box moved while held marks it at once, and a commit
+// marks it whether or not the box moved.
+TEST_F(EditFrameWindow, OnlyAMoveOrACommitMarksTheAlbumChanged) {
+  pageview::ViewControls& c = pageview::Controls();
+  QTabBar* tabs = W().TabStrip1Tabs;
+  const auto tab = [&](int i) {
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+    QCoreApplication::processEvents();
+  };
+  const auto key = [&](Qt::Key k) {
+    QApplication::setActiveWindow(&W());
+    QTest::keyClick(W().windowHandle(), k);
+    QCoreApplication::processEvents();
+  };
+  overview::PageModel& m = M();
+  struct Road {
+    const char* name;
+    std::function<void()> go;
+    bool marks;
+  } roads[] = {
+      {"take a filled box", [&] { DoubleClick(m.frmPicPage[1], QPoint(10, 10)); }, false},
+      {"take an empty box", [&] { DoubleClick(m.frmPicPage[2], QPoint(10, 10)); }, false},
+      {"take a bordered box", [&] { DoubleClick(m.frmPicPage[3], QPoint(10, 10)); }, false},
+      {"take a turned box", [&] { DoubleClick(m.frmPicPageRot[4]); }, false},
+      {"take a text", [&] { DoubleClick(m.txtPage[1]); }, false},
+      {"take an empty text", [&] { DoubleClick(m.frmTxtPage[2]); }, false},
+      {"take at zoom 2",
+       [&] {
+         Click(c.cmdZoomIn);
+         DoubleClick(m.frmPicPage[1], QPoint(10, 10));
+       },
+       false},
+      {"zoom in and out",
+       [&] {
+         Click(c.cmdZoomIn);
+         Click(c.cmdZoomOut);
+       },
+       false},
+      {"next and previous",
+       [&] {
+         Click(c.cmdNext);
+         Click(c.cmdPrevious);
+       },
+       false},
+      {"page keys",
+       [&] {
+         key(Qt::Key_PageDown);
+         key(Qt::Key_PageUp);
+         key(Qt::Key_End);
+         key(Qt::Key_Home);
+       },
+       false},
+      {"overview and back",
+       [&] {
+         tab(0);
+         tab(1);
+       },
+       false},
+      {"refit",
+       [&] {
+         W().resize(1000, 700);
+         QCoreApplication::processEvents();
+       },
+       false},
+      {"take and nudge",
+       [&] {
+         DoubleClick(m.frmPicPage[1], QPoint(10, 10));
+         key(Qt::Key_Right);
+       },
+       true},
+      {"take and zoom (a commit)",
+       [&] {
+         DoubleClick(m.frmPicPage[1], QPoint(10, 10));
+         Click(c.cmdZoomIn);
+       },
+       true},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.name);
+    tab(0);
+    W().resize(1100, 760);
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
+    album::SetCurPage(1);
+    tab(1);
+    ASSERT_TRUE(album::Album().AlbumSaved);
+    Reported().clear();  // what the opening reported
+    const QString caption = album::Album().Caption;
+    r.go();
+    EXPECT_EQ(album::Album().AlbumSaved, !r.marks);
+    EXPECT_EQ(album::Album().Caption.toStdString(),
+              (r.marks ? caption + album::ChangeMark() : caption).toStdString());
+    EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+  }
 }
 
 TEST_F(EditFrameWindow, HeldElementIsCommittedBeforeTheSavePrompt) {
