@@ -1,6 +1,5 @@
 #include "placement/edit_frame.h"
 
-#include <QEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -47,17 +46,6 @@ QPointer<vb::Frame>& PanelAlive() {
 int R(double v) {
   return vb::ToInt(v);
 }
-
-// A move of the frame while it holds an element marks the album changed (a size change
-// does so once the resize handling has accepted or refused it).
-class HeldMoveMarker : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Move) MarkHeldMoved();
-    return false;
-  }
-};
 
 // Commits the element named by sTag (the frame's tag); CommitHeld is the way in.
 void TP_Update(QString sTag);
@@ -173,7 +161,6 @@ EditFrame& Dyn() {
     picDyn_MouseDown(button, shift, x, y);
   };
   ConnectCoordFields(d);
-  d.picDyn->installEventFilter(new HeldMoveMarker(d.picDyn));
   FollowEditFrame(d);
   PlaceCoordPanel();
   return d;

@@ -99,6 +99,12 @@ class EditFrameWindow : public ::testing::Test {
     QTest::mouseMove(W().windowHandle(), On(c, at));
     QCoreApplication::processEvents();
   }
+  // A click on the tab strip's tab i (0 the overview, 1 the page view).
+  void ClickTab(int i) {
+    QTabBar* tabs = W().TabStrip1Tabs;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+    QCoreApplication::processEvents();
+  }
   void Click(vb::CommandButton* b) {
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
     QCoreApplication::processEvents();
@@ -318,14 +324,21 @@ TEST_F(EditFrameWindow, NewBoxesAreDrawnWithTheirWholeOutline) {
 // marks it whether or not the box moved.
 TEST_F(EditFrameWindow, OnlyAMoveOrACommitMarksTheAlbumChanged) {
   pageview::ViewControls& c = pageview::Controls();
-  QTabBar* tabs = W().TabStrip1Tabs;
-  const auto tab = [&](int i) {
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-    QCoreApplication::processEvents();
-  };
   const auto key = [&](Qt::Key k) {
     QApplication::setActiveWindow(&W());
     QTest::keyClick(W().windowHandle(), k);
+    QCoreApplication::processEvents();
+  };
+  // Enter in a field of the panel, after typing `text` over what it shows, if any.
+  const auto enter = [&](vb::TextBox* field, const char* text) {
+    QWidget* editor = field->Editor();
+    QApplication::setActiveWindow(&W());
+    QTest::mouseClick(W().windowHandle(), Qt::LeftButton, {}, At(editor, editor->rect().center()));
+    if (text) {
+      QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(editor, text);
+    }
+    QTest::keyClick(editor, Qt::Key_Enter);
     QCoreApplication::processEvents();
   };
   overview::PageModel& m = M();
@@ -368,8 +381,8 @@ TEST_F(EditFrameWindow, OnlyAMoveOrACommitMarksTheAlbumChanged) {
        false},
       {"overview and back",
        [&] {
-         tab(0);
-         tab(1);
+         ClickTab(0);
+         ClickTab(1);
        },
        false},
       {"refit",
@@ -384,6 +397,18 @@ TEST_F(EditFrameWindow, OnlyAMoveOrACommitMarksTheAlbumChanged) {
          key(Qt::Key_Right);
        },
        true},
+      {"take and press Enter in the width",
+       [&] {
+         DoubleClick(m.frmPicPage[2], QPoint(10, 10));
+         enter(placement::Dyn().txtWidth, nullptr);
+       },
+       false},
+      {"take and type a width",
+       [&] {
+         DoubleClick(m.frmPicPage[2], QPoint(10, 10));
+         enter(placement::Dyn().txtWidth, "40");
+       },
+       true},
       {"take and zoom (a commit)",
        [&] {
          DoubleClick(m.frmPicPage[1], QPoint(10, 10));
@@ -393,11 +418,11 @@ TEST_F(EditFrameWindow, OnlyAMoveOrACommitMarksTheAlbumChanged) {
   };
   for (const Road& r : roads) {
     SCOPED_TRACE(r.name);
-    tab(0);
+    ClickTab(0);
     W().resize(1100, 760);
     ASSERT_TRUE(shell::OpenAlbumFile(file_));
     album::SetCurPage(1);
-    tab(1);
+    ClickTab(1);
     ASSERT_TRUE(album::Album().AlbumSaved);
     Reported().clear();  // what the opening reported
     const QString caption = album::Album().Caption;
@@ -495,11 +520,6 @@ TEST_F(EditFrameWindow, CommitOfTextsAndTurnedBoxes) {
 // and stays gone through a trip to the overview and back.
 TEST_F(EditFrameWindow, ThePanelLeavesWithTheFrameWhateverCommitsTheBox) {
   pageview::ViewControls& c = pageview::Controls();
-  QTabBar* tabs = W().TabStrip1Tabs;
-  const auto tab = [&](int i) {
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-    QCoreApplication::processEvents();
-  };
   struct Road {
     const char* name;
     int zoomSteps;
@@ -512,10 +532,10 @@ TEST_F(EditFrameWindow, ThePanelLeavesWithTheFrameWhateverCommitsTheBox) {
   };
   for (const Road& r : roads) {
     SCOPED_TRACE(r.name);
-    tab(0);
+    ClickTab(0);
     ASSERT_TRUE(shell::OpenAlbumFile(file_));  // box 1 at its place again
     album::SetCurPage(1);
-    tab(1);
+    ClickTab(1);
     for (int i = 0; i < r.zoomSteps; ++i) Click(c.cmdZoomIn);
     DoubleClick(M().frmPicPage[1], QPoint(10, 10));
     ASSERT_EQ(placement::picDynTag(), "PI1");
@@ -526,9 +546,9 @@ TEST_F(EditFrameWindow, ThePanelLeavesWithTheFrameWhateverCommitsTheBox) {
     EXPECT_EQ(placement::picDynTag(), "");
     EXPECT_FALSE(d.picDyn->isVisible());
     EXPECT_FALSE(d.frmCoord->isVisible());
-    tab(0);
+    ClickTab(0);
     EXPECT_FALSE(d.frmCoord->isVisible());
-    tab(1);
+    ClickTab(1);
     EXPECT_FALSE(d.frmCoord->isVisible());
   }
 }
