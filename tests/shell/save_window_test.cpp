@@ -152,14 +152,14 @@ TEST_F(SaveWindow, TheCommandsAfterAMoveTakeTheHeldBoxInFirst) {
     ASSERT_FALSE(Marked()) << w.way;
     HoldBox1AndMove(3);
     EXPECT_TRUE(Marked()) << w.way;
-    EXPECT_EQ(StoredLeft(file), "800") << w.way;
+    EXPECT_EQ(StoredLeft(file).toStdString(), "800") << w.way;
     w.act(*this, prompts);
-    EXPECT_EQ(placement::picDynTag(), "") << w.way;
+    EXPECT_EQ(placement::picDynTag().toStdString(), "") << w.way;
     vb::XmlNode box;
     for (const vb::XmlNode& e : album::Album().oDOM.root().child(0).children("PICTURE"))
       if (e.attr("FILE") == "01.jpg") box = e;
-    EXPECT_EQ(box.attr("LEFT"), "832") << w.way;
-    EXPECT_EQ(StoredLeft(file), w.saves ? "832" : "800") << w.way;
+    EXPECT_EQ(box.attr("LEFT").toStdString(), "832") << w.way;
+    EXPECT_EQ(StoredLeft(file).toStdString(), w.saves ? "832" : "800") << w.way;
     EXPECT_EQ(Marked(), !w.saves) << w.way;
     EXPECT_EQ(album::Album().AlbumSaved, w.saves) << w.way;
     EXPECT_TRUE(prompts->QueueEmpty()) << w.way;
