@@ -279,8 +279,9 @@ TEST_F(EditFrameWindow, NewBoxesAndTheFullPage) {
 
 // A new box is drawn whole at once: its outline lies on the frame's outer pixels on all
 // four sides, whether the page is shown an odd or an even number of pixels wide or high
-// (the box is centred on a half pixel then). The album's border is "0.0" in red; page 6
-// is empty, and the new text box lies over the middle of the new picture box.
+// (the box is centred on a half pixel then), with a border of one pixel or more. The
+// album's border is red; page 6 is empty, and the new text box lies over the middle of
+// the new picture box.
 TEST_F(EditFrameWindow, NewBoxesAreDrawnWithTheirWholeOutline) {
   pageview::ViewControls& c = pageview::Controls();
   W().SelectTab(1);
@@ -296,24 +297,32 @@ TEST_F(EditFrameWindow, NewBoxesAreDrawnWithTheirWholeOutline) {
   };
   const std::string red = "#ff0000 #ff0000 #ff0000 #ff0000", black = "#000000 #000000 #000000 #000000";
   std::set<int> widths, heights;
-  for (const QSize size : {QSize(1100, 760), QSize(1101, 761), QSize(1102, 762), QSize(1103, 763),
-                           QSize(1104, 764), QSize(1105, 765)}) {
-    SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()) + ": page " +
-                 std::to_string(M().frmPage[6].width()) + " x " + std::to_string(M().frmPage[6].height()));
-    W().resize(size);
-    QCoreApplication::processEvents();
-    vb::PictureBox& page = M().frmPage[6];
-    widths.insert(page.width() % 4);
-    heights.insert(page.height() % 2);
-    Click(c.cmdPicture);
-    Click(c.cmdText);
-    const vb::XmlNode page6 = album::Album().oDOM.root().child(5);
-    const int pic = 5 * album::PicSlots() + int(page6.children("PICTURE").size());
-    const int txt = 5 * album::TxtSlots() + int(page6.children("TEXT").size());
-    const QImage shown = page.grab().toImage();
-    EXPECT_EQ(sides(shown, M().frmPicPage[pic].geometry()), red);
-    EXPECT_EQ(sides(shown, M().frmTxtPage[txt].geometry()), black);
+  // The album's border of "2.0" is some 5 pixels wide on these pages.
+  for (const char* border : {"0.0", "2.0"}) {
+    album::Album().oDOM.root().setAttr("BORDERWIDTH", border);
+    const bool texts = border == std::string("0.0");
+    for (const QSize size : {QSize(1100, 760), QSize(1101, 761), QSize(1102, 762), QSize(1103, 763),
+                             QSize(1104, 764), QSize(1105, 765)}) {
+      W().resize(size);
+      QCoreApplication::processEvents();
+      vb::PictureBox& page = M().frmPage[6];
+      SCOPED_TRACE(std::string(border) + ", page " + std::to_string(page.width()) + " x " +
+                   std::to_string(page.height()));
+      widths.insert(page.width() % 4);
+      heights.insert(page.height() % 2);
+      Click(c.cmdPicture);
+      if (texts) Click(c.cmdText);
+      const vb::XmlNode page6 = album::Album().oDOM.root().child(5);
+      const int pic = 5 * album::PicSlots() + int(page6.children("PICTURE").size());
+      const int txt = 5 * album::TxtSlots() + int(page6.children("TEXT").size());
+      const QImage shown = page.grab().toImage();
+      EXPECT_EQ(sides(shown, M().frmPicPage[pic].geometry()), red);
+      if (texts) {
+        EXPECT_EQ(sides(shown, M().frmTxtPage[txt].geometry()), black);
+      }
+    }
   }
+  EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
   // The sizes above give pages of every width modulo 4 and of odd and even heights.
   EXPECT_EQ(widths.size(), 4u);
   EXPECT_EQ(heights.size(), 2u);
