@@ -31,8 +31,8 @@ struct UnitRect {
 };
 // The page units of a rectangle of twips at the display scale (halves to even), each of
 // its start and size converted on its own. A box with a border (borderPx > 0) is stored
-// without it. None when fResz or zoomFactor is 0. A value
-// outside 16 bits raises an overflow.
+// without it. None when fResz or zoomFactor is 0. A value outside 16 bits raises an
+// overflow.
 std::optional<UnitRect> CommitUnits(double left, double top, double width, double height, float fResz,
                                     float zoomFactor, int borderPx = 0, int tppx = 15, int tppy = 15);
 
