@@ -36,8 +36,11 @@ void Navigate(NavOp op, const char* proc) {
   });
 }
 
+// The page-view buttons save before they navigate: the element held in the edit frame
+// is committed first, so that the file holds what was done to it.
 void SaveIfChanged(const char* proc) {
   vb::Trap t(QString::fromLatin1(proc));
+  t(3, [&] { CallUp(Up().CommitHeld); });
   t(1, [&] {
     const album::AlbumState& st = album::Album();
     if (!st.AlbumSaved) album::SaveAlbum(album::AlbumPath());

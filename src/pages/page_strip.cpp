@@ -13,6 +13,7 @@
 #include "overview/overview.h"
 #include "overview/page_model.h"
 #include "pages/page_commands.h"
+#include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/drag.h"
 #include "platform/program_folder.h"
@@ -78,6 +79,8 @@ void optPage_DragOver(int Index, vb::Control* source, int state) {
 void optPage_DragDrop(int Index, vb::Control* source) {
   vb::Trap t("frmBrenvix:optPage_DragDrop");
   if (!OverviewShown() || !source) return;
+  // Both drops read the pages: an element still held goes into the album first.
+  t(8, [] { placement::CommitHeld(); });
   // Both drops re-make or renumber the pages' elements; refused, nothing changes.
   if (IsStyleButton(source)) {
     if (album::RefuseWhileEditorOpen()) return;

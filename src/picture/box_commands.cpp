@@ -218,9 +218,6 @@ void mnuRotFig_Click() {
                           album::AppNameText(), QString::number(c));
   });
   const RotationReply turn = RotationAnswer(answer);
-  if (turn.kind == RotationReply::NotWhole)
-    vb::MsgBox(album::IniText(QStringLiteral("frmBrenvix"), QStringLiteral("WholeRotationAngle")),
-               vb::vbExclamation, album::AppNameText());
   if (turn.kind != RotationReply::Turn) return;
   const int n = turn.angle;
   if (n == c) return;

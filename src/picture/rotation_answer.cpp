@@ -30,8 +30,7 @@ bool ReadNumber(const QString& t, double& v) {
 RotationReply RotationAnswer(const QString& answer) {
   double v = 0;
   if (!ReadNumber(answer.trimmed(), v) || !std::isfinite(v) || std::abs(v) > kLargestAnswer) return {};
-  if (v != std::floor(v)) return {RotationReply::NotWhole, 0};
-  double n = std::fmod(v, 360.0);
+  double n = std::fmod(vb::RoundHalfEven(v), 360.0);
   if (n < 0) n += 360.0;
   return {RotationReply::Turn, int(n)};
 }

@@ -219,12 +219,16 @@ void PlaceCoordPanel() {
 
 namespace {
 
-// Keeps the panel over the frame while the frame moves.
+// Keeps the panel over the frame while the frame moves; a move of a held element marks
+// the album changed (a size change does so once the resize handling has taken it).
 class PanelFollower : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Move) PlaceCoordPanel();
+    if (e->type() == QEvent::Move) {
+      PlaceCoordPanel();
+      MarkHeldMoved();
+    }
     return false;
   }
 };

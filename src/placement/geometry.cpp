@@ -43,10 +43,9 @@ std::optional<UnitRect> CommitUnits(double left, double top, double width, doubl
   const auto u = [&](double v) { return int(album::TwipsToUnitsAt(v, scale)); };
   const double bx = borderPx > 0 ? double(borderPx) * tppx : 0,
                by = borderPx > 0 ? double(borderPx) * tppy : 0;
-  // Both edges are rounded, and the size is what lies between them: an edge on the
-  // page's edge is stored on it, whatever the rounding of the other.
-  const int l = u(left + bx), t = u(top + by);
-  return UnitRect{l, t, u(left + width - bx) - l, u(top + height - by) - t};
+  // The size is the units of the frame's own size (less its border on both sides), not
+  // the difference of two rounded edges; the commit keeps the start inside the page.
+  return UnitRect{u(left + bx), u(top + by), u(width - 2 * bx), u(height - 2 * by)};
 }
 
 int InPageStart(int start, int size, int page) {

@@ -29,10 +29,10 @@ struct UnitRect {
   int left = 0, top = 0, width = 0, height = 0;
   bool operator==(const UnitRect&) const = default;
 };
-// The page units of a rectangle of twips at the display scale (halves to even): its
-// near and far edges are rounded, and its size is what lies between them. A box with a
-// border (borderPx > 0) is stored without it. None when fResz or zoomFactor is 0. A value
-// outside 16 bits raises an overflow.
+// The page units of a rectangle of twips at the display scale (halves to even), each of
+// its start and size converted on its own. A box with a border (borderPx > 0) is stored
+// without it. None when fResz or zoomFactor is 0. A value outside 16 bits raises an
+// overflow.
 std::optional<UnitRect> CommitUnits(double left, double top, double width, double height, float fResz,
                                     float zoomFactor, int borderPx = 0, int tppx = 15, int tppy = 15);
 

@@ -14,6 +14,7 @@
 #include "placement/geometry.h"
 #include "platform/prompts.h"
 #include "platform/vb.h"
+#include "styles/thumb_geometry.h"
 
 namespace placement {
 
@@ -69,9 +70,12 @@ void cmdPicture_Click() {
   });
   t(5, [&] { shp->BorderColor(borderColor.isEmpty() ? 0 : RGB2VB(borderColor)); });
   t(6, [&] {
+    // The shape draws its border inside its rectangle: it covers the whole frame, on the
+    // frame's own pixels, as the page draws a box it builds (an outline laid half a
+    // border in lost its right and bottom lines past the frame's edge).
+    shp->Move(0, 0, box->Width(), box->Height());
     if (borderWidth.isEmpty()) {
       shp->BorderWidth(1);
-      shp->Move(0, 0, vb::ToInt(box->Width()), vb::ToInt(box->Height()));
       shp->Tag("0.0");
       return;
     }
@@ -83,9 +87,6 @@ void cmdPicture_Click() {
     int b = pw != 0 ? vb::ToInt(mm * Wpx / pw) : 0;
     if (b == 0) b = 1;
     shp->BorderWidth(b);
-    shp->Move(vb::ToInt(b * vb::TwipsPerPixelX / 2.0), vb::ToInt(b * vb::TwipsPerPixelY / 2.0),
-              vb::ToInt(box->Width() - (b - 1) * vb::TwipsPerPixelX),
-              vb::ToInt(box->Height() - (b - 1) * vb::TwipsPerPixelY));
     if (unreadable) vb::Raise(vb::ErrTypeMismatch);
   });
   t(7, [&] {
@@ -148,14 +149,15 @@ void cmdText_Click() {
   });
   box->Tag("CENTER|0#");
   t(6, [&] {
-    const double aa = box->Width() - vb::TwipsPerPixelX, c = box->Height() - vb::TwipsPerPixelY;
-    m.linTxtPageLeftBorder[s].SetEnds(0, c, 0, 0);
-    m.linTxtPageTopBorder[s].SetEnds(0, 0, aa, 0);
-    m.linTxtPageRightBorder[s].SetEnds(aa, 0, aa, c);
-    m.linTxtPageBottomBorder[s].SetEnds(aa, c, 0, c);
-    for (auto* lines : {&m.linTxtPageLeftBorder, &m.linTxtPageTopBorder, &m.linTxtPageRightBorder,
-                        &m.linTxtPageBottomBorder})
-      (*lines)[s].Visible(true);
+    // The outline on the frame's last pixel column and row: a frame centred on a half
+    // pixel is drawn a whole number of pixels wide, and its lines lie on those pixels.
+    const QRect px = box->PixelRect();
+    const int p = vb::TwipsPerPixelX, q = vb::TwipsPerPixelY;
+    const auto ends = styles::RectOutline(px.width() * p, px.height() * q, p, q);
+    vb::Line* lines[] = {&m.linTxtPageLeftBorder[s], &m.linTxtPageTopBorder[s], &m.linTxtPageRightBorder[s],
+                         &m.linTxtPageBottomBorder[s]};
+    for (int k = 0; k < 4; ++k) lines[k]->SetEnds(ends[k].x1(), ends[k].y1(), ends[k].x2(), ends[k].y2());
+    for (vb::Line* line : lines) line->Visible(true);
   });
   t(7, [&] {
     box->Visible(true);

@@ -20,6 +20,17 @@
 
 namespace shell {
 
+namespace {
+
+// The page's style is taken from the album, with the moves of an element held in the
+// edit frame.
+void SaveStyleOfPage() {
+  placement::CommitHeld();
+  styles::SaveStyle();
+}
+
+}  // namespace
+
 frmBrenvix::frmBrenvix() {
   ConnectCommands();
   InstallPictureBrowser(*this);
@@ -91,8 +102,8 @@ void frmBrenvix::ConnectCommands() {
       {"mnuCopyPage10", pages::mnuCopyPage10_Click},
       {"mnuCopyPageAll", pages::mnuCopyPageAll_Click},
       {"mnuStartMonth", pages::mnuStartMonth_Click},
-      {"mnuSveStyle", styles::SaveStyle},
-      {"mnuSaveStyle", styles::SaveStyle},
+      {"mnuSveStyle", SaveStyleOfPage},
+      {"mnuSaveStyle", SaveStyleOfPage},
       {"mnuSetStandardStyle", [] { styles::SetStandardStyle(styles::CurStyle()); }},
       {"mnuSetStandardRStyle", [] { styles::SetStandardRStyle(styles::CurStyle()); }},
       {"mnuSetStandardVStyle", [] { styles::SetStandardVStyle(styles::CurStyle()); }},

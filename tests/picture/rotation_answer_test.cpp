@@ -27,17 +27,24 @@ TEST(RotationAnswer, TextHugeAndEndlessAnswersAreRefused) {
     EXPECT_EQ(RotationAnswer(answer).kind, RotationReply::Nothing) << answer;
 }
 
-// A fraction is never rounded away without a word, whichever decimal sign it is typed with.
-TEST(RotationAnswer, FractionsAreNotWholeInEveryLocale) {
+// A decimal answer in the user's locale turns by the whole degrees nearest to it, a half
+// going to the even neighbour.
+TEST(RotationAnswer, DecimalsRoundToWholeDegreesHalvesToEven) {
   const QLocale before;
-  for (const QLocale& l :
-       {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::French, QLocale::France),
-        QLocale(QLocale::Dutch, QLocale::Netherlands)}) {
-    QLocale::setDefault(l);
-    for (const char* answer : {"12,5", "12.5", "-0.4", " 359.6 ", "13,5"})
-      EXPECT_EQ(RotationAnswer(answer).kind, RotationReply::NotWhole)
-          << answer << " " << l.name().toStdString();
-    EXPECT_EQ(RotationAnswer("45"), (RotationReply{RotationReply::Turn, 45})) << l.name().toStdString();
+  const QLocale en(QLocale::English, QLocale::UnitedStates), fr(QLocale::French, QLocale::France);
+  struct Case {
+    const QLocale* locale;
+    const char* answer;
+    int angle;
+  } cases[] = {
+      {&en, "12.5", 12},   {&en, "13.5", 14},   {&en, "-12.5", 348}, {&en, "-0.4", 0},   {&en, " 359.6 ", 0},
+      {&en, "358.5", 358}, {&en, "12.51", 13},  {&fr, "12,5", 12},   {&fr, "13,5", 14},  {&fr, "-12,5", 348},
+      {&fr, "-0,4", 0},    {&fr, " 359,6 ", 0}, {&fr, "358,5", 358}, {&fr, "12,51", 13},
+  };
+  for (const Case& c : cases) {
+    QLocale::setDefault(*c.locale);
+    EXPECT_EQ(RotationAnswer(c.answer), (RotationReply{RotationReply::Turn, c.angle}))
+        << c.answer << " " << c.locale->name().toStdString();
   }
   QLocale::setDefault(before);
 }

@@ -32,21 +32,32 @@ TEST(KeepInPage, PicturesBleedOrKeepTwiceTheTrimAndTextsKeepTwiceIt) {
   EXPECT_DOUBLE_EQ(KeepInPagePos(3000, 4950, 500, 1000, 9000, 6000, trim, false).y(), 5000);
 }
 
+// Each of start and size is converted on its own, halves to even; a border of bw pixels
+// (15 twips each) is left out on both sides.
 TEST(CommitUnits, HalvesGoToEvenAndBordersAreLeftOut) {
-  EXPECT_EQ(CommitUnits(1003, 0, 100, 100, 1, 2)->left, 502);
-  EXPECT_EQ(CommitUnits(1005, 0, 100, 100, 1, 2)->left, 502);
-  const UnitRect bordered = *CommitUnits(1000, 1000, 3000, 2000, 1, 1, 2);
-  EXPECT_EQ(bordered, (UnitRect{1030, 1030, 2940, 1940}));
+  struct Case {
+    double left, top, width, height;
+    float fResz, zoom;
+    int border;
+    UnitRect want;
+  } cases[] = {
+      {1003, 0, 100, 100, 1, 2, 0, {502, 0, 50, 50}},             // 501.5 to the even 502
+      {1005, 0, 100, 100, 1, 2, 0, {502, 0, 50, 50}},             // 502.5 to the even 502
+      {1001, 1001, 2001, 2001, 1, 2, 0, {500, 500, 1000, 1000}},  // not 1501 - 500 = 1001
+      {1000, 1000, 3000, 2000, 1, 1, 2, {1030, 1030, 2940, 1940}},
+      {971, 0, 2061, 100, 1, 2, 2, {500, 15, 1000, 20}},  // inside 2 pixels: 2001 twips
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(*CommitUnits(c.left, c.top, c.width, c.height, c.fResz, c.zoom, c.border), c.want)
+        << c.left << " " << c.width << " zoom " << c.zoom;
   EXPECT_FALSE(CommitUnits(1000, 0, 100, 100, 0, 1));
   EXPECT_FALSE(CommitUnits(1000, 0, 100, 100, 1, 0));
   EXPECT_THROW(CommitUnits(70000, 0, 100, 100, 1, 1), vb::VbError);
 }
 
-// An edge kept on the page's edge is stored on it. A page 7886 x 5620 units shown at
-// 1.37459 twips a unit (2.74918 at zoom 2) is 10840.017 x 7725.196 twips: a frame kept at
-// its right or bottom edge ends on unit 7886 or 5620, its size being what lies between
-// its rounded edges.
-TEST(CommitUnits, FarEdgesAreRoundedSoAnEdgeOnThePagesEdgeStaysOnIt) {
+// A page 7886 x 5620 units shown at 1.37459 twips a unit (2.74918 at zoom 2) is
+// 10840.017 x 7725.196 twips: frames kept at its right or bottom edge.
+TEST(CommitUnits, FramesAtThePagesFarEdges) {
   struct Case {
     double left, top, width, height;
     float zoom;

@@ -13,6 +13,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,12 @@ class EditFrameWindow : public ::testing::Test {
   // The pointer moved over `c` with no button down, through the window.
   void MoveOver(vb::Control& c, QPoint at = {-1, -1}) {
     QTest::mouseMove(W().windowHandle(), On(c, at));
+    QCoreApplication::processEvents();
+  }
+  // A click on the tab strip's tab i (0 the overview, 1 the page view).
+  void ClickTab(int i) {
+    QTabBar* tabs = W().TabStrip1Tabs;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
     QCoreApplication::processEvents();
   }
   void Click(vb::CommandButton* b) {
@@ -269,6 +277,172 @@ TEST_F(EditFrameWindow, NewBoxesAndTheFullPage) {
   EXPECT_FALSE(GetFromINI("frmBrenvix", "MaxPic1").isEmpty());
 }
 
+// A new box is drawn whole at once: its outline lies on the frame's outer pixels on all
+// four sides, whether the page is shown an odd or an even number of pixels wide or high
+// (the box is centred on a half pixel then), with a border of one pixel or more. The
+// album's border is red; page 6 is empty, and the new text box lies over the middle of
+// the new picture box.
+TEST_F(EditFrameWindow, NewBoxesAreDrawnWithTheirWholeOutline) {
+  pageview::ViewControls& c = pageview::Controls();
+  W().SelectTab(1);
+  album::SetCurPage(6);
+  W().SelectTab(2);
+  QCoreApplication::processEvents();
+  const auto sides = [](const QImage& page, const QRect& r) {
+    const QPoint at(r.left() + r.width() / 4, r.top() + r.height() / 4);
+    return QStringList{page.pixelColor(r.left(), at.y()).name(), page.pixelColor(at.x(), r.top()).name(),
+                       page.pixelColor(r.right(), at.y()).name(), page.pixelColor(at.x(), r.bottom()).name()}
+        .join(" ")
+        .toStdString();
+  };
+  const std::string red = "#ff0000 #ff0000 #ff0000 #ff0000", black = "#000000 #000000 #000000 #000000";
+  std::set<int> widths, heights;
+  // The album's border of "2.0" is some 5 pixels wide on these pages.
+  for (const char* border : {"0.0", "2.0"}) {
+    album::Album().oDOM.root().setAttr("BORDERWIDTH", border);
+    const bool texts = border == std::string("0.0");
+    for (const QSize size : {QSize(1100, 760), QSize(1101, 761), QSize(1102, 762), QSize(1103, 763),
+                             QSize(1104, 764), QSize(1105, 765)}) {
+      W().resize(size);
+      QCoreApplication::processEvents();
+      vb::PictureBox& page = M().frmPage[6];
+      SCOPED_TRACE(std::string(border) + ", page " + std::to_string(page.width()) + " x " +
+                   std::to_string(page.height()));
+      widths.insert(page.width() % 4);
+      heights.insert(page.height() % 2);
+      Click(c.cmdPicture);
+      if (texts) Click(c.cmdText);
+      const vb::XmlNode page6 = album::Album().oDOM.root().child(5);
+      const int pic = 5 * album::PicSlots() + int(page6.children("PICTURE").size());
+      const int txt = 5 * album::TxtSlots() + int(page6.children("TEXT").size());
+      const QImage shown = page.grab().toImage();
+      EXPECT_EQ(sides(shown, M().frmPicPage[pic].geometry()), red);
+      if (texts) {
+        EXPECT_EQ(sides(shown, M().frmTxtPage[txt].geometry()), black);
+      }
+    }
+  }
+  EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
+  // The sizes above give pages of every width modulo 4 and of odd and even heights.
+  EXPECT_EQ(widths.size(), 4u);
+  EXPECT_EQ(heights.size(), 2u);
+}
+
+// Taking a box, zooming, paging, switching tabs and refitting change nothing in the
+// album, and leave it unmarked; a box moved while held marks it at once, and a commit
+// marks it whether or not the box moved.
+TEST_F(EditFrameWindow, OnlyAMoveOrACommitMarksTheAlbumChanged) {
+  pageview::ViewControls& c = pageview::Controls();
+  const auto key = [&](Qt::Key k) {
+    QApplication::setActiveWindow(&W());
+    QTest::keyClick(W().windowHandle(), k);
+    QCoreApplication::processEvents();
+  };
+  // Enter in a field of the panel, after typing `text` over what it shows, if any.
+  const auto enter = [&](vb::TextBox* field, const char* text) {
+    QWidget* editor = field->Editor();
+    QApplication::setActiveWindow(&W());
+    QTest::mouseClick(W().windowHandle(), Qt::LeftButton, {}, At(editor, editor->rect().center()));
+    if (text) {
+      QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(editor, text);
+    }
+    QTest::keyClick(editor, Qt::Key_Enter);
+    QCoreApplication::processEvents();
+  };
+  overview::PageModel& m = M();
+  struct Road {
+    const char* name;
+    std::function<void()> go;
+    bool marks;
+  } roads[] = {
+      {"take a filled box", [&] { DoubleClick(m.frmPicPage[1], QPoint(10, 10)); }, false},
+      {"take an empty box", [&] { DoubleClick(m.frmPicPage[2], QPoint(10, 10)); }, false},
+      {"take a bordered box", [&] { DoubleClick(m.frmPicPage[3], QPoint(10, 10)); }, false},
+      {"take a turned box", [&] { DoubleClick(m.frmPicPageRot[4]); }, false},
+      {"take a text", [&] { DoubleClick(m.txtPage[1]); }, false},
+      {"take an empty text", [&] { DoubleClick(m.frmTxtPage[2]); }, false},
+      {"take at zoom 2",
+       [&] {
+         Click(c.cmdZoomIn);
+         DoubleClick(m.frmPicPage[1], QPoint(10, 10));
+       },
+       false},
+      {"zoom in and out",
+       [&] {
+         Click(c.cmdZoomIn);
+         Click(c.cmdZoomOut);
+       },
+       false},
+      {"next and previous",
+       [&] {
+         Click(c.cmdNext);
+         Click(c.cmdPrevious);
+       },
+       false},
+      {"page keys",
+       [&] {
+         key(Qt::Key_PageDown);
+         key(Qt::Key_PageUp);
+         key(Qt::Key_End);
+         key(Qt::Key_Home);
+       },
+       false},
+      {"overview and back",
+       [&] {
+         ClickTab(0);
+         ClickTab(1);
+       },
+       false},
+      {"refit",
+       [&] {
+         W().resize(1000, 700);
+         QCoreApplication::processEvents();
+       },
+       false},
+      {"take and nudge",
+       [&] {
+         DoubleClick(m.frmPicPage[1], QPoint(10, 10));
+         key(Qt::Key_Right);
+       },
+       true},
+      {"take and press Enter in the width",
+       [&] {
+         DoubleClick(m.frmPicPage[2], QPoint(10, 10));
+         enter(placement::Dyn().txtWidth, nullptr);
+       },
+       false},
+      {"take and type a width",
+       [&] {
+         DoubleClick(m.frmPicPage[2], QPoint(10, 10));
+         enter(placement::Dyn().txtWidth, "40");
+       },
+       true},
+      {"take and zoom (a commit)",
+       [&] {
+         DoubleClick(m.frmPicPage[1], QPoint(10, 10));
+         Click(c.cmdZoomIn);
+       },
+       true},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.name);
+    ClickTab(0);
+    W().resize(1100, 760);
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
+    album::SetCurPage(1);
+    ClickTab(1);
+    ASSERT_TRUE(album::Album().AlbumSaved);
+    Reported().clear();  // what the opening reported
+    const QString caption = album::Album().Caption;
+    r.go();
+    EXPECT_EQ(album::Album().AlbumSaved, !r.marks);
+    EXPECT_EQ(album::Album().Caption.toStdString(),
+              (r.marks ? caption + album::ChangeMark() : caption).toStdString());
+    EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
+  }
+}
+
 TEST_F(EditFrameWindow, HeldElementIsCommittedBeforeTheSavePrompt) {
   DoubleClick(M().frmPicPage[2]);
   Dyn().Left(Dyn().Left() + 300);
@@ -355,11 +529,6 @@ TEST_F(EditFrameWindow, CommitOfTextsAndTurnedBoxes) {
 // and stays gone through a trip to the overview and back.
 TEST_F(EditFrameWindow, ThePanelLeavesWithTheFrameWhateverCommitsTheBox) {
   pageview::ViewControls& c = pageview::Controls();
-  QTabBar* tabs = W().TabStrip1Tabs;
-  const auto tab = [&](int i) {
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
-    QCoreApplication::processEvents();
-  };
   struct Road {
     const char* name;
     int zoomSteps;
@@ -372,10 +541,10 @@ TEST_F(EditFrameWindow, ThePanelLeavesWithTheFrameWhateverCommitsTheBox) {
   };
   for (const Road& r : roads) {
     SCOPED_TRACE(r.name);
-    tab(0);
+    ClickTab(0);
     ASSERT_TRUE(shell::OpenAlbumFile(file_));  // box 1 at its place again
     album::SetCurPage(1);
-    tab(1);
+    ClickTab(1);
     for (int i = 0; i < r.zoomSteps; ++i) Click(c.cmdZoomIn);
     DoubleClick(M().frmPicPage[1], QPoint(10, 10));
     ASSERT_EQ(placement::picDynTag(), "PI1");
@@ -386,9 +555,9 @@ TEST_F(EditFrameWindow, ThePanelLeavesWithTheFrameWhateverCommitsTheBox) {
     EXPECT_EQ(placement::picDynTag(), "");
     EXPECT_FALSE(d.picDyn->isVisible());
     EXPECT_FALSE(d.frmCoord->isVisible());
-    tab(0);
+    ClickTab(0);
     EXPECT_FALSE(d.frmCoord->isVisible());
-    tab(1);
+    ClickTab(1);
     EXPECT_FALSE(d.frmCoord->isVisible());
   }
 }

@@ -241,13 +241,12 @@ TEST_F(ElementMenus, ABoxTypedNarrowerThanItsBordersIsTakenUpAgain) {
   QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, At(&narrow, QPoint(narrow.width() / 2, 20)));
   EXPECT_EQ(placement::picDynTag(), "PI2");
   EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
-  // Committed again, it keeps its stored size: inside its borders from unit 1000 to
-  // unit 1046, both edges rounded.
+  // Committed again, it keeps its stored size: the units of its width inside its borders.
   Commit();
   ASSERT_EQ(placement::picDynTag(), "");
   const vb::XmlNode e = Page1().children("PICTURE")[1];
   EXPECT_EQ(e.attr("BORDERWIDTH"), "2.0");
-  EXPECT_EQ(e.attr("WIDTH"), "46");
+  EXPECT_EQ(e.attr("WIDTH"), "47");
   EXPECT_EQ(e.attr("HEIGHT"), "1500");
   EXPECT_TRUE(Reported().isEmpty()) << Reported().join("; ").toStdString();
 }

@@ -188,7 +188,9 @@ TEST_F(PageView, ANewBoxUnderAnUnreadableBorderWidthKeepsAnOutline) {
   EXPECT_EQ(s.Tag(), "x.0");
   EXPECT_EQ(s.BorderWidth(), 1);
   EXPECT_EQ(f.Width(), 5422.5);
-  EXPECT_EQ(QRectF(s.Left(), s.Top(), s.Width(), s.Height()), QRectF(8, 8, 5422, 3862));  // one pixel
+  // A one-pixel outline on the frame's own pixels.
+  EXPECT_EQ(QRectF(s.Left(), s.Top(), s.Width(), s.Height()), QRectF(0, 0, 5422.5, 3862.5));
+  EXPECT_EQ(s.PixelRect(), QRect(QPoint(0, 0), f.PixelRect().size()));
   EXPECT_EQ(Reported().size(), 1) << Reported().join("; ").toStdString();
 }
 

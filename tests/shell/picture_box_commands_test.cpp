@@ -194,45 +194,50 @@ TEST_F(BoxCommands, RotationAnswersTurnTheBoxToWholeDegrees) {
   }
 }
 
-// A French user types the angle with a decimal comma, through the box's own menu: a
-// fraction is said to be refused and changes nothing; a whole number turns the box.
-TEST_F(BoxCommands, AFrenchAngleWithADecimalCommaIsReadAndAFractionRefusedAloud) {
-  UseTexts("fr");
+// The angle typed into the box's own menu is a decimal number in the user's locale,
+// turned to whole degrees with halves to even, without a word: a French user types a
+// decimal comma, an English one a point.
+TEST_F(BoxCommands, ADecimalAngleTurnsByTheNearestWholeDegrees) {
   const QLocale before;
-  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  ShowFixture("TwoSidedA4");
-  vb::Frame& box = M().frmPicPage[1];
-  QAction* rotate = shell::MainWindow().mnu("mnuRotFig");
-  ASSERT_NE(rotate, nullptr);
-  rotate->setText("mnuRotFig");  // the menu is answered by its entry's caption
-  const auto turnBy = [&](const char* answer) {
+  const struct Case {
+    const char* language;
+    QLocale locale;
+    const char* answer;
+    const char* rotation;
+  } cases[] = {
+      {"fr", QLocale(QLocale::French, QLocale::France), "12,5", "12"},
+      {"fr", QLocale(QLocale::French, QLocale::France), "13,5", "14"},
+      {"fr", QLocale(QLocale::French, QLocale::France), "-12,5", "348"},
+      {"en", QLocale(QLocale::English, QLocale::UnitedStates), "12.5", "12"},
+      {"en", QLocale(QLocale::English, QLocale::UnitedStates), "13.5", "14"},
+      {"en", QLocale(QLocale::English, QLocale::UnitedStates), "-12.5", "348"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.answer);
+    UseTexts(c.language);
+    QLocale::setDefault(c.locale);
+    ShowFixture("TwoSidedA4");
+    vb::Frame& box = M().frmPicPage[1];
+    QAction* rotate = shell::MainWindow().mnu("mnuRotFig");
+    ASSERT_NE(rotate, nullptr);
+    rotate->setText("mnuRotFig");  // the menu is answered by its entry's caption
     prompts_->ClearShown();
     prompts_->AnswerPopup(rotate->text());
-    prompts_->AnswerText(answer);
-    prompts_->AnswerMsgBox(vb::vbOK);
+    prompts_->AnswerText(c.answer);
     QWidget* win = box.window();
     const QPoint at = box.mapTo(win, box.rect().center());
     QTest::mousePress(win->windowHandle(), Qt::RightButton, {}, at);
     QTest::mouseRelease(win->windowHandle(), Qt::RightButton, {}, at);
     QCoreApplication::processEvents();
-    ASSERT_EQ(prompts_->Shown("InputBox").size(), 1u) << answer;
-    EXPECT_EQ(prompts_->Shown("InputBox")[0].text,
-              QString::fromUtf8("Angle de rotation en degrés (0 à 359)\u00A0:"));
-  };
-  for (const char* fraction : {"12,5", "12.5"}) {
-    turnBy(fraction);
-    const auto said = prompts_->Shown("MsgBox");
-    ASSERT_EQ(said.size(), 1u) << fraction;
-    EXPECT_EQ(said[0].text, QString::fromUtf8("Tapez l'angle en degrés entiers, par exemple 12 ou 13."));
-    EXPECT_EQ(Box(1).attr("ROTATION"), "") << fraction;
-    EXPECT_TRUE(album::Album().AlbumSaved) << fraction;
+    ASSERT_EQ(prompts_->Shown("InputBox").size(), 1u);
+    EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
+    EXPECT_TRUE(prompts_->QueueEmpty());
+    EXPECT_EQ(Box(4).attr("ROTATION"), c.rotation);  // the turned box comes to the front
+    EXPECT_EQ(Box(4).attr("FILE"), "01.jpg");
+    EXPECT_FALSE(album::Album().AlbumSaved);
+    shell::MainWindow().SelectTab(1);
   }
-  turnBy("12,0");
-  EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
-  EXPECT_EQ(Box(4).attr("ROTATION"), "12");  // the turned box comes to the front
-  EXPECT_EQ(Box(4).attr("FILE"), "01.jpg");
   QLocale::setDefault(before);
-  shell::MainWindow().SelectTab(1);
 }
 
 TEST_F(BoxCommands, AnAngleThatChangesNothingLeavesNoChangeMark) {

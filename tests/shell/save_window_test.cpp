@@ -3,9 +3,11 @@
 // its record names, says so, and the album opens afterwards.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTabBar>
 #include <QTest>
 
 #include <functional>
@@ -21,6 +23,8 @@
 #include "common/local_webservice.h"
 #include "common/menu_bar.h"
 #include "common/tiny_disk.h"
+#include "overview/page_model.h"
+#include "pageview/page_view.h"
 #include "placement/edit_frame.h"
 #include "platform/ini_file.h"
 #include "platform/prompts.h"
@@ -98,6 +102,67 @@ TEST_F(SaveWindow, SavingWithABoxHeldStoresTheFramesMoves) {
     EXPECT_TRUE(album::Album().AlbumSaved) << w.way;
     EXPECT_FALSE(Marked()) << w.way;
     EXPECT_FALSE(album::CheckCRC(file)) << w.way;
+    for (const auto& b : prompts->Shown("MsgBox")) ADD_FAILURE() << w.way << ": " << b.text.toStdString();
+    W().SelectTab(1);
+  }
+}
+
+// Three presses right move box 1 to (1099 + 3 * 15) / 1.37459 = 832.3 units: the title
+// shows the change at once. A page-view button, the page's style saved from the page
+// menu, or a tab switch then takes the box in before anything reads or saves the album;
+// those that save leave the file with the move and the title unmarked.
+TEST_F(SaveWindow, TheCommandsAfterAMoveTakeTheHeldBoxInFirst) {
+  pageview::ViewControls& c = pageview::Controls();
+  const auto click = [](QWidget* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    QCoreApplication::processEvents();
+  };
+  const struct {
+    const char* way;
+    std::function<void(SaveWindow&, vb::ScopedScriptedPrompts&)> act;
+    bool saves;
+  } ways[] = {
+      {"Next", [&](SaveWindow&, vb::ScopedScriptedPrompts&) { click(c.cmdNext); }, true},
+      {"Previous", [&](SaveWindow&, vb::ScopedScriptedPrompts&) { click(c.cmdPrevious); }, true},
+      {"First", [&](SaveWindow&, vb::ScopedScriptedPrompts&) { click(c.cmdFirst); }, true},
+      {"Last", [&](SaveWindow&, vb::ScopedScriptedPrompts&) { click(c.cmdLast); }, true},
+      {"page menu > save style",
+       [](SaveWindow& t, vb::ScopedScriptedPrompts& p) {
+         vb::PictureBox& page = ovtest::M().frmPage[1];
+         for (QAction* a : t.W().Menu("mnuPopupBackground")->actions())
+           if (!a->isSeparator()) a->setText(a->objectName());  // answered by the entry's name
+         p->AnswerPopup("mnuSaveStyle");
+         QTest::mouseClick(t.Win(), Qt::RightButton, {}, page.mapTo(&t.W(), QPoint(3, 3)));
+         QCoreApplication::processEvents();
+       },
+       true},
+      {"overview tab",
+       [](SaveWindow& t, vb::ScopedScriptedPrompts&) {
+         QTabBar* tabs = t.W().TabStrip1Tabs;
+         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+         QCoreApplication::processEvents();
+       },
+       false},
+  };
+  for (const auto& w : ways) {
+    vb::ScopedScriptedPrompts prompts;
+    const QString file = ovtest::FixtureAlbum("TwoSidedA4");
+    ShowPageLarge(file);
+    prompts->ClearShown();  // the fixture's unreadable picture
+    ASSERT_FALSE(Marked()) << w.way;
+    HoldBox1AndMove(3);
+    EXPECT_TRUE(Marked()) << w.way;
+    EXPECT_EQ(StoredLeft(file).toStdString(), "800") << w.way;
+    w.act(*this, prompts);
+    EXPECT_EQ(placement::picDynTag().toStdString(), "") << w.way;
+    vb::XmlNode box;
+    for (const vb::XmlNode& e : album::Album().oDOM.root().child(0).children("PICTURE"))
+      if (e.attr("FILE") == "01.jpg") box = e;
+    EXPECT_EQ(box.attr("LEFT").toStdString(), "832") << w.way;
+    EXPECT_EQ(StoredLeft(file).toStdString(), w.saves ? "832" : "800") << w.way;
+    EXPECT_EQ(Marked(), !w.saves) << w.way;
+    EXPECT_EQ(album::Album().AlbumSaved, w.saves) << w.way;
+    EXPECT_TRUE(prompts->QueueEmpty()) << w.way;
     for (const auto& b : prompts->Shown("MsgBox")) ADD_FAILURE() << w.way << ": " << b.text.toStdString();
     W().SelectTab(1);
   }
