@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_env.h"
 #include "common/workbook_files.h"
 #include "platform/workbook.h"
 
@@ -435,10 +436,7 @@ TEST(Workbook, DamagedXlsIsRefusedWhole) {
       bytes[c.at] = c.byte;
     }
     const QString path = dir.filePath("damaged.xls");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    f.close();
+    testenv::WriteFile(path, bytes);
     vb::Workbook wb;
     vb::WorkbookStats stats;
     EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.read);
@@ -506,10 +504,7 @@ TEST(Workbook, XlsReadsWhatSpreadsheetProgramsWrite) {
     ASSERT_EQ(bytes.count(from), 1);
     bytes.replace(from, QByteArray::fromHex(d.to));
     const QString path = dir.filePath("damaged.xls");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    f.close();
+    testenv::WriteFile(path, bytes);
     vb::WorkbookStats stats;
     EXPECT_FALSE(vb::ReadWorkbook(path, wb, &stats));
     EXPECT_EQ(stats.error, vb::WorkbookError::NotAWorkbook);
