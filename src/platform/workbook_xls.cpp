@@ -276,18 +276,21 @@ QStringDecoder CodePageDecoder(quint32 codePage) {
   return QStringDecoder(it != names.end() ? it->second : "windows-1252");
 }
 
-// Whether a number format shows only a time of day: the built-in time formats, and
-// codes of hours or seconds without a day, month or year.
-bool IsTimeFormat(int id, const QString& code) {
-  if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47)) return true;
+// How a number format shows a number: a date, a time of day (the built-in time formats,
+// and codes of hours or seconds without a day, month or year), or else as the number. A
+// count of hours, minutes or seconds ("[h]:mm") shows as the number.
+enum class Shown : char { Number, Date, Time };
+Shown ShownBy(int id, const QString& code) {
   static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|\\\\.")),
       elapsed(QStringLiteral("\\[([hH]+|[mM]+|[sS]+)\\]")), bracketed(QStringLiteral("\\[[^\\]]*\\]")),
       time(QStringLiteral("[hHsS]")), day(QStringLiteral("[dDyY]"));
   QString c = code;
   c.remove(quoted);
-  const bool hours = c.contains(elapsed);
+  if (id == 46 || c.contains(elapsed)) return Shown::Number;
+  if ((id >= 18 && id <= 21) || id == 45 || id == 47) return Shown::Time;
   c.remove(bracketed);
-  return (hours || c.contains(time)) && !c.contains(day);
+  if (c.contains(time) && !c.contains(day)) return Shown::Time;
+  return IsDateFormat(id, code) ? Shown::Date : Shown::Number;
 }
 
 // A time of day as the user's locale writes it with its seconds ("9:30:00 AM").
@@ -303,7 +306,6 @@ QString TimeText(double serial) {
 struct Globals {
   bool biff8 = true, from1904 = false;
   mutable QStringDecoder codePage = CodePageDecoder(1252);
-  enum class Shown : char { Number, Date, Time };
   std::vector<Shown> shown;  // by cell format: how it shows a number
   QStringList strings;       // the shared strings
   struct Sheet {
@@ -314,11 +316,11 @@ struct Globals {
   qint64 end = 0;             // where the globals end
 
   // A number as the sheet shows it; a 1904 workbook counts its days from 1 January 1904.
-  // A time of day shows as one; a time format on a number of days shows the number.
+  // A time format shows the time of day of a number of days, as the sheet does.
   QString Number(double d, quint32 xf) const {
     if (!std::isfinite(d)) return {};
     const Shown how = xf < shown.size() ? shown[xf] : Shown::Number;
-    if (how == Shown::Time && d >= 0 && d < 1) return TimeText(d);
+    if (how == Shown::Time && d >= 0) return TimeText(d);
     const bool date = how == Shown::Date;
     return SerialText(date && from1904 ? d + 1462 : d, date);
   }
@@ -350,12 +352,7 @@ Globals ReadGlobals(const QByteArray& book, Reader& rd) {
     switch (r.id) {
       case kEof:
         g.end = r.at;
-        for (int f : xfFormats) {
-          const QString code = codes.count(f) ? codes[f] : QString();
-          g.shown.push_back(IsTimeFormat(f, code)   ? Globals::Shown::Time
-                            : IsDateFormat(f, code) ? Globals::Shown::Date
-                                                    : Globals::Shown::Number);
-        }
+        for (int f : xfFormats) g.shown.push_back(ShownBy(f, codes.count(f) ? codes[f] : QString()));
         return g;
       case kFilePass:  // encrypted: the cells cannot be read without the password
         Damaged();

@@ -466,6 +466,8 @@ TEST(Workbook, XlsReadsWhatSpreadsheetProgramsWrite) {
       {1, 2, "9"},                 //
       {2, 0, "1/1/1904"},          // day 0 of a 1904 workbook
       {2, 1, "6:00:00 PM"},        // a time of day
+      {2, 2, "6:00:00 AM"},        // a time of day on day 2
+      {4, 0, "1.5"},               // a count of hours
       {3, 0, "Zeile 1\nZeile 2"},  // a formula's text, after a shared formula, running on
       {3, 1, "FALSE"},             //
   };
