@@ -10,13 +10,12 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
-#include "platform/workbook_read.h"
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <optional>
+
+#include "platform/workbook_read.h"
 
 namespace vb {
 

@@ -204,10 +204,14 @@ class Run {
       first = false;
       const qint64 take = std::min<qint64>(chars - s.size(), (pieces_[p_].second - at_) / (wide ? 2 : 1));
       const char* from = book_.constData() + at_;
-      if (wide)
-        s.append(QStringView(reinterpret_cast<const char16_t*>(from), take));  // little-endian only
-      else
+      if (wide) {
+        // Little-endian, as the machines this runs on; copied, as it may lie at an odd place.
+        const qsizetype before = s.size();
+        s.resize(before + take);
+        std::memcpy(s.data() + before, from, size_t(take) * 2);
+      } else {
         s.append(QLatin1String(from, take));
+      }
       at_ += take * (wide ? 2 : 1);
     }
     Skip(4 * runs + phonetic);
