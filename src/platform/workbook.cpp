@@ -7,94 +7,26 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
-#include <freexl.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <optional>
 
+#include "platform/workbook_read.h"
+
 namespace vb {
 
-namespace {
+namespace workbook_detail {
 
 // The day the serial dates of a spreadsheet count from (from 1 March 1900 on, see
 // SerialText), and the first serial beyond the year 9999.
 const QDate kDayZero(1899, 12, 30);
 constexpr double kLastDay = 2958466;  // 1 January 10000
 
-struct Refused {
-  WorkbookError error;
-};
-[[noreturn]] void Refuse(WorkbookError e) {
-  throw Refused{e};
-}
-
-// The read's budget and the sheet being filled. Only cells that hold a value are
-// kept; one beyond the used range a text import can use refuses the workbook.
-class Reader {
- public:
-  WorkbookStats stats;
-
-  // `counted` is false for a text already counted (a shared string).
-  void Put(qint64 row, qint64 col, const QString& text, bool counted = false) {
-    if (text.isEmpty() || row < 0 || col < 0) return;
-    if (row >= kMostWorkbookRows || col >= kMostWorkbookColumns) Refuse(WorkbookError::TooLarge);
-    if (++stats.cells > kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
-    if (!counted) CountText(text.size());
-    cells_.push_back({int(row), int(col), text});
-  }
-  void CountText(qint64 chars) {
-    stats.textChars += chars;
-    if (stats.textChars > kMostWorkbookText) Refuse(WorkbookError::TooLarge);
-  }
-  // Refuses a text being built that would take the texts beyond their limit, before it
-  // grows further; it is counted once it is whole.
-  void CheckText(qint64 pending) const {
-    if (stats.textChars + pending > kMostWorkbookText) Refuse(WorkbookError::TooLarge);
-  }
-  // A sheet showing a part read before: its cells count again, as the sheet shows them.
-  void CountShown(qint64 cells) {
-    stats.cells += cells;
-    if (stats.cells > kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
-  }
-  // The cells put since the last call, sorted; a cell put twice keeps its last text.
-  QList<WorkbookCell> TakeCells(int& rowCount, int& columnCount) {
-    const auto before = [](const WorkbookCell& a, const WorkbookCell& b) {
-      return a.row != b.row ? a.row < b.row : a.column < b.column;
-    };
-    // Most sheets store their cells in order already: then there is nothing to sort.
-    if (!std::is_sorted(cells_.begin(), cells_.end(), before))
-      std::stable_sort(cells_.begin(), cells_.end(), before);
-    QList<WorkbookCell> out;
-    out.reserve(qsizetype(cells_.size()));
-    rowCount = columnCount = 0;
-    for (size_t i = 0; i < cells_.size(); ++i) {
-      WorkbookCell& c = cells_[i];
-      if (i + 1 < cells_.size() && cells_[i + 1].row == c.row && cells_[i + 1].column == c.column) continue;
-      rowCount = std::max(rowCount, c.row + 1);
-      columnCount = std::max(columnCount, c.column + 1);
-      out.push_back(std::move(c));
-    }
-    cells_.clear();
-    return out;
-  }
-
- private:
-  std::vector<WorkbookCell> cells_;
-};
-
-// Little-endian numbers of a byte array; 0 beyond its end.
-quint32 U16(const QByteArray& b, qint64 at) {
-  return at >= 0 && at + 2 <= b.size() ? quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 : 0;
-}
-quint32 U32(const QByteArray& b, qint64 at) {
-  return U16(b, at) | U16(b, at + 2) << 16;
-}
 quint64 U64(const QByteArray& b, qint64 at) {
   return quint64(U32(b, at)) | quint64(U32(b, at + 4)) << 32;
 }
@@ -653,9 +585,7 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
           } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
             text = Lines(Unescape(v));
           } else if (type == QLatin1String("b")) {
-            text = v.isEmpty()               ? QString()
-                   : v == QLatin1String("1") ? QStringLiteral("TRUE")
-                                             : QStringLiteral("FALSE");
+            text = v.isEmpty() ? QString() : v == QLatin1String("1") ? rd.words.True : rd.words.False;
           } else if (type == QLatin1String("d")) {
             text = IsoDateText(v);
           } else if (type != QLatin1String("inlineStr") && !v.isEmpty()) {
@@ -765,6 +695,11 @@ void ReadOds(const QString& path, Workbook& out, Reader& rd) {
         } else if (type == QLatin1String("date")) {
           text = IsoDateText(p.Attr("date-value"));
           p.Skip();
+        } else if (type == QLatin1String("boolean")) {
+          const QString v = p.Attr("boolean-value");
+          if (!v.isEmpty())
+            text = v == QLatin1String("true") || v == QLatin1String("1") ? rd.words.True : rd.words.False;
+          p.Skip();
         } else {
           text = OdsCellText(p, end, rd);
         }
@@ -784,351 +719,9 @@ void ReadOds(const QString& path, Workbook& out, Reader& rd) {
   if (out.sheets.empty()) Refuse(WorkbookError::NotAWorkbook);
 }
 
-// A chain of sectors of a compound file read as one stream of at most `most` bytes; a
-// loop or a broken link ends it.
-QByteArray Chain(quint32 s, const std::vector<quint32>& table, const QByteArray& from, qint64 unit,
-                 qint64 base, qint64 most) {
-  QByteArray out;
-  most = std::min<qint64>(most, from.size());  // a stream never holds more than its file
-  for (size_t n = 0; s < table.size() && n <= table.size() && out.size() < most; ++n, s = table[s]) {
-    const qint64 off = base + qint64(s) * unit;
-    if (off + unit > from.size()) break;
-    out += from.mid(off, unit);
-  }
-  return out.left(most);
-}
+}  // namespace workbook_detail
 
-// The cells an .xls file's sheets declare (their DIMENSIONS records, summed), read from
-// the compound file before the library reads it: the library holds every declared cell
-// of every sheet in memory, however few hold a value. -1 when the file is no compound
-// file of whole sectors with a workbook stream that starts as one: the library reads
-// such damaged files beyond its own buffers. `book` receives the workbook stream.
-qint64 XlsDeclaredCells(const QByteArray& f, QByteArray& book) {
-  if (!f.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) return -1;
-  const quint32 shift = U16(f, 0x1E), miniShift = U16(f, 0x20);
-  if (shift < 7 || shift > 16 || miniShift > shift) return -1;
-  const qint64 sector = qint64(1) << shift, sectors = f.size() / sector;
-  if (f.size() % sector != 0 || f.size() < 3 * sector) return -1;
-  // The allocation table, from the header's list of its sectors and the list's continuation.
-  std::vector<quint32> fat;
-  const auto addFatSector = [&](quint32 s) {
-    // A table never needs more entries than the file has sectors.
-    if (qint64(s) + 1 >= sectors || qint64(fat.size()) >= sectors) return;
-    for (qint64 i = 0; i < sector / 4; ++i) fat.push_back(U32(f, (s + 1) * sector + 4 * i));
-  };
-  for (int i = 0; i < 109; ++i) addFatSector(U32(f, 0x4C + 4 * i));
-  for (quint32 d = U32(f, 0x44), n = 0; qint64(d) + 1 < sectors && n < quint32(sectors); ++n) {
-    for (qint64 i = 0; i + 1 < sector / 4; ++i) addFatSector(U32(f, (d + 1) * sector + 4 * i));
-    d = U32(f, (d + 2) * sector - 4);
-  }
-  const QByteArray dir = Chain(U32(f, 0x30), fat, f, sector, sector, f.size());
-  // The library allocates up to the last row and column a sheet declares.
-  const auto declared = [](const QByteArray& book) {
-    qint64 cells = 0;
-    for (qint64 i = 0; i + 4 <= book.size(); i += 4 + U16(book, i + 2)) {
-      const quint32 len = U16(book, i + 2);
-      if (U16(book, i) != 0x0200) continue;
-      if (len >= 14)
-        cells += qint64(U32(book, i + 8)) * U16(book, i + 14);
-      else if (len >= 10)
-        cells += qint64(U16(book, i + 6)) * U16(book, i + 10);
-    }
-    return cells;
-  };
-  qint64 cells = -1;
-  for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
-    const qsizetype chars = std::clamp<qsizetype>(U16(dir, e + 64) / 2 - 1, 0, 31);
-    const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e), chars);
-    if (dir[e + 66] != 2 || (name != QLatin1String("Workbook") && name != QLatin1String("Book"))) continue;
-    const quint32 start = U32(dir, e + 116), size = U32(dir, e + 120);
-    // A small stream belongs in the mini stream that the root entry holds; files that
-    // keep it in whole sectors are read too, so both places count.
-    const QByteArray mini = Chain(U32(dir, 116), fat, f, sector, sector, f.size());
-    const QByteArray miniFatBytes = Chain(U32(f, 0x3C), fat, f, sector, sector, f.size());
-    std::vector<quint32> miniFat;
-    for (qint64 i = 0; i + 4 <= miniFatBytes.size(); i += 4) miniFat.push_back(U32(miniFatBytes, i));
-    const QByteArray whole = Chain(start, fat, f, sector, sector, size);
-    const QByteArray small = Chain(start, miniFat, mini, qint64(1) << miniShift, 0, size);
-    const auto isBook = [](const QByteArray& b) { return U16(b, 0) == 0x0809; };  // BIFF5/8 BOF
-    if (!isBook(whole) && !isBook(small)) return -1;
-    cells = std::max(isBook(whole) ? declared(whole) : 0, isBook(small) ? declared(small) : 0);
-    book = isBook(whole) ? whole : small;
-    break;
-  }
-  return cells;
-}
-
-// What an .xls sheet stores that the library does not give: the results its formulas
-// had when the file was saved, and the numbers of the cells with a date format (the
-// library turns those into dates of its own calendar). Keyed by row << 16 | column.
-using XlsValues = QHash<quint64, QString>;
-struct XlsSheetValues {
-  QString name;
-  XlsValues values;
-  // Where the cell records lie that the library reads (texts, numbers, truth values),
-  // row by row: the library must give a value at each.
-  std::vector<quint64> cells;
-};
-
-// A text of a BIFF record at `at`: BIFF8 keeps a flags byte before the characters (bit 0:
-// two bytes each), BIFF5 single-byte characters; `lengthBytes` is the count's width.
-QString BiffText(const QByteArray& b, qint64 at, int lengthBytes, bool biff8) {
-  const qint64 chars = lengthBytes == 1 ? (at < b.size() ? quint8(b[at]) : 0) : U16(b, at);
-  at += lengthBytes;
-  const bool wide = biff8 && at < b.size() && (quint8(b[at]) & 1);
-  if (biff8) ++at;
-  if (wide) {
-    const QByteArray raw = b.mid(at, 2 * chars);
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
-  }
-  return QString::fromLatin1(b.mid(at, chars));
-}
-
-double BiffDouble(const QByteArray& b, qint64 at) {
-  const quint64 bits = quint64(U32(b, at)) | quint64(U32(b, at + 4)) << 32;
-  double d;
-  std::memcpy(&d, &bits, sizeof d);
-  return d;
-}
-
-// An RK number: a whole number or the high half of a double, either maybe divided by 100.
-double BiffRk(quint32 rk) {
-  double d;
-  if (rk & 2) {
-    d = double(qint32(rk) >> 2);
-  } else {
-    const quint64 bits = quint64(rk & 0xFFFFFFFCu) << 32;
-    std::memcpy(&d, &bits, sizeof d);
-  }
-  return rk & 1 ? d / 100 : d;
-}
-
-std::vector<XlsSheetValues> XlsStoredValues(const QByteArray& book) {
-  std::vector<XlsSheetValues> sheets;
-  std::vector<qint64> starts;
-  bool biff8 = true, from1904 = false;
-  std::map<int, QString> codes;
-  std::vector<int> xfFormats;
-  qint64 i = 0;
-  for (; i + 4 <= book.size(); i += 4 + U16(book, i + 2)) {
-    const quint32 id = U16(book, i), len = U16(book, i + 2);
-    if (id != 0x0809 && id != 0x0022 && id != 0x041E && id != 0x00E0 && id != 0x0085 && id != 0x000A)
-      continue;
-    const QByteArray body = book.mid(i + 4, len);
-    if (id == 0x0809) biff8 = U16(body, 0) >= 0x0600;
-    if (id == 0x0022) from1904 = U16(body, 0) == 1;
-    if (id == 0x041E) codes[int(U16(body, 0))] = BiffText(body, 2, biff8 ? 2 : 1, biff8);
-    if (id == 0x00E0) xfFormats.push_back(int(U16(body, 2)));
-    if (id == 0x0085) {
-      if (sheets.size() >= size_t(kMostWorkbookSheets)) Refuse(WorkbookError::TooLarge);
-      starts.push_back(U32(body, 0));
-      sheets.push_back({BiffText(body, 6, 1, biff8), {}, {}});
-    }
-    if (id == 0x000A) break;  // the end of the workbook's globals
-  }
-  std::vector<bool> dateXf;
-  for (int f : xfFormats) dateXf.push_back(IsDateFormat(f, codes.count(f) ? codes[f] : QString()));
-  const auto isDate = [&](quint32 xf) { return xf < dateXf.size() && dateXf[xf]; };
-  // A 1904 workbook counts its days from 1 January 1904.
-  const auto serial = [&](double d, bool date) { return SerialText(from1904 ? d + 1462 : d, date); };
-  qint64 kept = 0;
-  // The library writes each date-formatted number as a date by stepping from its day 1
-  // one day at a time (a 5 KB file of three cells at day 2,000,000,000 takes it half a
-  // minute): the days it will step through are a cost of their own.
-  constexpr double kMostDateDays = 400e6;
-  double dateDays = 0;
-  const auto dateCell = [&](double d) {
-    dateDays += std::clamp(d, 0.0, kMostDateDays + 1);
-    if (dateDays > kMostDateDays) Refuse(WorkbookError::TooLarge);
-    return serial(d, true);
-  };
-  // Damage the library passes over without a word (a record's length that sends the walk
-  // astray, a sheet cut short) is found by walking each sheet from its BOF to its EOF,
-  // each record inside the stream and each cell record as long as its kind needs.
-  const auto damaged = [] { Refuse(WorkbookError::NotAWorkbook); };
-  if (i + 4 > book.size()) damaged();  // the globals have no end
-  constexpr quint32 kMostRecord = 8224;
-  qint64 placed = 0;
-  std::map<qint64, size_t> walked;  // sheets starting at the same place share their values
-  for (size_t s = 0; s < sheets.size(); ++s) {
-    XlsValues& values = sheets[s].values;
-    if (const auto w = walked.find(starts[s]); w != walked.end()) {
-      values = sheets[w->second].values;
-      sheets[s].cells = sheets[w->second].cells;
-      continue;
-    }
-    walked[starts[s]] = s;
-    if (starts[s] <= i || U16(book, starts[s]) != 0x0809) damaged();
-    const auto keep = [&](quint32 row, quint32 col, const QString& text) {
-      if (++kept > kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
-      values.insert(quint64(row) << 16 | col, text);
-    };
-    const auto keepBoolOrError = [&](quint32 row, quint32 col, bool error, int value) {
-      static const std::map<int, const char*> errors = {
-          {0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"}, {0x17, "#REF!"},
-          {0x1D, "#NAME?"}, {0x24, "#NUM!"},   {0x2A, "#N/A"}};
-      if (!error)
-        keep(row, col, value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-      else if (errors.count(value))
-        keep(row, col, QLatin1String(errors.at(value)));
-    };
-    std::vector<quint64>& cells = sheets[s].cells;
-    const auto place = [&](quint32 row, quint32 col) {
-      if (++placed > kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
-      cells.push_back(quint64(row) << 16 | col);
-    };
-    bool pendingString = false;  // a formula's text result follows in a STRING record
-    quint32 pendingRow = 0, pendingCol = 0;
-    bool ended = false;
-    for (qint64 at = starts[s]; at + 4 <= book.size(); at += 4 + U16(book, at + 2)) {
-      const quint32 id = U16(book, at), len = U16(book, at + 2);
-      if (len > kMostRecord || at + 4 + len > book.size()) damaged();
-      if (id == 0x000A) {
-        ended = true;
-        break;
-      }
-      // The least length of each cell record, with its value.
-      static const std::map<quint32, quint32> shortest = {
-          {0x0203, 14}, {0x027E, 10}, {0x0205, 8}, {0x00FD, 10}, {0x0204, 8}, {0x00BD, 12}, {0x0006, 20}};
-      const auto least = shortest.find(id);
-      if (least == shortest.end() && id != 0x0207) continue;
-      if (least != shortest.end() && len < least->second) damaged();
-      const QByteArray body = book.mid(at + 4, len);
-      const quint32 row = U16(body, 0), col = U16(body, 2), xf = U16(body, 4);
-      if (id != 0x0006 && id != 0x0207 && id != 0x00BD) place(row, col);
-      if (id == 0x0006) {
-        pendingString = false;
-        if (U16(body, 12) != 0xFFFF) {
-          keep(row, col, serial(BiffDouble(body, 6), isDate(xf)));
-          continue;
-        }
-        const int kind = int(U16(body, 6) & 0xFF), value = int(U16(body, 8) & 0xFF);
-        if (kind == 0) {
-          pendingString = true;
-          pendingRow = row;
-          pendingCol = col;
-        } else if (kind == 1 || kind == 2) {
-          keepBoolOrError(row, col, kind == 2, value);
-        }
-      } else if (id == 0x0205) {
-        // A constant truth value or error: the library gives it as the number it stores.
-        keepBoolOrError(row, col, U16(body, 6) >> 8 != 0, int(U16(body, 6) & 0xFF));
-      } else if (id == 0x0207 && pendingString) {
-        pendingString = false;
-        keep(pendingRow, pendingCol, Lines(BiffText(body, 0, 2, biff8)));
-      } else if (id == 0x0203 && isDate(xf)) {
-        keep(row, col, dateCell(BiffDouble(body, 6)));
-      } else if (id == 0x027E && isDate(xf)) {
-        keep(row, col, dateCell(BiffRk(U32(body, 6))));
-      } else if (id == 0x00BD) {
-        if ((len - 6) % 6 != 0) damaged();
-        for (qint64 k = 4, c = col; k + 6 <= body.size() - 2; k += 6, ++c) {
-          place(row, quint32(c));
-          if (isDate(U16(body, k))) keep(row, quint32(c), dateCell(BiffRk(U32(body, k + 2))));
-        }
-      }
-    }
-    if (!ended) damaged();
-    // Two records for one cell: a row or column number was damaged.
-    std::sort(cells.begin(), cells.end());
-    if (std::adjacent_find(cells.begin(), cells.end()) != cells.end()) damaged();
-  }
-  return sheets;
-}
-
-void ReadXls(const QString& path, Workbook& out, Reader& rd) {
-  std::vector<XlsSheetValues> stored;
-  {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) Refuse(WorkbookError::NotAWorkbook);
-    QByteArray book;
-    const qint64 declared = XlsDeclaredCells(file.readAll(), book);
-    if (declared < 0) Refuse(WorkbookError::NotAWorkbook);
-    if (declared > qint64(kMostWorkbookRows) * kMostWorkbookColumns) Refuse(WorkbookError::TooLarge);
-    stored = XlsStoredValues(book);
-  }
-  const void* h = nullptr;
-  if (freexl_open(QFile::encodeName(path).constData(), &h) != FREEXL_OK) {
-    if (h) freexl_close(h);
-    Refuse(WorkbookError::NotAWorkbook);
-  }
-  struct Closer {
-    const void* h;
-    ~Closer() { freexl_close(h); }
-  } closer{h};
-  // Whatever the library cannot read is damage: a workbook is read whole or not at all,
-  // never shown with cells missing.
-  const auto must = [](int result) {
-    if (result != FREEXL_OK) Refuse(WorkbookError::NotAWorkbook);
-  };
-  unsigned int count = 0;
-  must(freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count));
-  if (count > unsigned(kMostWorkbookSheets)) Refuse(WorkbookError::TooLarge);
-  for (unsigned short i = 0; i < count; ++i) {
-    Worksheet sheet;
-    const char* name = nullptr;
-    must(freexl_get_worksheet_name(h, i, &name));
-    if (name) sheet.name = QString::fromUtf8(name);
-    // The sheet's own stored values: the library lists the sheets in the file's order.
-    static const XlsSheetValues none;
-    const XlsSheetValues* own = &none;
-    for (size_t k = 0; k < stored.size(); ++k)
-      if (stored[k].name == sheet.name && (own == &none || k == i)) own = &stored[k];
-    const XlsValues* values = &own->values;
-    // The cell records, row by row as the cells are looked at: each must give a value.
-    auto record = own->cells.cbegin();
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    must(freexl_select_active_worksheet(h, i));
-    must(freexl_worksheet_dimensions(h, &rows, &cols));
-    // Only the used range a text import can use is looked at; a value beyond it refuses.
-    for (unsigned int r = 0; r < rows; ++r)
-      for (unsigned short c = 0; c < cols; ++c) {
-        FreeXL_CellValue v;
-        must(freexl_get_cell_value(h, r, c, &v));
-        const quint64 at = quint64(r) << 16 | c;
-        const auto kept = values->constFind(at);
-        const bool hasStored = kept != values->constEnd();
-        for (; record != own->cells.cend() && *record <= at; ++record)
-          if (*record < at || (v.type == FREEXL_CELL_NULL && !hasStored)) must(FREEXL_CRAFTED_FILE);
-        if (r >= unsigned(kMostWorkbookRows) || c >= kMostWorkbookColumns) {
-          if (v.type != FREEXL_CELL_NULL || hasStored) Refuse(WorkbookError::TooLarge);
-          continue;
-        }
-        QString text;
-        if (hasStored) {
-          text = *kept;  // a formula's result, a date-formatted number, a truth value
-        } else {
-          switch (v.type) {
-            case FREEXL_CELL_INT:
-              text = NumberText(v.value.int_value);
-              break;
-            case FREEXL_CELL_DOUBLE:
-              text = NumberText(v.value.double_value);
-              break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_TIME:
-              text = Lines(QString::fromUtf8(v.value.text_value));
-              break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-              text = IsoDateText(QString::fromUtf8(v.value.text_value));
-              break;
-            default:
-              break;
-          }
-        }
-        rd.Put(r, c, text);
-      }
-    if (record != own->cells.cend()) must(FREEXL_CRAFTED_FILE);  // cells beyond the sheet's dimensions
-    sheet.cells = rd.TakeCells(sheet.rowCount, sheet.columnCount);
-    out.sheets.push_back(std::move(sheet));
-  }
-  if (out.sheets.empty()) Refuse(WorkbookError::NotAWorkbook);
-}
-
-}  // namespace
+using namespace workbook_detail;
 
 QString Worksheet::Cell(int row, int column) const {
   const auto it = std::lower_bound(cells.cbegin(), cells.cend(), std::pair(row, column),
@@ -1154,9 +747,10 @@ QString DateText(const QDate& date) {
   return l.toString(date, ShortDateFormat(l));
 }
 
-bool ReadWorkbook(const QString& path, Workbook& out, WorkbookStats* stats) {
+bool ReadWorkbook(const QString& path, Workbook& out, WorkbookStats* stats, const TruthWords& words) {
   out = Workbook();
   Reader rd;
+  rd.words = words;
   const QString ext = QFileInfo(path).suffix().toLower();
   try {
     const QFileInfo fi(path);

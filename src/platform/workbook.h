@@ -68,8 +68,14 @@ struct WorkbookStats {
 QString NumberText(double value);
 QString DateText(const QDate& date);
 
+// The words a truth value shows as in the user's spreadsheet (VRAI and FAUX in French).
+struct TruthWords {
+  QString True = QStringLiteral("TRUE"), False = QStringLiteral("FALSE");
+};
+
 // Reads the workbook by its file name's extension; false when it is not a workbook
 // that can be read or is too large for a text import (stats->error tells which).
-bool ReadWorkbook(const QString& path, Workbook& out, WorkbookStats* stats = nullptr);
+bool ReadWorkbook(const QString& path, Workbook& out, WorkbookStats* stats = nullptr,
+                  const TruthWords& words = {});
 
 }  // namespace vb

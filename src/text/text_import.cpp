@@ -250,13 +250,19 @@ void mnuImportText_Click() {
   vb::Workbook wb;
   vb::WorkbookStats stats;
   bool read = false;
+  // Truth values show as the user's spreadsheet shows them, in the program's language.
+  vb::TruthWords words;
+  if (const QString yes = GetFromINI("frmBrenvix", "ImportTrue"),
+      no = GetFromINI("frmBrenvix", "ImportFalse");
+      !yes.isEmpty() && !no.isEmpty())
+    words = {yes, no};
   {
     vb::BusyScope busy;
     t(3, [&] { target = CollectImportSlots(placement::Cur().CurTxtIndex); });
     // Read into memory off the window thread (the file is closed again); the windows stay
     // painted meanwhile, and the pump lets no input through, so no other command starts.
     std::future<bool> reading =
-        std::async(std::launch::async, [&] { return vb::ReadWorkbook(file, wb, &stats); });
+        std::async(std::launch::async, [&] { return vb::ReadWorkbook(file, wb, &stats, words); });
     vb::DoEvents();
     while (reading.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) vb::DoEvents();
     read = reading.get();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/test_env.h"
 #include "common/workbook_files.h"
 #include "platform/workbook.h"
 
@@ -128,6 +129,22 @@ TEST(Workbook, TruthValuesAndEarlyDaysShowAsTheSpreadsheetShowsThem) {
     });
 }
 
+// Truth values, constants and a formula's result, show in the words the reader is given:
+// those of the user's spreadsheet.
+TEST(Workbook, TruthValuesShowInTheGivenWordsInEachFormat) {
+  const vb::TruthWords languages[] = {{"TRUE", "FALSE"}, {"WAAR", "ONWAAR"}, {"VRAI", "FAUX"}};
+  for (const vb::TruthWords& words : languages)
+    for (const char* format : {"xls", "xlsx", "ods"}) {
+      SCOPED_TRACE(words.True.toStdString() + " " + format);
+      vb::Workbook values, formulas;
+      ASSERT_TRUE(vb::ReadWorkbook(Fixture(QStringLiteral("values.") + format), values, nullptr, words));
+      ASSERT_TRUE(vb::ReadWorkbook(Fixture(QStringLiteral("formulas.") + format), formulas, nullptr, words));
+      EXPECT_EQ(values.sheets.at(0).Cell(0, 0), words.True);
+      EXPECT_EQ(values.sheets[0].Cell(0, 1), words.False);
+      EXPECT_EQ(formulas.sheets.at(0).Cell(0, 2), words.True);
+    }
+}
+
 TEST(Workbook, CellValuesInTheUsersLocale) {
   struct Case {
     QLocale locale;
@@ -190,7 +207,8 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
       {"nested-tables.ods", E::NotAWorkbook, 0, 0, 0, 1, 1 << 20},
       {"far-dimension.xls", E::TooLarge, 0, 0, 0, 0, 0},
       {"damaged-compound-file.xls", E::NotAWorkbook, 0, 0, 0, 0, 0},
-      {"far-dates.xls", E::TooLarge, 0, 0, 0, 0, 0},
+      // Days beyond the year 9999 with a date format show their number: nothing is costly.
+      {"far-dates.xls", E::None, 3, 1, 3, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -391,14 +409,16 @@ TEST(Workbook, ZipEntriesAreCountedAndLookedAtOnce) {
   }
 }
 
-// An .xls damaged where the library reads on without a word (a record's length, a
+// An .xls damaged where a reader could read on without a word (a record's length, a
 // sheet's start, a cell's place) is refused whole, never shown with cells missing.
 TEST(Workbook, DamagedXlsIsRefusedWhole) {
   QFile fixture(Fixture("days.xls"));
   ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
   const QByteArray whole = fixture.readAll();
   QTemporaryDir dir;
-  // Places in days.xls: its sheet starts at 1998, the first cell record at 2036.
+  // Places in days.xls: its directory entry at 1152, its globals at 1536 (the code page
+  // at 1556), its sheet at 1998, the first cell record at 2036. A negative place cuts
+  // that many bytes off the end.
   const struct {
     int at;
     char byte;
@@ -412,24 +432,93 @@ TEST(Workbook, DamagedXlsIsRefusedWhole) {
       {2057, 0x00, "a number cell's length", false},
       {2059, 0x00, "a number cell's row, now that of another cell", false},
       {2133, 0x00, "a cell record turned into a second dimensions record", false},
+      {1556, 0x2F, "the code page record turned into an encryption record", false},
+      {1154, 'O', "the stream named in capitals", true},
+      {-100, 0, "the last sector cut short", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     QByteArray bytes = whole;
+    if (c.at < 0) bytes.chop(-c.at);
     if (c.at > 0) {
       ASSERT_NE(bytes[c.at], c.byte);
       bytes[c.at] = c.byte;
     }
     const QString path = dir.filePath("damaged.xls");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-    f.close();
+    testenv::WriteFile(path, bytes);
     vb::Workbook wb;
     vb::WorkbookStats stats;
     EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.read);
     EXPECT_EQ(stats.error, c.read ? vb::WorkbookError::None : vb::WorkbookError::NotAWorkbook);
     EXPECT_EQ(wb.sheets.empty() ? 0 : wb.sheets[0].cells.size(), c.read ? 10 : 0);
+  }
+}
+
+// What real .xls files carry beside plain cells, as make_workbooks.py writes them into
+// kinds.xls, and a workbook of Excel 95 in its Cyrillic code page.
+TEST(Workbook, XlsReadsWhatSpreadsheetProgramsWrite) {
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  vb::Workbook wb;
+  ASSERT_TRUE(vb::ReadWorkbook(Fixture("kinds.xls"), wb));
+  ASSERT_EQ(wb.sheets.size(), 2u) << "the chart sheet is no worksheet";
+  EXPECT_EQ(wb.sheets[0].name, "Kinds");
+  EXPECT_EQ(wb.sheets[1].name, "Hidden");
+  EXPECT_EQ(wb.sheets[1].Cell(0, 0), "5");
+  const struct {
+    int row, column;
+    const char* shown;
+  } cells[] = {
+      {0, 0, "Grüße, €uro"},       // a shared string running on into a CONTINUE record
+      {0, 1, "zweite"},            // the shared string after it
+      {1, 0, "7"},                 // a row of RK numbers
+      {1, 1, "-8"},                //
+      {1, 2, "9"},                 //
+      {2, 0, "1/1/1904"},          // day 0 of a 1904 workbook
+      {2, 1, "6:00:00 PM"},        // a time of day
+      {2, 2, "6:00:00 AM"},        // a time of day on day 2
+      {4, 0, "1.5"},               // a count of hours
+      {3, 0, "Zeile 1\nZeile 2"},  // a formula's text, after a shared formula, running on
+      {3, 1, "FALSE"},             //
+  };
+  for (const auto& c : cells)
+    EXPECT_EQ(wb.sheets[0].Cell(c.row, c.column), QString::fromUtf8(c.shown)) << c.row << "," << c.column;
+  EXPECT_EQ(wb.sheets[0].cells.size(), std::size(cells)) << "the embedded chart's number is no cell";
+  QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+  ASSERT_TRUE(vb::ReadWorkbook(Fixture("kinds.xls"), wb));
+  EXPECT_EQ(wb.sheets[0].Cell(2, 0), "01-01-1904");
+  EXPECT_EQ(wb.sheets[0].Cell(2, 1), "18:00:00");
+  ASSERT_TRUE(vb::ReadWorkbook(Fixture("biff5.xls"), wb));
+  ASSERT_EQ(wb.sheets.size(), 1u);
+  EXPECT_EQ(wb.sheets[0].name, QString::fromUtf8("Лист1"));
+  EXPECT_EQ(wb.sheets[0].Cell(0, 0), QString::fromUtf8("Привет"));
+  EXPECT_EQ(wb.sheets[0].Cell(0, 1), "42");
+  QLocale::setDefault(QLocale::c());
+
+  // Damage to what they carry refuses the workbook whole.
+  QFile fixture(Fixture("kinds.xls"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  const QByteArray whole = fixture.readAll();
+  QTemporaryDir dir;
+  const struct {
+    const char *from, *to;  // bytes in hex
+    const char* what;
+  } damages[] = {
+      {"3c001900", "3d001900", "the shared strings' CONTINUE record, so a string is cut short"},
+      {"3c000c00", "3d000c00", "the formula text's CONTINUE record"},
+      {"fd000a00000001000f0001000000", "fd000a00000001000f0007000000",
+       "a cell naming a shared string there is not"},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.what);
+    QByteArray bytes = whole;
+    const QByteArray from = QByteArray::fromHex(d.from);
+    ASSERT_EQ(bytes.count(from), 1);
+    bytes.replace(from, QByteArray::fromHex(d.to));
+    const QString path = dir.filePath("damaged.xls");
+    testenv::WriteFile(path, bytes);
+    vb::WorkbookStats stats;
+    EXPECT_FALSE(vb::ReadWorkbook(path, wb, &stats));
+    EXPECT_EQ(stats.error, vb::WorkbookError::NotAWorkbook);
   }
 }
 

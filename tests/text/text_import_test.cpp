@@ -11,6 +11,7 @@
 #include "album/editor_gate.h"
 #include "placement/current_element.h"
 #include "platform/ini_file.h"
+#include "platform/program_folder.h"
 #include "platform/workbook.h"
 #include "text/text_box.h"
 #include "text/text_import.h"
@@ -93,6 +94,38 @@ TEST_F(TextImport, WindowFillsOnAFinishedSelectionInEachFormat) {
     EXPECT_EQ(Text(1, 1).text(), "Monday") << name;
     EXPECT_EQ(Text(3, 1).text(), "Tuesday") << name;
     EXPECT_FALSE(album::EditorOpen(album::Editor::Import)) << name;
+  }
+}
+
+// Truth values show in the program's language, in the grid and in the boxes they fill.
+TEST_F(TextImport, TruthValuesInTheProgramsLanguage) {
+  const struct {
+    const char *language, *yes, *no;
+  } cases[] = {{"en", "TRUE", "FALSE"}, {"nl", "WAAR", "ONWAAR"}, {"fr", "VRAI", "FAUX"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    OpenXml(kPages);
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + c.language + ".ini"));
+    vb::ClearIniCache();
+    placement::Cur().CurTxtIndex = Slot(1, 1);
+    prompts_->AnswerText(Fixture("values.xls"));
+    prompts_->AnswerMsgBox(vb::vbOK);
+    text::mnuImportText_Click();
+    QTableView* grid = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
+        grid = qobject_cast<QTableView*>(tabs->currentWidget());
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), c.yes);
+    const auto click = [&](int row, int col, Qt::KeyboardModifiers mods = {}) {
+      const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, at);
+    };
+    click(0, 0);
+    click(0, 1, Qt::ShiftModifier);  // A1 TRUE, B1 FALSE
+    EXPECT_EQ(Text(1, 1).text(), c.yes);
+    EXPECT_EQ(Text(3, 1).text(), c.no);
   }
 }
 

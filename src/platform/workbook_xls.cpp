@@ -1,0 +1,530 @@
+// Reading an .xls workbook: the workbook stream of its compound file, and in it the
+// records of BIFF8 (Excel 97 to 2003) or BIFF5 (Excel 5 and 95) that give each
+// worksheet's cells, with the values the file stores for them (a formula's result as
+// it was last calculated). A workbook is read whole or refused, never shown with cells
+// missing: a record that does not hold together is damage.
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTime>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "platform/workbook_read.h"
+
+namespace vb::workbook_detail {
+
+namespace {
+
+[[noreturn]] void Damaged() {
+  Refuse(WorkbookError::NotAWorkbook);
+}
+
+// A chain of sectors of a compound file read as one stream of at most `most` bytes; a
+// loop or a broken link ends it.
+QByteArray Chain(quint32 s, const std::vector<quint32>& table, const QByteArray& from, qint64 unit,
+                 qint64 base, qint64 most) {
+  QByteArray out;
+  most = std::min<qint64>(most, from.size());  // a stream never holds more than its file
+  for (size_t n = 0; s < table.size() && n <= table.size() && out.size() < most; ++n, s = table[s]) {
+    const qint64 off = base + qint64(s) * unit;
+    if (off + unit > from.size()) break;
+    out += from.mid(off, unit);
+  }
+  return out.left(most);
+}
+
+// The workbook stream of a compound file ("Workbook", or "Book" before BIFF8). Refuses
+// a file that is no compound file holding such a stream that starts
+// as a workbook does.
+QByteArray BookStream(QByteArray f) {
+  if (!f.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) Damaged();
+  const quint32 shift = U16(f, 0x1E), miniShift = U16(f, 0x20);
+  if (shift < 7 || shift > 16 || miniShift > shift) Damaged();
+  const qint64 sector = qint64(1) << shift;
+  // Some programs leave the last sector short: it reads as if filled up with zeros.
+  if (f.size() % sector != 0) f.append(sector - f.size() % sector, '\0');
+  const qint64 sectors = f.size() / sector;
+  if (sectors < 3) Damaged();
+  // The allocation table, from the header's list of its sectors and the list's continuation.
+  std::vector<quint32> fat;
+  const auto addFatSector = [&](quint32 s) {
+    // A table never needs more entries than the file has sectors.
+    if (qint64(s) + 1 >= sectors || qint64(fat.size()) >= sectors) return;
+    for (qint64 i = 0; i < sector / 4; ++i) fat.push_back(U32(f, (s + 1) * sector + 4 * i));
+  };
+  for (int i = 0; i < 109; ++i) addFatSector(U32(f, 0x4C + 4 * i));
+  for (quint32 d = U32(f, 0x44), n = 0; qint64(d) + 1 < sectors && n < quint32(sectors); ++n) {
+    for (qint64 i = 0; i + 1 < sector / 4; ++i) addFatSector(U32(f, (d + 1) * sector + 4 * i));
+    d = U32(f, (d + 2) * sector - 4);
+  }
+  const QByteArray dir = Chain(U32(f, 0x30), fat, f, sector, sector, f.size());
+  for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
+    const qsizetype chars = std::clamp<qsizetype>(U16(dir, e + 64) / 2 - 1, 0, 31);
+    const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e), chars);
+    // Names in a compound file match without regard to case: some programs write "WORKBOOK".
+    if (dir[e + 66] != 2 || (name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) != 0 &&
+                             name.compare(QLatin1String("Book"), Qt::CaseInsensitive) != 0))
+      continue;
+    const quint32 start = U32(dir, e + 116), size = U32(dir, e + 120);
+    // A small stream belongs in the mini stream that the root entry holds; files that
+    // keep it in whole sectors are read too, so both places are looked at.
+    const QByteArray mini = Chain(U32(dir, 116), fat, f, sector, sector, f.size());
+    const QByteArray miniFatBytes = Chain(U32(f, 0x3C), fat, f, sector, sector, f.size());
+    std::vector<quint32> miniFat;
+    for (qint64 i = 0; i + 4 <= miniFatBytes.size(); i += 4) miniFat.push_back(U32(miniFatBytes, i));
+    const QByteArray whole = Chain(start, fat, f, sector, sector, size);
+    const auto isBook = [](const QByteArray& b) { return U16(b, 0) == 0x0809; };  // BIFF5/8 BOF
+    if (isBook(whole)) return whole;
+    const QByteArray small = Chain(start, miniFat, mini, qint64(1) << miniShift, 0, size);
+    if (isBook(small)) return small;
+    Damaged();
+  }
+  Damaged();
+}
+
+// The records an .xls reader needs.
+enum : quint32 {
+  kBof = 0x0809,
+  kEof = 0x000A,
+  kContinue = 0x003C,
+  kFilePass = 0x002F,
+  kCodePage = 0x0042,
+  kDateMode = 0x0022,
+  kFormat = 0x041E,
+  kXf = 0x00E0,
+  kBoundSheet = 0x0085,
+  kSst = 0x00FC,
+  kDimensions = 0x0200,
+  kNumber = 0x0203,
+  kRk = 0x027E,
+  kMulRk = 0x00BD,
+  kLabel = 0x0204,
+  kRString = 0x00D6,
+  kLabelSst = 0x00FD,
+  kBoolErr = 0x0205,
+  kFormula = 0x0006,
+  kString = 0x0207,
+};
+constexpr quint32 kMostRecord = 8224;  // bytes of a record's body
+
+// The records of a workbook stream from a place on, one at a time. Each must lie
+// inside the stream and be no longer than a record may be.
+class Records {
+ public:
+  Records(const QByteArray& book, qint64 at) : book_(book), next_(at) {}
+  // The next record; false at the stream's end.
+  bool Next() {
+    at = next_;
+    if (at + 4 > book_.size()) return false;
+    id = U16(book_, at);
+    len = U16(book_, at + 2);
+    if (len > kMostRecord || at + 4 + len > book_.size()) Damaged();
+    next_ = at + 4 + len;
+    return true;
+  }
+  QByteArray Body() const { return QByteArray::fromRawData(book_.constData() + at + 4, len); }
+
+  qint64 at = 0;  // where the current record starts
+  quint32 id = 0, len = 0;
+
+ private:
+  const QByteArray& book_;
+  qint64 next_;
+};
+
+// A record's body and the CONTINUE records after it, read as one run of bytes, except
+// that BIFF8 starts the characters of a text that runs on into the next record afresh,
+// with a byte telling their width. Reading beyond the last of them is damage.
+class Run {
+ public:
+  Run(const QByteArray& book, qint64 recordAt) : book_(book) {
+    for (qint64 at = recordAt; at + 4 <= book.size();) {
+      const qint64 end = at + 4 + workbook_detail::U16(book, at + 2);
+      if (end > book.size() || (at != recordAt && workbook_detail::U16(book, at) != kContinue)) break;
+      pieces_.push_back({at + 4, end});
+      at = end;
+    }
+    if (pieces_.empty()) Damaged();
+    at_ = pieces_[0].first;
+  }
+  quint32 Byte() {
+    Ready();
+    return quint8(book_[at_++]);
+  }
+  quint32 U16() { return Byte() | Byte() << 8; }
+  quint32 U32() { return U16() | U16() << 16; }
+  void Skip(qint64 n) {
+    while (n > 0) {
+      Ready();
+      const qint64 step = std::min(n, pieces_[p_].second - at_);
+      at_ += step;
+      n -= step;
+    }
+  }
+  // Whether the bytes end here.
+  bool AtEnd() {
+    while (at_ == pieces_[p_].second && p_ + 1 < pieces_.size()) at_ = pieces_[++p_].first;
+    return at_ == pieces_[p_].second;
+  }
+  // A text: its length in characters (one or two bytes), then in BIFF8 a byte of flags
+  // (two-byte characters, formatting runs, phonetic data) and the characters; before
+  // BIFF8 one byte each, in the workbook's code page.
+  QString Text(int lengthBytes, bool biff8, QStringDecoder& codePage) {
+    const qint64 chars = lengthBytes == 1 ? Byte() : U16();
+    if (!biff8) {
+      QByteArray bytes;
+      while (bytes.size() < chars) {
+        Ready();
+        const qint64 take = std::min(chars - bytes.size(), pieces_[p_].second - at_);
+        bytes.append(book_.constData() + at_, take);
+        at_ += take;
+      }
+      codePage.resetState();
+      return codePage.isValid() ? codePage.decode(bytes) : QString::fromLatin1(bytes);
+    }
+    const quint32 flags = Byte();
+    const qint64 runs = flags & 8 ? U16() : 0;
+    const qint64 phonetic = flags & 4 ? U32() : 0;
+    bool wide = flags & 1;
+    QString s;
+    s.reserve(chars);
+    bool first = true;
+    while (s.size() < chars) {
+      if (!first || at_ == pieces_[p_].second) {
+        // The characters go on in the next record, which tells their width anew.
+        if (p_ + 1 >= pieces_.size()) Damaged();
+        at_ = pieces_[++p_].first;
+        wide = Byte() & 1;
+      }
+      first = false;
+      const qint64 take = std::min<qint64>(chars - s.size(), (pieces_[p_].second - at_) / (wide ? 2 : 1));
+      const char* from = book_.constData() + at_;
+      if (wide) {
+        // Little-endian, as the machines this runs on; copied, as it may lie at an odd place.
+        const qsizetype before = s.size();
+        s.resize(before + take);
+        std::memcpy(s.data() + before, from, size_t(take) * 2);
+      } else {
+        s.append(QLatin1String(from, take));
+      }
+      at_ += take * (wide ? 2 : 1);
+    }
+    Skip(4 * runs + phonetic);
+    return s;
+  }
+
+ private:
+  // Moves on to the next record at the end of one; damage beyond the last.
+  void Ready() {
+    while (at_ == pieces_[p_].second) {
+      if (p_ + 1 >= pieces_.size()) Damaged();
+      at_ = pieces_[++p_].first;
+    }
+  }
+
+  const QByteArray& book_;
+  std::vector<std::pair<qint64, qint64>> pieces_;  // bodies: where each starts and ends
+  size_t p_ = 0;                                   // the piece being read
+  qint64 at_ = 0;
+};
+
+double BiffDouble(const QByteArray& b, qint64 at) {
+  const quint64 bits = quint64(U32(b, at)) | quint64(U32(b, at + 4)) << 32;
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
+}
+
+// An RK number: a whole number or the high half of a double, either maybe divided by 100.
+double BiffRk(quint32 rk) {
+  double d;
+  if (rk & 2) {
+    d = double(qint32(rk) >> 2);
+  } else {
+    const quint64 bits = quint64(rk & 0xFFFFFFFCu) << 32;
+    std::memcpy(&d, &bits, sizeof d);
+  }
+  return rk & 1 ? d / 100 : d;
+}
+
+// An error value by the code a cell stores; "" for a code there is none of.
+QString ErrorText(int code) {
+  static const std::map<int, const char*> errors = {{0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"},
+                                                    {0x17, "#REF!"},  {0x1D, "#NAME?"},  {0x24, "#NUM!"},
+                                                    {0x2A, "#N/A"}};
+  const auto it = errors.find(code);
+  return it != errors.end() ? QLatin1String(it->second) : QString();
+}
+
+// The decoder of a code page that texts before BIFF8 are written in.
+QStringDecoder CodePageDecoder(quint32 codePage) {
+  static const std::map<quint32, const char*> names = {
+      {437, "IBM437"},        {850, "IBM850"},          {852, "IBM852"},
+      {855, "IBM855"},        {857, "IBM857"},          {860, "IBM860"},
+      {861, "IBM861"},        {862, "IBM862"},          {863, "IBM863"},
+      {864, "IBM864"},        {865, "IBM865"},          {866, "IBM866"},
+      {869, "IBM869"},        {874, "windows-874"},     {932, "Shift_JIS"},
+      {936, "GBK"},           {949, "windows-949"},     {950, "Big5"},
+      {1250, "windows-1250"}, {1251, "windows-1251"},   {1252, "windows-1252"},
+      {1253, "windows-1253"}, {1254, "windows-1254"},   {1255, "windows-1255"},
+      {1256, "windows-1256"}, {1257, "windows-1257"},   {1258, "windows-1258"},
+      {10000, "macintosh"},   {10006, "x-mac-greek"},   {10007, "x-mac-cyrillic"},
+      {10029, "x-mac-ce"},    {10081, "x-mac-turkish"}, {32768, "macintosh"},
+      {32769, "windows-1252"}};
+  const auto it = names.find(codePage);
+  return QStringDecoder(it != names.end() ? it->second : "windows-1252");
+}
+
+// How a number format shows a number: a date, a time of day (the built-in time formats,
+// and codes of hours or seconds without a day, month or year), or else as the number. A
+// count of hours, minutes or seconds ("[h]:mm") shows as the number.
+enum class Shown : char { Number, Date, Time };
+Shown ShownBy(int id, const QString& code) {
+  static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|\\\\.")),
+      elapsed(QStringLiteral("\\[([hH]+|[mM]+|[sS]+)\\]")), bracketed(QStringLiteral("\\[[^\\]]*\\]")),
+      time(QStringLiteral("[hHsS]")), day(QStringLiteral("[dDyY]"));
+  QString c = code;
+  c.remove(quoted);
+  if (id == 46 || c.contains(elapsed)) return Shown::Number;
+  if ((id >= 18 && id <= 21) || id == 45 || id == 47) return Shown::Time;
+  c.remove(bracketed);
+  if (c.contains(time) && !c.contains(day)) return Shown::Time;
+  return IsDateFormat(id, code) ? Shown::Date : Shown::Number;
+}
+
+// A time of day as the user's locale writes it with its seconds ("9:30:00 AM").
+QString TimeText(double serial) {
+  const qint64 seconds = qint64(std::nearbyint((serial - std::floor(serial)) * 86400)) % 86400;
+  const QLocale l;
+  QString format = l.timeFormat(QLocale::LongFormat);
+  format.remove(QRegularExpression(QStringLiteral("\\s*t+")));  // no time zone
+  return l.toString(QTime(0, 0).addSecs(int(seconds)), format.trimmed());
+}
+
+// What the workbook's globals say that its sheets' cells need.
+struct Globals {
+  bool biff8 = true, from1904 = false;
+  mutable QStringDecoder codePage = CodePageDecoder(1252);
+  std::vector<Shown> shown;  // by cell format: how it shows a number
+  QStringList strings;       // the shared strings
+  struct Sheet {
+    QString name;
+    qint64 start;
+  };
+  std::vector<Sheet> sheets;  // the worksheets, in the file's order
+  qint64 end = 0;             // where the globals end
+
+  // A number as the sheet shows it; a 1904 workbook counts its days from 1 January 1904.
+  // A time format shows the time of day of a number of days, as the sheet does.
+  QString Number(double d, quint32 xf) const {
+    if (!std::isfinite(d)) return {};
+    const Shown how = xf < shown.size() ? shown[xf] : Shown::Number;
+    if (how == Shown::Time && d >= 0) return TimeText(d);
+    const bool date = how == Shown::Date;
+    return SerialText(date && from1904 ? d + 1462 : d, date);
+  }
+};
+
+// The shared strings: a count of all and of the different ones, then the different
+// ones. A string cut short is damage; fewer strings than said are not.
+void ReadSharedStrings(const QByteArray& book, qint64 at, Globals& g, Reader& rd) {
+  Run run(book, at);
+  run.Skip(4);
+  const quint32 unique = run.U32();
+  for (quint32 i = 0; i < unique && !run.AtEnd(); ++i) {
+    if (g.strings.size() >= kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
+    g.strings << Lines(run.Text(2, true, g.codePage));
+    rd.CountText(g.strings.back().size());
+  }
+}
+
+Globals ReadGlobals(const QByteArray& book, Reader& rd) {
+  Globals g;
+  std::map<int, QString> codes;
+  std::vector<int> xfFormats;
+  Records r(book, 0);
+  if (!r.Next() || r.id != kBof) Damaged();
+  g.biff8 = U16(r.Body(), 0) >= 0x0600;
+  while (true) {
+    if (!r.Next()) Damaged();  // the globals have no end
+    const QByteArray body = r.Body();
+    switch (r.id) {
+      case kEof:
+        g.end = r.at;
+        for (int f : xfFormats) g.shown.push_back(ShownBy(f, codes.count(f) ? codes[f] : QString()));
+        return g;
+      case kFilePass:  // encrypted: the cells cannot be read without the password
+        Damaged();
+      case kCodePage:
+        if (!g.biff8) g.codePage = CodePageDecoder(U16(body, 0));
+        break;
+      case kDateMode:
+        g.from1904 = U16(body, 0) == 1;
+        break;
+      case kFormat: {
+        Run run(book, r.at);
+        const int id = int(run.U16());
+        codes[id] = run.Text(g.biff8 ? 2 : 1, g.biff8, g.codePage);
+        break;
+      }
+      case kXf:
+        xfFormats.push_back(int(U16(body, 2)));
+        break;
+      case kBoundSheet: {
+        if (r.len < 8) Damaged();
+        if (g.sheets.size() >= size_t(kMostWorkbookSheets)) Refuse(WorkbookError::TooLarge);
+        Run run(book, r.at);
+        const qint64 start = run.U32();
+        run.Skip(1);                             // shown or hidden: a hidden sheet is read too
+        const bool worksheet = run.Byte() == 0;  // not a chart or a macro module
+        const QString name = run.Text(1, g.biff8, g.codePage);
+        if (worksheet) g.sheets.push_back({name, start});
+        break;
+      }
+      case kSst:
+        ReadSharedStrings(book, r.at, g, rd);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// The sheet whose records start at `start`, into `sheet`. Charts the sheet embeds are
+// streams of their own inside it, from their BOF to their EOF, and hold no cells of it.
+// `declared` adds up the cells the sheets declare.
+void ReadSheet(const QByteArray& book, const Globals& g, qint64 start, Reader& rd, Worksheet& sheet,
+               qint64& declared) {
+  Records r(book, start);
+  if (start <= g.end || !r.Next() || r.id != kBof) Damaged();
+  // The least length of each cell record, with its value.
+  static const std::map<quint32, quint32> shortest = {{kNumber, 14}, {kRk, 10},      {kMulRk, 12},
+                                                      {kLabel, 8},   {kRString, 8},  {kLabelSst, 10},
+                                                      {kBoolErr, 8}, {kFormula, 20}, {kString, 2}};
+  std::vector<quint32> placed;  // where the cell records lie: a place taken twice is damage
+  const auto place = [&](quint32 row, quint32 col) {
+    if (placed.size() >= size_t(kMostWorkbookCells)) Refuse(WorkbookError::TooLarge);
+    placed.push_back(row << 16 | col);
+  };
+  bool dimensions = false;
+  bool pendingString = false;  // a formula's text result follows in a STRING record
+  quint32 pendingRow = 0, pendingCol = 0;
+  for (int depth = 1; depth > 0;) {
+    if (!r.Next()) Damaged();  // the sheet has no end
+    if (r.id == kBof) ++depth;
+    if (r.id == kEof) --depth;
+    if (depth != 1) continue;
+    if (r.id == kDimensions) {
+      // One to a sheet: a cell record turned into a second one was damaged.
+      if (dimensions) Damaged();
+      dimensions = true;
+      const QByteArray body = r.Body();
+      declared +=
+          g.biff8 && r.len >= 14 ? qint64(U32(body, 4)) * U16(body, 10) : qint64(U16(body, 2)) * U16(body, 6);
+      if (declared > qint64(kMostWorkbookRows) * kMostWorkbookColumns) Refuse(WorkbookError::TooLarge);
+      continue;
+    }
+    const auto least = shortest.find(r.id);
+    if (least == shortest.end()) continue;
+    if (r.len < least->second) Damaged();
+    const QByteArray body = r.Body();
+    const quint32 row = U16(body, 0), col = U16(body, 2), xf = U16(body, 4);
+    if (r.id != kString && r.id != kMulRk) place(row, col);
+    switch (r.id) {
+      case kNumber:
+        rd.Put(row, col, g.Number(BiffDouble(body, 6), xf));
+        break;
+      case kRk:
+        rd.Put(row, col, g.Number(BiffRk(U32(body, 6)), xf));
+        break;
+      case kMulRk:
+        if ((r.len - 6) % 6 != 0) Damaged();
+        for (qint64 k = 4, c = col; k + 6 <= body.size() - 2; k += 6, ++c) {
+          place(row, quint32(c));
+          rd.Put(row, c, g.Number(BiffRk(U32(body, k + 2)), U16(body, k)));
+        }
+        break;
+      case kLabel:
+      case kRString: {
+        Run run(book, r.at);
+        run.Skip(6);
+        rd.Put(row, col, Lines(run.Text(2, g.biff8, g.codePage)));
+        break;
+      }
+      case kLabelSst: {
+        const quint32 i = U32(body, 6);
+        if (i >= quint32(g.strings.size())) Damaged();
+        rd.Put(row, col, g.strings[i], true);
+        break;
+      }
+      case kBoolErr: {
+        const int value = quint8(body[6]);
+        rd.Put(row, col, body[7] ? ErrorText(value) : value ? rd.words.True : rd.words.False);
+        break;
+      }
+      case kFormula: {
+        pendingString = false;
+        if (U16(body, 12) != 0xFFFF) {
+          rd.Put(row, col, g.Number(BiffDouble(body, 6), xf));
+          break;
+        }
+        const int kind = quint8(body[6]), value = quint8(body[8]);
+        if (kind == 0) {  // a text: it follows in a STRING record
+          pendingString = true;
+          pendingRow = row;
+          pendingCol = col;
+        } else if (kind == 1) {
+          rd.Put(row, col, value ? rd.words.True : rd.words.False);
+        } else if (kind == 2) {
+          rd.Put(row, col, ErrorText(value));
+        }
+        break;
+      }
+      case kString:
+        if (pendingString) {
+          pendingString = false;
+          Run run(book, r.at);
+          rd.Put(pendingRow, pendingCol, Lines(run.Text(2, g.biff8, g.codePage)));
+        }
+        break;
+    }
+  }
+  std::sort(placed.begin(), placed.end());
+  if (std::adjacent_find(placed.begin(), placed.end()) != placed.end()) Damaged();
+  sheet.cells = rd.TakeCells(sheet.rowCount, sheet.columnCount);
+}
+
+}  // namespace
+
+void ReadXls(const QString& path, Workbook& out, Reader& rd) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) Damaged();
+  const QByteArray book = BookStream(file.readAll());
+  file.close();
+  const Globals g = ReadGlobals(book, rd);
+  qint64 declared = 0;
+  std::map<qint64, size_t> read;  // sheets starting at the same place show the same cells
+  for (const Globals::Sheet& s : g.sheets) {
+    Worksheet sheet;
+    sheet.name = s.name;
+    if (const auto same = read.find(s.start); same != read.end()) {
+      const Worksheet& first = out.sheets[same->second];
+      sheet.cells = first.cells;
+      sheet.rowCount = first.rowCount;
+      sheet.columnCount = first.columnCount;
+      rd.CountShown(sheet.cells.size());
+    } else {
+      read[s.start] = out.sheets.size();
+      ReadSheet(book, g, s.start, rd, sheet, declared);
+    }
+    out.sheets.push_back(std::move(sheet));
+  }
+  if (out.sheets.empty()) Damaged();
+}
+
+}  // namespace vb::workbook_detail
