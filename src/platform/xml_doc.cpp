@@ -25,8 +25,7 @@ QByteArray U8(const QString& s) {
 }
 
 bool XmlChar(QChar c) {
-  const char16_t u = c.unicode();
-  return u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x20 && !c.isSurrogate() && u < 0xFFFE);
+  return !c.isSurrogate() && IsXmlChar(c.unicode());
 }
 
 // A value as the document stores it: UTF-8 without what XML 1.0 cannot carry.
@@ -224,6 +223,11 @@ QString XmlLineExcerpt(const QString& line, int pos) {
   const QString ellipsis(QChar(0x2026));
   return (from > 0 ? ellipsis : QString()) + line.mid(from, to - from) +
          (to < line.size() ? ellipsis : QString());
+}
+
+bool IsXmlChar(char32_t c) {
+  return c == 0x09 || c == 0x0A || c == 0x0D || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 QString XmlSafeText(const QString& text) {
