@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/fs_util.h"
+#include "platform/xml_char.h"
 
 namespace vb {
 
@@ -223,11 +224,6 @@ QString XmlLineExcerpt(const QString& line, int pos) {
   const QString ellipsis(QChar(0x2026));
   return (from > 0 ? ellipsis : QString()) + line.mid(from, to - from) +
          (to < line.size() ? ellipsis : QString());
-}
-
-bool IsXmlChar(char32_t c) {
-  return c == 0x09 || c == 0x0A || c == 0x0D || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 QString XmlSafeText(const QString& text) {

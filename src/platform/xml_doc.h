@@ -67,9 +67,6 @@ QString XmlLineExcerpt(const QString& line, int pos);
 // and a lone half of a surrogate pair.
 QString XmlSafeText(const QString& text);
 
-// Whether XML 1.0 allows the character (its grammar's Char).
-bool IsXmlChar(char32_t c);
-
 class XmlNode {
  public:
   XmlNode() = default;

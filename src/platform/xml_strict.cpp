@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/code_page.h"
-#include "platform/xml_doc.h"
+#include "platform/xml_char.h"
 
 namespace vb {
 
