@@ -2,7 +2,7 @@
 // reader: a reply taken as a number or a refusal is one well-formed document with one
 // root and no document type, and the judge reads in it what libxml2 reads (root, TYPE,
 // text); a number holds only printable, non-blank characters. A reply libxml2 reads as
-// well-formed in an encoding the judge knows is judged as what libxml2 read in it.
+// well-formed in an 8-bit encoding the judge knows is judged as what libxml2 read in it.
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -95,6 +95,8 @@ int OrderReply(const uint8_t* data, size_t size) {
     const order::OrderReply again = order::JudgeOrderReply(*read);
     Check(again.kind == judged.kind && again.text == judged.text, "the reply was read otherwise than libxml2 reads it");
   } else if (read && !bytes.startsWith("\xfe\xff") && !bytes.startsWith("\xff\xfe") &&
+             // libxml2 ends a document at a NUL byte, which XML does not allow anywhere
+             !bytes.contains('\0') &&
              (encoding.isEmpty() || encoding == "UTF-8" || encoding == "ISO-8859-1" || encoding == "WINDOWS-1252" ||
               encoding == "US-ASCII")) {
     Check(order::JudgeOrderReply(*read).kind == order::OrderReply::NoConnection,
