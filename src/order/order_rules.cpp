@@ -32,7 +32,8 @@ OrderReply JudgeOrderReply(const QByteArray& reply) {
   const std::optional<QString> type = root->attr(u"TYPE");
   if (!type || root->holdsElements || root->name.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0)
     return {};
-  if (type->compare(QLatin1String("ERR"), Qt::CaseInsensitive) == 0) return {OrderReply::Refused, root->text.trimmed()};
+  if (type->compare(QLatin1String("ERR"), Qt::CaseInsensitive) == 0)
+    return {OrderReply::Refused, root->text.trimmed()};
   const QString number = root->text.trimmed();
   if (number.isEmpty() || number.size() > kMaxOrderNumber) return {};
   for (QChar c : number)

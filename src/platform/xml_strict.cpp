@@ -21,11 +21,11 @@ bool IsBlank(char32_t c) {
 }
 
 bool IsNameStart(char32_t c) {
-  return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
-         (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
-         (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
-         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
-         (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+  return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+         (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
 bool IsNameChar(char32_t c) {
@@ -60,7 +60,8 @@ class Reader {
       for (size_t k = 0; k < name.size(); ++k) {
         const char32_t c = name[k];
         const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!letter && (k == 0 || !((c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-'))) return false;
+        if (!letter && (k == 0 || !((c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-')))
+          return false;
         if (encoding) encoding->append(char(c));
       }
       blank = Blanks();
@@ -139,7 +140,8 @@ class Reader {
     i_ += 2;
     Text target;
     if (!Name(&target)) return false;
-    if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l')
+    if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
+        (target[2] | 0x20) == 'l')
       return false;  // the declaration's name, and the declaration only at the very start
     if (Take(U"?>")) return true;
     if (!Blanks()) return false;
@@ -323,7 +325,8 @@ std::optional<Text> Decode(const QByteArray& bytes) {
     if (!t) return std::nullopt;
     // The declaration names UTF-16, or no encoding.
     const std::optional<QByteArray> declared = DeclaredName(*t);
-    if (!declared || (!declared->isEmpty() && EncodingNamed(*declared) != Encoding::Utf16)) return std::nullopt;
+    if (!declared || (!declared->isEmpty() && EncodingNamed(*declared) != Encoding::Utf16))
+      return std::nullopt;
     return t;
   }
   const bool utf8Mark = body.startsWith("\xEF\xBB\xBF");

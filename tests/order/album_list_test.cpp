@@ -466,7 +466,8 @@ TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog
       {"<ORDER TYPE=\"ERR\">Closed for the holidays</ORDER>", "Closed for the holidays", ""},
       // Last, the service's own numbers, bare or declared in Latin-1 with a comment after them.
       {"<ORDER TYPE=\"OK\">1000</ORDER>", ordered, "1000"},
-      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<ORDER TYPE=\"OK\">W-\xe9</ORDER>\r\n<!-- php -->\r\n",
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+       "<ORDER TYPE=\"OK\">W-\xe9</ORDER>\r\n<!-- php -->\r\n",
        ordered, QString::fromUtf8("W-\u00e9")},
   };
   QJsonArray script;

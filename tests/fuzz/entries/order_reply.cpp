@@ -26,14 +26,29 @@ QString Escaped(const QString& text) {
   QString out;
   for (const QChar c : text) {
     switch (c.unicode()) {
-      case '&': out += QStringLiteral("&amp;"); break;
-      case '<': out += QStringLiteral("&lt;"); break;
-      case '>': out += QStringLiteral("&gt;"); break;
-      case '"': out += QStringLiteral("&quot;"); break;
-      case '\t': out += QStringLiteral("&#9;"); break;
-      case '\n': out += QStringLiteral("&#10;"); break;
-      case '\r': out += QStringLiteral("&#13;"); break;
-      default: out += c;
+      case '&':
+        out += QStringLiteral("&amp;");
+        break;
+      case '<':
+        out += QStringLiteral("&lt;");
+        break;
+      case '>':
+        out += QStringLiteral("&gt;");
+        break;
+      case '"':
+        out += QStringLiteral("&quot;");
+        break;
+      case '\t':
+        out += QStringLiteral("&#9;");
+        break;
+      case '\n':
+        out += QStringLiteral("&#10;");
+        break;
+      case '\r':
+        out += QStringLiteral("&#13;");
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -69,7 +84,8 @@ std::optional<QByteArray> AsLibxml2ReadsIt(const QByteArray& bytes, QByteArray* 
     xmlFree(text);
     rewritten = reply.toUtf8();
   }
-  *encoding = doc->encoding ? QByteArray(reinterpret_cast<const char*>(doc->encoding)).toUpper() : QByteArray();
+  *encoding =
+      doc->encoding ? QByteArray(reinterpret_cast<const char*>(doc->encoding)).toUpper() : QByteArray();
   xmlFreeDoc(doc);
   return rewritten;
 }
@@ -88,17 +104,19 @@ int OrderReply(const uint8_t* data, size_t size) {
   const std::optional<QByteArray> read = AsLibxml2ReadsIt(bytes, &encoding);
   if (judged.kind == order::OrderReply::Number) {
     Check(!judged.text.isEmpty(), "an empty order number");
-    for (const QChar c : judged.text) Check(c.isPrint() && !c.isSpace(), "an order number with a blank or a control");
+    for (const QChar c : judged.text)
+      Check(c.isPrint() && !c.isSpace(), "an order number with a blank or a control");
   }
   if (judged.kind != order::OrderReply::NoConnection) {
     Check(read.has_value(), "a reply that is not one well-formed document without a document type was taken");
     const order::OrderReply again = order::JudgeOrderReply(*read);
-    Check(again.kind == judged.kind && again.text == judged.text, "the reply was read otherwise than libxml2 reads it");
+    Check(again.kind == judged.kind && again.text == judged.text,
+          "the reply was read otherwise than libxml2 reads it");
   } else if (read && !bytes.startsWith("\xfe\xff") && !bytes.startsWith("\xff\xfe") &&
              // libxml2 ends a document at a NUL byte, which XML does not allow anywhere
              !bytes.contains('\0') &&
-             (encoding.isEmpty() || encoding == "UTF-8" || encoding == "ISO-8859-1" || encoding == "WINDOWS-1252" ||
-              encoding == "US-ASCII")) {
+             (encoding.isEmpty() || encoding == "UTF-8" || encoding == "ISO-8859-1" ||
+              encoding == "WINDOWS-1252" || encoding == "US-ASCII")) {
     Check(order::JudgeOrderReply(*read).kind == order::OrderReply::NoConnection,
           "a well-formed reply was refused");
   }
