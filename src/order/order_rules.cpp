@@ -1,7 +1,6 @@
 #include "order/order_rules.h"
 
 #include "platform/http_client.h"
-#include "platform/xml_doc.h"
 #include "platform/xml_strict.h"
 
 namespace order {
@@ -26,17 +25,16 @@ QString OrderStamp(const QDateTime& t) {
 }
 
 OrderReply JudgeOrderReply(const QByteArray& reply) {
-  vb::XmlDoc doc;
-  if (!vb::IsStrictXml(reply) || !doc.loadBytes(reply)) return {};
-  const vb::XmlNode root = doc.root();
+  const std::optional<vb::StrictXmlRoot> root = vb::ReadStrictXml(reply);
+  if (!root) return {};
   // The service names its answer's kind in TYPE: an element without it is a web
   // server's or a proxy's page ("<h1>502</h1>"), whatever its text.
-  if (!root || !root.hasAttr(QStringLiteral("TYPE")) || root.childCount() > 0 ||
-      root.name().compare(QLatin1String("html"), Qt::CaseInsensitive) == 0)
+  const std::optional<QString> type = root->attr(u"TYPE");
+  if (!type || root->holdsElements || root->name.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0)
     return {};
-  if (root.attr(QStringLiteral("TYPE")).compare(QLatin1String("ERR"), Qt::CaseInsensitive) == 0)
-    return {OrderReply::Refused, root.text().trimmed()};
-  const QString number = root.text().trimmed();
+  if (type->compare(QLatin1String("ERR"), Qt::CaseInsensitive) == 0)
+    return {OrderReply::Refused, root->text.trimmed()};
+  const QString number = root->text.trimmed();
   if (number.isEmpty() || number.size() > kMaxOrderNumber) return {};
   for (QChar c : number)
     if (!c.isPrint() || c.isSpace() || c == QChar::ReplacementCharacter) return {};
@@ -60,28 +58,6 @@ QString NotificationQuery(const Notification& n) {
          "&PAGETYPE=" + PercentEncode(n.pageType) + "&COVER=" + PercentEncode(n.cover) +
          "&ALBUMNAME=" + PercentEncode(n.albumName) + "&VERSION=" + PercentEncode(n.version) +
          "&LANG=" + PercentEncode(n.language) + "&PARTNER=" + PercentEncode(n.partner);
-}
-
-QByteArray ToWindows1252(const QString& text) {
-  // 0x80 to 0x9F of windows-1252; 0 marks a byte the code page leaves undefined.
-  static const char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  QByteArray out;
-  out.reserve(text.size());
-  for (QChar c : text) {
-    const char16_t u = c.unicode();
-    char b = '?';
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      b = char(u);
-    } else {
-      for (int i = 0; i < 32; ++i)
-        if (kHigh[i] && kHigh[i] == u) b = char(0x80 + i);
-    }
-    out.append(b);
-  }
-  return out;
 }
 
 QByteArray CdDetailsFile(const QString& first, const QString& last, const QString& mail,

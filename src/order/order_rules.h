@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/code_page.h"
+
 namespace order {
 
 // The syntax check of an e-mail address; pure, never raises.
@@ -31,9 +33,9 @@ struct Notification {
 QString NotificationQuery(const Notification& n);
 
 // The notification's reply as received, judged whole. Only the service's own form
-// counts: a strict XML document (vb::IsStrictXml: UTF-8, no NUL, no
-// document type or entity of its own, no reference XML forbids) whose one root element
-// carries TYPE and holds nothing but text, with nothing after it; not an HTML page.
+// counts: a well-formed XML 1.0 document without a document type (vb::ReadStrictXml:
+// UTF-8 unless it declares another encoding the reader knows) whose one root element
+// carries TYPE and holds nothing but text; not an HTML page.
 // TYPE "ERR" (any letter case) is a refusal with the root's text, trimmed, as its
 // message ("" when the service gave none); otherwise the text is the order number,
 // which must be one token of at most kMaxOrderNumber printable characters, never the
@@ -49,7 +51,7 @@ OrderReply JudgeOrderReply(const QByteArray& reply);
 // service reads ANSI text); a character outside that code page becomes "?".
 QByteArray CdDetailsFile(const QString& first, const QString& last, const QString& mail,
                          const QString& partner);
-QByteArray ToWindows1252(const QString& text);
+using vb::ToWindows1252;
 
 // The name of joined albums: the names joined by " + ", cut to 95 characters, without
 // trailing blanks (album names never end in a blank).

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/fs_util.h"
+#include "platform/xml_char.h"
 
 namespace vb {
 
@@ -28,8 +29,7 @@ QByteArray U8(const QString& s) {
 }
 
 bool XmlChar(QChar c) {
-  const char16_t u = c.unicode();
-  return u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x20 && !c.isSurrogate() && u < 0xFFFE);
+  return !c.isSurrogate() && IsXmlChar(c.unicode());
 }
 
 // A value as the document stores it: UTF-8 without what XML 1.0 cannot carry.

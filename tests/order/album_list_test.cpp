@@ -499,13 +499,18 @@ TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog
       {"<ORDER TYPE=\"ERR\">Ferm\xe9</ORDER>", noReply, ""},
       // UTF-8 for the replacement character itself: no order number holds it.
       {"<ORDER TYPE=\"OK\">R-\357\277\27597</ORDER>", noReply, ""},
+      // Not well-formed: a repeated attribute, a "<" in a value, a declaration after blanks.
+      {"<ORDER TYPE=\"OK\" TYPE=\"ERR\">Blocked</ORDER>", noReply, ""},
+      {"<ORDER TYPE=\"OK\" X=\"a<b\">2154</ORDER>", noReply, ""},
+      {"\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ORDER TYPE=\"OK\">W-7</ORDER>\r\n", noReply, ""},
       // A refusal, without or with a reason.
       {"<ORDER TYPE=\"ERR\"></ORDER>", refused, ""},
       {"<ORDER TYPE=\"ERR\">Closed for the holidays</ORDER>", "Closed for the holidays", ""},
-      // Last, the service's own numbers, bare or declared and among blanks.
+      // Last, the service's own numbers, bare or declared in Latin-1 with a comment after them.
       {"<ORDER TYPE=\"OK\">1000</ORDER>", ordered, "1000"},
-      {"\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ORDER TYPE=\"OK\">W-7</ORDER>\r\n", ordered,
-       "W-7"},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+       "<ORDER TYPE=\"OK\">W-\xe9</ORDER>\r\n<!-- php -->\r\n",
+       ordered, QString::fromUtf8("W-\u00e9")},
   };
   QJsonArray script;
   for (const Case& c : cases) script.append(QJsonObject{{"base64", QString::fromLatin1(c.reply.toBase64())}});

@@ -2,6 +2,7 @@
 // notification's query, the CD details file and the join's rules.
 #include <gtest/gtest.h>
 
+#include <QStringEncoder>
 #include <QUrlQuery>
 
 #include "order/order_rules.h"
@@ -63,6 +64,10 @@ TEST(OrderRules, NotificationEncodesEachValueAndJoinsTheNameWithARawPlus) {
 }
 
 TEST(OrderRules, OnlyAReplyInTheServicesFormGivesANumberOrARefusal) {
+  // The text in UTF-16 after its byte order mark.
+  auto Utf16 = [](QStringConverter::Encoding e, const char* text) {
+    return QStringEncoder(e, QStringConverter::Flag::WriteBom)(QString::fromUtf8(text)).operator QByteArray();
+  };
   struct Case {
     QByteArray reply;
     OrderReply::Kind kind;
@@ -71,12 +76,56 @@ TEST(OrderRules, OnlyAReplyInTheServicesFormGivesANumberOrARefusal) {
       {"<ORDER TYPE=\"OK\">A-1000</ORDER>", OrderReply::Number, "A-1000"},
       {"<ORDER TYPE=\"OK\">\n 1000 \n</ORDER>", OrderReply::Number, "1000"},
       {"<ORDER TYPE=\"\">" + QByteArray(40, '9') + "</ORDER>", OrderReply::Number, QString(40, '9')},
-      // References XML defines without a document type, a byte order mark, blanks first.
+      // References XML defines without a document type, a byte order mark, blanks beside the root.
       {"<ORDER TYPE=\"OK\">&#65;&#x2D;1</ORDER>", OrderReply::Number, "A-1"},
       {"<ORDER TYPE=\"ERR\">Tom &amp; Jerry &lt;&#233;t&#xE9;&gt;</ORDER>", OrderReply::Refused,
        QString::fromUtf8("Tom & Jerry <\u00e9t\u00e9>")},
       {"\xef\xbb\xbf<ORDER TYPE=\"OK\">5</ORDER>", OrderReply::Number, "5"},
-      {" \n<?xml version=\"1.0\" encoding=\"utf-8\"?><ORDER TYPE=\"OK\">8</ORDER> ", OrderReply::Number, "8"},
+      {"<?xml version=\"1.0\" encoding=\"utf-8\"?><ORDER TYPE=\"OK\">8</ORDER> ", OrderReply::Number, "8"},
+      {"<ORDER TYPE=\"OK\"><![CDATA[9]]>1<!-- - -->0<?pi x?></ORDER>", OrderReply::Number, "910"},
+      // The encodings a service may declare; a UTF-16 reply says so by its byte order mark.
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ORDER TYPE=\"ERR\">Ferm\xe9</ORDER>",
+       OrderReply::Refused, QString::fromUtf8("Ferm\u00e9")},
+      {"<?xml version='1.0' encoding='windows-1252' standalone='yes'?><ORDER TYPE=\"OK\">\x80-1</ORDER>",
+       OrderReply::Number, QString::fromUtf8("\u20ac-1")},
+      {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?><ORDER TYPE=\"OK\">1000</ORDER>", OrderReply::Number,
+       "1000"},
+      {Utf16(QStringConverter::Utf16LE, "<ORDER TYPE=\"OK\">\u00e9-1</ORDER>"), OrderReply::Number,
+       QString::fromUtf8("\u00e9-1")},
+      {Utf16(QStringConverter::Utf16BE,
+             "<?xml version=\"1.0\" encoding=\"UTF-16\"?><ORDER TYPE='OK'>7</ORDER>"),
+       OrderReply::Number, "7"},
+      // Bytes the declared encoding has no character for, and encodings the reader does not know.
+      {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?><ORDER TYPE=\"OK\">\xe9</ORDER>",
+       OrderReply::NoConnection, ""},
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?><ORDER TYPE=\"OK\">\x81</ORDER>",
+       OrderReply::NoConnection, ""},
+      {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><ORDER TYPE=\"OK\">1</ORDER>", OrderReply::NoConnection,
+       ""},
+      {"\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ORDER TYPE=\"OK\">1</ORDER>",
+       OrderReply::NoConnection, ""},
+      {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><ORDER TYPE=\"OK\">1</ORDER>", OrderReply::NoConnection,
+       ""},
+      {Utf16(QStringConverter::Utf16LE,
+             "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ORDER TYPE=\"OK\">7</ORDER>"),
+       OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">R-\xe9</ORDER>", OrderReply::NoConnection, ""},
+      // Not well-formed, though the document layer would read a number from each.
+      {"<ORDER TYPE=\"OK\" TYPE=\"ERR\">Blocked</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\" X=\"a<b\">2154</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\"X=\"1\">2154</ORDER>", OrderReply::NoConnection, ""},
+      {"  <?xml version=\"1.0\"?><ORDER TYPE=\"OK\">2154</ORDER>", OrderReply::NoConnection, ""},
+      {"<!-- x --><?xml version=\"1.0\"?><ORDER TYPE=\"OK\">2154</ORDER>", OrderReply::NoConnection, ""},
+      {"<?xml version=\"1.0\" encodiVg=\"UTF-8\"?><ORDER TYPE=\"OK\">2154</ORDER>", OrderReply::NoConnection,
+       ""},
+      {"<?xml version=\"2.0\"?><ORDER TYPE=\"OK\">2154</ORDER>", OrderReply::NoConnection, ""},
+      {"<?xml encoding=\"UTF-8\"?><ORDER TYPE=\"OK\">2154</ORDER>", OrderReply::NoConnection, ""},
+      {"<?XML version=\"1.0\"?><ORDER TYPE=\"OK\">2154</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">2154</order>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">21]]>54</ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">2154</ORDER><!-- a -- b -->", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">2154<!-- a ---></ORDER>", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\" 1=\"1\">2154</ORDER>", OrderReply::NoConnection, ""},
       // Characters and references XML forbids, anywhere in the reply.
       {"<ORDER TYPE=\"OK\">A&#x1;1</ORDER>", OrderReply::NoConnection, ""},
       {"<ORDER TYPE=\"OK\">A&#xFFFE;1</ORDER>", OrderReply::NoConnection, ""},
@@ -87,15 +136,15 @@ TEST(OrderRules, OnlyAReplyInTheServicesFormGivesANumberOrARefusal) {
       {"<ORDER TYPE=\"OK\">1\xef\xbf\xbe</ORDER>", OrderReply::NoConnection, ""},
       {QByteArray("<ORDER TYPE=\"OK\">1000</ORDER>\0", 30), OrderReply::NoConnection, ""},
       {"<ORDER TYPE=\"OK\">1000\xed\xa0\x80</ORDER>", OrderReply::NoConnection, ""},
-      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ORDER TYPE=\"OK\">1</ORDER>",
-       OrderReply::NoConnection, ""},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ORDER TYPE=\"OK\">1000</ORDER>", OrderReply::Number,
+       "1000"},
       {"<ORDER TYPE=\"OK\">1</ORDER><?xml version=\"1.0\"?>", OrderReply::NoConnection, ""},
       {"<?xml version=\"1.0\"?>\r\n<ORDER TYPE=\"OK\">7</ORDER>\r\n", OrderReply::Number, "7"},
       {"<ORDER TYPE=\"ERR\">No orders today</ORDER>", OrderReply::Refused, "No orders today"},
       {"<ORDER TYPE=\"Err\">Closed</ORDER>", OrderReply::Refused, "Closed"},
       {"<ORDER TYPE=\"ERR\"/>", OrderReply::Refused, ""},
       {"<ORDER TYPE=\"ERR\"> </ORDER>", OrderReply::Refused, ""},
-      // Error pages of web servers and proxies: no TYPE, or something after the root.
+      // Error pages of web servers and proxies: no TYPE, or something but comments after the root.
       {"<h1>502</h1>", OrderReply::NoConnection, ""},
       {"<!DOCTYPE html><body>503</body>", OrderReply::NoConnection, ""},
       {"<title>Unavailable</title>", OrderReply::NoConnection, ""},
@@ -103,7 +152,7 @@ TEST(OrderRules, OnlyAReplyInTheServicesFormGivesANumberOrARefusal) {
       {"<ORDER>1000</ORDER>", OrderReply::NoConnection, ""},
       {"<ORDER TYPE=\"OK\">1000</ORDER><p>502</p>", OrderReply::NoConnection, ""},
       {"<ORDER TYPE=\"OK\">1000</ORDER>Bad Gateway", OrderReply::NoConnection, ""},
-      {"<ORDER TYPE=\"OK\">1000</ORDER><!-- cached -->", OrderReply::NoConnection, ""},
+      {"<ORDER TYPE=\"OK\">1000</ORDER><!-- cached -->", OrderReply::Number, "1000"},
       {"", OrderReply::NoConnection, ""},
       {"<ORDER TYPE=\"OK\"/>", OrderReply::NoConnection, ""},
       {"<ORDER TYPE=\"OK\">" + QByteArray(41, '9') + "</ORDER>", OrderReply::NoConnection, ""},

@@ -29,6 +29,8 @@ int LanguageFile(const uint8_t* data, size_t size);
 int SettingsStore(const uint8_t* data, size_t size);
 // A workbook for the text import, read as .xls, .xlsx and .ods.
 int Workbook(const uint8_t* data, size_t size);
+// The order service's reply to the order notification, judged as the order takes it.
+int OrderReply(const uint8_t* data, size_t size);
 
 struct Target {
   const char* name;  // folder name of its corpus
@@ -37,7 +39,7 @@ struct Target {
 inline constexpr Target kTargets[] = {{"album_file", AlbumFile},       {"image_header", ImageHeader},
                                       {"thumb_cache", ThumbCache},     {"miniature_cache", MiniatureCache},
                                       {"language_file", LanguageFile}, {"settings_store", SettingsStore},
-                                      {"workbook", Workbook}};
+                                      {"workbook", Workbook},          {"order_reply", OrderReply}};
 
 // Aborts with a message when a reader broke its promise (a fuzzing finding).
 void Check(bool ok, const char* what);

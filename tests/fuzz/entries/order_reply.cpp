@@ -1,0 +1,126 @@
+// The order service's reply judged as the order takes it, against libxml2 as a second
+// reader: a reply taken as a number or a refusal is one well-formed document with one
+// root and no document type, and the judge reads in it what libxml2 reads (root, TYPE,
+// text); a number holds only printable, non-blank characters. A reply libxml2 reads as
+// well-formed in an 8-bit encoding the judge knows is judged as what libxml2 read in it.
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <optional>
+
+#include "entries.h"
+#include "order/order_rules.h"
+
+namespace fuzz {
+
+namespace {
+
+QString FromXml(const xmlChar* s) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(s));
+}
+
+// The text escaped for a UTF-8 document: markup characters and the blanks that a
+// reader would normalise written as references.
+QString Escaped(const QString& text) {
+  QString out;
+  for (const QChar c : text) {
+    switch (c.unicode()) {
+      case '&':
+        out += QStringLiteral("&amp;");
+        break;
+      case '<':
+        out += QStringLiteral("&lt;");
+        break;
+      case '>':
+        out += QStringLiteral("&gt;");
+        break;
+      case '"':
+        out += QStringLiteral("&quot;");
+        break;
+      case '\t':
+        out += QStringLiteral("&#9;");
+        break;
+      case '\n':
+        out += QStringLiteral("&#10;");
+        break;
+      case '\r':
+        out += QStringLiteral("&#13;");
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+// What libxml2 reads in the reply, written again as a plain UTF-8 reply: the root's
+// name, its TYPE, an element when it holds one, and its text. nullopt when libxml2
+// finds the reply not well-formed or with a document type.
+std::optional<QByteArray> AsLibxml2ReadsIt(const QByteArray& bytes, QByteArray* encoding) {
+  xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), "reply.xml", nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!doc) return std::nullopt;
+  std::optional<QByteArray> rewritten;
+  const xmlNode* root = xmlDocGetRootElement(doc);
+  if (root && !doc->intSubset && !doc->extSubset) {
+    QString name = FromXml(root->name);
+    if (root->ns && root->ns->prefix) name = FromXml(root->ns->prefix) + ':' + name;
+    QString reply = '<' + name;
+    for (const xmlAttr* a = root->properties; a; a = a->next) {
+      if (a->ns || FromXml(a->name) != QLatin1String("TYPE")) continue;
+      xmlChar* value = xmlNodeListGetString(doc, a->children, 1);
+      reply += QStringLiteral(" TYPE=\"") + Escaped(FromXml(value ? value : BAD_CAST "")) + '"';
+      xmlFree(value);
+    }
+    reply += '>';
+    for (const xmlNode* n = root->children; n; n = n->next)
+      if (n->type == XML_ELEMENT_NODE) {
+        reply += QStringLiteral("<x/>");
+        break;
+      }
+    xmlChar* text = xmlNodeGetContent(root);
+    reply += Escaped(FromXml(text ? text : BAD_CAST "")) + QStringLiteral("</") + name + '>';
+    xmlFree(text);
+    rewritten = reply.toUtf8();
+  }
+  *encoding =
+      doc->encoding ? QByteArray(reinterpret_cast<const char*>(doc->encoding)).toUpper() : QByteArray();
+  xmlFreeDoc(doc);
+  return rewritten;
+}
+
+}  // namespace
+
+int OrderReply(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    xmlInitParser();
+    return true;
+  }();
+  Q_UNUSED(ready);
+  const QByteArray bytes = Bytes(data, size);
+  const order::OrderReply judged = order::JudgeOrderReply(bytes);
+  QByteArray encoding;
+  const std::optional<QByteArray> read = AsLibxml2ReadsIt(bytes, &encoding);
+  if (judged.kind == order::OrderReply::Number) {
+    Check(!judged.text.isEmpty(), "an empty order number");
+    for (const QChar c : judged.text)
+      Check(c.isPrint() && !c.isSpace(), "an order number with a blank or a control");
+  }
+  if (judged.kind != order::OrderReply::NoConnection) {
+    Check(read.has_value(), "a reply that is not one well-formed document without a document type was taken");
+    const order::OrderReply again = order::JudgeOrderReply(*read);
+    Check(again.kind == judged.kind && again.text == judged.text,
+          "the reply was read otherwise than libxml2 reads it");
+  } else if (read && !bytes.startsWith("\xfe\xff") && !bytes.startsWith("\xff\xfe") &&
+             // libxml2 ends a document at a NUL byte, which XML does not allow anywhere
+             !bytes.contains('\0') &&
+             (encoding.isEmpty() || encoding == "UTF-8" || encoding == "ISO-8859-1" ||
+              encoding == "WINDOWS-1252" || encoding == "US-ASCII")) {
+    Check(order::JudgeOrderReply(*read).kind == order::OrderReply::NoConnection,
+          "a well-formed reply was refused");
+  }
+  return 0;
+}
+
+}  // namespace fuzz
