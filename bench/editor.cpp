@@ -1,15 +1,18 @@
-// The picture editor's sliders on a 6000 x 4000 photograph: the editor opened on the
-// file in the main window shown offscreen, then 20 slider moves (brightness and contrast
-// in turn), each timed from the move to the repainted display. Prints
-//   full picture adjusted (OK): <ms> ms, peak <MiB> MiB
-//   editor 24 MP: slider to repaint <M> ms, decode <D> ms, peak <P> MiB
-// (M: the median move; D: the picture decoded at full size in the same process, the
-// median of 3; P: the process's peak resident memory after the moves).
+// The picture editor on a 6000 x 4000 photograph: the editor opened on a copy of the
+// file, shown in the picture browser of the main window shown offscreen, then 20 slider
+// moves (brightness and contrast in turn), each timed from the move to the repainted
+// display, then OK timed to its end (the adjusted picture saved over the copy and the
+// browser's thumbnails made again). Prints
+//   editor 24 MP: slider to repaint <M> ms, OK <K> ms, decode <D> ms, peak <P> MiB
+// (M: the median move; K: the OK; D: the picture decoded at full size in the same
+// process, the median of 3; P: the process's peak resident memory at the end).
 //   bench_editor <picture.jpg>          (written first with --make)
 //   bench_editor --make <picture.jpg>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "picture/image_display.h"
 #include "platform/imaging/image_ops.h"
 #include "shell/frm_brenvix.h"
+#include "shell/picture_browser.h"
 
 namespace {
 
@@ -76,11 +80,20 @@ int main(int argc, char** argv) {
     }
     decodes.push_back(t.nsecsElapsed() / 1e6);
   }
+  // The copy edited, in a folder of its own that the browser shows.
+  const QString folder = program.Temp() + "/edit";
+  const QString copy = folder + "/" + QFileInfo(path).fileName();
+  if (!QDir().mkpath(folder) || !QFile::copy(path, copy)) {
+    std::fprintf(stderr, "no copy of the picture\n");
+    return 1;
+  }
   shell::frmBrenvix& w = shell::MainWindow();
   w.resize(1200, 800);
   w.show();
   QApplication::processEvents();
-  if (!picture::EditPicture(path)) {
+  shell::SetCurrentFolder(folder);
+  shell::Browser().CreatePicThumbs(folder);
+  if (!picture::EditPicture(copy)) {
     std::fprintf(stderr, "the editor did not open the picture\n");
     return 1;
   }
@@ -98,18 +111,18 @@ int main(int argc, char** argv) {
     moves.push_back(t.nsecsElapsed() / 1e6);
     QApplication::processEvents();
   }
-  const double peak = PeakMiB();
+  const qint64 before = QFileInfo(copy).size();
   QElapsedTimer t;
   t.start();
-  const bool adjusted = !ed.IkDisp1->Image().isNull();
+  ed.cmdOK_Click();
   const double ok = t.nsecsElapsed() / 1e6;
-  if (!adjusted) {
-    std::fprintf(stderr, "the full picture was not adjusted\n");
+  if (picture::PictureProcessorLoaded() || QFileInfo(copy).size() == before ||
+      imaging::PictureFileSize(copy) != QSize(6000, 4000)) {
+    std::fprintf(stderr, "OK did not save the adjusted picture\n");
     return 1;
   }
-  std::printf("full picture adjusted (OK): %.1f ms, peak %.0f MiB\n", ok, PeakMiB());
-  std::printf("editor 24 MP: slider to repaint %.1f ms, decode %.0f ms, peak %.0f MiB\n", Median(moves),
-              Median(decodes), peak);
+  std::printf("editor 24 MP: slider to repaint %.1f ms, OK %.0f ms, decode %.0f ms, peak %.0f MiB\n",
+              Median(moves), ok, Median(decodes), PeakMiB());
   std::fflush(stdout);
   // The program's end is not timed.
   std::_Exit(0);

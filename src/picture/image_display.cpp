@@ -37,6 +37,11 @@ const QImage& ImageDisplay::Image() const {
   return adjusted_;
 }
 
+QByteArray ImageDisplay::EncodedJpeg(int quality) const {
+  if (!tables_ || !adjusted_.isNull()) return imaging::EncodeJpeg(Image(), quality);
+  return imaging::EncodeAdjustedJpeg(image_, *tables_, quality);
+}
+
 void ImageDisplay::SetSel(const Selection& s) {
   sel_ = s;
   update();

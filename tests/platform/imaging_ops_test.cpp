@@ -1,6 +1,8 @@
 // The picture operations checked on small pictures by their pixels.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -79,6 +81,41 @@ TEST(ImageOps, ColourOperationsHoldTheirResultsInRange) {
     EXPECT_EQ(img.pixel(1, 1), c.out) << c.name << " " << std::hex << img.pixel(1, 1);
   }
   EXPECT_EQ(imaging::CurveLevel({0, 64, 128, 192, 255}, {0, -436, 128, 692, 255}, 96), -154);
+}
+
+// The level tables applied a band of rows at a time on the way into the encoder give
+// the bytes of the whole adjusted picture encoded, for every kind of picture the editor
+// holds (a turned or cropped one reads rows of its own) and pictures of one band or
+// several with a short last one.
+TEST(ImageOps, AdjustedInBandsEncodesAsTheWholeAdjustedPicture) {
+  QImage photo(150, 140, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x)
+      photo.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x ^ y) % 256, ((x * y) >> 3) % 256));
+  QImage turned = photo;
+  ASSERT_TRUE(imaging::TurnQuarter(turned, true));
+  QImage cropped = photo;
+  ASSERT_TRUE(imaging::Crop(cropped, QRect(13, 9, 101, 77)));
+  QImage holes = photo.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < holes.height(); y += 5) holes.setPixel(y % holes.width(), y, qRgba(200, 10, 10, 0));
+  const QImage pictures[] = {photo, turned, cropped, holes, photo.convertToFormat(QImage::Format_Grayscale8),
+                             photo.convertToFormat(QImage::Format_Indexed8), photo.copy(0, 0, 40, 20)};
+  const std::array<int, 5> in{0, 64, 128, 192, 255};
+  const imaging::ChannelTables tables[] = {
+      imaging::ShiftTables(40, 40, 40),                               // brighter
+      imaging::CurveTables(in, {0, 34, 128, 222, 255}),               // more contrast
+      imaging::Then(imaging::ShiftTables(-30, -30, -30), imaging::CurveTables(in, {60, 94, 128, 162, 196})),
+  };
+  for (size_t p = 0; p < std::size(pictures); ++p)
+    for (size_t t = 0; t < std::size(tables); ++t) {
+      SCOPED_TRACE(testing::Message() << "picture " << p << ", tables " << t);
+      QImage whole;
+      ASSERT_TRUE(imaging::ApplyTables(pictures[p], tables[t], whole));
+      const QByteArray want = imaging::EncodeJpeg(whole, 95);
+      ASSERT_FALSE(want.isEmpty());
+      EXPECT_EQ(imaging::EncodeAdjustedJpeg(pictures[p], tables[t], 95), want);
+    }
+  EXPECT_TRUE(imaging::EncodeAdjustedJpeg(QImage(), tables[0], 95).isEmpty());
 }
 
 TEST(ImageOps, RedEyeWorksOnlyInsideItsArea) {

@@ -236,6 +236,19 @@ bool ApplyTables(const QImage& src, const ChannelTables& t, QImage& out, int thr
   return true;
 }
 
+QByteArray EncodeAdjustedJpeg(const QImage& src, const ChannelTables& t, int quality) {
+  if (src.isNull()) return {};
+  constexpr int kBandRows = 64;  // four rows of the encoder's blocks
+  QImage adjusted;  // reused from band to band: the encoder lets go of each before the next
+  return EncodeJpegBands(src.size(), quality, kBandRows, [&](int top, int count) {
+    // The band's rows of the picture, read where they are.
+    QImage rows(src.constScanLine(top), src.width(), count, src.bytesPerLine(), src.format());
+    if (src.colorCount() > 0) rows.setColorTable(src.colorTable());
+    ApplyTables(rows, t, adjusted);
+    return adjusted;
+  });
+}
+
 bool Greyscale(QImage& img, const OpControl& ctl) {
   return PerPixel(img, ctl, [](QRgb& p) {
     const int g = Grey(p);

@@ -9,23 +9,23 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/fs_util.h"
 #include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/jpeg_fit.h"
+#include "platform/imaging/libjpeg_errors.h"
 #include "platform/imaging/picture_data.h"
 
 namespace imaging {
 
 namespace {
 
-// One decompressor and one compressor per thread; TurboJPEG handles are not shared.
+// One decompressor per thread; TurboJPEG handles are not shared.
 struct Handles {
   tjhandle dec = nullptr;
-  tjhandle enc = nullptr;
   ~Handles() {
     if (dec) tjDestroy(dec);
-    if (enc) tjDestroy(enc);
   }
 };
 Handles& ThreadHandles() {
@@ -44,11 +44,6 @@ void DropDecompressor() {
   auto& h = ThreadHandles();
   if (h.dec) tjDestroy(h.dec);
   h.dec = nullptr;
-}
-tjhandle Compressor() {
-  auto& h = ThreadHandles();
-  if (!h.enc) h.enc = tjInitCompress();
-  return h.enc;
 }
 
 // The size of a w x h picture fitted into the box (never enlarged).
@@ -224,21 +219,109 @@ QImage DecodeJpegCovering(const QByteArray& data, QSize need) {
       nullptr);
 }
 
-QByteArray EncodeJpeg(const QImage& image, int quality) {
-  tjhandle tj = Compressor();
-  if (!tj || image.isNull()) return {};
-  const QImage src = OpaqueOnWhite(image).convertToFormat(QImage::Format_RGB32);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  const int q = std::clamp(quality, 1, 100);
-  if (tjCompress2(tj, src.constBits(), src.width(), static_cast<int>(src.bytesPerLine()), src.height(),
-                  TJPF_BGRX, &out, &size, TJSAMP_420, q, 0) != 0) {
-    if (out) tjFree(out);
-    return {};
+namespace {
+
+// A libjpeg destination writing into a QByteArray that grows as the data comes.
+struct ByteArrayDest {
+  jpeg_destination_mgr mgr;
+  QByteArray* out;
+};
+void DestInit(j_compress_ptr enc) {
+  auto* d = reinterpret_cast<ByteArrayDest*>(enc->dest);
+  d->out->resize(64 * 1024);
+  d->mgr.next_output_byte = reinterpret_cast<JOCTET*>(d->out->data());
+  d->mgr.free_in_buffer = size_t(d->out->size());
+}
+boolean DestGrow(j_compress_ptr enc) {
+  // Called when the buffer is full: all of it holds data.
+  auto* d = reinterpret_cast<ByteArrayDest*>(enc->dest);
+  const qsizetype used = d->out->size();
+  bool grown = true;
+  try {
+    d->out->resize(used * 2);
+  } catch (...) {  // no exception may pass through libjpeg
+    grown = false;
   }
-  QByteArray result(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
-  tjFree(out);
-  return result;
+  if (!grown) ERREXIT1(enc, JERR_OUT_OF_MEMORY, 0);
+  d->mgr.next_output_byte = reinterpret_cast<JOCTET*>(d->out->data() + used);
+  d->mgr.free_in_buffer = size_t(d->out->size() - used);
+  return TRUE;
+}
+void DestTerm(j_compress_ptr enc) {
+  auto* d = reinterpret_cast<ByteArrayDest*>(enc->dest);
+  d->out->resize(d->out->size() - qsizetype(d->mgr.free_in_buffer));
+}
+
+// The steps of an encode through libjpeg, each under a jump point of its own and holding
+// nothing that needs destroying when libjpeg jumps back. The settings are TurboJPEG's
+// for BGRX pixels, 4:2:0 and no flags, so that the bytes are those TurboJPEG writes.
+bool StartEncode(jpeg_compress_struct& enc, ErrorJump& err, ByteArrayDest& dest, QSize size, int quality) {
+  if (setjmp(err.jump)) return false;
+  jpeg_create_compress(&enc);
+  dest.mgr.init_destination = DestInit;
+  dest.mgr.empty_output_buffer = DestGrow;
+  dest.mgr.term_destination = DestTerm;
+  enc.dest = &dest.mgr;
+  enc.image_width = JDIMENSION(size.width());
+  enc.image_height = JDIMENSION(size.height());
+  enc.in_color_space = JCS_EXT_BGRX;
+  enc.input_components = 4;
+  jpeg_set_defaults(&enc);
+  jpeg_set_quality(&enc, quality, TRUE);
+  enc.dct_method = quality >= 96 ? JDCT_ISLOW : JDCT_FASTEST;
+  jpeg_set_colorspace(&enc, JCS_YCbCr);
+  enc.comp_info[0].h_samp_factor = enc.comp_info[0].v_samp_factor = 2;
+  for (int c = 1; c < 3; ++c) enc.comp_info[c].h_samp_factor = enc.comp_info[c].v_samp_factor = 1;
+  jpeg_start_compress(&enc, TRUE);
+  return true;
+}
+bool WriteRows(jpeg_compress_struct& enc, ErrorJump& err, JSAMPROW* rows, int count) {
+  if (setjmp(err.jump)) return false;
+  while (count > 0) {
+    const int written = int(jpeg_write_scanlines(&enc, rows, JDIMENSION(count)));
+    if (written <= 0) return false;
+    rows += written;
+    count -= written;
+  }
+  return true;
+}
+bool FinishEncode(jpeg_compress_struct& enc, ErrorJump& err) {
+  if (setjmp(err.jump)) return false;
+  jpeg_finish_compress(&enc);
+  return true;
+}
+
+}  // namespace
+
+QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band) {
+  if (size.isEmpty() || bandRows <= 0) return {};
+  QByteArray out;
+  jpeg_compress_struct enc{};
+  ErrorJump err{};
+  enc.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnError;
+  err.mgr.emit_message = Quiet;
+  ByteArrayDest dest{{}, &out};
+  bool ok = StartEncode(enc, err, dest, size, std::clamp(quality, 1, 100));
+  std::vector<JSAMPROW> rows;
+  for (int top = 0; ok && top < size.height(); top += bandRows) {
+    const int count = std::min(bandRows, size.height() - top);
+    QImage b = band(top, count);
+    ok = b.size() == QSize(size.width(), count);
+    if (!ok) break;
+    b = OpaqueOnWhite(b).convertToFormat(QImage::Format_RGB32);
+    rows.resize(size_t(count));
+    for (int y = 0; y < count; ++y) rows[size_t(y)] = const_cast<JSAMPROW>(b.constScanLine(y));
+    ok = WriteRows(enc, err, rows.data(), count);
+  }
+  ok = ok && FinishEncode(enc, err);
+  jpeg_destroy_compress(&enc);
+  return ok ? out : QByteArray();
+}
+
+QByteArray EncodeJpeg(const QImage& image, int quality) {
+  if (image.isNull()) return {};
+  return EncodeJpegBands(image.size(), quality, image.height(), [&](int, int) { return image; });
 }
 
 bool SaveJpeg(const QImage& image, const QString& path, int quality) {

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace imaging {
 
 // Why a picture file gave no picture.
@@ -51,6 +53,14 @@ QImage DecodeJpegCovering(const QByteArray& data, QSize need);
 
 // Encodes a picture as JPEG at quality 1..100. Empty on failure.
 QByteArray EncodeJpeg(const QImage& image, int quality);
+
+// Gives the rows top .. top + count - 1 of a picture being encoded, as a picture of
+// that many rows and the picture's width (any format; transparent parts go on white).
+using JpegBand = std::function<QImage(int top, int count)>;
+// Encodes a picture of `size` at quality 1..100 asking `band` for its rows, `bandRows` at
+// a time, in order: only one band is held besides the encoded data. The same bytes as
+// EncodeJpeg of the whole picture. Empty on failure (a band of the wrong size too).
+QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band);
 
 // Writes a JPEG file at the quality; the file is replaced only when the whole new
 // file was written. Returns success.
