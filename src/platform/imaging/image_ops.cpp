@@ -238,8 +238,10 @@ bool ApplyTables(const QImage& src, const ChannelTables& t, QImage& out, int thr
 
 QByteArray EncodeAdjustedJpeg(const QImage& src, const ChannelTables& t, int quality) {
   if (src.isNull()) return {};
-  constexpr int kBandRows = 64;  // four rows of the encoder's blocks
-  QImage adjusted;  // reused from band to band: the encoder lets go of each before the next
+  // One row of the encoder's blocks at a time: the band is still in the cache when the
+  // encoder reads it. Its buffer is reused once the encoder has let go of the band.
+  constexpr int kBandRows = 16;
+  QImage adjusted;
   return EncodeJpegBands(src.size(), quality, kBandRows, [&](int top, int count) {
     // The band's rows of the picture, read where they are.
     QImage rows(src.constScanLine(top), src.width(), count, src.bytesPerLine(), src.format());

@@ -228,6 +228,10 @@ struct ByteArrayDest {
 };
 void DestInit(j_compress_ptr enc) {
   auto* d = reinterpret_cast<ByteArrayDest*>(enc->dest);
+  // Room for the most the encoder writes (3 bytes a pixel at 4:2:0, as TurboJPEG
+  // reckons): only what the data reaches is ever touched, and nothing is copied to grow.
+  const qint64 most = qint64((enc->image_width + 15) / 16 * 16) * ((enc->image_height + 15) / 16 * 16) * 3 + 2048;
+  if (most < std::numeric_limits<qsizetype>::max() / 2) d->out->reserve(qsizetype(most));
   d->out->resize(64 * 1024);
   d->mgr.next_output_byte = reinterpret_cast<JOCTET*>(d->out->data());
   d->mgr.free_in_buffer = size_t(d->out->size());
@@ -250,6 +254,7 @@ boolean DestGrow(j_compress_ptr enc) {
 void DestTerm(j_compress_ptr enc) {
   auto* d = reinterpret_cast<ByteArrayDest*>(enc->dest);
   d->out->resize(d->out->size() - qsizetype(d->mgr.free_in_buffer));
+  d->out->squeeze();  // the room not reached is given back, in place
 }
 
 // The steps of an encode through libjpeg, each under a jump point of its own and holding
@@ -277,13 +282,8 @@ bool StartEncode(jpeg_compress_struct& enc, ErrorJump& err, ByteArrayDest& dest,
 }
 bool WriteRows(jpeg_compress_struct& enc, ErrorJump& err, JSAMPROW* rows, int count) {
   if (setjmp(err.jump)) return false;
-  while (count > 0) {
-    const int written = int(jpeg_write_scanlines(&enc, rows, JDIMENSION(count)));
-    if (written <= 0) return false;
-    rows += written;
-    count -= written;
-  }
-  return true;
+  // The destination never suspends: every row is taken.
+  return jpeg_write_scanlines(&enc, rows, JDIMENSION(count)) == JDIMENSION(count);
 }
 bool FinishEncode(jpeg_compress_struct& enc, ErrorJump& err) {
   if (setjmp(err.jump)) return false;
@@ -306,7 +306,11 @@ QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand
   std::vector<JSAMPROW> rows;
   for (int top = 0; ok && top < size.height(); top += bandRows) {
     const int count = std::min(bandRows, size.height() - top);
-    QImage b = band(top, count);
+    QImage b;
+    try {
+      b = band(top, count);
+    } catch (...) {  // the encoder is destroyed below whatever happens
+    }
     ok = b.size() == QSize(size.width(), count);
     if (!ok) break;
     b = OpaqueOnWhite(b).convertToFormat(QImage::Format_RGB32);
