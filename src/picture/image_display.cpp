@@ -37,9 +37,9 @@ const QImage& ImageDisplay::Image() const {
   return adjusted_;
 }
 
-QByteArray ImageDisplay::EncodedJpeg(int quality) const {
-  if (!tables_ || !adjusted_.isNull()) return imaging::EncodeJpeg(Image(), quality);
-  return imaging::EncodeAdjustedJpeg(image_, *tables_, quality);
+bool ImageDisplay::SaveJpeg(const QString& path, int quality) const {
+  if (!tables_ || !adjusted_.isNull()) return imaging::SaveAsJpeg(Image(), path, quality);
+  return imaging::SaveAdjustedJpeg(image_, *tables_, quality, path);
 }
 
 void ImageDisplay::SetSel(const Selection& s) {

@@ -105,6 +105,7 @@ TEST(ImagingCodec, JpegSaveHonoursQualityAndReportsFailure) {
 // sides of the switch to the exact transform (96); transparent parts go on white, a
 // grey picture is encoded as its colour copy.
 TEST(ImagingCodec, EncodedBytesAreTurboJpegsWholeOrInBands) {
+  const QString dir = testenv::NewDir("bands");
   const auto noisy = [](int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
@@ -146,6 +147,11 @@ TEST(ImagingCodec, EncodedBytesAreTurboJpegsWholeOrInBands) {
             << rows << " rows a band";
         EXPECT_EQ(int(asked.size()), (c.picture.height() + rows - 1) / rows);
       }
+      // Saved, the data is written as it comes.
+      ASSERT_TRUE(SaveJpegBands(c.picture.size(), quality, 16,
+                                [&](int top, int count) { return c.picture.copy(0, top, c.picture.width(), count); },
+                                dir + "/bands.jpg"));
+      EXPECT_EQ(testenv::ReadFile(dir + "/bands.jpg"), want);
     }
   }
   // A band of the wrong size gives nothing.

@@ -221,50 +221,40 @@ QImage DecodeJpegCovering(const QByteArray& data, QSize need) {
 
 namespace {
 
-// A libjpeg destination writing into a QByteArray that grows as the data comes.
-struct ByteArrayDest {
+// A libjpeg destination handing its data to a sink a buffer at a time.
+struct SinkDest {
   jpeg_destination_mgr mgr;
-  QByteArray* out;
+  const JpegSink* sink;
+  std::vector<JOCTET> buffer;
 };
 void DestInit(j_compress_ptr enc) {
-  auto* d = reinterpret_cast<ByteArrayDest*>(enc->dest);
-  // Room for the most the encoder writes (3 bytes a pixel at 4:2:0, as TurboJPEG
-  // reckons): only what the data reaches is ever touched, and nothing is copied to grow.
-  const qint64 most = qint64((enc->image_width + 15) / 16 * 16) * ((enc->image_height + 15) / 16 * 16) * 3 + 2048;
-  if (most < std::numeric_limits<qsizetype>::max() / 2) d->out->reserve(qsizetype(most));
-  d->out->resize(64 * 1024);
-  d->mgr.next_output_byte = reinterpret_cast<JOCTET*>(d->out->data());
-  d->mgr.free_in_buffer = size_t(d->out->size());
+  auto* d = reinterpret_cast<SinkDest*>(enc->dest);
+  d->mgr.next_output_byte = d->buffer.data();
+  d->mgr.free_in_buffer = d->buffer.size();
 }
-boolean DestGrow(j_compress_ptr enc) {
+boolean DestFlush(j_compress_ptr enc) {
   // Called when the buffer is full: all of it holds data.
-  auto* d = reinterpret_cast<ByteArrayDest*>(enc->dest);
-  const qsizetype used = d->out->size();
-  bool grown = true;
-  try {
-    d->out->resize(used * 2);
-  } catch (...) {  // no exception may pass through libjpeg
-    grown = false;
-  }
-  if (!grown) ERREXIT1(enc, JERR_OUT_OF_MEMORY, 0);
-  d->mgr.next_output_byte = reinterpret_cast<JOCTET*>(d->out->data() + used);
-  d->mgr.free_in_buffer = size_t(d->out->size() - used);
+  auto* d = reinterpret_cast<SinkDest*>(enc->dest);
+  if (!(*d->sink)(reinterpret_cast<const char*>(d->buffer.data()), qint64(d->buffer.size())))
+    ERREXIT(enc, JERR_FILE_WRITE);
+  DestInit(enc);
   return TRUE;
 }
 void DestTerm(j_compress_ptr enc) {
-  auto* d = reinterpret_cast<ByteArrayDest*>(enc->dest);
-  d->out->resize(d->out->size() - qsizetype(d->mgr.free_in_buffer));
-  d->out->squeeze();  // the room not reached is given back, in place
+  auto* d = reinterpret_cast<SinkDest*>(enc->dest);
+  const size_t used = d->buffer.size() - d->mgr.free_in_buffer;
+  if (used > 0 && !(*d->sink)(reinterpret_cast<const char*>(d->buffer.data()), qint64(used)))
+    ERREXIT(enc, JERR_FILE_WRITE);
 }
 
 // The steps of an encode through libjpeg, each under a jump point of its own and holding
 // nothing that needs destroying when libjpeg jumps back. The settings are TurboJPEG's
 // for BGRX pixels, 4:2:0 and no flags, so that the bytes are those TurboJPEG writes.
-bool StartEncode(jpeg_compress_struct& enc, ErrorJump& err, ByteArrayDest& dest, QSize size, int quality) {
+bool StartEncode(jpeg_compress_struct& enc, ErrorJump& err, SinkDest& dest, QSize size, int quality) {
   if (setjmp(err.jump)) return false;
   jpeg_create_compress(&enc);
   dest.mgr.init_destination = DestInit;
-  dest.mgr.empty_output_buffer = DestGrow;
+  dest.mgr.empty_output_buffer = DestFlush;
   dest.mgr.term_destination = DestTerm;
   enc.dest = &dest.mgr;
   enc.image_width = JDIMENSION(size.width());
@@ -293,15 +283,14 @@ bool FinishEncode(jpeg_compress_struct& enc, ErrorJump& err) {
 
 }  // namespace
 
-QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band) {
-  if (size.isEmpty() || bandRows <= 0) return {};
-  QByteArray out;
+bool EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, const JpegSink& sink) {
+  if (size.isEmpty() || bandRows <= 0) return false;
   jpeg_compress_struct enc{};
   ErrorJump err{};
   enc.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = OnError;
   err.mgr.emit_message = Quiet;
-  ByteArrayDest dest{{}, &out};
+  SinkDest dest{{}, &sink, std::vector<JOCTET>(64 * 1024)};
   bool ok = StartEncode(enc, err, dest, size, std::clamp(quality, 1, 100));
   std::vector<JSAMPROW> rows;
   for (int top = 0; ok && top < size.height(); top += bandRows) {
@@ -320,7 +309,25 @@ QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand
   }
   ok = ok && FinishEncode(enc, err);
   jpeg_destroy_compress(&enc);
+  return ok;
+}
+
+QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band) {
+  QByteArray out;
+  const bool ok = EncodeJpegBands(size, quality, bandRows, band, [&out](const char* data, qint64 n) {
+    try {
+      out.append(data, qsizetype(n));
+    } catch (...) {  // no exception may pass through libjpeg
+      return false;
+    }
+    return true;
+  });
   return ok ? out : QByteArray();
+}
+
+bool SaveJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, const QString& path) {
+  return vb::WriteFileAtomicFrom(
+      path, [&](const vb::FileWriter& write) { return EncodeJpegBands(size, quality, bandRows, band, write); });
 }
 
 QByteArray EncodeJpeg(const QImage& image, int quality) {
@@ -329,8 +336,8 @@ QByteArray EncodeJpeg(const QImage& image, int quality) {
 }
 
 bool SaveJpeg(const QImage& image, const QString& path, int quality) {
-  const QByteArray bytes = EncodeJpeg(image, quality);
-  return !bytes.isEmpty() && vb::WriteFileAtomic(path, bytes);
+  return !image.isNull() &&
+         SaveJpegBands(image.size(), quality, image.height(), [&](int, int) { return image; }, path);
 }
 
 namespace {
