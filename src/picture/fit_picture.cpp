@@ -478,8 +478,8 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
   const QString path = folder + plan.file;
   // A copy that could not be stored is recorded nowhere: the box stays as it was.
-  if (plan.file.isEmpty() ||
-      (plan.write && !(encoded.isEmpty() ? IkDisp1->SaveJpeg(path, quality) : imaging::SaveJpegData(encoded, path)))) {
+  if (plan.file.isEmpty() || (plan.write && !(encoded.isEmpty() ? IkDisp1->SaveJpeg(path, quality)
+                                                                : imaging::SaveJpegData(encoded, path)))) {
     ShowFailure(Failure::SaveJPEG, {path});
     return;
   }

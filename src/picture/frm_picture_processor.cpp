@@ -470,8 +470,7 @@ void frmPictureProcessor::cmdOK_Click() {
       // leaves the original whole.
       t(2, [&] {
         if (IkDisp1->ImageSize().isEmpty()) return;
-        if (!IkDisp1->SaveJpeg(fileName_, 95))
-          ShowFailure(Failure::SaveJPEG, {fileName_});
+        if (!IkDisp1->SaveJpeg(fileName_, 95)) ShowFailure(Failure::SaveJPEG, {fileName_});
       });
       t(3, [&] {
         if (Up().CurrentFolder) CallUp(Up().CreatePicThumbs, Up().CurrentFolder());

@@ -292,7 +292,8 @@ bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const Fil
   AtomicWriter f(path);
   if (!f.IsOpen()) return fail(f.Why());
   bool written = true;
-  const bool made = produce([&](const char* data, qint64 size) { return written = written && f.Write(data, size); });
+  const bool made =
+      produce([&](const char* data, qint64 size) { return written = written && f.Write(data, size); });
   if (!written) return fail(f.Why());
   if (!made) return fail("the data could not be made");  // the writer takes its file away
   if (!f.Commit()) return fail(f.Why());

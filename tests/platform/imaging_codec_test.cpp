@@ -109,7 +109,8 @@ TEST(ImagingCodec, EncodedBytesAreTurboJpegsWholeOrInBands) {
   const auto noisy = [](int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
+      for (int x = 0; x < w; ++x)
+        img.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
     return img;
   };
   QImage holes = noisy(40, 30).convertToFormat(QImage::Format_ARGB32);
@@ -148,15 +149,17 @@ TEST(ImagingCodec, EncodedBytesAreTurboJpegsWholeOrInBands) {
         EXPECT_EQ(int(asked.size()), (c.picture.height() + rows - 1) / rows);
       }
       // Saved, the data is written as it comes.
-      ASSERT_TRUE(SaveJpegBands(c.picture.size(), quality, 16,
-                                [&](int top, int count) { return c.picture.copy(0, top, c.picture.width(), count); },
-                                dir + "/bands.jpg"));
+      ASSERT_TRUE(SaveJpegBands(
+          c.picture.size(), quality, 16,
+          [&](int top, int count) { return c.picture.copy(0, top, c.picture.width(), count); },
+          dir + "/bands.jpg"));
       EXPECT_EQ(testenv::ReadFile(dir + "/bands.jpg"), want);
     }
   }
   // A band of the wrong size gives nothing.
-  EXPECT_TRUE(EncodeJpegBands({20, 20}, 90, 16, [](int, int) { return QImage(20, 3, QImage::Format_RGB32); })
-                  .isEmpty());
+  EXPECT_TRUE(EncodeJpegBands({20, 20}, 90, 16, [](int, int) {
+                return QImage(20, 3, QImage::Format_RGB32);
+              }).isEmpty());
   EXPECT_TRUE(EncodeJpeg(QImage(), 90).isEmpty());
 }
 

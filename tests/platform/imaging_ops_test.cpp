@@ -104,8 +104,13 @@ TEST(ImageOps, AdjustedInBandsSavesAsTheWholeAdjustedPicture) {
   ASSERT_TRUE(imaging::Crop(cropped, QRect(13, 9, 101, 77)));
   QImage holes = photo.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < holes.height(); y += 5) holes.setPixel(y % holes.width(), y, qRgba(200, 10, 10, 0));
-  const QImage pictures[] = {photo, turned, cropped, holes, photo.convertToFormat(QImage::Format_Grayscale8),
-                             photo.convertToFormat(QImage::Format_Indexed8), photo.copy(0, 0, 40, 10)};
+  const QImage pictures[] = {photo,
+                             turned,
+                             cropped,
+                             holes,
+                             photo.convertToFormat(QImage::Format_Grayscale8),
+                             photo.convertToFormat(QImage::Format_Indexed8),
+                             photo.copy(0, 0, 40, 10)};
   const std::array<int, 5> in{0, 64, 128, 192, 255};
   const imaging::ChannelTables tables[] = {
       imaging::ShiftTables(40, 40, 40),                  // brighter

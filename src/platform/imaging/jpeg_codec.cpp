@@ -326,8 +326,9 @@ QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand
 }
 
 bool SaveJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, const QString& path) {
-  return vb::WriteFileAtomicFrom(
-      path, [&](const vb::FileWriter& write) { return EncodeJpegBands(size, quality, bandRows, band, write); });
+  return vb::WriteFileAtomicFrom(path, [&](const vb::FileWriter& write) {
+    return EncodeJpegBands(size, quality, bandRows, band, write);
+  });
 }
 
 QByteArray EncodeJpeg(const QImage& image, int quality) {
@@ -336,8 +337,8 @@ QByteArray EncodeJpeg(const QImage& image, int quality) {
 }
 
 bool SaveJpeg(const QImage& image, const QString& path, int quality) {
-  return !image.isNull() &&
-         SaveJpegBands(image.size(), quality, image.height(), [&](int, int) { return image; }, path);
+  const JpegBand whole = [&](int, int) { return image; };
+  return !image.isNull() && SaveJpegBands(image.size(), quality, image.height(), whole, path);
 }
 
 namespace {
