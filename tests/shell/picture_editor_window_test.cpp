@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <optional>
+
 #include "album/album_file.h"
 #include "album/editor_gate.h"
 #include "album/page_plan.h"
@@ -255,6 +257,13 @@ TEST_F(PictureEditorWindow, AfterARefusedDropTheEditorIsGoneAndTheNextDropPlaces
     EXPECT_EQ(Box(1, c.target).attr("SOURCE"), pics_ + "/" + c.good);
     EXPECT_TRUE(QFile::exists(AlbumDir() + copy));
   }
+  // A new background from a refused picture ends as the background mode's Cancel ends.
+  std::optional<picture::BackgroundEnd> end;
+  prompts_->ClearShown();
+  EXPECT_TRUE(picture::ProcessBackground(pics_ + "/damaged.jpg", [&](picture::BackgroundEnd e) { end = e; }));
+  EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+  EXPECT_FALSE(picture::PictureProcessorLoaded());
+  EXPECT_EQ(end, picture::BackgroundEnd::Cancelled);
 }
 
 // Reload reads the file again; one that cannot be read any more is reported and the
