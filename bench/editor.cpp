@@ -1,15 +1,19 @@
-// The picture editor's sliders on a 6000 x 4000 photograph: the editor opened on the
-// file in the main window shown offscreen, then 20 slider moves (brightness and contrast
-// in turn), each timed from the move to the repainted display. Prints
-//   full picture adjusted (OK): <ms> ms, peak <MiB> MiB
-//   editor 24 MP: slider to repaint <M> ms, decode <D> ms, peak <P> MiB
-// (M: the median move; D: the picture decoded at full size in the same process, the
-// median of 3; P: the process's peak resident memory after the moves).
+// The picture editor on a 6000 x 4000 photograph, in 5 rounds: the picture decoded at
+// full size, then the editor opened on a fresh copy of the file, shown in the picture
+// browser of the main window shown offscreen, 20 slider moves (brightness and contrast
+// in turn), each timed from the move to the repainted display, and OK timed to its end
+// (the adjusted picture saved over the copy and the browser's thumbnails made again).
+// Prints
+//   editor 24 MP: slider to repaint <M> ms, OK <K> ms, decode <D> ms, peak <P> MiB
+// (M: the median move; K: the median OK; D: the median decode; P: the process's peak
+// resident memory at the end).
 //   bench_editor <picture.jpg>          (written first with --make)
 //   bench_editor --make <picture.jpg>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -24,6 +28,7 @@
 #include "picture/image_display.h"
 #include "platform/imaging/image_ops.h"
 #include "shell/frm_brenvix.h"
+#include "shell/picture_browser.h"
 
 namespace {
 
@@ -32,6 +37,8 @@ double PeakMiB() {
   getrusage(RUSAGE_SELF, &u);
   return u.ru_maxrss / 1024.0;
 }
+
+constexpr int kRounds = 5;
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -65,52 +72,70 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no picture %s\n", qPrintable(path));
     return 1;
   }
-  std::vector<double> decodes;
-  for (int i = 0; i < 3; ++i) {
-    QImage img;
-    QElapsedTimer t;
-    t.start();
-    if (!imaging::LoadImageFile(path, img) || img.size() != QSize(6000, 4000)) {
-      std::fprintf(stderr, "the picture did not decode\n");
-      return 1;
-    }
-    decodes.push_back(t.nsecsElapsed() / 1e6);
-  }
+  // The copy edited, in a folder of its own that the browser shows.
+  const QString folder = program.Temp() + "/edit";
+  const QString copy = folder + "/" + QFileInfo(path).fileName();
+  if (!QDir().mkpath(folder)) return 1;
   shell::frmBrenvix& w = shell::MainWindow();
   w.resize(1200, 800);
   w.show();
   QApplication::processEvents();
-  if (!picture::EditPicture(path)) {
-    std::fprintf(stderr, "the editor did not open the picture\n");
-    return 1;
-  }
-  picture::frmPictureProcessor& ed = picture::PictureProcessor();
-  ed.IkDisp1->repaint();
-  QApplication::processEvents();
-  std::vector<double> moves;
-  for (int i = 0; i < 20; ++i) {
-    vb::HScrollBar* bar = i % 2 == 0 ? ed.HScrollBrightness : ed.HScrollContrast;
-    const int value = (i / 2 % 2 == 0 ? 1 : -1) * (5 + i);
+  // Rounds of a decode of the picture, then the editor opened on a fresh copy, the
+  // slider moves and OK, so that the figures beside one another meet the same load.
+  std::vector<double> decodes, moves, oks;
+  for (int round = 0; round < kRounds; ++round) {
+    {
+      QImage img;
+      QElapsedTimer t;
+      t.start();
+      if (!imaging::LoadImageFile(path, img) || img.size() != QSize(6000, 4000)) {
+        std::fprintf(stderr, "the picture did not decode\n");
+        return 1;
+      }
+      decodes.push_back(t.nsecsElapsed() / 1e6);
+    }
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy)) {
+      std::fprintf(stderr, "no copy of the picture\n");
+      return 1;
+    }
+    shell::SetCurrentFolder(folder);
+    shell::Browser().CreatePicThumbs(folder);
+    if (!picture::EditPicture(copy)) {
+      std::fprintf(stderr, "the editor did not open the picture\n");
+      return 1;
+    }
+    picture::frmPictureProcessor& ed = picture::PictureProcessor();
+    ed.IkDisp1->repaint();
+    QApplication::processEvents();
+    for (int i = 0; i < 20; ++i) {
+      vb::HScrollBar* bar = i % 2 == 0 ? ed.HScrollBrightness : ed.HScrollContrast;
+      const int value = (i / 2 % 2 == 0 ? 1 : -1) * (5 + i);
+      QElapsedTimer t;
+      t.start();
+      bar->Value(value);
+      ed.IkDisp1->repaint();
+      moves.push_back(t.nsecsElapsed() / 1e6);
+      QApplication::processEvents();
+    }
+    const qint64 before = QFileInfo(copy).size();
     QElapsedTimer t;
     t.start();
-    bar->Value(value);
-    ed.IkDisp1->repaint();
-    moves.push_back(t.nsecsElapsed() / 1e6);
+    ed.cmdOK_Click();
+    oks.push_back(t.nsecsElapsed() / 1e6);
+    if (picture::PictureProcessorLoaded() || QFileInfo(copy).size() == before ||
+        imaging::PictureFileSize(copy) != QSize(6000, 4000)) {
+      std::fprintf(stderr, "OK did not save the adjusted picture\n");
+      return 1;
+    }
+    // The editor goes, as the event loop lets it go after OK.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
   }
-  const double peak = PeakMiB();
-  QElapsedTimer t;
-  t.start();
-  const bool adjusted = !ed.IkDisp1->Image().isNull();
-  const double ok = t.nsecsElapsed() / 1e6;
-  if (!adjusted) {
-    std::fprintf(stderr, "the full picture was not adjusted\n");
-    return 1;
-  }
-  std::printf("full picture adjusted (OK): %.1f ms, peak %.0f MiB\n", ok, PeakMiB());
-  std::printf("editor 24 MP: slider to repaint %.1f ms, decode %.0f ms, peak %.0f MiB\n", Median(moves),
-              Median(decodes), peak);
+  std::printf("editor 24 MP: slider to repaint %.1f ms, OK %.0f ms, decode %.0f ms, peak %.0f MiB\n",
+              Median(moves), Median(oks), Median(decodes), PeakMiB());
   std::fflush(stdout);
-  // The program's end is not timed.
+  // The program's end is not timed; its files go.
+  QDir(program.Temp()).removeRecursively();
   std::_Exit(0);
 }

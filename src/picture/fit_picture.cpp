@@ -328,7 +328,7 @@ void frmPictureProcessor::PasteArea(int i, double left, double top, double width
   const vb::XmlNode e = album::SlotElement("PICTURE", i, album::PicSlots());
   const bool turned = e && !e.attr("ROTATION").isEmpty() && e.attr("ROTATION").toDouble() != 0;
   // The fitted picture's shape is only as exact as its pixels.
-  const QSize px = IkDisp1->Image().size();
+  const QSize px = IkDisp1->ImageSize();
   const double grain = px.width() > 0 && px.height() > 0
                            ? std::max(width / px.width(), height / px.height()) / album::TwipsPerUnit(page)
                            : 0;
@@ -478,9 +478,8 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
   const QString path = folder + plan.file;
   // A copy that could not be stored is recorded nowhere: the box stays as it was.
-  if (plan.file.isEmpty() ||
-      (plan.write && !(encoded.isEmpty() ? imaging::SaveAsJpeg(IkDisp1->Image(), path, quality)
-                                         : imaging::SaveJpegData(encoded, path)))) {
+  if (plan.file.isEmpty() || (plan.write && !(encoded.isEmpty() ? IkDisp1->SaveJpeg(path, quality)
+                                                                : imaging::SaveJpegData(encoded, path)))) {
     ShowFailure(Failure::SaveJPEG, {path});
     return;
   }

@@ -372,6 +372,7 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
   vb::Trap t("frmPictureProcessor:ProcessPicture");
   if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
   const bool batch = Batch().BatchRunning;
+  bool loaded = false;
   {
     vb::BusyScope busy = Working();
     EditOnly = false;
@@ -409,9 +410,14 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
     }
     // The batch fill's hidden window holds nothing.
     if (!batch) open_.emplace(album::Editor::Picture, targetNode_, this);
-    LoadFile(sFileName);
+    loaded = LoadFile(sFileName);
     SetModeOK();
     SetCaptionSize();
+  }
+  // A refused picture: its box said why, and the editor leaves as Cancel leaves it.
+  if (!loaded && !batch) {
+    cmdCancel_Click();
+    return false;
   }
   if (PixHeight != 0) PicRatio = float(double(PixWidth) / PixHeight);
   if (BoxRatio != 0) IkDisp1->Aspect(1.0 / BoxRatio);
@@ -429,19 +435,24 @@ bool frmPictureProcessor::ProcessBackground(const QString& sFileName,
 
 bool frmPictureProcessor::EditPicture(const QString& sFileName) {
   if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
-  vb::BusyScope busy = Working();
-  EditOnly = true;
-  targetAlbum_.clear();
-  targetNode_ = {};
-  dropImage_ = nullptr;
-  ShowHelp(Help::Shaped);
-  Show();
-  open_.emplace(album::Editor::Picture, vb::XmlNode(), this);
-  SourceFile = sFileName;
-  const bool ok = LoadFile(sFileName);
-  SetModeOK();
-  SetCaptionSize();
-  return ok;
+  bool loaded = false;
+  {
+    vb::BusyScope busy = Working();
+    EditOnly = true;
+    targetAlbum_.clear();
+    targetNode_ = {};
+    dropImage_ = nullptr;
+    ShowHelp(Help::Shaped);
+    Show();
+    open_.emplace(album::Editor::Picture, vb::XmlNode(), this);
+    SourceFile = sFileName;
+    loaded = LoadFile(sFileName);
+    SetModeOK();
+    SetCaptionSize();
+  }
+  // A refused picture: its box said why, and the editor leaves as Cancel leaves it.
+  if (!loaded) cmdCancel_Click();
+  return loaded;
 }
 
 void frmPictureProcessor::cmdOK_Click() {
@@ -458,9 +469,8 @@ void frmPictureProcessor::cmdOK_Click() {
       // Written in place only when a picture is shown, and atomically: a failed write
       // leaves the original whole.
       t(2, [&] {
-        if (IkDisp1->Image().isNull()) return;
-        if (!imaging::SaveAsJpeg(IkDisp1->Image(), fileName_, 95))
-          ShowFailure(Failure::SaveJPEG, {fileName_});
+        if (IkDisp1->ImageSize().isEmpty()) return;
+        if (!IkDisp1->SaveJpeg(fileName_, 95)) ShowFailure(Failure::SaveJPEG, {fileName_});
       });
       t(3, [&] {
         if (Up().CurrentFolder) CallUp(Up().CreatePicThumbs, Up().CurrentFolder());

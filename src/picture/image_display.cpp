@@ -37,6 +37,11 @@ const QImage& ImageDisplay::Image() const {
   return adjusted_;
 }
 
+bool ImageDisplay::SaveJpeg(const QString& path, int quality) const {
+  if (!tables_ || !adjusted_.isNull()) return imaging::SaveAsJpeg(Image(), path, quality);
+  return imaging::SaveAdjustedJpeg(image_, *tables_, quality, path);
+}
+
 void ImageDisplay::SetSel(const Selection& s) {
   sel_ = s;
   update();

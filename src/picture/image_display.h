@@ -23,6 +23,10 @@ class ImageDisplay : public QWidget {
   // The picture shown, with its level tables applied: made at full size on first asking
   // after the tables changed, with its rows over the cores.
   const QImage& Image() const;
+  QSize ImageSize() const { return image_.size(); }
+  // Saves the picture shown, with its level tables applied, as a JPEG file at `quality`:
+  // the bytes of Image() saved, made a band of rows at a time. False without a picture.
+  bool SaveJpeg(const QString& path, int quality) const;
   void SetImage(QImage img);  // shows it; the selection is kept
   // Shows `img` with level tables applied (none: as it is). The screen's copy is made
   // from the reduced copy of `img`, kept while the picture and the shown size stay.

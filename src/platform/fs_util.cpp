@@ -326,6 +326,25 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
   return StageFile(path, path, bytes, error);
 }
 
+bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const FileWriter&)>& produce,
+                         QString* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (const QString why = RefusedTarget(path); !why.isEmpty()) return fail(why);
+  AtomicWriter f(path);
+  if (!f.IsOpen()) return fail(f.Why());
+  bool written = true;
+  const bool made =
+      produce([&](const char* data, qint64 size) { return written = written && f.Write(data, size); });
+  if (!written) return fail(f.Why());
+  if (!made) return fail("the data could not be made");  // the writer takes its file away
+  if (!f.Commit()) return fail(f.Why());
+  Changed(path);
+  return true;
+}
+
 bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;

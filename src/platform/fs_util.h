@@ -46,6 +46,12 @@ QDateTime FileDateTime(const QString& path);
 // crash or a kill, left beside it (".name.<random base 36>.tmp", a minute old, held by
 // no writer).
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same with the bytes written as they are made: `produce` hands them, piece by piece,
+// to the writer it is given (which answers false when a write failed) and answers false
+// when it could not make them all; the old file is then untouched.
+using FileWriter = std::function<bool(const char* data, qint64 size)>;
+bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const FileWriter&)>& produce,
+                         QString* error = nullptr);
 // The same in two steps, for a file that must change together with a record kept
 // elsewhere. StageFile makes every check of WriteFileAtomic on `path`, then writes the
 // bytes atomically to `staged` (a name beside `path`; an earlier staged file is

@@ -59,18 +59,29 @@ inline QByteArray ClaimingSize(QByteArray jpeg, int w, int h) {
   return jpeg;
 }
 
-// Pixels of `format` (TJPF_...) encoded by TurboJPEG itself, at quality 90.
-inline QByteArray TurboJpeg(const std::vector<unsigned char>& pixels, int w, int h, int format, int subsamp,
-                            int flags = 0) {
+// Pixels of `format` (TJPF_...), rows `pitch` bytes apart (0: packed), encoded by
+// TurboJPEG itself.
+inline QByteArray TurboJpeg(const unsigned char* pixels, int w, int pitch, int h, int format, int subsamp,
+                            int flags = 0, int quality = 90) {
   tjhandle tj = tjInitCompress();
   unsigned char* out = nullptr;
   unsigned long size = 0;
   QByteArray jpeg;
-  if (tjCompress2(tj, pixels.data(), w, 0, h, format, &out, &size, subsamp, 90, flags) == 0)
+  if (tjCompress2(tj, pixels, w, pitch, h, format, &out, &size, subsamp, quality, flags) == 0)
     jpeg = QByteArray(reinterpret_cast<const char*>(out), qsizetype(size));
   tjFree(out);
   tjDestroy(tj);
   return jpeg;
+}
+// The same at quality 90.
+inline QByteArray TurboJpeg(const std::vector<unsigned char>& pixels, int w, int h, int format, int subsamp,
+                            int flags = 0) {
+  return TurboJpeg(pixels.data(), w, 0, h, format, subsamp, flags);
+}
+// An opaque 32-bit picture as TurboJPEG encodes it in one call (4:2:0, no flags).
+inline QByteArray TurboJpeg(const QImage& rgb32, int quality) {
+  return TurboJpeg(rgb32.constBits(), rgb32.width(), int(rgb32.bytesPerLine()), rgb32.height(), TJPF_BGRX,
+                   TJSAMP_420, 0, quality);
 }
 
 // A four-colour JPEG, inverted as Adobe's programs write it: red on the left half,

@@ -100,6 +100,69 @@ TEST(ImagingCodec, JpegSaveHonoursQualityAndReportsFailure) {
   EXPECT_FALSE(QFile::exists(dir + "/null.jpg"));
 }
 
+// The encoder writes TurboJPEG's own bytes, given the whole picture at once or in bands
+// of any height, for sizes that end inside a block row and at the qualities on both
+// sides of the switch to the exact transform (96); transparent parts go on white, a
+// grey picture is encoded as its colour copy.
+TEST(ImagingCodec, EncodedBytesAreTurboJpegsWholeOrInBands) {
+  const QString dir = testenv::NewDir("bands");
+  const auto noisy = [](int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        img.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
+    return img;
+  };
+  QImage holes = noisy(40, 30).convertToFormat(QImage::Format_ARGB32);
+  QImage onWhite = noisy(40, 30);
+  for (int y = 0; y < 30; y += 3)
+    for (int x = 0; x < 40; x += 2) {
+      holes.setPixel(x, y, qRgba(0, 0, 0, 0));
+      onWhite.setPixel(x, y, qRgb(255, 255, 255));
+    }
+  const QImage grey = noisy(33, 17).convertToFormat(QImage::Format_Grayscale8);
+  struct Case {
+    const char* what;
+    QImage picture, reference;  // the reference as TurboJPEG is given it
+  } cases[] = {
+      {"one pixel", noisy(1, 1), noisy(1, 1)},
+      {"17 x 33", noisy(17, 33), noisy(17, 33)},
+      {"250 x 130", noisy(250, 130), noisy(250, 130)},
+      {"transparent parts", holes, onWhite},
+      {"grey", grey, grey.convertToFormat(QImage::Format_RGB32)},
+  };
+  for (const Case& c : cases) {
+    for (int quality : {50, 95, 96, 100}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", quality " << quality);
+      const QByteArray want = testenv::TurboJpeg(c.reference, quality);
+      ASSERT_FALSE(want.isEmpty());
+      EXPECT_EQ(EncodeJpeg(c.picture, quality), want);
+      for (int rows : {7, 16}) {
+        std::vector<int> asked;
+        EXPECT_EQ(EncodeJpegBands(c.picture.size(), quality, rows,
+                                  [&](int top, int count) {
+                                    asked.push_back(top);
+                                    return c.picture.copy(0, top, c.picture.width(), count);
+                                  }),
+                  want)
+            << rows << " rows a band";
+        EXPECT_EQ(int(asked.size()), (c.picture.height() + rows - 1) / rows);
+      }
+      // Saved, the data is written as it comes.
+      ASSERT_TRUE(SaveJpegBands(
+          c.picture.size(), quality, 16,
+          [&](int top, int count) { return c.picture.copy(0, top, c.picture.width(), count); },
+          dir + "/bands.jpg"));
+      EXPECT_EQ(testenv::ReadFile(dir + "/bands.jpg"), want);
+    }
+  }
+  // A band of the wrong size gives nothing.
+  EXPECT_TRUE(EncodeJpegBands({20, 20}, 90, 16, [](int, int) {
+                return QImage(20, 3, QImage::Format_RGB32);
+              }).isEmpty());
+  EXPECT_TRUE(EncodeJpeg(QImage(), 90).isEmpty());
+}
+
 // A picture whose data ends early or is damaged gives no picture on any road, in every
 // format the browser offers (the grey or black rest is not taken for the picture, nor
 // what a decoder makes of data after it lost its sync), and a JPEG whose header claims

@@ -1,9 +1,15 @@
 // The picture operations checked on small pictures by their pixels.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cerrno>
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "common/test_env.h"
+#include "platform/fs_util.h"
 #include "platform/imaging/image_ops.h"
 #include "platform/imaging/jpeg_codec.h"
 
@@ -79,6 +85,57 @@ TEST(ImageOps, ColourOperationsHoldTheirResultsInRange) {
     EXPECT_EQ(img.pixel(1, 1), c.out) << c.name << " " << std::hex << img.pixel(1, 1);
   }
   EXPECT_EQ(imaging::CurveLevel({0, 64, 128, 192, 255}, {0, -436, 128, 692, 255}, 96), -154);
+}
+
+// The level tables applied a band of rows at a time on the way into the encoder, and
+// the data written as it comes, give the bytes of the whole adjusted picture encoded,
+// for every kind of picture the editor holds (a turned or cropped one reads rows of
+// its own) and pictures of one band or several with a short last one. A write that
+// fails leaves the old file whole and no other file behind.
+TEST(ImageOps, AdjustedInBandsSavesAsTheWholeAdjustedPicture) {
+  const QString dir = testenv::NewDir("adjusted");
+  QImage photo(150, 140, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x)
+      photo.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x ^ y) % 256, ((x * y) >> 3) % 256));
+  QImage turned = photo;
+  ASSERT_TRUE(imaging::TurnQuarter(turned, true));
+  QImage cropped = photo;
+  ASSERT_TRUE(imaging::Crop(cropped, QRect(13, 9, 101, 77)));
+  QImage holes = photo.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < holes.height(); y += 5) holes.setPixel(y % holes.width(), y, qRgba(200, 10, 10, 0));
+  const QImage pictures[] = {photo,
+                             turned,
+                             cropped,
+                             holes,
+                             photo.convertToFormat(QImage::Format_Grayscale8),
+                             photo.convertToFormat(QImage::Format_Indexed8),
+                             photo.copy(0, 0, 40, 10)};
+  const std::array<int, 5> in{0, 64, 128, 192, 255};
+  const imaging::ChannelTables tables[] = {
+      imaging::ShiftTables(40, 40, 40),                  // brighter
+      imaging::CurveTables(in, {0, 34, 128, 222, 255}),  // more contrast
+      imaging::Then(imaging::ShiftTables(-30, -30, -30), imaging::CurveTables(in, {60, 94, 128, 162, 196})),
+  };
+  const QString file = dir + "/adjusted.jpg";
+  for (size_t p = 0; p < std::size(pictures); ++p)
+    for (size_t t = 0; t < std::size(tables); ++t) {
+      SCOPED_TRACE(testing::Message() << "picture " << p << ", tables " << t);
+      QImage whole;
+      ASSERT_TRUE(imaging::ApplyTables(pictures[p], tables[t], whole));
+      const QByteArray want = imaging::EncodeJpeg(whole, 95);
+      ASSERT_FALSE(want.isEmpty());
+      ASSERT_TRUE(imaging::SaveAdjustedJpeg(pictures[p], tables[t], 95, file));
+      EXPECT_EQ(testenv::ReadFile(file), want);
+    }
+  const QByteArray kept = testenv::ReadFile(file);
+  vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "write" ? ENOSPC : 0; });
+  EXPECT_FALSE(imaging::SaveAdjustedJpeg(photo, tables[0], 95, file));
+  vb::SetFileFaultHook({});
+  EXPECT_EQ(testenv::ReadFile(file), kept);
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"adjusted.jpg"});
+  EXPECT_FALSE(imaging::SaveAdjustedJpeg(QImage(), tables[0], 95, dir + "/none.jpg"));
+  EXPECT_FALSE(QFile::exists(dir + "/none.jpg"));
 }
 
 TEST(ImageOps, RedEyeWorksOnlyInsideItsArea) {

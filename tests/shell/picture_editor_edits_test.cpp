@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/text_table.h"
+#include "common/crafted_jpeg.h"
 #include "overview/overview_test_util.h"
 #include "picture/frm_picture_processor.h"
 #include "picture/image_display.h"
@@ -182,5 +183,51 @@ TEST_F(PictureEditorEdits, SliderArrowsShowTheirLevelsAndOKSavesThemAtFullSize) 
     EXPECT_NEAR(got.red(), want.red(), 3);
     EXPECT_NEAR(got.green(), want.green(), 3);
     EXPECT_NEAR(got.blue(), want.blue(), 3);
+  }
+}
+
+// OK stores the same bytes whether the adjusted picture was made whole before it (as the
+// picture's size or a fit asks) or is encoded a band of rows at a time: TurboJPEG's
+// bytes of the picture shown, after sepia, a turn, a crop and both sliders, and with
+// the sliders alone.
+TEST_F(PictureEditorEdits, SavedBytesAreThoseOfTheWholeAdjustedPicture) {
+  QImage photo(150, 100, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x)
+      photo.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x ^ y) % 256, ((x * y) >> 3) % 256));
+  struct Case {
+    const char* what;
+    bool edits;  // sepia, a turn and a crop before the sliders
+    int brightness, contrast;
+  } cases[] = {
+      {"sepia, turned, cropped, brighter, more contrast", true, 12, 20},
+      {"darker, less contrast", false, -15, -30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray saved[2], shown;
+    for (bool whole : {false, true}) {
+      const QString file = dir_ + QString("/%1%2.jpg").arg(c.edits).arg(whole);
+      ASSERT_TRUE(photo.save(file, "JPEG", 90));
+      ASSERT_TRUE(picture::EditPicture(file));
+      auto& ed = PictureProcessor();
+      if (c.edits) {
+        Click(ed.cmdSepia);
+        Click(ed.cmdRotate1);
+        Drag({10, 20}, {90, 130});
+        ASSERT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption2);
+        Click(ed.cmdOK);  // the crop
+        ASSERT_EQ(ed.PixWidth, 80);
+        ASSERT_EQ(ed.PixHeight, 110);
+      }
+      ed.HScrollBrightness->Value(c.brightness);
+      ed.HScrollContrast->Value(c.contrast);
+      if (whole) shown = testenv::TurboJpeg(ed.IkDisp1->Image(), 95);
+      Click(ed.cmdOK);
+      saved[whole] = testenv::ReadFile(file);
+    }
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(saved[0], saved[1]);
+    EXPECT_EQ(saved[0], shown);
   }
 }

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <optional>
+
 #include "album/album_file.h"
 #include "album/editor_gate.h"
 #include "album/page_plan.h"
@@ -189,18 +191,82 @@ TEST_F(PictureEditorWindow, ADamagedOrOversizedPictureDroppedOnABoxIsRefusedWith
     while (thumb <= list->Count() && list->FileAt(thumb) != c.file) ++thumb;
     prompts_->ClearShown();
     DragOntoBox(thumb, 2);
-    auto& ed = PictureProcessor();
     const auto shown = prompts_->Shown("MsgBox");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, c.box.arg(pics_ + "/" + c.file));
     EXPECT_EQ(shown[0].style & vb::vbCritical, vb::vbCritical);
-    EXPECT_EQ(ed.PixWidth, 0);
-    Click(ed.cmdCancel);
+    EXPECT_FALSE(picture::PictureProcessorLoaded());  // the editor left as Cancel leaves it
     EXPECT_EQ(Box(1, 2).attr("FILE"), "");
     EXPECT_EQ(album::Plan().PicFiles[2], "");
     EXPECT_FALSE(M().picPage.IsLoaded(2));
   }
   EXPECT_FALSE(QFile::exists(AlbumDir() + "_1.jpg"));
+}
+
+// After a refused picture the editor is gone, nothing placed, and the next drop, of a
+// good picture, opens it and places that picture.
+TEST_F(PictureEditorWindow, AfterARefusedDropTheEditorIsGoneAndTheNextDropPlaces) {
+  OpenPageOne();
+  const QByteArray ramps = testenv::RampsJpeg(600, 400);
+  const QString unreadable = "Error loading image file '%1'.";
+  const QString refused =
+      "Picture '%1' is refused: its header gives 60000 x 60000 pixels, more than the program can hold "
+      "or than its file can carry.";
+  struct Case {
+    QString bad;
+    QByteArray data;
+    QString box;  // %1 = the picture's path
+    int target;   // an empty box
+    QString good;
+  };
+  const Case cases[] = {
+      {"damaged.jpg", testenv::MarkerInData(ramps), unreadable, 2, "good1.jpg"},
+      {"huge.jpg", testenv::ClaimingSize(ramps, 60000, 60000), refused, 3, "good2.jpg"},
+  };
+  for (const Case& c : cases) {
+    testenv::WriteFile(pics_ + "/" + c.bad, c.data);
+    WriteJpeg(pics_ + "/" + c.good, 900, 600, Qt::darkCyan);
+  }
+  auto* list = ShowPictures();
+  const auto thumbOf = [&](const QString& file) {
+    int thumb = 1;
+    while (thumb <= list->Count() && list->FileAt(thumb) != file) ++thumb;
+    return thumb;
+  };
+  int copies = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bad.toStdString());
+    prompts_->ClearShown();
+    DragOntoBox(thumbOf(c.bad), c.target);
+    const auto shown = prompts_->Shown("MsgBox");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, c.box.arg(pics_ + "/" + c.bad));
+    EXPECT_FALSE(picture::PictureProcessorLoaded());
+    EXPECT_FALSE(album::EditorOpen(album::Gate::PictureEditor));
+    EXPECT_FALSE(M().picPage.IsLoaded(c.target));  // the drop's image undone, as by Cancel
+    EXPECT_EQ(Box(1, c.target).attr("FILE"), "");
+
+    prompts_->ClearShown();
+    DragOntoBox(thumbOf(c.good), c.target);
+    EXPECT_TRUE(prompts_->Shown("MsgBox").empty());  // no "still open" box
+    ASSERT_TRUE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
+    EXPECT_EQ(PictureProcessor().Caption(), Texts().frmPictureProcessor_Me_Caption + " (900x600 pixels)");
+    EXPECT_EQ(PictureProcessor().cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption2);
+    Click(PictureProcessor().cmdOK);  // the crop
+    Click(PictureProcessor().cmdOK);  // the fit
+    EXPECT_FALSE(picture::PictureProcessorLoaded());
+    const QString copy = QString("_%1.jpg").arg(++copies);
+    EXPECT_EQ(Box(1, c.target).attr("FILE"), copy);
+    EXPECT_EQ(Box(1, c.target).attr("SOURCE"), pics_ + "/" + c.good);
+    EXPECT_TRUE(QFile::exists(AlbumDir() + copy));
+  }
+  // A new background from a refused picture ends as the background mode's Cancel ends.
+  std::optional<picture::BackgroundEnd> end;
+  prompts_->ClearShown();
+  EXPECT_TRUE(picture::ProcessBackground(pics_ + "/damaged.jpg", [&](picture::BackgroundEnd e) { end = e; }));
+  EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+  EXPECT_FALSE(picture::PictureProcessorLoaded());
+  EXPECT_EQ(end, picture::BackgroundEnd::Cancelled);
 }
 
 // Reload reads the file again; one that cannot be read any more is reported and the
@@ -606,7 +672,7 @@ TEST_F(PictureEditorWindow, EditInPlaceTurnsAndSavesAtomicallyAndSlidersAccumula
   prompts_->ClearShown();
   EXPECT_FALSE(picture::EditPicture(bad));
   EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
-  Click(PictureProcessor().cmdOK);
+  EXPECT_FALSE(picture::PictureProcessorLoaded());  // the editor left as Cancel leaves it
   EXPECT_EQ(testenv::ReadFile(bad), "no picture");
 }
 

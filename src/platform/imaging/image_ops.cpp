@@ -236,6 +236,22 @@ bool ApplyTables(const QImage& src, const ChannelTables& t, QImage& out, int thr
   return true;
 }
 
+bool SaveAdjustedJpeg(const QImage& src, const ChannelTables& t, int quality, const QString& path) {
+  if (src.isNull()) return false;
+  // One row of the encoder's blocks at a time: the band is still in the cache when the
+  // encoder reads it. Its buffer is reused once the encoder has let go of the band.
+  constexpr int kBandRows = 16;
+  QImage adjusted;
+  const JpegBand band = [&](int top, int count) {
+    // The band's rows of the picture, read where they are.
+    QImage rows(src.constScanLine(top), src.width(), count, src.bytesPerLine(), src.format());
+    if (src.colorCount() > 0) rows.setColorTable(src.colorTable());
+    ApplyTables(rows, t, adjusted);
+    return adjusted;
+  };
+  return SaveJpegBands(src.size(), quality, kBandRows, band, path);
+}
+
 bool Greyscale(QImage& img, const OpControl& ctl) {
   return PerPixel(img, ctl, [](QRgb& p) {
     const int g = Grey(p);

@@ -76,6 +76,10 @@ ChannelTables Then(const ChannelTables& first, const ChannelTables& second);
 // written in place when it already has the size and format and is not shared. False
 // (and `out` untouched) for a null picture.
 bool ApplyTables(const QImage& src, const ChannelTables& t, QImage& out, int threads = 1);
+// `src` with the tables applied, saved as a JPEG file at quality 1..100, adjusted and
+// encoded a band of rows at a time and written as it is made, never held whole: the
+// bytes of ApplyTables followed by SaveJpeg. Returns success.
+bool SaveAdjustedJpeg(const QImage& src, const ChannelTables& t, int quality, const QString& path);
 // The threads worth using for a picture of `pixels`: all cores for a large one, one
 // for a small one.
 int ThreadsFor(qint64 pixels);

@@ -9,23 +9,23 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/fs_util.h"
 #include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/jpeg_fit.h"
+#include "platform/imaging/libjpeg_errors.h"
 #include "platform/imaging/picture_data.h"
 
 namespace imaging {
 
 namespace {
 
-// One decompressor and one compressor per thread; TurboJPEG handles are not shared.
+// One decompressor per thread; TurboJPEG handles are not shared.
 struct Handles {
   tjhandle dec = nullptr;
-  tjhandle enc = nullptr;
   ~Handles() {
     if (dec) tjDestroy(dec);
-    if (enc) tjDestroy(enc);
   }
 };
 Handles& ThreadHandles() {
@@ -44,11 +44,6 @@ void DropDecompressor() {
   auto& h = ThreadHandles();
   if (h.dec) tjDestroy(h.dec);
   h.dec = nullptr;
-}
-tjhandle Compressor() {
-  auto& h = ThreadHandles();
-  if (!h.enc) h.enc = tjInitCompress();
-  return h.enc;
 }
 
 // The size of a w x h picture fitted into the box (never enlarged).
@@ -224,26 +219,126 @@ QImage DecodeJpegCovering(const QByteArray& data, QSize need) {
       nullptr);
 }
 
-QByteArray EncodeJpeg(const QImage& image, int quality) {
-  tjhandle tj = Compressor();
-  if (!tj || image.isNull()) return {};
-  const QImage src = OpaqueOnWhite(image).convertToFormat(QImage::Format_RGB32);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  const int q = std::clamp(quality, 1, 100);
-  if (tjCompress2(tj, src.constBits(), src.width(), static_cast<int>(src.bytesPerLine()), src.height(),
-                  TJPF_BGRX, &out, &size, TJSAMP_420, q, 0) != 0) {
-    if (out) tjFree(out);
-    return {};
+namespace {
+
+// A libjpeg destination handing its data to a sink a buffer at a time.
+struct SinkDest {
+  jpeg_destination_mgr mgr;
+  const JpegSink* sink;
+  std::vector<JOCTET> buffer;
+};
+void DestInit(j_compress_ptr enc) {
+  auto* d = reinterpret_cast<SinkDest*>(enc->dest);
+  d->mgr.next_output_byte = d->buffer.data();
+  d->mgr.free_in_buffer = d->buffer.size();
+}
+boolean DestFlush(j_compress_ptr enc) {
+  // Called when the buffer is full: all of it holds data.
+  auto* d = reinterpret_cast<SinkDest*>(enc->dest);
+  if (!(*d->sink)(reinterpret_cast<const char*>(d->buffer.data()), qint64(d->buffer.size())))
+    ERREXIT(enc, JERR_FILE_WRITE);
+  DestInit(enc);
+  return TRUE;
+}
+void DestTerm(j_compress_ptr enc) {
+  auto* d = reinterpret_cast<SinkDest*>(enc->dest);
+  const size_t used = d->buffer.size() - d->mgr.free_in_buffer;
+  if (used > 0 && !(*d->sink)(reinterpret_cast<const char*>(d->buffer.data()), qint64(used)))
+    ERREXIT(enc, JERR_FILE_WRITE);
+}
+
+// The steps of an encode through libjpeg, each under a jump point of its own and holding
+// nothing that needs destroying when libjpeg jumps back. The settings are TurboJPEG's
+// for BGRX pixels, 4:2:0 and no flags, so that the bytes are those TurboJPEG writes.
+bool StartEncode(jpeg_compress_struct& enc, ErrorJump& err, SinkDest& dest, QSize size, int quality) {
+  if (setjmp(err.jump)) return false;
+  jpeg_create_compress(&enc);
+  dest.mgr.init_destination = DestInit;
+  dest.mgr.empty_output_buffer = DestFlush;
+  dest.mgr.term_destination = DestTerm;
+  enc.dest = &dest.mgr;
+  enc.image_width = JDIMENSION(size.width());
+  enc.image_height = JDIMENSION(size.height());
+  enc.in_color_space = JCS_EXT_BGRX;
+  enc.input_components = 4;
+  jpeg_set_defaults(&enc);
+  jpeg_set_quality(&enc, quality, TRUE);
+  enc.dct_method = quality >= 96 ? JDCT_ISLOW : JDCT_FASTEST;
+  jpeg_set_colorspace(&enc, JCS_YCbCr);
+  enc.comp_info[0].h_samp_factor = enc.comp_info[0].v_samp_factor = 2;
+  for (int c = 1; c < 3; ++c) enc.comp_info[c].h_samp_factor = enc.comp_info[c].v_samp_factor = 1;
+  jpeg_start_compress(&enc, TRUE);
+  return true;
+}
+bool WriteRows(jpeg_compress_struct& enc, ErrorJump& err, JSAMPROW* rows, int count) {
+  if (setjmp(err.jump)) return false;
+  // The destination never suspends: every row is taken.
+  return jpeg_write_scanlines(&enc, rows, JDIMENSION(count)) == JDIMENSION(count);
+}
+bool FinishEncode(jpeg_compress_struct& enc, ErrorJump& err) {
+  if (setjmp(err.jump)) return false;
+  jpeg_finish_compress(&enc);
+  return true;
+}
+
+}  // namespace
+
+bool EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, const JpegSink& sink) {
+  if (size.isEmpty() || bandRows <= 0) return false;
+  jpeg_compress_struct enc{};
+  ErrorJump err{};
+  enc.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnError;
+  err.mgr.emit_message = Quiet;
+  SinkDest dest{{}, &sink, std::vector<JOCTET>(64 * 1024)};
+  bool ok = StartEncode(enc, err, dest, size, std::clamp(quality, 1, 100));
+  std::vector<JSAMPROW> rows;
+  for (int top = 0; ok && top < size.height(); top += bandRows) {
+    const int count = std::min(bandRows, size.height() - top);
+    QImage b;
+    try {
+      b = band(top, count);
+    } catch (...) {  // the encoder is destroyed below whatever happens
+    }
+    ok = b.size() == QSize(size.width(), count);
+    if (!ok) break;
+    b = OpaqueOnWhite(b).convertToFormat(QImage::Format_RGB32);
+    rows.resize(size_t(count));
+    for (int y = 0; y < count; ++y) rows[size_t(y)] = const_cast<JSAMPROW>(b.constScanLine(y));
+    ok = WriteRows(enc, err, rows.data(), count);
   }
-  QByteArray result(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
-  tjFree(out);
-  return result;
+  ok = ok && FinishEncode(enc, err);
+  jpeg_destroy_compress(&enc);
+  return ok;
+}
+
+QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band) {
+  QByteArray out;
+  const bool ok = EncodeJpegBands(size, quality, bandRows, band, [&out](const char* data, qint64 n) {
+    try {
+      out.append(data, qsizetype(n));
+    } catch (...) {  // no exception may pass through libjpeg
+      return false;
+    }
+    return true;
+  });
+  return ok ? out : QByteArray();
+}
+
+bool SaveJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, const QString& path) {
+  return vb::WriteFileAtomicFrom(path, [&](const vb::FileWriter& write) {
+    return EncodeJpegBands(size, quality, bandRows, band, write);
+  });
+}
+
+QByteArray EncodeJpeg(const QImage& image, int quality) {
+  if (image.isNull()) return {};
+  return EncodeJpegBands(image.size(), quality, image.height(), [&](int, int) { return image; });
 }
 
 bool SaveJpeg(const QImage& image, const QString& path, int quality) {
-  const QByteArray bytes = EncodeJpeg(image, quality);
-  return !bytes.isEmpty() && vb::WriteFileAtomic(path, bytes);
+  const JpegBand whole = [&](int, int) { return image; };
+  return !image.isNull() && SaveJpegBands(image.size(), quality, image.height(), whole, path);
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 namespace imaging {
 
 // Why a picture file gave no picture.
@@ -51,6 +53,22 @@ QImage DecodeJpegCovering(const QByteArray& data, QSize need);
 
 // Encodes a picture as JPEG at quality 1..100. Empty on failure.
 QByteArray EncodeJpeg(const QImage& image, int quality);
+
+// Gives the rows top .. top + count - 1 of a picture being encoded, as a picture of
+// that many rows and the picture's width (any format; transparent parts go on white).
+using JpegBand = std::function<QImage(int top, int count)>;
+// Takes the encoded data piece by piece; false when it could not take a piece.
+using JpegSink = std::function<bool(const char* data, qint64 size)>;
+// Encodes a picture of `size` at quality 1..100 asking `band` for its rows, `bandRows` at
+// a time, in order, and handing the data to `sink` as it is made: only one band is held.
+// The same bytes as EncodeJpeg of the whole picture. False on failure (a band of the
+// wrong size, or the sink refusing data).
+bool EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, const JpegSink& sink);
+// The same, the data collected; empty on failure.
+QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band);
+// The same, the data written as the file `path` while it is made (replaced only when the
+// whole new file was written). Returns success.
+bool SaveJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, const QString& path);
 
 // Writes a JPEG file at the quality; the file is replaced only when the whole new
 // file was written. Returns success.
