@@ -1,9 +1,11 @@
 #include "overview/rotated_text.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/forms/forms.h"
@@ -24,36 +26,138 @@ int Direction(int angle) {
   return ((angle % 360) + 360) % 360;
 }
 
+// The first blank in [from, to) of text, or -1.
+qsizetype BlankIn(const QString& text, qsizetype from, qsizetype to) {
+  const qsizetype i = QStringView(text).mid(from, to - from).indexOf(QLatin1Char(' '));
+  return i < 0 ? -1 : from + i;
+}
+
+// Widths of blank-separated text from the widths of its words: a run of words and
+// blanks measures its words' widths, a blank's width for each blank, and the kerning
+// of each blank with the letters beside it. Each distinct word and letter is measured
+// once, so a text of any length costs one pass.
+class RunWidths {
+ public:
+  RunWidths(const QString& text, const std::function<double(const QString&)>& width)
+      : text_(text), width_(width), blank_(width(QStringLiteral(" "))) {}
+
+  // Prepares the paragraph [from, to) for Width().
+  void Paragraph(qsizetype from, qsizetype to) {
+    from_ = from;
+    to_ = to;
+    // sum_[i]: the words and blanks before from + i, with the kerning of every blank
+    // with its neighbours inside the paragraph; filled at word boundaries only.
+    sum_.assign(std::size_t(to - from + 1), 0.0);
+    for (qsizetype i = from; i < to;) {
+      double w;
+      qsizetype next;
+      if (text_[i] == QLatin1Char(' ')) {
+        w = blank_;
+        if (i > from) w += Pair(Before(i), true);
+        if (i + 1 < to && text_[i + 1] != QLatin1Char(' ')) w += Pair(After(i + 1), false);
+        next = i + 1;
+      } else {
+        next = BlankIn(text_, i, to);
+        if (next < 0) next = to;
+        w = Word(text_.mid(i, next - i));
+      }
+      sum_[std::size_t(next - from)] = sum_[std::size_t(i - from)] + w;
+      i = next;
+    }
+  }
+
+  // The width of [s, e) of the paragraph, s at its start or just after a blank and e
+  // at a blank or its end.
+  double Width(qsizetype s, qsizetype e) const {
+    double w = sum_[std::size_t(e - from_)] - sum_[std::size_t(s - from_)];
+    // A blank at s was counted with its kerning against the blank before it.
+    if (s > from_ && text_[s] == QLatin1Char(' ')) w -= Pair(Before(s), true);
+    return w;
+  }
+
+ private:
+  // The letter (one code point) before position i and the one at i.
+  QString Before(qsizetype i) const {
+    const qsizetype n = i >= 2 && text_[i - 1].isLowSurrogate() && text_[i - 2].isHighSurrogate() ? 2 : 1;
+    return text_.mid(i - n, n);
+  }
+  QString After(qsizetype i) const {
+    const qsizetype n = i + 1 < to_ && text_[i].isHighSurrogate() && text_[i + 1].isLowSurrogate() ? 2 : 1;
+    return text_.mid(i, n);
+  }
+  double Word(const QString& w) {
+    auto it = words_.constFind(w);
+    if (it == words_.cend()) it = words_.insert(w, width_(w));
+    return *it;
+  }
+  // The kerning of `letter` with a blank after it (or before it).
+  double Pair(const QString& letter, bool blankAfter) const {
+    QHash<QString, double>& cache = blankAfter ? before_ : after_;
+    auto it = cache.constFind(letter);
+    if (it == cache.cend()) {
+      const QString pair = blankAfter ? letter + QLatin1Char(' ') : QLatin1Char(' ') + letter;
+      it = cache.insert(letter, width_(pair) - width_(letter) - blank_);
+    }
+    return *it;
+  }
+
+  const QString& text_;
+  const std::function<double(const QString&)>& width_;
+  const double blank_;
+  qsizetype from_ = 0, to_ = 0;
+  std::vector<double> sum_;
+  QHash<QString, double> words_;
+  mutable QHash<QString, double> before_, after_;
+};
+
 }  // namespace
 
 QStringList BreakTextLines(const QString& text, const std::function<double(const QString&)>& width,
                            int lineLength) {
   QStringList lines;
-  QString rest = text;
+  RunWidths runs(text, width);
+  // Whether [s, e) fits the line. The sum of the parts is what the whole measures for
+  // the usual fonts; near the line's end the whole is measured, so that a font whose
+  // letters shape across a blank breaks where it always did.
+  const double margin = width(QStringLiteral(" "));
+  const auto fits = [&](qsizetype s, qsizetype e) {
+    const double w = runs.Width(s, e);
+    if (std::abs(w - lineLength) > margin) return w <= lineLength;
+    return width(text.mid(s, e - s)) <= lineLength;
+  };
+  qsizetype from = 0;
   for (;;) {
-    const qsizetype br = rest.indexOf(kCrLf);
-    QString para = br < 0 ? rest : rest.left(br);
-    if (width(para) <= lineLength || !para.contains(QLatin1Char(' '))) {
-      lines << para;
-      if (br < 0) break;
-      rest = rest.mid(br + 2);
-      continue;
-    }
-    // Greedy wrap: take words while the line with the next word still fits.
-    QString line;
-    while (para.contains(QLatin1Char(' '))) {
-      const qsizetype blank = para.indexOf(QLatin1Char(' '));
-      const QString word = para.left(blank);
-      const QString longer = line + QLatin1Char(' ') + word;
-      if (line.isEmpty() || width(longer) <= lineLength) {
-        line = line.isEmpty() ? word : longer;
-        para = para.mid(blank + 1);
-        rest = rest.mid(blank + 1);
-      } else {
-        break;
+    const qsizetype br = text.indexOf(kCrLf, from);
+    const qsizetype to = br < 0 ? text.size() : br;
+    if (BlankIn(text, from, to) < 0) {
+      lines << text.mid(from, to - from);
+    } else {
+      runs.Paragraph(from, to);
+      // Greedy wrap: take words while the line with the next word still fits; what a
+      // line leaves over is measured whole again, and fits on one line or wraps on.
+      for (qsizetype pos = from;;) {
+        const qsizetype next = BlankIn(text, pos, to);
+        if (next < 0 || fits(pos, to)) {
+          lines << text.mid(pos, to - pos);
+          break;
+        }
+        qsizetype start = -1, end = -1;  // the line taken so far, none while it is empty
+        for (qsizetype b = next; b >= 0; b = BlankIn(text, pos, to)) {
+          if (start < 0) {
+            // Blanks at the start of a line are dropped.
+            if (b > pos) start = pos, end = b;
+          } else if (fits(start, b)) {
+            end = b;
+          } else {
+            break;
+          }
+          pos = b + 1;
+        }
+        lines << (start < 0 ? QString() : text.mid(start, end - start));
       }
     }
-    lines << line;
+    if (br < 0) break;
+    from = br + 2;
   }
   return lines;
 }
@@ -148,6 +252,7 @@ void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const 
       p.setRenderHint(QPainter::TextAntialiasing, false);
       p.setFont(font);
       p.setPen(vb::ToQColor(box.ForeColor()));
+      const QRectF device(0, 0, p.device()->width(), p.device()->height());
       double d = 0;
       for (const QString& line : lines) {
         const double w = fm.horizontalAdvance(line);
@@ -156,7 +261,10 @@ void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const 
         p.save();
         p.translate(s);
         p.rotate(-a);
-        p.drawText(QPointF(0, fm.ascent()), line);
+        // A long text runs far past the box: a line whose cell, grown by a line's height
+        // for letters that reach out of it, misses the picture draws nothing.
+        if (p.transform().mapRect(QRectF(-h, -h, w + 2 * h, 3 * h)).intersects(device))
+          p.drawText(QPointF(0, fm.ascent()), line);
         p.restore();
         d += Round(h);
       }
