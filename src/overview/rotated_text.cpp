@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/forms/forms.h"
@@ -113,8 +114,12 @@ class RunWidths {
 }  // namespace
 
 QStringList BreakTextLines(const QString& text, const std::function<double(const QString&)>& width,
-                           int lineLength) {
+                           int lineLength, std::vector<double>* widths) {
   QStringList lines;
+  const auto take = [&](qsizetype s, qsizetype e, double w) {
+    lines << text.mid(s, e - s);
+    if (widths) widths->push_back(w);
+  };
   RunWidths runs(text, width);
   // Whether [s, e) fits the line. The sum of the parts is what the whole measures for
   // the usual fonts; near the line's end the whole is measured, so that a font whose
@@ -130,7 +135,7 @@ QStringList BreakTextLines(const QString& text, const std::function<double(const
     const qsizetype br = text.indexOf(kCrLf, from);
     const qsizetype to = br < 0 ? text.size() : br;
     if (BlankIn(text, from, to) < 0) {
-      lines << text.mid(from, to - from);
+      take(from, to, -1);
     } else {
       runs.Paragraph(from, to);
       // Greedy wrap: take words while the line with the next word still fits; what a
@@ -138,7 +143,7 @@ QStringList BreakTextLines(const QString& text, const std::function<double(const
       for (qsizetype pos = from;;) {
         const qsizetype next = BlankIn(text, pos, to);
         if (next < 0 || fits(pos, to)) {
-          lines << text.mid(pos, to - pos);
+          take(pos, to, runs.Width(pos, to));
           break;
         }
         qsizetype start = -1, end = -1;  // the line taken so far, none while it is empty
@@ -153,7 +158,10 @@ QStringList BreakTextLines(const QString& text, const std::function<double(const
           }
           pos = b + 1;
         }
-        lines << (start < 0 ? QString() : text.mid(start, end - start));
+        if (start < 0)
+          take(pos, pos, 0);
+        else
+          take(start, end, runs.Width(start, end));
       }
     }
     if (br < 0) break;
@@ -209,10 +217,17 @@ QRegion TextPixelRegion(const QImage& image, QRect b, QRgb background) {
   y2 = std::min(y2, image.height() - 1);
   const QImage img = image.convertToFormat(QImage::Format_RGB32);
   const QRgb bg = background | 0xFF000000u;
+  // Most pixels are background: they are passed over two at a time.
+  const quint64 bg2 = quint64(bg) << 32 | bg, alpha2 = 0xFF000000FF000000ull;
   std::vector<QRect> runs;
   for (int y = y1; y <= y2; ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     for (int x = x1; x <= x2;) {
+      quint64 two;
+      if (x < x2 && (std::memcpy(&two, row + x, sizeof two), (two | alpha2) == bg2)) {
+        x += 2;
+        continue;
+      }
       if ((row[x] | 0xFF000000u) == bg) {
         ++x;
         continue;
@@ -223,15 +238,17 @@ QRegion TextPixelRegion(const QImage& image, QRect b, QRgb background) {
       x = e;
     }
   }
-  return runs.empty() ? QRegion() : vb::RegionBuilder().AddRects(runs).Build();
+  // The runs are banded already (one row each, left to right, apart): one call takes them.
+  QRegion region;
+  if (!runs.empty()) region.setRects(runs.data(), int(runs.size()));
+  return region;
 }
 
 void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const QString& align) {
   if (angle % 90 != 0) return;
   // The font at its whole point size, at the screen's 96 pixels per inch.
   const int points = Round(box.Font().Size);
-  const QStringList paragraphs = text.split(kCrLf);
-  const bool lastEmpty = paragraphs.last().isEmpty();
+  const bool lastEmpty = text.isEmpty() || text.endsWith(kCrLf);
   const QSize client(std::max(0, box.PixelRect().width() - 2 * box.BorderPx()),
                      std::max(0, box.PixelRect().height() - 2 * box.BorderPx()));
   const double W = client.width(), H = client.height();
@@ -244,8 +261,9 @@ void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const 
     const QFontMetricsF fm(font);
     const int a = Direction(angle);
     const int lineLength = Round(a == 90 || a == 270 ? H : W);
+    std::vector<double> widths;
     const QStringList lines = BreakTextLines(
-        text, [&](const QString& s) { return fm.horizontalAdvance(s); }, lineLength);
+        text, [&](const QString& s) { return fm.horizontalAdvance(s); }, lineLength, &widths);
     const double h = fm.height();
     box.Draw([&](QPainter& p) {
       p.setRenderHint(QPainter::Antialiasing, false);
@@ -253,19 +271,31 @@ void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const 
       p.setFont(font);
       p.setPen(vb::ToQColor(box.ForeColor()));
       const QRectF device(0, 0, p.device()->width(), p.device()->height());
+      // A long text runs far past the box: a line whose cell, grown by a line's height
+      // for letters that reach out of it, misses the picture draws nothing, and its
+      // width from the line breaking is not measured again.
+      const auto shown = [&](double w, double d) {
+        QTransform t = p.transform();
+        const QPointF s = LineStart(angle, align, w, d, W, H);
+        t.translate(s.x(), s.y());
+        t.rotate(-a);
+        return t.mapRect(QRectF(-h, -h, w + 2 * h, 3 * h)).intersects(device);
+      };
       double d = 0;
-      for (const QString& line : lines) {
-        const double w = fm.horizontalAdvance(line);
+      for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        double w = widths[size_t(i)];
+        const bool drawn = w < 0 || shown(w, d);
+        if (drawn) w = fm.horizontalAdvance(line);
         const QPointF s = LineStart(angle, align, w, d, W, H);
         bounds |= LineBounds(angle, s, w, h, W, H).normalized();
-        p.save();
-        p.translate(s);
-        p.rotate(-a);
-        // A long text runs far past the box: a line whose cell, grown by a line's height
-        // for letters that reach out of it, misses the picture draws nothing.
-        if (p.transform().mapRect(QRectF(-h, -h, w + 2 * h, 3 * h)).intersects(device))
+        if (drawn && shown(w, d)) {
+          p.save();
+          p.translate(s);
+          p.rotate(-a);
           p.drawText(QPointF(0, fm.ascent()), line);
-        p.restore();
+          p.restore();
+        }
         d += Round(h);
       }
     });
