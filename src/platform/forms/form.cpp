@@ -248,21 +248,36 @@ void Form::moveEvent(QMoveEvent* e) {
   if (RoundPx(top_ / TwipsPerPixelY) != y()) top_ = y() * TwipsPerPixelY;
 }
 
+namespace {
+
+// The window manager's frame around a window: nothing before the window was first shown.
+QMargins FrameMargins(const QWidget* w) {
+  const QRect g = w->geometry(), f = w->frameGeometry();
+  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+}  // namespace
+
 void Form::showEvent(QShowEvent* e) {
   if (center_) {
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect area = owner && owner->isVisible()
-                     ? owner->geometry()
-                     : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768));
-    QRect g(pos(), frameGeometry().size());
+    const QScreen* s = owner ? owner->screen() : screen();
+    const QRect on = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    // A maximized owner fills the screen, also while the window system has not yet
+    // given it its new size (the main window at start-up).
+    const bool filling = owner && (owner->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    const QRect area = owner && owner->isVisible() && !filling ? owner->frameGeometry() : on;
+    // The frame is centred. A window shown for the first time has no frame yet: the
+    // owner's, drawn by the same window manager, stands in, so that the window opens
+    // where it opens every other time.
+    QMargins m = FrameMargins(this);
+    if (m.isNull() && owner) m = FrameMargins(owner);
+    QRect g(QPoint(), size().grownBy(m));
     g.moveCenter(area.center());
     // The title bar stays on the screen, whatever the owner's place.
-    if (const QScreen* s = owner ? owner->screen() : screen()) {
-      const QRect on = s->availableGeometry();
-      g.moveLeft(std::max(on.left(), std::min(g.left(), on.right() + 1 - g.width())));
-      g.moveTop(std::max(on.top(), std::min(g.top(), on.bottom() + 1 - g.height())));
-    }
-    move(g.topLeft());
+    g.moveLeft(std::max(on.left(), std::min(g.left(), on.right() + 1 - g.width())));
+    g.moveTop(std::max(on.top(), std::min(g.top(), on.bottom() + 1 - g.height())));
+    setGeometry(QRect(g.topLeft() + QPoint(m.left(), m.top()), size()));
   }
   QDialog::showEvent(e);
 }
