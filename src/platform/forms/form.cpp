@@ -267,17 +267,18 @@ void Form::showEvent(QShowEvent* e) {
     // given it its new size (the main window at start-up).
     const bool filling = owner && (owner->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     const QRect area = owner && owner->isVisible() && !filling ? owner->frameGeometry() : on;
-    // The frame is centred. A window shown for the first time has no frame yet: the
-    // owner's, drawn by the same window manager, stands in, so that the window opens
-    // where it opens every other time.
+    // The window itself is centred, not its frame: the frame is known only once the
+    // window was shown, and a window opens at one place every time.
+    QRect g(QPoint(), size());
+    g.moveCenter(area.center());
+    // The title bar stays on the screen, whatever the owner's place (the owner's frame
+    // stands in for one not known yet).
     QMargins m = FrameMargins(this);
     if (m.isNull() && owner) m = FrameMargins(owner);
-    QRect g(QPoint(), size().grownBy(m));
-    g.moveCenter(area.center());
-    // The title bar stays on the screen, whatever the owner's place.
-    g.moveLeft(std::max(on.left(), std::min(g.left(), on.right() + 1 - g.width())));
-    g.moveTop(std::max(on.top(), std::min(g.top(), on.bottom() + 1 - g.height())));
-    setGeometry(QRect(g.topLeft() + QPoint(m.left(), m.top()), size()));
+    QRect f = g.marginsAdded(m);
+    f.moveLeft(std::max(on.left(), std::min(f.left(), on.right() + 1 - f.width())));
+    f.moveTop(std::max(on.top(), std::min(f.top(), on.bottom() + 1 - f.height())));
+    setGeometry(f.marginsRemoved(m));
   }
   QDialog::showEvent(e);
 }
