@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -246,6 +248,15 @@ void Form::moveEvent(QMoveEvent* e) {
   QDialog::moveEvent(e);
   if (RoundPx(left_ / TwipsPerPixelX) != x()) left_ = x() * TwipsPerPixelX;
   if (RoundPx(top_ / TwipsPerPixelY) != y()) top_ = y() * TwipsPerPixelY;
+}
+
+void Form::FitCaption() {
+  QFont title = font();
+  title.setBold(true);
+  // The icon, minimise, maximise and close boxes, and a box's room around the title.
+  const int box = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  const int needed = QFontMetrics(title).horizontalAdvance(Caption()) + 5 * box;
+  if (width() < needed) Width(needed * TwipsPerPixelX);
 }
 
 namespace {
