@@ -1,6 +1,6 @@
-// Long texts in the page view: an A4 page with one text of 120 KB shown large, Qt's own
-// layout of that text in the box's font and width (the anchor), and a LUX page at the
-// album size bound (24 texts of 18 KB) shown large.
+// Long texts in the page view: an A4 page with one text of 120 KB shown large and
+// painted, Qt's own layout of that text in the box's font and width (the anchor), and a
+// LUX page at the album size bound (24 texts of 18 KB) shown large and painted.
 
 #include <QFile>
 #include <QFont>
@@ -90,8 +90,10 @@ void ShowLarge(benchmark::State& state, const QString& path) {
   album::SetCurPage(1);
   for (auto _ : state) {
     pageview::SetTab2(1);
+    QApplication::processEvents();  // painted
     state.PauseTiming();
     pageview::SetTab1(1);
+    QApplication::processEvents();
     state.ResumeTiming();
   }
 }
