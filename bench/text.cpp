@@ -24,10 +24,11 @@ QString g_longText;       // the 120 KB text, lines separated by CR LF
 // Prose-like text of `bytes` characters: words of many lengths, capitals that kern
 // against blanks, a paragraph every `paragraph` characters.
 QString Prose(int bytes, int paragraph) {
-  static const char* words[] = {"The",    "album", "of",   "our",      "summer", "holiday", "at",  "Lake",
-                                "Vättern", "with",  "Anna", "Yvonne",   "and",    "Tom,",    "who", "wrote",
-                                "every",  "day.",  "We",   "walked",   "along",  "a",       "AVA", "Typically",
-                                "quiet",  "shore", "to",   "Waterfall", "View;",  "then",    "it",  "rained."};
+  static const char* words[] = {"The",   "album",   "of",        "our",    "summer", "holiday", "at",
+                                "Lake",  "Vättern", "with",      "Anna",   "Yvonne", "and",     "Tom,",
+                                "who",   "wrote",   "every",     "day.",   "We",     "walked",  "along",
+                                "a",     "AVA",     "Typically", "quiet",  "shore",  "to",      "Waterfall",
+                                "View;", "then",    "it",        "rained."};
   QString s;
   unsigned n = 12345;
   int sinceBreak = 0;
@@ -50,8 +51,9 @@ QString Prose(int bytes, int paragraph) {
 QString TextElement(int left, int top, int width, int height, const QString& text) {
   QString body = text.toHtmlEscaped();
   body.replace("\r\n", "<RETURN/>");
-  return QString("<TEXT LEFT=\"%1\" TOP=\"%2\" WIDTH=\"%3\" HEIGHT=\"%4\" SIZE=\"12pt\" FONT=\"Times New Roman\" "
-                 "COLOR=\"000000\">%5</TEXT>")
+  return QString(
+             "<TEXT LEFT=\"%1\" TOP=\"%2\" WIDTH=\"%3\" HEIGHT=\"%4\" SIZE=\"12pt\" FONT=\"Times New Roman\" "
+             "COLOR=\"000000\">%5</TEXT>")
       .arg(left)
       .arg(top)
       .arg(width)
@@ -64,8 +66,9 @@ QString WriteAlbum(const QString& dir, const QString& name, const QString& pageT
   const QString path = dir + name + ".aml";
   QFile f(path);
   if (f.open(QIODevice::WriteOnly))
-    f.write(("<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"" + pageType +
-             "\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\"><PAGE NR=\"1\">" + page + "</PAGE></ALBUM>")
+    f.write(("<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"" +
+             pageType + "\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\"><PAGE NR=\"1\">" + page +
+             "</PAGE></ALBUM>")
                 .toUtf8());
   return path;
 }
@@ -75,7 +78,8 @@ void MakeAlbums(const QString& albums) {
   g_long = WriteAlbum(albums + "Long/", "Long", "20A4", TextElement(500, 500, 7000, 10000, g_longText));
   QString page;
   const QString text = Prose(18 * 1024, 3 * 1024);
-  for (int k = 0; k < 24; ++k) page += TextElement(200 + (k % 4) * 2700, 200 + (k / 4) * 1800, 2600, 1700, text);
+  for (int k = 0; k < 24; ++k)
+    page += TextElement(200 + (k % 4) * 2700, 200 + (k / 4) * 1800, 2600, 1700, text);
   g_bound = WriteAlbum(albums + "Bound/", "Bound", "20LUX", page);
 }
 
@@ -120,7 +124,8 @@ void BM_LayoutOfTheText(benchmark::State& state) {
   for (auto _ : state) {
     QTextLayout layout(text, font);
     layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) line.setLineWidth(width);
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+      line.setLineWidth(width);
     layout.endLayout();
     lines = layout.lineCount();
   }

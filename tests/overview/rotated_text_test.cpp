@@ -51,11 +51,16 @@ TEST(BreakTextLines, BreaksWithAFontsKerningAsTheWholeLineMeasures) {
     int length;
     QStringList lines;
   } cases[] = {
-      {"Antidisestablishmentarianism is long, Pneumonoultramicroscopicsilicovolcanoconiosis longer", 150,
-       {"Antidisestablishmentarianism", "is long,", "Pneumonoultramicroscopicsilicovolcanoconiosis", "longer"}},
-      {"Anna Van Wyk\r\nTo Yvonne, AVA and LTA.\r\n\r\nWe went to the sea; T. Y. Avery wrote it all down.", 120,
-       {"Anna Van Wyk", "To Yvonne, AVA", "and LTA.", "", "We went to the", "sea; T. Y. Avery", "wrote it all down."}},
-      {"  two blanks lead,   three inside  and two trail  ", 100,
+      {"Antidisestablishmentarianism is long, Pneumonoultramicroscopicsilicovolcanoconiosis longer",
+       150,
+       {"Antidisestablishmentarianism", "is long,", "Pneumonoultramicroscopicsilicovolcanoconiosis",
+        "longer"}},
+      {"Anna Van Wyk\r\nTo Yvonne, AVA and LTA.\r\n\r\nWe went to the sea; T. Y. Avery wrote it all down.",
+       120,
+       {"Anna Van Wyk", "To Yvonne, AVA", "and LTA.", "", "We went to the", "sea; T. Y. Avery",
+        "wrote it all down."}},
+      {"  two blanks lead,   three inside  and two trail  ",
+       100,
        {"two blanks", "lead,   three", "inside  and two", "trail  "}},
       {"   Wayfarer", 50, {"", "Wayfarer"}},  // the dropped blanks leave an empty line
       {"AV Ty AV Ty AV Ty AV", 66, {"AV Ty AV", "Ty AV Ty", "AV"}},

@@ -93,8 +93,9 @@ TEST(FolderTree, FoldersOfProcOpenWithoutReadingTheirFiles) {
   tree.show();
   for (const char* folder : {"/proc", "/proc/self", "/proc/self/task", "/proc/sys/kernel"}) {
     tree.SetSelectedFolder(folder);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tree.currentIndex().isValid() && tree.SelectedFolder() == folder; }))
-        << folder;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return tree.currentIndex().isValid() && tree.SelectedFolder() == folder;
+    })) << folder;
     QTest::keyClick(&tree, Qt::Key_Right);  // the user opens the folder's branch
     ASSERT_TRUE(tree.isExpanded(tree.currentIndex())) << folder;
     // Every row shown is drawn, with its icon, while the model reads on.

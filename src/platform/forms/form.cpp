@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QFontMetrics>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStyle>
