@@ -138,9 +138,11 @@ void frmBackground::Form_Load() {
   t(2, [&] {
     if (forAll_) {
       Caption(tt.frmBackground_Me_Caption2);
+      FitCaption();
       return;
     }
     Caption(tt.frmBackground_Me_Caption1);
+    FitCaption();
     const double h = chkAll->Height();
     cmdOK->Top(cmdOK->Top() + h);
     cmdCancel->Top(cmdCancel->Top() + h);

@@ -1,9 +1,12 @@
 #include "overview/rotated_text.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/forms/forms.h"
@@ -24,36 +27,145 @@ int Direction(int angle) {
   return ((angle % 360) + 360) % 360;
 }
 
+// The first blank in [from, to) of text, or -1.
+qsizetype BlankIn(const QString& text, qsizetype from, qsizetype to) {
+  const qsizetype i = QStringView(text).mid(from, to - from).indexOf(QLatin1Char(' '));
+  return i < 0 ? -1 : from + i;
+}
+
+// Widths of blank-separated text from the widths of its words: a run of words and
+// blanks measures its words' widths, a blank's width for each blank, and the kerning
+// of each blank with the letters beside it. Each distinct word and letter is measured
+// once, so a text of any length costs one pass.
+class RunWidths {
+ public:
+  RunWidths(const QString& text, const std::function<double(const QString&)>& width)
+      : text_(text), width_(width), blank_(width(QStringLiteral(" "))) {}
+
+  // Prepares the paragraph [from, to) for Width().
+  void Paragraph(qsizetype from, qsizetype to) {
+    from_ = from;
+    to_ = to;
+    // sum_[i]: the words and blanks before from + i, with the kerning of every blank
+    // with its neighbours inside the paragraph; filled at word boundaries only.
+    sum_.assign(std::size_t(to - from + 1), 0.0);
+    for (qsizetype i = from; i < to;) {
+      double w;
+      qsizetype next;
+      if (text_[i] == QLatin1Char(' ')) {
+        w = blank_;
+        if (i > from) w += Pair(Before(i), true);
+        if (i + 1 < to && text_[i + 1] != QLatin1Char(' ')) w += Pair(After(i + 1), false);
+        next = i + 1;
+      } else {
+        next = BlankIn(text_, i, to);
+        if (next < 0) next = to;
+        w = Word(text_.mid(i, next - i));
+      }
+      sum_[std::size_t(next - from)] = sum_[std::size_t(i - from)] + w;
+      i = next;
+    }
+  }
+
+  // The width of [s, e) of the paragraph, s at its start or just after a blank and e
+  // at a blank or its end.
+  double Width(qsizetype s, qsizetype e) const {
+    double w = sum_[std::size_t(e - from_)] - sum_[std::size_t(s - from_)];
+    // A blank at s was counted with its kerning against the blank before it.
+    if (s > from_ && text_[s] == QLatin1Char(' ')) w -= Pair(Before(s), true);
+    return w;
+  }
+
+ private:
+  // The letter (one code point) before position i and the one at i.
+  QString Before(qsizetype i) const {
+    const qsizetype n = i >= 2 && text_[i - 1].isLowSurrogate() && text_[i - 2].isHighSurrogate() ? 2 : 1;
+    return text_.mid(i - n, n);
+  }
+  QString After(qsizetype i) const {
+    const qsizetype n = i + 1 < to_ && text_[i].isHighSurrogate() && text_[i + 1].isLowSurrogate() ? 2 : 1;
+    return text_.mid(i, n);
+  }
+  double Word(const QString& w) {
+    auto it = words_.constFind(w);
+    if (it == words_.cend()) it = words_.insert(w, width_(w));
+    return *it;
+  }
+  // The kerning of `letter` with a blank after it (or before it).
+  double Pair(const QString& letter, bool blankAfter) const {
+    QHash<QString, double>& cache = blankAfter ? before_ : after_;
+    auto it = cache.constFind(letter);
+    if (it == cache.cend()) {
+      const QString pair = blankAfter ? letter + QLatin1Char(' ') : QLatin1Char(' ') + letter;
+      it = cache.insert(letter, width_(pair) - width_(letter) - blank_);
+    }
+    return *it;
+  }
+
+  const QString& text_;
+  const std::function<double(const QString&)>& width_;
+  const double blank_;
+  qsizetype from_ = 0, to_ = 0;
+  std::vector<double> sum_;
+  QHash<QString, double> words_;
+  mutable QHash<QString, double> before_, after_;
+};
+
 }  // namespace
 
 QStringList BreakTextLines(const QString& text, const std::function<double(const QString&)>& width,
-                           int lineLength) {
+                           int lineLength, std::vector<double>* widths) {
   QStringList lines;
-  QString rest = text;
+  const auto take = [&](qsizetype s, qsizetype e, double w) {
+    lines << text.mid(s, e - s);
+    if (widths) widths->push_back(w);
+  };
+  RunWidths runs(text, width);
+  // Whether [s, e) fits the line. The sum of the parts is what the whole measures for
+  // the usual fonts; near the line's end the whole is measured, so that a font whose
+  // letters shape across a blank breaks where it always did.
+  const double margin = width(QStringLiteral(" "));
+  const auto fits = [&](qsizetype s, qsizetype e) {
+    const double w = runs.Width(s, e);
+    if (std::abs(w - lineLength) > margin) return w <= lineLength;
+    return width(text.mid(s, e - s)) <= lineLength;
+  };
+  qsizetype from = 0;
   for (;;) {
-    const qsizetype br = rest.indexOf(kCrLf);
-    QString para = br < 0 ? rest : rest.left(br);
-    if (width(para) <= lineLength || !para.contains(QLatin1Char(' '))) {
-      lines << para;
-      if (br < 0) break;
-      rest = rest.mid(br + 2);
-      continue;
-    }
-    // Greedy wrap: take words while the line with the next word still fits.
-    QString line;
-    while (para.contains(QLatin1Char(' '))) {
-      const qsizetype blank = para.indexOf(QLatin1Char(' '));
-      const QString word = para.left(blank);
-      const QString longer = line + QLatin1Char(' ') + word;
-      if (line.isEmpty() || width(longer) <= lineLength) {
-        line = line.isEmpty() ? word : longer;
-        para = para.mid(blank + 1);
-        rest = rest.mid(blank + 1);
-      } else {
-        break;
+    const qsizetype br = text.indexOf(kCrLf, from);
+    const qsizetype to = br < 0 ? text.size() : br;
+    if (BlankIn(text, from, to) < 0) {
+      take(from, to, -1);
+    } else {
+      runs.Paragraph(from, to);
+      // Greedy wrap: take words while the line with the next word still fits; what a
+      // line leaves over is measured whole again, and fits on one line or wraps on.
+      for (qsizetype pos = from;;) {
+        const qsizetype next = BlankIn(text, pos, to);
+        if (next < 0 || fits(pos, to)) {
+          take(pos, to, runs.Width(pos, to));
+          break;
+        }
+        qsizetype start = -1, end = -1;  // the line taken so far, none while it is empty
+        for (qsizetype b = next; b >= 0; b = BlankIn(text, pos, to)) {
+          if (start < 0) {
+            // Blanks at the start of a line are dropped.
+            if (b > pos) start = pos, end = b;
+          } else if (fits(start, b)) {
+            end = b;
+          } else {
+            break;
+          }
+          pos = b + 1;
+        }
+        if (start < 0)
+          take(pos, pos, 0);
+        else
+          take(start, end, runs.Width(start, end));
       }
     }
-    lines << line;
+    if (br < 0) break;
+    from = br + 2;
   }
   return lines;
 }
@@ -105,10 +217,17 @@ QRegion TextPixelRegion(const QImage& image, QRect b, QRgb background) {
   y2 = std::min(y2, image.height() - 1);
   const QImage img = image.convertToFormat(QImage::Format_RGB32);
   const QRgb bg = background | 0xFF000000u;
+  // Most pixels are background: they are passed over two at a time.
+  const quint64 bg2 = quint64(bg) << 32 | bg, alpha2 = 0xFF000000FF000000ull;
   std::vector<QRect> runs;
   for (int y = y1; y <= y2; ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
     for (int x = x1; x <= x2;) {
+      quint64 two;
+      if (x < x2 && (std::memcpy(&two, row + x, sizeof two), (two | alpha2) == bg2)) {
+        x += 2;
+        continue;
+      }
       if ((row[x] | 0xFF000000u) == bg) {
         ++x;
         continue;
@@ -119,15 +238,17 @@ QRegion TextPixelRegion(const QImage& image, QRect b, QRgb background) {
       x = e;
     }
   }
-  return runs.empty() ? QRegion() : vb::RegionBuilder().AddRects(runs).Build();
+  // The runs are banded already (one row each, left to right, apart): one call takes them.
+  QRegion region;
+  if (!runs.empty()) region.setRects(runs.data(), int(runs.size()));
+  return region;
 }
 
 void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const QString& align) {
   if (angle % 90 != 0) return;
   // The font at its whole point size, at the screen's 96 pixels per inch.
   const int points = Round(box.Font().Size);
-  const QStringList paragraphs = text.split(kCrLf);
-  const bool lastEmpty = paragraphs.last().isEmpty();
+  const bool lastEmpty = text.isEmpty() || text.endsWith(kCrLf);
   const QSize client(std::max(0, box.PixelRect().width() - 2 * box.BorderPx()),
                      std::max(0, box.PixelRect().height() - 2 * box.BorderPx()));
   const double W = client.width(), H = client.height();
@@ -140,24 +261,41 @@ void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const 
     const QFontMetricsF fm(font);
     const int a = Direction(angle);
     const int lineLength = Round(a == 90 || a == 270 ? H : W);
+    std::vector<double> widths;
     const QStringList lines = BreakTextLines(
-        text, [&](const QString& s) { return fm.horizontalAdvance(s); }, lineLength);
+        text, [&](const QString& s) { return fm.horizontalAdvance(s); }, lineLength, &widths);
     const double h = fm.height();
     box.Draw([&](QPainter& p) {
       p.setRenderHint(QPainter::Antialiasing, false);
       p.setRenderHint(QPainter::TextAntialiasing, false);
       p.setFont(font);
       p.setPen(vb::ToQColor(box.ForeColor()));
+      const QRectF device(0, 0, p.device()->width(), p.device()->height());
+      // A long text runs far past the box: a line whose cell, grown by a line's height
+      // for letters that reach out of it, misses the picture draws nothing, and its
+      // width from the line breaking is not measured again.
+      const auto shown = [&](double w, double d) {
+        QTransform t = p.transform();
+        const QPointF s = LineStart(angle, align, w, d, W, H);
+        t.translate(s.x(), s.y());
+        t.rotate(-a);
+        return t.mapRect(QRectF(-h, -h, w + 2 * h, 3 * h)).intersects(device);
+      };
       double d = 0;
-      for (const QString& line : lines) {
-        const double w = fm.horizontalAdvance(line);
+      for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        double w = widths[size_t(i)];
+        const bool drawn = w < 0 || shown(w, d);
+        if (drawn) w = fm.horizontalAdvance(line);
         const QPointF s = LineStart(angle, align, w, d, W, H);
         bounds |= LineBounds(angle, s, w, h, W, H).normalized();
-        p.save();
-        p.translate(s);
-        p.rotate(-a);
-        p.drawText(QPointF(0, fm.ascent()), line);
-        p.restore();
+        if (drawn && shown(w, d)) {
+          p.save();
+          p.translate(s);
+          p.rotate(-a);
+          p.drawText(QPointF(0, fm.ascent()), line);
+          p.restore();
+        }
         d += Round(h);
       }
     });

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace vb {
 class PictureBox;
@@ -20,8 +21,10 @@ namespace overview {
 // The lines of a text wrapped to lineLength pixels: CR LF ends a paragraph, a
 // paragraph wider than the line is broken greedily at blanks (blanks at the start of a
 // wrapped line are dropped), a word wider than the line stands alone on its line.
+// `widths`, when given, gets each line's width as the sum of its words, blanks and
+// their kerning (-1 for a paragraph of one word, which is not measured).
 QStringList BreakTextLines(const QString& text, const std::function<double(const QString&)>& width,
-                           int lineLength);
+                           int lineLength, std::vector<double>* widths = nullptr);
 
 // Start corner of a line (the corner of its cell where it begins, on its top side) in
 // pixels of a box W x H, for a line w x h at offset d from the side of the first line.

@@ -46,7 +46,7 @@ void frmPages::Form_Load() {
         PagesDialogChoice(p.SingleSided, p.AlbumFormat, album::Album().CoverType, p.PageCount);
     optChangePages[0]->Enabled(c.addEnabled);
     optChangePages[1]->Enabled(c.removeEnabled);
-    if (!c.addSelected) optChangePages[0]->Value(false);
+    if (c.removeSelected) optChangePages[1]->Value(true);
   });
 }
 

@@ -94,7 +94,7 @@ PagesChoice PagesDialogChoice(bool singleSided, const QString& albumFormat, cons
   PagesChoice c;
   if (pageCount == most) {
     c.addEnabled = false;
-    c.addSelected = false;
+    c.removeSelected = true;
   } else if ((albumFormat == QLatin1String("A5") && cover != QLatin1String("H") && pageCount == leastA5P) ||
              pageCount == least) {
     c.removeEnabled = false;

@@ -48,13 +48,12 @@ QString StartMonthText(int listIndex, int currentMonth);
 QString PricePage(const QString& partner, const QString& language, const QString& kind,
                   const QString& partnerPrices);
 
-// What frmPages offers for the open album. At the largest size nothing is preselected:
-// removing pages (with what is on them) is the user's own choice, never what OK does
-// after a press on the disabled add choice.
+// What frmPages offers for the open album: at the largest size adding is disabled and
+// removing is selected; otherwise adding is selected.
 struct PagesChoice {
   bool addEnabled = true;
   bool removeEnabled = true;
-  bool addSelected = true;
+  bool removeSelected = false;
 };
 PagesChoice PagesDialogChoice(bool singleSided, const QString& albumFormat, const QString& cover,
                               int pageCount);

@@ -231,6 +231,25 @@ TEST_F(DecorTest, BackgroundDialogGridFollowsTheProduct) {
   }
 }
 
+// The window manager writes the title in its bar beside the icon and the boxes: a
+// dialog narrower than its title is widened; the others keep their width.
+TEST_F(DecorTest, BackgroundDialogIsWideEnoughForItsTitle) {
+  const struct {
+    const char* title;
+    int width;  // pixels
+  } cases[] = {{"Background of all pages", 289}, {"Achtergrond van alle pagina's", 323}};
+  for (const auto& c : cases) {
+    Texts().frmBackground_Me_Caption2 = c.title;
+    Then<decor::frmBackground>([&](decor::frmBackground& f) {
+      EXPECT_EQ(f.windowTitle(), c.title);
+      EXPECT_EQ(f.width(), c.width) << c.title;
+      EXPECT_EQ(f.Width(), c.width * 15) << c.title;
+      Click(f.cmdCancel);
+    });
+    ChoosePageMenu("mnuChangeBackgrounds");
+  }
+}
+
 TEST_F(DecorTest, BackgroundDialogAppliesPictureOrColourOnOk) {
   const QByteArray before = Xml();
   Then<decor::frmBackground>([](decor::frmBackground& f) {

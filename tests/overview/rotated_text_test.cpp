@@ -1,6 +1,8 @@
 // Drawing a text box's text: line breaking, the corners lines start from, and the
 // drawn pixels and window region of a small box at each quarter turn.
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,40 @@ TEST(BreakTextLines, WrapsAtBlanksAndLineBreaks) {
     EXPECT_EQ(overview::BreakTextLines(QString::fromLatin1(c.text), TenPerChar, c.length), c.lines) << c.text;
 }
 
+TEST(BreakTextLines, BreaksWithAFontsKerningAsTheWholeLineMeasures) {
+  // Liberation Serif at 16 pixels kerns blanks against "A", "T", "V", "Y": "LT AVA Y"
+  // measures 65.5 pixels, its words and blanks apart 68.1.
+  QFont font("Liberation Serif");
+  font.setPixelSize(16);
+  font.setStyleStrategy(QFont::NoAntialias);
+  const QFontMetricsF fm(font);
+  const auto width = [&](const QString& s) { return fm.horizontalAdvance(s); };
+  struct Case {
+    const char* text;
+    int length;
+    QStringList lines;
+  } cases[] = {
+      {"Antidisestablishmentarianism is long, Pneumonoultramicroscopicsilicovolcanoconiosis longer",
+       150,
+       {"Antidisestablishmentarianism", "is long,", "Pneumonoultramicroscopicsilicovolcanoconiosis",
+        "longer"}},
+      {"Anna Van Wyk\r\nTo Yvonne, AVA and LTA.\r\n\r\nWe went to the sea; T. Y. Avery wrote it all down.",
+       120,
+       {"Anna Van Wyk", "To Yvonne, AVA", "and LTA.", "", "We went to the", "sea; T. Y. Avery",
+        "wrote it all down."}},
+      {"  two blanks lead,   three inside  and two trail  ",
+       100,
+       {"two blanks", "lead,   three", "inside  and two", "trail  "}},
+      {"   Wayfarer", 50, {"", "Wayfarer"}},  // the dropped blanks leave an empty line
+      {"AV Ty AV Ty AV Ty AV", 66, {"AV Ty AV", "Ty AV Ty", "AV"}},
+      {"LT AVA Y LT AVA Y", 66, {"LT AVA Y", "LT AVA Y"}},
+      {"Yes we can, yes we can\r\n", 80, {"Yes we can,", "yes we can", ""}},
+      {"one\r\n\r\n  \r\ntwo words here", 40, {"one", "", "  ", "two", "words", "here"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(overview::BreakTextLines(QString::fromLatin1(c.text), width, c.length), c.lines) << c.text;
+}
+
 TEST(LineStart, CornersAtEachAngle) {
   // Box 200 x 100, line 40 wide, second line at offset 20.
   struct Case {
@@ -57,6 +93,7 @@ struct Drawn {
   QRect ink;     // bounding box of the text pixels
   QRegion mask;  // the box's window region
   bool twoColours = true;
+  QImage image;
 };
 
 // Draws "Ab Cd" into a box w x h pixels at an angle and reads back what it shows.
@@ -81,6 +118,7 @@ Drawn Draw(int angle, int w, int h, const QString& align = "LEFT", const QString
       d.ink |= QRect(x, y, 1, 1);
     }
   d.mask = box.mask();
+  d.image = img;
   return d;
 }
 
@@ -123,6 +161,27 @@ TEST(DrawRotatedText, RegionOnlyWhenTheLastLineHasText) {
   EXPECT_FALSE(ending.ink.isEmpty());
   EXPECT_TRUE(ending.mask.isEmpty()) << "a text ending in a line break keeps the box's region";
   EXPECT_TRUE(Draw(0, 120, 40, "LEFT", "   ").mask.isEmpty()) << "blanks only: the whole box shows";
+}
+
+TEST(DrawRotatedText, LinesPastTheBoxChangeNoPixel) {
+  // Two hundred lines of 18 pixels in a box 120 deep show what the first eight show in
+  // a box 200 deep, on the side where the lines start.
+  QStringList rows;
+  for (int i = 1; i <= 200; ++i) rows << QString("Row %1 gy").arg(i);
+  const QString eight = rows.mid(0, 8).join("\r\n"), all = rows.join("\r\n");
+  struct Case {
+    int angle;
+    QRect shown;  // of the deep box
+  } cases[] = {{0, {0, 0, 40, 120}}, {90, {0, 0, 120, 40}}, {180, {0, 80, 40, 120}}, {270, {80, 0, 120, 40}}};
+  for (const Case& c : cases)
+    for (const char* align : {"LEFT", "CENTER", "RIGHT"}) {
+      const bool turned = c.angle % 180 != 0;
+      const Drawn deep = Draw(c.angle, turned ? 200 : 40, turned ? 40 : 200, align, eight);
+      const Drawn box = Draw(c.angle, c.shown.width(), c.shown.height(), align, all);
+      EXPECT_FALSE(box.ink.isEmpty());
+      EXPECT_EQ(box.image, deep.image.copy(c.shown)) << c.angle << " " << align;
+      EXPECT_EQ(box.mask.boundingRect(), box.ink) << c.angle << " " << align;
+    }
 }
 
 // A 60 x 20 pixel box with black text of `points` on white.

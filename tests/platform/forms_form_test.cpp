@@ -137,6 +137,34 @@ TEST(Form, FixedDialogIsCentredOverItsOwnerWithTheProgramsIcon) {
   SetMainWindow(nullptr);
 }
 
+// The offscreen screen is 800 x 800 and frmTest 400 x 300 pixels: centred on the screen,
+// its client area lies at 200, 250.
+TEST(Form, CentredDialogOpensAtOnePlaceOverAnOwnerJustMaximized) {
+  Form owner("frmOwner");
+  owner.Move(0, 0, 6000, 3000);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  owner.showMaximized();  // the window system gives the new size later
+  SetMainWindow(&owner);
+  std::vector<QPoint> at;
+  frmTest kept;
+  kept.FixedDialog();
+  kept.CenterOnShow(true);
+  for (int i = 0; i < 3; ++i) {
+    frmTest fresh;
+    fresh.FixedDialog();
+    fresh.CenterOnShow(true);
+    for (Form* f : {static_cast<Form*>(&fresh), static_cast<Form*>(&kept)}) {
+      f->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+      at.push_back(f->geometry().topLeft());
+      f->hide();
+    }
+  }
+  EXPECT_EQ(at, std::vector<QPoint>(6, QPoint(200, 250)));
+  SetMainWindow(nullptr);
+}
+
 TEST(Form, KeyPreviewSeesKeysFirstAndPassesThemOn) {
   frmTest f;
   f.KeyPreview(true);

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 #include "common/test_env.h"
 #include "platform/imaging/folder_tree.h"
 
@@ -69,4 +75,35 @@ TEST(FolderTree, FolderSetFromTheProgramStaysInViewUntilTheUserTakesOver) {
   QCoreApplication::processEvents();  // the resize's deferred scroll, had it been asked for
   EXPECT_EQ(tree.verticalScrollBar()->value(), 0);
   EXPECT_EQ(tree.SelectedFolder(), target);
+}
+
+TEST(FolderTree, FoldersOfProcOpenWithoutReadingTheirFiles) {
+  // Reading some files of /proc blocks for good: the tree must draw its entries from
+  // their names and kinds alone. A blocked window thread cannot fail the test itself,
+  // so a watchdog ends the run.
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 600 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (done) return;
+    std::fprintf(stderr, "FolderTree: the event loop did not return within 60 s after opening /proc\n");
+    std::_Exit(1);
+  });
+  FolderTree tree;
+  tree.resize(300, 2000);
+  tree.show();
+  for (const char* folder : {"/proc", "/proc/self", "/proc/self/task", "/proc/sys/kernel"}) {
+    tree.SetSelectedFolder(folder);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return tree.currentIndex().isValid() && tree.SelectedFolder() == folder;
+    })) << folder;
+    QTest::keyClick(&tree, Qt::Key_Right);  // the user opens the folder's branch
+    ASSERT_TRUE(tree.isExpanded(tree.currentIndex())) << folder;
+    // Every row shown is drawn, with its icon, while the model reads on.
+    for (int i = 0; i < 20; ++i) {
+      tree.viewport()->repaint();
+      QTest::qWait(25);
+    }
+  }
+  done = true;
+  watchdog.join();
 }

@@ -23,14 +23,14 @@ class PagesTest : public WizardWindowTest {
     ASSERT_EQ(album::Album().PageType, code);
     p->ClearShown();
   }
-  // Opens the dialog from the Page menu and checks what it offers (removal is never
-  // preselected); then clicks the choices `clicks` (0 add, 1 remove) and OK or Cancel.
+  // Opens the dialog from the Page menu and checks what it offers (one choice always
+  // selected); then clicks the choices `clicks` (0 add, 1 remove) and OK or Cancel.
   void Dialog(bool addEnabled, bool removeEnabled, bool addSelected, bool ok, std::vector<int> clicks = {}) {
     Then<frmPages>([=](frmPages& f) {
       EXPECT_EQ(f.optChangePages[0]->Enabled(), addEnabled);
       EXPECT_EQ(f.optChangePages[1]->Enabled(), removeEnabled);
       EXPECT_EQ(f.optChangePages[0]->Value(), addSelected);
-      EXPECT_FALSE(f.optChangePages[1]->Value());
+      EXPECT_EQ(f.optChangePages[1]->Value(), !addSelected);
       for (int i : clicks) Click(f.optChangePages[size_t(i)]);
       Click(ok ? f.cmdOK : f.cmdCancel);
     });
@@ -58,9 +58,9 @@ TEST_F(PagesTest, TwoSided20A4Gets20PagesMore) {
 }
 
 // At the largest size the add choice is disabled, drawn greyed beside the enabled
-// removal, and nothing is preselected: a press on the greyed choice and OK leave the
-// album whole; only a press on the removal removes.
-TEST_F(PagesTest, FullAlbumsOfferOnlyRemovalAndRemovalKeepsTheCurrentPageInside) {
+// removal, which is selected: OK removes the last ten leaves with what is on them, and
+// a press on the greyed choice changes nothing of that.
+TEST_F(PagesTest, FullAlbumsPreselectRemovalAndRemovalKeepsTheCurrentPageInside) {
   Open("40A4", "H");
   album::Album().CurPage = 80;
   Then<frmPages>([](frmPages& f) {
@@ -70,17 +70,24 @@ TEST_F(PagesTest, FullAlbumsOfferOnlyRemovalAndRemovalKeepsTheCurrentPageInside)
     Click(f.cmdCancel);
   });
   Main().mnuChangePages_Click();
-  Dialog(false, true, false, true, {0});
   EXPECT_EQ(album::Album().PageType, "40A4");
-  EXPECT_EQ(ShownPages(), 80);
   EXPECT_TRUE(album::Album().AlbumSaved);
-  Dialog(false, true, false, true, {0, 1});
+  const vb::XmlNode page61 = album::Album().oDOM.root().child(60);
+  ASSERT_TRUE(page61);
+  ASSERT_GT(page61.childCount(), 0) << "the style put boxes on the page";
+  Dialog(false, true, false, true);
   EXPECT_EQ(album::Album().PageType, "30A4");
   EXPECT_EQ(ShownPages(), 60);
+  EXPECT_EQ(album::Album().oDOM.root().childCount(), 60);
   EXPECT_EQ(album::Album().CurPage, 60);
+  EXPECT_FALSE(album::Album().AlbumSaved);
   Open("50LUX", "H");
-  Dialog(false, true, false, false, {1});
-  EXPECT_EQ(album::Album().PageType, "50LUX");
+  Dialog(false, true, false, true, {0});
+  EXPECT_EQ(album::Album().PageType, "40LUX");
+  EXPECT_EQ(ShownPages(), 80);
+  Open("40A4PR", "H");
+  Dialog(false, true, false, false);
+  EXPECT_EQ(album::Album().PageType, "40A4PR");
 }
 
 TEST_F(PagesTest, SmallestA5WithCoverPOffersOnlyAdding) {

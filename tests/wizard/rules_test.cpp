@@ -52,29 +52,29 @@ TEST(WizardRules, PagesDialogLimits) {
     const char* format;
     const char* cover;
     int pages;
-    bool add, remove, addSelected;  // at the largest size nothing is preselected
+    bool add, remove, removeSelected;
   };
   const Case cases[] = {
-      {false, "A4", "H", 40, true, true, true},      // 20A4
-      {false, "A4", "P", 80, false, true, false},    // 40A4
-      {false, "LUX", "H", 80, true, true, true},     // 40LUX
-      {false, "LUX", "H", 100, false, true, false},  // 50LUX
-      {false, "A4", "H", 20, true, false, true},     // 10A4
-      {false, "A5", "P", 40, true, false, true},     // 20A5 cover P
-      {false, "A5", "", 40, true, false, true},      // 20A5 without cover letter
-      {false, "A5", "H", 40, true, true, true},      // 20A5 cover H
-      {true, "A5", "P", 20, true, false, true},      // 20A5R cover P
-      {true, "A4P", "H", 40, false, true, false},    // 40A4PR
-      {true, "LUX", "H", 50, false, true, false},    // 50LUXR
-      {true, "LUX", "H", 10, true, false, true},     // 10LUXR
-      {false, "A4P", "H", 60, true, true, true},     // neither limit
-      {true, "A4", "H", 30, true, true, true},
+      {false, "A4", "H", 40, true, true, false},    // 20A4
+      {false, "A4", "P", 80, false, true, true},    // 40A4
+      {false, "LUX", "H", 80, true, true, false},   // 40LUX
+      {false, "LUX", "H", 100, false, true, true},  // 50LUX
+      {false, "A4", "H", 20, true, false, false},   // 10A4
+      {false, "A5", "P", 40, true, false, false},   // 20A5 cover P
+      {false, "A5", "", 40, true, false, false},    // 20A5 without cover letter
+      {false, "A5", "H", 40, true, true, false},    // 20A5 cover H
+      {true, "A5", "P", 20, true, false, false},    // 20A5R cover P
+      {true, "A4P", "H", 40, false, true, true},    // 40A4PR
+      {true, "LUX", "H", 50, false, true, true},    // 50LUXR
+      {true, "LUX", "H", 10, true, false, false},   // 10LUXR
+      {false, "A4P", "H", 60, true, true, false},   // neither limit
+      {true, "A4", "H", 30, true, true, false},
   };
   for (const Case& c : cases) {
     const PagesChoice r = PagesDialogChoice(c.single, c.format, c.cover, c.pages);
     EXPECT_EQ(r.addEnabled, c.add) << c.format << c.pages << c.single;
     EXPECT_EQ(r.removeEnabled, c.remove) << c.format << c.pages << c.single;
-    EXPECT_EQ(r.addSelected, c.addSelected) << c.format << c.pages << c.single;
+    EXPECT_EQ(r.removeSelected, c.removeSelected) << c.format << c.pages << c.single;
   }
   EXPECT_EQ(PagesStep(false), 20);
   EXPECT_EQ(PagesStep(true), 10);

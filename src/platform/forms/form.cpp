@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -248,21 +250,46 @@ void Form::moveEvent(QMoveEvent* e) {
   if (RoundPx(top_ / TwipsPerPixelY) != y()) top_ = y() * TwipsPerPixelY;
 }
 
+void Form::FitCaption() {
+  QFont title = font();
+  title.setBold(true);
+  // The icon, minimise, maximise and close boxes, and a box's room around the title.
+  const int box = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+  const int needed = QFontMetrics(title).horizontalAdvance(Caption()) + 5 * box;
+  if (width() < needed) Width(needed * TwipsPerPixelX);
+}
+
+namespace {
+
+// The window manager's frame around a window: nothing before the window was first shown.
+QMargins FrameMargins(const QWidget* w) {
+  const QRect g = w->geometry(), f = w->frameGeometry();
+  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+}  // namespace
+
 void Form::showEvent(QShowEvent* e) {
   if (center_) {
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    QRect area = owner && owner->isVisible()
-                     ? owner->geometry()
-                     : (screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768));
-    QRect g(pos(), frameGeometry().size());
+    const QScreen* s = owner ? owner->screen() : screen();
+    const QRect on = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    // A maximized owner fills the screen, also while the window system has not yet
+    // given it its new size (the main window at start-up).
+    const bool filling = owner && (owner->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    const QRect area = owner && owner->isVisible() && !filling ? owner->frameGeometry() : on;
+    // The window itself is centred, not its frame: the frame is known only once the
+    // window was shown, and a window opens at one place every time.
+    QRect g(QPoint(), size());
     g.moveCenter(area.center());
-    // The title bar stays on the screen, whatever the owner's place.
-    if (const QScreen* s = owner ? owner->screen() : screen()) {
-      const QRect on = s->availableGeometry();
-      g.moveLeft(std::max(on.left(), std::min(g.left(), on.right() + 1 - g.width())));
-      g.moveTop(std::max(on.top(), std::min(g.top(), on.bottom() + 1 - g.height())));
-    }
-    move(g.topLeft());
+    // The title bar stays on the screen, whatever the owner's place (the owner's frame
+    // stands in for one not known yet).
+    QMargins m = FrameMargins(this);
+    if (m.isNull() && owner) m = FrameMargins(owner);
+    QRect f = g.marginsAdded(m);
+    f.moveLeft(std::max(on.left(), std::min(f.left(), on.right() + 1 - f.width())));
+    f.moveTop(std::max(on.top(), std::min(f.top(), on.bottom() + 1 - f.height())));
+    setGeometry(f.marginsRemoved(m));
   }
   QDialog::showEvent(e);
 }

@@ -65,6 +65,9 @@ class Form : public QDialog {
   // close is ignored: only code unloads the form.
   bool ControlBox() const { return controlBox_; }
   void ControlBox(bool on);
+  // Widens the form when its caption would not fit the title bar beside the window's
+  // icon and buttons (the title taken in the program's font, bold).
+  void FitCaption();
   // Centres the form over its owner (or the screen) when it is shown.
   void CenterOnShow(bool c) { center_ = c; }
   // Loads the window icon from a file of the program folder.

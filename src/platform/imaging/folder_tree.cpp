@@ -1,6 +1,7 @@
 #include "platform/imaging/folder_tree.h"
 
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -9,7 +10,26 @@
 
 namespace imaging {
 
-FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new QFileSystemModel(this)) {
+namespace {
+
+// Icons and kinds from what a folder listing already knows. Qt's own provider guesses a
+// file's type from its first bytes, and reading some files (under /proc) never returns.
+class NamesOnlyIcons : public QFileIconProvider {
+ public:
+  using QFileIconProvider::icon;
+  QIcon icon(const QFileInfo& info) const override {
+    return icon(info.isRoot() ? Drive : info.isDir() ? Folder : File);
+  }
+  QString type(const QFileInfo& info) const override {
+    return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+  }
+};
+
+}  // namespace
+
+FolderTree::FolderTree(QWidget* parent)
+    : QTreeView(parent), model_(new QFileSystemModel(this)), icons_(std::make_unique<NamesOnlyIcons>()) {
+  model_->setIconProvider(icons_.get());
   model_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives);
   model_->setRootPath(QDir::rootPath());
   setModel(model_);
@@ -36,6 +56,12 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new QFileSys
     if (follow_ && within(loaded)) ShowLater();
   });
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { follow_ = false; });
+}
+
+FolderTree::~FolderTree() {
+  // The model reads folders on a thread of its own that asks the icons: it goes first.
+  setModel(nullptr);
+  delete model_;
 }
 
 void FolderTree::resizeEvent(QResizeEvent* e) {

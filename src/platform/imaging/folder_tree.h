@@ -6,6 +6,9 @@
 #include <QString>
 #include <QTreeView>
 
+#include <memory>
+
+class QAbstractFileIconProvider;
 class QFileSystemModel;
 
 namespace imaging {
@@ -15,6 +18,7 @@ class FolderTree : public QTreeView {
 
  public:
   explicit FolderTree(QWidget* parent = nullptr);
+  ~FolderTree() override;
 
   // Full path of the current folder without a trailing "/" (the root stays "/").
   QString SelectedFolder() const { return current_; }
@@ -40,6 +44,7 @@ class FolderTree : public QTreeView {
   void ShowLater();    // the same once the events in hand are done
 
   QFileSystemModel* model_;
+  std::unique_ptr<QAbstractFileIconProvider> icons_;  // the model's, freed after it
   QString current_;
   bool follow_ = false;  // set from code: kept in view until the user clicks or scrolls
 };
