@@ -6,7 +6,8 @@
 // The pictures of an album folder keep their miniatures in the folder's cache file
 // "miniature.dat" (the thumbnail cache's format): an entry is keyed by the file's name
 // and the miniature's pixel size, and holds only while the file keeps its size and
-// modification time. Reopening an unchanged album decodes no picture file again.
+// modification time. Reopening an unchanged album decodes no picture file again. The
+// file holds the folder's reduced copies (imaging::Reduced()) beside the miniatures.
 
 #include <QImage>
 #include <QSize>
@@ -59,6 +60,11 @@ void SetMiniatureOrderObserver(std::function<void(const QString& path)> observer
 // The miniature a control of `box` pixels shows of a picture: the picture itself when
 // it is no larger, else scaled down to the box.
 QImage MiniatureOf(const QImage& picture, QSize box);
+
+// The miniature a control of `box` pixels shows of a picture file as it is now: the
+// folder cache's entry while it holds for the file, else the file decoded (and the
+// miniature kept in the cache). Null when the file gives no picture.
+QImage CurrentMiniature(const QString& path, QSize box);
 
 // Keeps a miniature made of a picture in its folder's cache (the folder of the last
 // LoadMiniatures with a cache folder); WriteMiniatureCache writes it.

@@ -6,6 +6,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -150,9 +151,11 @@ auto FittedInto(QSize fitBox) {
 
 // Decodes at the smallest DCT scale whose result is at least `need(stored size,
 // orientation)` in the stored orientation. What TurboJPEG refuses outright (four-colour
-// pictures, unusual sampling) goes through libjpeg itself. On failure `fault` tells why.
+// pictures, unusual sampling) goes through libjpeg itself. On failure `fault` tells why;
+// `smallest` (when given) tells whether TurboJPEG decoded at its smallest scale.
 template <class Need>
-QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault) {
+QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault, bool* smallest = nullptr) {
+  if (smallest) *smallest = false;
   auto fail = [&](PictureFault why) {
     if (fault) *fault = why;
     return QImage();
@@ -180,9 +183,11 @@ QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault) {
   const QSize want = need(QSize(w, h), orientation);
   int scaledW = w, scaledH = h;
   int nFactors = 0;
+  int64_t least = int64_t(w) * h;  // the pixels of the smallest scale offered
   if (tjscalingfactor* f = tjGetScalingFactors(&nFactors)) {
     for (int i = 0; i < nFactors; ++i) {
       const int sw = TJSCALED(w, f[i]), sh = TJSCALED(h, f[i]);
+      least = std::min(least, sw * int64_t(sh));
       if (sw >= want.width() && sh >= want.height() && sw * int64_t(sh) < scaledW * int64_t(scaledH)) {
         scaledW = sw;
         scaledH = sh;
@@ -205,6 +210,7 @@ QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault) {
     DropDecompressor();
     return stray ? otherway() : fail(PictureFault::Unreadable);
   }
+  if (smallest) *smallest = scaledW * int64_t(scaledH) == least;
   return ApplyOrientation(img, orientation);
 }
 
@@ -224,7 +230,7 @@ QImage DecodeJpegCovering(const QByteArray& data, QSize need) {
       nullptr);
 }
 
-QByteArray EncodeJpeg(const QImage& image, int quality) {
+QByteArray EncodeJpeg(const QImage& image, int quality, bool fullChroma) {
   tjhandle tj = Compressor();
   if (!tj || image.isNull()) return {};
   const QImage src = OpaqueOnWhite(image).convertToFormat(QImage::Format_RGB32);
@@ -232,7 +238,7 @@ QByteArray EncodeJpeg(const QImage& image, int quality) {
   unsigned long size = 0;
   const int q = std::clamp(quality, 1, 100);
   if (tjCompress2(tj, src.constBits(), src.width(), static_cast<int>(src.bytesPerLine()), src.height(),
-                  TJPF_BGRX, &out, &size, TJSAMP_420, q, 0) != 0) {
+                  TJPF_BGRX, &out, &size, fullChroma ? TJSAMP_444 : TJSAMP_420, q, 0) != 0) {
     if (out) tjFree(out);
     return {};
   }
@@ -260,8 +266,9 @@ QImage StretchedTo(const QImage& picture, QSize px) {
              : picture.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault) {
+QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault, bool* smallestScale) {
   PictureFault why = PictureFault::None;
+  if (smallestScale) *smallestScale = false;
   const QImage img = [&]() -> QImage {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -269,7 +276,7 @@ QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault) {
       return {};
     }
     ++g_fileDecodes;
-    if (IsJpeg(f.peek(4))) return DecodeScaled(f.readAll(), FittedInto(fitBox), &why);
+    if (IsJpeg(f.peek(4))) return DecodeScaled(f.readAll(), FittedInto(fitBox), &why, smallestScale);
     // The GIF and BMP readers pad a file that ends early; others fail themselves.
     if (CutShort(f)) {
       why = PictureFault::Unreadable;

@@ -49,8 +49,9 @@ QImage DecodeJpeg(const QByteArray& data, QSize fitBox = QSize());
 // in both directions (the full size when the picture is smaller). Null on failure.
 QImage DecodeJpegCovering(const QByteArray& data, QSize need);
 
-// Encodes a picture as JPEG at quality 1..100. Empty on failure.
-QByteArray EncodeJpeg(const QImage& image, int quality);
+// Encodes a picture as JPEG at quality 1..100, its colour at half resolution unless
+// `fullChroma`. Empty on failure.
+QByteArray EncodeJpeg(const QImage& image, int quality, bool fullChroma = false);
 
 // Writes a JPEG file at the quality; the file is replaced only when the whole new
 // file was written. Returns success.
@@ -59,8 +60,11 @@ bool SaveJpeg(const QImage& image, const QString& path, int quality);
 // Loads a picture file of any supported kind, upright. With a valid `fitBox` the
 // result may be reduced, but still covers the picture fitted into the box. Null on
 // failure (a file missing, refused by its stated size, or whose data ends early or is
-// damaged, in every format), with `fault` (when given) telling why.
-QImage LoadPicture(const QString& path, QSize fitBox = QSize(), PictureFault* fault = nullptr);
+// damaged, in every format), with `fault` (when given) telling why, and
+// `smallestScale` (when given) whether a JPEG file was decoded at the smallest DCT
+// scale the decoder offers (1/8).
+QImage LoadPicture(const QString& path, QSize fitBox = QSize(), PictureFault* fault = nullptr,
+                   bool* smallestScale = nullptr);
 
 // The picture stretched smoothly to exactly `px`; itself when null or already that size.
 QImage StretchedTo(const QImage& picture, QSize px);

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/thumb_cache.h"
 #include "platform/work_pool.h"
 
@@ -44,8 +45,17 @@ ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent)
   }
   auto e = std::make_shared<Entry>();
   e->stamp = stamp;
-  e->work = vb::PostWork([out = e->picture, path = r.path, px = r.px] { *out = LoadShownPicture(path, px); },
-                         urgent);
+  e->work = vb::PostWork(
+      [out = e->picture, path = r.path, px = r.px, stamp, generation = Reduced().Generation()] {
+        *out = Reduced().Shown(path, px);
+        if (!out->isNull()) return;
+        // A decode at the smallest scale is kept for the next boxes of the file.
+        bool smallest = false;
+        const QImage decoded = LoadPicture(path, px, nullptr, &smallest);
+        if (smallest) Reduced().Keep(path, stamp, decoded, generation);
+        *out = StretchedTo(decoded, px);
+      },
+      urgent);
   if (stamp.size >= 0) entries_.emplace(key, e);
   return e;
 }
