@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
+#include "common/detailed_picture.h"
 #include "common/test_env.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/reduced_copies.h"
@@ -17,22 +17,7 @@ namespace {
 
 // A 1600 x 1200 picture with detail everywhere; its 1/8 decode is 200 x 150.
 QByteArray Detailed(int seed) {
-  QImage img(1600, 1200, QImage::Format_RGB32);
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      img.setPixel(x, y, qRgb((x * 3 + seed) & 255, (y * 2 + x / 7) & 255, ((x ^ y) / 3) & 255));
-  return EncodeJpeg(img, 90);
-}
-
-int WorstChannel(const QImage& a, const QImage& b) {
-  int worst = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                        std::abs(qBlue(p) - qBlue(q))});
-    }
-  return worst;
+  return EncodeJpeg(testenv::DetailedPicture(1600, 1200, seed), 90);
 }
 
 class ReducedCopiesTest : public ::testing::Test {
@@ -101,7 +86,7 @@ TEST_F(ReducedCopiesTest, ServesOnlyBoxesUpToItsSizeAsTheFileShowsThem) {
     if (!c.served) continue;
     const QImage file = LoadShownPicture(path_, c.px);
     ASSERT_EQ(shown.size(), c.px);
-    EXPECT_LE(WorstChannel(shown, file), c.worst);
+    EXPECT_LE(testenv::WorstChannelDifference(shown, file), c.worst);
   }
 }
 

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPainter>
 #include <QTabBar>
 #include <QTest>
 #include <QThread>
@@ -16,6 +15,7 @@
 #include <functional>
 
 #include "album/album_file.h"
+#include "common/detailed_picture.h"
 #include "album/page_plan.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
@@ -32,17 +32,6 @@ namespace {
 
 constexpr int kPages = 8, kBoxes = 3;
 
-// A picture with detail in every part (what a reduced copy must keep).
-QImage Detailed(int w, int h, int seed) {
-  QImage img(w, h, QImage::Format_RGB32);
-  for (int y = 0; y < h; ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < w; ++x)
-      row[x] = qRgb((x * 3 + seed * 40) & 255, (y * 2 + x / 7) & 255, ((x ^ y) / 3 + seed * 20) & 255);
-  }
-  return img;
-}
-
 class FastNext : public ShownMainWindow {
  protected:
   // An album of kPages pages with kBoxes small boxes each, every box a 1600 x 1200 file
@@ -54,7 +43,7 @@ class FastNext : public ShownMainWindow {
     for (int p = 1; p <= 20; ++p) {
       xml += QString("<PAGE NR=\"%1\">").arg(p);
       for (int b = 1; b <= kBoxes && p <= kPages; ++b) {
-        imaging::SaveJpeg(Detailed(1600, 1200, p * kBoxes + b), dir_ + Name(p, b), 90);
+        imaging::SaveJpeg(testenv::DetailedPicture(1600, 1200, p * kBoxes + b), dir_ + Name(p, b), 90);
         xml += QString("<PICTURE LEFT=\"%1\" TOP=\"500\" WIDTH=\"1600\" HEIGHT=\"1200\" FILE=\"%2\" "
                        "SOURCE=\"/home/u/%2\" BORDERWIDTH=\"0.0\"/>")
                    .arg(400 + (b - 1) * 2000)
@@ -79,14 +68,7 @@ class FastNext : public ShownMainWindow {
       ASSERT_FALSE(shown.isNull());
       const QImage file = imaging::LoadShownPicture(dir_ + Name(page, b), shown.size());
       ASSERT_EQ(file.size(), shown.size());
-      int worst = 0;
-      for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-          const QRgb a = shown.pixel(x, y), f = file.pixel(x, y);
-          worst = std::max({worst, std::abs(qRed(a) - qRed(f)), std::abs(qGreen(a) - qGreen(f)),
-                            std::abs(qBlue(a) - qBlue(f))});
-        }
-      EXPECT_LE(worst, tolerance);
+      EXPECT_LE(testenv::WorstChannelDifference(shown, file), tolerance);
     }
   }
   // Waits (in the event loop) until `done` holds, five seconds at most.
@@ -142,7 +124,7 @@ TEST_F(FastNext, BoxesAreDrawnFromTheReducedCopiesAsFromTheirFiles) {
     ExpectPageAsItsFiles(kPages, 4);
   }
   // A file changed on the disk since: decoded as it is now.
-  imaging::SaveJpeg(Detailed(1600, 1200, 99), dir_ + "pk.jpg", 90);
+  imaging::SaveJpeg(testenv::DetailedPicture(1600, 1200, 99), dir_ + "pk.jpg", 90);
   ASSERT_TRUE(QFile::remove(dir_ + Name(kPages - 1, 1)));
   ASSERT_TRUE(QFile::rename(dir_ + "pk.jpg", dir_ + Name(kPages - 1, 1)));
   Press(pageview::Controls().cmdPrevious);

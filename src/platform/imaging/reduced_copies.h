@@ -22,7 +22,7 @@
 
 namespace imaging {
 
-inline constexpr qint64 kReducedCopiesBudget = 256ll << 20;
+inline constexpr qint64 kReducedCopiesBudget = 128ll << 20;
 
 class ReducedCopies {
  public:
