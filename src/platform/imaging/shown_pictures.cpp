@@ -32,10 +32,11 @@ QImage FromMiniature(const ShownRequest& r) {
   return Covers(r) ? StretchedTo(r.miniature, r.px) : QImage();
 }
 
-ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent) {
+ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent, const quint64* round) {
   const QString key = SizedKey(r.path, r.px);
   const ThumbCacheEntry stamp = StampOf(r.path);
   std::lock_guard<std::mutex> hold(lock_);
+  if (round && *round != round_) return nullptr;
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     const Entry& e = *it->second;
@@ -62,10 +63,15 @@ ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent)
 
 void ShownPictures::Prefetch(const std::vector<ShownRequest>& requests) {
   // The files are looked at and the decodes posted by a worker too: the caller only
-  // posts this one work.
-  vb::PostWork([this, requests] {
+  // posts this one work. It stops where a KeepOnly or Clear came after it.
+  quint64 round = 0;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    round = round_;
+  }
+  vb::PostWork([this, requests, round] {
     for (const ShownRequest& r : requests)
-      if (!Covers(r)) Fresh(r, false);
+      if (!Covers(r) && !Fresh(r, false, &round)) return;
   });
 }
 
@@ -88,6 +94,7 @@ void ShownPictures::KeepOnly(const std::vector<ShownRequest>& requests) {
   std::set<QString> keep;
   for (const ShownRequest& r : requests) keep.insert(SizedKey(r.path, r.px));
   std::lock_guard<std::mutex> hold(lock_);
+  ++round_;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (keep.count(it->first)) {
       ++it;
@@ -109,6 +116,7 @@ void ShownPictures::Forget(const QString& path) {
 
 void ShownPictures::Clear() {
   std::lock_guard<std::mutex> hold(lock_);
+  ++round_;
   for (auto& [key, e] : entries_) vb::CancelWork(e->work);
   entries_.clear();
 }
