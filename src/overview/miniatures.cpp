@@ -281,7 +281,8 @@ QImage CurrentMiniature(const QString& path, QSize box) {
     if (now.size >= 0 && it != s.shown.cend() && it->size == now.size && it->mtimeMs == now.mtimeMs)
       return it->miniature;
     if (!name.isEmpty() && now.size >= 0)
-      if (const imaging::ThumbCacheEntry* e = s.cache.Find(imaging::SizedKey(name, box), now.size, now.mtimeMs))
+      if (const imaging::ThumbCacheEntry* e =
+              s.cache.Find(imaging::SizedKey(name, box), now.size, now.mtimeMs))
         jpeg = e->jpeg;
   }
   if (!jpeg.isEmpty()) {

@@ -106,8 +106,8 @@ class PictureLoads {
 
 // The requests of the page shown large, as its last pass made them.
 std::vector<imaging::ShownRequest> g_shownRequests;
-// The page last shown large, for the direction of travel.
-int g_lastPage = 0;
+// The page last shown large and the direction of travel (+1 forward, -1 back).
+int g_lastPage = 0, g_step = 1;
 // Pages decoded ahead in the direction of travel (presses in quick succession find
 // their pages ready), besides the one behind.
 constexpr int kPagesAhead = 3;
@@ -241,7 +241,8 @@ void RunPass(int page, float ratio, Pass pass) {
           ShowPicture(img, MiniatureOfBox(i));
         else
           loads.Add(img, i,
-                    pass == Pass::Enter ? img.Picture() : MiniatureOfBox(i, ShownPixels(img.Width(), img.Height())));
+                    pass == Pass::Enter ? img.Picture()
+                                        : MiniatureOfBox(i, ShownPixels(img.Width(), img.Height())));
       }
       if (m.shpPicPage.IsLoaded(i)) {
         vb::Shape& s = m.shpPicPage(i);
@@ -337,9 +338,11 @@ void ReturnElements(int page, float ratio) {
 }
 
 void DecodeAhead(int page, float ratio) {
-  // The direction of travel: forward until the user goes back.
-  const int step = page < g_lastPage ? -1 : 1;
+  // The direction of travel: forward until the user goes back; showing the same page
+  // again keeps it.
+  if (g_lastPage != 0 && page != g_lastPage) g_step = page < g_lastPage ? -1 : 1;
   g_lastPage = page;
+  const int step = g_step;
   vb::Trap::Quiet([&] {
     const int width = PageWidth(page);
     // The pages ahead, nearest first, then the one behind.
@@ -359,6 +362,7 @@ void DecodeAhead(int page, float ratio) {
 void ForgetDecodedAhead() {
   g_shownRequests.clear();
   g_lastPage = 0;
+  g_step = 1;
   imaging::Shown().Clear();
   imaging::Reduced().Clear();
 }

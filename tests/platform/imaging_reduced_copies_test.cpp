@@ -52,10 +52,8 @@ TEST(ReducedDecode, OnlyAJpegDecodeAtTheSmallestScaleSaysSo) {
     bool smallest;
     QSize decoded;
   } cases[] = {
-      {"a.jpg", {40, 30}, true, {200, 150}},
-      {"a.jpg", {200, 150}, true, {200, 150}},
-      {"a.jpg", {220, 170}, false, {400, 300}},
-      {"a.jpg", {}, false, {1600, 1200}},
+      {"a.jpg", {40, 30}, true, {200, 150}},    {"a.jpg", {200, 150}, true, {200, 150}},
+      {"a.jpg", {220, 170}, false, {400, 300}}, {"a.jpg", {}, false, {1600, 1200}},
       {"a.png", {20, 15}, false, {20, 15}},
   };
   for (const Case& c : cases) {
@@ -77,8 +75,11 @@ TEST_F(ReducedCopiesTest, ServesOnlyBoxesUpToItsSizeAsTheFileShowsThem) {
     QSize px;
     bool served;
     int worst;
-  } cases[] = {{{200, 150}, true, 7}, {{120, 90}, true, 4}, {{37, 150}, true, 4},
-               {{201, 150}, false, 0}, {{100, 151}, false, 0}};
+  } cases[] = {{{200, 150}, true, 7},
+               {{120, 90}, true, 4},
+               {{37, 150}, true, 4},
+               {{201, 150}, false, 0},
+               {{100, 151}, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.px.width() << "x" << c.px.height());
     const QImage shown = Reduced().Shown(path_, c.px);

@@ -39,7 +39,8 @@ class OverviewAfterPageView : public PictureEditorWindow {
   // The thumbnail `index` dropped on box i, then OK in the editor until it has stored it.
   void Drop(int index, int i) {
     DragOntoBox(index, i);
-    for (int k = 0; k < 3 && picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible(); ++k)
+    for (int k = 0; k < 3 && picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible();
+         ++k)
       Click(picture::PictureProcessor().cmdOK);
     ASSERT_FALSE(picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible());
   }
@@ -91,7 +92,8 @@ TEST_F(OverviewAfterPageView, EveryBoxShowsTheMiniatureOfItsPictureAsItIsNow) {
        },
        {{1, first}, {4, turned}, {5, magenta}}},
       // The boxes in front of box 2 move down a slot each: box 4's picture is slot 3's.
-      {"an empty box removed", [](OverviewAfterPageView& f) { f.Choose(2, "mnuDelPicturebox"); },
+      {"an empty box removed",
+       [](OverviewAfterPageView& f) { f.Choose(2, "mnuDelPicturebox"); },
        {{1, first}, {3, turned}, {4, {}}}},
       {"a picture dropped on an empty box, the page shown twice",
        [](OverviewAfterPageView& f) {
@@ -119,8 +121,8 @@ TEST_F(OverviewAfterPageView, EveryBoxShowsTheMiniatureOfItsPictureAsItIsNow) {
       if (!shown) continue;
       EXPECT_TRUE(Near(*shown, *e.colour)) << shown->name().toStdString();
       // The overview's miniature, not the page view's larger picture.
-      const QSize box = overview::ElementMiniatureSize(Box(1, album::OrdinalOfSlot(e.slot, album::PicSlots())),
-                                                       album::Plan().ThumbScale);
+      const QSize box = overview::ElementMiniatureSize(
+          Box(1, album::OrdinalOfSlot(e.slot, album::PicSlots())), album::Plan().ThumbScale);
       const QSize size = M().picPage(e.slot).Picture().size();
       EXPECT_LE(size.width(), box.width());
       EXPECT_LE(size.height(), box.height());

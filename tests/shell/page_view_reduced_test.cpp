@@ -15,8 +15,8 @@
 #include <functional>
 
 #include "album/album_file.h"
-#include "common/detailed_picture.h"
 #include "album/page_plan.h"
+#include "common/detailed_picture.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -39,13 +39,15 @@ class FastNext : public ShownMainWindow {
   void Write() {
     dir_ = testenv::NewDir("fast") + "/Fast/";
     QDir().mkpath(dir_);
-    QString xml = "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" PAGETYPE=\"10A4\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
+    QString xml =
+        "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" PAGETYPE=\"10A4\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
     for (int p = 1; p <= 20; ++p) {
       xml += QString("<PAGE NR=\"%1\">").arg(p);
       for (int b = 1; b <= kBoxes && p <= kPages; ++b) {
         imaging::SaveJpeg(testenv::DetailedPicture(1600, 1200, p * kBoxes + b), dir_ + Name(p, b), 90);
-        xml += QString("<PICTURE LEFT=\"%1\" TOP=\"500\" WIDTH=\"1600\" HEIGHT=\"1200\" FILE=\"%2\" "
-                       "SOURCE=\"/home/u/%2\" BORDERWIDTH=\"0.0\"/>")
+        xml += QString(
+                   "<PICTURE LEFT=\"%1\" TOP=\"500\" WIDTH=\"1600\" HEIGHT=\"1200\" FILE=\"%2\" "
+                   "SOURCE=\"/home/u/%2\" BORDERWIDTH=\"0.0\"/>")
                    .arg(400 + (b - 1) * 2000)
                    .arg(Name(p, b));
       }
