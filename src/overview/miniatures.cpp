@@ -106,7 +106,7 @@ struct MiniatureLoader::Work {
   std::vector<imaging::ThumbCacheEntry> entries;
   std::vector<char> fresh, done;
   std::vector<QImage> shown;  // the miniatures of the cached requests, shared with `out`
-  imaging::ThumbCache old;
+  imaging::ThumbCache old, oldReduced;
   std::mutex lock;
   std::condition_variable finished;
   size_t next = 0;
@@ -168,6 +168,7 @@ MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const Q
   w.shown.resize(n);
   if (!w.folder.isEmpty()) {
     w.old.Read(w.folder + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
+    w.oldReduced.Read(w.folder + QLatin1String(kReducedCacheName), kMiniatureCacheBound);
     imaging::Reduced().KeepOnlyIn(w.folder);
     for (size_t i = 0; i < n; ++i) {
       const QString name = NameIn(w.folder, w.requests[i].path);
@@ -178,7 +179,7 @@ MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const Q
         w.entries[i].jpeg = e->jpeg;
       // The file's reduced copy, for the page view.
       if (const imaging::ThumbCacheEntry* e =
-              w.old.Find(imaging::ReducedKey(name), w.entries[i].size, w.entries[i].mtimeMs))
+              w.oldReduced.Find(name, w.entries[i].size, w.entries[i].mtimeMs))
         imaging::Reduced().Put(w.requests[i].path, *e);
     }
   }
@@ -228,14 +229,21 @@ void MiniatureLoader::Finish() {
     changed = changed || w.fresh[i];
     s.cache.Put(w.keys[i], w.entries[i]);
   }
-  // The reduced copies are written beside the miniatures.
-  const QHash<QString, imaging::ThumbCacheEntry> reduced = imaging::Reduced().In(w.folder);
-  for (auto it = reduced.cbegin(); it != reduced.cend() && !changed; ++it)
-    changed = !w.old.Find(imaging::ReducedKey(it.key()), it->size, it->mtimeMs);
   // An entry no request used any more is left out too.
-  s.dirty = changed || s.cache.Count() + reduced.size() != w.old.Count();
+  s.dirty = changed || s.cache.Count() != w.old.Count();
   hold.unlock();
   WriteMiniatureCache();
+  // The reduced copies beside the miniatures, in a file of their own: written here
+  // only, as the open made them.
+  imaging::ThumbCache reduced;
+  bool reducedChanged = false;
+  const QHash<QString, imaging::ThumbCacheEntry> copies = imaging::Reduced().In(w.folder);
+  for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
+    reducedChanged = reducedChanged || !w.oldReduced.Find(it.key(), it->size, it->mtimeMs);
+    reduced.Put(it.key(), *it);
+  }
+  if (reducedChanged || reduced.Count() != w.oldReduced.Count())
+    reduced.Write(w.folder + QLatin1String(kReducedCacheName), kMiniatureCacheBound);
 }
 
 std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests,
@@ -298,11 +306,8 @@ void WriteMiniatureCache() {
   Store& s = TheStore();
   QMutexLocker hold(&s.lock);
   if (!s.dirty || s.folder.isEmpty()) return;
-  imaging::ThumbCache out = s.cache;
-  const QHash<QString, imaging::ThumbCacheEntry> reduced = imaging::Reduced().In(s.folder);
-  for (auto it = reduced.cbegin(); it != reduced.cend(); ++it) out.Put(imaging::ReducedKey(it.key()), *it);
   // A folder that cannot take the file (read-only media) just opens by decoding.
-  out.Write(s.folder + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
+  s.cache.Write(s.folder + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
   s.dirty = false;
 }
 

@@ -7,7 +7,8 @@
 // "miniature.dat" (the thumbnail cache's format): an entry is keyed by the file's name
 // and the miniature's pixel size, and holds only while the file keeps its size and
 // modification time. Reopening an unchanged album decodes no picture file again. The
-// file holds the folder's reduced copies (imaging::Reduced()) beside the miniatures.
+// folder's reduced copies (imaging::Reduced()) lie beside it in "reduced.dat" (the same
+// format, keyed by the file's name), written when an open made new ones.
 
 #include <QImage>
 #include <QSize>
@@ -79,8 +80,9 @@ void WriteMiniatureCache();
 // the copies' folder cache is written when there are any.
 int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder);
 
-// The name of a folder's cache file.
+// The names of a folder's cache files.
 inline constexpr char kMiniatureCacheName[] = "miniature.dat";
+inline constexpr char kReducedCacheName[] = "reduced.dat";
 // Miniatures with a longer side are not cached (a control never shows one that big).
 inline constexpr int kMiniatureCacheBound = 1024;
 

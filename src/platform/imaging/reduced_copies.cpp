@@ -132,8 +132,4 @@ ReducedCopies& Reduced() {
   return r;
 }
 
-QString ReducedKey(const QString& name) {
-  return SizedKeyPrefix(name) + QStringLiteral("1/8");
-}
-
 }  // namespace imaging

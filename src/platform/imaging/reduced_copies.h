@@ -3,8 +3,8 @@
 // JPEG encoded: a box shown no larger than such a copy is drawn from it, as it would
 // be from the file (whose decode for that box is the same 1/8 decode), at a fraction of
 // the cost. The copies are the decodes the program made anyway (the miniatures of an
-// album's first open, the page view's boxes) and those of the album folder's miniature
-// cache. An entry holds only while its file keeps the size and modification time it
+// album's first open, the page view's boxes) and those an earlier open stored beside
+// the album folder's miniature cache. An entry holds only while its file keeps the size and modification time it
 // had when its decode began; the program forgets a file's copy when it writes, moves
 // or deletes the file. The copies take at most kReducedCopiesBudget bytes: past that,
 // a box decodes its file.
@@ -60,8 +60,5 @@ class ReducedCopies {
 
 // The program's one.
 ReducedCopies& Reduced();
-
-// The key of a file's copy in a miniature cache, beside its miniatures' keys.
-QString ReducedKey(const QString& name);
 
 }  // namespace imaging
