@@ -59,6 +59,7 @@ void BM_FirstOpen(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     QFile::remove(g_dir + overview::kMiniatureCacheName);
+    QFile::remove(g_dir + overview::kReducedCacheName);
     state.ResumeTiming();
     const double cpu = CpuSeconds();
     g_first = std::min(g_first, Open());

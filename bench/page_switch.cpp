@@ -1,8 +1,12 @@
 // Next in the page view of a large album: an A4 album of <pages> pages, each with 16
 // picture boxes showing 3-megapixel pictures, opened in the main window shown at
-// 1200 x 800; the first page is shown large and the Next button is pressed through to
-// the last page half a second apart (a user looking at each page, the program idle in
-// its event loop meanwhile), each press timed with the painting it causes. Prints
+// 1200 x 800; the first page is shown large and Next is pressed ten times 50 ms apart (a
+// user holding Page Down), then on through to the last page half a second apart (a user
+// looking at each page, the program idle in its event loop meanwhile), each press timed
+// with the painting it causes. Prints
+//   fast next: 10 presses 50 ms apart: median <ms> ms a press, settled <ms> ms after the last
+// (a press that comes while the one before is still under way waits for it, as queued
+// key presses do; settled: from the last press to its page painted), then
 //   next <pages> pages: median <ms> ms, worst <ms> ms, main thread <ms> ms
 // (the last: the median processor time of the main thread, without the decoding), then
 //   one page decoded: median <ms> ms
@@ -22,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -84,14 +89,48 @@ int main(int argc, char** argv) {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
   };
-  auto look = [] {  // the user looks at the page shown
+  auto idle = [](int ms) {  // the program in its event loop
     QEventLoop loop;
-    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
   };
+  auto look = [&] { idle(500); };  // the user looks at the page shown
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  constexpr int kBurst = 10, kBurstGapMs = 50;
+  if (pages <= kBurst + 1) {
+    std::fprintf(stderr, "an album of more than %d pages is needed\n", kBurst + 1);
+    return 1;
+  }
+  look();
+  std::vector<double> burst;
+  double settled = 0;
+  QElapsedTimer clock;
+  clock.start();
+  for (int k = 0; k < kBurst; ++k) {
+    const double due = k * kBurstGapMs;
+    const double early = due - clock.nsecsElapsed() / 1e6;
+    if (early > 0) idle(int(std::ceil(early)));
+    const double at = clock.nsecsElapsed() / 1e6;
+    pageview::Controls().cmdNext->click();
+    QApplication::processEvents();
+    const double painted = clock.nsecsElapsed() / 1e6;
+    burst.push_back(painted - at);
+    settled = painted - due;
+  }
+  if (album::PageShownLarge() != kBurst + 1) {
+    std::fprintf(stderr, "ten presses showed page %d, not %d\n", album::PageShownLarge(), kBurst + 1);
+    return 1;
+  }
+  std::printf("fast next: %d presses %d ms apart: median %.1f ms a press, settled %.1f ms after the last\n",
+              kBurst, kBurstGapMs, median(burst), settled);
+  std::fflush(stdout);
+
   std::vector<double> ms, cpu;
   QElapsedTimer t;
-  for (int p = 2; p <= pages; ++p) {
+  for (int p = kBurst + 2; p <= pages; ++p) {
     look();
     const double c = cpuMs();
     t.start();
@@ -104,10 +143,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  auto median = [](std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  };
   std::printf("next %d pages: median %.1f ms, worst %.1f ms, main thread %.1f ms\n", pages, median(ms),
               *std::max_element(ms.begin(), ms.end()), median(cpu));
   std::fflush(stdout);

@@ -11,6 +11,7 @@
 
 #include "overview/overview.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/thumb_cache.h"
 
 namespace overview {
@@ -22,9 +23,16 @@ QSize AtLeastOne(QSize box) {
   return QSize(std::max(1, box.width()), std::max(1, box.height()));
 }
 
-QImage LoadOne(const MiniatureRequest& r) {
+// A miniature decoded from its file; with `keepReduced`, a decode at the smallest scale
+// is kept for the page view too.
+QImage LoadOne(const MiniatureRequest& r, bool keepReduced) {
   const QSize box = AtLeastOne(r.box);
-  return MiniatureOf(imaging::LoadPicture(r.path, box), box);
+  const imaging::ThumbCacheEntry stamp = keepReduced ? imaging::StampOf(r.path) : imaging::ThumbCacheEntry();
+  const quint64 generation = imaging::Reduced().Generation();
+  bool smallest = false;
+  const QImage decoded = imaging::LoadPicture(r.path, box, nullptr, &smallest);
+  if (smallest && keepReduced) imaging::Reduced().Keep(r.path, stamp, decoded, generation);
+  return MiniatureOf(decoded, box);
 }
 
 bool Cacheable(QSize box) {
@@ -46,6 +54,16 @@ struct Store {
   QString folder;  // with a trailing "/"
   imaging::ThumbCache cache;
   bool dirty = false;
+  // The miniatures the overview shows, as decoded (shared with its controls), by path
+  // and size, with their files' size and time.
+  struct Shown {
+    qint64 size = -1, mtimeMs = 0;
+    QImage miniature;
+  };
+  QHash<QString, Shown> shown;
+  void Show(const QString& path, QSize box, const imaging::ThumbCacheEntry& stamp, const QImage& img) {
+    shown.insert(imaging::SizedKey(path, box), {stamp.size, stamp.mtimeMs, img});
+  }
 };
 Store& TheStore() {
   static Store s;
@@ -87,7 +105,8 @@ struct MiniatureLoader::Work {
   std::vector<QString> keys;
   std::vector<imaging::ThumbCacheEntry> entries;
   std::vector<char> fresh, done;
-  imaging::ThumbCache old;
+  std::vector<QImage> shown;  // the miniatures of the cached requests, shared with `out`
+  imaging::ThumbCache old, oldReduced;
   std::mutex lock;
   std::condition_variable finished;
   size_t next = 0;
@@ -95,12 +114,17 @@ struct MiniatureLoader::Work {
   bool written = false;
 
   void One(size_t i) {
+    Decode(i);
+    if (!keys[i].isEmpty()) shown[i] = out[i];
+  }
+
+  void Decode(size_t i) {
     const MiniatureRequest& r = requests[i];
     if (!entries[i].jpeg.isEmpty()) {
       out[i] = FromCache(entries[i].jpeg, AtLeastOne(r.box));
       if (!out[i].isNull()) return;
     }
-    out[i] = LoadOne(r);
+    out[i] = LoadOne(r, !keys[i].isEmpty());
     if (!keys[i].isEmpty() && entries[i].size >= 0 && !out[i].isNull()) {
       entries[i].jpeg = imaging::EncodeJpeg(out[i], kCacheQuality);
       fresh[i] = 1;
@@ -141,8 +165,11 @@ MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const Q
   w.entries.resize(n);
   w.fresh.assign(n, 0);
   w.done.assign(n, 0);
+  w.shown.resize(n);
   if (!w.folder.isEmpty()) {
     w.old.Read(w.folder + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
+    w.oldReduced.Read(w.folder + QLatin1String(kReducedCacheName), kMiniatureCacheBound);
+    imaging::Reduced().KeepOnlyIn(w.folder);
     for (size_t i = 0; i < n; ++i) {
       const QString name = NameIn(w.folder, w.requests[i].path);
       if (name.isEmpty() || !Cacheable(AtLeastOne(w.requests[i].box))) continue;
@@ -150,6 +177,10 @@ MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const Q
       w.entries[i] = imaging::StampOf(w.requests[i].path);
       if (const imaging::ThumbCacheEntry* e = w.old.Find(w.keys[i], w.entries[i].size, w.entries[i].mtimeMs))
         w.entries[i].jpeg = e->jpeg;
+      // The file's reduced copy, for the page view.
+      if (const imaging::ThumbCacheEntry* e =
+              w.oldReduced.Find(name, w.entries[i].size, w.entries[i].mtimeMs))
+        imaging::Reduced().Put(w.requests[i].path, *e);
     }
   }
   const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
@@ -189,8 +220,11 @@ void MiniatureLoader::Finish() {
   QMutexLocker hold(&s.lock);
   s.folder = w.folder;
   s.cache.Clear();
+  s.shown.clear();
   bool changed = false;
   for (size_t i = 0; i < w.requests.size(); ++i) {
+    if (!w.shown[i].isNull())
+      s.Show(w.requests[i].path, AtLeastOne(w.requests[i].box), w.entries[i], std::exchange(w.shown[i], {}));
     if (w.keys[i].isEmpty() || w.entries[i].jpeg.isEmpty()) continue;
     changed = changed || w.fresh[i];
     s.cache.Put(w.keys[i], w.entries[i]);
@@ -199,6 +233,17 @@ void MiniatureLoader::Finish() {
   s.dirty = changed || s.cache.Count() != w.old.Count();
   hold.unlock();
   WriteMiniatureCache();
+  // The reduced copies beside the miniatures, in a file of their own: written here
+  // only, as the open made them.
+  imaging::ThumbCache reduced;
+  bool reducedChanged = false;
+  const QHash<QString, imaging::ThumbCacheEntry> copies = imaging::Reduced().In(w.folder);
+  for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
+    reducedChanged = reducedChanged || !w.oldReduced.Find(it.key(), it->size, it->mtimeMs);
+    reduced.Put(it.key(), *it);
+  }
+  if (reducedChanged || reduced.Count() != w.oldReduced.Count())
+    reduced.Write(w.folder + QLatin1String(kReducedCacheName), kMiniatureCacheBound);
 }
 
 std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests,
@@ -224,10 +269,37 @@ void StoreMiniature(const QString& path, QSize box, const QImage& miniature) {
     return;
   imaging::ThumbCacheEntry e = imaging::StampOf(path);
   if (e.size < 0) return;
+  s.Show(path, box, e, miniature);
   e.jpeg = imaging::EncodeJpeg(miniature, kCacheQuality);
   if (e.jpeg.isEmpty()) return;
   s.cache.Put(imaging::SizedKey(name, box), std::move(e));
   s.dirty = true;
+}
+
+QImage CurrentMiniature(const QString& path, QSize box) {
+  box = AtLeastOne(box);
+  QByteArray jpeg;
+  {
+    Store& s = TheStore();
+    QMutexLocker hold(&s.lock);
+    const QString name = NameIn(s.folder, path);
+    const imaging::ThumbCacheEntry now = imaging::StampOf(path);
+    // The very miniature shown before, while the file is as it was.
+    const auto it = s.shown.constFind(imaging::SizedKey(path, box));
+    if (now.size >= 0 && it != s.shown.cend() && it->size == now.size && it->mtimeMs == now.mtimeMs)
+      return it->miniature;
+    if (!name.isEmpty() && now.size >= 0)
+      if (const imaging::ThumbCacheEntry* e =
+              s.cache.Find(imaging::SizedKey(name, box), now.size, now.mtimeMs))
+        jpeg = e->jpeg;
+  }
+  if (!jpeg.isEmpty()) {
+    const QImage cached = FromCache(jpeg, box);
+    if (!cached.isNull()) return cached;
+  }
+  const QImage made = LoadOne({path, box}, true);
+  StoreMiniature(path, box, made);
+  return made;
 }
 
 void WriteMiniatureCache() {
@@ -278,8 +350,10 @@ void ResetOverviewState() {
     QMutexLocker hold(&s.lock);
     s.folder.clear();
     s.cache.Clear();
+    s.shown.clear();
     s.dirty = false;
   }
+  imaging::Reduced().Clear();
   OrderObserver() = {};
 }
 

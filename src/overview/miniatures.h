@@ -6,7 +6,9 @@
 // The pictures of an album folder keep their miniatures in the folder's cache file
 // "miniature.dat" (the thumbnail cache's format): an entry is keyed by the file's name
 // and the miniature's pixel size, and holds only while the file keeps its size and
-// modification time. Reopening an unchanged album decodes no picture file again.
+// modification time. Reopening an unchanged album decodes no picture file again. The
+// folder's reduced copies (imaging::Reduced()) lie beside it in "reduced.dat" (the same
+// format, keyed by the file's name), written when an open made new ones.
 
 #include <QImage>
 #include <QSize>
@@ -60,6 +62,11 @@ void SetMiniatureOrderObserver(std::function<void(const QString& path)> observer
 // it is no larger, else scaled down to the box.
 QImage MiniatureOf(const QImage& picture, QSize box);
 
+// The miniature a control of `box` pixels shows of a picture file as it is now: the
+// folder cache's entry while it holds for the file, else the file decoded (and the
+// miniature kept in the cache). Null when the file gives no picture.
+QImage CurrentMiniature(const QString& path, QSize box);
+
 // Keeps a miniature made of a picture in its folder's cache (the folder of the last
 // LoadMiniatures with a cache folder); WriteMiniatureCache writes it.
 void StoreMiniature(const QString& path, QSize box, const QImage& miniature);
@@ -73,8 +80,9 @@ void WriteMiniatureCache();
 // the copies' folder cache is written when there are any.
 int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder);
 
-// The name of a folder's cache file.
+// The names of a folder's cache files.
 inline constexpr char kMiniatureCacheName[] = "miniature.dat";
+inline constexpr char kReducedCacheName[] = "reduced.dat";
 // Miniatures with a longer side are not cached (a control never shows one that big).
 inline constexpr int kMiniatureCacheBound = 1024;
 

@@ -1,15 +1,16 @@
 #include "pageview/page_pass.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
+#include "album/album_doc.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/upcalls.h"
+#include "overview/miniatures.h"
 #include "overview/overview.h"
 #include "overview/overview_elements.h"
 #include "overview/overview_layout.h"
@@ -17,6 +18,7 @@
 #include "overview/rotated_picture.h"
 #include "overview/rotated_text.h"
 #include "pageview/display_scale.h"
+#include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -37,14 +39,22 @@ void Rescale(vb::Control& c, double r) {
   MoveObject(c, R(c.Left() * r), R(c.Top() * r), R(c.Width() * r), R(c.Height() * r));
 }
 
-// The overview's pictures of the boxes of the page shown, put back on the return.
-std::map<int, QImage> g_thumbs;
-
 // The box's album picture file, "" when its name is not a plain file name.
 QString PictureFile(int slot) {
   const QString file = album::Plan().PicFiles[size_t(slot)].section('|', 0, 0);
   if (!album::IsPlainFileName(file)) return {};
   return album::AlbumFolder() + file;
+}
+
+// The overview's miniature of box i as its album entry is now, from the miniature store;
+// with `shown`, only where a box of that many pixels shows it no larger.
+QImage MiniatureOfBox(int slot, QSize shown = {}) {
+  const QString path = PictureFile(slot);
+  const vb::XmlNode e = album::SlotElement(QStringLiteral("PICTURE"), slot, album::PicSlots());
+  if (path.isEmpty() || !e) return {};
+  const QSize box = overview::ElementMiniatureSize(e, album::Plan().ThumbScale);
+  if (shown.isValid() && (shown.width() > box.width() || shown.height() > box.height())) return {};
+  return overview::CurrentMiniature(path, box);
 }
 
 void ShowPicture(vb::Image& img, const QImage& pic) {
@@ -96,6 +106,11 @@ class PictureLoads {
 
 // The requests of the page shown large, as its last pass made them.
 std::vector<imaging::ShownRequest> g_shownRequests;
+// The page last shown large and the direction of travel (+1 forward, -1 back).
+int g_lastPage = 0, g_step = 1;
+// Pages decoded ahead in the direction of travel (presses in quick succession find
+// their pages ready), besides the one behind.
+constexpr int kPagesAhead = 3;
 
 bool HasPicture(int slot) {
   const auto& files = album::Plan().PicFiles;
@@ -220,17 +235,14 @@ void RunPass(int page, float ratio, Pass pass) {
         MoveObject(m.picPage(i), R(ix), R(iy), PictureSide(f.Width(), inset, tppx),
                    PictureSide(f.Height(), inset, tppy));
         vb::Image& img = m.picPage(i);
-        if (pass == Pass::Return) {
-          auto it = g_thumbs.find(i);
-          if (it != g_thumbs.end()) {
-            ShowPicture(img, it->second);
-            g_thumbs.erase(it);
-          }
-        } else {
-          if (pass == Pass::Enter) g_thumbs[i] = img.Picture();
-          auto thumb = g_thumbs.find(i);
-          loads.Add(img, i, thumb != g_thumbs.end() ? thumb->second : QImage());
-        }
+        // Entering, the box still shows the overview's miniature; otherwise the store
+        // holds it, for the box's picture as it is now.
+        if (pass == Pass::Return)
+          ShowPicture(img, MiniatureOfBox(i));
+        else
+          loads.Add(img, i,
+                    pass == Pass::Enter ? img.Picture()
+                                        : MiniatureOfBox(i, ShownPixels(img.Width(), img.Height())));
       }
       if (m.shpPicPage.IsLoaded(i)) {
         vb::Shape& s = m.shpPicPage(i);
@@ -326,22 +338,33 @@ void ReturnElements(int page, float ratio) {
 }
 
 void DecodeAhead(int page, float ratio) {
+  // The direction of travel: forward until the user goes back; showing the same page
+  // again keeps it.
+  if (g_lastPage != 0 && page != g_lastPage) g_step = page < g_lastPage ? -1 : 1;
+  g_lastPage = page;
+  const int step = g_step;
   vb::Trap::Quiet([&] {
     const int width = PageWidth(page);
-    std::vector<imaging::ShownRequest> next = EnteringRequests(page + 1, ratio, width),
-                                       previous = EnteringRequests(page - 1, ratio, width);
+    // The pages ahead, nearest first, then the one behind.
+    std::vector<imaging::ShownRequest> ahead;
+    for (int k = 1; k <= kPagesAhead + 1; ++k) {
+      const int p = k <= kPagesAhead ? page + k * step : page - step;
+      const std::vector<imaging::ShownRequest> r = EnteringRequests(p, ratio, width);
+      ahead.insert(ahead.end(), r.begin(), r.end());
+    }
     std::vector<imaging::ShownRequest> keep = g_shownRequests;
-    keep.insert(keep.end(), next.begin(), next.end());
-    keep.insert(keep.end(), previous.begin(), previous.end());
+    keep.insert(keep.end(), ahead.begin(), ahead.end());
     imaging::Shown().KeepOnly(keep);
-    imaging::Shown().Prefetch(next);
-    imaging::Shown().Prefetch(previous);
+    imaging::Shown().Prefetch(ahead);
   });
 }
 
 void ForgetDecodedAhead() {
   g_shownRequests.clear();
+  g_lastPage = 0;
+  g_step = 1;
   imaging::Shown().Clear();
+  imaging::Reduced().Clear();
 }
 
 }  // namespace pageview

@@ -15,11 +15,12 @@ void RescaleElements(int page, float ratio, bool entering);
 // the picture frames disabled.
 void ReturnElements(int page, float ratio);
 
-// While `page` is shown large (entered at `ratio`), decodes the pictures of the pages
-// before and after it on the work pool, at the sizes they will be shown at, and keeps
-// the decoded pictures of these three pages only.
+// While `page` is shown large (entered at `ratio`), decodes the pictures of the next
+// pages in the direction of travel and of the page behind on the work pool, at the
+// sizes they will be shown at, and keeps the decoded pictures of these pages only.
 void DecodeAhead(int page, float ratio);
-// Drops the pictures decoded ahead (the program's state is reset).
+// Drops the pictures decoded ahead and the reduced copies of the album's pictures (the
+// album is closed, the program's state is reset).
 void ForgetDecodedAhead();
 
 }  // namespace pageview

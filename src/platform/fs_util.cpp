@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
 #include "platform/vb_error.h"
 
@@ -27,9 +28,12 @@ namespace {
 
 // A file written, moved or deleted: pictures decoded of it before are not shown again.
 void Changed(const QString& path) {
-  imaging::Shown().Forget(path);
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  if (absolute != path) imaging::Shown().Forget(absolute);
+  for (const QString& p : {path, absolute}) {
+    imaging::Shown().Forget(p);
+    imaging::Reduced().Forget(p);
+    if (absolute == path) break;
+  }
 }
 
 FileFaultHook& FaultHook() {

@@ -11,6 +11,7 @@
 #include "album/product_table.h"
 #include "app/failure_texts.h"
 #include "order/frm_order.h"
+#include "pageview/page_pass.h"
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
@@ -123,6 +124,8 @@ void frmBrenvix::CloseOpenAlbum() {
     if (Browser().IkThumb1) Browser().IkThumb1->Redraw();
   });
   t(7, [&] { pageview::SetTab1(0); });
+  // Nothing the page view decoded of the album's pictures stays.
+  pageview::ForgetDecodedAhead();
   t(8, [&] {
     SelectTab(1);
     TabStrip1Tabs->setTabText(1, Txt("modGlobal", "sPage"));

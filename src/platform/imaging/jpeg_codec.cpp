@@ -6,6 +6,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -145,9 +146,11 @@ auto FittedInto(QSize fitBox) {
 
 // Decodes at the smallest DCT scale whose result is at least `need(stored size,
 // orientation)` in the stored orientation. What TurboJPEG refuses outright (four-colour
-// pictures, unusual sampling) goes through libjpeg itself. On failure `fault` tells why.
+// pictures, unusual sampling) goes through libjpeg itself. On failure `fault` tells why;
+// `smallest` (when given) tells whether TurboJPEG decoded at its smallest scale.
 template <class Need>
-QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault) {
+QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault, bool* smallest = nullptr) {
+  if (smallest) *smallest = false;
   auto fail = [&](PictureFault why) {
     if (fault) *fault = why;
     return QImage();
@@ -175,9 +178,11 @@ QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault) {
   const QSize want = need(QSize(w, h), orientation);
   int scaledW = w, scaledH = h;
   int nFactors = 0;
+  int64_t least = int64_t(w) * h;  // the pixels of the smallest scale offered
   if (tjscalingfactor* f = tjGetScalingFactors(&nFactors)) {
     for (int i = 0; i < nFactors; ++i) {
       const int sw = TJSCALED(w, f[i]), sh = TJSCALED(h, f[i]);
+      least = std::min(least, sw * int64_t(sh));
       if (sw >= want.width() && sh >= want.height() && sw * int64_t(sh) < scaledW * int64_t(scaledH)) {
         scaledW = sw;
         scaledH = sh;
@@ -200,6 +205,7 @@ QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault) {
     DropDecompressor();
     return stray ? otherway() : fail(PictureFault::Unreadable);
   }
+  if (smallest) *smallest = scaledW * int64_t(scaledH) == least;
   return ApplyOrientation(img, orientation);
 }
 
@@ -250,7 +256,8 @@ void DestTerm(j_compress_ptr enc) {
 // The steps of an encode through libjpeg, each under a jump point of its own and holding
 // nothing that needs destroying when libjpeg jumps back. The settings are TurboJPEG's
 // for BGRX pixels, 4:2:0 and no flags, so that the bytes are those TurboJPEG writes.
-bool StartEncode(jpeg_compress_struct& enc, ErrorJump& err, SinkDest& dest, QSize size, int quality) {
+bool StartEncode(jpeg_compress_struct& enc, ErrorJump& err, SinkDest& dest, QSize size, int quality,
+                 bool fullChroma) {
   if (setjmp(err.jump)) return false;
   jpeg_create_compress(&enc);
   dest.mgr.init_destination = DestInit;
@@ -265,7 +272,7 @@ bool StartEncode(jpeg_compress_struct& enc, ErrorJump& err, SinkDest& dest, QSiz
   jpeg_set_quality(&enc, quality, TRUE);
   enc.dct_method = quality >= 96 ? JDCT_ISLOW : JDCT_FASTEST;
   jpeg_set_colorspace(&enc, JCS_YCbCr);
-  enc.comp_info[0].h_samp_factor = enc.comp_info[0].v_samp_factor = 2;
+  enc.comp_info[0].h_samp_factor = enc.comp_info[0].v_samp_factor = fullChroma ? 1 : 2;
   for (int c = 1; c < 3; ++c) enc.comp_info[c].h_samp_factor = enc.comp_info[c].v_samp_factor = 1;
   jpeg_start_compress(&enc, TRUE);
   return true;
@@ -283,7 +290,8 @@ bool FinishEncode(jpeg_compress_struct& enc, ErrorJump& err) {
 
 }  // namespace
 
-bool EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, const JpegSink& sink) {
+bool EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, const JpegSink& sink,
+                     bool fullChroma) {
   if (size.isEmpty() || bandRows <= 0) return false;
   jpeg_compress_struct enc{};
   ErrorJump err{};
@@ -291,7 +299,7 @@ bool EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band
   err.mgr.error_exit = OnError;
   err.mgr.emit_message = Quiet;
   SinkDest dest{{}, &sink, std::vector<JOCTET>(64 * 1024)};
-  bool ok = StartEncode(enc, err, dest, size, std::clamp(quality, 1, 100));
+  bool ok = StartEncode(enc, err, dest, size, std::clamp(quality, 1, 100), fullChroma);
   std::vector<JSAMPROW> rows;
   for (int top = 0; ok && top < size.height(); top += bandRows) {
     const int count = std::min(bandRows, size.height() - top);
@@ -312,16 +320,19 @@ bool EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band
   return ok;
 }
 
-QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band) {
+QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, bool fullChroma) {
   QByteArray out;
-  const bool ok = EncodeJpegBands(size, quality, bandRows, band, [&out](const char* data, qint64 n) {
-    try {
-      out.append(data, qsizetype(n));
-    } catch (...) {  // no exception may pass through libjpeg
-      return false;
-    }
-    return true;
-  });
+  const bool ok = EncodeJpegBands(
+      size, quality, bandRows, band,
+      [&out](const char* data, qint64 n) {
+        try {
+          out.append(data, qsizetype(n));
+        } catch (...) {  // no exception may pass through libjpeg
+          return false;
+        }
+        return true;
+      },
+      fullChroma);
   return ok ? out : QByteArray();
 }
 
@@ -331,9 +342,10 @@ bool SaveJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, 
   });
 }
 
-QByteArray EncodeJpeg(const QImage& image, int quality) {
+QByteArray EncodeJpeg(const QImage& image, int quality, bool fullChroma) {
   if (image.isNull()) return {};
-  return EncodeJpegBands(image.size(), quality, image.height(), [&](int, int) { return image; });
+  return EncodeJpegBands(
+      image.size(), quality, image.height(), [&](int, int) { return image; }, fullChroma);
 }
 
 bool SaveJpeg(const QImage& image, const QString& path, int quality) {
@@ -355,8 +367,9 @@ QImage StretchedTo(const QImage& picture, QSize px) {
              : picture.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault) {
+QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault, bool* smallestScale) {
   PictureFault why = PictureFault::None;
+  if (smallestScale) *smallestScale = false;
   const QImage img = [&]() -> QImage {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -364,7 +377,7 @@ QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault) {
       return {};
     }
     ++g_fileDecodes;
-    if (IsJpeg(f.peek(4))) return DecodeScaled(f.readAll(), FittedInto(fitBox), &why);
+    if (IsJpeg(f.peek(4))) return DecodeScaled(f.readAll(), FittedInto(fitBox), &why, smallestScale);
     // The GIF and BMP readers pad a file that ends early; others fail themselves.
     if (CutShort(f)) {
       why = PictureFault::Unreadable;

@@ -51,8 +51,9 @@ QImage DecodeJpeg(const QByteArray& data, QSize fitBox = QSize());
 // in both directions (the full size when the picture is smaller). Null on failure.
 QImage DecodeJpegCovering(const QByteArray& data, QSize need);
 
-// Encodes a picture as JPEG at quality 1..100. Empty on failure.
-QByteArray EncodeJpeg(const QImage& image, int quality);
+// Encodes a picture as JPEG at quality 1..100, its colour at half resolution unless
+// `fullChroma`. Empty on failure.
+QByteArray EncodeJpeg(const QImage& image, int quality, bool fullChroma = false);
 
 // Gives the rows top .. top + count - 1 of a picture being encoded, as a picture of
 // that many rows and the picture's width (any format; transparent parts go on white).
@@ -63,9 +64,11 @@ using JpegSink = std::function<bool(const char* data, qint64 size)>;
 // a time, in order, and handing the data to `sink` as it is made: only one band is held.
 // The same bytes as EncodeJpeg of the whole picture. False on failure (a band of the
 // wrong size, or the sink refusing data).
-bool EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, const JpegSink& sink);
+bool EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, const JpegSink& sink,
+                     bool fullChroma = false);
 // The same, the data collected; empty on failure.
-QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band);
+QByteArray EncodeJpegBands(QSize size, int quality, int bandRows, const JpegBand& band,
+                           bool fullChroma = false);
 // The same, the data written as the file `path` while it is made (replaced only when the
 // whole new file was written). Returns success.
 bool SaveJpegBands(QSize size, int quality, int bandRows, const JpegBand& band, const QString& path);
@@ -77,8 +80,11 @@ bool SaveJpeg(const QImage& image, const QString& path, int quality);
 // Loads a picture file of any supported kind, upright. With a valid `fitBox` the
 // result may be reduced, but still covers the picture fitted into the box. Null on
 // failure (a file missing, refused by its stated size, or whose data ends early or is
-// damaged, in every format), with `fault` (when given) telling why.
-QImage LoadPicture(const QString& path, QSize fitBox = QSize(), PictureFault* fault = nullptr);
+// damaged, in every format), with `fault` (when given) telling why, and
+// `smallestScale` (when given) whether a JPEG file was decoded at the smallest DCT
+// scale the decoder offers (1/8).
+QImage LoadPicture(const QString& path, QSize fitBox = QSize(), PictureFault* fault = nullptr,
+                   bool* smallestScale = nullptr);
 
 // The picture stretched smoothly to exactly `px`; itself when null or already that size.
 QImage StretchedTo(const QImage& picture, QSize px);

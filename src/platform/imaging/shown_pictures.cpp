@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/thumb_cache.h"
 #include "platform/work_pool.h"
 
@@ -31,10 +32,11 @@ QImage FromMiniature(const ShownRequest& r) {
   return Covers(r) ? StretchedTo(r.miniature, r.px) : QImage();
 }
 
-ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent) {
+ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent, const quint64* round) {
   const QString key = SizedKey(r.path, r.px);
   const ThumbCacheEntry stamp = StampOf(r.path);
   std::lock_guard<std::mutex> hold(lock_);
+  if (round && *round != round_) return nullptr;
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     const Entry& e = *it->second;
@@ -44,18 +46,32 @@ ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent)
   }
   auto e = std::make_shared<Entry>();
   e->stamp = stamp;
-  e->work = vb::PostWork([out = e->picture, path = r.path, px = r.px] { *out = LoadShownPicture(path, px); },
-                         urgent);
+  e->work = vb::PostWork(
+      [out = e->picture, path = r.path, px = r.px, stamp, generation = Reduced().Generation()] {
+        *out = Reduced().Shown(path, px);
+        if (!out->isNull()) return;
+        // A decode at the smallest scale is kept for the next boxes of the file.
+        bool smallest = false;
+        const QImage decoded = LoadPicture(path, px, nullptr, &smallest);
+        if (smallest) Reduced().Keep(path, stamp, decoded, generation);
+        *out = StretchedTo(decoded, px);
+      },
+      urgent);
   if (stamp.size >= 0) entries_.emplace(key, e);
   return e;
 }
 
 void ShownPictures::Prefetch(const std::vector<ShownRequest>& requests) {
   // The files are looked at and the decodes posted by a worker too: the caller only
-  // posts this one work.
-  vb::PostWork([this, requests] {
+  // posts this one work. It stops where a KeepOnly or Clear came after it.
+  quint64 round = 0;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    round = round_;
+  }
+  vb::PostWork([this, requests, round] {
     for (const ShownRequest& r : requests)
-      if (!Covers(r)) Fresh(r, false);
+      if (!Covers(r) && !Fresh(r, false, &round)) return;
   });
 }
 
@@ -78,6 +94,7 @@ void ShownPictures::KeepOnly(const std::vector<ShownRequest>& requests) {
   std::set<QString> keep;
   for (const ShownRequest& r : requests) keep.insert(SizedKey(r.path, r.px));
   std::lock_guard<std::mutex> hold(lock_);
+  ++round_;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (keep.count(it->first)) {
       ++it;
@@ -99,6 +116,7 @@ void ShownPictures::Forget(const QString& path) {
 
 void ShownPictures::Clear() {
   std::lock_guard<std::mutex> hold(lock_);
+  ++round_;
   for (auto& [key, e] : entries_) vb::CancelWork(e->work);
   entries_.clear();
 }

@@ -54,11 +54,13 @@ class ShownPictures {
   struct Entry;
   using EntryPtr = std::shared_ptr<Entry>;
   // The entry of a request whose file is as it was when its decode began; a new one,
-  // its decode posted, otherwise (not kept when the file is missing).
-  EntryPtr Fresh(const ShownRequest& r, bool urgent);
+  // its decode posted, otherwise (not kept when the file is missing). With `round`, none
+  // (null) once a KeepOnly or Clear came after that round.
+  EntryPtr Fresh(const ShownRequest& r, bool urgent, const quint64* round = nullptr);
 
   mutable std::mutex lock_;  // Forget comes from any thread
   std::map<QString, EntryPtr> entries_;
+  quint64 round_ = 0;  // one step each KeepOnly and Clear
 };
 
 // The program's one.

@@ -1,0 +1,128 @@
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "common/detailed_picture.h"
+#include "common/test_env.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/reduced_copies.h"
+#include "platform/imaging/shown_pictures.h"
+
+using namespace imaging;
+
+namespace {
+
+// A 1600 x 1200 picture with detail everywhere; its 1/8 decode is 200 x 150.
+QByteArray Detailed(int seed) {
+  return EncodeJpeg(testenv::DetailedPicture(1600, 1200, seed), 90);
+}
+
+class ReducedCopiesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Reduced().Clear();
+    path_ = testenv::NewDir("reduced") + "/a.jpg";
+    testenv::WriteFile(path_, Detailed(0));
+  }
+  void TearDown() override { Reduced().Clear(); }
+  // The file's smallest-scale decode kept, as a decode begun now keeps it.
+  void KeepDecode() {
+    const ThumbCacheEntry stamp = StampOf(path_);
+    const quint64 generation = Reduced().Generation();
+    bool smallest = false;
+    const QImage decode = LoadPicture(path_, QSize(40, 30), nullptr, &smallest);
+    ASSERT_TRUE(smallest);
+    Reduced().Keep(path_, stamp, decode, generation);
+  }
+  QString path_;
+};
+
+}  // namespace
+
+TEST(ReducedDecode, OnlyAJpegDecodeAtTheSmallestScaleSaysSo) {
+  const QString dir = testenv::NewDir("smallest") + "/";
+  testenv::WriteFile(dir + "a.jpg", Detailed(0));
+  QImage(800, 600, QImage::Format_RGB32).save(dir + "a.png");
+  struct Case {
+    const char* file;
+    QSize box;
+    bool smallest;
+    QSize decoded;
+  } cases[] = {
+      {"a.jpg", {40, 30}, true, {200, 150}},    {"a.jpg", {200, 150}, true, {200, 150}},
+      {"a.jpg", {220, 170}, false, {400, 300}}, {"a.jpg", {}, false, {1600, 1200}},
+      {"a.png", {20, 15}, false, {20, 15}},
+  };
+  for (const Case& c : cases) {
+    bool smallest = !c.smallest;
+    const QImage img = LoadPicture(dir + c.file, c.box, nullptr, &smallest);
+    EXPECT_EQ(smallest, c.smallest) << c.file << " " << c.box.width();
+    EXPECT_EQ(img.size(), c.decoded) << c.file << " " << c.box.width();
+  }
+}
+
+// A box no larger than the copy is drawn from it as the file draws it at that size; a
+// larger one is not served.
+TEST_F(ReducedCopiesTest, ServesOnlyBoxesUpToItsSizeAsTheFileShowsThem) {
+  KeepDecode();
+  ASSERT_EQ(Reduced().Count(), 1);
+  // Served: no channel of a pixel more than `worst` levels off the file's (the copy is
+  // stored as a JPEG of full colour at quality 98).
+  struct Case {
+    QSize px;
+    bool served;
+    int worst;
+  } cases[] = {{{200, 150}, true, 7},
+               {{120, 90}, true, 4},
+               {{37, 150}, true, 4},
+               {{201, 150}, false, 0},
+               {{100, 151}, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.px.width() << "x" << c.px.height());
+    const QImage shown = Reduced().Shown(path_, c.px);
+    ASSERT_EQ(!shown.isNull(), c.served);
+    if (!c.served) continue;
+    const QImage file = LoadShownPicture(path_, c.px);
+    ASSERT_EQ(shown.size(), c.px);
+    EXPECT_LE(testenv::WorstChannelDifference(shown, file), c.worst);
+  }
+}
+
+// A copy holds for the file as it was: not once the file changed on the disk, nor once
+// the program wrote it (even at the same size and time), nor when that write came while
+// the copy was being decoded.
+TEST_F(ReducedCopiesTest, ACopyHoldsOnlyForItsFileAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void(const QString&)> change;
+  } cases[] = {
+      {"changed by another program",
+       [](const QString& p) {
+         QFile f(p);
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         f.write("x");
+       }},
+      {"written by the program", [](const QString& p) { Reduced().Forget(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testenv::WriteFile(path_, Detailed(0));
+    KeepDecode();
+    ASSERT_FALSE(Reduced().Shown(path_, {100, 75}).isNull());
+    c.change(path_);
+    EXPECT_TRUE(Reduced().Shown(path_, {100, 75}).isNull());
+  }
+  // A decode under way when its file was written is not kept; another file's is.
+  const QString other = path_ + ".b.jpg";
+  testenv::WriteFile(other, Detailed(7));
+  const quint64 generation = Reduced().Generation();
+  const QImage decode = LoadPicture(path_, {40, 30}), otherDecode = LoadPicture(other, {40, 30});
+  Reduced().Forget(path_);
+  Reduced().Keep(path_, StampOf(path_), decode, generation);
+  Reduced().Keep(other, StampOf(other), otherDecode, generation);
+  EXPECT_TRUE(Reduced().Shown(path_, {100, 75}).isNull());
+  EXPECT_FALSE(Reduced().Shown(other, {100, 75}).isNull());
+}

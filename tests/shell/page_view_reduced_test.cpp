@@ -1,0 +1,179 @@
+// Next pressed in quick succession in the page view of an album whose pictures are
+// larger than its boxes: the boxes are drawn from the reduced copies the album's open
+// made (and its miniature cache keeps for the next open), as the files would draw them,
+// without decoding a file; the pages ahead in the direction of travel are decoded while
+// the user looks; a file changed on the disk shows as it is.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTabBar>
+#include <QTest>
+#include <QThread>
+
+#include <functional>
+
+#include "album/album_file.h"
+#include "album/page_plan.h"
+#include "common/detailed_picture.h"
+#include "overview/overview_test_util.h"
+#include "pageview/page_view.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/reduced_copies.h"
+#include "platform/imaging/shown_pictures.h"
+#include "shell/album_commands.h"
+#include "shell/frm_brenvix.h"
+#include "shell/shown_main_window.h"
+
+using namespace ovtest;
+
+namespace {
+
+constexpr int kPages = 8, kBoxes = 3;
+
+class FastNext : public ShownMainWindow {
+ protected:
+  // An album of kPages pages with kBoxes small boxes each, every box a 1600 x 1200 file
+  // of its own: "p<page>b<box>.jpg".
+  void Write() {
+    dir_ = testenv::NewDir("fast") + "/Fast/";
+    QDir().mkpath(dir_);
+    QString xml =
+        "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" PAGETYPE=\"10A4\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
+    for (int p = 1; p <= 20; ++p) {
+      xml += QString("<PAGE NR=\"%1\">").arg(p);
+      for (int b = 1; b <= kBoxes && p <= kPages; ++b) {
+        imaging::SaveJpeg(testenv::DetailedPicture(1600, 1200, p * kBoxes + b), dir_ + Name(p, b), 90);
+        xml += QString(
+                   "<PICTURE LEFT=\"%1\" TOP=\"500\" WIDTH=\"1600\" HEIGHT=\"1200\" FILE=\"%2\" "
+                   "SOURCE=\"/home/u/%2\" BORDERWIDTH=\"0.0\"/>")
+                   .arg(400 + (b - 1) * 2000)
+                   .arg(Name(p, b));
+      }
+      xml += "</PAGE>";
+    }
+    testenv::WriteFile(dir_ + "Fast.aml", (xml + "</ALBUM>").toUtf8());
+  }
+  static QString Name(int p, int b) { return QString("p%1b%2.jpg").arg(p).arg(b); }
+  void Press(QWidget* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); }
+  void ClickTab(int index) {
+    QTabBar* tabs = shell::MainWindow().TabStrip1Tabs;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    QCoreApplication::processEvents();
+  }
+  // Every box of the page shown as its file at the box's size would show it.
+  void ExpectPageAsItsFiles(int page, int tolerance) {
+    for (int b = 1; b <= kBoxes; ++b) {
+      SCOPED_TRACE(Name(page, b).toStdString());
+      const QImage shown = M().picPage((page - 1) * album::PicSlots() + b).Picture();
+      ASSERT_FALSE(shown.isNull());
+      const QImage file = imaging::LoadShownPicture(dir_ + Name(page, b), shown.size());
+      ASSERT_EQ(file.size(), shown.size());
+      EXPECT_LE(testenv::WorstChannelDifference(shown, file), tolerance);
+    }
+  }
+  // Waits (in the event loop) until `done` holds, five seconds at most.
+  static bool Within(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return done();
+  }
+  QString dir_;
+};
+
+}  // namespace
+
+TEST_F(FastNext, BoxesAreDrawnFromTheReducedCopiesAsFromTheirFiles) {
+  Write();
+  // The open decodes every picture at 1/8 for its miniature and keeps those decodes.
+  ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Fast.aml"));
+  EXPECT_EQ(imaging::Reduced().Count(), kPages * kBoxes);
+  struct Round {
+    const char* what;
+    std::function<void()> before;
+  } rounds[] = {
+      {"after the first open", [] {}},
+      {"after the next open, from the miniature cache",
+       [&] {
+         ClickTab(0);
+         shell::MainWindow().CloseOpenAlbum();
+         EXPECT_EQ(imaging::Reduced().Count(), 0);
+         const long long decodes = imaging::PictureFileDecodes();
+         ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Fast.aml"));
+         EXPECT_EQ(imaging::PictureFileDecodes(), decodes);
+         EXPECT_EQ(imaging::Reduced().Count(), kPages * kBoxes);
+       }},
+  };
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.what);
+    r.before();
+    album::SetCurPage(1);
+    ClickTab(1);
+    ASSERT_EQ(album::PageShownLarge(), 1);
+    const QImage first = M().picPage(1).Picture();
+    ASSERT_LE(first.width(), 200);  // the copies are 200 x 150
+    ASSERT_LE(first.height(), 150);
+    const long long decodes = imaging::PictureFileDecodes();
+    for (int p = 2; p <= kPages; ++p) Press(pageview::Controls().cmdNext);  // no wait between
+    QCoreApplication::processEvents();
+    ASSERT_EQ(album::PageShownLarge(), kPages);
+    EXPECT_EQ(imaging::PictureFileDecodes(), decodes);
+    ExpectPageAsItsFiles(kPages, 4);
+  }
+  // A file changed on the disk since: decoded as it is now.
+  imaging::SaveJpeg(testenv::DetailedPicture(1600, 1200, 99), dir_ + "pk.jpg", 90);
+  ASSERT_TRUE(QFile::remove(dir_ + Name(kPages - 1, 1)));
+  ASSERT_TRUE(QFile::rename(dir_ + "pk.jpg", dir_ + Name(kPages - 1, 1)));
+  Press(pageview::Controls().cmdPrevious);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(album::PageShownLarge(), kPages - 1);
+  ExpectPageAsItsFiles(kPages - 1, 4);
+}
+
+// While the user looks at a page, the pictures of the three pages ahead in the
+// direction of travel and of the one behind are decoded (one entry a box).
+TEST_F(FastNext, ThePagesAheadInTheDirectionOfTravelAreDecodedWhileTheUserLooks) {
+  Write();
+  ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Fast.aml"));
+  album::SetCurPage(5);
+  ClickTab(1);
+  struct Step {
+    const char* what;
+    QWidget* button;
+    int page;
+    int pagesHeld;  // the page shown included
+  } steps[] = {
+      {"forward to 6: 7, 8 and 5", pageview::Controls().cmdNext, 6, 4},
+      {"back to 5: 4, 3, 2 and 6", pageview::Controls().cmdPrevious, 5, 5},
+      {"back to 4: 3, 2, 1 and 5", pageview::Controls().cmdPrevious, 4, 5},
+      {"forward to 5: 6, 7, 8 and 4", pageview::Controls().cmdNext, 5, 5},
+      {"forward to 6 again", pageview::Controls().cmdNext, 6, 4},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    Press(s.button);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(album::PageShownLarge(), s.page);
+    EXPECT_TRUE(Within([&] { return imaging::Shown().Count() == s.pagesHeld * kBoxes; }))
+        << imaging::Shown().Count();
+  }
+}
+
+// Closing the album keeps nothing the page view decoded of its pictures.
+TEST_F(FastNext, ClosingTheAlbumKeepsNoDecodedPicture) {
+  Write();
+  ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Fast.aml"));
+  album::SetCurPage(1);
+  ClickTab(1);
+  ASSERT_TRUE(Within([] { return imaging::Shown().Count() > kBoxes; }));
+  ASSERT_GT(imaging::Reduced().Count(), 0);
+  ClickTab(0);
+  shell::MainWindow().CloseOpenAlbum();
+  EXPECT_EQ(imaging::Shown().Count(), 0);
+  EXPECT_EQ(imaging::Reduced().Count(), 0);
+}
