@@ -184,6 +184,12 @@ class RandomRun : public ShellTest {
     return at;
   }
 
+  // Whether a user can reach a widget's point: it lies in the window and on the widget's
+  // visible part (a zoomed page pushes the edit frame partly out of sight).
+  static bool Reachable(QWidget* w, QPoint p) {
+    return w->visibleRegion().contains(p) && w->window()->rect().contains(w->mapTo(w->window(), p));
+  }
+
   shell::frmBrenvix& W() { return shell::MainWindow(); }
   QWindow* Win() { return W().windowHandle(); }
   vb::ScriptedPrompts& P() { return **prompts_; }
@@ -214,7 +220,9 @@ class RandomRun : public ShellTest {
   }
   // A point of the widget that shows on screen, else its centre.
   QPoint PointIn(QWidget* w) {
-    const QRegion r = w->visibleRegion();
+    // The part of the widget a user sees: its visible region within the window.
+    const QRect window(w->mapFrom(w->window(), QPoint(0, 0)), w->window()->size());
+    const QRegion r = w->visibleRegion().intersected(window);
     const QRect b = r.isEmpty() ? w->rect() : r.boundingRect();
     for (int tries = 0; tries < 8; ++tries) {
       const QPoint p(b.left() + Pick(std::max(1, b.width())), b.top() + Pick(std::max(1, b.height())));
@@ -356,7 +364,9 @@ class RandomRun : public ShellTest {
       case 5: {  // drag the held element
         vb::PictureBox* f = Frame();
         if (!f) break;
-        const QPoint from = InWindow(f, QPoint(f->width() / 2, f->height() / 2));
+        const QPoint grab = PointIn(f);
+        if (!Reachable(f, grab)) break;
+        const QPoint from = InWindow(f, grab);
         const QPoint by(Pick(121) - 60, Pick(121) - 60);
         Log(QString("drag the edit frame by %1,%2").arg(by.x()).arg(by.y()));
         Drag(from, from + by);
@@ -369,6 +379,7 @@ class RandomRun : public ShellTest {
                                                        {f->width() - 2, f->height() / 2},
                                                        {f->width() / 2, f->height() - 2}});
         const QPoint by(Pick(101) - 50, Pick(101) - 50);
+        if (!Reachable(f, grip)) break;  // an edge out of sight cannot be taken
         Log(QString("size the edit frame at %1,%2 by %3,%4")
                 .arg(grip.x())
                 .arg(grip.y())
@@ -409,8 +420,9 @@ class RandomRun : public ShellTest {
       case 11: {  // the edit frame's own menu
         vb::PictureBox* f = Frame();
         if (!f) break;
-        RightClickWithEntry(f, QPoint(f->width() / 2, f->height() / 2), W().Menu("mnuPopuppicDyn"),
-                            "edit frame");
+        const QPoint at = PointIn(f);
+        if (!Reachable(f, at)) break;
+        RightClickWithEntry(f, at, W().Menu("mnuPopuppicDyn"), "edit frame");
         break;
       }
       case 12: {  // a style thumbnail's menu, or a style dragged onto a page
