@@ -27,12 +27,9 @@ QSize AtLeastOne(QSize box) {
 // is kept for the page view too.
 QImage LoadOne(const MiniatureRequest& r, bool keepReduced) {
   const QSize box = AtLeastOne(r.box);
-  const imaging::ThumbCacheEntry stamp = keepReduced ? imaging::StampOf(r.path) : imaging::ThumbCacheEntry();
+  if (!keepReduced) return MiniatureOf(imaging::LoadPicture(r.path, box), box);
   const quint64 generation = imaging::Reduced().Generation();
-  bool smallest = false;
-  const QImage decoded = imaging::LoadPicture(r.path, box, nullptr, &smallest);
-  if (smallest && keepReduced) imaging::Reduced().Keep(r.path, stamp, decoded, generation);
-  return MiniatureOf(decoded, box);
+  return MiniatureOf(imaging::LoadKeepingReduced(r.path, box, imaging::StampOf(r.path), generation), box);
 }
 
 bool Cacheable(QSize box) {

@@ -28,12 +28,13 @@ namespace {
 
 // A file written, moved or deleted: pictures decoded of it before are not shown again.
 void Changed(const QString& path) {
-  const QString absolute = QFileInfo(path).absoluteFilePath();
-  for (const QString& p : {path, absolute}) {
+  const auto forget = [](const QString& p) {
     imaging::Shown().Forget(p);
     imaging::Reduced().Forget(p);
-    if (absolute == path) break;
-  }
+  };
+  forget(path);
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (absolute != path) forget(absolute);
 }
 
 FileFaultHook& FaultHook() {

@@ -132,4 +132,11 @@ ReducedCopies& Reduced() {
   return r;
 }
 
+QImage LoadKeepingReduced(const QString& path, QSize box, const ThumbCacheEntry& stamp, quint64 generation) {
+  bool smallest = false;
+  const QImage decoded = LoadPicture(path, box, nullptr, &smallest);
+  if (smallest) Reduced().Keep(path, stamp, decoded, generation);
+  return decoded;
+}
+
 }  // namespace imaging

@@ -4,10 +4,10 @@
 // be from the file (whose decode for that box is the same 1/8 decode), at a fraction of
 // the cost. The copies are the decodes the program made anyway (the miniatures of an
 // album's first open, the page view's boxes) and those an earlier open stored beside
-// the album folder's miniature cache. An entry holds only while its file keeps the size and modification time it
-// had when its decode began; the program forgets a file's copy when it writes, moves
-// or deletes the file. The copies take at most kReducedCopiesBudget bytes: past that,
-// a box decodes its file.
+// the album folder's miniature cache. An entry holds only while its file keeps the size
+// and modification time it had when its decode began; the program forgets a file's copy
+// when it writes, moves or deletes the file. The copies take at most
+// kReducedCopiesBudget bytes: past that, a box decodes its file.
 
 #include <QByteArray>
 #include <QHash>
@@ -60,5 +60,9 @@ class ReducedCopies {
 
 // The program's one.
 ReducedCopies& Reduced();
+
+// Decodes `path` for `box` (as LoadPicture); a decode at the smallest scale is kept as
+// the file's copy, for the file as `stamp` found it when the request began at `generation`.
+QImage LoadKeepingReduced(const QString& path, QSize box, const ThumbCacheEntry& stamp, quint64 generation);
 
 }  // namespace imaging

@@ -49,12 +49,8 @@ ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent,
   e->work = vb::PostWork(
       [out = e->picture, path = r.path, px = r.px, stamp, generation = Reduced().Generation()] {
         *out = Reduced().Shown(path, px);
-        if (!out->isNull()) return;
         // A decode at the smallest scale is kept for the next boxes of the file.
-        bool smallest = false;
-        const QImage decoded = LoadPicture(path, px, nullptr, &smallest);
-        if (smallest) Reduced().Keep(path, stamp, decoded, generation);
-        *out = StretchedTo(decoded, px);
+        if (out->isNull()) *out = StretchedTo(LoadKeepingReduced(path, px, stamp, generation), px);
       },
       urgent);
   if (stamp.size >= 0) entries_.emplace(key, e);
