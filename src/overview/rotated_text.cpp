@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "platform/forms/forms.h"
@@ -203,45 +202,9 @@ QRect LineBounds(int angle, QPointF s, double w, double h, double W, double H) {
   return QRect(QPoint(Round(x1), Round(y1)), QPoint(Round(x2), Round(y2)));
 }
 
-QRegion TextPixelRegion(const QImage& image, QRect b, QRgb background) {
-  // Grown by one pixel where the image allows; the right and bottom columns read are
-  // the last ones inside the image.
-  int x1 = b.left(), y1 = b.top(), x2 = b.right(), y2 = b.bottom();
-  if (x1 > 0) --x1;
-  if (y1 > 0) --y1;
-  if (x2 < image.width()) ++x2;
-  if (y2 < image.height()) ++y2;
-  x1 = std::max(0, x1);
-  y1 = std::max(0, y1);
-  x2 = std::min(x2, image.width() - 1);
-  y2 = std::min(y2, image.height() - 1);
-  const QImage img = image.convertToFormat(QImage::Format_RGB32);
-  const QRgb bg = background | 0xFF000000u;
-  // Most pixels are background: they are passed over two at a time.
-  const quint64 bg2 = quint64(bg) << 32 | bg, alpha2 = 0xFF000000FF000000ull;
-  std::vector<QRect> runs;
-  for (int y = y1; y <= y2; ++y) {
-    const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = x1; x <= x2;) {
-      quint64 two;
-      if (x < x2 && (std::memcpy(&two, row + x, sizeof two), (two | alpha2) == bg2)) {
-        x += 2;
-        continue;
-      }
-      if ((row[x] | 0xFF000000u) == bg) {
-        ++x;
-        continue;
-      }
-      int e = x;
-      while (e <= x2 && (row[e] | 0xFF000000u) != bg) ++e;
-      runs.emplace_back(x, y, e - x, 1);
-      x = e;
-    }
-  }
-  // The runs are banded already (one row each, left to right, apart): one call takes them.
-  QRegion region;
-  if (!runs.empty()) region.setRects(runs.data(), int(runs.size()));
-  return region;
+QRegion TextPixelRegion(const vb::PictureBox& box, const QRect& bounds, QRgb background) {
+  // Grown by one pixel where the box allows.
+  return box.PixelsOtherThan(background, bounds.adjusted(-1, -1, 1, 1));
 }
 
 void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const QString& align) {
@@ -305,7 +268,7 @@ void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const 
   box.BorderStyle(0);
   // The background is the box's back colour: a text pixel at the corner must not
   // turn the text inside out.
-  vb::SetWindowRgn(&box, TextPixelRegion(box.Image(), bounds, vb::ToQColor(box.BackColor()).rgb()));
+  vb::SetWindowRgn(&box, TextPixelRegion(box, bounds, vb::ToQColor(box.BackColor()).rgb()));
 }
 
 }  // namespace overview

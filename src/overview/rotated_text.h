@@ -33,9 +33,9 @@ QPointF LineStart(int angle, const QString& align, double w, double d, double W,
 // The rectangle a line covers, with the box's own edge on the side of the first line.
 QRect LineBounds(int angle, QPointF start, double w, double h, double W, double H);
 
-// The pixels inside `bounds` (grown by one where the image allows) whose colour is
+// The pixels the box shows inside `bounds` (grown by one where the box allows) whose colour is
 // not `background`, as one-pixel-high runs.
-QRegion TextPixelRegion(const QImage& image, QRect bounds, QRgb background);
+QRegion TextPixelRegion(const vb::PictureBox& box, const QRect& bounds, QRgb background);
 
 // Draws `text` (lines separated by CR LF) into the box with the box's font, fore and
 // back colour, word-wrapped and turned counter-clockwise by `angle` (a multiple of 90;

@@ -90,8 +90,9 @@ TEST(LineStart, CornersAtEachAngle) {
 }
 
 struct Drawn {
-  QRect ink;     // bounding box of the text pixels
-  QRegion mask;  // the box's window region
+  QRect ink;          // bounding box of the text pixels
+  QRegion inkPixels;  // the text pixels
+  QRegion mask;       // the box's window region
   bool twoColours = true;
   QImage image;
 };
@@ -116,6 +117,7 @@ Drawn Draw(int angle, int w, int h, const QString& align = "LEFT", const QString
       if (c == 0xFFFFFF) continue;
       if (c != 0xFF0000) d.twoColours = false;
       d.ink |= QRect(x, y, 1, 1);
+      d.inkPixels += QRect(x, y, 1, 1);
     }
   d.mask = box.mask();
   d.image = img;
@@ -129,7 +131,7 @@ TEST(DrawRotatedText, PixelsLieWhereTheReadingDirectionStarts) {
     EXPECT_FALSE(d->ink.isEmpty());
     EXPECT_TRUE(d->twoColours) << "letters are drawn without blended edges";
     // The region is exactly the text pixels.
-    EXPECT_EQ(d->mask.boundingRect(), d->ink);
+    EXPECT_TRUE(d->mask.xored(d->inkPixels).isEmpty());
   }
   // 0: from the top left; 90: up from the bottom left; 180: upside down from the
   // bottom right; 270: down from the top right.

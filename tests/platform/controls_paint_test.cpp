@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <algorithm>
@@ -212,6 +213,135 @@ TEST(Paint, DrawingLayerIsMadeWhenDrawnAndCapped) {
   pic.Cls();
   EXPECT_TRUE(pic.DrawingLayer().isNull());
   EXPECT_EQ(pic.Point(5, 5), vbWhite);
+}
+
+// The pixels of a box's Image() whose colour is not `colour`, read one by one.
+QRegion OtherPixelsOneByOne(const PictureBox& box, QRgb colour) {
+  const QImage img = box.Image();
+  QRegion r;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if ((img.pixel(x, y) | 0xFF000000u) != (colour | 0xFF000000u)) r += QRect(x, y, 1, 1);
+  return r;
+}
+
+TEST(Paint, PixelsOtherThanAColourAreThePixelsTheBoxShows) {
+  struct Case {
+    const char* what;
+    std::function<void(PictureBox&)> draw;
+    QRgb colour;
+  } cases[] = {
+      {"opaque drawing", [](PictureBox& b) { b.DrawLine(2, 3, 30, 3, vbRed); }, 0xFFFFFF},
+      {"drawing in the back colour", [](PictureBox& b) { b.DrawLine(2, 3, 30, 3, vbWhite); }, 0xFFFFFF},
+      {"a partly transparent pixel",
+       [](PictureBox& b) {
+         b.PSet(4, 4, vbBlue);
+         b.Draw([](QPainter& p) { p.fillRect(QRect(10, 10, 3, 2), QColor(255, 0, 0, 128)); });
+       },
+       0xFFFFFF},
+      {"a picture under the drawing",
+       [](PictureBox& b) {
+         QImage pic(6, 5, QImage::Format_RGB32);
+         pic.fill(Qt::green);
+         pic.setPixelColor(2, 2, Qt::white);
+         b.Picture(pic);
+         b.PSet(20, 20, vbRed);
+       },
+       0xFFFFFF},
+      {"another colour than the back colour", [](PictureBox& b) { b.DrawLine(2, 3, 30, 3, vbRed); },
+       0x0000FF},
+      {"nothing drawn", [](PictureBox&) {}, 0xFFFFFF},
+  };
+  for (const Case& c : cases) {
+    ContainerWidget top;
+    top.ScaleMode(vbPixels);
+    PictureBox box("picX", &top);
+    box.ScaleMode(vbPixels);
+    box.Move(0, 0, 40, 30);
+    box.BackColor(vbWhite);
+    c.draw(box);
+    const QRegion expected = OtherPixelsOneByOne(box, c.colour);
+    // The same pixels, however the regions cut them into rectangles.
+    const auto same = [](const QRegion& a, const QRegion& b) { return a.xored(b).isEmpty(); };
+    EXPECT_TRUE(same(box.PixelsOtherThan(c.colour, QRect(0, 0, 40, 30)), expected)) << c.what;
+    EXPECT_TRUE(same(box.PixelsOtherThan(c.colour, QRect(5, 2, 20, 9)), expected & QRect(5, 2, 20, 9)))
+        << c.what;
+    EXPECT_TRUE(same(box.PixelsOtherThan(c.colour, QRect(-10, -10, 100, 100)), expected)) << c.what;
+  }
+}
+
+// A box cut into a lattice of pieces over a frame and its container: what the screen
+// shows, drawn from the window's own buffer.
+struct Lattice {
+  ContainerWidget top;
+  Frame frmUnder{"frmUnder", &top};
+  PictureBox picCut{"picCut", &top};
+  static constexpr QRect kBox{20, 10, 160, 100}, kUnder{0, 0, 100, 120};
+
+  Lattice() {
+    top.ScaleMode(vbPixels);
+    top.resize(200, 120);
+    top.BackColor(vbBlue);
+    frmUnder.Move(kUnder.x(), kUnder.y(), kUnder.width(), kUnder.height());
+    frmUnder.BackColor(vbGreen);
+    picCut.ScaleMode(vbPixels);
+    picCut.Move(kBox.x(), kBox.y(), kBox.width(), kBox.height());
+    picCut.BackColor(vbWhite);
+  }
+  // Red pixels where `on` holds; the box is then cut to them.
+  void Cut(const std::function<bool(int, int)>& on) {
+    picCut.Cls();
+    picCut.Draw([&](QPainter& p) {
+      for (int y = 0; y < kBox.height(); ++y)
+        for (int x = 0; x < kBox.width(); ++x)
+          if (on(x, y)) p.fillRect(QRect(x, y, 1, 1), Qt::red);
+    });
+    SetWindowRgn(&picCut, picCut.PixelsOtherThan(0xFFFFFF, QRect(QPoint(0, 0), kBox.size())));
+  }
+  // What each pixel of the window should be.
+  QImage Expected() const {
+    QImage img(top.size(), QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QPoint p(x, y);
+        QColor c = kUnder.contains(p) ? Qt::green : Qt::blue;
+        if (kBox.contains(p) && picCut.mask().contains(p - kBox.topLeft())) c = Qt::red;
+        img.setPixelColor(p, c);
+      }
+    return img;
+  }
+  QImage Screen() {
+    QCoreApplication::processEvents();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(top.winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+TEST(Paint, ABoxCutIntoManyPiecesShowsThemOverWhatLiesBeneath) {
+  Lattice l;
+  l.top.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&l.top));
+  l.Cut([](int x, int y) { return (x / 2 + y) % 3 == 0 || (x * 7 + y * 3) % 11 == 0; });
+  ASSERT_GE(l.picCut.mask().rectCount(), ContainerWidget::kManyPieces);
+  EXPECT_TRUE(l.picCut.isVisible());
+  EXPECT_EQ(l.Screen(), l.Expected());
+  EXPECT_EQ(l.top.grab().toImage().convertToFormat(QImage::Format_RGB32), l.Expected());
+  // Cut again to other pieces: where the old ones were, what lies beneath shows.
+  l.Cut([](int x, int y) { return (x + y / 2) % 4 == 1; });
+  EXPECT_EQ(l.Screen(), l.Expected());
+  // A part of the box repainted alone.
+  l.picCut.update(QRect(30, 20, 50, 40));
+  EXPECT_EQ(l.Screen(), l.Expected());
+
+  // Presses on a piece reach the box; between pieces, what lies beneath.
+  std::vector<QString> downs;
+  l.frmUnder.Events().MouseDown = [&](int, int, int, float, float) { downs.push_back("under"); };
+  l.picCut.Events().MouseDown = [&](int, int, int, float, float) { downs.push_back("cut"); };
+  QTest::mouseClick(l.top.windowHandle(), Qt::LeftButton, {}, Lattice::kBox.topLeft() + QPoint(1, 0));
+  QTest::mouseClick(l.top.windowHandle(), Qt::LeftButton, {}, Lattice::kBox.topLeft() + QPoint(2, 0));
+  EXPECT_EQ(downs, (std::vector<QString>{"cut", "under"}));
 }
 
 TEST(Paint, RegionsFromRectanglesPolygonsAndEllipses) {

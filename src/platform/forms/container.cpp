@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vb {
 
@@ -61,6 +62,13 @@ bool g_showsPending = false;
 
 void NoteWidgetShown() {
   g_showsPending = true;
+}
+
+bool MayHideAMoment(const QWidget* w) {
+  const auto within = [w](const QWidget* x) { return x && w->isAncestorOf(x); };
+  return !w->isWindow() && QGuiApplication::mouseButtons() == Qt::NoButton &&
+         !within(QApplication::focusWidget()) && !within(QWidget::mouseGrabber()) &&
+         !within(QWidget::keyboardGrabber());
 }
 
 void DeliverShowRequests() {
@@ -199,8 +207,50 @@ void ContainerWidget::Invalidate(const QRect& r) {
 
 void ContainerWidget::paintEvent(QPaintEvent* e) {
   pendingUpdates_ = 0;
+  if (PaintPieces(e->region())) return;
   QPainter p(this);
-  const QRect r = e->rect();
+  PaintAll(p, e->rect());
+}
+
+// Qt clips every drawing to the region at a cost for each of its rectangles: a text cut
+// to its letters' pixels holds tens of thousands. The container is painted unclipped into
+// a scratch copy of what the buffer holds there, and the region's rectangles copied back:
+// the same pixels, at the cost of one painting.
+bool ContainerWidget::PaintPieces(const QRegion& region) {
+  if (region.rectCount() < kManyPieces || sharedPainter()) return false;
+  QPoint offset;
+  QPaintDevice* device = redirected(&offset);
+  if (!device || device->devType() != QInternal::Image) return false;
+  QImage& target = *static_cast<QImage*>(device);
+  if (target.devicePixelRatio() != 1 || target.depth() < 8 || target.depth() % 8) return false;
+  const QPoint toTarget = -offset;  // widget pixels to buffer pixels
+  const QRect bounds = region.boundingRect().translated(toTarget) & target.rect();
+  if (bounds.isEmpty()) return true;
+  static QImage scratch;  // reused: painting is on the window thread only
+  if (scratch.format() != target.format() || scratch.width() < bounds.width() ||
+      scratch.height() < bounds.height())
+    scratch = QImage(bounds.size().expandedTo(scratch.size()), target.format());
+  const int bytes = target.depth() / 8;
+  const auto copy = [bytes](const QImage& from, QPoint at, QImage& to, QPoint into, QSize size) {
+    for (int y = 0; y < size.height(); ++y)
+      std::memcpy(to.scanLine(into.y() + y) + qsizetype(into.x()) * bytes,
+                  from.constScanLine(at.y() + y) + qsizetype(at.x()) * bytes, size_t(size.width()) * bytes);
+  };
+  copy(target, bounds.topLeft(), scratch, QPoint(0, 0), bounds.size());
+  {
+    QPainter p(&scratch);
+    p.setClipRect(QRect(QPoint(0, 0), bounds.size()));
+    p.translate(-(bounds.topLeft() - toTarget));
+    PaintAll(p, bounds.translated(-toTarget));
+  }
+  for (const QRect& r : region) {
+    const QRect t = r.translated(toTarget) & bounds;
+    if (!t.isEmpty()) copy(scratch, t.topLeft() - bounds.topLeft(), target, t.topLeft(), t.size());
+  }
+  return true;
+}
+
+void ContainerWidget::PaintAll(QPainter& p, const QRect& r) {
   PaintBackground(p, r);
   for (LightControl* c : lights_) {
     if (!c->Visible()) continue;

@@ -62,6 +62,10 @@ class ContainerWidget : public QWidget {
 
   // Mouse routing shared by every container: light-weight controls first, then itself.
   void RouteMouse(QMouseEvent* e);
+  // A repaint region of at least this many rectangles (a mask of a text's letters) is
+  // painted by copying its pieces (PaintPieces), and such a mask is set while hidden.
+  static constexpr int kManyPieces = 64;
+
   // Marks a rectangle for repainting. A few changes repaint just their rectangles;
   // a mass change (hundreds of elements loaded or moved) repaints the container once.
   void Invalidate(const QRect& r);
@@ -85,6 +89,12 @@ class ContainerWidget : public QWidget {
   void ReapplyChildren();
 
  private:
+  // Everything the container shows inside r: background, light-weight controls, border.
+  void PaintAll(QPainter& p, const QRect& r);
+  // Paints a region of many pieces straight into the window's buffer; false where that
+  // buffer is not a plain image, and the painter must do it.
+  bool PaintPieces(const QRegion& region);
+
   friend class LightControl;
   void AddLight(LightControl* c);
   void RemoveLight(LightControl* c);
@@ -134,6 +144,9 @@ class LightControl : public Control {
 // up. Shows are noted, and the first deletion afterwards delivers those requests.
 void NoteWidgetShown();
 void DeliverShowRequests();
+// Whether a shown child widget may be hidden for a moment (for a move, or a new mask)
+// without taking anything from the user: it holds no focus, grab or pressed button.
+bool MayHideAMoment(const QWidget* w);
 
 // Dispatch of widget mouse events to a windowed control's events (non-containers).
 void RouteWidgetMouse(Control* self, QMouseEvent* e);
@@ -177,9 +190,7 @@ class Windowed : public W, public Control {
     // Moving a shown widget makes Qt look at every sibling above it; among hundreds of
     // page elements that is slow, so it is hidden for the move (unless it has the
     // focus or a mouse button is down, which a hide would take from it).
-    const bool cycle = W::isVisible() && !W::isWindow() && !W::hasFocus() &&
-                       QGuiApplication::mouseButtons() == Qt::NoButton &&
-                       !(QApplication::focusWidget() && W::isAncestorOf(QApplication::focusWidget()));
+    const bool cycle = W::isVisible() && MayHideAMoment(this);
     if (cycle) W::setVisible(false);
     W::setGeometry(r);
     if (cycle) {

@@ -4,7 +4,48 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <cstring>
+#include <vector>
+
 namespace vb {
+
+namespace {
+
+// What a pixel of an image says of the colour the box shows there.
+enum class Shown { Same, Other, Unknown };
+
+// Appends to `runs` the one-pixel-high runs of `area` whose pixels `judge` finds Other;
+// false, with `runs` unfinished, at the first pixel it cannot judge. `skip` is a pair of
+// pixels (as one 64-bit word) that is Same twice over.
+template <class Judge>
+bool OtherRuns(const QImage& img, const QRect& area, quint64 skip, Judge judge, std::vector<QRect>& runs) {
+  const int x2 = area.right();
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = area.left(); x <= x2;) {
+      // Most pixels are Same: they are passed over two at a time.
+      quint64 two;
+      if (x < x2 && (std::memcpy(&two, row + x, sizeof two), two == skip)) {
+        x += 2;
+        continue;
+      }
+      Shown s = judge(row[x]);
+      if (s == Shown::Unknown) return false;
+      if (s == Shown::Same) {
+        ++x;
+        continue;
+      }
+      int e = x + 1;
+      for (; e <= x2 && (s = judge(row[e])) == Shown::Other;) ++e;
+      if (s == Shown::Unknown) return false;
+      runs.emplace_back(x, y, e - x, 1);
+      x = e;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 // ---- PictureBox ----
 
@@ -196,6 +237,41 @@ QImage PictureBox::Image() const {
   if (!picture_.isNull()) p.drawImage(0, 0, picture_);
   if (!layer_.isNull()) p.drawImage(0, 0, layer_);
   return img;
+}
+
+QRegion PictureBox::PixelsOtherThan(QRgb colour, const QRect& within) const {
+  const QRect area = within & QRect(QPoint(0, 0), LayerPx());
+  if (area.isEmpty()) return QRegion();
+  colour |= 0xFF000000u;
+  // Kept from call to call: a long text's runs take megabytes, whose fresh pages would
+  // cost more than finding the runs.
+  static std::vector<QRect> runs;
+  runs.clear();
+  // A box with no picture over its own back colour shows the drawing where it is opaque
+  // and the back colour where it is clear: the drawing is read as it stands. A picture, or
+  // a pixel drawn partly transparent, has it composed as it is shown.
+  bool read = false;
+  if (picture_.isNull() && !layer_.isNull() && layer_.format() == QImage::Format_ARGB32_Premultiplied &&
+      (ToQColor(BackColor()).rgb() | 0xFF000000u) == colour) {
+    read = OtherRuns(
+        layer_, area, 0,
+        [colour](QRgb p) {
+          if (p == 0) return Shown::Same;
+          if (qAlpha(p) != 255) return Shown::Unknown;
+          return p == colour ? Shown::Same : Shown::Other;
+        },
+        runs);
+  }
+  if (!read) {
+    runs.clear();
+    OtherRuns(
+        Image(), area, quint64(colour) << 32 | colour,
+        [colour](QRgb p) { return (p | 0xFF000000u) == colour ? Shown::Same : Shown::Other; }, runs);
+  }
+  // The runs are banded already (one row each, left to right, apart): one call takes them.
+  QRegion region;
+  if (!runs.empty()) region.setRects(runs.data(), int(runs.size()));
+  return region;
 }
 
 void PictureBox::PaintBackground(QPainter& p, const QRect& r) {

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <functional>
 
@@ -74,6 +75,9 @@ class PictureBox : public Windowed<ContainerWidget> {
   // What the box shows inside its border: back colour, picture and drawing (at
   // most kMaxLayerPx each way).
   QImage Image() const;
+  // The pixels of Image() inside `within` whose colour is not `colour`, as one-pixel-high
+  // runs (the box's drawing is read where it shows as it stands).
+  QRegion PixelsOtherThan(QRgb colour, const QRect& within) const;
   // The drawing layer (transparent where nothing was drawn; null until something is).
   const QImage& DrawingLayer() const { return layer_; }
   void Refresh() { update(); }
