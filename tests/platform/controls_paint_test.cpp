@@ -157,13 +157,21 @@ TEST(Paint, ALightControlRepaintsOnlyItsOwnRectangles) {
   }
 }
 
-TEST(Paint, PictureBoxDrawingLayerAndText) {
+// A picture box w x h in pixels, white.
+struct WhiteBox {
   ContainerWidget top;
-  top.ScaleMode(vbPixels);
-  PictureBox pic("picX", &top);
-  pic.ScaleMode(vbPixels);
-  pic.Move(0, 0, 50, 30);
-  pic.BackColor(vbWhite);
+  PictureBox box{"picX", &top};
+  WhiteBox(int w, int h) {
+    top.ScaleMode(vbPixels);
+    box.ScaleMode(vbPixels);
+    box.Move(0, 0, w, h);
+    box.BackColor(vbWhite);
+  }
+};
+
+TEST(Paint, PictureBoxDrawingLayerAndText) {
+  WhiteBox white(50, 30);
+  PictureBox& pic = white.box;
   pic.PSet(3, 4, vbRed);
   EXPECT_EQ(pic.Point(3, 4), vbRed);
   pic.CurrentX(2);
@@ -253,12 +261,8 @@ TEST(Paint, PixelsOtherThanAColourAreThePixelsTheBoxShows) {
       {"nothing drawn", [](PictureBox&) {}, 0xFFFFFF},
   };
   for (const Case& c : cases) {
-    ContainerWidget top;
-    top.ScaleMode(vbPixels);
-    PictureBox box("picX", &top);
-    box.ScaleMode(vbPixels);
-    box.Move(0, 0, 40, 30);
-    box.BackColor(vbWhite);
+    WhiteBox white(40, 30);
+    PictureBox& box = white.box;
     c.draw(box);
     const QRegion expected = OtherPixelsOneByOne(box, c.colour);
     // The same pixels, however the regions cut them into rectangles.
