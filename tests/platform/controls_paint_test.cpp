@@ -259,6 +259,13 @@ TEST(Paint, PixelsOtherThanAColourAreThePixelsTheBoxShows) {
       {"another colour than the back colour", [](PictureBox& b) { b.DrawLine(2, 3, 30, 3, vbRed); },
        0x0000FF},
       {"nothing drawn", [](PictureBox&) {}, 0xFFFFFF},
+      {"a drawing smaller than the box, its border since taken away",
+       [](PictureBox& b) {
+         b.BorderStyle(1);
+         b.DrawLine(0, 0, 40, 30, vbRed);
+         b.BorderStyle(0);
+       },
+       0xFFFFFF},
   };
   for (const Case& c : cases) {
     WhiteBox white(40, 30);

@@ -253,8 +253,9 @@ QRegion PictureBox::PixelsOtherThan(QRgb colour, const QRect& within) const {
   bool read = false;
   if (picture_.isNull() && !layer_.isNull() && layer_.format() == QImage::Format_ARGB32_Premultiplied &&
       (ToQColor(BackColor()).rgb() | 0xFF000000u) == colour) {
+    // Beyond the drawing (a border taken away since it was made) the back colour shows.
     read = OtherRuns(
-        layer_, area, 0,
+        layer_, area & layer_.rect(), 0,
         [colour](QRgb p) {
           if (p == 0) return Shown::Same;
           if (qAlpha(p) != 255) return Shown::Unknown;
