@@ -202,11 +202,6 @@ QRect LineBounds(int angle, QPointF s, double w, double h, double W, double H) {
   return QRect(QPoint(Round(x1), Round(y1)), QPoint(Round(x2), Round(y2)));
 }
 
-QRegion TextPixelRegion(const vb::PictureBox& box, const QRect& bounds, QRgb background) {
-  // Grown by one pixel where the box allows.
-  return box.PixelsOtherThan(background, bounds.adjusted(-1, -1, 1, 1));
-}
-
 void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const QString& align) {
   if (angle % 90 != 0) return;
   // The font at its whole point size, at the screen's 96 pixels per inch.
@@ -266,9 +261,10 @@ void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const 
   if (lastEmpty) return;
   box.ScaleMode(vb::vbPixels);
   box.BorderStyle(0);
-  // The background is the box's back colour: a text pixel at the corner must not
-  // turn the text inside out.
-  vb::SetWindowRgn(&box, TextPixelRegion(box, bounds, vb::ToQColor(box.BackColor()).rgb()));
+  // The text's pixels, in the lines' bounds grown by one pixel. The background is the
+  // box's back colour: a text pixel at the corner must not turn the text inside out.
+  vb::SetWindowRgn(&box,
+                   box.PixelsOtherThan(vb::ToQColor(box.BackColor()).rgb(), bounds.adjusted(-1, -1, 1, 1)));
 }
 
 }  // namespace overview

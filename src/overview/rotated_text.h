@@ -2,10 +2,8 @@
 // A text box's text turned by a quarter turn, wrapped to the box and clipped to the
 // pixels of its letters.
 
-#include <QImage>
 #include <QPoint>
 #include <QRect>
-#include <QRegion>
 #include <QString>
 #include <QStringList>
 
@@ -32,10 +30,6 @@ QPointF LineStart(int angle, const QString& align, double w, double d, double W,
 
 // The rectangle a line covers, with the box's own edge on the side of the first line.
 QRect LineBounds(int angle, QPointF start, double w, double h, double W, double H);
-
-// The pixels the box shows inside `bounds` (grown by one where the box allows) whose colour is
-// not `background`, as one-pixel-high runs.
-QRegion TextPixelRegion(const vb::PictureBox& box, const QRect& bounds, QRgb background);
 
 // Draws `text` (lines separated by CR LF) into the box with the box's font, fore and
 // back colour, word-wrapped and turned counter-clockwise by `angle` (a multiple of 90;
