@@ -290,6 +290,10 @@ bool CheckCRC(const QString& sFile) {
   return true;
 }
 
+bool RefuseAlbumFile(const QString& sFile) {
+  return CheckAlbumSize(sFile) || CheckCRC(sFile);
+}
+
 bool CheckOldVersion(const vb::XmlDoc& doc) {
   const auto version = doc.root().getAttr(QStringLiteral("VERSION"));
   if (!VersionRefused(version)) return false;
@@ -339,7 +343,7 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   // The path as saving spells it, which keys the CRC record: another spelling of the
   // same file ("a//b", "./") must not escape the check.
   const QString path = AlbumPath(albumsDir, name);
-  if (CheckAlbumSize(path) || CheckCRC(path)) return refuse();
+  if (RefuseAlbumFile(path)) return refuse();
   vb::XmlDoc fresh;
   if (!DOMLoad(fresh, path)) return refuse(LoadResult::Damaged);
   if (CheckOldVersion(fresh)) return refuse();

@@ -83,6 +83,9 @@ bool CheckAlbumSize(const QString& sFile);
 // True = refuse the file: a CRC record exists and differs from the file, and no
 // pending save (below) was settled.
 bool CheckCRC(const QString& sFile);
+// True = refuse the file: CheckAlbumSize, then CheckCRC. Every reader of an album file
+// asks this before reading it.
+bool RefuseAlbumFile(const QString& sFile);
 // A save stopped between storing its record and renaming its file (a crash, or a
 // failed rename whose old record could not go back) leaves a record that names the
 // staged file beside the album file. The user is asked: Yes puts the staged file in

@@ -99,7 +99,7 @@ void OrderListed(wizard::frmWizard& w, bool internet) {
   a.albumsDir = album::Album().AlbumsDir;
   a.albumName = name;
   const QString f = a.File();
-  if (album::CheckAlbumSize(f) || album::CheckCRC(f)) return;
+  if (album::RefuseAlbumFile(f)) return;
   auto doc = std::make_shared<vb::XmlDoc>();
   if (!album::DOMLoad(*doc, f)) {
     wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
@@ -146,8 +146,7 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   QStringList types;
   for (qsizetype i = 0; i < names.size(); ++i) {
     const QString file = album::AlbumPath(dir, names[i]);
-    if (album::CheckAlbumSize(file) || album::CheckCRC(file) || !album::DOMLoad(docs[size_t(i)], file))
-      return;
+    if (album::RefuseAlbumFile(file) || !album::DOMLoad(docs[size_t(i)], file)) return;
     const vb::XmlNode root = docs[size_t(i)].root();
     if (root.name() != QLatin1String("ALBUM")) return;
     types << root.attr(QStringLiteral("PAGETYPE"));

@@ -28,10 +28,6 @@ QByteArray U8(const QString& s) {
   return s.toUtf8();
 }
 
-bool XmlChar(QChar c) {
-  return !c.isSurrogate() && IsXmlChar(c.unicode());
-}
-
 // A value as the document stores it: UTF-8 without what XML 1.0 cannot carry.
 QByteArray Stored(const QString& value) {
   return U8(XmlSafeText(value));
@@ -244,7 +240,7 @@ QString XmlSafeText(const QString& text) {
   for (; i < text.size(); ++i) {
     if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
       ++i;
-    else if (!XmlChar(text[i]))
+    else if (!IsXmlChar(text[i].unicode()))
       break;
   }
   if (i == text.size()) return text;
@@ -255,7 +251,7 @@ QString XmlSafeText(const QString& text) {
     if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
       out += c;
       out += text[++i];
-    } else if (XmlChar(c)) {
+    } else if (IsXmlChar(c.unicode())) {
       out += c;
     }
   }

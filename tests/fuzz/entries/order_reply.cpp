@@ -23,35 +23,10 @@ QString FromXml(const xmlChar* s) {
 // The text escaped for a UTF-8 document: markup characters and the blanks that a
 // reader would normalise written as references.
 QString Escaped(const QString& text) {
-  QString out;
-  for (const QChar c : text) {
-    switch (c.unicode()) {
-      case '&':
-        out += QStringLiteral("&amp;");
-        break;
-      case '<':
-        out += QStringLiteral("&lt;");
-        break;
-      case '>':
-        out += QStringLiteral("&gt;");
-        break;
-      case '"':
-        out += QStringLiteral("&quot;");
-        break;
-      case '\t':
-        out += QStringLiteral("&#9;");
-        break;
-      case '\n':
-        out += QStringLiteral("&#10;");
-        break;
-      case '\r':
-        out += QStringLiteral("&#13;");
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+  return text.toHtmlEscaped()
+      .replace(u'\t', QStringLiteral("&#9;"))
+      .replace(u'\n', QStringLiteral("&#10;"))
+      .replace(u'\r', QStringLiteral("&#13;"));
 }
 
 // What libxml2 reads in the reply, written again as a plain UTF-8 reply: the root's
