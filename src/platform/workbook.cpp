@@ -27,10 +27,6 @@ namespace workbook_detail {
 const QDate kDayZero(1899, 12, 30);
 constexpr double kLastDay = 2958466;  // 1 January 10000
 
-quint64 U64(const QByteArray& b, qint64 at) {
-  return quint64(U32(b, at)) | quint64(U32(b, at + 4)) << 32;
-}
-
 // An entry as the zip's central directory records it.
 struct ZipEntry {
   unz64_file_pos pos{};  // where the library finds it
@@ -86,7 +82,7 @@ class ZipIndex {
     // zip of exactly 65535 entries may do without).
     if ((entries == 0xFFFF || size == 0xFFFFFFFF || offset == 0xFFFFFFFF) && eocd >= 20 &&
         U32(end, eocd - 20) == 0x07064B50) {
-      dirEnd = quint64(U32(end, eocd - 12)) | quint64(U32(end, eocd - 8)) << 32;
+      dirEnd = U64(end, eocd - 12);
       if (dirEnd + 56 > quint64(tailAt + eocd - 20) || !file.seek(qint64(dirEnd)))
         Refuse(WorkbookError::NotAWorkbook);
       const QByteArray rec = file.read(56);

@@ -81,6 +81,9 @@ inline quint32 U16(const QByteArray& b, qint64 at) {
 inline quint32 U32(const QByteArray& b, qint64 at) {
   return U16(b, at) | U16(b, at + 2) << 16;
 }
+inline quint64 U64(const QByteArray& b, qint64 at) {
+  return quint64(U32(b, at)) | quint64(U32(b, at + 4)) << 32;
+}
 
 // A cell's number as the sheet shows it; with a date format, its day (see workbook.cpp).
 QString SerialText(double serial, bool date);

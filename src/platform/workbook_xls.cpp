@@ -73,13 +73,13 @@ QByteArray BookStream(QByteArray f) {
     const quint32 start = U32(dir, e + 116), size = U32(dir, e + 120);
     // A small stream belongs in the mini stream that the root entry holds; files that
     // keep it in whole sectors are read too, so both places are looked at.
+    const QByteArray whole = Chain(start, fat, f, sector, sector, size);
+    const auto isBook = [](const QByteArray& b) { return U16(b, 0) == 0x0809; };  // BIFF5/8 BOF
+    if (isBook(whole)) return whole;
     const QByteArray mini = Chain(U32(dir, 116), fat, f, sector, sector, f.size());
     const QByteArray miniFatBytes = Chain(U32(f, 0x3C), fat, f, sector, sector, f.size());
     std::vector<quint32> miniFat;
     for (qint64 i = 0; i + 4 <= miniFatBytes.size(); i += 4) miniFat.push_back(U32(miniFatBytes, i));
-    const QByteArray whole = Chain(start, fat, f, sector, sector, size);
-    const auto isBook = [](const QByteArray& b) { return U16(b, 0) == 0x0809; };  // BIFF5/8 BOF
-    if (isBook(whole)) return whole;
     const QByteArray small = Chain(start, miniFat, mini, qint64(1) << miniShift, 0, size);
     if (isBook(small)) return small;
     Damaged();
@@ -234,7 +234,7 @@ class Run {
 };
 
 double BiffDouble(const QByteArray& b, qint64 at) {
-  const quint64 bits = quint64(U32(b, at)) | quint64(U32(b, at + 4)) << 32;
+  const quint64 bits = U64(b, at);
   double d;
   std::memcpy(&d, &bits, sizeof d);
   return d;
@@ -297,13 +297,16 @@ Shown ShownBy(int id, const QString& code) {
   return IsDateFormat(id, code) ? Shown::Date : Shown::Number;
 }
 
-// A time of day as the user's locale writes it with its seconds ("9:30:00 AM").
-QString TimeText(double serial) {
+// The user's locale's time of day with its seconds, without a time zone ("h:mm:ss AP").
+QString TimeFormat() {
+  static const QRegularExpression zone(QStringLiteral("\\s*t+"));
+  return QLocale().timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+}
+
+// A time of day in `format` ("9:30:00 AM").
+QString TimeText(double serial, const QString& format) {
   const qint64 seconds = qint64(std::nearbyint((serial - std::floor(serial)) * 86400)) % 86400;
-  const QLocale l;
-  QString format = l.timeFormat(QLocale::LongFormat);
-  format.remove(QRegularExpression(QStringLiteral("\\s*t+")));  // no time zone
-  return l.toString(QTime(0, 0).addSecs(int(seconds)), format.trimmed());
+  return QLocale().toString(QTime(0, 0).addSecs(int(seconds)), format);
 }
 
 // What the workbook's globals say that its sheets' cells need.
@@ -316,15 +319,16 @@ struct Globals {
     QString name;
     qint64 start;
   };
-  std::vector<Sheet> sheets;  // the worksheets, in the file's order
-  qint64 end = 0;             // where the globals end
+  std::vector<Sheet> sheets;          // the worksheets, in the file's order
+  qint64 end = 0;                     // where the globals end
+  QString timeFormat = TimeFormat();  // worked out once for all the time cells
 
   // A number as the sheet shows it; a 1904 workbook counts its days from 1 January 1904.
   // A time format shows the time of day of a number of days, as the sheet does.
   QString Number(double d, quint32 xf) const {
     if (!std::isfinite(d)) return {};
     const Shown how = xf < shown.size() ? shown[xf] : Shown::Number;
-    if (how == Shown::Time && d >= 0) return TimeText(d);
+    if (how == Shown::Time && d >= 0) return TimeText(d, timeFormat);
     const bool date = how == Shown::Date;
     return SerialText(date && from1904 ? d + 1462 : d, date);
   }

@@ -4,7 +4,6 @@
 // the reader's own accounting before it costs much.
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <zlib.h>
@@ -15,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "common/test_env.h"
 #include "common/workbook_files.h"
 #include "platform/workbook.h"
 
@@ -139,10 +139,7 @@ Read ReadFile(const QString& path) {
 }
 Read ReadBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
   const QString path = dir.filePath(name);
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(bytes);
-  f.close();
+  testenv::WriteFile(path, bytes);
   return ReadFile(path);
 }
 
