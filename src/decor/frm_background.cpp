@@ -59,14 +59,9 @@ QString RefusalText(QSize px, const BackgroundSize& need) {
   const QString wc = vb::Format0_0(pr.PrintWidthMM / 10.0);
   const QString hc = vb::Format0_0(pr.PrintHeightMM / 10.0);
   const QString wn = QString::number(need.neededWidth), hn = QString::number(need.neededHeight);
-  const QString br = QStringLiteral("\r\n");
   const QString have = QString::number(px.width()) + "x" + QString::number(px.height());
-  QString t = Msg("Res1a") + " " + WithUnit(d, Msg("Res1b")) + br;
-  t += Msg("Res2a") + " " + wc + " " + Msg("Res2b") + " " + WithUnit(hc, Msg("Res2c")) + " ";
-  t += Msg("Res3a") + " " + WithUnit(d, Msg("Res3b")) + " " + WithUnit(wn + "x" + hn, Msg("Res3c")) + " ";
-  t += PixelsNeededSums(wc, hc, d, wn, hn, Msg("Res3d")) + ", ";
-  t += Msg("Res3e") + " " + WithUnit(have, Msg("Res3f")) + br;
-  return t + Msg("Res4");
+  return TooFewPixelsText(QStringLiteral("frmBackground"), QStringLiteral("Res"), d, wc, hc, wn, hn, have,
+                          QStringLiteral("\r\n"));
 }
 
 }  // namespace

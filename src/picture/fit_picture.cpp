@@ -435,19 +435,10 @@ bool frmPictureProcessor::FinishDeferred(DeferredFit& fit) {
 }
 
 QString frmPictureProcessor::LowResMessage(int NW, int NH) const {
-  auto ini = [](const char* k) { return GetFromINI("frmPictureProcessor", k); };
-  const QString dpi = QString::number(LocalDPI);
-  const QString w = FormatCm(BoxWidthCm), h = FormatCm(BoxHeightCm);
-  const QString nw = QString::number(NW + 1), nh = QString::number(NH + 1);
-  QString s;
-  s += ini("Fit1a") + " " + WithUnit(dpi, ini("Fit1b")) + "\r\n";
-  s += ini("Fit2a") + " " + w + " " + ini("Fit2b") + " " + WithUnit(h, ini("Fit2c")) + " ";
-  s += ini("Fit3a") + " " + WithUnit(dpi, ini("Fit3b")) + " " + WithUnit(nw + "x" + nh, ini("Fit3c")) + " ";
-  s += PixelsNeededSums(w, h, dpi, nw, nh, ini("Fit3d")) + ", ";
-  s += ini("Fit3e") + " " +
-       WithUnit(QString::number(PixWidth) + "x" + QString::number(PixHeight), ini("Fit3f")) + " " +
-       ini("Fit4");
-  return s;
+  const QString have = QString::number(PixWidth) + "x" + QString::number(PixHeight);
+  return TooFewPixelsText(QStringLiteral("frmPictureProcessor"), QStringLiteral("Fit"),
+                          QString::number(LocalDPI), FormatCm(BoxWidthCm), FormatCm(BoxHeightCm),
+                          QString::number(NW + 1), QString::number(NH + 1), have, QStringLiteral(" "));
 }
 
 void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width, int32_t Height) {

@@ -100,9 +100,9 @@ void RemoveLeftovers(const QByteArray& stem) {
   static const QRegularExpression kRandom(QStringLiteral("^[0-9a-z]{1,7}\\.tmp$"));
   const time_t now = ::time(nullptr);
   while (const dirent* e = ::readdir(d)) {
+    if (std::strncmp(e->d_name, prefix.constData(), size_t(prefix.size())) != 0) continue;
     const QByteArray name(e->d_name);
-    if (!name.startsWith(prefix) || !kRandom.match(QString::fromLatin1(name.mid(prefix.size()))).hasMatch())
-      continue;
+    if (!kRandom.match(QString::fromLatin1(name.mid(prefix.size()))).hasMatch()) continue;
     const QByteArray path = folder + '/' + name;
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
@@ -331,26 +331,12 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
   return StageFile(path, path, bytes, error);
 }
 
-bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const FileWriter&)>& produce,
-                         QString* error) {
-  auto fail = [&](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
-  if (const QString why = RefusedTarget(path); !why.isEmpty()) return fail(why);
-  AtomicWriter f(path);
-  if (!f.IsOpen()) return fail(f.Why());
-  bool written = true;
-  const bool made =
-      produce([&](const char* data, qint64 size) { return written = written && f.Write(data, size); });
-  if (!written) return fail(f.Why());
-  if (!made) return fail("the data could not be made");  // the writer takes its file away
-  if (!f.Commit()) return fail(f.Why());
-  Changed(path);
-  return true;
-}
+namespace {
 
-bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error) {
+// Writes what `produce` hands over to `staged`: the target itself, or the name a save
+// stages it under beside `path` (written like `path`, but never taking its place).
+bool WriteThrough(const QString& path, const QString& staged,
+                  const std::function<bool(const FileWriter&)>& produce, QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return false;
@@ -362,9 +348,27 @@ bool StageFile(const QString& path, const QString& staged, const QByteArray& byt
     if (QFileInfo(staged).isSymLink()) QFile::remove(staged);
   }
   AtomicWriter f(staged, staged == path ? QString() : Followed(path));
-  if (!f.IsOpen() || !f.Write(bytes.constData(), bytes.size()) || !f.Commit()) return fail(f.Why());
+  if (!f.IsOpen()) return fail(f.Why());
+  bool written = true;
+  const bool made =
+      produce([&](const char* data, qint64 size) { return written = written && f.Write(data, size); });
+  if (!written) return fail(f.Why());
+  if (!made) return fail("the data could not be made");  // the writer takes its file away
+  if (!f.Commit()) return fail(f.Why());
   if (staged == path) Changed(path);
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const FileWriter&)>& produce,
+                         QString* error) {
+  return WriteThrough(path, path, produce, error);
+}
+
+bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error) {
+  return WriteThrough(
+      path, staged, [&](const FileWriter& write) { return write(bytes.constData(), bytes.size()); }, error);
 }
 
 bool CommitStaged(const QString& staged, const QString& path, QString* error) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "platform/imaging/exif_orientation.h"
@@ -132,27 +133,37 @@ ImageHeaderInfo ParseImageHeader(const QByteArray& head, const std::function<QBy
   return r;
 }
 
-ImageHeaderInfo ReadImageHeader(const QString& fileName) {
+namespace {
+
+// The header of the file; with `shown`, its sides as shown (an Exif quarter turn swaps
+// them). One open serves both.
+ImageHeaderInfo ReadHeader(const QString& fileName, bool shown) {
   QFile f(fileName);
   if (!f.open(QIODevice::ReadOnly)) return {};
   // Most headers lie in the first 64 KB; the rest of the window is read only when
   // the reading gets beyond that.
   const QByteArray head = f.read(65536);
-  if (head.size() < 65536) return ParseImageHeader(head);
-  return ParseImageHeader(head, [&f]() {
-    if (!f.seek(0)) return QByteArray();
-    return f.read(kHeaderWindow);
-  });
+  const bool small = head.size() < 65536;
+  std::optional<QByteArray> window;
+  const auto whole = [&]() -> QByteArray {
+    if (!window) window = f.seek(0) ? f.read(kHeaderWindow) : QByteArray();
+    return *window;
+  };
+  ImageHeaderInfo info = small ? ParseImageHeader(head) : ParseImageHeader(head, whole);
+  // The Exif block lies at the start of the file, within the header window.
+  if (shown && info.ImageType == ImageJPEG && SwapsSides(ExifOrientation(small ? head : whole())))
+    std::swap(info.Width, info.Height);
+  return info;
+}
+
+}  // namespace
+
+ImageHeaderInfo ReadImageHeader(const QString& fileName) {
+  return ReadHeader(fileName, false);
 }
 
 ImageHeaderInfo ReadShownImageHeader(const QString& fileName) {
-  ImageHeaderInfo info = ReadImageHeader(fileName);
-  if (info.ImageType != ImageJPEG) return info;
-  // The Exif block lies at the start of the file, within the header window.
-  QFile f(fileName);
-  if (f.open(QIODevice::ReadOnly) && SwapsSides(ExifOrientation(f.read(kHeaderWindow))))
-    std::swap(info.Width, info.Height);
-  return info;
+  return ReadHeader(fileName, true);
 }
 
 clsResolution& oResolution() {
