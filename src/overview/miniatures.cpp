@@ -23,13 +23,13 @@ QSize AtLeastOne(QSize box) {
   return QSize(std::max(1, box.width()), std::max(1, box.height()));
 }
 
-// A miniature decoded from its file; with `keepReduced`, a decode at the smallest scale
-// is kept for the page view too.
-QImage LoadOne(const MiniatureRequest& r, bool keepReduced) {
+// A miniature decoded from its file; given the file's `stamp` (its size and time as the
+// request found them), a decode at the smallest scale is kept for the page view too.
+QImage LoadOne(const MiniatureRequest& r, const imaging::ThumbCacheEntry* stamp) {
   const QSize box = AtLeastOne(r.box);
-  if (!keepReduced) return MiniatureOf(imaging::LoadPicture(r.path, box), box);
+  if (!stamp) return MiniatureOf(imaging::LoadPicture(r.path, box), box);
   const quint64 generation = imaging::Reduced().Generation();
-  return MiniatureOf(imaging::LoadKeepingReduced(r.path, box, imaging::StampOf(r.path), generation), box);
+  return MiniatureOf(imaging::LoadKeepingReduced(r.path, box, *stamp, generation), box);
 }
 
 bool Cacheable(QSize box) {
@@ -121,7 +121,7 @@ struct MiniatureLoader::Work {
       out[i] = FromCache(entries[i].jpeg, AtLeastOne(r.box));
       if (!out[i].isNull()) return;
     }
-    out[i] = LoadOne(r, !keys[i].isEmpty());
+    out[i] = LoadOne(r, keys[i].isEmpty() ? nullptr : &entries[i]);
     if (!keys[i].isEmpty() && entries[i].size >= 0 && !out[i].isNull()) {
       entries[i].jpeg = imaging::EncodeJpeg(out[i], kCacheQuality);
       fresh[i] = 1;
@@ -276,11 +276,11 @@ void StoreMiniature(const QString& path, QSize box, const QImage& miniature) {
 QImage CurrentMiniature(const QString& path, QSize box) {
   box = AtLeastOne(box);
   QByteArray jpeg;
+  const imaging::ThumbCacheEntry now = imaging::StampOf(path);
   {
     Store& s = TheStore();
     QMutexLocker hold(&s.lock);
     const QString name = NameIn(s.folder, path);
-    const imaging::ThumbCacheEntry now = imaging::StampOf(path);
     // The very miniature shown before, while the file is as it was.
     const auto it = s.shown.constFind(imaging::SizedKey(path, box));
     if (now.size >= 0 && it != s.shown.cend() && it->size == now.size && it->mtimeMs == now.mtimeMs)
@@ -294,7 +294,7 @@ QImage CurrentMiniature(const QString& path, QSize box) {
     const QImage cached = FromCache(jpeg, box);
     if (!cached.isNull()) return cached;
   }
-  const QImage made = LoadOne({path, box}, true);
+  const QImage made = LoadOne({path, box}, &now);
   StoreMiniature(path, box, made);
   return made;
 }
