@@ -72,12 +72,6 @@ QString WithSlash(const QString& folder) {
 }
 
 // The name of a file directly in the folder, "" for any other file.
-QString NameIn(const QString& folder, const QString& path) {
-  if (folder.isEmpty() || !path.startsWith(folder)) return {};
-  const QString name = path.mid(folder.size());
-  return name.isEmpty() || name.contains(QLatin1Char('/')) ? QString() : name;
-}
-
 std::function<void(const QString&)>& OrderObserver() {
   static std::function<void(const QString&)> f;
   return f;
@@ -168,7 +162,7 @@ MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const Q
     w.oldReduced.Read(w.folder + QLatin1String(kReducedCacheName), kMiniatureCacheBound);
     imaging::Reduced().KeepOnlyIn(w.folder);
     for (size_t i = 0; i < n; ++i) {
-      const QString name = NameIn(w.folder, w.requests[i].path);
+      const QString name = imaging::NameIn(w.folder, w.requests[i].path);
       if (name.isEmpty() || !Cacheable(AtLeastOne(w.requests[i].box))) continue;
       w.keys[i] = imaging::SizedKey(name, AtLeastOne(w.requests[i].box));
       w.entries[i] = imaging::StampOf(w.requests[i].path);
@@ -232,15 +226,11 @@ void MiniatureLoader::Finish() {
   WriteMiniatureCache();
   // The reduced copies beside the miniatures, in a file of their own: written here
   // only, as the open made them.
-  imaging::ThumbCache reduced;
-  bool reducedChanged = false;
-  const QHash<QString, imaging::ThumbCacheEntry> copies = imaging::Reduced().In(w.folder);
-  for (auto it = copies.cbegin(); it != copies.cend(); ++it) {
-    reducedChanged = reducedChanged || !w.oldReduced.Find(it.key(), it->size, it->mtimeMs);
-    reduced.Put(it.key(), *it);
-  }
-  if (reducedChanged || reduced.Count() != w.oldReduced.Count())
-    reduced.Write(w.folder + QLatin1String(kReducedCacheName), kMiniatureCacheBound);
+  const imaging::ThumbCache reduced = imaging::Reduced().In(w.folder);
+  bool reducedChanged = reduced.Count() != w.oldReduced.Count();
+  for (auto it = reduced.Entries().cbegin(); !reducedChanged && it != reduced.Entries().cend(); ++it)
+    reducedChanged = !w.oldReduced.Find(it.key(), it->size, it->mtimeMs);
+  if (reducedChanged) reduced.Write(w.folder + QLatin1String(kReducedCacheName), kMiniatureCacheBound);
 }
 
 std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests,
@@ -260,7 +250,7 @@ void StoreMiniature(const QString& path, QSize box, const QImage& miniature) {
   Store& s = TheStore();
   QMutexLocker hold(&s.lock);
   box = AtLeastOne(box);
-  const QString name = NameIn(s.folder, path);
+  const QString name = imaging::NameIn(s.folder, path);
   if (name.isEmpty() || miniature.isNull() || !Cacheable(box) || miniature.width() > box.width() ||
       miniature.height() > box.height())
     return;
@@ -280,7 +270,7 @@ QImage CurrentMiniature(const QString& path, QSize box) {
   {
     Store& s = TheStore();
     QMutexLocker hold(&s.lock);
-    const QString name = NameIn(s.folder, path);
+    const QString name = imaging::NameIn(s.folder, path);
     // The very miniature shown before, while the file is as it was.
     const auto it = s.shown.constFind(imaging::SizedKey(path, box));
     if (now.size >= 0 && it != s.shown.cend() && it->size == now.size && it->mtimeMs == now.mtimeMs)
@@ -318,7 +308,7 @@ int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, cons
   for (const auto& [from, copy] : copies) {
     const QFileInfo source(from);
     const QString folder = WithSlash(source.absolutePath());
-    const QString name = source.fileName(), copyName = NameIn(to, copy);
+    const QString name = source.fileName(), copyName = imaging::NameIn(to, copy);
     if (copyName.isEmpty()) continue;
     auto it = sources.find(folder);
     if (it == sources.end()) {

@@ -78,21 +78,18 @@ QImage ReducedCopies::Shown(const QString& path, QSize px) const {
   return StretchedTo(DecodeJpeg(held.jpeg), px);
 }
 
-QHash<QString, ThumbCacheEntry> ReducedCopies::In(const QString& folder) const {
-  QHash<QString, ThumbCacheEntry> out;
+ThumbCache ReducedCopies::In(const QString& folder) const {
+  ThumbCache out;
   std::lock_guard<std::mutex> hold(lock_);
-  for (auto it = copies_.cbegin(); it != copies_.cend(); ++it) {
-    if (!it.key().startsWith(folder)) continue;
-    const QString name = it.key().mid(folder.size());
-    if (!name.isEmpty() && !name.contains(QLatin1Char('/'))) out.insert(name, *it);
-  }
+  for (auto it = copies_.cbegin(); it != copies_.cend(); ++it)
+    if (const QString name = NameIn(folder, it.key()); !name.isEmpty()) out.Put(name, *it);
   return out;
 }
 
 void ReducedCopies::KeepOnlyIn(const QString& folder) {
   std::lock_guard<std::mutex> hold(lock_);
   for (auto it = copies_.begin(); it != copies_.end();) {
-    if (it.key().startsWith(folder) && !it.key().mid(folder.size()).contains(QLatin1Char('/'))) {
+    if (!NameIn(folder, it.key()).isEmpty()) {
       ++it;
     } else {
       bytes_ -= it->jpeg.size();

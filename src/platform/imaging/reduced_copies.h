@@ -37,7 +37,7 @@ class ReducedCopies {
   // the copy no smaller than `px`; null otherwise.
   QImage Shown(const QString& path, QSize px) const;
   // The encoded copies of the files directly in `folder` (with a trailing "/"), by name.
-  QHash<QString, ThumbCacheEntry> In(const QString& folder) const;
+  ThumbCache In(const QString& folder) const;
   // Drops every copy of a file outside `folder` (another album's).
   void KeepOnlyIn(const QString& folder);
   void Forget(const QString& path);

@@ -93,6 +93,12 @@ QString SizedKeyPrefix(const QString& name) {
   return name + QLatin1Char('\n');
 }
 
+QString NameIn(const QString& folder, const QString& path) {
+  if (folder.isEmpty() || !path.startsWith(folder)) return {};
+  const QString name = path.mid(folder.size());
+  return name.isEmpty() || name.contains(QLatin1Char('/')) ? QString() : name;
+}
+
 QString SizedKey(const QString& name, QSize box) {
   return SizedKeyPrefix(name) + QString::number(box.width()) + QLatin1Char('x') +
          QString::number(box.height());

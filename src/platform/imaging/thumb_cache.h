@@ -28,6 +28,9 @@ struct ThumbCacheEntry {
 // name holds no line break). Every key of one name starts with SizedKeyPrefix(name).
 QString SizedKey(const QString& name, QSize box);
 QString SizedKeyPrefix(const QString& name);
+// The name of a file directly in `folder` (with a trailing "/"), as a folder's cache
+// keys it; empty for a file elsewhere.
+QString NameIn(const QString& folder, const QString& path);
 // A file's size and modification time as an entry holds them (no JPEG data); size -1
 // when the path is no file.
 ThumbCacheEntry StampOf(const QString& path);
