@@ -217,9 +217,12 @@ void mnuRotFig_Click() {
     answer = vb::InputBox(album::IniText(QStringLiteral("frmBrenvix"), QStringLiteral("NewRotationAngle")),
                           album::AppNameText(), QString::number(c));
   });
-  const RotationReply turn = RotationAnswer(answer);
-  if (turn.kind != RotationReply::Turn) return;
-  const int n = turn.angle;
+  const std::optional<double> number = RotationNumber(answer);
+  if (!number) return;
+  // An answer beyond 16 bits is reported as an overflow and leaves n at 0: a turned box
+  // is turned back, an unturned one stays as it is.
+  int n = 0;
+  t(5, [&] { n = RotationAngle(*number); });
   if (n == c) return;
   if (n == 0) {
     t(7, [&] { m.UnloadTurnedView(i); });
@@ -232,14 +235,7 @@ void mnuRotFig_Click() {
       e.setAttr(QStringLiteral("HEIGHT"), e.attr(QStringLiteral("HEIGHT2")));
       for (const char* a : {"WIDTH2", "HEIGHT2", "TRANSLATION_X", "TRANSLATION_Y"})
         e.setAttr(QString::fromLatin1(a), QString());
-    });
-    // An unturned box's LEFT and TOP are its picture area's corner, as the restored
-    // frame shows it (not the turned box's corner).
-    t(16, [&] {
-      if (!HasScale(i)) return;
-      const Area a = PictureArea(m.frmPicPage[i], m.shpPicPage[i]);
-      e.setAttr(QStringLiteral("LEFT"), Units(i, a.left));
-      e.setAttr(QStringLiteral("TOP"), Units(i, a.top));
+      // LEFT and TOP keep the turned box's corner.
     });
   } else {
     if (c == 0) {

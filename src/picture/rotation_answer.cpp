@@ -9,8 +9,6 @@
 namespace picture {
 
 namespace {
-constexpr double kLargestAnswer = 1e9;
-
 // The number an answer holds: in the user's locale, with a point, with one decimal comma,
 // or as a &H / &O number.
 bool ReadNumber(const QString& t, double& v) {
@@ -27,12 +25,15 @@ bool ReadNumber(const QString& t, double& v) {
 }
 }  // namespace
 
-RotationReply RotationAnswer(const QString& answer) {
+std::optional<double> RotationNumber(const QString& answer) {
   double v = 0;
-  if (!ReadNumber(answer.trimmed(), v) || !std::isfinite(v) || std::abs(v) > kLargestAnswer) return {};
-  double n = std::fmod(vb::RoundHalfEven(v), 360.0);
-  if (n < 0) n += 360.0;
-  return {RotationReply::Turn, int(n)};
+  if (!ReadNumber(answer.trimmed(), v) || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+int RotationAngle(double number) {
+  const int n = vb::CInt(number) % 360;
+  return n < 0 ? n + 360 : n;
 }
 
 }  // namespace picture

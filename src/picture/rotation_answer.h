@@ -3,21 +3,19 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace picture {
 
-// What an answer asks for: nothing (Cancel, text, not finite, beyond a billion either
-// way) or a turn to `angle`.
-struct RotationReply {
-  enum Kind { Nothing, Turn };
-  Kind kind = Nothing;
-  int angle = 0;  // 0 ... 359 for a Turn
-  bool operator==(const RotationReply&) const = default;
-};
+// The number an answer holds, in the user's locale or with a decimal point or comma
+// ("12,5" and "12.5" alike); none for Cancel, an empty answer, text, or a number no
+// value can hold (infinite, not a number).
+std::optional<double> RotationNumber(const QString& answer);
 
-// The answer read as a number in the user's locale, or with a decimal point or comma
-// ("12,5" and "12.5" alike), rounded to whole degrees with halves to even (12.5 gives 12,
-// 13.5 gives 14) and taken modulo 360, a negative remainder made positive (-90 gives
-// 270, 450 gives 90, -12.5 gives 348).
-RotationReply RotationAnswer(const QString& answer);
+// The whole degrees 0 ... 359 a number turns to: rounded to a 16-bit integer with halves
+// to even (12.5 gives 12, 13.5 gives 14), raising error 6 (overflow) outside -32768 to
+// 32767, then taken modulo 360 with a negative remainder made positive (-90 gives 270,
+// 450 gives 90, -12.5 gives 348).
+int RotationAngle(double number);
 
 }  // namespace picture

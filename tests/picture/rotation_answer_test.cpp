@@ -4,27 +4,43 @@
 #include <gtest/gtest.h>
 
 #include "picture/rotation_answer.h"
+#include "platform/vb_error.h"
 
-using picture::RotationAnswer;
-using picture::RotationReply;
+using picture::RotationAngle;
+using picture::RotationNumber;
 
-TEST(RotationAnswer, WholeDegreesFromZeroTo359) {
+namespace {
+// The angle an answer turns to, -1 when it is not numeric, -6 on an overflow.
+int Angle(const QString& answer) {
+  const std::optional<double> n = RotationNumber(answer);
+  if (!n) return -1;
+  try {
+    return RotationAngle(*n);
+  } catch (const vb::VbError& e) {
+    return -e.number;
+  }
+}
+}  // namespace
+
+TEST(RotationAnswer, WholeDegreesFromZeroTo359WithinSixteenBits) {
   struct Case {
     const char* answer;
     int angle;
   } cases[] = {
-      {"0", 0},        {"30", 30},      {"-90", 270}, {"450", 90},         {"360", 0},
-      {"100000", 280}, {"-100000", 80}, {"1E3", 280}, {"1000000000", 280}, {"-1000000000", 80},
-      {" 12.0 ", 12},  {"12,0", 12},    {"&H10", 16},
+      {"0", 0},       {"30", 30},      {"-90", 270},      {"450", 90},    {"360", 0},
+      {"32767", 7},   {"-32768", 352}, {"-32768.5", 352}, {"32766.5", 6}, {"1E3", 280},
+      {" 12.0 ", 12}, {"12,0", 12},    {"&H10", 16},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(RotationAnswer(c.answer), (RotationReply{RotationReply::Turn, c.angle})) << c.answer;
+  for (const auto& c : cases) EXPECT_EQ(Angle(c.answer), c.angle) << c.answer;
 }
 
-TEST(RotationAnswer, TextHugeAndEndlessAnswersAreRefused) {
-  for (const char* answer :
-       {"", "abc", "12 degrees", "1E30", "-1E30", "1000000001", "inf", "nan", "1e999", "1,2,5", "1.2,5"})
-    EXPECT_EQ(RotationAnswer(answer).kind, RotationReply::Nothing) << answer;
+// Beyond 16 bits (after rounding) the conversion overflows (error 6); text and numbers
+// no value holds are not numeric.
+TEST(RotationAnswer, OverflowsAndAnswersThatAreNotNumbers) {
+  for (const char* answer : {"40000", "-40000", "32768", "-32769", "32767.5", "-32768.6", "1E30", "-1E30"})
+    EXPECT_EQ(Angle(answer), -vb::ErrOverflow) << answer;
+  for (const char* answer : {"", "abc", "12 degrees", "inf", "nan", "1e999", "1,2,5", "1.2,5"})
+    EXPECT_EQ(Angle(answer), -1) << answer;
 }
 
 // A decimal answer in the user's locale turns by the whole degrees nearest to it, a half
@@ -43,8 +59,7 @@ TEST(RotationAnswer, DecimalsRoundToWholeDegreesHalvesToEven) {
   };
   for (const Case& c : cases) {
     QLocale::setDefault(*c.locale);
-    EXPECT_EQ(RotationAnswer(c.answer), (RotationReply{RotationReply::Turn, c.angle}))
-        << c.answer << " " << c.locale->name().toStdString();
+    EXPECT_EQ(Angle(c.answer), c.angle) << c.answer << " " << c.locale->name().toStdString();
   }
   QLocale::setDefault(before);
 }

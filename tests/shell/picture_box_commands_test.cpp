@@ -61,6 +61,32 @@ class BoxCommands : public ShownMainWindow {
     placement::Cur().CurPicIndex = int16_t(i);
     command();
   }
+  // A right click on the shown box of slot i (its turned view when turned) choosing
+  // the turn command of its menu, answered with `answer`.
+  void TurnByMenu(int i, const QString& answer) {
+    overview::PageModel& m = M();
+    QWidget* shown = m.picPageRot.IsLoaded(i) ? m.picPageRot[i].Widget() : m.frmPicPage[i].Widget();
+    QAction* rotate = shell::MainWindow().mnu("mnuRotFig");
+    ASSERT_NE(rotate, nullptr);
+    rotate->setText("mnuRotFig");  // the menu is answered by its entry's caption
+    prompts_->AnswerPopup(rotate->text());
+    prompts_->AnswerText(answer);
+    const size_t asked = prompts_->Shown("InputBox").size();
+    QWidget* win = shown->window();
+    const QPoint at = shown->mapTo(win, shown->rect().center());
+    QTest::mousePress(win->windowHandle(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(win->windowHandle(), Qt::RightButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prompts_->Shown("InputBox").size() > asked; }));
+    ASSERT_TRUE(prompts_->QueueEmpty());
+  }
+  // The turn attributes of an element, "NAME=value" in this order.
+  static QStringList TurnAttrs(const vb::XmlNode& e) {
+    QStringList out;
+    for (const char* a : {"LEFT", "TOP", "WIDTH", "HEIGHT", "ROTATION", "WIDTH2", "HEIGHT2", "TRANSLATION_X",
+                          "TRANSLATION_Y"})
+      out << QString::fromLatin1(a) + "=" + e.attr(a);
+    return out;
+  }
   vb::XmlNode Page(int p) { return album::Album().oDOM.root().child(p - 1); }
   vb::XmlNode Box(int k) { return Page(1).children("PICTURE")[size_t(k - 1)]; }
   // The page's PICTURE elements as "LEFT TOP FILE".
@@ -255,39 +281,120 @@ TEST_F(BoxCommands, AnAngleThatChangesNothingLeavesNoChangeMark) {
   EXPECT_TRUE(M().frmPicPage[2].Visible());
 }
 
-TEST_F(BoxCommands, TurningBackRestoresThePictureAreaWithoutDrift) {
-  ShowFixture("TwoSidedA4");
-  overview::PageModel& m = M();
-  // Box 3 has a border: its turned corner is not its picture area's corner. Turned, it
-  // comes to the front (slot 4) and stays there.
-  for (int round = 0; round < 3; ++round) {
-    prompts_->AnswerText("30");
-    Run(round == 0 ? 3 : 4, picture::mnuRotFig_Click);
-    ASSERT_EQ(Box(4).attr("ROTATION"), "30");
-    prompts_->AnswerText("0");
-    Run(4, picture::mnuRotFig_Click);
-    const vb::XmlNode e = Box(4);
-    EXPECT_EQ(e.attr("ROTATION"), "0");
-    EXPECT_NEAR(e.attr("LEFT").toDouble(), 4200, 1) << round;
-    EXPECT_NEAR(e.attr("TOP").toDouble(), 2200, 1) << round;
-    EXPECT_NEAR(e.attr("WIDTH").toDouble(), 2000, 1) << round;
-    EXPECT_NEAR(e.attr("HEIGHT").toDouble(), 1500, 1) << round;
-    EXPECT_EQ(e.attr("WIDTH2"), "");
-    EXPECT_EQ(e.attr("HEIGHT2"), "");
-    EXPECT_EQ(e.attr("TRANSLATION_X"), "0");
-    EXPECT_EQ(e.attr("TRANSLATION_Y"), "0");
-    EXPECT_FALSE(m.frmPicPageRot.IsLoaded(4));
-    EXPECT_FALSE(m.picPageRot.IsLoaded(4));
-    EXPECT_TRUE(m.frmPicPage[4].Visible());
+// Turning back through the box's menu: WIDTH and HEIGHT take WIDTH2 and HEIGHT2, LEFT
+// and TOP keep the turned box's corner, WIDTH2 and HEIGHT2 become "", the translations
+// and ROTATION "0". Box 4 of the fixture is stored turned by 30 at 800, 3000 with an
+// unturned area of 2000 x 1200; any answer that comes to 0 turns it back.
+TEST_F(BoxCommands, TurningBackKeepsTheTurnedBoxsCorner) {
+  const QStringList back = {"LEFT=800", "TOP=3000", "WIDTH=2000",      "HEIGHT=1200",    "ROTATION=0",
+                            "WIDTH2=",  "HEIGHT2=", "TRANSLATION_X=0", "TRANSLATION_Y=0"};
+  for (const char* answer : {"0", "360", "-720", "0,4"}) {
+    SCOPED_TRACE(answer);
+    ShowFixture("TwoSidedA4");
+    ASSERT_EQ(TurnAttrs(Box(4)),
+              QStringList({"LEFT=800", "TOP=3000", "WIDTH=2400", "HEIGHT=1800", "ROTATION=30", "WIDTH2=2000",
+                           "HEIGHT2=1200", "TRANSLATION_X=", "TRANSLATION_Y="}));
+    TurnByMenu(4, answer);
+    EXPECT_EQ(TurnAttrs(Box(4)), back);
+    EXPECT_EQ(Box(4).attr("FILE"), "02.jpg");  // still the page's last box
+    EXPECT_FALSE(M().frmPicPageRot.IsLoaded(4));
+    EXPECT_TRUE(M().frmPicPage[4].Visible());
+    EXPECT_TRUE(M().picPage.IsLoaded(4));
+    EXPECT_FALSE(album::Album().AlbumSaved);
+    EXPECT_EQ(Reported(), QStringList());
+    ExpectNotSaved();
+    shell::MainWindow().SelectTab(1);
   }
-  // The box turned in the file (now third) goes back to its stored unturned size.
-  ASSERT_EQ(Box(3).attr("ROTATION"), "30");
-  prompts_->AnswerText("0");
-  Run(3, picture::mnuRotFig_Click);
-  EXPECT_EQ(Box(4).attr("WIDTH"), "2000");
-  EXPECT_EQ(Box(4).attr("HEIGHT"), "1200");
-  EXPECT_TRUE(m.picPage.IsLoaded(4));
-  ExpectNotSaved();
+}
+
+// A box turned and turned back by the command keeps the corner its turn wrote: for a box
+// with a border the turned box starts at the frame's corner, outside the picture area;
+// for a box that the turn pushed back inside the page, where it was pushed. Each further
+// round turns from the restored frame and gives the same corner again.
+TEST_F(BoxCommands, TurningBackAfterATurnKeepsTheCornerTheTurnWrote) {
+  struct Case {
+    const char* picture;
+    const char* angle;
+    double left, top;  // the turned corner, worked out by hand (to a pixel of the page view)
+  } cases[] = {
+      // 2000 x 1500 with a border of 2 mm (53 units of the 7886 for 297 mm) at 4200, 2200:
+      // the frame's corner, 4147, 2147.
+      {"LEFT=\"4200\" TOP=\"2200\" WIDTH=\"2000\" HEIGHT=\"1500\" BORDERWIDTH=\"2.0\"", "30", 4147, 2147},
+      // 1000 x 1000 ending 100 units before the right edge (7886) turned by 45: 1414
+      // wide, pushed left to 7886 - 1414 = 6472.
+      {"LEFT=\"6786\" TOP=\"1000\" WIDTH=\"1000\" HEIGHT=\"1000\" BORDERWIDTH=\"0.0\"", "45", 6472, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    ShowPage(QString("<PICTURE %1 FILE=\"\" SOURCE=\"\"/>").arg(c.picture));
+    const double pixel = 15 / pageview::State().fResz;
+    QString turnedLeft, turnedTop;
+    for (int round = 0; round < 3; ++round) {
+      TurnByMenu(1, c.angle);
+      ASSERT_EQ(Box(1).attr("ROTATION"), c.angle);
+      if (round == 0) {
+        turnedLeft = Box(1).attr("LEFT");
+        turnedTop = Box(1).attr("TOP");
+        EXPECT_NEAR(turnedLeft.toDouble(), c.left, pixel);
+        EXPECT_NEAR(turnedTop.toDouble(), c.top, pixel);
+      }
+      TurnByMenu(1, "0");
+      const vb::XmlNode e = Box(1);
+      EXPECT_EQ(e.attr("ROTATION"), "0") << round;
+      EXPECT_EQ(e.attr("LEFT"), turnedLeft) << round;
+      EXPECT_EQ(e.attr("TOP"), turnedTop) << round;
+      EXPECT_EQ(e.attr("WIDTH2"), "") << round;
+      EXPECT_EQ(e.attr("TRANSLATION_X"), "0") << round;
+      EXPECT_TRUE(M().frmPicPage[1].Visible()) << round;
+      EXPECT_FALSE(M().frmPicPageRot.IsLoaded(1)) << round;
+    }
+    EXPECT_EQ(Reported(), QStringList());
+    shell::MainWindow().SelectTab(1);
+  }
+}
+
+// An answer beyond a 16-bit integer (-32768 to 32767 after rounding halves to even) is
+// an overflow: reported through the error reporter under the command's name and step 5,
+// and the command goes on with the angle 0, which leaves an unturned box as it is and
+// turns a turned box back.
+TEST_F(BoxCommands, AnAngleBeyondSixteenBitsIsReportedAndTurnsToZero) {
+  const QStringList overflow = {"frmBrenvix:mnuRotFig_Click:5 6"};
+  const struct Case {
+    int slot;
+    const char* answer;
+    QStringList reported;
+    const char* rotation;  // of the box afterwards; nullptr: the album is unchanged
+  } cases[] = {
+      {2, "40000", overflow, nullptr}, {2, "-40000", overflow, nullptr},
+      {2, "32768", overflow, nullptr}, {2, "32767.5", overflow, nullptr},
+      {2, "1E30", overflow, nullptr},  {4, "40000", overflow, "0"},
+      {2, "32767", {}, "7"},           {2, "-32768", {}, "352"},
+      {2, "-32768.5", {}, "352"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.slot) + " " + c.answer);
+    ShowFixture("TwoSidedA4");
+    const QByteArray doc = album::Album().oDOM.toBytes();
+    TurnByMenu(c.slot, c.answer);
+    EXPECT_EQ(Reported(), c.reported);
+    EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
+    if (!c.rotation) {
+      EXPECT_EQ(album::Album().oDOM.toBytes(), doc);
+      EXPECT_TRUE(album::Album().AlbumSaved);
+      EXPECT_FALSE(M().frmPicPageRot.IsLoaded(c.slot));
+    } else {
+      // The box turned (or turned back) comes to the front: the page's last box.
+      EXPECT_EQ(Box(4).attr("ROTATION"), c.rotation);
+      EXPECT_EQ(M().frmPicPageRot.IsLoaded(4), QString(c.rotation) != "0");
+      EXPECT_FALSE(album::Album().AlbumSaved);
+    }
+    if (c.slot == 4) {
+      EXPECT_EQ(TurnAttrs(Box(4)).mid(0, 4),
+                QStringList({"LEFT=800", "TOP=3000", "WIDTH=2000", "HEIGHT=1200"}));
+    }
+    ExpectNotSaved();
+    shell::MainWindow().SelectTab(1);
+  }
 }
 
 TEST_F(BoxCommands, ATurnedBoxThatSticksOutIsMovedBackInsideThePage) {
