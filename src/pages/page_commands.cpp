@@ -75,12 +75,12 @@ void CopyToPages(const std::vector<int>& targets, vb::Trap& t) {
 
 }  // namespace
 
-bool InMarginOf(int page, int sidePage);
+bool InMarginOf(int page);
 
-bool InMargin(int page, int sidePage) {
+bool InMargin(int page) {
   vb::Trap t("frmBrenvix:InMargin");
   bool in = false;
-  t(1, [&] { in = InMarginOf(page, sidePage); });
+  t(1, [&] { in = InMarginOf(page); });
   return in;
 }
 
@@ -107,15 +107,15 @@ void ElemCopy(const vb::XmlNode& src, vb::XmlNode dst, int shiftSign, int bindMa
     t(4, [&] { decor::SetBackground(bg, dst.attr(QStringLiteral("NR")).toInt()); });
 }
 
-// Whether a box of the page reaches into the binding strip of sidePage's side.
-bool InMarginOf(int page, int sidePage) {
+// Whether a box of the page reaches into its binding strip.
+bool InMarginOf(int page) {
   const album::ProductSpecs& p = album::Product();
   if (!p.VersoFolder.isEmpty() || p.SingleSided) return false;
   overview::PageModel& m = overview::Model();
   const float scale = album::Plan().ThumbScale;
   const float width = float(p.PageWidthUnits) * scale, margin = float(p.BindMarginUnits) * scale;
   auto reaches = [&](const vb::Control& c) {
-    return ReachesBindingStrip(sidePage, float(c.Left()), float(c.Width()), width, margin);
+    return ReachesBindingStrip(page, float(c.Left()), float(c.Width()), width, margin);
   };
   const int np = album::PicSlots(), nt = album::TxtSlots();
   // A turned picture covers its turned frame, which may reach past its unturned one.
@@ -131,10 +131,6 @@ bool InMarginOf(int page, int sidePage) {
 }
 
 void PageCopy(int s, int d, bool move) {
-  PageCopy(s, d, move, s, d);
-}
-
-void PageCopy(int s, int d, bool move, int sideFrom, int sideTo) {
   vb::Trap t("frmBrenvix:PageCopy");
   overview::PageModel& m = overview::Model();
   const album::ProductSpecs& prod = album::Product();
@@ -153,7 +149,7 @@ void PageCopy(int s, int d, bool move, int sideFrom, int sideTo) {
 
   int sign = 0, shift = 0;
   t(2, [&] {
-    sign = CopyShiftSign(album::Album().PageType, prod.SingleSided, sideFrom, sideTo, InMargin(s, sideFrom));
+    sign = CopyShiftSign(album::Album().PageType, prod.SingleSided, s, d, InMargin(s));
     shift = sign * vb::CLng(double(prod.BindMarginUnits) * double(album::Plan().ThumbScale));
   });
 
@@ -240,7 +236,7 @@ void PageDragDrop(int s, int t) {
     tempPage = true;
   });
   for (const PageCopyStep& c : PageMoveSteps(s, t, temp, HasVersoFolder()))
-    trap(7, [&] { PageCopy(c.from, c.to, true, c.sideFrom, c.sideTo); });
+    trap(7, [&] { PageCopy(c.from, c.to, true); });
   if (tempPage) trap(8, [&] { root.removeChild(root.child(root.childCount() - 1)); });
   trap(9, [&] {
     for (int i = m.frmPicPage.UBound(); i > n * np; --i) m.UnloadPictureSlot(i);

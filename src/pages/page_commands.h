@@ -8,14 +8,13 @@
 
 namespace pages {
 
-// True when a box of page p (controls tested) reaches into the binding strip of a page
-// on the side of `sidePage`; always false with a versos folder or single-sided products.
-bool InMargin(int page, int sidePage);
+// True when a box of page p (controls tested) reaches into p's binding strip; always
+// false with a versos folder or single-sided products.
+bool InMargin(int page);
 
 // Makes page d a copy of page s: thumbnail state, element controls (copied, or moved
-// when `move` is set) and document content, shifted by the binding margin as a copy
-// from page sideFrom to page sideTo is.
-void PageCopy(int s, int d, bool move, int sideFrom, int sideTo);
+// when `move` is set) and document content, shifted by the binding margin when s and d
+// lie on different sides.
 void PageCopy(int s, int d, bool move);
 // The document half: background, paper colour and the boxes of src go to dst, LEFT
 // shifted by shiftSign times the binding margin.

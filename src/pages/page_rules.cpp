@@ -6,13 +6,13 @@ std::vector<PageCopyStep> PageMoveSteps(int s, int t, int temp, bool versoFolder
   std::vector<PageCopyStep> steps;
   if (s == t) return steps;
   const int step = versoFolder ? 2 : 1;
-  steps.push_back({s, temp, s, s});
+  steps.push_back({s, temp});
   if (t > s) {
-    for (int i = step; i <= t - s; i += step) steps.push_back({s + i, s + i - step, s + i, s + i - step});
+    for (int i = step; i <= t - s; i += step) steps.push_back({s + i, s + i - step});
   } else {
-    for (int i = step; i <= s - t; i += step) steps.push_back({s - i, s - i + step, s - i, s - i + step});
+    for (int i = step; i <= s - t; i += step) steps.push_back({s - i, s - i + step});
   }
-  steps.push_back({temp, t, s, t});
+  steps.push_back({temp, t});
   return steps;
 }
 

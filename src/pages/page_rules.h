@@ -10,20 +10,18 @@
 namespace pages {
 
 // One page copy of a move: the content of page `from` goes to page `to`, shifted by the
-// binding margin as a copy from page `sideFrom` to page `sideTo` would be.
+// binding margin as that copy shifts it.
 struct PageCopyStep {
   int from = 0;
   int to = 0;
-  int sideFrom = 0;
-  int sideTo = 0;
+  bool operator==(const PageCopyStep&) const = default;
 };
 
 // The copies that move page s to place t through the temporary page `temp` behind the
 // last one: s to temp, then each page between them one place (one page of the same side
-// with a versos folder) towards s, then temp to t. Empty when s equals t.
-// The moved page is shifted once, as a single copy from s to t would shift it: parking
-// it is not shifted, landing it takes the shift of s to t. The pages in between take the
-// shift of their own copy.
+// with a versos folder) towards s, then temp to t. Empty when s equals t. Each copy is
+// shifted by its own pages' sides, so the moved page is shifted on its way to temp and
+// again on its way to t.
 std::vector<PageCopyStep> PageMoveSteps(int s, int t, int temp, bool versoFolder);
 
 // Direction of the binding-margin shift of a copy from page `from` to page `to`: +1 (to

@@ -139,9 +139,11 @@ TEST_F(PageCommands, MovePageFiveOntoTwo) {
   EXPECT_LE(M().frmPicPage.UBound(), 20 * album::PicSlots());
 }
 
-TEST_F(PageCommands, MovedPageIsShiftedOnceAsOneCopyWould) {
-  // Even page 2 with a box in its right binding strip moved onto even page 4: it keeps
-  // its place (no shift between two even pages); pages 3 and 4 take their copy's shift.
+TEST_F(PageCommands, MovedPageIsShiftedOnItsWayToTheTemporaryPageAndAgainToItsPlace) {
+  // Even page 2 with a box in its right binding strip moved onto even page 4: parked on
+  // the odd temporary page 5 unshifted (the box is in page 2's strip), then shifted left
+  // on its way from odd page 5 to even page 4 (nothing in page 5's left strip); pages 3
+  // and 4 take their copy's shift.
   FreshOverview();
   OpenXml("10A4", "<PAGE NR=\"1\"/><PAGE NR=\"2\"/><PAGE NR=\"3\"/><PAGE NR=\"4\"/>");
   const int w = album::Product().PageWidthUnits, bm = Bm();
@@ -153,7 +155,7 @@ TEST_F(PageCommands, MovedPageIsShiftedOnceAsOneCopyWould) {
                       "<PAGE NR=\"4\"><TEXT LEFT=\"3000\" TOP=\"100\" WIDTH=\"500\" HEIGHT=\"500\"/></PAGE>";
   OpenXml("10A4", xml);
   pages::PageDragDrop(2, 4);
-  EXPECT_EQ(Boxes(4), QStringList{"PICTURE " + edge + " "});
+  EXPECT_EQ(Boxes(4), QStringList{"PICTURE " + QString::number(w - 2 * bm - 100) + " "});
   EXPECT_EQ(Boxes(2), QStringList{"TEXT " + QString::number(2000 - bm) + " "});
   EXPECT_EQ(Boxes(3), QStringList{"TEXT " + QString::number(3000 + bm) + " "});
   EXPECT_EQ(LoadedTextBoxes(2) + LoadedTextBoxes(3) + LoadedPictureBoxes(4), 3);

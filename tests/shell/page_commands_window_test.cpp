@@ -6,6 +6,7 @@
 
 #include "album/album_doc.h"
 #include "album/page_plan.h"
+#include "album/product_table.h"
 #include "overview/overview_test_util.h"
 #include "shell/album_commands.h"
 #include "shell_fixture.h"
@@ -104,6 +105,78 @@ TEST_F(PageCommandsWindow, MovePageFiveOntoPageTwoByDragging) {
   // The miniatures follow: the moved picture box now lies on page 2's miniature.
   EXPECT_TRUE(M().frmPicPage.IsLoaded(album::SlotOf(2, 1, album::PicSlots())));
   EXPECT_FALSE(M().frmPicPage.IsLoaded(album::SlotOf(5, 1, album::PicSlots())));
+}
+
+// A double-sided A4 portrait album (binding margin 262 units, page 5620 wide, so the
+// even pages' binding strip starts at 5358) of six pages with one picture box each, its
+// TOP naming the page it started on (1000 + 100 x page). A move is a chain of page
+// copies through the temporary page 7 (odd); each copy between an odd and an even page
+// shifts the content by 262 unless it reaches into its source page's binding strip.
+TEST_F(PageCommandsWindow, APageMovedByDraggingIsShiftedByEachCopyOnItsWay) {
+  const int lefts[] = {0, 500, 1000, 1500, 4500, 2000, -100};  // page 4 reaches into its strip
+  QString pages;
+  for (int p = 1; p <= 6; ++p)
+    pages += QString(
+                 "<PAGE NR=\"%1\"><PICTURE LEFT=\"%2\" TOP=\"%3\" WIDTH=\"1000\" HEIGHT=\"1000\" FILE=\"\" "
+                 "SOURCE=\"\" BORDERWIDTH=\"0.0\"/></PAGE>")
+                 .arg(p)
+                 .arg(lefts[p])
+                 .arg(1000 + 100 * p);
+  const QString dir = testenv::NewDir("moves") + "/Moves/";
+  QDir().mkpath(dir);
+  const QString aml = dir + "Moves.aml";
+  const QByteArray album =
+      ("<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" PAGETYPE=\"10A4P\" ORDER=\"\" VERSION=\"2.9a\" "
+       "COVER=\"P\">" +
+       pages + "</ALBUM>")
+          .toUtf8();
+  const struct Case {
+    int s, t;
+    QStringList after;  // pages 1 to 6: "TOP LEFT"
+  } cases[] = {
+      // Odd page 1 onto 3: 1>7 and 7>3 keep the side; 2>1 right, 3>2 left.
+      {1, 3, {"1200 1262", "1300 1238", "1100 500", "1400 4500", "1500 2000", "1600 -100"}},
+      // Odd page 5 onto 2: 5>7 unshifted, 7>2 left; 4>5 unshifted (page 4's strip).
+      {5, 2, {"1100 500", "1500 1738", "1200 1262", "1300 1238", "1400 4500", "1600 -100"}},
+      // Even page 2 onto 6, nothing in a strip: right to 7, left again to 6, where it was.
+      {2, 6, {"1100 500", "1300 1238", "1400 4500", "1500 1738", "1600 162", "1200 1000"}},
+      // Even page 4 in its strip onto 2: 4>7 unshifted, 7>2 left.
+      {4, 2, {"1100 500", "1400 4238", "1200 1262", "1300 1238", "1500 2000", "1600 -100"}},
+      // Even page 6 onto 4: right to 7 (162), where the box lies in page 7's left strip,
+      // so 7>4 leaves it there.
+      {6, 4, {"1100 500", "1200 1000", "1300 1500", "1600 162", "1400 4500", "1500 1738"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.s) + " onto " + std::to_string(c.t));
+    testenv::WriteFile(aml, album);
+    shell::frmBrenvix& w = OpenShown(aml);
+    ASSERT_EQ(album::Product().BindMarginUnits, 262);
+    ASSERT_EQ(M().PageCount(), 6);
+    const int shift = vb::CLng(262 * double(album::Plan().ThumbScale));
+    auto box = [&](int p) -> vb::Frame& { return M().frmPicPage[album::SlotOf(p, 1, album::PicSlots())]; };
+    double shownLeft[7] = {};
+    for (int p = 1; p <= 6; ++p) shownLeft[p] = box(p).Left();
+
+    QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, PageAt(w, c.s));
+    QTest::mouseMove(w.windowHandle(), PageAt(w, c.t));
+    QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, PageAt(w, c.t));
+
+    QStringList after;
+    for (int p = 1; p <= 6; ++p) {
+      const std::vector<vb::XmlNode> kids = album::Album().oDOM.root().child(p - 1).children("PICTURE");
+      ASSERT_EQ(kids.size(), 1u) << p;
+      after << kids[0].attr("TOP") + " " + kids[0].attr("LEFT");
+      // The miniature's box moved with it, by as many margins as the document's.
+      const int from = (kids[0].attr("TOP").toInt() - 1000) / 100;
+      const int margins = (kids[0].attr("LEFT").toInt() - lefts[from]) / 262;
+      EXPECT_EQ(box(p).Left(), shownLeft[from] + margins * shift) << p;
+    }
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(album::Album().oDOM.root().childCount(), 6);
+    EXPECT_FALSE(album::Album().AlbumSaved);
+    EXPECT_EQ(Reported(), QStringList());
+    shell::DestroyMainWindow();
+  }
 }
 
 TEST_F(PageCommandsWindow, AStyleDroppedOnAPageKeepsTheLaterPagesPictures) {
