@@ -14,7 +14,6 @@ namespace pages {
 struct PageCopyStep {
   int from = 0;
   int to = 0;
-  bool operator==(const PageCopyStep&) const = default;
 };
 
 // The copies that move page s to place t through the temporary page `temp` behind the
