@@ -6,12 +6,6 @@
 
 namespace {
 
-// A number and the text that starts with its unit ("300" and "dpi, ..."), joined with a
-// no-break space so that a line never breaks between the two.
-QString WithUnit(const QString& number, const QString& unitText) {
-  return number + QChar(0x00A0) + unitText;
-}
-
 // The sums behind the pixels needed; `andWord` joins the two, and the inch's note
 // comes from the language file.
 QString PixelsNeededSums(const QString& widthCm, const QString& heightCm, const QString& dpi,
@@ -30,11 +24,11 @@ QString TooFewPixelsText(const QString& section, const QString& prefix, const QS
                          const QString& widthCm, const QString& heightCm, const QString& neededWidth,
                          const QString& neededHeight, const QString& have, const QString& beforeLast) {
   const auto text = [&](const char* key) { return GetFromINI(section, prefix + QLatin1String(key)); };
-  QString t = text("1a") + " " + WithUnit(dpi, text("1b")) + "\r\n";
-  t += text("2a") + " " + widthCm + " " + text("2b") + " " + WithUnit(heightCm, text("2c")) + " ";
-  t += text("3a") + " " + WithUnit(dpi, text("3b")) + " " +
-       WithUnit(neededWidth + "x" + neededHeight, text("3c")) + " ";
+  QString t = text("1a") + " " + NumberWithUnit(dpi, text("1b")) + "\r\n";
+  t += text("2a") + " " + widthCm + " " + text("2b") + " " + NumberWithUnit(heightCm, text("2c")) + " ";
+  t += text("3a") + " " + NumberWithUnit(dpi, text("3b")) + " " +
+       NumberWithUnit(neededWidth + "x" + neededHeight, text("3c")) + " ";
   t += PixelsNeededSums(widthCm, heightCm, dpi, neededWidth, neededHeight, text("3d")) + ", ";
-  t += text("3e") + " " + WithUnit(have, text("3f")) + beforeLast;
+  t += text("3e") + " " + NumberWithUnit(have, text("3f")) + beforeLast;
   return t + text("4");
 }

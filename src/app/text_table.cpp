@@ -1,6 +1,6 @@
 #include "app/text_table.h"
 
-#include <QKeySequence>
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "app/text_table_entries.h"
@@ -67,9 +67,17 @@ QString Labelled(const QString& label, const QString& value) {
   return FillIn(pattern.isEmpty() ? QStringLiteral("%1: %2") : pattern, {label, value});
 }
 
+QString NumberWithUnit(const QString& number, const QString& unitText) {
+  if (unitText.startsWith(QLatin1Char('%'))) {
+    const QString pattern = GetFromINI(QStringLiteral("modGlobal"), QStringLiteral("sPercent"));
+    return FillIn(pattern.isEmpty() ? QStringLiteral("%1%") : pattern, {number}) + unitText.mid(1);
+  }
+  const QString pattern = GetFromINI(QStringLiteral("modGlobal"), QStringLiteral("sWithUnit"));
+  return FillIn(pattern.isEmpty() ? QStringLiteral("%1 %2") : pattern, {number, unitText});
+}
+
 QString PercentText(int percent) {
-  const QString pattern = GetFromINI(QStringLiteral("modGlobal"), QStringLiteral("sPercent"));
-  return FillIn(pattern.isEmpty() ? QStringLiteral("%1%") : pattern, {QString::number(percent)});
+  return NumberWithUnit(QString::number(percent), QStringLiteral("%"));
 }
 
 bool IsUkPartner() {
@@ -130,12 +138,18 @@ void LoadTextTableStage2() {
   t(17, [&] {
     const char* b = "frmBrenvix";
     T.frmBrenvix_mnuExit_Caption = Ini(b, "mnuExit.Caption") + kTab + "Alt+F4";
-    // Key names in the interface language (Qt's translations are installed by then).
-    auto key = [](Qt::Key k) { return QKeySequence(k).toString(QKeySequence::NativeText); };
-    T.frmBrenvix_mnuFirst_Caption = Ini(b, "mnuFirst.Caption") + kTab + key(Qt::Key_Home);
-    T.frmBrenvix_mnuPrevious_Caption = Ini(b, "mnuPrevious.Caption") + kTab + key(Qt::Key_PageUp);
-    T.frmBrenvix_mnuNext_Caption = Ini(b, "mnuNext.Caption") + kTab + key(Qt::Key_PageDown);
-    T.frmBrenvix_mnuLast_Caption = Ini(b, "mnuLast.Caption") + kTab + key(Qt::Key_End);
+    // Key names in the interface language: the name Qt's translation (installed by then)
+    // gives the key, as the shortcuts of the other menus show it, and where it gives none
+    // of its own (English, and Dutch, whose keyboards carry the English names) the name
+    // as written here.
+    auto key = [](const char* qtName, const char* name) {
+      const QString shown = QCoreApplication::translate("QShortcut", qtName);
+      return shown == QLatin1String(qtName) ? QString::fromLatin1(name) : shown;
+    };
+    T.frmBrenvix_mnuFirst_Caption = Ini(b, "mnuFirst.Caption") + kTab + key("Home", "Home");
+    T.frmBrenvix_mnuPrevious_Caption = Ini(b, "mnuPrevious.Caption") + kTab + key("PgUp", "PgUp");
+    T.frmBrenvix_mnuNext_Caption = Ini(b, "mnuNext.Caption") + kTab + key("PgDown", "PgDn");
+    T.frmBrenvix_mnuLast_Caption = Ini(b, "mnuLast.Caption") + kTab + key("End", "End");
     T.frmBrenvix_mnuSite_Caption = T.AppName + " " + Ini(b, "mnuSite.Caption");
     T.frmBrenvix_mnuAbout_Caption = Ini(b, "mnuAbout.Caption") + " " + T.AppName;
   });

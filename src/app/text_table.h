@@ -71,9 +71,13 @@ QString FillIn(const QString& text, const QStringList& values);
 // The value of `key` in `section` with its placeholders filled in by `values`.
 QString GetFromINI(const QString& section, const QString& key, const QStringList& values);
 
-// A label and what it labels ("Total: 45%") and a percentage ("45%"), as the language
-// writes them: French sets a no-break space before the colon and the percent sign.
+// A label and what it labels ("Total: 45%"), a number and the text that starts with its
+// unit or percent sign ("300" and "dpi.", "90" and "%."), and a percentage ("45%"), as the
+// language file writes them: French sets a no-break space before the colon, the unit and
+// the percent sign, English and Dutch a plain blank before the unit and none before "%".
+// Every number the program joins to its unit or percent sign goes through these.
 QString Labelled(const QString& label, const QString& value);
+QString NumberWithUnit(const QString& number, const QString& unitText);
 QString PercentText(int percent);
 
 // First stage: language, partner, application name and mail, the colour picker's

@@ -86,7 +86,7 @@ void frmProgressFTP::Form_Load() {
   t(2, [&] {
     Caption(tt.frmProgressFTP_Me_Caption);
     lblProgress->Caption(tt.frmProgressFTP_lblProgress_Caption);
-    frmTotalProgress->Caption(tt.frmProgressFTP_frmTotalProgress_Caption + ": 0%");
+    frmTotalProgress->Caption(Labelled(tt.frmProgressFTP_frmTotalProgress_Caption, PercentText(0)));
     cmdCancel->Caption(tt.frmProgressFTP_cmdCancel_Caption);
   });
   UploadCancel = false;
@@ -104,7 +104,7 @@ void frmProgressFTP::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmProgressFTP::StartFile() {
-  frmProgress->Caption("'" + UploadFile + "': 0%");
+  frmProgress->Caption(Labelled("'" + UploadFile + "'", PercentText(0)));
   shownPercent_ = -1;
   stepPercent_ = -1;
 }

@@ -46,6 +46,11 @@ QString Ini(const char* key, const QStringList& values = {}) {
   return GetFromINI(kSection, key, values);
 }
 
+// A slider's frame caption: its text and the slider's position as a percentage, "Brightness (50%)".
+QString SliderCaption(const QString& text, int percent) {
+  return text + " (" + PercentText(percent) + ")";
+}
+
 // A help text that names a button: the button's caption, as it shows, in place of %1.
 QString Naming(const char* key, const QString& caption) {
   return Ini(key, {vb::CaptionShown(caption)});
@@ -188,8 +193,8 @@ void frmPictureProcessor::Form_Load() {
     cmdRotate2->ToolTipText(x.frmPictureProcessor_cmdRotate2_ToolTipText);
     cmdMirror1->ToolTipText(x.frmPictureProcessor_cmdMirror1_ToolTipText);
     cmdMirror2->ToolTipText(x.frmPictureProcessor_cmdMirror2_ToolTipText);
-    FrmBrightness->setTitle(x.frmPictureProcessor_FrmBrightness_Caption + " (50%)");
-    FrmContrast->setTitle(x.frmPictureProcessor_FrmContrast_Caption + " (50%)");
+    FrmBrightness->setTitle(SliderCaption(x.frmPictureProcessor_FrmBrightness_Caption, 50));
+    FrmContrast->setTitle(SliderCaption(x.frmPictureProcessor_FrmContrast_Caption, 50));
     cmdSepia->Caption(x.frmPictureProcessor_cmdSepia_Caption);
     cmdSepia->ToolTipText(x.frmPictureProcessor_cmdSepia_ToolTipText);
     cmdGrayscale->Caption(x.frmPictureProcessor_cmdGrayscale_Caption);
@@ -296,11 +301,10 @@ bool frmPictureProcessor::LoadFile(const QString& path) {
 }
 
 void frmPictureProcessor::SetCaptionSize() {
-  Caption(QStringLiteral("%1 (%2x%3 %4)")
-              .arg(Texts().frmPictureProcessor_Me_Caption)
-              .arg(PixWidth)
-              .arg(PixHeight)
-              .arg(Texts().modGlobal_sPixels));
+  Caption(Texts().frmPictureProcessor_Me_Caption + " (" +
+          NumberWithUnit(QString::number(PixWidth) + "x" + QString::number(PixHeight),
+                         Texts().modGlobal_sPixels) +
+          ")");
 }
 
 void frmPictureProcessor::SetOK(OkAction action) {
@@ -620,8 +624,8 @@ void frmPictureProcessor::cmdReload_Click() {
     PixWidth = unadjusted_.width();
     PixHeight = unadjusted_.height();
     const TextTable& x = Texts();
-    FrmBrightness->setTitle(x.frmPictureProcessor_FrmBrightness_Caption + " (50%)");
-    FrmContrast->setTitle(x.frmPictureProcessor_FrmContrast_Caption + " (50%)");
+    FrmBrightness->setTitle(SliderCaption(x.frmPictureProcessor_FrmBrightness_Caption, 50));
+    FrmContrast->setTitle(SliderCaption(x.frmPictureProcessor_FrmContrast_Caption, 50));
     SetModeOK();
     SetCaptionSize();
     SetRedEye(false);
@@ -668,10 +672,9 @@ void frmPictureProcessor::SliderScroll(bool brightness) {
   const TextTable& x = Texts();
   vb::HScrollBar* bar = brightness ? HScrollBrightness : HScrollContrast;
   QGroupBox* frame = brightness ? FrmBrightness : FrmContrast;
-  frame->setTitle(QStringLiteral("%1 (%2%)")
-                      .arg(brightness ? x.frmPictureProcessor_FrmBrightness_Caption
-                                      : x.frmPictureProcessor_FrmContrast_Caption)
-                      .arg(bar->Value() + bar->Max()));
+  frame->setTitle(SliderCaption(
+      brightness ? x.frmPictureProcessor_FrmBrightness_Caption : x.frmPictureProcessor_FrmContrast_Caption,
+      bar->Value() + bar->Max()));
 }
 
 void frmPictureProcessor::SliderChange(bool brightness) {

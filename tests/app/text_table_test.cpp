@@ -87,7 +87,7 @@ TEST(TextTable, StagesFillTheTableWithJoinedTexts) {
       {T.frmBrenvix_mnuExit_Caption, "&Exit\tAlt+F4"},
       {T.frmBrenvix_mnuFirst_Caption, "&First page\tHome"},
       {T.frmBrenvix_mnuPrevious_Caption, "\tPgUp"},
-      {T.frmBrenvix_mnuNext_Caption, "\tPgDown"},
+      {T.frmBrenvix_mnuNext_Caption, "\tPgDn"},
       {T.frmBrenvix_mnuLast_Caption, "\tEnd"},
       {T.frmBrenvix_mnuSite_Caption, "Album Maker on the web"},
       {T.frmBrenvix_mnuAbout_Caption, "&About Album Maker"},
@@ -116,16 +116,32 @@ TEST(TextTable, StagesFillTheTableWithJoinedTexts) {
 }
 
 TEST(TextTable, MenuKeyNamesSpeakTheInterfaceLanguage) {
+  // French takes the names Qt's French gives the keys; Qt's Dutch keeps the names Dutch
+  // keyboards carry, which read as English does.
+  struct Case {
+    const char* language;
+    const char* first;
+    const char* previous;
+    const char* next;
+    const char* last;
+  } cases[] = {
+      {"fr", "D\u00e9but", "Page pr\u00e9c", "Page suiv", "Fin"},
+      {"nl", "Home", "PgUp", "PgDn", "End"},
+      {"en", "Home", "PgUp", "PgDn", "End"},
+  };
   vb::ScopedScriptedPrompts prompts;
-  InstallLanguageFile();
-  ASSERT_TRUE(InstallQtTranslations("fr"));
-  LoadTextTableStage1();
-  LoadTextTableStage2();
-  const TextTable& T = Texts();
-  EXPECT_EQ(T.frmBrenvix_mnuFirst_Caption, QString::fromUtf8("&First page\tD\u00e9but"));
-  EXPECT_EQ(T.frmBrenvix_mnuPrevious_Caption, QString::fromUtf8("\tPage pr\u00e9c"));
-  EXPECT_EQ(T.frmBrenvix_mnuNext_Caption, "\tPage suiv");
-  EXPECT_EQ(T.frmBrenvix_mnuLast_Caption, "\tFin");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    InstallLanguageFile();
+    InstallQtTranslations(c.language);
+    LoadTextTableStage1();
+    LoadTextTableStage2();
+    const TextTable& T = Texts();
+    EXPECT_EQ(T.frmBrenvix_mnuFirst_Caption, "&First page\t" + QString::fromUtf8(c.first));
+    EXPECT_EQ(T.frmBrenvix_mnuPrevious_Caption, "\t" + QString::fromUtf8(c.previous));
+    EXPECT_EQ(T.frmBrenvix_mnuNext_Caption, "\t" + QString::fromUtf8(c.next));
+    EXPECT_EQ(T.frmBrenvix_mnuLast_Caption, "\t" + QString::fromUtf8(c.last));
+  }
   InstallQtTranslations({});
   ResetTextTable();
 }

@@ -57,19 +57,24 @@ TEST(DecorRules, BorderDialogStartsFromTheStoredWidth) {
   for (auto [stored, entry] : cases) EXPECT_EQ(decor::BorderWidthEntry(stored), entry) << stored;
 }
 
-// The dialog writes a width as the user's locale writes numbers; the album stores it with a
-// point whatever the locale, and a width handed over with a point ("1.0") reads the same.
+// The dialog writes a width as the user's locale writes numbers and joins it to its unit as
+// the language does; the album stores it with a point whatever the locale, and a width
+// handed over with a point ("1.0") reads the same.
 TEST(DecorRules, BorderWidthTextsInTheUsersLocale) {
   const QLocale before;
   const struct {
+    const char* lang;
     QLocale locale;
     const char* shown;
-  } cases[] = {{QLocale(QLocale::English, QLocale::UnitedStates), "0.5 mm (t)"},
-               {QLocale(QLocale::French, QLocale::France), "0,5 mm (t)"},
-               {QLocale(QLocale::Dutch, QLocale::Netherlands), "0,5 mm (t)"}};
+  } cases[] = {{"en", QLocale(QLocale::English, QLocale::UnitedStates), "0.5 mm (t)"},
+               {"fr", QLocale(QLocale::French, QLocale::France), "0,5\u00A0mm (t)"},
+               {"nl", QLocale(QLocale::Dutch, QLocale::Netherlands), "0,5 mm (t)"}};
   for (const auto& c : cases) {
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + c.lang + ".ini"));
+    vb::ClearIniCache();
     QLocale::setDefault(c.locale);
-    EXPECT_EQ(decor::BorderWidthText("0.5", "t"), c.shown);
+    EXPECT_EQ(decor::BorderWidthText("0.5", "t"), QString::fromUtf8(c.shown));
     for (const char* w : {"0.5", "1.0", "2.0"}) {
       EXPECT_EQ(decor::StoredWidth(decor::BorderWidthText(w, "t"), "none"), w) << c.shown;
       EXPECT_EQ(decor::StoredWidth(w, "none"), w) << c.shown;
@@ -77,6 +82,8 @@ TEST(DecorRules, BorderWidthTextsInTheUsersLocale) {
     EXPECT_EQ(decor::StoredWidth("none", "none"), "0.0");
   }
   QLocale::setDefault(before);
+  testenv::CopyData("Text.ini");
+  vb::ClearIniCache();
 }
 
 TEST_F(DecorTest, AllBordersOnTheOverviewOutlineEveryBoxWithoutMovingFrames) {

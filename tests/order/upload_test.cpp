@@ -283,3 +283,30 @@ TEST_F(UploadTest, NothingHappensWithoutDetailsOrWithAnInvalidAddress) {
     EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), first, last, mail), UploadOutcome::NotStarted);
   EXPECT_TRUE(p->shown().empty());
 }
+
+TEST_F(UploadTest, TheProgressWindowStartsAtNoughtPercentInTheProgramsLanguage) {
+  const struct {
+    const char* lang;
+    const char* total;
+    const char* file;
+  } cases[] = {
+      {"en", "Sent: 0%", "'_1.jpg': 0%"},
+      {"nl", "Verstuurd: 0%", "'_1.jpg': 0%"},
+      {"fr", "Envoy\u00e9\u00A0: 0\u00A0%", "'_1.jpg'\u00A0: 0\u00A0%"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + c.lang + ".ini"));
+    vb::ClearIniCache();
+    LoadTextTableStage1();
+    LoadTextTableStage2();
+    auto* w = new order::frmProgressFTP;  // freed by its unload
+    w->Load();
+    EXPECT_EQ(w->frmTotalProgress->Caption(), QString::fromUtf8(c.total));
+    w->UploadFile = "_1.jpg";
+    w->StartFile();
+    EXPECT_EQ(w->frmProgress->Caption(), QString::fromUtf8(c.file));
+    w->Unload();
+  }
+}

@@ -141,6 +141,47 @@ TEST_F(SettingsDialogTest, ChangedValuesAreStoredWithTheirBoxes) {
   EXPECT_EQ(boxes[1].title, "Album Studio");
 }
 
+TEST_F(SettingsDialogTest, TheBoxesKeepEachNumberWithItsUnitAsTheLanguageWritesIt) {
+  struct Case {
+    const char* lang;
+    const char* dpi;
+    const char* quality;
+  } cases[] = {
+      {"en",
+       "Pictures you place from now on are prepared for 300 dpi.\r\nPictures already placed keep their "
+       "resolution.",
+       "Pictures you place from now on are saved at a quality of 90%.\r\nPictures already placed keep their "
+       "quality."},
+      {"nl",
+       "Foto's die u vanaf nu plaatst, worden voorbereid voor 300 dpi.\r\nFoto's die al geplaatst zijn, "
+       "houden hun resolutie.",
+       "Foto's die u vanaf nu plaatst, worden opgeslagen met een kwaliteit van 90%.\r\nFoto's die al "
+       "geplaatst zijn, houden hun kwaliteit."},
+      {"fr",
+       "Les photos que vous placerez d\u00e9sormais seront pr\u00e9par\u00e9es pour 300\u00A0dpi.\r\nLes "
+       "photos d\u00e9j\u00e0 plac\u00e9es gardent leur r\u00e9solution.",
+       "Les photos que vous placerez d\u00e9sormais seront enregistr\u00e9es avec une qualit\u00e9 de "
+       "90\u00A0%.\r\nLes photos d\u00e9j\u00e0 plac\u00e9es gardent leur qualit\u00e9."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + c.lang + ".ini"));
+    vb::ClearIniCache();
+    settings::Run().PrintDPI = 200;
+    settings::Run().JPEGQuality = 75;
+    p->ClearShown();
+    Run([](frmSettings& s) {
+      s.cmbDPI->setCurrentText("300");
+      s.cmbJPG->setCurrentText("90");
+    });
+    const auto boxes = p->Shown("MsgBox");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.dpi));
+    EXPECT_EQ(boxes[1].text, QString::fromUtf8(c.quality));
+  }
+}
+
 TEST_F(SettingsDialogTest, EnterIsOkAndEscapeIsCancel) {
   // The dialog's plain Browse button is no command button of its own: only OK and
   // Cancel answer the keys.

@@ -427,8 +427,8 @@ TEST_P(TextsFitTest, KeyNamesAndToolTipsSpeakTheLanguage) {
     const char* okToolTip;
   };
   const QMap<QString, Expected> expected = {
-      {"en", {"Home", "PgUp", "PgDown", "End", "Save the changed settings"}},
-      {"nl", {"Home", "PgUp", "PgDown", "End", "Sla de gewijzigde instellingen op"}},
+      {"en", {"Home", "PgUp", "PgDn", "End", "Save the changed settings"}},
+      {"nl", {"Home", "PgUp", "PgDn", "End", "Sla de gewijzigde instellingen op"}},
       {"fr",
        {"D\u00e9but", "Page pr\u00e9c", "Page suiv", "Fin", "Enregistrer les param\u00e8tres modifi\u00e9s"}},
   };
