@@ -227,11 +227,11 @@ QString StagedAlbumFile(const QString& path) {
 //   2. the record takes their CRC;
 //   3. the staged file is renamed over the album file.
 // A failure at 1 or 2 leaves the old file with its old record (the staged file goes);
-// a failure at 3 puts the old record back. A crash after 1 leaves the old pair (the
-// staged file is replaced by the next save); a crash after 2 leaves a record that
-// names the staged file, which the next check puts in place once the user chose so
-// (SettlePendingSave). Nothing is copied: a backup of the old file would cost a second
-// write of every save and still leave a moment of a new file with an old record.
+// a failure at 3 puts the old record back. A crash after 1 leaves the old pair and the
+// staged file; a crash after 2 leaves a record that names the staged file. The next
+// check settles either without a word (SettlePendingSave): the file in place stands.
+// Nothing is copied: a backup of the old file would cost a second write of every save
+// and still leave a moment of a new file with an old record.
 bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
   const QString staged = StagedAlbumFile(path);
   QByteArray written;
@@ -245,7 +245,7 @@ bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
   }
   if (!vb::CommitStaged(staged, path)) {
     // Should the old record not go back either, the staged file stays, and the next
-    // reader asks the user about it (SettlePendingSave).
+    // reader settles it (SettlePendingSave): the old file stands.
     if (WriteCrcRecord(path, before)) QFile::remove(staged);
     DOMSaveFailed(path);
     return false;
@@ -253,36 +253,28 @@ bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
   return true;
 }
 
-namespace {
-
-// A record that differs from the album file may name the staged file of a stopped save.
-// That save may be one the user was told failed (its old record could not go back): it
-// never completes unasked, and either answer leaves an album that opens.
-bool SettleStagedSave(const QString& path, const QString& record) {
+// A staged file beside the album file is what a stopped save left. Its record names the
+// staged file (stopped after storing the record) or the file in place (stopped before).
+// Nothing tells a save cut off by a crash from one the user was told failed, and neither
+// was ever reported as done: the file in place, the last save that completed, stands.
+// The record is written again from it and the staged file goes, without a question. A
+// record that names neither file, or an album file that is not there (the staged file is
+// then the only copy), is left as it is.
+bool SettlePendingSave(const QString& path) {
   const QString staged = StagedAlbumFile(path);
-  if (!vb::FileExists(staged) || GetFileCRC(staged) != record) return false;
-  const int answer =
-      vb::MsgBox(GetFromINI(QStringLiteral("frmBrenvix"), QStringLiteral("PendingSave"), {path}),
-                 vb::vbYesNo | vb::vbQuestion, AppNameText());
-  if (answer == vb::vbYes) return vb::CommitStaged(staged, path);
-  if (!WriteCrcRecord(path, GetFileCRC(path))) return false;
+  if (!vb::FileExists(staged) || !QFileInfo(path).isFile()) return false;
+  const QString record = ReadCrcRecord(path), inPlace = GetFileCRC(path);
+  if (record.isEmpty() || inPlace.isEmpty()) return false;
+  if (record != inPlace && (GetFileCRC(staged) != record || !WriteCrcRecord(path, inPlace))) return false;
   QFile::remove(staged);
   return true;
 }
 
-}  // namespace
-
-bool SettlePendingSave(const QString& path) {
-  if (!vb::FileExists(StagedAlbumFile(path))) return false;
-  const QString record = ReadCrcRecord(path);
-  return !record.isEmpty() && record != GetFileCRC(path) && SettleStagedSave(path, record);
-}
-
 bool CheckCRC(const QString& sFile) {
   if (sFile.isEmpty()) return false;
+  SettlePendingSave(sFile);
   const QString record = ReadCrcRecord(sFile);
-  if (record.isEmpty()) return false;
-  if (record == GetFileCRC(sFile) || SettleStagedSave(sFile, record)) return false;
+  if (record.isEmpty() || record == GetFileCRC(sFile)) return false;
   const QString s = QStringLiteral("frmBrenvix");
   vb::MsgBox(sFile + QLatin1Char(' ') + IniText(s, QStringLiteral("CheckCRC1")) + QLatin1Char('\n') +
                  IniText(s, QStringLiteral("CheckCRC2")),

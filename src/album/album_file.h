@@ -80,19 +80,20 @@ inline constexpr qint64 kAlbumFileBound =
 // True = refuse the file: it holds more than kAlbumFileBound bytes (its box was shown,
 // nothing of it was read).
 bool CheckAlbumSize(const QString& sFile);
-// True = refuse the file: a CRC record exists and differs from the file, and no
-// pending save (below) was settled.
+// True = refuse the file: a CRC record exists and differs from the file once a stopped
+// save (below) was settled.
 bool CheckCRC(const QString& sFile);
-// True = refuse the file: CheckAlbumSize, then CheckCRC. Every reader of an album file
-// asks this before reading it.
+// True = refuse the file: CheckAlbumSize, then CheckCRC. Opening an album and ordering
+// one from the album list ask this before reading the file; the join keeps to the size
+// and settles a stopped save, without comparing the record.
 bool RefuseAlbumFile(const QString& sFile);
-// A save stopped between storing its record and renaming its file (a crash, or a
-// failed rename whose old record could not go back) leaves a record that names the
-// staged file beside the album file. The user is asked: Yes puts the staged file in
-// place, No keeps the album file as it is, records it again and drops the staged file.
-// True when such a save was settled (file and record agree); false, without reading the
-// album file, when nothing is staged. Every reader of album files calls it first,
-// through CheckCRC or, for a listing, directly.
+// A save stopped before its rename (a crash, or a failed rename whose old record could
+// not go back) leaves its staged file beside the album file, and its record may name
+// that staged file. Settled without a question: the album file in place stands, its
+// record is written again from it and the staged file is removed. True when such a save
+// was settled (file and record agree); false, without reading the album file, when
+// nothing is staged. Every reader of album files calls it first, through CheckCRC or
+// directly (the listing, the join).
 bool SettlePendingSave(const QString& path);
 // True = refuse the album in doc (VERSION empty, not a digit, or below 2).
 bool CheckOldVersion(const vb::XmlDoc& doc);

@@ -146,7 +146,11 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   QStringList types;
   for (qsizetype i = 0; i < names.size(); ++i) {
     const QString file = album::AlbumPath(dir, names[i]);
-    if (album::RefuseAlbumFile(file) || !album::DOMLoad(docs[size_t(i)], file)) return;
+    // The join reads its sources with the document loader alone (no CRC comparison), within
+    // the size every album file keeps to, and as a stopped save left them settled.
+    if (album::CheckAlbumSize(file)) return;
+    album::SettlePendingSave(file);
+    if (!album::DOMLoad(docs[size_t(i)], file)) return;
     const vb::XmlNode root = docs[size_t(i)].root();
     if (root.name() != QLatin1String("ALBUM")) return;
     types << root.attr(QStringLiteral("PAGETYPE"));

@@ -36,11 +36,12 @@ void Navigate(NavOp op, const char* proc) {
   });
 }
 
-// The page-view buttons save before they navigate: the element held in the edit frame
-// is committed first, so that the file holds what was done to it.
+// The page-view buttons save a changed album before they navigate. The save comes before
+// the navigation's commit of an element held in the edit frame: the file holds the album
+// without what was done to that element, and the commit then marks the album changed
+// again, so nothing of it is lost.
 void SaveIfChanged(const char* proc) {
   vb::Trap t(QString::fromLatin1(proc));
-  t(3, [&] { CallUp(Up().CommitHeld); });
   t(1, [&] {
     const album::AlbumState& st = album::Album();
     if (!st.AlbumSaved) album::SaveAlbum(album::AlbumPath());

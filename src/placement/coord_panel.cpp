@@ -219,16 +219,13 @@ void PlaceCoordPanel() {
 
 namespace {
 
-// Keeps the panel over the frame while the frame moves; a move of a held element marks
-// the album changed (a size change does so once the resize handling has taken it).
+// Keeps the panel over the frame while the frame moves. A move marks nothing: the album
+// is marked changed by the commit that writes the element.
 class PanelFollower : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Move) {
-      PlaceCoordPanel();
-      MarkHeldMoved();
-    }
+    if (e->type() == QEvent::Move) PlaceCoordPanel();
     return false;
   }
 };

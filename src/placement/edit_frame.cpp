@@ -176,13 +176,6 @@ QString CommitHeld() {
   return tag;
 }
 
-void MarkHeldMoved() {
-  if (!Edit().EditMode || !DynExists()) return;
-  const vb::PictureBox& f = *Dyn().picDyn;
-  if (!f.Tag().isEmpty() && f.Visible() && f.PixelRect() != Edit().TakenPx && album::Album().AlbumSaved)
-    album::DOMChanged();
-}
-
 int MinClientTwipsX() {
   const settings::RunSettings& s = settings::Run();
   return s.GridOn && s.GridSizePx > 0 ? s.GridSizePx * vb::TwipsPerPixelX : 16;

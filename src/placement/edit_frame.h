@@ -58,9 +58,6 @@ QString picDynTag();
 // Commits the element held in the frame, if any: the one way a held element is
 // committed. Answers the tag it held ("" when nothing was held).
 QString CommitHeld();
-// Marks the album changed once the held element's frame lies off the pixels it was
-// taken at: a moved element is a change, before the commit writes it.
-void MarkHeldMoved();
 // The user's commit: snaps to the grid when it is on, commits, hides the panel.
 void picDyn_DblClick();
 // Snaps the frame's position (and the size of a text or an empty box) to the grid.

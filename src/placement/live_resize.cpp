@@ -213,7 +213,6 @@ void picDyn_Resize() {
     });
   }
   t(5, [] { PlaceCoordPanel(); });
-  t(6, [] { MarkHeldMoved(); });
 }
 
 void picDyn_MouseDown(int button, int, float, float) {

@@ -34,8 +34,8 @@ void RedrawUsedMarks() {
   if (Browser().IkThumb1) Browser().IkThumb1->Redraw();
 }
 
-// An album is shown from the overview's tab, whose caption names no page; so does a
-// change of the album's pages (the page view names the page it shows when it shows it).
+// An album is shown from the overview's tab; the page tab names no page until the page
+// view shows one.
 void ShowOverviewTab() {
   mainform::SelectFirstTab();
   mainform::SetPageTabCaption(Texts().modGlobal_sPage);
@@ -127,7 +127,6 @@ static void ShowPagesAddedInOverview(const album::PagesOutcome& added) {
     for (int p = added.first; p <= added.last; ++p) overview::ShowPageSlot(p);
   });
   t(9, [&] { overview::SelectPageSlot(1); });
-  mainform::SetPageTabCaption(Texts().modGlobal_sPage);
 }
 
 // The overview's part of pages removed; the current page stays inside the album.
@@ -135,7 +134,6 @@ static void ShowPagesRemovedInOverview(const album::PagesOutcome& removed) {
   vb::Trap t("frmBrenvix:DeletePages");
   t(4, [&] { overview::UnloadPageControls(removed.first, removed.last); });
   t(9, [&] { ArrangeShownPages(); });
-  mainform::SetPageTabCaption(Texts().modGlobal_sPage);
   const int count = album::Product().PageCount;
   if (album::Album().CurPage > count) {
     album::SetCurPage(count);
@@ -158,15 +156,19 @@ static void WithPageViewAside(const std::function<void()>& change) {
   pageview::SetTab2(page);
 }
 
+// A change of the album's pages ends with the page tab's caption cleared: it names no
+// page of the new count until the page view shows a page again.
 void ShowPagesAdded(const album::PagesOutcome& added) {
   vb::BusyScope busy;
   WithPageViewAside([&] { ShowPagesAddedInOverview(added); });
+  mainform::SetPageTabCaption(QString());
 }
 
 void ShowPagesRemoved(const album::PagesOutcome& removed) {
   if (!removed.any()) return;
   vb::BusyScope busy;
   WithPageViewAside([&] { ShowPagesRemovedInOverview(removed); });
+  mainform::SetPageTabCaption(QString());
 }
 
 }  // namespace shell

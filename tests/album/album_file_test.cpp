@@ -601,25 +601,21 @@ TEST(AlbumFile, AFileAndItsRecordAgreeWhereverASaveStops) {
   EXPECT_FALSE(QFileInfo::exists(staged));
   EXPECT_FALSE(Album().AlbumSaved);
 
-  // What a crash leaves: the next open finds the pair that agrees. A save stopped after
-  // its record is completed once the user says so (the first button, Yes).
+  // What a crash leaves: the next check finds the pair that agrees, without a question.
+  // The file in place, the last save that completed, stands; a record that names the
+  // staged file is written again from it, and the staged file goes.
   const QByteArray after = "<ALBUM VERSION=\"2.9a\" PAGETYPE=\"20A4\"/>";
-  const QString asked = "A save of the album '" + path +
-                        "' was not completed. Complete it now? Yes: the album "
-                        "as that save left it. No: the album as it was before that save.";
   const QString refusal =
       path + " " + IniText("frmBrenvix", "CheckCRC1") + "\n" + IniText("frmBrenvix", "CheckCRC2");
   struct Case {
     const char* stop;
     bool stagedFile;
     bool recordOfNew;
-    QByteArray file;  // the album file the check leaves
     bool refused;
-    bool asks;
   } cases[] = {
-      {"after staging", true, false, before, false, false},
-      {"after the record", true, true, after, false, true},
-      {"a record of another file, nothing staged", false, true, before, true, false},
+      {"after staging", true, false, false},
+      {"after the record", true, true, false},
+      {"a record of another file, nothing staged", false, true, true},
   };
   for (const Case& c : cases) {
     testenv::WriteFile(path, before);
@@ -628,66 +624,55 @@ TEST(AlbumFile, AFileAndItsRecordAgreeWhereverASaveStops) {
     ASSERT_TRUE(WriteCrcRecord(path, c.recordOfNew ? CrcText(after) : oldRecord));
     prompts->ClearShown();
     EXPECT_EQ(CheckCRC(path), c.refused) << c.stop;
-    EXPECT_EQ(testenv::ReadFile(path), c.file) << c.stop;
+    EXPECT_EQ(testenv::ReadFile(path), before) << c.stop;
+    EXPECT_FALSE(QFileInfo::exists(staged)) << c.stop;
+    EXPECT_EQ(ReadCrcRecord(path), c.refused ? CrcText(after) : oldRecord) << c.stop;
     QStringList boxes;
     for (const auto& b : prompts->Shown("MsgBox")) boxes << b.text;
-    EXPECT_EQ(boxes, c.asks      ? QStringList{asked}
-                     : c.refused ? QStringList{refusal}
-                                 : QStringList{})
-        << c.stop;
+    EXPECT_EQ(boxes, c.refused ? QStringList{refusal} : QStringList{}) << c.stop;
   }
+
+  // With no album file in place, the staged file is the only copy: nothing is removed.
+  QFile::remove(path);
+  testenv::WriteFile(staged, after);
+  ASSERT_TRUE(WriteCrcRecord(path, CrcText(after)));
+  EXPECT_FALSE(SettlePendingSave(path));
+  EXPECT_EQ(testenv::ReadFile(staged), after);
 }
 
 // The rename over the album file fails and the old record cannot go back either: the
 // user is told the save failed, and quits without saving. The next open neither brings
-// that save back unasked nor refuses the album: the user chooses, and either answer opens
-// an album whose file and record agree.
-TEST(AlbumFile, ASaveReportedAsFailedIsAskedAboutAtTheNextOpen) {
-  const QString asked =
-      "A save of the album '%1' was not completed. Complete it now? Yes: the album as that "
-      "save left it. No: the album as it was before that save.";
-  struct Case {
-    int answer;
-    const char* lastMap;  // of the album opened
-  } cases[] = {{vb::vbNo, ""}, {vb::vbYes, "/changed"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
-    albumtest::FreshAlbumState(c.answer == vb::vbYes ? "failedkept" : "faileddropped");
-    vb::ScopedScriptedPrompts prompts;
-    const QString path = MakeAlbum("F", "20A4");
-    const QString staged = QFileInfo(path).absolutePath() + "/.F.aml.new";
-    const QByteArray before = testenv::ReadFile(path);
-    Album().oDOM.root().setAttr("LASTMAP", "/changed");
-    DOMChanged();
-    prompts->ClearShown();
-    // Every rename from the one over the album file on fails (the record's way back too).
-    int renames = 0;
-    vb::SetFileFaultHook(
-        [&](const char* step) { return QByteArray(step) == "rename" && ++renames >= 3 ? EIO : 0; });
-    EXPECT_FALSE(SaveAlbum(path));
-    vb::SetFileFaultHook({});
-    EXPECT_EQ(renames, 4);
-    ASSERT_EQ(prompts->Shown("MsgBox").size(), 1u);
-    EXPECT_EQ(prompts->Shown("MsgBox")[0].text, "Error saving DOM to '" + path + "'.");
-    ASSERT_TRUE(QFileInfo::exists(staged));
-    const QByteArray failed = testenv::ReadFile(staged);
-    CloseAlbum();
+// that save back nor refuses the album, and asks nothing: the album as it was before that
+// save opens, its file and record agreeing, and the staged file is gone.
+TEST(AlbumFile, ASaveReportedAsFailedNeverWinsAtTheNextOpen) {
+  albumtest::FreshAlbumState("faileddropped");
+  vb::ScopedScriptedPrompts prompts;
+  const QString path = MakeAlbum("F", "20A4");
+  const QString staged = QFileInfo(path).absolutePath() + "/.F.aml.new";
+  const QByteArray before = testenv::ReadFile(path);
+  Album().oDOM.root().setAttr("LASTMAP", "/changed");
+  DOMChanged();
+  prompts->ClearShown();
+  // Every rename from the one over the album file on fails (the record's way back too).
+  int renames = 0;
+  vb::SetFileFaultHook(
+      [&](const char* step) { return QByteArray(step) == "rename" && ++renames >= 3 ? EIO : 0; });
+  EXPECT_FALSE(SaveAlbum(path));
+  vb::SetFileFaultHook({});
+  EXPECT_EQ(renames, 4);
+  ASSERT_EQ(prompts->Shown("MsgBox").size(), 1u);
+  EXPECT_EQ(prompts->Shown("MsgBox")[0].text, "Error saving DOM to '" + path + "'.");
+  ASSERT_TRUE(QFileInfo::exists(staged));
+  ASSERT_EQ(ReadCrcRecord(path), GetFileCRC(staged));
+  CloseAlbum();
 
-    prompts->ClearShown();
-    prompts->AnswerMsgBox(c.answer);
-    ASSERT_TRUE(LoadAlbum(path).loaded());
-    ASSERT_EQ(prompts->Shown("MsgBox").size(), 1u);
-    EXPECT_EQ(prompts->Shown("MsgBox")[0].text, QString(asked).arg(path));
-    EXPECT_EQ(prompts->Shown("MsgBox")[0].style, vb::vbYesNo | vb::vbQuestion);
-    EXPECT_EQ(Album().oDOM.root().attr("LASTMAP"), c.lastMap);
-    EXPECT_EQ(testenv::ReadFile(path), c.answer == vb::vbYes ? failed : before);
-    EXPECT_EQ(ReadCrcRecord(path), GetFileCRC(path));
-    EXPECT_FALSE(QFileInfo::exists(staged));
-    // Settled once: the album opens again without a word.
-    prompts->ClearShown();
-    EXPECT_TRUE(LoadAlbum(path).loaded());
-    EXPECT_TRUE(prompts->Shown("MsgBox").empty());
-  }
+  prompts->ClearShown();
+  ASSERT_TRUE(LoadAlbum(path).loaded());
+  EXPECT_TRUE(prompts->Shown("MsgBox").empty());
+  EXPECT_EQ(Album().oDOM.root().attr("LASTMAP"), "");
+  EXPECT_EQ(testenv::ReadFile(path), before);
+  EXPECT_EQ(ReadCrcRecord(path), GetFileCRC(path));
+  EXPECT_FALSE(QFileInfo::exists(staged));
 }
 
 // A save killed while it wrote left its temporary files in the album folder and in the

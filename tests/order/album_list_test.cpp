@@ -279,44 +279,72 @@ TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
 }
 
 // A save stopped between storing its record and renaming its file, as a crash leaves
-// it: the list and a join each settle it (the user's Yes) before they read the album, and
-// so show and join the album as that save left it.
-TEST_F(AlbumListTest, TheListAndAJoinReadAStoppedSaveAsItLeftTheAlbum) {
+// it: the list and a join each settle it before they read the album, without a question.
+// The album file in place stands, its record is written again from it and the staged
+// file goes; the list shows and the join copies the album as that file holds it.
+TEST_F(AlbumListTest, TheListAndAJoinSettleAStoppedSaveWithoutAQuestion) {
   // Stops a save of `name` whose file differs from the one on disk by `from` -> `to`.
-  auto stopSave = [&](const QString& name, const QByteArray& from, const QByteArray& to) -> QByteArray {
+  auto stopSave = [&](const QString& name, const QByteArray& from, const QByteArray& to) {
     const QString file = album::AlbumPath(dir, name);
     const QByteArray saved = testenv::ReadFile(file).replace(from, to);
     testenv::WriteFile(dir + name + "/." + name + ".aml.new", saved);
     EXPECT_TRUE(album::WriteCrcRecord(file, album::CrcText(saved)));
-    return saved;
   };
-  auto asked = [&](const QString& name) {
-    return GetFromINI("frmBrenvix", "PendingSave", {album::AlbumPath(dir, name)});
+  auto settled = [&](const QString& name, const QByteArray& inPlace) {
+    const QString file = album::AlbumPath(dir, name);
+    EXPECT_EQ(testenv::ReadFile(file), inPlace) << name.toStdString();
+    EXPECT_EQ(album::ReadCrcRecord(file), album::CrcText(inPlace)) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + name + "/." + name + ".aml.new")) << name.toStdString();
   };
   MakeAlbum("One", "20A4", Pages(1, "_1.jpg"), {"_1.jpg", "_2.jpg"});
   MakeAlbum("Two", "20A4", Pages(1, "_1.jpg"), {"_1.jpg"});
+  const QByteArray one = testenv::ReadFile(album::AlbumPath(dir, "One"));
+  const QByteArray two = testenv::ReadFile(album::AlbumPath(dir, "Two"));
   wizard::ResetWizard();
   EXPECT_EQ(Rows().size(), 2);
   p->ClearShown();
 
-  // One's page was saved showing _2.jpg; the list is already shown.
-  const QByteArray one = stopSave("One", "FILE=\"_1.jpg\"", "FILE=\"_2.jpg\"");
+  // One's page was saved showing _2.jpg, a save that never completed; the list is
+  // already shown. The join copies One's _1.jpg, the picture of the file in place.
+  stopSave("One", "FILE=\"_1.jpg\"", "FILE=\"_2.jpg\"");
   Select({"One", "Two"});
   Choose("mnuJoinAlbums");
-  EXPECT_EQ(Boxes(), QStringList({asked("One")}));
-  EXPECT_EQ(testenv::ReadFile(album::AlbumPath(dir, "One")), one);
+  EXPECT_EQ(Boxes(), QStringList());
+  settled("One", one);
   vb::XmlDoc joined;
   ASSERT_TRUE(joined.load(album::AlbumPath(dir, "One + Two")));
   EXPECT_EQ(joined.root().child(0).child(0).attr("FILE"), "_1.jpg");
-  EXPECT_EQ(testenv::ReadFile(dir + "One + Two/_1.jpg"), testenv::ReadFile(dir + "One/_2.jpg"));
+  EXPECT_EQ(testenv::ReadFile(dir + "One + Two/_1.jpg"), testenv::ReadFile(dir + "One/_1.jpg"));
 
-  // Two was saved with an order number: the list opened afterwards shows it.
+  // Two was saved with an order number that never reached its file: the list opened
+  // afterwards shows it unordered.
   stopSave("Two", "ORDER=\"\"", "ORDER=\"B-7\"");
   p->ClearShown();
   wizard::ResetWizard();
-  EXPECT_EQ(List().LV1->ListItems("key_Two").SubItems(2), "B-7");
-  EXPECT_EQ(Boxes(), QStringList({asked("Two")}));
-  EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, "Two")));
+  EXPECT_EQ(List().LV1->ListItems("key_Two").SubItems(2), "");
+  EXPECT_EQ(Boxes(), QStringList());
+  settled("Two", two);
+}
+
+// The join reads its sources with the document loader alone: a source whose CRC record
+// differs from its file (changed outside the program) is joined without a word. Its
+// record is left as it was, so that opening it still refuses it.
+TEST_F(AlbumListTest, AJoinDoesNotCompareItsSourcesRecords) {
+  MakeAlbum("Edited", "20A4", Pages(1, "_1.jpg"), {"_1.jpg"});
+  MakeAlbum("Kept", "20A4", Pages(1, "_1.jpg"), {"_1.jpg"});
+  const QString edited = album::AlbumPath(dir, "Edited");
+  ASSERT_TRUE(album::WriteCrcRecord(edited, "1234"));
+  wizard::ResetWizard();
+  p->ClearShown();
+  Select({"Edited", "Kept"});
+  Choose("mnuJoinAlbums");
+  EXPECT_EQ(Boxes(), QStringList());
+  vb::XmlDoc joined;
+  ASSERT_TRUE(joined.load(album::AlbumPath(dir, "Edited + Kept")));
+  EXPECT_EQ(joined.root().attr("PAGETYPE"), "40A4");
+  EXPECT_TRUE(Rows().contains("Edited + Kept"));
+  EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, "Edited + Kept")));
+  EXPECT_EQ(album::ReadCrcRecord(edited), "1234");
 }
 
 TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {

@@ -329,9 +329,9 @@ TEST_F(EditFrameWindow, NewBoxesAreDrawnWithTheirWholeOutline) {
 }
 
 // Taking a box, zooming, paging, switching tabs and refitting change nothing in the
-// album, and leave it unmarked; a box moved while held marks it at once, and a commit
-// marks it whether or not the box moved.
-TEST_F(EditFrameWindow, OnlyAMoveOrACommitMarksTheAlbumChanged) {
+// album, and leave it unmarked; so does moving, nudging or sizing a held box. The commit
+// marks it, whether or not the box moved.
+TEST_F(EditFrameWindow, OnlyACommitMarksTheAlbumChanged) {
   pageview::ViewControls& c = pageview::Controls();
   const auto key = [&](Qt::Key k) {
     QApplication::setActiveWindow(&W());
@@ -405,7 +405,14 @@ TEST_F(EditFrameWindow, OnlyAMoveOrACommitMarksTheAlbumChanged) {
          DoubleClick(m.frmPicPage[1], QPoint(10, 10));
          key(Qt::Key_Right);
        },
-       true},
+       false},
+      {"take and drag",
+       [&] {
+         DoubleClick(m.frmPicPage[1], QPoint(10, 10));
+         vb::PictureBox& f = Dyn();
+         Drag(At(&f, QPoint(f.width() - 12, f.height() - 12)), QPoint(20, 10));
+       },
+       false},
       {"take and press Enter in the width",
        [&] {
          DoubleClick(m.frmPicPage[2], QPoint(10, 10));
@@ -416,6 +423,25 @@ TEST_F(EditFrameWindow, OnlyAMoveOrACommitMarksTheAlbumChanged) {
        [&] {
          DoubleClick(m.frmPicPage[2], QPoint(10, 10));
          enter(placement::Dyn().txtWidth, "40");
+       },
+       false},
+      {"take, nudge and commit",
+       [&] {
+         DoubleClick(m.frmPicPage[1], QPoint(10, 10));
+         key(Qt::Key_Right);
+         vb::PictureBox& f = Dyn();
+         QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {},
+                            At(&f, QPoint(f.width() - 12, f.height() - 12)));
+         QCoreApplication::processEvents();
+       },
+       true},
+      {"take and commit where it lies",
+       [&] {
+         DoubleClick(m.frmPicPage[2], QPoint(10, 10));
+         vb::PictureBox& f = Dyn();
+         QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {},
+                            At(&f, QPoint(f.width() - 12, f.height() - 12)));
+         QCoreApplication::processEvents();
        },
        true},
       {"take and zoom (a commit)",

@@ -462,7 +462,8 @@ void ClickIn(QWidget* w) {
 
 // Pages added or removed while a page is shown large (the pages dialog, an order that
 // drops the empty leaves at the album's end) leave the page view drawn as a fresh switch
-// to the page shown draws it, its caption naming the page of the new count.
+// to the page shown draws it. The change clears the page tab's caption; the next switch
+// names the page of the new count.
 TEST_F(PageView, AddedOrRemovedPagesLeaveThePageViewAsAFreshSwitchDrawsIt) {
   Open("TwoSidedA4");  // 10 leaves: 20 pages
   const auto pagesDialog = [&](int choice) {
@@ -481,7 +482,7 @@ TEST_F(PageView, AddedOrRemovedPagesLeaveThePageViewAsAFreshSwitchDrawsIt) {
   };
   const auto expectAsAFreshSwitch = [&](const QString& caption) {
     const Drawn after = PageViewDrawn();
-    EXPECT_EQ(after.caption, caption);
+    EXPECT_EQ(after.caption, "");
     ClickTab(0);
     ClickTab(1);
     const Drawn fresh = PageViewDrawn();
@@ -516,10 +517,11 @@ TEST_F(PageView, AddedOrRemovedPagesLeaveThePageViewAsAFreshSwitchDrawsIt) {
     EXPECT_EQ(album::PageShownLarge(), s.pageAfter);
     expectAsAFreshSwitch(s.caption);
   }
-  // Changed from the overview, the page tab names no page until it shows one.
+  // Changed from the overview, the page tab's caption is cleared as well, until the page
+  // view shows a page.
   ClickTab(0);
   pagesDialog(0);
-  EXPECT_EQ(shell::MainWindow().TabStrip1Tabs->tabText(1), "Page");
+  EXPECT_EQ(shell::MainWindow().TabStrip1Tabs->tabText(1), "");
   ClickTab(1);
   EXPECT_EQ(shell::MainWindow().TabStrip1Tabs->tabText(1), "Page 5/40");
 }

@@ -107,25 +107,78 @@ TEST_F(SaveWindow, SavingWithABoxHeldStoresTheFramesMoves) {
   }
 }
 
-// Three presses right move box 1 to (1099 + 3 * 15) / 1.37459 = 832.3 units: the title
-// shows the change at once. A page-view button, the page's style saved from the page
-// menu, or a tab switch then takes the box in before anything reads or saves the album;
-// those that save leave the file with the move and the title unmarked.
-TEST_F(SaveWindow, TheCommandsAfterAMoveTakeTheHeldBoxInFirst) {
+// LEFT of box 1 in the open album's document.
+static QString LeftInAlbum() {
+  for (const vb::XmlNode& e : album::Album().oDOM.root().child(0).children("PICTURE"))
+    if (e.attr("FILE") == "01.jpg") return e.attr("LEFT");
+  return "none";
+}
+
+// Three presses right move box 1 to (1099 + 3 * 15) / 1.37459 = 832.3 units, and mark
+// nothing yet. A page-view button saves a changed album first and then, navigating,
+// commits the held box: the saved file keeps LEFT 800, the album holds 832 and is marked
+// changed again, and the next save stores the move. An album unchanged before the box
+// was taken is not saved at all. On page 1 of 20 Previous and First stay there.
+TEST_F(SaveWindow, ThePageViewButtonsSaveBeforeTheirCommitOfTheHeldBox) {
   pageview::ViewControls& c = pageview::Controls();
-  const auto click = [](QWidget* b) {
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-    QCoreApplication::processEvents();
+  const struct {
+    const char* button;
+    vb::CommandButton* pressed;
+    bool changedBefore;  // box 2 taken and committed where it lies before box 1 is held
+    int pageAfter;
+  } cases[] = {
+      {"Next", c.cmdNext, false, 2},         {"Next", c.cmdNext, true, 2},
+      {"Previous", c.cmdPrevious, false, 1}, {"Previous", c.cmdPrevious, true, 1},
+      {"First", c.cmdFirst, false, 1},       {"First", c.cmdFirst, true, 1},
+      {"Last", c.cmdLast, false, 20},        {"Last", c.cmdLast, true, 20},
   };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.button) + (k.changedBefore ? ", album changed before" : ", album unchanged"));
+    vb::ScopedScriptedPrompts prompts;
+    const QString file = ovtest::FixtureAlbum("TwoSidedA4");
+    ShowPageLarge(file);
+    prompts->ClearShown();  // the fixture's unreadable picture
+    if (k.changedBefore) {
+      vb::Frame& box2 = ovtest::M().frmPicPage[2];
+      QTest::mouseDClick(Win(), Qt::LeftButton, {}, box2.mapTo(&W(), QPoint(10, 10)));
+      ASSERT_EQ(placement::picDynTag(), "PI2");
+      vb::PictureBox& frame = *placement::Dyn().picDyn;
+      QTest::mouseDClick(Win(), Qt::LeftButton, {},
+                         frame.mapTo(&W(), QPoint(frame.width() - 12, frame.height() - 12)));
+      ASSERT_EQ(placement::picDynTag(), "");
+    }
+    ASSERT_EQ(Marked(), k.changedBefore);
+    const QByteArray before = testenv::ReadFile(file);
+    HoldBox1AndMove(3);
+    EXPECT_EQ(Marked(), k.changedBefore);  // the move marks nothing
+    QTest::mouseClick(k.pressed, Qt::LeftButton, {}, k.pressed->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(album::PageShownLarge(), k.pageAfter);
+    EXPECT_EQ(placement::picDynTag(), "");
+    EXPECT_EQ(LeftInAlbum(), "832");
+    EXPECT_EQ(StoredLeft(file), "800");
+    EXPECT_EQ(testenv::ReadFile(file) != before, k.changedBefore);  // saved only when changed
+    EXPECT_FALSE(album::CheckCRC(file));
+    EXPECT_TRUE(Marked());
+    EXPECT_FALSE(album::Album().AlbumSaved);
+    for (const auto& b : prompts->Shown("MsgBox")) ADD_FAILURE() << b.text.toStdString();
+    // Nothing was lost: the next save stores the move.
+    CtrlS();
+    EXPECT_EQ(StoredLeft(file), "832");
+    EXPECT_FALSE(Marked());
+    W().SelectTab(1);
+  }
+}
+
+// The page's style saved from the page menu, or a tab switch, takes the held box in
+// before it reads or saves the album: the style save leaves the file with the move and
+// the title unmarked, the tab switch the album marked changed by the commit.
+TEST_F(SaveWindow, TheStyleSaveAndTheTabSwitchTakeTheHeldBoxInFirst) {
   const struct {
     const char* way;
     std::function<void(SaveWindow&, vb::ScopedScriptedPrompts&)> act;
     bool saves;
   } ways[] = {
-      {"Next", [&](SaveWindow&, vb::ScopedScriptedPrompts&) { click(c.cmdNext); }, true},
-      {"Previous", [&](SaveWindow&, vb::ScopedScriptedPrompts&) { click(c.cmdPrevious); }, true},
-      {"First", [&](SaveWindow&, vb::ScopedScriptedPrompts&) { click(c.cmdFirst); }, true},
-      {"Last", [&](SaveWindow&, vb::ScopedScriptedPrompts&) { click(c.cmdLast); }, true},
       {"page menu > save style",
        [](SaveWindow& t, vb::ScopedScriptedPrompts& p) {
          vb::PictureBox& page = ovtest::M().frmPage[1];
@@ -151,14 +204,11 @@ TEST_F(SaveWindow, TheCommandsAfterAMoveTakeTheHeldBoxInFirst) {
     prompts->ClearShown();  // the fixture's unreadable picture
     ASSERT_FALSE(Marked()) << w.way;
     HoldBox1AndMove(3);
-    EXPECT_TRUE(Marked()) << w.way;
+    EXPECT_FALSE(Marked()) << w.way;
     EXPECT_EQ(StoredLeft(file).toStdString(), "800") << w.way;
     w.act(*this, prompts);
     EXPECT_EQ(placement::picDynTag().toStdString(), "") << w.way;
-    vb::XmlNode box;
-    for (const vb::XmlNode& e : album::Album().oDOM.root().child(0).children("PICTURE"))
-      if (e.attr("FILE") == "01.jpg") box = e;
-    EXPECT_EQ(box.attr("LEFT").toStdString(), "832") << w.way;
+    EXPECT_EQ(LeftInAlbum().toStdString(), "832") << w.way;
     EXPECT_EQ(StoredLeft(file).toStdString(), w.saves ? "832" : "800") << w.way;
     EXPECT_EQ(Marked(), !w.saves) << w.way;
     EXPECT_EQ(album::Album().AlbumSaved, w.saves) << w.way;

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 
 #include "album/album_file.h"
+#include "album/cls_crc.h"
 #include "app/text_table.h"
 #include "app/value_helpers.h"
 #include "platform/fs_util.h"
@@ -211,4 +212,69 @@ TEST_F(ManagerTest, CtrlWOpensTheStartDialogAndItsListedAlbumAfterTheSaveQuestio
   EXPECT_EQ(ModalWindows(), QStringList({"frmWizard"}));
   EXPECT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(album::Album().AlbumName, "Card");
+}
+
+// A save of Lux stopped before its rename: its staged file (ORDER "B-7", which the file
+// in place lacks) is there or not, and the record names the staged file or the file in
+// place; the save stopped before the album manager was shown or while its list was. The
+// list and the open settle it without a question: the row shows the file in place, the
+// album opens as that file holds it, the record names it again and no staged file is
+// left. A record that names bytes no file holds is a file changed outside the program,
+// and opening it is refused as ever.
+TEST_F(ManagerTest, AStoppedSaveIsSettledWithoutAQuestionByTheListAndTheOpen) {
+  const QString file = dir + "Lux/Lux.aml", staged = dir + "Lux/.Lux.aml.new";
+  const QByteArray inPlace = testenv::ReadFile(file);
+  QByteArray stopped = inPlace;
+  stopped.replace("ORDER=\"\"", "ORDER=\"B-7\"");
+  ASSERT_NE(stopped, inPlace);
+  const QString refusal =
+      file + " " + GetFromINI("frmBrenvix", "CheckCRC1") + "\n" + GetFromINI("frmBrenvix", "CheckCRC2");
+  struct Case {
+    const char* state;
+    bool stagedFile;
+    bool recordOfStaged;
+    bool whileListed;  // stopped after the list was filled: the open settles it
+    bool opens;
+  } cases[] = {
+      {"staged file, record names it", true, true, false, true},
+      {"staged file, record names it, stopped while listed", true, true, true, true},
+      {"staged file, record names the file in place", true, false, false, true},
+      {"staged file, record names the file in place, stopped while listed", true, false, true, true},
+      {"no staged file, record names the file in place", false, false, false, true},
+      {"no staged file, record names the staged bytes", false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto stop = [&] {
+      testenv::WriteFile(file, inPlace);
+      QFile::remove(staged);
+      if (c.stagedFile) testenv::WriteFile(staged, stopped);
+      ASSERT_TRUE(album::WriteCrcRecord(file, album::CrcText(c.recordOfStaged ? stopped : inPlace)));
+    };
+    // Another album is open, so that an open of Lux shows.
+    ASSERT_TRUE(shell::OpenAlbumFile(dir + "TwoSidedA4/TwoSidedA4.aml"));
+    if (!c.whileListed) stop();
+    p->ClearShown();
+    QString listedOrder = "not listed";
+    bool stagedWhenListed = true;
+    Then<frmWizard>([&](frmWizard& f) {
+      listedOrder = f.LV1->ListItems("key_Lux").SubItems(2);
+      stagedWhenListed = QFileInfo::exists(staged);
+      if (c.whileListed) stop();
+      DoubleClick(f.LV1->viewport(), RowCentre(f, "Lux"));
+    });
+    Main().mnuWizard_Click();
+    EXPECT_EQ(listedOrder, "");
+    if (!c.whileListed) {
+      EXPECT_FALSE(stagedWhenListed);
+    }
+    EXPECT_EQ(Boxes(), c.opens ? QStringList() : QStringList{refusal});
+    EXPECT_EQ(album::Album().AlbumName, c.opens ? "Lux" : "TwoSidedA4");
+    if (c.opens) {
+      EXPECT_EQ(Root("ORDER"), "");
+    }
+    EXPECT_EQ(testenv::ReadFile(file), inPlace);
+    EXPECT_EQ(album::ReadCrcRecord(file), album::CrcText(c.opens ? inPlace : stopped));
+    EXPECT_FALSE(QFileInfo::exists(staged));
+  }
 }
