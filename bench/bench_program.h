@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -33,6 +34,26 @@ inline QByteArray CameraPicture() {
       row[x] = qRgb((x * 7 + y * 3) & 255, (x ^ y) & 255, ((x * y) >> 6) & 255);
   }
   return imaging::EncodeJpeg(img, 85);
+}
+
+// A 2048 x 1536 JPEG like a photograph of a scene: smooth shading under grain (noise of a
+// few levels in every pixel), so that it neither compresses nor decodes like flat colour.
+inline QByteArray PhotoPicture(int seed = 1) {
+  QImage img(2048, 1536, QImage::Format_RGB32);
+  quint32 r = 2463534242u + quint32(seed);
+  for (int y = 0; y < img.height(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      r ^= r << 13;
+      r ^= r >> 17;
+      r ^= r << 5;
+      const int grain = int(r % 33) - 16;
+      auto c = [&](int v) { return std::clamp(v + grain, 0, 255); };
+      row[x] =
+          qRgb(c(60 + x / 12 + (y / 40) % 30), c(90 + y / 9), c(200 - x / 14 + ((x / 64 + y / 48) % 2) * 25));
+    }
+  }
+  return imaging::EncodeJpeg(img, 90);
 }
 
 // An album file `name`.aml in `dir` of `pages` pages of the product `pageType`, each with
@@ -76,7 +97,7 @@ inline QString WriteGridAlbum(const QString& dir, const QString& name, const QSt
   return path;
 }
 
-// Runs the benchmarks offscreen with a temporary settings folder, the build's program
+// Runs the benchmarks offscreen with a temporary settings and cache folder, the build's program
 // folder (its data beside the executable), the text table, the wiring and the main
 // window at 1200 x 800 (shown when `show`); `makeData` first writes the files they
 // use under the folder it is given.
@@ -84,6 +105,7 @@ inline int RunProgramBenchmarks(int argc, char** argv, const std::function<void(
                                 bool show) {
   QTemporaryDir tmp;
   setenv("XDG_CONFIG_HOME", (tmp.path() + "/config").toLocal8Bit().constData(), 1);
+  setenv("XDG_CACHE_HOME", (tmp.path() + "/cache").toLocal8Bit().constData(), 1);
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   LoadTextTableStage1();
@@ -100,7 +122,7 @@ inline int RunProgramBenchmarks(int argc, char** argv, const std::function<void(
 }
 
 // The program started offscreen for a benchmark with a main() of its own: a temporary
-// settings folder, the text table, the scripted prompts and the wiring, no main window.
+// settings and cache folder, the text table, the scripted prompts and the wiring, no main window.
 // `beforeTexts` runs first with the temporary folder (e.g. to choose another program
 // folder); Temp() holds the benchmark's own files.
 class OffscreenProgram {
@@ -120,6 +142,7 @@ class OffscreenProgram {
   struct Env {
     explicit Env(const QTemporaryDir& tmp) {
       setenv("XDG_CONFIG_HOME", (tmp.path() + "/config").toLocal8Bit().constData(), 1);
+      setenv("XDG_CACHE_HOME", (tmp.path() + "/cache").toLocal8Bit().constData(), 1);
       if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
   };

@@ -1,12 +1,17 @@
-// Opening a 100-page A4 album of 1,600 pictures of 3 megapixels: the first open (no
-// miniature cache in the folder), the open again (the cache written by the first), and
-// the decode limit: the same files decoded at the miniatures' size (1/8 DCT scale) on
-// eight threads. Best of three each; prints
+// Opening a 100-page A4 album of 1,600 pictures of 3 megapixels: the first open, cold
+// (the album closed before it, so no copy of a picture is held in memory, and no cache
+// file on the disk), the open again (the cache written by the first), and the decode
+// limit: the same files decoded at the miniatures' size (1/8 DCT scale) on eight threads.
+// The median of three each; prints
 //   open 100 pages: first <s> s, again <s> s, decode limit <s> s
+//   first open peak: <MiB> MiB, without reduced copies <MiB> MiB
+// (the peak resident memory of a cold first open, and of one that keeps no reduced copy:
+// the anchor of the copies' cost).
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <sys/resource.h>
 
@@ -23,7 +28,9 @@
 #include "overview/miniatures.h"
 #include "overview/page_model.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/reduced_copies.h"
 #include "shell/album_commands.h"
+#include "shell/frm_brenvix.h"
 
 namespace {
 
@@ -32,8 +39,28 @@ const int kPages =
     qEnvironmentVariableIsSet("BENCH_PAGES") ? qEnvironmentVariableIntValue("BENCH_PAGES") : 100;
 QString g_dir, g_path;
 QStringList g_files;
-double g_first = 1e9, g_again = 1e9, g_limit = 1e9;
-double g_firstCpu = 1e9;  // processor seconds of the fastest first open, all threads
+std::vector<double> g_first, g_again, g_limit, g_firstCpu;  // processor seconds, all threads
+std::vector<double> g_peak, g_peakWithout;                  // MiB
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The peak resident memory starts again from what is resident now.
+void ResetPeak() {
+  QFile f("/proc/self/clear_refs");
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+// The peak resident memory since the last ResetPeak, MiB.
+double PeakMiB() {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QRegularExpressionMatch m =
+      QRegularExpression(R"(VmHWM:\s*(\d+) kB)").match(QString::fromLatin1(f.readAll()));
+  return m.hasMatch() ? m.captured(1).toDouble() / 1024 : 0;
+}
 
 // Processor seconds this process has used so far, all threads, user and system.
 double CpuSeconds() {
@@ -55,21 +82,49 @@ double Open() {
   return ok && overview::Model().PageCount() == kPages ? s : 1e9;
 }
 
+// The album closed (nothing of its pictures held) and its cache files removed.
+void Cold() {
+  shell::MainWindow().CloseOpenAlbum();
+  QFile::remove(overview::FolderCacheFile(g_dir, overview::kMiniatureCacheName));
+  QFile::remove(overview::FolderCacheFile(g_dir, overview::kReducedCacheName));
+}
+
 void BM_FirstOpen(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    QFile::remove(g_dir + overview::kMiniatureCacheName);
-    QFile::remove(g_dir + overview::kReducedCacheName);
+    Cold();
+    ResetPeak();
     state.ResumeTiming();
     const double cpu = CpuSeconds();
-    g_first = std::min(g_first, Open());
-    g_firstCpu = std::min(g_firstCpu, CpuSeconds() - cpu);
+    g_first.push_back(Open());
+    g_firstCpu.push_back(CpuSeconds() - cpu);
+    g_peak.push_back(PeakMiB());
   }
 }
 BENCHMARK(BM_FirstOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The anchor of the memory: the same cold first open keeping no reduced copy.
+void BM_FirstOpenWithoutCopies(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Cold();
+    imaging::Reduced().KeepNone(true);
+    ResetPeak();
+    state.ResumeTiming();
+    Open();
+    g_peakWithout.push_back(PeakMiB());
+    imaging::Reduced().KeepNone(false);
+  }
+}
+BENCHMARK(BM_FirstOpenWithoutCopies)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_OpenAgain(benchmark::State& state) {
-  for (auto _ : state) g_again = std::min(g_again, Open());
+  for (auto _ : state) {
+    state.PauseTiming();
+    shell::MainWindow().CloseOpenAlbum();  // as the user opens it another day
+    state.ResumeTiming();
+    g_again.push_back(Open());
+  }
 }
 BENCHMARK(BM_OpenAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -86,7 +141,7 @@ void BM_DecodeLimit(benchmark::State& state) {
     std::vector<std::thread> pool;
     for (int k = 0; k < 8; ++k) pool.emplace_back(work);
     for (auto& th : pool) th.join();
-    g_limit = std::min(g_limit, t.nsecsElapsed() / 1e9);
+    g_limit.push_back(t.nsecsElapsed() / 1e9);
   }
 }
 BENCHMARK(BM_DecodeLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -95,8 +150,10 @@ BENCHMARK(BM_DecodeLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
   const int rc = RunProgramBenchmarks(argc, argv, MakeAlbum, false);
-  std::printf("first open: %.1f CPU-s\n", g_firstCpu);
-  std::printf("open %d pages: first %.3f s, again %.3f s, decode limit %.3f s\n", kPages, g_first, g_again,
-              g_limit);
+  std::printf("first open: %.1f CPU-s\n", Median(g_firstCpu));
+  std::printf("first open peak: %.0f MiB, without reduced copies %.0f MiB\n", Median(g_peak),
+              Median(g_peakWithout));
+  std::printf("open %d pages: first %.3f s, again %.3f s, decode limit %.3f s\n", kPages, Median(g_first),
+              Median(g_again), Median(g_limit));
   return rc;
 }

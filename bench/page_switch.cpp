@@ -1,10 +1,12 @@
 // Next in the page view of a large album: an A4 album of <pages> pages, each with 16
-// picture boxes showing 3-megapixel pictures, opened in the main window shown at
-// 1200 x 800; the first page is shown large and Next is pressed ten times 50 ms apart (a
-// user holding Page Down), then on through to the last page half a second apart (a user
-// looking at each page, the program idle in its event loop meanwhile), each press timed
-// with the painting it causes. Prints
-//   fast next: 10 presses 50 ms apart: median <ms> ms a press, settled <ms> ms after the last
+// picture boxes showing 3-megapixel photo-like pictures (grain over shading), opened in
+// the main window shown at 1200 x 800. From page 2, the middle page and the page at
+// three quarters of the album in turn (each shown large and looked at first), Next is
+// pressed ten times 50 ms apart (a user holding Page Down); then from the first page on
+// through to the last page half a second apart (a user looking at each page, the program
+// idle in its event loop meanwhile), each press timed with the painting it causes. Prints
+//   fast next from page <p> of <pages>: 10 presses 50 ms apart: median <ms> ms a press, settled <ms> ms after
+//   the last
 // (a press that comes while the one before is still under way waits for it, as queued
 // key presses do; settled: from the last press to its page painted), then
 //   next <pages> pages: median <ms> ms, worst <ms> ms, main thread <ms> ms
@@ -13,7 +15,7 @@
 // the anchor: the last page's pictures decoded at the sizes they are shown, as the page
 // view decodes them, one thread per core, in this process (the median of 9 rounds).
 //   bench_page_switch <folder> <pages> [seconds]
-// The album is written into <folder> once (its miniature cache stays there too). With
+// The album is written into <folder> once (its cache files stay in <folder>/cache). With
 // <seconds>, nothing is timed: the first page is shown large, the place of the Next
 // button on the screen is printed, and the window takes presses for that long (to look
 // at it on a display).
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -52,10 +55,11 @@ int main(int argc, char** argv) {
   const QString folder = QString::fromLocal8Bit(argv[1]) + "/";
   const int pages = std::atoi(argv[2]);
   OffscreenProgram program(argc, argv);
+  setenv("XDG_CACHE_HOME", QFile::encodeName(folder + "cache").constData(), 1);
   const QString dir = folder + QString("Pages%1/").arg(pages);
   QString path = dir + QString("Pages%1.aml").arg(pages);
   if (!QFileInfo::exists(path))
-    path = WriteGridAlbum(dir, QString("Pages%1").arg(pages), "50A4", pages, 1350, 1400, CameraPicture(),
+    path = WriteGridAlbum(dir, QString("Pages%1").arg(pages), "50A4", pages, 1350, 1400, PhotoPicture(),
                           nullptr, true);
   shell::frmBrenvix& w = shell::MainWindow();
   w.resize(1200, 800);
@@ -100,37 +104,55 @@ int main(int argc, char** argv) {
     return v[v.size() / 2];
   };
   constexpr int kBurst = 10, kBurstGapMs = 50;
-  if (pages <= kBurst + 1) {
-    std::fprintf(stderr, "an album of more than %d pages is needed\n", kBurst + 1);
+  if (pages * 3 / 4 + kBurst > pages) {
+    std::fprintf(stderr, "an album of at least %d pages is needed\n", 4 * kBurst);
     return 1;
   }
-  look();
-  std::vector<double> burst;
-  double settled = 0;
-  QElapsedTimer clock;
-  clock.start();
-  for (int k = 0; k < kBurst; ++k) {
-    const double due = k * kBurstGapMs;
-    const double early = due - clock.nsecsElapsed() / 1e6;
-    if (early > 0) idle(int(std::ceil(early)));
-    const double at = clock.nsecsElapsed() / 1e6;
-    pageview::Controls().cmdNext->click();
+  // Shows `page` large, as the user would by choosing it in the overview.
+  auto showLarge = [&](int page) {
+    w.SelectTab(1);
     QApplication::processEvents();
-    const double painted = clock.nsecsElapsed() / 1e6;
-    burst.push_back(painted - at);
-    settled = painted - due;
+    album::SetCurPage(page);
+    w.SelectTab(2);
+    QApplication::processEvents();
+    return album::PageShownLarge() == page;
+  };
+  for (const int from : {2, pages / 2, pages * 3 / 4}) {
+    if (!showLarge(from)) {
+      std::fprintf(stderr, "page %d is not shown large\n", from);
+      return 1;
+    }
+    look();
+    std::vector<double> burst;
+    double settled = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int k = 0; k < kBurst; ++k) {
+      const double due = k * kBurstGapMs;
+      const double early = due - clock.nsecsElapsed() / 1e6;
+      if (early > 0) idle(int(std::ceil(early)));
+      const double at = clock.nsecsElapsed() / 1e6;
+      pageview::Controls().cmdNext->click();
+      QApplication::processEvents();
+      const double painted = clock.nsecsElapsed() / 1e6;
+      burst.push_back(painted - at);
+      settled = painted - due;
+    }
+    if (album::PageShownLarge() != from + kBurst) {
+      std::fprintf(stderr, "ten presses showed page %d, not %d\n", album::PageShownLarge(), from + kBurst);
+      return 1;
+    }
+    std::printf(
+        "fast next from page %d of %d: %d presses %d ms apart: median %.1f ms a press, settled %.1f ms after "
+        "the last\n",
+        from, pages, kBurst, kBurstGapMs, median(burst), settled);
+    std::fflush(stdout);
   }
-  if (album::PageShownLarge() != kBurst + 1) {
-    std::fprintf(stderr, "ten presses showed page %d, not %d\n", album::PageShownLarge(), kBurst + 1);
-    return 1;
-  }
-  std::printf("fast next: %d presses %d ms apart: median %.1f ms a press, settled %.1f ms after the last\n",
-              kBurst, kBurstGapMs, median(burst), settled);
-  std::fflush(stdout);
 
+  if (!showLarge(1)) return 1;
   std::vector<double> ms, cpu;
   QElapsedTimer t;
-  for (int p = kBurst + 2; p <= pages; ++p) {
+  for (int p = 2; p <= pages; ++p) {
     look();
     const double c = cpuMs();
     t.start();

@@ -1,8 +1,12 @@
 #include "overview/miniatures.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <condition_variable>
@@ -11,8 +15,10 @@
 
 #include "overview/overview.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/thumb_cache.h"
+#include "platform/program_folder.h"
 
 namespace overview {
 namespace {
@@ -51,15 +57,10 @@ struct Store {
   QString folder;  // with a trailing "/"
   imaging::ThumbCache cache;
   bool dirty = false;
-  // The miniatures the overview shows, as decoded (shared with its controls), by path
-  // and size, with their files' size and time.
-  struct Shown {
-    qint64 size = -1, mtimeMs = 0;
-    QImage miniature;
-  };
-  QHash<QString, Shown> shown;
+  // The miniatures the overview shows, as decoded (shared with its controls), are kept
+  // by the picture cache.
   void Show(const QString& path, QSize box, const imaging::ThumbCacheEntry& stamp, const QImage& img) {
-    shown.insert(imaging::SizedKey(path, box), {stamp.size, stamp.mtimeMs, img});
+    imaging::Pictures().KeepMiniature(path, box, stamp, img);
   }
 };
 Store& TheStore() {
@@ -71,6 +72,30 @@ QString WithSlash(const QString& folder) {
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+// The program's cache folder of the user: $XDG_CACHE_HOME (by default ~/.cache) and the
+// name of the user's data folder.
+QString UserCachePath() {
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  if (base.isEmpty()) base = QDir::homePath() + QLatin1String("/.cache");
+  return base + QLatin1Char('/') + QFileInfo(vb::UserDataPath()).fileName();
+}
+
+// The user's cache folder of an album folder's caches.
+QString CacheFolderOf(const QString& folder) {
+  const QString absolute = WithSlash(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+  const QByteArray id = QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex();
+  return UserCachePath() + QLatin1String("/albums/") + QLatin1String(id) + QLatin1Char('/');
+}
+
+// Makes the album folder's cache folder, for this user only; false when it cannot be.
+bool MakeCacheFolder(const QString& folder) {
+  const QString base = UserCachePath();
+  if (!QDir().mkpath(CacheFolderOf(folder))) return false;
+  for (const QString& made : {base, base + QLatin1String("/albums")})
+    QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return true;
+}
+
 // The name of a file directly in the folder, "" for any other file.
 std::function<void(const QString&)>& OrderObserver() {
   static std::function<void(const QString&)> f;
@@ -78,6 +103,10 @@ std::function<void(const QString&)>& OrderObserver() {
 }
 
 }  // namespace
+
+QString FolderCacheFile(const QString& folder, const char* name) {
+  return CacheFolderOf(folder) + QLatin1String(name);
+}
 
 QImage MiniatureOf(const QImage& picture, QSize box) {
   box = AtLeastOne(box);
@@ -98,6 +127,7 @@ struct MiniatureLoader::Work {
   std::vector<char> fresh, done;
   std::vector<QImage> shown;  // the miniatures of the cached requests, shared with `out`
   imaging::ThumbCache old, oldReduced;
+  QHash<QString, imaging::ThumbCacheEntry> stamps;  // of the folder's files, by name
   std::mutex lock;
   std::condition_variable finished;
   size_t next = 0;
@@ -111,6 +141,8 @@ struct MiniatureLoader::Work {
 
   void Decode(size_t i) {
     const MiniatureRequest& r = requests[i];
+    // The cached miniature, read here (off the caller's thread) and checked.
+    if (!keys[i].isEmpty()) entries[i].jpeg = old.Find(keys[i], entries[i]);
     if (!entries[i].jpeg.isEmpty()) {
       out[i] = FromCache(entries[i].jpeg, AtLeastOne(r.box));
       if (!out[i].isNull()) return;
@@ -158,20 +190,17 @@ MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const Q
   w.done.assign(n, 0);
   w.shown.resize(n);
   if (!w.folder.isEmpty()) {
-    w.old.Read(w.folder + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
-    w.oldReduced.Read(w.folder + QLatin1String(kReducedCacheName), kMiniatureCacheBound);
-    imaging::Reduced().KeepOnlyIn(w.folder);
+    // Only the indexes: each entry is read when its request is taken up.
+    w.old.Read(FolderCacheFile(w.folder, kMiniatureCacheName), kMiniatureCacheBound);
+    w.oldReduced.Read(FolderCacheFile(w.folder, kReducedCacheName), kMiniatureCacheBound);
+    // The file's reduced copies, for the page view.
+    imaging::Reduced().Attach(w.folder, w.oldReduced);
     for (size_t i = 0; i < n; ++i) {
       const QString name = imaging::NameIn(w.folder, w.requests[i].path);
       if (name.isEmpty() || !Cacheable(AtLeastOne(w.requests[i].box))) continue;
       w.keys[i] = imaging::SizedKey(name, AtLeastOne(w.requests[i].box));
       w.entries[i] = imaging::StampOf(w.requests[i].path);
-      if (const imaging::ThumbCacheEntry* e = w.old.Find(w.keys[i], w.entries[i].size, w.entries[i].mtimeMs))
-        w.entries[i].jpeg = e->jpeg;
-      // The file's reduced copy, for the page view.
-      if (const imaging::ThumbCacheEntry* e =
-              w.oldReduced.Find(name, w.entries[i].size, w.entries[i].mtimeMs))
-        imaging::Reduced().Put(w.requests[i].path, *e);
+      if (w.entries[i].size >= 0) w.stamps.insert(name, w.entries[i]);
     }
   }
   const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
@@ -211,7 +240,7 @@ void MiniatureLoader::Finish() {
   QMutexLocker hold(&s.lock);
   s.folder = w.folder;
   s.cache.Clear();
-  s.shown.clear();
+  imaging::Pictures().ForgetMiniatures();
   bool changed = false;
   for (size_t i = 0; i < w.requests.size(); ++i) {
     if (!w.shown[i].isNull())
@@ -225,12 +254,16 @@ void MiniatureLoader::Finish() {
   hold.unlock();
   WriteMiniatureCache();
   // The reduced copies beside the miniatures, in a file of their own: written here
-  // only, as the open made them.
-  const imaging::ThumbCache reduced = imaging::Reduced().In(w.folder);
-  bool reducedChanged = reduced.Count() != w.oldReduced.Count();
-  for (auto it = reduced.Entries().cbegin(); !reducedChanged && it != reduced.Entries().cend(); ++it)
-    reducedChanged = !w.oldReduced.Find(it.key(), it->size, it->mtimeMs);
-  if (reducedChanged) reduced.Write(w.folder + QLatin1String(kReducedCacheName), kMiniatureCacheBound);
+  // only, as the open made them, entry by entry; then the copies are read from it and
+  // leave memory.
+  bool reducedChanged = false;
+  const imaging::ThumbCache reduced = imaging::Reduced().In(w.stamps, &reducedChanged);
+  const QString reducedFile = FolderCacheFile(w.folder, kReducedCacheName);
+  if (reducedChanged && MakeCacheFolder(w.folder) &&
+      reduced.Write(reducedFile, kMiniatureCacheBound, false)) {
+    imaging::ThumbCache written;
+    if (written.Read(reducedFile, kMiniatureCacheBound)) imaging::Reduced().Attach(w.folder, written);
+  }
 }
 
 std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests,
@@ -272,13 +305,8 @@ QImage CurrentMiniature(const QString& path, QSize box) {
     QMutexLocker hold(&s.lock);
     const QString name = imaging::NameIn(s.folder, path);
     // The very miniature shown before, while the file is as it was.
-    const auto it = s.shown.constFind(imaging::SizedKey(path, box));
-    if (now.size >= 0 && it != s.shown.cend() && it->size == now.size && it->mtimeMs == now.mtimeMs)
-      return it->miniature;
-    if (!name.isEmpty() && now.size >= 0)
-      if (const imaging::ThumbCacheEntry* e =
-              s.cache.Find(imaging::SizedKey(name, box), now.size, now.mtimeMs))
-        jpeg = e->jpeg;
+    if (const QImage shown = imaging::Pictures().Miniature(path, box, now); !shown.isNull()) return shown;
+    if (!name.isEmpty()) jpeg = s.cache.Find(imaging::SizedKey(name, box), now);
   }
   if (!jpeg.isEmpty()) {
     const QImage cached = FromCache(jpeg, box);
@@ -293,14 +321,15 @@ void WriteMiniatureCache() {
   Store& s = TheStore();
   QMutexLocker hold(&s.lock);
   if (!s.dirty || s.folder.isEmpty()) return;
-  // A folder that cannot take the file (read-only media) just opens by decoding.
-  s.cache.Write(s.folder + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
+  // A cache that cannot be written just opens by decoding.
+  if (MakeCacheFolder(s.folder))
+    s.cache.Write(FolderCacheFile(s.folder, kMiniatureCacheName), kMiniatureCacheBound, false);
   s.dirty = false;
 }
 
 int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder) {
   const QString to = WithSlash(toFolder);
-  const QString toCache = to + QLatin1String(kMiniatureCacheName);
+  const QString toCache = FolderCacheFile(to, kMiniatureCacheName);
   imaging::ThumbCache carried;
   carried.Read(toCache, kMiniatureCacheBound);
   QHash<QString, imaging::ThumbCache> sources;  // by folder, each read once
@@ -313,21 +342,18 @@ int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, cons
     auto it = sources.find(folder);
     if (it == sources.end()) {
       it = sources.insert(folder, imaging::ThumbCache());
-      it->Read(folder + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
+      it->Read(FolderCacheFile(folder, kMiniatureCacheName), kMiniatureCacheBound);
     }
     const imaging::ThumbCacheEntry stamp = imaging::StampOf(from), copyStamp = imaging::StampOf(copy);
     if (stamp.size < 0 || copyStamp.size != stamp.size) continue;
     // Every miniature size the source is cached at: "<name>\n<w>x<h>".
     const QString prefix = imaging::SizedKeyPrefix(name);
-    for (auto e = it->Entries().cbegin(); e != it->Entries().cend(); ++e) {
-      if (!e.key().startsWith(prefix) || e->size != stamp.size || e->mtimeMs != stamp.mtimeMs) continue;
-      imaging::ThumbCacheEntry entry = copyStamp;
-      entry.jpeg = e->jpeg;
-      carried.Put(copyName + e.key().mid(name.size()), std::move(entry));
-      ++count;
+    for (const QString& key : it->Names()) {
+      if (!key.startsWith(prefix) || !it->Holds(key, stamp)) continue;
+      if (carried.Carry(copyName + key.mid(name.size()), *it, key, copyStamp)) ++count;
     }
   }
-  if (count > 0) carried.Write(toCache, kMiniatureCacheBound);
+  if (count > 0 && MakeCacheFolder(to)) carried.Write(toCache, kMiniatureCacheBound, false);
   return count;
 }
 
@@ -337,10 +363,9 @@ void ResetOverviewState() {
     QMutexLocker hold(&s.lock);
     s.folder.clear();
     s.cache.Clear();
-    s.shown.clear();
     s.dirty = false;
   }
-  imaging::Reduced().Clear();
+  imaging::Pictures().Clear();
   OrderObserver() = {};
 }
 

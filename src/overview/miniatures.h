@@ -5,10 +5,13 @@
 //
 // The pictures of an album folder keep their miniatures in the folder's cache file
 // "miniature.dat" (the thumbnail cache's format): an entry is keyed by the file's name
-// and the miniature's pixel size, and holds only while the file keeps its size and
-// modification time. Reopening an unchanged album decodes no picture file again. The
-// folder's reduced copies (imaging::Reduced()) lie beside it in "reduced.dat" (the same
-// format, keyed by the file's name), written when an open made new ones.
+// and the miniature's pixel size, and holds only while the file keeps its stamp.
+// Reopening an unchanged album decodes no picture file again. The folder's reduced
+// copies (imaging::Reduced()) lie beside it in "reduced.dat" (the same format, keyed by
+// the file's name), written when an open made new ones. Both lie in the user's cache
+// folder ($XDG_CACHE_HOME/<program>/albums/<the folder's path, hashed>/), not in the
+// album folder: an album folder is copied, joined, uploaded and backed up with the
+// user's files, and a file found there is the user's, not the program's.
 
 #include <QImage>
 #include <QSize>
@@ -79,6 +82,9 @@ void WriteMiniatureCache();
 // keyed by the copy's name, size and time. Returns how many entries were carried over;
 // the copies' folder cache is written when there are any.
 int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder);
+
+// The path of an album folder's cache file of that name (in the user's cache folder).
+QString FolderCacheFile(const QString& folder, const char* name);
 
 // The names of a folder's cache files.
 inline constexpr char kMiniatureCacheName[] = "miniature.dat";

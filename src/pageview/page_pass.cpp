@@ -18,8 +18,7 @@
 #include "overview/rotated_picture.h"
 #include "overview/rotated_text.h"
 #include "pageview/display_scale.h"
-#include "platform/imaging/reduced_copies.h"
-#include "platform/imaging/shown_pictures.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -363,8 +362,7 @@ void ForgetDecodedAhead() {
   g_shownRequests.clear();
   g_lastPage = 0;
   g_step = 1;
-  imaging::Shown().Clear();
-  imaging::Reduced().Clear();
+  imaging::Pictures().Clear();
 }
 
 }  // namespace pageview

@@ -18,8 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/imaging/reduced_copies.h"
-#include "platform/imaging/shown_pictures.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/vb_error.h"
 
 namespace vb {
@@ -28,13 +27,9 @@ namespace {
 
 // A file written, moved or deleted: pictures decoded of it before are not shown again.
 void Changed(const QString& path) {
-  const auto forget = [](const QString& p) {
-    imaging::Shown().Forget(p);
-    imaging::Reduced().Forget(p);
-  };
-  forget(path);
+  imaging::Pictures().Forget(path);
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  if (absolute != path) forget(absolute);
+  if (absolute != path) imaging::Pictures().Forget(absolute);
 }
 
 FileFaultHook& FaultHook() {

@@ -380,7 +380,7 @@ TEST_F(OverviewBuild, ReopeningDecodesOnlyWhatChanged) {
 
   // A damaged cache file: everything again, and a sound cache file after it.
   for (const QByteArray& damage : {QByteArray("ASTHUMBS\0\0\0\x01", 12), QByteArray(5000, '\xff')}) {
-    testenv::WriteFile(dir + "miniature.dat", damage);
+    testenv::WriteFile(overview::FolderCacheFile(dir, overview::kMiniatureCacheName), damage);
     EXPECT_EQ(reopen(), 7);
     EXPECT_EQ(reopen(), 4);
   }

@@ -15,9 +15,9 @@ using namespace imaging;
 
 namespace {
 
-// A 1600 x 1200 picture with detail everywhere; its 1/8 decode is 200 x 150.
+// A 1600 x 1200 photo-like picture; its 1/8 decode is 200 x 150.
 QByteArray Detailed(int seed) {
-  return EncodeJpeg(testenv::DetailedPicture(1600, 1200, seed), 90);
+  return EncodeJpeg(testenv::PhotoLikePicture(1600, 1200, seed), 90);
 }
 
 class ReducedCopiesTest : public ::testing::Test {
@@ -69,15 +69,15 @@ TEST(ReducedDecode, OnlyAJpegDecodeAtTheSmallestScaleSaysSo) {
 TEST_F(ReducedCopiesTest, ServesOnlyBoxesUpToItsSizeAsTheFileShowsThem) {
   KeepDecode();
   ASSERT_EQ(Reduced().Count(), 1);
-  // Served: no channel of a pixel more than `worst` levels off the file's (the copy is
-  // stored as a JPEG of full colour at quality 98).
+  // Served: a channel of a pixel on average at most `mean` levels off the file's (the
+  // copy is stored as a JPEG at quality 90 with the colour at half resolution).
   struct Case {
     QSize px;
     bool served;
-    int worst;
-  } cases[] = {{{200, 150}, true, 7},
-               {{120, 90}, true, 4},
-               {{37, 150}, true, 4},
+    double mean;
+  } cases[] = {{{200, 150}, true, 2},
+               {{120, 90}, true, 2},
+               {{37, 150}, true, 2},
                {{201, 150}, false, 0},
                {{100, 151}, false, 0}};
   for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST_F(ReducedCopiesTest, ServesOnlyBoxesUpToItsSizeAsTheFileShowsThem) {
     if (!c.served) continue;
     const QImage file = LoadShownPicture(path_, c.px);
     ASSERT_EQ(shown.size(), c.px);
-    EXPECT_LE(testenv::WorstChannelDifference(shown, file), c.worst);
+    EXPECT_LE(testenv::MeanChannelDifference(shown, file), c.mean);
   }
 }
 

@@ -64,6 +64,11 @@ QByteArray Be32(uint32_t v) {
   qToBigEndian(v, b);
   return QByteArray(b, 4);
 }
+QByteArray Be64(quint64 v) {
+  char b[8];
+  qToBigEndian(v, b);
+  return QByteArray(b, 8);
+}
 
 bool Near(QRgb c, QColor want) {
   return std::abs(qRed(c) - want.red()) < 40 && std::abs(qGreen(c) - want.green()) < 40 &&
@@ -139,9 +144,8 @@ TEST(ThumbList, CacheFileRedecodesOnlyChangedAndAddedPictures) {
   ThumbCache cache;
   ASSERT_TRUE(cache.Read(dir + "/thumbnail.dat", kThumbBox));
   EXPECT_EQ(cache.Count(), 5);  // the removed picture is gone from the file
-  const QFileInfo d(dir + "/d.JPEG");
-  EXPECT_NE(cache.Find("d.JPEG", d.size(), d.lastModified().toMSecsSinceEpoch()), nullptr);
-  EXPECT_EQ(cache.Find("A.png", 0, 0), nullptr);
+  EXPECT_FALSE(cache.Find("d.JPEG", StampOf(dir + "/d.JPEG")).isEmpty());
+  EXPECT_FALSE(cache.Holds("A.png", StampOf(dir + "/A.png")));
 }
 
 TEST(ThumbList, UnreadablePictureIsListedWithoutThumbnailAndTriedAgain) {
@@ -181,28 +185,51 @@ TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {
     ASSERT_TRUE(list.WriteCache());
   }
   const QByteArray good = testenv::ReadFile(dir + "/thumbnail.dat");
-  const QByteArray header = good.left(16);  // mark, version and thumbnail size
+  // The trailer: index offset, index length, entry count, index CRC, mark.
+  const qsizetype tail = good.size() - 28;
+  const uint32_t indexLength = qFromBigEndian<uint32_t>(good.constData() + tail + 8);
+  const QByteArray index = good.mid(tail - indexLength, indexLength);
+  auto withTrailer = [&](const QByteArray& body, const QByteArray& idx, uint32_t count) {
+    return body + idx + Be64(quint64(body.size())) + Be32(uint32_t(idx.size())) + Be32(count) +
+           Be32(Crc32(idx.constData(), size_t(idx.size()))) + "ASTHUMBS";
+  };
+  const QByteArray body = good.left(tail - indexLength);
+  // One entry "n" claiming `length` bytes at offset 16, its index sound.
+  auto claiming = [&](uint32_t length) {
+    const QByteArray idx = Be32(1) + "n" + QByteArray(32, '\0') + Be64(16) + Be32(length) + Be32(0);
+    return withTrailer(body, idx, 1);
+  };
+  QImage one(8, 8, QImage::Format_RGB32);
+  one.fill(Qt::red);
+  QByteArray flipped = good;
+  flipped[tail - indexLength + 2] = char(flipped[tail - indexLength + 2] ^ 0x10);
+  // A file without the cache's mark is not the program's: it is read as no cache and
+  // left as it is; a damaged cache file is written afresh.
   struct Case {
     const char* name;
     QByteArray bytes;
-  } cases[] = {{"truncated", good.left(good.size() - 7)},
-               {"garbage", QByteArray(500, 'x')},
-               {"empty", QByteArray()},
-               {"trailing bytes", good + "zz"},
-               {"other thumbnail size", ThumbCache::Encode({{"b.jpg", {1, 2, "x"}}}, kThumbBox / 2)},
+    bool ours;
+  } cases[] = {{"truncated", good.left(good.size() - 7), true},
+               {"garbage", QByteArray(500, 'x'), false},
+               {"empty", QByteArray(), false},
+               {"trailing bytes", good + "zz", true},
+               {"other thumbnail size",
+                ThumbCache::Encode({{"b.jpg", {1, 2, 3, 4, EncodeJpeg(one, 80)}}}, kThumbBox / 2), true},
+               {"index damaged", flipped, true},
                // Counts and lengths beyond what the file holds.
-               {"entry count", header + Be32(0xFFFFFFFF) + good.mid(20)},
-               {"name length", header + Be32(1) + Be32(0x7FFFFFFF) + QByteArray(40, 'n')},
-               {"JPEG length", header + Be32(1) + Be32(1) + "n" + QByteArray(16, '\0') + Be32(0xFFFFFF00) +
-                                   QByteArray(40, 'j')}};
+               {"entry count", withTrailer(body, index, 0xFFFFFFFF), true},
+               {"index length", good.left(tail + 8) + Be32(0x7FFFFFFF) + good.mid(tail + 12), true},
+               {"name length", withTrailer(body, Be32(0x7FFFFFFF) + QByteArray(60, 'n'), 1), true},
+               {"JPEG length", claiming(0xFFFFFF00), true},
+               {"JPEG past the data", claiming(uint32_t(body.size())), true}};
   for (const auto& c : cases) {
     testenv::WriteFile(dir + "/thumbnail.dat", c.bytes);
     ThumbList list;
     Load(list, dir);
     EXPECT_EQ(list.LastDecoded().size(), 5) << c.name;
     EXPECT_TRUE(list.HasThumbnail(5)) << c.name;
-    ASSERT_TRUE(list.WriteCache());
-    EXPECT_EQ(testenv::ReadFile(dir + "/thumbnail.dat"), good) << c.name;
+    EXPECT_EQ(list.WriteCache(), c.ours) << c.name;
+    EXPECT_EQ(testenv::ReadFile(dir + "/thumbnail.dat"), c.ours ? good : c.bytes) << c.name;
   }
 }
 
@@ -224,25 +251,25 @@ TEST(ThumbList, CachedThumbnailLargerThanAThumbnailIsMadeAgain) {
   ASSERT_GT(frame, 0);
   huge.replace(frame + 5, 4, QByteArray("\x4E\x20\x4E\x20", 4));  // 20000 x 20000
   ASSERT_EQ(JpegSize(huge), QSize(20000, 20000));
-  const QFileInfo b(dir + "/b.jpg");
-  const qint64 bTime = b.lastModified().toMSecsSinceEpoch();
+  const ThumbCacheEntry b = StampOf(dir + "/b.jpg");
   ThumbCache crafted;
   ASSERT_TRUE(crafted.Read(dir + "/thumbnail.dat", kThumbBox));
-  crafted.Put("b.jpg", {b.size(), bTime, huge});
+  ThumbCacheEntry e = b;
+  e.jpeg = huge;
+  crafted.Put("b.jpg", e);
   ASSERT_TRUE(crafted.Write(dir + "/thumbnail.dat", kThumbBox));
 
   ThumbCache read;
   ASSERT_TRUE(read.Read(dir + "/thumbnail.dat", kThumbBox));
-  EXPECT_EQ(read.Find("b.jpg", b.size(), bTime), nullptr);
+  EXPECT_TRUE(read.Holds("b.jpg", b));
+  EXPECT_TRUE(read.Find("b.jpg", b).isEmpty());
   ThumbList list;
   Load(list, dir);
   EXPECT_EQ(list.LastDecoded(), QStringList({"b.jpg"}));
   EXPECT_TRUE(list.HasThumbnail(2));
   ASSERT_TRUE(list.WriteCache());
   ASSERT_TRUE(read.Read(dir + "/thumbnail.dat", kThumbBox));
-  const ThumbCacheEntry* made = read.Find("b.jpg", b.size(), bTime);
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(JpegSize(made->jpeg), QSize(160, 120));
+  EXPECT_EQ(JpegSize(read.Find("b.jpg", b)), QSize(160, 120));
 }
 
 // A damaged cached thumbnail is left out without taking the good ones after it with
@@ -260,7 +287,7 @@ TEST(ThumbList, DamagedCachedThumbnailLeavesTheOthersReadable) {
   EXPECT_TRUE(DecodeJpeg(damaged, {}).isNull());
   EXPECT_EQ(DecodeJpeg(good, {}).size(), QSize(12, 8));
 
-  QHash<QString, ThumbCacheEntry> entries{{"a.jpg", {1, 2, good}}, {"b.jpg", {3, 4, damaged}}};
+  QHash<QString, ThumbCacheEntry> entries{{"a.jpg", {1, 2, 3, 4, good}}, {"b.jpg", {5, 6, 7, 8, damaged}}};
   QHash<QString, ThumbCacheEntry> read;
   ASSERT_TRUE(ThumbCache::Decode(ThumbCache::Encode(entries, kThumbBox), kThumbBox, &read));
   ASSERT_EQ(read.keys(), QStringList({"a.jpg"}));

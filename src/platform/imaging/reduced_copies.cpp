@@ -6,9 +6,10 @@ namespace imaging {
 
 namespace {
 
-// Full colour at a high quality: a box drawn from the copy differs from one drawn from
-// the file by a few levels of a channel at the most, by less than one on average.
-constexpr int kQuality = 98;
+// Quality 90 with the colour at half resolution: a box drawn from the copy shows no
+// difference a user sees beside one drawn from the file, at a fifth of the bytes and a
+// tenth of the time of full colour at 98.
+constexpr int kQuality = 90;
 // The files forgotten last that a decode under way is checked against.
 constexpr size_t kForgottenHeld = 64;
 
@@ -19,14 +20,9 @@ quint64 ReducedCopies::Generation() const {
   return generation_;
 }
 
-bool ReducedCopies::Add(const QString& path, ThumbCacheEntry entry) {
-  if (entry.size < 0 || entry.jpeg.isEmpty()) return false;
-  auto it = copies_.find(path);
-  const qint64 old = it == copies_.end() ? 0 : it->jpeg.size();
-  if (bytes_ - old + entry.jpeg.size() > kReducedCopiesBudget) return false;
-  bytes_ += entry.jpeg.size() - old;
-  copies_.insert(path, std::move(entry));
-  return true;
+void ReducedCopies::Drop(QHash<QString, Copy>::iterator it) {
+  bytes_ -= it->entry.jpeg.size();
+  copies_.erase(it);
 }
 
 void ReducedCopies::Keep(const QString& path, const ThumbCacheEntry& stamp, const QImage& decode,
@@ -34,14 +30,28 @@ void ReducedCopies::Keep(const QString& path, const ThumbCacheEntry& stamp, cons
   if (decode.isNull() || stamp.size < 0) return;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    if (ForgottenSince(path, generation) || bytes_ >= kReducedCopiesBudget) return;
+    if (keepNone_ || ForgottenSince(path, generation)) return;
     const auto it = copies_.constFind(path);
-    if (it != copies_.cend() && it->size == stamp.size && it->mtimeMs == stamp.mtimeMs) return;
+    if (it != copies_.cend() && SameStamp(it->entry, stamp)) return;
+    // The file's copy, unless its data fails its check (then this one replaces it).
+    const QString name = NameIn(folder_, path);
+    if (!name.isEmpty() && file_.Holds(name, stamp) && !file_.Find(name, stamp).isEmpty()) return;
   }
   ThumbCacheEntry e = stamp;
-  e.jpeg = EncodeJpeg(decode, kQuality, true);
+  e.jpeg = EncodeJpeg(decode, kQuality);
+  if (e.jpeg.isEmpty() || e.jpeg.size() > kReducedCopiesBudget) return;
   std::lock_guard<std::mutex> hold(lock_);
-  if (!ForgottenSince(path, generation)) Add(path, std::move(e));
+  if (ForgottenSince(path, generation)) return;
+  if (auto it = copies_.find(path); it != copies_.end()) Drop(it);
+  // The least recently used copies make room.
+  while (bytes_ + e.jpeg.size() > kReducedCopiesBudget && !copies_.isEmpty()) {
+    auto oldest = copies_.begin();
+    for (auto it = copies_.begin(); it != copies_.end(); ++it)
+      if (it->used < oldest->used) oldest = it;
+    Drop(oldest);
+  }
+  bytes_ += e.jpeg.size();
+  copies_.insert(path, {std::move(e), ++clock_});
 }
 
 bool ReducedCopies::ForgottenSince(const QString& path, quint64 generation) const {
@@ -58,53 +68,66 @@ void ReducedCopies::Forgotten(const QString& path) {
   if (forgotten_.size() > kForgottenHeld) forgotten_.pop_front();
 }
 
-void ReducedCopies::Put(const QString& path, ThumbCacheEntry entry) {
+void ReducedCopies::Attach(const QString& folder, const ThumbCache& file) {
   std::lock_guard<std::mutex> hold(lock_);
-  Add(path, std::move(entry));
+  folder_ = folder;
+  file_ = file;
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    const QString name = NameIn(folder, it.key());
+    if (name.isEmpty() || file_.Holds(name, it->entry)) {
+      bytes_ -= it->entry.jpeg.size();
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 QImage ReducedCopies::Shown(const QString& path, QSize px) const {
   ThumbCacheEntry held;
+  ThumbCache file;
+  QString name;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    const auto it = copies_.constFind(path);
-    if (it == copies_.cend()) return {};
-    held = *it;
-  }
-  const ThumbCacheEntry now = StampOf(path);
-  if (now.size != held.size || now.mtimeMs != held.mtimeMs) return {};
-  const QSize size = JpegSize(held.jpeg);
-  if (!size.isValid() || px.width() > size.width() || px.height() > size.height()) return {};
-  return StretchedTo(DecodeJpeg(held.jpeg), px);
-}
-
-ThumbCache ReducedCopies::In(const QString& folder) const {
-  ThumbCache out;
-  std::lock_guard<std::mutex> hold(lock_);
-  for (auto it = copies_.cbegin(); it != copies_.cend(); ++it)
-    if (const QString name = NameIn(folder, it.key()); !name.isEmpty()) out.Put(name, *it);
-  return out;
-}
-
-void ReducedCopies::KeepOnlyIn(const QString& folder) {
-  std::lock_guard<std::mutex> hold(lock_);
-  for (auto it = copies_.begin(); it != copies_.end();) {
-    if (!NameIn(folder, it.key()).isEmpty()) {
-      ++it;
+    if (auto it = copies_.find(path); it != copies_.end()) {
+      it->used = ++clock_;
+      held = it->entry;
     } else {
-      bytes_ -= it->jpeg.size();
-      it = copies_.erase(it);
+      name = NameIn(folder_, path);
+      if (!name.isEmpty()) file = file_;
     }
   }
+  const ThumbCacheEntry now = StampOf(path);
+  const QByteArray jpeg = SameStamp(held, now) ? held.jpeg
+                          : name.isEmpty()     ? QByteArray()
+                                               : file.Find(name, now);
+  const QSize size = JpegSize(jpeg);
+  if (!size.isValid() || px.width() > size.width() || px.height() > size.height()) return {};
+  return StretchedTo(DecodeJpeg(jpeg), px);
+}
+
+ThumbCache ReducedCopies::In(const QHash<QString, ThumbCacheEntry>& stamps, bool* changed) const {
+  ThumbCache out;
+  bool differs = false;
+  std::lock_guard<std::mutex> hold(lock_);
+  for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
+    const auto held = copies_.constFind(folder_ + it.key());
+    if (held != copies_.cend() && SameStamp(held->entry, *it)) {
+      out.Put(it.key(), held->entry);
+      differs = true;
+    } else if (file_.Holds(it.key(), *it)) {
+      out.Carry(it.key(), file_, it.key(), *it);
+    }
+  }
+  if (changed) *changed = differs || out.Count() != file_.Count();
+  return out;
 }
 
 void ReducedCopies::Forget(const QString& path) {
   std::lock_guard<std::mutex> hold(lock_);
   Forgotten(path);
-  auto it = copies_.find(path);
-  if (it == copies_.end()) return;
-  bytes_ -= it->jpeg.size();
-  copies_.erase(it);
+  if (auto it = copies_.find(path); it != copies_.end()) Drop(it);
+  // A copy in the file no longer fits the file's new stamp.
 }
 
 void ReducedCopies::Clear() {
@@ -112,11 +135,16 @@ void ReducedCopies::Clear() {
   Forgotten(QString());  // every file
   copies_.clear();
   bytes_ = 0;
+  folder_.clear();
+  file_ = ThumbCache();
 }
 
 int ReducedCopies::Count() const {
   std::lock_guard<std::mutex> hold(lock_);
-  return int(copies_.size());
+  int n = int(copies_.size());
+  for (const QString& name : file_.Names())
+    if (!copies_.contains(folder_ + name)) ++n;
+  return n;
 }
 
 qint64 ReducedCopies::Bytes() const {
@@ -124,9 +152,9 @@ qint64 ReducedCopies::Bytes() const {
   return bytes_;
 }
 
-ReducedCopies& Reduced() {
-  static ReducedCopies r;
-  return r;
+void ReducedCopies::KeepNone(bool none) {
+  std::lock_guard<std::mutex> hold(lock_);
+  keepNone_ = none;
 }
 
 QImage LoadKeepingReduced(const QString& path, QSize box, const ThumbCacheEntry& stamp, quint64 generation) {

@@ -3,11 +3,12 @@
 // JPEG encoded: a box shown no larger than such a copy is drawn from it, as it would
 // be from the file (whose decode for that box is the same 1/8 decode), at a fraction of
 // the cost. The copies are the decodes the program made anyway (the miniatures of an
-// album's first open, the page view's boxes) and those an earlier open stored beside
-// the album folder's miniature cache. An entry holds only while its file keeps the size
-// and modification time it had when its decode began; the program forgets a file's copy
-// when it writes, moves or deletes the file. The copies take at most
-// kReducedCopiesBudget bytes: past that, a box decodes its file.
+// album's first open, the page view's boxes) and those an earlier open stored in the
+// album folder's cache file of reduced copies, of which only the index is held: a copy
+// is read from the file when a box is drawn from it, its check passed. A copy holds only
+// while its file keeps the stamp it had when its decode began; the program forgets a
+// file's copy when it writes, moves or deletes the file. The copies held in memory take
+// at most kReducedCopiesBudget bytes: past that, the least recently used goes.
 
 #include <QByteArray>
 #include <QHash>
@@ -31,34 +32,48 @@ class ReducedCopies {
   // Keeps `decode`, the smallest-scale decode of `path` as it was by `stamp`, begun at
   // `generation`.
   void Keep(const QString& path, const ThumbCacheEntry& stamp, const QImage& decode, quint64 generation);
-  // Keeps an encoded copy as it was stored (a cache file's entry).
-  void Put(const QString& path, ThumbCacheEntry entry);
+  // The copies of the files of `folder` (with a trailing "/") that its cache file holds
+  // (`file`, as read): every copy of a file elsewhere goes, and a held copy that the file
+  // holds as it is leaves memory.
+  void Attach(const QString& folder, const ThumbCache& file);
   // The file's picture stretched to `px`, from its copy while the file is as it was and
   // the copy no smaller than `px`; null otherwise.
   QImage Shown(const QString& path, QSize px) const;
-  // The encoded copies of the files directly in `folder` (with a trailing "/"), by name.
-  ThumbCache In(const QString& folder) const;
-  // Drops every copy of a file outside `folder` (another album's).
-  void KeepOnlyIn(const QString& folder);
+  // The copies of the files of `stamps` (name in the attached folder -> the file's stamp)
+  // as the folder's cache file is to hold them; `changed` tells whether that differs from
+  // the attached file.
+  ThumbCache In(const QHash<QString, ThumbCacheEntry>& stamps, bool* changed) const;
   void Forget(const QString& path);
   void Clear();
+  // The files with a copy, in memory or in the attached file.
   int Count() const;
+  // The bytes of the copies held in memory.
   qint64 Bytes() const;
+  // Keeps no copy while set (the anchor of a benchmark: an open without copies).
+  void KeepNone(bool none);
 
  private:
+  struct Copy {
+    ThumbCacheEntry entry;
+    quint64 used = 0;  // when last kept or drawn from
+  };
   // With lock_ held:
-  bool Add(const QString& path, ThumbCacheEntry entry);
   bool ForgottenSince(const QString& path, quint64 generation) const;
   void Forgotten(const QString& path);  // "" for every file
+  void Drop(QHash<QString, Copy>::iterator it);
 
   mutable std::mutex lock_;
-  QHash<QString, ThumbCacheEntry> copies_;
+  mutable QHash<QString, Copy> copies_;
+  mutable quint64 clock_ = 0;
   qint64 bytes_ = 0;
+  QString folder_;  // of the attached file
+  ThumbCache file_;
+  bool keepNone_ = false;
   quint64 generation_ = 0;  // one step a file forgotten
   std::deque<QString> forgotten_;
 };
 
-// The program's one.
+// The program's one (PictureCache's).
 ReducedCopies& Reduced();
 
 // Decodes `path` for `box` (as LoadPicture); a decode at the smallest scale is kept as

@@ -40,7 +40,7 @@ ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent,
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     const Entry& e = *it->second;
-    if (stamp.size >= 0 && e.stamp.size == stamp.size && e.stamp.mtimeMs == stamp.mtimeMs) return it->second;
+    if (imaging::SameStamp(e.stamp, stamp)) return it->second;
     vb::CancelWork(e.work);
     entries_.erase(it);
   }
@@ -120,11 +120,6 @@ void ShownPictures::Clear() {
 int ShownPictures::Count() const {
   std::lock_guard<std::mutex> hold(lock_);
   return int(entries_.size());
-}
-
-ShownPictures& Shown() {
-  static ShownPictures s;
-  return s;
 }
 
 }  // namespace imaging

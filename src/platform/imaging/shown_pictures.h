@@ -63,7 +63,7 @@ class ShownPictures {
   quint64 round_ = 0;  // one step each KeepOnly and Clear
 };
 
-// The program's one.
+// The program's one (PictureCache's).
 ShownPictures& Shown();
 
 }  // namespace imaging

@@ -1,13 +1,14 @@
 #include "platform/imaging/thumb_cache.h"
 
-#include <QBuffer>
-#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <QSize>
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -17,77 +18,186 @@ namespace imaging {
 namespace {
 
 constexpr char kMagic[8] = {'A', 'S', 'T', 'H', 'U', 'M', 'B', 'S'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
+constexpr qint64 kHeader = 8 + 4 + 4;
+constexpr qint64 kTrailer = 8 + 4 + 4 + 4 + 8;
+// An index entry without its name; every name has at least one byte.
+constexpr qint64 kIndexFixed = 4 + 8 + 8 + 8 + 8 + 8 + 4 + 4;
+// The index of a folder of a hundred thousand pictures takes a few MB; a larger one is
+// no file the program wrote.
+constexpr qint64 kMostIndexBytes = 32ll << 20;
+
+// The most bytes a JPEG of at most box x box pixels takes (three bytes a pixel, far
+// above what the program's encodes make, and room for its header).
+qint64 MostJpegBytes(int box) {
+  return 3ll * box * box + 65536;
+}
+
+const std::array<uint32_t, 256>& CrcTable() {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  return table;
+}
 
 void Put32(QByteArray& out, uint32_t v) {
   char b[4];
   qToBigEndian(v, b);
   out.append(b, 4);
 }
-void Put64(QByteArray& out, qint64 v) {
+void Put64(QByteArray& out, quint64 v) {
   char b[8];
   qToBigEndian(v, b);
   out.append(b, 8);
 }
 
-// Reads fields of a stream, each bounded by what is left of it, so that a damaged or
-// crafted file never makes the reader take more than the file holds. Any overrun
-// marks the whole file bad.
-struct Reader {
-  QIODevice& d;
-  const qint64 end = d.size();
-  bool ok = true;
-  qint64 Left() const { return end - d.pos(); }
-  QByteArray Bytes(qint64 n) {
-    if (!ok || n < 0 || Left() < n) {
-      ok = false;
-      return {};
-    }
-    QByteArray v = d.read(n);
-    ok = v.size() == n;
-    return v;
-  }
-  uint32_t U32() {
-    const QByteArray b = Bytes(4);
-    return ok ? qFromBigEndian<uint32_t>(b.constData()) : 0;
-  }
-  qint64 I64() {
-    const QByteArray b = Bytes(8);
-    return ok ? qFromBigEndian<qint64>(b.constData()) : 0;
-  }
-};
-
-// The fixed part of an entry: name length, size, time and JPEG length.
-constexpr qint64 kEntryFixed = 4 + 8 + 8 + 4;
-
-// A cached thumbnail is a JPEG no larger than the box, by its header: anything else
-// is dropped before it could be decoded.
-bool FitsBox(const QByteArray& jpeg, int box) {
-  const QSize s = JpegSize(jpeg);
-  return s.isValid() && s.width() <= box && s.height() <= box;
+// The stamp fields as the index stores them.
+QByteArray StampBytes(const ThumbCacheEntry& e) {
+  QByteArray out;
+  Put64(out, quint64(e.size));
+  Put64(out, quint64(e.mtimeNs));
+  Put64(out, quint64(e.ctimeNs));
+  Put64(out, e.inode);
+  return out;
 }
 
-bool DecodeFrom(QIODevice& in, int box, QHash<QString, ThumbCacheEntry>* entries) {
-  entries->clear();
-  Reader r{in};
-  if (r.Bytes(8) != QByteArray(kMagic, 8) || r.U32() != kVersion || r.U32() != uint32_t(box)) return false;
-  const uint32_t count = r.U32();
-  if (!r.ok || count > r.Left() / kEntryFixed) return false;
-  QHash<QString, ThumbCacheEntry> read;
-  for (uint32_t i = 0; i < count && r.ok; ++i) {
-    const QString name = QString::fromUtf8(r.Bytes(r.U32()));
-    ThumbCacheEntry e;
-    e.size = r.I64();
-    e.mtimeMs = r.I64();
-    e.jpeg = r.Bytes(r.U32());
-    if (r.ok && FitsBox(e.jpeg, box)) read.insert(name, std::move(e));
+// An entry's check: its name, stamp and data.
+uint32_t EntryCrc(const QByteArray& name, const ThumbCacheEntry& stamp, const QByteArray& jpeg) {
+  const QByteArray fields = StampBytes(stamp);
+  uint32_t c = Crc32(name.constData(), size_t(name.size()));
+  c = Crc32(fields.constData(), size_t(fields.size()), c);
+  return Crc32(jpeg.constData(), size_t(jpeg.size()), c);
+}
+
+qint64 Ns(const struct timespec& t) {
+  return qint64(t.tv_sec) * 1000000000ll + t.tv_nsec;
+}
+
+// Opens a cache file as outside input: no link followed, no wait on a pipe or device,
+// and only a regular file of this user. -1 otherwise; `size` gets its size.
+int OpenCacheFile(const QString& path, qint64* size) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    ::close(fd);
+    return -1;
   }
-  if (!r.ok || r.Left() != 0) return false;
-  *entries = std::move(read);
-  return true;
+  *size = st.st_size;
+  return fd;
 }
 
 }  // namespace
+
+// The bytes of a cache file: an open file (read with pread, from any thread) or bytes
+// in memory.
+struct ThumbCache::Source {
+  int fd = -1;
+  QByteArray bytes;
+  qint64 size = 0;
+  int box = 0;  // the thumbnail box it was read for
+  ~Source() {
+    if (fd >= 0) ::close(fd);
+  }
+  // `n` bytes at `offset`, all of them or none.
+  QByteArray At(qint64 offset, qint64 n) const {
+    if (offset < 0 || n < 0 || offset > size || n > size - offset) return {};
+    if (fd < 0) return bytes.mid(offset, n);
+    QByteArray out(n, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < n) {
+      const ssize_t r = ::pread(fd, out.data() + got, size_t(n - got), off_t(offset + got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return {};
+      got += r;
+    }
+    return out;
+  }
+};
+
+namespace {
+
+// Reads the fields of an index, each bounded by what is left of it; any overrun marks
+// the whole index bad.
+struct Fields {
+  const QByteArray& b;
+  qint64 pos = 0;
+  bool ok = true;
+  qint64 Left() const { return b.size() - pos; }
+  const char* Take(qint64 n) {
+    if (!ok || n < 0 || Left() < n) {
+      ok = false;
+      return nullptr;
+    }
+    const char* p = b.constData() + pos;
+    pos += n;
+    return p;
+  }
+  uint32_t U32() {
+    const char* p = Take(4);
+    return p ? qFromBigEndian<uint32_t>(p) : 0;
+  }
+  quint64 U64() {
+    const char* p = Take(8);
+    return p ? qFromBigEndian<quint64>(p) : 0;
+  }
+};
+
+// Writes a cache file's bytes through `write`: the header, each entry's data as `data`
+// gives it (an empty one is left out), the index and the trailer.
+template <class Write, class Data>
+bool WriteCache(const QStringList& names, int box, const Write& write, const Data& data) {
+  QByteArray head(kMagic, 8);
+  Put32(head, kVersion);
+  Put32(head, uint32_t(box));
+  if (!write(head)) return false;
+  quint64 offset = quint64(kHeader);
+  QByteArray index;
+  uint32_t count = 0;
+  for (const QString& name : names) {
+    const ThumbCacheEntry* e = nullptr;
+    const QByteArray jpeg = data(name, &e);
+    const QByteArray n = name.toUtf8();
+    if (jpeg.isEmpty() || n.isEmpty() || !e || jpeg.size() > MostJpegBytes(box)) continue;
+    if (!write(jpeg)) return false;
+    Put32(index, uint32_t(n.size()));
+    index += n;
+    index += StampBytes(*e);
+    Put64(index, offset);
+    Put32(index, uint32_t(jpeg.size()));
+    Put32(index, EntryCrc(n, *e, jpeg));
+    offset += quint64(jpeg.size());
+    ++count;
+  }
+  if (index.size() > kMostIndexBytes) return false;
+  QByteArray tail;
+  Put64(tail, offset);
+  Put32(tail, uint32_t(index.size()));
+  Put32(tail, count);
+  Put32(tail, Crc32(index.constData(), size_t(index.size())));
+  tail.append(kMagic, 8);
+  return write(index) && write(tail);
+}
+
+}  // namespace
+
+uint32_t Crc32(const char* data, size_t size, uint32_t previous) {
+  const std::array<uint32_t, 256>& t = CrcTable();
+  uint32_t c = previous ^ 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) c = t[(c ^ uint8_t(data[i])) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+bool SameStamp(const ThumbCacheEntry& a, const ThumbCacheEntry& b) {
+  return a.size >= 0 && a.size == b.size && a.mtimeNs == b.mtimeNs && a.ctimeNs == b.ctimeNs &&
+         a.inode == b.inode;
+}
 
 QString SizedKeyPrefix(const QString& name) {
   return name + QLatin1Char('\n');
@@ -105,57 +215,183 @@ QString SizedKey(const QString& name, QSize box) {
 }
 
 ThumbCacheEntry StampOf(const QString& path) {
-  const QFileInfo f(path);
   ThumbCacheEntry e;
-  if (!f.isFile()) return e;
-  e.size = f.size();
-  e.mtimeMs = f.lastModified().toMSecsSinceEpoch();
+  struct stat st {};
+  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    return e;
+  e.size = st.st_size;
+  e.mtimeNs = Ns(st.st_mtim);
+  e.ctimeNs = Ns(st.st_ctim);
+  e.inode = quint64(st.st_ino);
   return e;
 }
 
-QByteArray ThumbCache::Encode(const QHash<QString, ThumbCacheEntry>& entries, int box) {
-  QStringList names = entries.keys();
-  std::sort(names.begin(), names.end());  // the same content gives the same file
-  QByteArray out(kMagic, 8);
-  Put32(out, kVersion);
-  Put32(out, uint32_t(box));
-  Put32(out, uint32_t(names.size()));
-  for (const QString& name : names) {
-    const ThumbCacheEntry& e = entries[name];
-    const QByteArray n = name.toUtf8();
-    Put32(out, uint32_t(n.size()));
-    out += n;
-    Put64(out, e.size);
-    Put64(out, e.mtimeMs);
-    Put32(out, uint32_t(e.jpeg.size()));
-    out += e.jpeg;
-  }
-  return out;
+bool MayWriteCacheFile(const QString& path, bool markNeeded) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT;
+  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+  if (!markNeeded) return true;
+  qint64 size = 0;
+  const int fd = OpenCacheFile(path, &size);
+  if (fd < 0) return false;
+  char mark[8] = {};
+  const bool ours = ::pread(fd, mark, 8, 0) == 8 && std::equal(mark, mark + 8, kMagic);
+  ::close(fd);
+  return ours;
 }
 
-bool ThumbCache::Decode(const QByteArray& bytes, int box, QHash<QString, ThumbCacheEntry>* entries) {
-  QBuffer in;
-  in.setData(bytes);
-  in.open(QIODevice::ReadOnly);
-  return DecodeFrom(in, box, entries);
+bool ThumbCache::TakeIndex(std::shared_ptr<const Source> source, int box) {
+  const Source& s = *source;
+  if (s.size < kHeader + kTrailer) return false;
+  const QByteArray head = s.At(0, kHeader), tail = s.At(s.size - kTrailer, kTrailer);
+  if (head.size() != kHeader || tail.size() != kTrailer || !head.startsWith(QByteArray(kMagic, 8)) ||
+      !tail.endsWith(QByteArray(kMagic, 8)))
+    return false;
+  Fields h{head, 8};
+  if (h.U32() != kVersion || h.U32() != uint32_t(box)) return false;
+  Fields t{tail};
+  const quint64 indexAt = t.U64();
+  const qint64 indexBytes = t.U32();
+  const uint32_t count = t.U32(), crc = t.U32();
+  // The index must fill the bytes between the data and the trailer exactly, and hold no
+  // more entries than it has room for: a count or length past the file is refused here,
+  // before anything else is read.
+  const qint64 dataEnd = s.size - kTrailer - indexBytes;
+  if (indexBytes > kMostIndexBytes || dataEnd < kHeader || indexAt != quint64(dataEnd) ||
+      count > indexBytes / (kIndexFixed + 1))
+    return false;
+  const QByteArray index = s.At(dataEnd, indexBytes);
+  if (index.size() != indexBytes || Crc32(index.constData(), size_t(index.size())) != crc) return false;
+  QHash<QString, Held> read;
+  read.reserve(int(count));
+  Fields f{index};
+  for (uint32_t i = 0; i < count && f.ok; ++i) {
+    const uint32_t nameLength = f.U32();
+    const char* name = f.Take(nameLength);
+    Held held;
+    held.entry.size = qint64(f.U64());
+    held.entry.mtimeNs = qint64(f.U64());
+    held.entry.ctimeNs = qint64(f.U64());
+    held.entry.inode = f.U64();
+    const quint64 offset = f.U64();
+    held.length = f.U32();
+    held.crc = f.U32();
+    if (!f.ok || nameLength == 0 || offset < quint64(kHeader) || held.length > MostJpegBytes(box) ||
+        offset + held.length > quint64(dataEnd))
+      return false;
+    held.offset = qint64(offset);
+    held.source = source;
+    held.sourceName = QByteArray(name, int(nameLength));
+    held.sourceStamp = held.entry;
+    read.insert(QString::fromUtf8(name, int(nameLength)), std::move(held));
+  }
+  if (!f.ok || f.Left() != 0) return false;
+  entries_ = std::move(read);
+  return true;
 }
 
 bool ThumbCache::Read(const QString& path, int box) {
   entries_.clear();
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  return DecodeFrom(f, box, &entries_);
+  auto source = std::make_shared<Source>();
+  source->fd = OpenCacheFile(path, &source->size);
+  source->box = box;
+  return source->fd >= 0 && TakeIndex(std::move(source), box);
 }
 
-bool ThumbCache::Write(const QString& path, int box) const {
-  return vb::WriteFileAtomic(path, Encode(entries_, box));
+QByteArray ThumbCache::DataOf(const Held& h) {
+  if (!h.entry.jpeg.isEmpty() || !h.source) return h.entry.jpeg;
+  const QByteArray data = h.source->At(h.offset, h.length);
+  if (data.size() != qint64(h.length) || data.isEmpty() ||
+      EntryCrc(h.sourceName, h.sourceStamp, data) != h.crc)
+    return {};
+  // A cached thumbnail is a JPEG no larger than the box: anything else is dropped before
+  // it could be decoded.
+  const QSize s = JpegSize(data);
+  if (!s.isValid() || s.width() > h.source->box || s.height() > h.source->box) return {};
+  return data;
 }
 
-const ThumbCacheEntry* ThumbCache::Find(const QString& name, qint64 size, qint64 mtimeMs) const {
-  auto it = entries_.constFind(name);
-  if (it == entries_.constEnd() || it->size != size || it->mtimeMs != mtimeMs || it->jpeg.isEmpty())
-    return nullptr;
-  return &*it;
+bool ThumbCache::Write(const QString& path, int box, bool markNeeded) const {
+  if (!MayWriteCacheFile(path, markNeeded)) return false;
+  QStringList names = entries_.keys();
+  std::sort(names.begin(), names.end());  // the same content gives the same file
+  return vb::WriteFileAtomicFrom(path, [&](const vb::FileWriter& writer) {
+    return WriteCache(
+        names, box, [&](const QByteArray& b) { return writer(b.constData(), b.size()); },
+        [&](const QString& name, const ThumbCacheEntry** e) {
+          const Held& h = *entries_.constFind(name);
+          *e = &h.entry;
+          return DataOf(h);
+        });
+  });
+}
+
+QByteArray ThumbCache::Encode(const QHash<QString, ThumbCacheEntry>& entries, int box) {
+  QStringList names = entries.keys();
+  std::sort(names.begin(), names.end());
+  QByteArray out;
+  WriteCache(
+      names, box,
+      [&](const QByteArray& b) {
+        out += b;
+        return true;
+      },
+      [&](const QString& name, const ThumbCacheEntry** e) {
+        const auto it = entries.constFind(name);
+        *e = &*it;
+        return it->jpeg;
+      });
+  return out;
+}
+
+bool ThumbCache::Decode(const QByteArray& bytes, int box, QHash<QString, ThumbCacheEntry>* entries) {
+  entries->clear();
+  auto source = std::make_shared<Source>();
+  source->bytes = bytes;
+  source->size = bytes.size();
+  source->box = box;
+  ThumbCache c;
+  if (!c.TakeIndex(std::move(source), box)) return false;
+  for (auto it = c.entries_.cbegin(); it != c.entries_.cend(); ++it) {
+    ThumbCacheEntry e = it->entry;
+    e.jpeg = c.DataOf(*it);
+    if (!e.jpeg.isEmpty()) entries->insert(it.key(), std::move(e));
+  }
+  return true;
+}
+
+bool ThumbCache::Holds(const QString& name, const ThumbCacheEntry& now) const {
+  const auto it = entries_.constFind(name);
+  return it != entries_.cend() && SameStamp(it->entry, now);
+}
+
+QByteArray ThumbCache::Find(const QString& name, const ThumbCacheEntry& now) const {
+  const auto it = entries_.constFind(name);
+  if (it == entries_.cend() || !SameStamp(it->entry, now)) return {};
+  return DataOf(*it);
+}
+
+const ThumbCacheEntry* ThumbCache::Stamp(const QString& name) const {
+  const auto it = entries_.constFind(name);
+  return it == entries_.cend() ? nullptr : &it->entry;
+}
+
+void ThumbCache::Put(const QString& name, ThumbCacheEntry entry) {
+  Held h;
+  h.entry = std::move(entry);
+  entries_.insert(name, std::move(h));
+}
+
+bool ThumbCache::Carry(const QString& name, const ThumbCache& from, const QString& fromName,
+                       const ThumbCacheEntry& stamp) {
+  const auto it = from.entries_.constFind(fromName);
+  if (it == from.entries_.cend()) return false;
+  Held h = *it;
+  const QByteArray jpeg = h.entry.jpeg;
+  h.entry = stamp;
+  h.entry.jpeg = jpeg;
+  entries_.insert(name, std::move(h));
+  return true;
 }
 
 }  // namespace imaging

@@ -1,28 +1,52 @@
 #pragma once
-// The thumbnail cache file of a picture folder ("thumbnail.dat"): per picture file
-// its name, size and modification time with its thumbnail as JPEG data. An entry is
-// valid only while the file has that size and time, so a changed, added or removed
-// picture is decoded again and nothing else.
+// The thumbnail cache file of a picture folder ("thumbnail.dat", and the program's own
+// miniature and reduced-copy caches in the same format): per picture file its name and
+// stamp (size, modification and change time in nanoseconds, inode) with its thumbnail as
+// JPEG data. An entry is valid only while the file has that stamp, so a changed, added,
+// removed or replaced picture (even one of the same size and modification time) is
+// decoded again and nothing else.
+//
+// A cache file is outside input: it is opened without following a link and without
+// blocking, and read only when it is a regular file of this user; a header, index or
+// length that does not fit the bytes the file holds refuses the whole file, and every
+// entry's JPEG data carries a CRC-32 that is checked before it is used. A file in the
+// cache's place that the program did not write (a link, a pipe, another user's file, a
+// file without the cache's mark) is never written over.
 //
 // Layout (all numbers big-endian):
-//   "ASTHUMBS" | u32 version (1) | u32 thumbnail box | u32 entry count
-//   entry: u32 name length | name (UTF-8) | i64 file size | i64 modification time
-//          (ms since the epoch, UTC) | u32 JPEG length | JPEG data
+//   "ASTHUMBS" | u32 version (2) | u32 thumbnail box
+//   the entries' JPEG data, one after the other
+//   index, per entry: u32 name length | name (UTF-8) | i64 file size | i64 modification
+//          time (ns since the epoch) | i64 change time (ns) | u64 inode | u64 offset of
+//          the JPEG data | u32 its length | u32 CRC-32 of the name, the four stamp
+//          fields (as stored) and the JPEG data
+//   trailer: u64 index offset | u32 index length | u32 entry count | u32 CRC-32 of the
+//          index | "ASTHUMBS"
+// The index comes last so that the file is written entry by entry, in one pass; a reader
+// takes the index at once and each entry's data only when it is wanted.
 
 #include <QByteArray>
 #include <QHash>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <memory>
 
 namespace imaging {
 
 struct ThumbCacheEntry {
   qint64 size = -1;
-  qint64 mtimeMs = 0;
+  qint64 mtimeNs = 0;
+  qint64 ctimeNs = 0;
+  quint64 inode = 0;
   QByteArray jpeg;  // the thumbnail, JPEG encoded
 };
+
+// Whether two stamps are of the same file as it was (size, both times, inode); never
+// for a stamp of no file.
+bool SameStamp(const ThumbCacheEntry& a, const ThumbCacheEntry& b);
 
 // The key of a file's picture at a size: the file's name (or path) and the size (a
 // name holds no line break). Every key of one name starts with SizedKeyPrefix(name).
@@ -31,32 +55,70 @@ QString SizedKeyPrefix(const QString& name);
 // The name of a file directly in `folder` (with a trailing "/"), as a folder's cache
 // keys it; empty for a file elsewhere.
 QString NameIn(const QString& folder, const QString& path);
-// A file's size and modification time as an entry holds them (no JPEG data); size -1
-// when the path is no file.
+// A file's stamp as an entry holds it (no JPEG data); size -1 when the path is no file.
 ThumbCacheEntry StampOf(const QString& path);
+
+// CRC-32 (IEEE) of bytes; `previous` the CRC of the bytes before them.
+uint32_t Crc32(const char* data, size_t size, uint32_t previous = 0);
+
+// Whether the program may write a cache file at `path`: nothing is there, or a regular
+// file of this user that (with `markNeeded`) carries the cache's mark. The mark is needed
+// in a folder of the user's (a picture folder); in the program's own cache folder any
+// regular file of the user is the program's.
+bool MayWriteCacheFile(const QString& path, bool markNeeded = true);
 
 class ThumbCache {
  public:
-  // Reads a cache file made for thumbnails of `box` pixels. A missing, damaged or
-  // foreign file, or one of another box size, gives an empty cache; returns whether
-  // the file was read. An entry whose data is no JPEG of at most `box` by `box`
-  // pixels (by its header) is left out, as if the file had none.
+  // Reads a cache file's index, made for thumbnails of `box` pixels; the entries' data
+  // is read when asked for. A missing, damaged, foreign or unsafe file, or one of another
+  // box size, gives an empty cache; returns whether the file was taken.
   bool Read(const QString& path, int box);
-  // Writes the cache atomically; returns success.
-  bool Write(const QString& path, int box) const;
+  // Writes the cache atomically, entry by entry (data held elsewhere is copied over from
+  // its file; an entry whose data fails its check there is left out); returns success.
+  // A file in the way that the program did not write is left alone (false): see
+  // MayWriteCacheFile.
+  bool Write(const QString& path, int box, bool markNeeded = true) const;
 
-  // The thumbnail of a file when the cached one is still valid for that size and time.
-  const ThumbCacheEntry* Find(const QString& name, qint64 size, qint64 mtimeMs) const;
-  void Put(const QString& name, ThumbCacheEntry entry) { entries_.insert(name, std::move(entry)); }
+  // Whether the entry of `name` is still valid for the file as `now` finds it.
+  bool Holds(const QString& name, const ThumbCacheEntry& now) const;
+  // The entry's thumbnail when it is still valid for `now` and its data passes its check
+  // and is a JPEG of at most the box (by its header), read from the file when not held;
+  // empty otherwise. Safe from several threads.
+  QByteArray Find(const QString& name, const ThumbCacheEntry& now) const;
+  // The stamp of an entry (its data not read); null when there is none.
+  const ThumbCacheEntry* Stamp(const QString& name) const;
+  QStringList Names() const { return entries_.keys(); }
+
+  void Put(const QString& name, ThumbCacheEntry entry);
+  // Takes `from`'s entry of `fromName` as `name`'s, with `stamp` (its data stays where
+  // it is until written). False when `from` has no such entry.
+  bool Carry(const QString& name, const ThumbCache& from, const QString& fromName,
+             const ThumbCacheEntry& stamp);
+  void Remove(const QString& name) { entries_.remove(name); }
   void Clear() { entries_.clear(); }
   int Count() const { return int(entries_.size()); }
-  const QHash<QString, ThumbCacheEntry>& Entries() const { return entries_; }
 
+  // Every entry with its data, read and checked (tests and the fuzzing entries).
   static QByteArray Encode(const QHash<QString, ThumbCacheEntry>& entries, int box);
   static bool Decode(const QByteArray& bytes, int box, QHash<QString, ThumbCacheEntry>* entries);
 
+  struct Source;  // an open cache file the data of entries is read from
+
  private:
-  QHash<QString, ThumbCacheEntry> entries_;
+  struct Held {
+    ThumbCacheEntry entry;  // its jpeg empty while the data lies in `source`
+    std::shared_ptr<const Source> source;
+    // Where the data lies in the source, and the entry's name and stamp there, which its
+    // check covers with the data (a copy moved to another entry fails it).
+    QByteArray sourceName;
+    ThumbCacheEntry sourceStamp;
+    qint64 offset = 0;
+    uint32_t length = 0, crc = 0;
+  };
+  static QByteArray DataOf(const Held& h);
+  bool TakeIndex(std::shared_ptr<const Source> source, int box);
+
+  QHash<QString, Held> entries_;
 };
 
 }  // namespace imaging

@@ -118,12 +118,9 @@ void ThumbList::ReadFolder() {
     Item item;
     item.folder = folderOf.value(f.fileName());
     item.name = f.fileName();
-    item.size = f.size();
-    item.mtimeMs = f.lastModified().toMSecsSinceEpoch();
-    if (const ThumbCacheEntry* e = cache.Find(item.name, item.size, item.mtimeMs)) {
-      item.jpeg = e->jpeg;
-      ++valid;
-    }
+    item.stamp = StampOf(f.absoluteFilePath());
+    item.jpeg = cache.Find(item.name, item.stamp);
+    if (!item.jpeg.isEmpty()) ++valid;
     items_.push_back(std::move(item));
   }
   // A file added, changed or removed makes the cache file out of date.
@@ -239,7 +236,11 @@ bool ThumbList::WriteCache() {
   ThumbCache cache;
   for (const std::vector<Item>* list : {&spare_, &items_})
     for (const Item& item : *list)
-      if (!item.jpeg.isEmpty()) cache.Put(item.name, {item.size, item.mtimeMs, item.jpeg});
+      if (!item.jpeg.isEmpty()) {
+        ThumbCacheEntry e = item.stamp;
+        e.jpeg = item.jpeg;
+        cache.Put(item.name, std::move(e));
+      }
   if (!cache.Write(cacheFile_, kThumbBox)) return false;
   cacheDirty_ = false;
   return true;

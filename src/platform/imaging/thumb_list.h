@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/imaging/thumb_cache.h"
+
 class QThreadPool;
 
 namespace imaging {
@@ -161,10 +163,9 @@ class ThumbList : public QAbstractScrollArea {
   struct Item {
     QString folder;
     QString name;
-    qint64 size = 0;
-    qint64 mtimeMs = 0;
-    QByteArray jpeg;  // the thumbnail, in its cache form
-    QSize thumbSize;  // the thumbnail's size; invalid while it has none
+    ThumbCacheEntry stamp;  // the file's, its jpeg unused
+    QByteArray jpeg;        // the thumbnail, in its cache form
+    QSize thumbSize;        // the thumbnail's size; invalid while it has none
     bool selected = false;
     int mark = 0;
   };

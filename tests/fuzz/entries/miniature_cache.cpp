@@ -1,6 +1,6 @@
 // An album folder's miniature.dat read when the album opens. Two pictures lie in the
 // folder; when the input reads as a cache, its entries are brought up to the files'
-// size and time, so that the miniatures are taken from it as on a reopen. Whatever it
+// stamps, so that the miniatures are taken from it as on a reopen. Whatever it
 // holds, no miniature comes back larger than its box.
 
 #include <QDateTime>
@@ -21,7 +21,8 @@ int MiniatureCache(const uint8_t* data, size_t size) {
   const QString folder = WorkDir("miniature_cache") + QStringLiteral("/album/");
   QDir(folder).removeRecursively();
   QDir().mkpath(folder);
-  const QString cacheFile = folder + QLatin1String(overview::kMiniatureCacheName);
+  const QString cacheFile = overview::FolderCacheFile(folder, overview::kMiniatureCacheName);
+  QDir().mkpath(QFileInfo(cacheFile).absolutePath());
   QImage picture(64, 48, QImage::Format_RGB32);
   picture.fill(Qt::darkCyan);
   const QString names[] = {QStringLiteral("01.jpg"), QStringLiteral("02.jpg")};
@@ -32,10 +33,11 @@ int MiniatureCache(const uint8_t* data, size_t size) {
   if (imaging::ThumbCache::Decode(bytes, overview::kMiniatureCacheBound, &entries)) {
     imaging::ThumbCache current;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
-      const QFileInfo fi(folder + it.key().section(QLatin1Char('\n'), 0, 0));
-      current.Put(it.key(), {fi.size(), fi.lastModified().toMSecsSinceEpoch(), it->jpeg});
+      imaging::ThumbCacheEntry e = imaging::StampOf(folder + it.key().section(QLatin1Char('\n'), 0, 0));
+      e.jpeg = it->jpeg;
+      current.Put(it.key(), e);
     }
-    if (!current.Write(cacheFile, overview::kMiniatureCacheBound)) return 0;
+    if (!current.Write(cacheFile, overview::kMiniatureCacheBound, false)) return 0;
   } else if (!WriteBytes(cacheFile, bytes)) {
     return 0;
   }

@@ -1,6 +1,6 @@
 // A folder's thumbnail.dat read by the thumbnail list. When the file reads as a
 // cache, its entries become the folder's pictures (each file holding the entry's
-// JPEG data, the entry brought up to the file's size and time) so that the list
+// JPEG data, the entry brought up to the file's stamp) so that the list
 // takes their thumbnails from the cache, as it does on a second visit, and shows them.
 
 #include <QDir>
@@ -35,7 +35,8 @@ int ThumbCache(const uint8_t* data, size_t size) {
           "a written cache file does not read back");
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
       const auto a = again.constFind(it.key());
-      Check(a != again.cend() && a->size == it->size && a->mtimeMs == it->mtimeMs && a->jpeg == it->jpeg,
+      Check(a != again.cend() && a->size == it->size && a->mtimeNs == it->mtimeNs &&
+                a->ctimeNs == it->ctimeNs && a->inode == it->inode && a->jpeg == it->jpeg,
             "an entry of a written cache file reads back differently");
     }
     imaging::ThumbCache current;
@@ -45,8 +46,9 @@ int ThumbCache(const uint8_t* data, size_t size) {
       if (!album::IsPlainFileName(it.key()) || it.key() == QStringLiteral("thumbnail.dat") ||
           !WriteBytes(file, it->jpeg))
         continue;
-      const QFileInfo fi(file);
-      current.Put(it.key(), {fi.size(), fi.lastModified().toMSecsSinceEpoch(), it->jpeg});
+      imaging::ThumbCacheEntry e = imaging::StampOf(file);
+      e.jpeg = it->jpeg;
+      current.Put(it.key(), e);
       ++pictures;
     }
     if (!current.Write(cacheFile, imaging::kThumbBox)) return 0;

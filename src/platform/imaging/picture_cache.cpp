@@ -1,0 +1,53 @@
+#include "platform/imaging/picture_cache.h"
+
+namespace imaging {
+
+void PictureCache::KeepMiniature(const QString& path, QSize box, const ThumbCacheEntry& stamp,
+                                 const QImage& miniature) {
+  if (stamp.size < 0 || miniature.isNull()) return;
+  ThumbCacheEntry s = stamp;
+  s.jpeg.clear();
+  std::lock_guard<std::mutex> hold(lock_);
+  miniatures_.insert(SizedKey(path, box), {std::move(s), miniature});
+}
+
+QImage PictureCache::Miniature(const QString& path, QSize box, const ThumbCacheEntry& now) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  const auto it = miniatures_.constFind(SizedKey(path, box));
+  return it != miniatures_.cend() && SameStamp(it->stamp, now) ? it->picture : QImage();
+}
+
+void PictureCache::ForgetMiniatures() {
+  std::lock_guard<std::mutex> hold(lock_);
+  miniatures_.clear();
+}
+
+void PictureCache::Forget(const QString& path) {
+  shown_.Forget(path);
+  copies_.Forget(path);
+  const QString prefix = SizedKeyPrefix(path);
+  std::lock_guard<std::mutex> hold(lock_);
+  for (auto it = miniatures_.begin(); it != miniatures_.end();)
+    it = it.key().startsWith(prefix) ? miniatures_.erase(it) : std::next(it);
+}
+
+void PictureCache::Clear() {
+  shown_.Clear();
+  copies_.Clear();
+  ForgetMiniatures();
+}
+
+PictureCache& Pictures() {
+  static PictureCache p;
+  return p;
+}
+
+ReducedCopies& Reduced() {
+  return Pictures().Copies();
+}
+
+ShownPictures& Shown() {
+  return Pictures().Shown();
+}
+
+}  // namespace imaging

@@ -1,0 +1,54 @@
+#pragma once
+// The one owner of what the program keeps of picture files' pixels besides the files: the
+// reduced copies (ReducedCopies), the pictures of the page view's boxes decoded ahead
+// (ShownPictures) and the miniatures the overview shows. All three hold an entry only for
+// its file as one stamp found it (size, modification and change time, inode: see
+// ThumbCacheEntry); a file the program writes, moves or deletes is announced here once
+// (Forget) and every store forgets it; closing the album clears them all at once (Clear).
+
+#include <QHash>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <mutex>
+
+#include "platform/imaging/reduced_copies.h"
+#include "platform/imaging/shown_pictures.h"
+#include "platform/imaging/thumb_cache.h"
+
+namespace imaging {
+
+class PictureCache {
+ public:
+  ReducedCopies& Copies() { return copies_; }
+  ShownPictures& Shown() { return shown_; }
+
+  // The miniature the overview shows of `path` in a control of `box` pixels, made of the
+  // file as `stamp` found it.
+  void KeepMiniature(const QString& path, QSize box, const ThumbCacheEntry& stamp, const QImage& miniature);
+  // That miniature while the file is as `now` finds it; null otherwise.
+  QImage Miniature(const QString& path, QSize box, const ThumbCacheEntry& now) const;
+  // Forgets every miniature (the overview is built anew).
+  void ForgetMiniatures();
+
+  // The program wrote, moved or deleted the file.
+  void Forget(const QString& path);
+  // The album closed: nothing of its pictures stays.
+  void Clear();
+
+ private:
+  struct HeldMiniature {
+    ThumbCacheEntry stamp;
+    QImage picture;
+  };
+  ReducedCopies copies_;
+  ShownPictures shown_;
+  mutable std::mutex lock_;
+  QHash<QString, HeldMiniature> miniatures_;  // by SizedKey(path, box)
+};
+
+// The program's one.
+PictureCache& Pictures();
+
+}  // namespace imaging
