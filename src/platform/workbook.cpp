@@ -795,16 +795,18 @@ void ReadOds(ZipIndex& zip, Workbook& out, Reader& rd) {
           if (a.name() == QLatin1String("string-value")) stringValue = a.value().toString();
         }
         QString text;
-        if (type == QLatin1String("float") || type == QLatin1String("percentage") ||
-            type == QLatin1String("currency")) {
+        if (error) {
+          text = OdsCellText(p, end, rd);  // as the sheet shows it, whatever value it stores
+        } else if (type == QLatin1String("float") || type == QLatin1String("percentage") ||
+                   type == QLatin1String("currency")) {
           bool ok = false;
           const double d = p.Attr("value").toDouble(&ok);
-          if (!ok)
-            text.clear();
-          else if (std::isfinite(d))
+          if (ok && std::isfinite(d)) {
             text = NumberText(d);
-          else
-            text = QStringLiteral("#NUM!"), error = true;
+          } else if (ok) {  // an infinity or no number: the error a spreadsheet shows
+            text = QStringLiteral("#NUM!");
+            error = true;
+          }
           p.Skip();
         } else if (type == QLatin1String("date")) {
           text = rd.values.IsoDate(p.Attr("date-value"));

@@ -40,8 +40,7 @@ inline constexpr int kMostWorkbookRows = 1048576;
 inline constexpr int kMostWorkbookColumns = 16384;
 inline constexpr int kMostWorkbookSheets = 256;
 // Cells holding a value, counted on every sheet that shows them. Half a million keep the
-// costliest workbook's read near two seconds (a million took four) and fill the import's
-// grid 50 columns deep to its last row.
+// costliest workbook's read near two seconds (a million took four).
 inline constexpr qint64 kMostWorkbookCells = 500000;
 inline constexpr qint64 kMostWorkbookText = 16 * 1024 * 1024;       // characters of cell texts
 inline constexpr qint64 kMostWorkbookPart = 64 * 1024 * 1024;       // inflated bytes of one zip entry
