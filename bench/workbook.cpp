@@ -84,7 +84,7 @@ bool WriteNestedSheets(const QString& path) {
   };
   const auto bof = [&](quint16 kind) {
     return rec(0x0809, QByteArray::fromHex("0006") + QByteArray(1, char(kind)) +
-                           QByteArray::fromHex("00bb0dcc07000000000600000000"));
+                           QByteArray::fromHex("00bb0dcc070000000006000000"));
   };
   constexpr int kSheets = 256;
   QByteArray head = bof(0x05), bounds;

@@ -19,9 +19,10 @@ int Workbook(const uint8_t* data, size_t size) {
   Check(!read || (stats.cells <= vb::kMostWorkbookCells && stats.textChars <= vb::kMostWorkbookText &&
                   stats.inflated <= vb::kMostWorkbookInflated),
         "a read went beyond its budget");
-  // An .xls stream is mapped once and each sheet read once: records of at least 4 bytes
-  // are looked at twice at most, however the sheets nest.
-  Check(stats.records <= qint64(size) / 2 + 2 * vb::kMostWorkbookSheets,
+  // An .xls stream is mapped once and each sheet read once: records of at least 4 bytes,
+  // in a stream at most half a sector longer than the file, are looked at twice at most
+  // however the sheets nest.
+  Check(stats.records <= qint64(size) + 2 * vb::kMostWorkbookSheets,
         "the records were walked more than twice");
   for (const vb::Worksheet& s : wb.sheets) {
     Check(s.rowCount <= vb::kMostWorkbookRows && s.columnCount <= vb::kMostWorkbookColumns,
