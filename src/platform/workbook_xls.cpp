@@ -28,13 +28,16 @@ namespace {
 QByteArray Chain(quint32 s, const std::vector<quint32>& table, const QByteArray& from, qint64 unit,
                  qint64 base, qint64 most) {
   QByteArray out;
-  most = std::min<qint64>(most, from.size());  // a stream never holds more than its file
+  // A stream of a declared size is taken in one piece; it never holds more than its file.
+  if (most < from.size()) out.reserve(most);
+  most = std::min<qint64>(most, from.size());
   for (size_t n = 0; s < table.size() && n <= table.size() && out.size() < most; ++n, s = table[s]) {
     const qint64 off = base + qint64(s) * unit;
     if (off + unit > from.size()) break;
     out += from.mid(off, unit);
   }
-  return out.left(most);
+  out.truncate(most);
+  return out;
 }
 
 // The workbook stream of a compound file ("Workbook", or "Book" before BIFF8). A
@@ -654,10 +657,11 @@ void ReadSheet(const QByteArray& book, const Globals& g, const Substreams& subs,
 void ReadXls(const QString& path, Workbook& out, Reader& rd) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) Refuse(WorkbookError::Unopenable);
-  const QByteArray bytes = file.readAll();
+  QByteArray book = file.readAll();
   file.close();
   // Some programs write the workbook stream alone, without a compound file around it.
-  const QByteArray book = U16(bytes, 0) == kBof ? bytes : BookStream(bytes);
+  // The file's bytes go once the stream is out of them.
+  if (U16(book, 0) != kBof) book = BookStream(std::move(book));
   const Globals g = ReadGlobals(book, rd);
   const Substreams subs = MapSubstreams(book, g.end + 4, rd);
   std::map<qint64, size_t> read;  // sheets of the same substream show the same cells
