@@ -4,6 +4,7 @@
 // Timed as whole processes, with their peak memory, by bench/run_workbook.
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 
 #include <cstdio>
@@ -69,6 +70,41 @@ bool WriteOdsCells(const QString& path) {
                     }}});
 }
 
+// An .xls workbook stream of 63 MB whose 256 sheets point into 256 BOFs nested in one
+// another, followed by 16 million empty records and the 256 EOFs: a reader that walks
+// each sheet to its matching EOF walks the whole stream once per sheet.
+bool WriteNestedSheets(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const auto rec = [](quint16 id, const QByteArray& body) {
+    QByteArray r(4, '\0');
+    r[0] = char(id & 0xFF), r[1] = char(id >> 8), r[2] = char(body.size() & 0xFF),
+    r[3] = char(body.size() >> 8);
+    return r + body;
+  };
+  const auto bof = [&](quint16 kind) {
+    return rec(0x0809, QByteArray::fromHex("0006") + QByteArray(1, char(kind)) +
+                           QByteArray::fromHex("00bb0dcc070000000006000000"));
+  };
+  constexpr int kSheets = 256;
+  QByteArray head = bof(0x05), bounds;
+  const auto name = [](int i) { return QByteArray("S") + QByteArray::number(i); };
+  qint64 boundsLength = 0;
+  for (int i = 0; i < kSheets; ++i) boundsLength += 4 + 8 + name(i).size();
+  const qint64 start = head.size() + boundsLength + 4;
+  for (int i = 0; i < kSheets; ++i) {
+    const quint32 at = quint32(start + 20 * i);
+    QByteArray body(4, '\0');
+    for (int k = 0; k < 4; ++k) body[k] = char(at >> (8 * k) & 0xFF);
+    bounds += rec(0x0085, body + QByteArray::fromHex("0000") + QByteArray(1, char(name(i).size())) +
+                              QByteArray(1, '\0') + name(i));
+  }
+  f.write(head + bounds + rec(0x000A, {}) + bof(0x10).repeated(kSheets));
+  Repeat(rec(0x00E1, {}), (63 << 20) / 4)(f);  // INTERFACEHDR, empty
+  f.write(rec(0x000A, {}).repeated(kSheets));
+  return f.error() == QFile::NoError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,7 +112,7 @@ int main(int argc, char** argv) {
     const QString dir = QString::fromLocal8Bit(argv[2]) + "/";
     const bool ok =
         WriteStrings(dir + "strings.xlsx") && WriteBlanks(dir + "blanks.xlsx") &&
-        WriteOdsCells(dir + "cells.ods") &&
+        WriteOdsCells(dir + "cells.ods") && WriteNestedSheets(dir + "nested-sheets.xls") &&
         WriteOds(dir + "spaces.ods", Repeat("<text:s text:c=\"1000\"/>", 500000)) &&
         WriteXlsx(dir + "shown.xlsx", QStringList(256, "s.xml"), {{"xl/s.xml", SheetOfOnes(kRows, 1000)}}) &&
         WriteXlsx(dir + "nested.xlsx", {"s.xml"}, {{"xl/s.xml", NestedString(9000000)}}) &&

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTime>
 #include <QXmlStreamReader>
 
 #include <quazip/quazip.h>
@@ -23,7 +24,7 @@ namespace vb {
 namespace workbook_detail {
 
 // The day the serial dates of a spreadsheet count from (from 1 March 1900 on, see
-// SerialText), and the first serial beyond the year 9999.
+// ValueTexts::Day1900), and the first serial beyond the year 9999.
 const QDate kDayZero(1899, 12, 30);
 constexpr double kLastDay = 2958466;  // 1 January 10000
 
@@ -60,22 +61,23 @@ class ZipIndex {
     if (it == at_.constEnd()) return nullptr;
     CheckLocal(*it);
     if (!zips_[h].isOpen()) Open(h);
-    if (unzGoToFilePos64(zips_[h].getUnzFile(), &it->pos) != UNZ_OK) Refuse(WorkbookError::NotAWorkbook);
+    if (unzGoToFilePos64(zips_[h].getUnzFile(), &it->pos) != UNZ_OK) Refuse(WorkbookError::Damaged);
     return &*it;
   }
   QuaZip& Zip(Handle h) { return zips_[h]; }
+  bool Has(const QString& name) const { return at_.contains(name); }
 
  private:
   void Read(const QString& path, Reader& r) {
     file_.setFileName(path);
     QFile& file = file_;
-    if (!file.open(QIODevice::ReadOnly)) Refuse(WorkbookError::NotAWorkbook);
+    if (!file.open(QIODevice::ReadOnly)) Refuse(WorkbookError::Damaged);
     const qint64 tail = std::min<qint64>(file.size(), 22 + 65535);
     const qint64 tailAt = file.size() - tail;
     file.seek(tailAt);
     const QByteArray end = file.read(tail);
     const qsizetype eocd = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
-    if (eocd < 0) Refuse(WorkbookError::NotAWorkbook);
+    if (eocd < 0) Refuse(WorkbookError::Damaged);
     quint64 entries = U16(end, eocd + 10), size = U32(end, eocd + 12), offset = U32(end, eocd + 16);
     quint64 dirEnd = quint64(tailAt + eocd);  // where the records after the directory start
     // The 64-bit end record, which a locator just before the end record points to (a
@@ -84,28 +86,28 @@ class ZipIndex {
         U32(end, eocd - 20) == 0x07064B50) {
       dirEnd = U64(end, eocd - 12);
       if (dirEnd + 56 > quint64(tailAt + eocd - 20) || !file.seek(qint64(dirEnd)))
-        Refuse(WorkbookError::NotAWorkbook);
+        Refuse(WorkbookError::Damaged);
       const QByteArray rec = file.read(56);
-      if (U32(rec, 0) != 0x06064B50) Refuse(WorkbookError::NotAWorkbook);
+      if (U32(rec, 0) != 0x06064B50) Refuse(WorkbookError::Damaged);
       entries = U64(rec, 32);
       size = U64(rec, 40);
       offset = U64(rec, 48);
     }
     if (entries > quint64(kMostWorkbookEntries) || size == 0xFFFFFFFF || offset == 0xFFFFFFFF)
-      Refuse(entries > quint64(kMostWorkbookEntries) ? WorkbookError::TooLarge : WorkbookError::NotAWorkbook);
+      Refuse(entries > quint64(kMostWorkbookEntries) ? WorkbookError::TooLarge : WorkbookError::Damaged);
     // The directory ends where the records after it start: the library takes a gap for
     // bytes ahead of the zip and would look for every entry that far off.
     if (offset > dirEnd || dirEnd - offset != size || !file.seek(qint64(offset)))
-      Refuse(WorkbookError::NotAWorkbook);
+      Refuse(WorkbookError::Damaged);
     dirAt_ = offset;
     const QByteArray dir = file.read(qint64(size));
     at_.reserve(qsizetype(entries));
     qint64 at = 0;
     for (quint64 n = 0; n < entries; ++n) {
-      if (at + 46 > dir.size() || U32(dir, at) != 0x02014B50) Refuse(WorkbookError::NotAWorkbook);
+      if (at + 46 > dir.size() || U32(dir, at) != 0x02014B50) Refuse(WorkbookError::Damaged);
       const qint64 nameLength = U16(dir, at + 28), extraLength = U16(dir, at + 30);
       const qint64 next = at + 46 + nameLength + extraLength + U16(dir, at + 32);
-      if (next > dir.size()) Refuse(WorkbookError::NotAWorkbook);
+      if (next > dir.size()) Refuse(WorkbookError::Damaged);
       ++r.stats.zipEntries;
       // The first entry of a name is the one found, as the library finds it.
       const QByteArray raw = dir.mid(at + 46, nameLength);
@@ -136,7 +138,7 @@ class ZipIndex {
       const qint64 end = field + U16(extra, at + 2);
       for (quint64* v : {&e.size, &e.packed, &e.local})
         if (*v == 0xFFFFFFFF) {
-          if (field + 8 > end) Refuse(WorkbookError::NotAWorkbook);
+          if (field + 8 > end) Refuse(WorkbookError::Damaged);
           *v = U64(extra, field);
           field += 8;
         }
@@ -149,7 +151,7 @@ class ZipIndex {
   // method and (unless a descriptor after the data holds them) checksum and sizes the
   // same in both, and its data in the file ahead of the directory.
   void CheckLocal(const ZipEntry& e) {
-    const auto damaged = [] { Refuse(WorkbookError::NotAWorkbook); };
+    const auto damaged = [] { Refuse(WorkbookError::Damaged); };
     if ((e.flags & 1) || (e.method != 0 && e.method != 8) || (e.method == 0 && e.packed != e.size)) damaged();
     const qint64 nameLength = e.name.size();
     if (e.local > dirAt_ || dirAt_ - e.local < quint64(30 + nameLength) || !file_.seek(qint64(e.local)))
@@ -167,7 +169,7 @@ class ZipIndex {
 
   void Open(Handle h) {
     // The library opens an entry only once one is current: the first one will do.
-    if (!zips_[h].open(QuaZip::mdUnzip) || !zips_[h].goToFirstFile()) Refuse(WorkbookError::NotAWorkbook);
+    if (!zips_[h].open(QuaZip::mdUnzip) || !zips_[h].goToFirstFile()) Refuse(WorkbookError::Damaged);
   }
 
   QFile file_;         // the zip, for the directory and the local headers
@@ -186,7 +188,7 @@ class CappedEntry : public QIODevice {
     entry_ = zip_.Select(name, h_);
     if (!entry_) return false;
     if (!file_.open(QIODevice::ReadOnly) || !open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-      Refuse(WorkbookError::NotAWorkbook);
+      Refuse(WorkbookError::Damaged);
     return true;
   }
   qint64 Declared() const { return qint64(std::min<quint64>(entry_->size, quint64(kMostWorkbookPart) + 1)); }
@@ -267,15 +269,15 @@ class Part {
     Check();
     if (x.isStartElement()) {
       dev_.inRoot = true;
-      if (++depth_ > kMostWorkbookDepth) Refuse(WorkbookError::NotAWorkbook);
+      if (++depth_ > kMostWorkbookDepth) Refuse(WorkbookError::Damaged);
       r_.stats.depth = std::max(r_.stats.depth, depth_);
       ++r_.stats.elements;
       if (mostElements_ >= 0 && ++elements_ > mostElements_ + perChar_ * chars_)
-        Refuse(WorkbookError::NotAWorkbook);
+        Refuse(WorkbookError::Damaged);
     } else if (x.isEndElement()) {
       --depth_;
     } else if (x.isDTD()) {
-      Refuse(WorkbookError::NotAWorkbook);
+      Refuse(WorkbookError::Damaged);
     }
     if (!x.atEnd()) return true;
     ReadToEnd();
@@ -289,7 +291,7 @@ class Part {
   }
   void Check() const {
     if (dev_.overCap) Refuse(WorkbookError::TooLarge);
-    if (x.hasError() || dev_.damaged) Refuse(WorkbookError::NotAWorkbook);
+    if (x.hasError() || dev_.damaged) Refuse(WorkbookError::Damaged);
   }
   // From here on, elements beyond `most` and `perChar` for each character Text() reads
   // meanwhile are no workbook.
@@ -351,19 +353,15 @@ QString ShortDateFormat(const QLocale& l) {
   return format;
 }
 
-// A cell's number; with a date format, the day of the 1900 date system it names, as long
-// as that day has a year of four digits (a spreadsheet shows a later one as the number).
-// That system takes 1900 for a leap year: serial 1 is 1 January 1900, 59 is 28 February,
-// 60 the 29 February that the calendar never had, and from 61 (1 March 1900) on the
-// serials count from 30 December 1899. A spreadsheet program shows serial 60 as
-// 29 February 1900, and so does the import, which copies what the user sees there: an
-// .ods, whose dates are calendar days, cannot hold that day at all, so no real day would
-// be the one the sheet shows.
-QString SerialText(double serial, bool date) {
-  if (!date || std::abs(serial) >= kLastDay) return NumberText(serial);
-  const qint64 day = qint64(std::floor(serial));
+// The 1900 date system takes 1900 for a leap year: serial 1 is 1 January 1900, 59 is
+// 28 February, 60 the 29 February that the calendar never had, and from 61 (1 March
+// 1900) on the serials count from 30 December 1899. A spreadsheet program shows serial
+// 60 as 29 February 1900, and so does the import, which copies what the user sees
+// there: an .ods, whose dates are calendar days, cannot hold that day at all. Day 0
+// names no day ("1/0/1900"): a value under one day is a time of day.
+QString ValueTexts::Day1900(qint64 day) const {
   if (day >= 61) return DateText(kDayZero.addDays(day));
-  if (day < 60) return DateText(QDate(1899, 12, 31).addDays(day));
+  if (day != 60) return DateText(QDate(1899, 12, 31).addDays(day));
   // 29 February of a leap year with the year 1900 written in.
   QLocale l;
   l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
@@ -372,20 +370,59 @@ QString SerialText(double serial, bool date) {
   return l.toString(QDate(2000, 2, 29), format);
 }
 
-// A stored date "YYYY-MM-DD" with an optional time ("THH:MM:SS" or " HH:MM:SS"): a
-// calendar day. A year beyond four digits is shown as the day's number counted from
-// 30 December 1899, as the spreadsheet shows it.
-QString IsoDateText(const QString& iso) {
+// The user's locale's time of day with its seconds, without a time zone ("h:mm:ss AP").
+ValueTexts::ValueTexts() {
+  static const QRegularExpression zone(QStringLiteral("\\s*t+"));
+  timeFormat_ = QLocale().timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+}
+
+QString ValueTexts::Time(qint64 seconds) const {
+  return QLocale().toString(QTime(0, 0).addSecs(int(seconds % 86400)), timeFormat_);
+}
+
+QString ValueTexts::DayAndTime(const QDate& day, qint64 seconds, bool timeOnly) const {
+  if (timeOnly) return Time(seconds);
+  const QString date = DateText(day);
+  return seconds == 0 ? date : date + QLatin1Char(' ') + Time(seconds);
+}
+
+QString ValueTexts::Serial(double serial, Shown how) const {
+  const double last = kLastDay - (from1904 ? 1462 : 0);
+  if (how == Shown::Number || serial < 0 || serial >= last) return NumberText(serial);
+  qint64 day = qint64(std::floor(serial));
+  qint64 seconds = qint64(std::nearbyint((serial - double(day)) * 86400));
+  if (seconds >= 86400) {
+    ++day;
+    seconds -= 86400;
+  }
+  // A time of one day or more shows its day and its time, midnight too.
+  const auto both = [&](const QString& date) {
+    return seconds == 0 && how != Shown::Time ? date : date + QLatin1Char(' ') + Time(seconds);
+  };
+  if (from1904) {
+    // Day 0 is 1 January 1904; a time format's value under one day is a time of day.
+    if (day == 0 && how == Shown::Time) return Time(seconds);
+    return both(DateText(QDate(1904, 1, 1).addDays(day)));
+  }
+  if (day == 0) return Time(seconds);
+  return both(Day1900(day));
+}
+
+QString ValueTexts::IsoDate(const QString& iso) const {
   static const QRegularExpression form(
       QStringLiteral("^(-?\\d{4,9})-(\\d\\d)-(\\d\\d)(?:[T ](\\d\\d):(\\d\\d)(?::(\\d\\d(?:\\.\\d+)?))?)?"));
   const QRegularExpressionMatch m = form.match(iso);
   if (!m.hasMatch()) return {};
   const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
   if (!day.isValid()) return {};
-  const double time =
-      (m.captured(4).toDouble() * 3600 + m.captured(5).toDouble() * 60 + m.captured(6).toDouble()) / 86400;
-  const double serial = double(kDayZero.daysTo(day)) + time;
-  return std::abs(serial) < kLastDay ? DateText(day) : NumberText(serial);
+  qint64 seconds = qint64(std::nearbyint(m.captured(4).toDouble() * 3600 + m.captured(5).toDouble() * 60 +
+                                         m.captured(6).toDouble()));
+  const double serial = double(kDayZero.daysTo(day)) + double(seconds) / 86400;
+  if (std::abs(serial) >= kLastDay) return NumberText(serial);
+  const QDate shown = day.addDays(seconds / 86400);
+  seconds %= 86400;
+  // 30 December 1899 is the day a time of day stands on.
+  return DayAndTime(shown, seconds, shown == kDayZero);
 }
 
 // Line breaks inside a cell are line feeds.
@@ -409,12 +446,35 @@ QString Unescape(const QString& s) {
   return out + s.mid(at);
 }
 
-bool IsDateFormat(int id, const QString& code) {
-  if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47)) return true;
-  if (code.isEmpty()) return false;
-  QString c = code;
-  c.remove(QRegularExpression(QStringLiteral("\"[^\"]*\"|\\[[^\\]]*\\]")));
-  return c.contains(QRegularExpression(QStringLiteral("[dDyY]|[mM].*[dDyY]|[dDyY].*[mM]")));
+Shown ShownBy(int id, const QString& code) {
+  if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47)) return Shown::Time;
+  if ((id >= 14 && id <= 17) || id == 22) return Shown::Date;
+  if (code.isEmpty()) return Shown::Number;
+  // "General", quoted texts, escaped characters, spacing and fill characters, and
+  // bracketed colours, conditions and locales show no value; elapsed [h], [m], [s] show a time.
+  static const QRegularExpression shown(QStringLiteral("\"[^\"]*\"|\\\\.|[_*].|\\[[^\\]]*\\]|General")),
+      elapsed(QStringLiteral("^\\[(h+|m+|s+)\\]$"), QRegularExpression::CaseInsensitiveOption),
+      ampm(QStringLiteral("AM/PM|A/P"), QRegularExpression::CaseInsensitiveOption),
+      timeLetters(QStringLiteral("[hHsS]")), dayLetters(QStringLiteral("[dDyY]")),
+      months(QStringLiteral("[mM]"));
+  bool time = false;
+  QString c;
+  qsizetype at = 0;
+  for (auto it = shown.globalMatch(code); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    c += code.mid(at, m.capturedStart() - at);
+    if (elapsed.match(m.captured()).hasMatch()) time = true;
+    at = m.capturedEnd();
+  }
+  c += code.mid(at);
+  if (c.contains(ampm)) {
+    time = true;
+    c.remove(ampm);
+  }
+  time = time || c.contains(timeLetters);
+  // Months without hours or seconds: "m" with them is minutes.
+  if (c.contains(dayLetters) || (!time && c.contains(months))) return Shown::Date;
+  return time ? Shown::Time : Shown::Number;
 }
 
 // The text of an .xlsx string item (<si> or <is>): its <t> runs, without the phonetic
@@ -493,23 +553,24 @@ bool CellRef(const QString& ref, qint64& row, qint64& col) {
   return true;
 }
 
-void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
-  ZipIndex zip(path, rd);
-
+void ReadXlsx(ZipIndex& zip, Workbook& out, Reader& rd) {
   struct SheetEntry {
     QString name, relId;
   };
   std::vector<SheetEntry> entries;
   {
     Part p(zip, QStringLiteral("xl/workbook.xml"), rd);
-    if (!p.IsOpen()) Refuse(WorkbookError::NotAWorkbook);
+    if (!p.IsOpen()) Refuse(WorkbookError::Damaged);
     while (p.Next())
       if (p.Start("sheet")) {
         if (entries.size() >= size_t(kMostWorkbookSheets)) Refuse(WorkbookError::TooLarge);
         entries.push_back({p.Attr("name"), p.Attr("id")});
+      } else if (p.Start("workbookPr")) {
+        const QString v = p.Attr("date1904");
+        rd.values.from1904 = v == QLatin1String("1") || v == QLatin1String("true");
       }
   }
-  if (entries.empty()) Refuse(WorkbookError::NotAWorkbook);
+  if (entries.empty()) Refuse(WorkbookError::Damaged);
   QHash<QString, QString> targets;
   {
     Part p(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), rd);
@@ -522,7 +583,7 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
   }
   SharedStrings shared(zip, rd);
   std::map<int, QString> codes;
-  std::vector<bool> dateStyle;
+  std::vector<Shown> styleShows;  // by cell format
   {
     Part p(zip, QStringLiteral("xl/styles.xml"), rd);
     bool inXfs = false;
@@ -537,10 +598,10 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
         } else if (p.End("cellXfs")) {
           inXfs = false;
         } else if (inXfs && p.Start("xf")) {
-          if (dateStyle.size() >= kMostStyles) Refuse(WorkbookError::TooLarge);
+          if (styleShows.size() >= kMostStyles) Refuse(WorkbookError::TooLarge);
           const int id = p.Attr("numFmtId").toInt();
           const auto code = codes.find(id);
-          dateStyle.push_back(IsDateFormat(id, code == codes.end() ? QString() : code->second));
+          styleShows.push_back(ShownBy(id, code == codes.end() ? QString() : code->second));
           p.Skip();
         }
       }
@@ -554,7 +615,7 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
     if (!parsed.contains(target)) {
       Worksheet sheet;
       Part p(zip, target, rd);
-      if (!p.IsOpen()) Refuse(WorkbookError::NotAWorkbook);  // a sheet the workbook names
+      if (!p.IsOpen()) Refuse(WorkbookError::Damaged);  // a sheet the workbook names
       qint64 row = -1, col = -1;
       while (p.Next()) {
         if (p.Start("row")) {
@@ -568,29 +629,46 @@ void ReadXlsx(const QString& path, Workbook& out, Reader& rd) {
           const QString type = p.Attr("t");
           const int st = p.Attr("s").toInt();
           QString v, text;
-          bool counted = false;
+          bool hasValue = false;
           while (p.Next() && !p.End("c")) {
-            if (p.Start("v")) v = p.Text();
-            if (p.Start("is")) text = StringItem(p, "is");
+            if (p.Start("v")) {
+              v = p.Text();
+              hasValue = true;
+            }
+            if (p.Start("is")) {
+              text = StringItem(p, "is");
+              hasValue = true;
+            }
           }
+          // A cell without a value (only formatted) is no cell of the used range.
+          if (!hasValue) continue;
           if (type == QLatin1String("s")) {
             bool ok = false;
             const qint64 i = v.toLongLong(&ok);
-            text = ok ? shared.At(i) : QString();
-            counted = true;
-          } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
-            text = Lines(Unescape(v));
+            rd.Put(r, c, ok ? shared.At(i) : QString(), true);
+          } else if (type == QLatin1String("e")) {
+            rd.PutError(r, c, v);
+          } else if (type == QLatin1String("str")) {
+            rd.Put(r, c, Lines(Unescape(v)));
           } else if (type == QLatin1String("b")) {
-            text = v.isEmpty() ? QString() : v == QLatin1String("1") ? rd.words.True : rd.words.False;
+            rd.Put(r, c,
+                   v.isEmpty()               ? QString()
+                   : v == QLatin1String("1") ? rd.values.words.True
+                                             : rd.values.words.False);
           } else if (type == QLatin1String("d")) {
-            text = IsoDateText(v);
-          } else if (type != QLatin1String("inlineStr") && !v.isEmpty()) {
+            rd.Put(r, c, rd.values.IsoDate(v));
+          } else if (type == QLatin1String("inlineStr")) {
+            rd.Put(r, c, text);
+          } else {
             bool ok = false;
             const double d = v.toDouble(&ok);
-            if (ok && std::isfinite(d))
-              text = SerialText(d, st >= 0 && size_t(st) < dateStyle.size() && dateStyle[size_t(st)]);
+            const Shown how =
+                st >= 0 && size_t(st) < styleShows.size() ? styleShows[size_t(st)] : Shown::Number;
+            if (ok)
+              rd.PutNumber(r, c, d, how);
+            else
+              rd.Put(r, c, QString());
           }
-          rd.Put(r, c, text, counted);
         }
       }
       sheet.cells = rd.TakeCells(sheet.rowCount, sheet.columnCount);
@@ -616,7 +694,7 @@ QString OdsCellText(Part& p, const char* end, const Reader& rd) {
   const auto add = [&](qint64 chars) { rd.CheckText(s.size() + chars); };
   while (p.Next() && !p.End(end)) {
     if (p.x.isStartElement()) {
-      if (p.Start("table")) Refuse(WorkbookError::NotAWorkbook);  // a table in a cell
+      if (p.Start("table")) Refuse(WorkbookError::Damaged);  // a table in a cell
       if (depth == 0 && (p.Start("p") || p.Start("h"))) {
         if (paras++ > 0) {
           add(1);
@@ -649,19 +727,36 @@ QString OdsCellText(Part& p, const char* end, const Reader& rd) {
   return s;
 }
 
-void ReadOds(const QString& path, Workbook& out, Reader& rd) {
-  ZipIndex zip(path, rd);
+// An .ods time, a duration ("PT14H30M00S"): a time of day, or from one day on the day
+// it reaches counted from the workbook's null date, with its time.
+QString Duration(const QString& iso, const QDate& nullDate, const ValueTexts& values) {
+  static const QRegularExpression form(
+      QStringLiteral("^(-)?P(?:(\\d+)D)?(?:T(?:(\\d+)H)?(?:(\\d+)M)?(?:(\\d+(?:\\.\\d+)?)S)?)?$"));
+  const QRegularExpressionMatch m = form.match(iso);
+  if (!m.hasMatch()) return {};
+  const double seconds = m.captured(2).toDouble() * 86400 + m.captured(3).toDouble() * 3600 +
+                         m.captured(4).toDouble() * 60 + m.captured(5).toDouble();
+  if (!m.captured(1).isEmpty() || seconds >= kLastDay * 86400)
+    return NumberText((m.captured(1).isEmpty() ? 1 : -1) * seconds / 86400);  // no time of day
+  const qint64 whole = qint64(std::nearbyint(seconds));
+  if (whole < 86400) return values.Time(whole);
+  return values.DayAndTime(nullDate.addDays(whole / 86400), whole % 86400, false) +
+         (whole % 86400 == 0 ? QLatin1Char(' ') + values.Time(0) : QString());
+}
+
+void ReadOds(ZipIndex& zip, Workbook& out, Reader& rd) {
   Part p(zip, QStringLiteral("content.xml"), rd);
-  if (!p.IsOpen()) Refuse(WorkbookError::NotAWorkbook);
+  if (!p.IsOpen()) Refuse(WorkbookError::Damaged);
   // Repeats reach far beyond any sheet in real files (formatted empty rows to the end);
   // only cells with a value are placed, so a position just has to stay out of range.
   constexpr qint64 kFar = qint64(1) << 40;
   bool inTable = false;
   Worksheet sheet;
   qint64 row = 0;
+  QDate nullDate = kDayZero;
   while (p.Next()) {
     if (p.Start("table")) {
-      if (inTable) Refuse(WorkbookError::NotAWorkbook);  // a spreadsheet's tables are never nested
+      if (inTable) Refuse(WorkbookError::Damaged);  // a spreadsheet's tables are never nested
       if (out.sheets.size() >= size_t(kMostWorkbookSheets)) Refuse(WorkbookError::TooLarge);
       inTable = true;
       sheet = Worksheet();
@@ -671,60 +766,112 @@ void ReadOds(const QString& path, Workbook& out, Reader& rd) {
       inTable = false;
       sheet.cells = rd.TakeCells(sheet.rowCount, sheet.columnCount);
       out.sheets.push_back(std::move(sheet));
+    } else if (p.Start("null-date")) {
+      // The day a time of one day or more counts from (30 December 1899 unless said).
+      const QDate day = QDate::fromString(p.Attr("date-value").left(10), Qt::ISODate);
+      if (day.isValid()) nullDate = day;
     } else if (inTable && p.Start("table-row")) {
       const qint64 rowRepeat = Count(p.Attr("number-rows-repeated"), kFar);
-      std::vector<std::pair<qint64, QString>> values;
+      struct Value {
+        qint64 column;
+        QString text;
+        bool error;
+      };
+      std::vector<Value> values;
       qint64 col = 0;
       while (p.Next() && !p.End("table-row")) {
-        if (p.Start("table")) Refuse(WorkbookError::NotAWorkbook);
+        if (p.Start("table")) Refuse(WorkbookError::Damaged);
         if (!p.Start("table-cell") && !p.Start("covered-table-cell")) continue;
         const char* end = p.Start("table-cell") ? "table-cell" : "covered-table-cell";
         const qint64 repeat = Count(p.Attr("number-columns-repeated"), kFar);
         const QString type = p.Attr("value-type");
+        // An error result: marked so (calcext:value-type), or a formula's result shown
+        // as an error that is not its text.
+        bool error = false, formula = false;
+        QString stringValue;
+        for (const QXmlStreamAttribute& a : p.x.attributes()) {
+          if (a.name() == QLatin1String("value-type") && a.value() == QLatin1String("error")) error = true;
+          if (a.name() == QLatin1String("formula")) formula = true;
+          if (a.name() == QLatin1String("string-value")) stringValue = a.value().toString();
+        }
         QString text;
-        if (type == QLatin1String("float") || type == QLatin1String("percentage") ||
-            type == QLatin1String("currency")) {
+        if (error) {
+          text = OdsCellText(p, end, rd);  // as the sheet shows it, whatever value it stores
+        } else if (type == QLatin1String("float") || type == QLatin1String("percentage") ||
+                   type == QLatin1String("currency")) {
           bool ok = false;
           const double d = p.Attr("value").toDouble(&ok);
-          if (ok && std::isfinite(d)) text = NumberText(d);
+          if (ok && std::isfinite(d)) {
+            text = NumberText(d);
+          } else if (ok) {  // an infinity or no number: the error a spreadsheet shows
+            text = QStringLiteral("#NUM!");
+            error = true;
+          }
           p.Skip();
         } else if (type == QLatin1String("date")) {
-          text = IsoDateText(p.Attr("date-value"));
+          text = rd.values.IsoDate(p.Attr("date-value"));
+          p.Skip();
+        } else if (type == QLatin1String("time")) {
+          text = Duration(p.Attr("time-value"), nullDate, rd.values);
           p.Skip();
         } else if (type == QLatin1String("boolean")) {
           const QString v = p.Attr("boolean-value");
           if (!v.isEmpty())
-            text = v == QLatin1String("true") || v == QLatin1String("1") ? rd.words.True : rd.words.False;
+            text = v == QLatin1String("true") || v == QLatin1String("1") ? rd.values.words.True
+                                                                         : rd.values.words.False;
           p.Skip();
         } else {
           text = OdsCellText(p, end, rd);
+          static const QStringList errors = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!",
+                                             "#NAME?", "#NUM!",   "#N/A"};
+          if (formula && stringValue != text && errors.contains(text)) error = true;
         }
         if (!text.isEmpty()) {
           if (col + repeat > kMostWorkbookColumns || row + rowRepeat > kMostWorkbookRows)
-            Refuse(WorkbookError::TooLarge);
+            Refuse(WorkbookError::Damaged);  // beyond the largest sheet
           rd.CountText(text.size());
-          for (qint64 k = 0; k < repeat; ++k) values.emplace_back(col + k, text);
+          for (qint64 k = 0; k < repeat; ++k) values.push_back({col + k, text, error});
         }
         col = std::min(col + repeat, kFar);
       }
       for (qint64 i = 0; i < rowRepeat && !values.empty(); ++i)
-        for (const auto& [c, text] : values) rd.Put(row + i, c, text, true);
+        for (const Value& v : values) rd.Put(row + i, v.column, v.text, true, v.error);
       row = std::min(row + rowRepeat, kFar);
     }
   }
-  if (out.sheets.empty()) Refuse(WorkbookError::NotAWorkbook);
+  if (out.sheets.empty()) Refuse(WorkbookError::NotAWorkbook);  // a text document, say
+}
+
+// A zipped workbook, by the parts it holds: .xlsx, .ods, or another kind of zip.
+void ReadZipped(const QString& path, Workbook& out, Reader& rd) {
+  ZipIndex zip(path, rd);
+  if (zip.Has(QStringLiteral("xl/workbook.xml")))
+    ReadXlsx(zip, out, rd);
+  else if (zip.Has(QStringLiteral("content.xml")))
+    ReadOds(zip, out, rd);
+  else if (zip.Has(QStringLiteral("xl/workbook.bin")))
+    Refuse(WorkbookError::OtherFormat);  // an Excel binary workbook (.xlsb)
+  else if (zip.Has(QStringLiteral("EncryptedPackage")))
+    Refuse(WorkbookError::Password);
+  else
+    Refuse(WorkbookError::NotAWorkbook);
 }
 
 }  // namespace workbook_detail
 
 using namespace workbook_detail;
 
-QString Worksheet::Cell(int row, int column) const {
+const WorkbookCell* Worksheet::At(int row, int column) const {
   const auto it = std::lower_bound(cells.cbegin(), cells.cend(), std::pair(row, column),
                                    [](const WorkbookCell& c, const std::pair<int, int>& at) {
                                      return c.row != at.first ? c.row < at.first : c.column < at.second;
                                    });
-  return it != cells.cend() && it->row == row && it->column == column ? it->text : QString();
+  return it != cells.cend() && it->row == row && it->column == column ? &*it : nullptr;
+}
+
+QString Worksheet::Cell(int row, int column) const {
+  const WorkbookCell* c = At(row, column);
+  return c ? c->text : QString();
 }
 
 QString NumberText(double value) {
@@ -746,26 +893,29 @@ QString DateText(const QDate& date) {
 bool ReadWorkbook(const QString& path, Workbook& out, WorkbookStats* stats, const TruthWords& words) {
   out = Workbook();
   Reader rd;
-  rd.words = words;
-  const QString ext = QFileInfo(path).suffix().toLower();
+  rd.values.words = words;
+  // Only the readers' own refusals become a reason; any other failure is a fault of
+  // the program and goes on to the caller.
   try {
-    const QFileInfo fi(path);
-    if (!fi.isFile()) Refuse(WorkbookError::NotAWorkbook);
-    if (fi.size() > kMostWorkbookFile) Refuse(WorkbookError::TooLarge);
-    if (ext == QLatin1String("xls"))
-      ReadXls(path, out, rd);
-    else if (ext == QLatin1String("xlsx"))
-      ReadXlsx(path, out, rd);
-    else if (ext == QLatin1String("ods"))
-      ReadOds(path, out, rd);
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) Refuse(WorkbookError::Unopenable);
+    if (file.size() > kMostWorkbookFile) Refuse(WorkbookError::TooLarge);
+    const QByteArray head = file.read(8);
+    file.close();
+    const quint32 first = U16(head, 0);
+    if (head.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")) || first == 0x0809)
+      ReadXls(path, out, rd);  // a compound file, or a workbook stream without one
+    else if (head.startsWith("PK\x03\x04") || head.startsWith("PK\x05\x06"))
+      ReadZipped(path, out, rd);
+    else if ((first == 0x0009 || first == 0x0209 || first == 0x0409) && U16(head, 2) <= 16)
+      Refuse(WorkbookError::OtherFormat);  // the BOF of Excel 2.1, 3.0 or 4.0
     else
       Refuse(WorkbookError::NotAWorkbook);
   } catch (const Refused& r) {
     rd.stats.error = r.error;
   } catch (const std::bad_alloc&) {
+    // A read within its budget does not run out of memory; the machine had too little.
     rd.stats.error = WorkbookError::TooLarge;
-  } catch (...) {
-    rd.stats.error = WorkbookError::NotAWorkbook;
   }
   if (rd.stats.error != WorkbookError::None) out = Workbook();
   if (stats) *stats = rd.stats;

@@ -3,9 +3,11 @@
 // refusal that ends a read, and the value texts a sheet shows. Only the readers include it.
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/workbook.h"
@@ -19,20 +21,64 @@ struct Refused {
   throw Refused{e};
 }
 
-// The read's budget and the sheet being filled. Only cells that hold a value are
-// kept; one beyond the used range a text import can use refuses the workbook.
+// How a cell's number format shows its number: as the number, as a day (with its time
+// of day when it has one), or as a time (with its day when it is one day or more).
+enum class Shown : char { Number, Date, Time };
+// The built-in formats 14 to 17 and 22 show days, 18 to 21 and 45 to 47 times; a code
+// of its own shows a day by its day or year letters (or months without hours or
+// seconds), a time by its hours, seconds, AM/PM or elapsed [h], [m], [s].
+Shown ShownBy(int id, const QString& code);
+
+// The value texts of one read, in the user's locale: its formats are worked out once.
+class ValueTexts {
+ public:
+  ValueTexts();
+  TruthWords words;       // how the user's spreadsheet shows TRUE and FALSE
+  bool from1904 = false;  // the workbook counts its serial days from 1 January 1904
+
+  // A cell's number as the conversion to text shows it: the plain number, or for a day
+  // or a time the value as a date and time, as "3/15/2023 6:00:00 PM" (a day without
+  // a time of day shows the day, a value under one day its time only). A negative value
+  // or one beyond the year 9999 shows as the number, as the spreadsheet shows no day.
+  QString Serial(double serial, Shown how) const;
+  // A calendar day with a time of day in seconds; `timeOnly` for a value under one day.
+  QString DayAndTime(const QDate& day, qint64 seconds, bool timeOnly) const;
+  // A stored date "YYYY-MM-DD" with an optional time ("THH:MM:SS"), as .xlsx and .ods
+  // write them; "" when it is none.
+  QString IsoDate(const QString& iso) const;
+  QString Time(qint64 seconds) const;
+
+ private:
+  QString Day1900(qint64 day) const;  // a day of the 1900 date system
+  QString timeFormat_;
+};
+
+// The read's budget and the sheet being filled. A cell may lie anywhere on the largest
+// sheet; cells and their texts are what is bounded.
 class Reader {
  public:
   WorkbookStats stats;
-  TruthWords words;  // how the user's spreadsheet shows TRUE and FALSE
+  ValueTexts values;
 
-  // `counted` is false for a text already counted (a shared string).
-  void Put(qint64 row, qint64 col, const QString& text, bool counted = false) {
-    if (text.isEmpty() || row < 0 || col < 0) return;
-    if (row >= kMostWorkbookRows || col >= kMostWorkbookColumns) Refuse(WorkbookError::TooLarge);
+  // `counted` is false for a text already counted (a shared string). An empty text is
+  // kept as well, so that a cell written twice takes its last value even when that is
+  // empty; empty cells are dropped when the sheet is taken.
+  void Put(qint64 row, qint64 col, const QString& text, bool counted = false, bool error = false) {
+    if (row < 0 || col < 0) return;  // a reference that names no cell
+    if (row >= kMostWorkbookRows || col >= kMostWorkbookColumns) Refuse(WorkbookError::Damaged);
     if (++stats.cells > kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
     if (!counted) CountText(text.size());
-    cells_.push_back({int(row), int(col), text});
+    cells_.push_back({int(row), int(col), text, error});
+  }
+  // An error value, as the spreadsheet shows it.
+  void PutError(qint64 row, qint64 col, const QString& shown) { Put(row, col, shown, false, true); }
+  // A number, by how its format shows it; a value that is no number (an infinity, not a
+  // number) shows as the error a spreadsheet shows for it.
+  void PutNumber(qint64 row, qint64 col, double d, Shown how) {
+    if (std::isfinite(d))
+      Put(row, col, values.Serial(d, how));
+    else
+      PutError(row, col, QStringLiteral("#NUM!"));
   }
   void CountText(qint64 chars) {
     stats.textChars += chars;
@@ -48,7 +94,8 @@ class Reader {
     stats.cells += cells;
     if (stats.cells > kMostWorkbookCells) Refuse(WorkbookError::TooLarge);
   }
-  // The cells put since the last call, sorted; a cell put twice keeps its last text.
+  // The cells put since the last call, sorted; a cell put twice keeps its last value,
+  // and a cell whose last value is empty is dropped.
   QList<WorkbookCell> TakeCells(int& rowCount, int& columnCount) {
     const auto before = [](const WorkbookCell& a, const WorkbookCell& b) {
       return a.row != b.row ? a.row < b.row : a.column < b.column;
@@ -62,6 +109,7 @@ class Reader {
     for (size_t i = 0; i < cells_.size(); ++i) {
       WorkbookCell& c = cells_[i];
       if (i + 1 < cells_.size() && cells_[i + 1].row == c.row && cells_[i + 1].column == c.column) continue;
+      if (c.text.isEmpty()) continue;
       rowCount = std::max(rowCount, c.row + 1);
       columnCount = std::max(columnCount, c.column + 1);
       out.push_back(std::move(c));
@@ -85,13 +133,8 @@ inline quint64 U64(const QByteArray& b, qint64 at) {
   return quint64(U32(b, at)) | quint64(U32(b, at + 4)) << 32;
 }
 
-// A cell's number as the sheet shows it; with a date format, its day (see workbook.cpp).
-QString SerialText(double serial, bool date);
 // Line breaks inside a cell are line feeds.
 QString Lines(QString s);
-// Whether a number format shows a date: the built-in date formats and codes of days,
-// months with days or years, or years.
-bool IsDateFormat(int id, const QString& code);
 
 void ReadXls(const QString& path, Workbook& out, Reader& rd);
 

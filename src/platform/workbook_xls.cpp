@@ -6,13 +6,12 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringDecoder>
-#include <QTime>
 
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "platform/workbook_read.h"
 
@@ -21,7 +20,7 @@ namespace vb::workbook_detail {
 namespace {
 
 [[noreturn]] void Damaged() {
-  Refuse(WorkbookError::NotAWorkbook);
+  Refuse(WorkbookError::Damaged);
 }
 
 // A chain of sectors of a compound file read as one stream of at most `most` bytes; a
@@ -29,20 +28,23 @@ namespace {
 QByteArray Chain(quint32 s, const std::vector<quint32>& table, const QByteArray& from, qint64 unit,
                  qint64 base, qint64 most) {
   QByteArray out;
-  most = std::min<qint64>(most, from.size());  // a stream never holds more than its file
+  // A stream of a declared size is taken in one piece; it never holds more than its file.
+  if (most < from.size()) out.reserve(most);
+  most = std::min<qint64>(most, from.size());
   for (size_t n = 0; s < table.size() && n <= table.size() && out.size() < most; ++n, s = table[s]) {
     const qint64 off = base + qint64(s) * unit;
     if (off + unit > from.size()) break;
     out += from.mid(off, unit);
   }
-  return out.left(most);
+  out.truncate(most);
+  return out;
 }
 
-// The workbook stream of a compound file ("Workbook", or "Book" before BIFF8). Refuses
-// a file that is no compound file holding such a stream that starts
-// as a workbook does.
+// The workbook stream of a compound file ("Workbook", or "Book" before BIFF8). A
+// compound file without one is no workbook (a text document, say), or an .xlsx
+// encrypted with a password; one whose stream does not start as a workbook does is
+// damaged.
 QByteArray BookStream(QByteArray f) {
-  if (!f.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"))) Damaged();
   const quint32 shift = U16(f, 0x1E), miniShift = U16(f, 0x20);
   if (shift < 7 || shift > 16 || miniShift > shift) Damaged();
   const qint64 sector = qint64(1) << shift;
@@ -63,9 +65,11 @@ QByteArray BookStream(QByteArray f) {
     d = U32(f, (d + 2) * sector - 4);
   }
   const QByteArray dir = Chain(U32(f, 0x30), fat, f, sector, sector, f.size());
+  bool encrypted = false;
   for (qint64 e = 0; e + 128 <= dir.size(); e += 128) {
     const qsizetype chars = std::clamp<qsizetype>(U16(dir, e + 64) / 2 - 1, 0, 31);
     const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(dir.constData() + e), chars);
+    if (name == QLatin1String("EncryptedPackage")) encrypted = true;
     // Names in a compound file match without regard to case: some programs write "WORKBOOK".
     if (dir[e + 66] != 2 || (name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) != 0 &&
                              name.compare(QLatin1String("Book"), Qt::CaseInsensitive) != 0))
@@ -84,7 +88,10 @@ QByteArray BookStream(QByteArray f) {
     if (isBook(small)) return small;
     Damaged();
   }
-  Damaged();
+  // A directory without its root entry first is damaged; one without a workbook
+  // stream is another kind of document.
+  if (dir.size() < 128 || dir[66] != 5) Damaged();
+  Refuse(encrypted ? WorkbookError::Password : WorkbookError::NotAWorkbook);
 }
 
 // The records an .xls reader needs.
@@ -94,6 +101,7 @@ enum : quint32 {
   kContinue = 0x003C,
   kFilePass = 0x002F,
   kCodePage = 0x0042,
+  kFont = 0x0031,
   kDateMode = 0x0022,
   kFormat = 0x041E,
   kXf = 0x00E0,
@@ -142,14 +150,8 @@ class Records {
 // with a byte telling their width. Reading beyond the last of them is damage.
 class Run {
  public:
-  Run(const QByteArray& book, qint64 recordAt) : book_(book) {
-    for (qint64 at = recordAt; at + 4 <= book.size();) {
-      const qint64 end = at + 4 + workbook_detail::U16(book, at + 2);
-      if (end > book.size() || (at != recordAt && workbook_detail::U16(book, at) != kContinue)) break;
-      pieces_.push_back({at + 4, end});
-      at = end;
-    }
-    if (pieces_.empty()) Damaged();
+  Run(const QByteArray& book, qint64 recordAt) : book_(book), scan_(recordAt) {
+    if (!Grow(true)) Damaged();
     at_ = pieces_[0].first;
   }
   quint32 Byte() {
@@ -168,7 +170,7 @@ class Run {
   }
   // Whether the bytes end here.
   bool AtEnd() {
-    while (at_ == pieces_[p_].second && p_ + 1 < pieces_.size()) at_ = pieces_[++p_].first;
+    while (at_ == pieces_[p_].second && (p_ + 1 < pieces_.size() || Grow())) at_ = pieces_[++p_].first;
     return at_ == pieces_[p_].second;
   }
   // A text: its length in characters (one or two bytes), then in BIFF8 a byte of flags
@@ -197,7 +199,7 @@ class Run {
     while (s.size() < chars) {
       if (!first || at_ == pieces_[p_].second) {
         // The characters go on in the next record, which tells their width anew.
-        if (p_ + 1 >= pieces_.size()) Damaged();
+        if (p_ + 1 >= pieces_.size() && !Grow()) Damaged();
         at_ = pieces_[++p_].first;
         wide = Byte() & 1;
       }
@@ -222,12 +224,24 @@ class Run {
   // Moves on to the next record at the end of one; damage beyond the last.
   void Ready() {
     while (at_ == pieces_[p_].second) {
-      if (p_ + 1 >= pieces_.size()) Damaged();
+      if (p_ + 1 >= pieces_.size() && !Grow()) Damaged();
       at_ = pieces_[++p_].first;
     }
   }
 
+  // Takes in the next record (the first, or a CONTINUE after the last taken) as it is
+  // needed, so that a run of many CONTINUE records costs only what is read of it.
+  bool Grow(bool first = false) {
+    if (scan_ + 4 > book_.size() || (!first && workbook_detail::U16(book_, scan_) != kContinue)) return false;
+    const qint64 end = scan_ + 4 + workbook_detail::U16(book_, scan_ + 2);
+    if (end > book_.size()) return false;
+    pieces_.push_back({scan_ + 4, end});
+    scan_ = end;
+    return true;
+  }
+
   const QByteArray& book_;
+  qint64 scan_;                                    // where the next record to take in starts
   std::vector<std::pair<qint64, qint64>> pieces_;  // bodies: where each starts and ends
   size_t p_ = 0;                                   // the piece being read
   qint64 at_ = 0;
@@ -280,38 +294,76 @@ QStringDecoder CodePageDecoder(quint32 codePage) {
   return QStringDecoder(it != names.end() ? it->second : "windows-1252");
 }
 
-// How a number format shows a number: a date, a time of day (the built-in time formats,
-// and codes of hours or seconds without a day, month or year), or else as the number. A
-// count of hours, minutes or seconds ("[h]:mm") shows as the number.
-enum class Shown : char { Number, Date, Time };
-Shown ShownBy(int id, const QString& code) {
-  static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|\\\\.")),
-      elapsed(QStringLiteral("\\[([hH]+|[mM]+|[sS]+)\\]")), bracketed(QStringLiteral("\\[[^\\]]*\\]")),
-      time(QStringLiteral("[hHsS]")), day(QStringLiteral("[dDyY]"));
-  QString c = code;
-  c.remove(quoted);
-  if (id == 46 || c.contains(elapsed)) return Shown::Number;
-  if ((id >= 18 && id <= 21) || id == 45 || id == 47) return Shown::Time;
-  c.remove(bracketed);
-  if (c.contains(time) && !c.contains(day)) return Shown::Time;
-  return IsDateFormat(id, code) ? Shown::Date : Shown::Number;
+// The code page of a font's character set; 0 for the ANSI, default, symbol and OEM sets,
+// which name none.
+quint32 CharSetCodePage(quint8 charSet) {
+  static const std::map<quint8, quint32> pages = {
+      {128, 932},  {129, 949},  {134, 936},  {136, 950},  {161, 1253}, {162, 1254}, {163, 1258},
+      {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}};
+  const auto it = pages.find(charSet);
+  return it != pages.end() ? it->second : 0;
 }
 
-// The user's locale's time of day with its seconds, without a time zone ("h:mm:ss AP").
-QString TimeFormat() {
-  static const QRegularExpression zone(QStringLiteral("\\s*t+"));
-  return QLocale().timeFormat(QLocale::LongFormat).remove(zone).trimmed();
-}
-
-// A time of day in `format` ("9:30:00 AM").
-QString TimeText(double serial, const QString& format) {
-  const qint64 seconds = qint64(std::nearbyint((serial - std::floor(serial)) * 86400)) % 86400;
-  return QLocale().toString(QTime(0, 0).addSecs(int(seconds)), format);
+// The ANSI code page of the user's locale, as the system a spreadsheet program runs on
+// chooses it for its language.
+quint32 LocaleCodePage() {
+  const QLocale l;
+  switch (l.language()) {
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+    case QLocale::Belarusian:
+    case QLocale::Bulgarian:
+    case QLocale::Macedonian:
+    case QLocale::Kazakh:
+    case QLocale::Kyrgyz:
+    case QLocale::Mongolian:
+    case QLocale::Tatar:
+      return 1251;
+    case QLocale::Serbian:
+      return l.script() == QLocale::LatinScript ? 1250 : 1251;
+    case QLocale::Polish:
+    case QLocale::Czech:
+    case QLocale::Slovak:
+    case QLocale::Hungarian:
+    case QLocale::Slovenian:
+    case QLocale::Croatian:
+    case QLocale::Romanian:
+    case QLocale::Albanian:
+    case QLocale::Bosnian:
+      return 1250;
+    case QLocale::Greek:
+      return 1253;
+    case QLocale::Turkish:
+    case QLocale::Azerbaijani:
+      return 1254;
+    case QLocale::Hebrew:
+      return 1255;
+    case QLocale::Arabic:
+    case QLocale::Persian:
+    case QLocale::Urdu:
+      return 1256;
+    case QLocale::Estonian:
+    case QLocale::Latvian:
+    case QLocale::Lithuanian:
+      return 1257;
+    case QLocale::Vietnamese:
+      return 1258;
+    case QLocale::Thai:
+      return 874;
+    case QLocale::Japanese:
+      return 932;
+    case QLocale::Korean:
+      return 949;
+    case QLocale::Chinese:
+      return l.script() == QLocale::TraditionalChineseScript ? 950 : 936;
+    default:
+      return 1252;
+  }
 }
 
 // What the workbook's globals say that its sheets' cells need.
 struct Globals {
-  bool biff8 = true, from1904 = false;
+  bool biff8 = true;
   mutable QStringDecoder codePage = CodePageDecoder(1252);
   std::vector<Shown> shown;  // by cell format: how it shows a number
   QStringList strings;       // the shared strings
@@ -319,19 +371,10 @@ struct Globals {
     QString name;
     qint64 start;
   };
-  std::vector<Sheet> sheets;          // the worksheets, in the file's order
-  qint64 end = 0;                     // where the globals end
-  QString timeFormat = TimeFormat();  // worked out once for all the time cells
+  std::vector<Sheet> sheets;  // the worksheets, in the file's order
+  qint64 end = 0;             // where the globals end
 
-  // A number as the sheet shows it; a 1904 workbook counts its days from 1 January 1904.
-  // A time format shows the time of day of a number of days, as the sheet does.
-  QString Number(double d, quint32 xf) const {
-    if (!std::isfinite(d)) return {};
-    const Shown how = xf < shown.size() ? shown[xf] : Shown::Number;
-    if (how == Shown::Time && d >= 0) return TimeText(d, timeFormat);
-    const bool date = how == Shown::Date;
-    return SerialText(date && from1904 ? d + 1462 : d, date);
-  }
+  Shown ShownBy(quint32 xf) const { return xf < shown.size() ? shown[xf] : Shown::Number; }
 };
 
 // The shared strings: a count of all and of the different ones, then the different
@@ -354,21 +397,35 @@ Globals ReadGlobals(const QByteArray& book, Reader& rd) {
   Records r(book, 0);
   if (!r.Next() || r.id != kBof) Damaged();
   g.biff8 = U16(r.Body(), 0) >= 0x0600;
+  // Texts before BIFF8 are in the code page the CODEPAGE record names. Without one, a
+  // spreadsheet program takes the character set of the workbook's fonts, and without
+  // that the ANSI code page of the user's system: so does this reader.
+  bool codePageSaid = false;
+  if (!g.biff8) g.codePage = CodePageDecoder(LocaleCodePage());
   while (true) {
     if (!r.Next()) Damaged();  // the globals have no end
     const QByteArray body = r.Body();
     switch (r.id) {
       case kEof:
         g.end = r.at;
-        for (int f : xfFormats) g.shown.push_back(ShownBy(f, codes.count(f) ? codes[f] : QString()));
+        for (int f : xfFormats)
+          g.shown.push_back(workbook_detail::ShownBy(f, codes.count(f) ? codes[f] : QString()));
         return g;
       case kFilePass:  // encrypted: the cells cannot be read without the password
-        Damaged();
+        Refuse(WorkbookError::Password);
       case kCodePage:
         if (!g.biff8) g.codePage = CodePageDecoder(U16(body, 0));
+        codePageSaid = true;
+        break;
+      case kFont:
+        if (!g.biff8 && !codePageSaid && r.len > 12)
+          if (const quint32 page = CharSetCodePage(quint8(body[12]))) {
+            g.codePage = CodePageDecoder(page);
+            codePageSaid = true;
+          }
         break;
       case kDateMode:
-        g.from1904 = U16(body, 0) == 1;
+        rd.values.from1904 = U16(body, 0) == 1;
         break;
       case kFormat: {
         Run run(book, r.at);
@@ -399,63 +456,152 @@ Globals ReadGlobals(const QByteArray& book, Reader& rd) {
   }
 }
 
-// The sheet whose records start at `start`, into `sheet`. Charts the sheet embeds are
-// streams of their own inside it, from their BOF to their EOF, and hold no cells of it.
-// `declared` adds up the cells the sheets declare.
-void ReadSheet(const QByteArray& book, const Globals& g, qint64 start, Reader& rd, Worksheet& sheet,
-               qint64& declared) {
-  Records r(book, start);
-  if (start <= g.end || !r.Next() || r.id != kBof) Damaged();
+// The substreams after the globals, each from its BOF to the end of its EOF, mapped in
+// one walk of the stream, so that a sheet is read from its own BOF to its own EOF and
+// skips the substreams inside it (embedded charts) at once: the read stays linear in
+// the stream, however the sheets nest or where their offsets point.
+struct Substreams {
+  struct Span {
+    qint64 start, end;
+    int depth;  // 0 for a sheet's own stream, 1 and more for one inside another
+  };
+  std::vector<Span> spans;  // by where they start
+  qint64 cut = -1;          // a last record that runs past the stream's end, cut short
+  quint32 cutId = 0;
+  qint64 broken = -1;  // a record longer than a record may be, or one out of step
+
+  // The substream that starts at `at`; nullptr when none does.
+  const Span* At(qint64 at) const {
+    const auto it =
+        std::lower_bound(spans.begin(), spans.end(), at, [](const Span& s, qint64 v) { return s.start < v; });
+    return it != spans.end() && it->start == at ? &*it : nullptr;
+  }
+  // The sheet a BOUNDSHEET's offset names: the substream starting there, or else a
+  // sheet's own stream starting a few bytes before or after it (some programs write
+  // the offsets a little off, and spreadsheet programs read those sheets).
+  const Span* Named(qint64 offset) const {
+    if (const Span* s = At(offset)) return s;
+    constexpr qint64 kSlack = 64;
+    const Span* best = nullptr;
+    auto it = std::lower_bound(spans.begin(), spans.end(), offset - kSlack,
+                               [](const Span& s, qint64 v) { return s.start < v; });
+    for (; it != spans.end() && it->start <= offset + kSlack; ++it)
+      if (it->depth == 0 && (!best || std::abs(it->start - offset) < std::abs(best->start - offset)))
+        best = &*it;
+    return best;
+  }
+};
+
+Substreams MapSubstreams(const QByteArray& book, qint64 from, Reader& rd) {
+  Substreams m;
+  std::vector<size_t> open;  // the substreams not yet ended, innermost last
+  qint64 at = from;
+  for (; at + 4 <= book.size(); at += 4 + U16(book, at + 2)) {
+    const quint32 id = U16(book, at), len = U16(book, at + 2);
+    ++rd.stats.records;
+    if (at + 4 + len > book.size()) {
+      m.cut = at;
+      m.cutId = id;
+      break;
+    }
+    if (len > kMostRecord) {
+      m.broken = at;
+      break;
+    }
+    if (open.empty() && id != kBof && (id != 0 || len != 0)) {
+      // Between substreams only zeros may follow: anything else means the records lost
+      // their step (a damaged length), and the substream before ended by chance.
+      m.broken = at;
+      break;
+    }
+    if (id == kBof) {
+      open.push_back(m.spans.size());
+      m.spans.push_back({at, -1, int(open.size()) - 1});
+    } else if (id == kEof && !open.empty()) {
+      m.spans[open.back()].end = at + 4;
+      open.pop_back();
+    }
+  }
+  // A substream the stream ends inside ends with it.
+  const qint64 end = m.cut >= 0 ? m.cut : m.broken >= 0 ? m.broken : std::min<qint64>(at, book.size());
+  for (size_t i : open) m.spans[i].end = end;
+  return m;
+}
+
+// The sheet of substream `own`, into `sheet`. Charts the sheet embeds are substreams of
+// their own inside it and hold no cells of it. A cell written twice takes its last
+// value. A sheet whose last record is cut short at the stream's end is read when its
+// cells are whole.
+void ReadSheet(const QByteArray& book, const Globals& g, const Substreams& subs, const Substreams::Span& own,
+               Reader& rd, Worksheet& sheet) {
   // The least length of each cell record, with its value.
   static const std::map<quint32, quint32> shortest = {{kNumber, 14}, {kRk, 10},      {kMulRk, 12},
                                                       {kLabel, 8},   {kRString, 8},  {kLabelSst, 10},
                                                       {kBoolErr, 8}, {kFormula, 20}, {kString, 2}};
-  std::vector<quint32> placed;  // where the cell records lie: a place taken twice is damage
-  const auto place = [&](quint32 row, quint32 col) {
-    if (placed.size() >= size_t(kMostWorkbookCells)) Refuse(WorkbookError::TooLarge);
-    placed.push_back(row << 16 | col);
-  };
   bool dimensions = false;
   bool pendingString = false;  // a formula's text result follows in a STRING record
   quint32 pendingRow = 0, pendingCol = 0;
-  for (int depth = 1; depth > 0;) {
-    if (!r.Next()) Damaged();  // the sheet has no end
-    if (r.id == kBof) ++depth;
-    if (r.id == kEof) --depth;
-    if (depth != 1) continue;
-    if (r.id == kDimensions) {
+  const TruthWords& words = rd.values.words;
+  for (qint64 at = own.start + 4 + U16(book, own.start + 2);;) {
+    if (at == subs.broken) Damaged();
+    if (at == subs.cut) {
+      // Only a record that a sheet writes after its cells may be cut short: any other
+      // (a cell, or a length read where the records lost their step) is damage.
+      static const std::set<quint32> afterCells = {kEof,
+                                                   0x023E /* WINDOW2 */,
+                                                   0x001D /* SELECTION */,
+                                                   0x0041 /* PANE */,
+                                                   0x00A0 /* SCL */,
+                                                   0x00D7 /* DBCELL */,
+                                                   0x00E5 /* MERGEDCELLS */,
+                                                   0x01B8 /* HLINK */,
+                                                   0x01BE /* DV */,
+                                                   0x01B2 /* DVAL */,
+                                                   0x0867 /* SHEETEXT */};
+      if (!afterCells.count(subs.cutId)) Damaged();
+      break;
+    }
+    if (at >= own.end) break;
+    const quint32 id = U16(book, at), len = U16(book, at + 2);
+    ++rd.stats.records;
+    if (id == kBof) {  // an embedded chart: skipped whole
+      const Substreams::Span* inner = subs.At(at);
+      if (!inner || inner->end <= at) Damaged();
+      at = inner->end;
+      continue;
+    }
+    if (id == kEof) {
+      if (own.end == subs.broken) Damaged();  // an end by chance: what follows is out of step
+      break;
+    }
+    const qint64 recordAt = at;
+    at += 4 + len;
+    if (id == kDimensions) {
       // One to a sheet: a cell record turned into a second one was damaged.
       if (dimensions) Damaged();
       dimensions = true;
-      const QByteArray body = r.Body();
-      declared +=
-          g.biff8 && r.len >= 14 ? qint64(U32(body, 4)) * U16(body, 10) : qint64(U16(body, 2)) * U16(body, 6);
-      if (declared > qint64(kMostWorkbookRows) * kMostWorkbookColumns) Refuse(WorkbookError::TooLarge);
       continue;
     }
-    const auto least = shortest.find(r.id);
+    const auto least = shortest.find(id);
     if (least == shortest.end()) continue;
-    if (r.len < least->second) Damaged();
-    const QByteArray body = r.Body();
+    if (len < least->second) Damaged();
+    const QByteArray body = QByteArray::fromRawData(book.constData() + recordAt + 4, len);
     const quint32 row = U16(body, 0), col = U16(body, 2), xf = U16(body, 4);
-    if (r.id != kString && r.id != kMulRk) place(row, col);
-    switch (r.id) {
+    switch (id) {
       case kNumber:
-        rd.Put(row, col, g.Number(BiffDouble(body, 6), xf));
+        rd.PutNumber(row, col, BiffDouble(body, 6), g.ShownBy(xf));
         break;
       case kRk:
-        rd.Put(row, col, g.Number(BiffRk(U32(body, 6)), xf));
+        rd.PutNumber(row, col, BiffRk(U32(body, 6)), g.ShownBy(xf));
         break;
       case kMulRk:
-        if ((r.len - 6) % 6 != 0) Damaged();
-        for (qint64 k = 4, c = col; k + 6 <= body.size() - 2; k += 6, ++c) {
-          place(row, quint32(c));
-          rd.Put(row, c, g.Number(BiffRk(U32(body, k + 2)), U16(body, k)));
-        }
+        if ((len - 6) % 6 != 0) Damaged();
+        for (qint64 k = 4, c = col; k + 6 <= body.size() - 2; k += 6, ++c)
+          rd.PutNumber(row, c, BiffRk(U32(body, k + 2)), g.ShownBy(U16(body, k)));
         break;
       case kLabel:
       case kRString: {
-        Run run(book, r.at);
+        Run run(book, recordAt);
         run.Skip(6);
         rd.Put(row, col, Lines(run.Text(2, g.biff8, g.codePage)));
         break;
@@ -468,13 +614,16 @@ void ReadSheet(const QByteArray& book, const Globals& g, qint64 start, Reader& r
       }
       case kBoolErr: {
         const int value = quint8(body[6]);
-        rd.Put(row, col, body[7] ? ErrorText(value) : value ? rd.words.True : rd.words.False);
+        if (body[7])
+          rd.PutError(row, col, ErrorText(value));
+        else
+          rd.Put(row, col, value ? words.True : words.False);
         break;
       }
       case kFormula: {
         pendingString = false;
         if (U16(body, 12) != 0xFFFF) {
-          rd.Put(row, col, g.Number(BiffDouble(body, 6), xf));
+          rd.PutNumber(row, col, BiffDouble(body, 6), g.ShownBy(xf));
           break;
         }
         const int kind = quint8(body[6]), value = quint8(body[8]);
@@ -483,23 +632,23 @@ void ReadSheet(const QByteArray& book, const Globals& g, qint64 start, Reader& r
           pendingRow = row;
           pendingCol = col;
         } else if (kind == 1) {
-          rd.Put(row, col, value ? rd.words.True : rd.words.False);
+          rd.Put(row, col, value ? words.True : words.False);
         } else if (kind == 2) {
-          rd.Put(row, col, ErrorText(value));
+          rd.PutError(row, col, ErrorText(value));
+        } else if (kind == 3) {
+          rd.Put(row, col, QString());  // an empty text
         }
         break;
       }
       case kString:
         if (pendingString) {
           pendingString = false;
-          Run run(book, r.at);
+          Run run(book, recordAt);
           rd.Put(pendingRow, pendingCol, Lines(run.Text(2, g.biff8, g.codePage)));
         }
         break;
     }
   }
-  std::sort(placed.begin(), placed.end());
-  if (std::adjacent_find(placed.begin(), placed.end()) != placed.end()) Damaged();
   sheet.cells = rd.TakeCells(sheet.rowCount, sheet.columnCount);
 }
 
@@ -507,24 +656,29 @@ void ReadSheet(const QByteArray& book, const Globals& g, qint64 start, Reader& r
 
 void ReadXls(const QString& path, Workbook& out, Reader& rd) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) Damaged();
-  const QByteArray book = BookStream(file.readAll());
+  if (!file.open(QIODevice::ReadOnly)) Refuse(WorkbookError::Unopenable);
+  QByteArray book = file.readAll();
   file.close();
+  // Some programs write the workbook stream alone, without a compound file around it.
+  // The file's bytes go once the stream is out of them.
+  if (U16(book, 0) != kBof) book = BookStream(std::move(book));
   const Globals g = ReadGlobals(book, rd);
-  qint64 declared = 0;
-  std::map<qint64, size_t> read;  // sheets starting at the same place show the same cells
+  const Substreams subs = MapSubstreams(book, g.end + 4, rd);
+  std::map<qint64, size_t> read;  // sheets of the same substream show the same cells
   for (const Globals::Sheet& s : g.sheets) {
+    const Substreams::Span* own = subs.Named(s.start);
+    if (!own) Damaged();  // no sheet where the offset points
     Worksheet sheet;
     sheet.name = s.name;
-    if (const auto same = read.find(s.start); same != read.end()) {
+    if (const auto same = read.find(own->start); same != read.end()) {
       const Worksheet& first = out.sheets[same->second];
       sheet.cells = first.cells;
       sheet.rowCount = first.rowCount;
       sheet.columnCount = first.columnCount;
       rd.CountShown(sheet.cells.size());
     } else {
-      read[s.start] = out.sheets.size();
-      ReadSheet(book, g, s.start, rd, sheet, declared);
+      read[own->start] = out.sheets.size();
+      ReadSheet(book, g, subs, *own, rd, sheet);
     }
     out.sheets.push_back(std::move(sheet));
   }

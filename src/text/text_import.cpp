@@ -77,6 +77,11 @@ class SheetModel : public QAbstractTableModel {
     if (role != Qt::DisplayRole) return {};
     return sheet_.Cell(i.row(), i.column());
   }
+  ImportCell Value(const QModelIndex& i) const {
+    const vb::WorkbookCell* c = sheet_.At(i.row(), i.column());
+    if (c && c->error) return std::nullopt;
+    return c ? c->text : QString();
+  }
 
  private:
   vb::Worksheet sheet_;
@@ -133,15 +138,16 @@ class frmImport : public vb::Form {
   }
 
   // The selected cells of the sheet shown, row by row.
-  QStringList Selected() const {
+  std::vector<ImportCell> Selected() const {
     auto* grid = qobject_cast<QTableView*>(tabs_->currentWidget());
-    QStringList out;
+    std::vector<ImportCell> out;
     if (!grid) return out;
+    const auto* model = static_cast<const SheetModel*>(grid->model());
     QModelIndexList idx = grid->selectionModel()->selectedIndexes();
     std::sort(idx.begin(), idx.end(), [](const QModelIndex& a, const QModelIndex& b) {
       return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
     });
-    for (const QModelIndex& i : idx) out << i.data().toString();
+    for (const QModelIndex& i : idx) out.push_back(model->Value(i));
     return out;
   }
 
@@ -150,7 +156,7 @@ class frmImport : public vb::Form {
   // A finished selection of as many cells as boxes fills them and closes the window.
   void SelectionDone() {
     if (SelectedCount() != qint64(target_.ImportSlots.size())) return;
-    const QStringList cells = Selected();
+    const std::vector<ImportCell> cells = Selected();
     if (album::Album().oDOM.root().raw() != root_.raw()) {
       close();  // another album is open now
       return;
@@ -182,6 +188,26 @@ class frmImport : public vb::Form {
   std::optional<album::OpenEditor> open_;  // in the list of open editors while open
 };
 
+// The language key that says why a workbook was refused.
+const char* RefusalKey(vb::WorkbookError e) {
+  switch (e) {
+    case vb::WorkbookError::Unopenable:
+      return "ImportUnopenable";
+    case vb::WorkbookError::Damaged:
+      return "ImportDamaged";
+    case vb::WorkbookError::TooLarge:
+      return "ImportTooLarge";
+    case vb::WorkbookError::Password:
+      return "ImportPassword";
+    case vb::WorkbookError::OtherFormat:
+      return "ImportOtherFormat";
+    case vb::WorkbookError::None:
+    case vb::WorkbookError::NotAWorkbook:
+      break;
+  }
+  return "ImportError";
+}
+
 QPointer<frmImport>& Window() {
   static QPointer<frmImport> w;
   return w;
@@ -206,8 +232,8 @@ ImportTarget CollectImportSlots(int pressedSlot) {
   return t;
 }
 
-FillResult FillImport(const ImportTarget& target, const QStringList& cells) {
-  if (int(cells.size()) != int(target.ImportSlots.size())) return FillResult::WrongCount;
+FillResult FillImport(const ImportTarget& target, const std::vector<ImportCell>& cells) {
+  if (cells.size() != target.ImportSlots.size()) return FillResult::WrongCount;
   // The boxes must still be the ones collected.
   for (int slot : target.ImportSlots) {
     vb::XmlNode e;
@@ -219,8 +245,10 @@ FillResult FillImport(const ImportTarget& target, const QStringList& cells) {
   overview::PageModel& m = overview::Model();
   for (size_t j = 0; j < target.ImportSlots.size(); ++j) {
     const int slot = target.ImportSlots[j];
-    const QString cell = vb::XmlSafeText(cells[qsizetype(j)]);
     t(3, [&] {
+      // An error value has no text: the conversion fails, and the box keeps its text.
+      if (!cells[j]) throw vb::VbError(13);
+      const QString cell = vb::XmlSafeText(*cells[j]);
       TextCopy(source, slot, cell);
       // The Tag holds the text the resize and the page copy draw from.
       vb::Control* box = nullptr;
@@ -265,12 +293,13 @@ void mnuImportText_Click() {
         std::async(std::launch::async, [&] { return vb::ReadWorkbook(file, wb, &stats, words); });
     vb::DoEvents();
     while (reading.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) vb::DoEvents();
-    read = reading.get();
+    // A refusal is the reader's answer; anything else it throws is a fault, reported
+    // as the step's failure.
+    if (!t(6, [&] { read = reading.get(); })) return;
   }
   if (!read) {
-    vb::MsgBox(GetFromINI("frmBrenvix",
-                          stats.error == vb::WorkbookError::TooLarge ? "ImportTooLarge" : "ImportError"),
-               vb::vbCritical, GetFromINI("frmBrenvix", "ImportErrorTitle"));
+    vb::MsgBox(GetFromINI("frmBrenvix", RefusalKey(stats.error)), vb::vbCritical,
+               GetFromINI("frmBrenvix", "ImportErrorTitle"));
     return;
   }
   t(8, [&] {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 #include "platform/xml_doc.h"
@@ -21,10 +22,14 @@ struct ImportTarget {
 };
 ImportTarget CollectImportSlots(int pressedSlot);
 
+// A selected cell's text; none for an error value, which cannot be turned into text.
+using ImportCell = std::optional<QString>;
+
 enum class FillResult { Filled, WrongCount, BoxesChanged };
 // Fills the target boxes with the cells (in order) with the stored text defaults. The
-// boxes must still be there and still be alike; each filled box's Tag gets its text.
-FillResult FillImport(const ImportTarget& target, const QStringList& cells);
+// boxes must still be there and still be alike; each filled box's Tag gets its text. A
+// cell without text is reported as a failed step and its box keeps its text.
+FillResult FillImport(const ImportTarget& target, const std::vector<ImportCell>& cells);
 
 void mnuImportText_Click();
 // Closes the import window (when the album is closed or replaced).

@@ -207,7 +207,7 @@ TEST(WorkbookDamage, AnEntryThatDisagreesWithTheZipRefusesTheWorkbook) {
     c.damage(z);
     const Read r = ReadBytes(dir, "damaged.xlsx", z.bytes);
     EXPECT_EQ(r.read, c.read);
-    EXPECT_EQ(r.stats.error, c.read ? E::None : E::NotAWorkbook);
+    EXPECT_EQ(r.stats.error, c.read ? E::None : E::Damaged);
     if (c.read) {
       EXPECT_EQ(r.wb.sheets.at(0).Cell(0, 0), "4242");
       EXPECT_EQ(r.wb.sheets[0].Cell(0, 1), "first");
@@ -216,7 +216,7 @@ TEST(WorkbookDamage, AnEntryThatDisagreesWithTheZipRefusesTheWorkbook) {
   // A sheet the workbook names that the zip does not hold.
   Entries missing = XlsxEntries();
   std::erase_if(missing, [](const auto& e) { return e.first == kSheet; });
-  EXPECT_EQ(ReadBytes(dir, "missing.xlsx", StoredZip(missing).bytes).stats.error, E::NotAWorkbook);
+  EXPECT_EQ(ReadBytes(dir, "missing.xlsx", StoredZip(missing).bytes).stats.error, E::Damaged);
   // An .ods whose content has a digit changed.
   const Entries ods = {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                        {"content.xml", "<office:document-content " + kOdsNs +
@@ -227,7 +227,7 @@ TEST(WorkbookDamage, AnEntryThatDisagreesWithTheZipRefusesTheWorkbook) {
   ZipBytes z = StoredZip(ods);
   EXPECT_EQ(ReadBytes(dir, "sound.ods", z.bytes).wb.sheets.at(0).Cell(0, 0), "4242");
   Damage(z, "content.xml", "4242", "9242");
-  EXPECT_EQ(ReadBytes(dir, "damaged.ods", z.bytes).stats.error, E::NotAWorkbook);
+  EXPECT_EQ(ReadBytes(dir, "damaged.ods", z.bytes).stats.error, E::Damaged);
 }
 
 // A part with a document type is refused as soon as it is met, before the XML reader
@@ -264,7 +264,7 @@ TEST(WorkbookDamage, APartWithADocumentTypeIsRefusedAtOnce) {
     QElapsedTimer t;
     t.start();
     const Read r = ReadBytes(dir, "doctype.xlsx", StoredZip(entries).bytes);
-    EXPECT_EQ(r.stats.error, E::NotAWorkbook);
+    EXPECT_EQ(r.stats.error, E::Damaged);
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_LT(r.stats.inflated, 256 << 10);
     // No element of the part with the document type is read: the sound workbook's are 20.
@@ -275,7 +275,7 @@ TEST(WorkbookDamage, APartWithADocumentTypeIsRefusedAtOnce) {
   ZipBytes ods = StoredZip(
       {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
        {"content.xml", "<!DOCTYPE office:document-content><office:document-content " + kOdsNs + "/>"}});
-  EXPECT_EQ(ReadBytes(dir, "doctype.ods", ods.bytes).stats.error, E::NotAWorkbook);
+  EXPECT_EQ(ReadBytes(dir, "doctype.ods", ods.bytes).stats.error, E::Damaged);
 }
 
 // Reading the shared strings as far as a cell names one takes work bounded by the
@@ -340,7 +340,7 @@ TEST(WorkbookDamage, ElementsAheadOfANamedSharedStringAreBounded) {
     const QString path = dir.filePath("strings.xlsx");
     ASSERT_TRUE(c.make(path));
     const Read r = ReadFile(path);
-    EXPECT_EQ(r.stats.error, c.shown ? E::None : E::NotAWorkbook);
+    EXPECT_EQ(r.stats.error, c.shown ? E::None : E::Damaged);
     EXPECT_LE(r.stats.elements, c.mostElements);
     if (c.shown) {
       EXPECT_EQ(r.wb.sheets.at(0).Cell(0, 0).left(10), QString::fromUtf8(c.shown));

@@ -87,6 +87,62 @@ TEST(Workbook, ReadsTheSameSheetInEachFormat) {
   QLocale::setDefault(QLocale::c());
 }
 
+// One table of cells, each written in .xls, .xlsx and .ods as a spreadsheet program
+// writes it, shows one text in every format: the value's conversion to text in the
+// user's locale. An error value shows as the sheet shows it but has no text to import.
+TEST(Workbook, EveryFormatShowsTheTableOfCellsAlike) {
+  const QLocale us(QLocale::English, QLocale::UnitedStates), fr(QLocale::French, QLocale::France);
+  const struct {
+    const char* stem;
+    int row, column;
+    const char *us, *fr;
+    bool error;
+  } cells[] = {
+      {"cells", 0, 0, "3/15/2023", "15/03/2023", false},                      // a date
+      {"cells", 1, 0, "3/15/2023 6:00:00 PM", "15/03/2023 18:00:00", false},  // a date with its time
+      {"cells", 2, 0, "2:30:00 PM", "14:30:00", false},                       // a time of day
+      {"cells", 3, 0, "3/2/1900 6:00:00 PM", "02/03/1900 18:00:00", false},   // a time of 62 days
+      {"cells", 4, 0, "6:00:00 AM", "06:00:00", false},                       // a time by its own format
+      {"cells", 5, 0, "3/15/2023", "15/03/2023", false},                      // a date by its own format
+      {"cells", 6, 0, "2.5", "2,5", false},
+      {"cells", 7, 0, "TRUE", "TRUE", false},
+      {"cells", 8, 0, "#DIV/0!", "#DIV/0!", true},
+      {"cells", 9, 0, "last", "last", false},      // written twice: the last wins
+      {"cells", 10, 0, "#NUM!", "#NUM!", true},    // an infinity
+      {"cells", 65535, 255, "far", "far", false},  // IV65536
+      {"cells1904", 0, 0, "6/15/2009", "15/06/2009", false},
+      {"cells1904", 1, 0, "6:00:00 PM", "18:00:00", false},
+      {"cells1904", 2, 0, "1/2/1904 12:00:00 PM", "02/01/1904 12:00:00", false},
+      {"cells1904", 3, 0, "6/15/2009 6:00:00 AM", "15/06/2009 06:00:00", false},
+  };
+  for (const QLocale& locale : {us, fr}) {
+    QLocale::setDefault(locale);
+    for (const char* format : {"xls", "xlsx", "ods"})
+      for (const char* stem : {"cells", "cells1904"}) {
+        const QString name = QStringLiteral("%1.%2").arg(QLatin1String(stem), QLatin1String(format));
+        SCOPED_TRACE(name.toStdString() + " " + locale.name().toStdString());
+        vb::Workbook wb;
+        vb::WorkbookStats stats;
+        ASSERT_TRUE(vb::ReadWorkbook(Fixture(name), wb, &stats)) << int(stats.error);
+        const vb::Worksheet& s = wb.sheets.at(0);
+        qsizetype shown = 0;
+        for (const auto& c : cells) {
+          if (std::string(c.stem) != stem) continue;
+          ++shown;
+          const vb::WorkbookCell* cell = s.At(c.row, c.column);
+          ASSERT_TRUE(cell) << c.row;
+          EXPECT_EQ(cell->text, QString::fromUtf8(locale == us ? c.us : c.fr)) << c.row;
+          EXPECT_EQ(cell->error, c.error) << c.row;
+        }
+        EXPECT_EQ(s.cells.size(), shown);
+        // The used range reaches the far cell; only the cells that hold a value are kept.
+        EXPECT_EQ(s.rowCount, std::string(stem) == "cells" ? 65536 : 4);
+        EXPECT_EQ(s.columnCount, std::string(stem) == "cells" ? 256 : 1);
+      }
+  }
+  QLocale::setDefault(QLocale::c());
+}
+
 // A formula cell shows the result the file stores for it; a day beyond the year 9999
 // with a date format shows its number, as the spreadsheet does.
 TEST(Workbook, FormulasShowTheirStoredResultInEachFormat) {
@@ -188,25 +244,27 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
     int mostParts;        // zip entries parsed at most
     qint64 mostInflated;  // bytes inflated at most
   } cases[] = {
-      {"far-cell.xlsx", E::TooLarge, 0, 0, 0, 3, 1 << 20},
+      // One value at XFD100000: a cell anywhere on the sheet is read, and only it is kept.
+      {"far-cell.xlsx", E::None, 1, 100000, 16384, 3, 1 << 20},
       {"edge-cells.xlsx", E::None, 2, 10000, 1000, 3, 1 << 20},
       {"far-empty-cell.xlsx", E::None, 1, 1, 1, 3, 1 << 20},
       {"blanks.xlsx", E::TooLarge, 0, 0, 0, 3, 65 << 20},
       {"many-sheets.xlsx", E::TooLarge, 0, 0, 0, 1, 1 << 20},
       {"shared-part.xlsx", E::None, 3, 1, 1, 3, 1 << 20},  // one cell on each of its three sheets
       // A million empty shared strings that no cell but A1 names: only the first is parsed,
-      // the rest only inflated for its checksum.
-      {"many-strings.xlsx", E::None, 0, 0, 0, 4, 6 << 20},
+      // the rest only inflated for its checksum. A1's empty text is counted, not kept.
+      {"many-strings.xlsx", E::None, 1, 0, 0, 4, 6 << 20},
       // Damaged or crafted where the zip and XML libraries read on: refused at once.
-      {"entities.xlsx", E::NotAWorkbook, 0, 0, 0, 4, 1 << 20},
-      {"skipped-elements.xlsx", E::NotAWorkbook, 0, 0, 0, 4, 1 << 20},
-      {"changed-digit.xlsx", E::NotAWorkbook, 0, 0, 0, 3, 1 << 20},
-      {"sheet-method-14.xlsx", E::NotAWorkbook, 0, 0, 0, 2, 1 << 20},
+      {"entities.xlsx", E::Damaged, 0, 0, 0, 4, 1 << 20},
+      {"skipped-elements.xlsx", E::Damaged, 0, 0, 0, 4, 1 << 20},
+      {"changed-digit.xlsx", E::Damaged, 0, 0, 0, 3, 1 << 20},
+      {"sheet-method-14.xlsx", E::Damaged, 0, 0, 0, 2, 1 << 20},
       {"repeated.ods", E::TooLarge, 0, 0, 0, 1, 1 << 20},
       {"formatted-tail.ods", E::None, 1, 1, 1, 1, 1 << 20},
-      {"nested-tables.ods", E::NotAWorkbook, 0, 0, 0, 1, 1 << 20},
-      {"far-dimension.xls", E::TooLarge, 0, 0, 0, 0, 0},
-      {"damaged-compound-file.xls", E::NotAWorkbook, 0, 0, 0, 0, 0},
+      {"nested-tables.ods", E::Damaged, 0, 0, 0, 1, 1 << 20},
+      // A sheet that declares 65536 rows and 256 columns holds the cells it holds.
+      {"far-dimension.xls", E::None, 10, 3, 4, 0, 0},
+      {"damaged-compound-file.xls", E::Damaged, 0, 0, 0, 0, 0},
       // Days beyond the year 9999 with a date format show their number: nothing is costly.
       {"far-dates.xls", E::None, 3, 1, 3, 0, 0},
   };
@@ -239,6 +297,62 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
   vb::WorkbookStats strings;
   ASSERT_TRUE(vb::ReadWorkbook(Crafted("many-strings.xlsx"), wb, &strings));
   EXPECT_LT(strings.elements, 100);
+}
+
+// Workbooks that spreadsheet programs open though they are not quite as their format
+// says are read; what cannot be read here is refused with its own reason. The reader is
+// chosen by the file's first bytes, whatever its name.
+TEST(Workbook, ReadsWhatSpreadsheetProgramsReadAndSaysWhyItRefuses) {
+  using E = vb::WorkbookError;
+  const QLocale us(QLocale::English, QLocale::UnitedStates), ru(QLocale::Russian, QLocale::Russia);
+  const struct {
+    const char* file;
+    QLocale locale;
+    E error;
+    int cells;          // cells of the first sheet when read
+    const char* first;  // its first cell
+  } cases[] = {
+      {"bare-stream.xls", us, E::None, 10, "Monday"},      // no compound file around it
+      {"offset-after.xls", us, E::None, 10, "Monday"},     // the sheet's offset 6 bytes off
+      {"offset-before.xls", us, E::None, 10, "Monday"},    //
+      {"cut-after-cells.xls", us, E::None, 10, "Monday"},  // its last record cut short
+      {"cut-cell.xls", us, E::Damaged, 0, ""},             // a cell cut short
+      {"named-xls.xls", us, E::None, 11, "Monday"},        // an .xlsx named .xls
+      // Excel 95 without a CODEPAGE: its fonts' character set, else the user's system's.
+      {"biff5-font-charset.xls", us, E::None, 1, "Регистрационный"},
+      {"biff5-no-code-page.xls", ru, E::None, 1, "Регистрационный"},
+      {"biff5-no-code-page.xls", us, E::None, 1, "Ðåãèñòðàöèîííûé"},
+      {"excel4.xls", us, E::OtherFormat, 0, ""},
+      {"binary.xlsb", us, E::OtherFormat, 0, ""},
+      {"encrypted.xls", us, E::Password, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + c.locale.name().toStdString());
+    QLocale::setDefault(c.locale);
+    vb::Workbook wb;
+    vb::WorkbookStats stats;
+    EXPECT_EQ(vb::ReadWorkbook(Crafted(c.file), wb, &stats), c.error == E::None);
+    EXPECT_EQ(stats.error, c.error);
+    if (c.error != E::None) continue;
+    EXPECT_EQ(wb.sheets.at(0).cells.size(), c.cells);
+    EXPECT_EQ(wb.sheets[0].Cell(0, 0), QString::fromUtf8(c.first));
+  }
+  QLocale::setDefault(QLocale::c());
+}
+
+// 256 sheets whose offsets point into 256 BOFs nested in one another: each sheet is read
+// from its own BOF to its own EOF, skipping what lies inside, so that the stream's
+// records are looked at twice at most (mapped once, read once), not once per sheet.
+TEST(Workbook, NestedSheetsAreReadInOneWalkOfTheStream) {
+  vb::Workbook wb;
+  vb::WorkbookStats stats;
+  ASSERT_TRUE(vb::ReadWorkbook(Crafted("nested-sheets.xls"), wb, &stats));
+  ASSERT_EQ(wb.sheets.size(), 256u);
+  EXPECT_EQ(wb.sheets[255].cells.size(), 20000);  // the innermost holds the cells
+  EXPECT_EQ(wb.sheets[255].Cell(199, 99), "19999");
+  EXPECT_TRUE(wb.sheets[0].cells.empty());
+  constexpr qint64 kRecords = 20000 + 2 * 256;  // cells, BOFs and EOFs after the globals
+  EXPECT_LE(stats.records, 2 * kRecords + 10);
 }
 
 // A crafted workbook written by `make` into `dir` and read: the workbook, the reader's
@@ -339,21 +453,20 @@ TEST(Workbook, NestingIsRefusedAsItIsRead) {
        [&](const QString& p) {
          return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", NestedString(9000000, true)}});
        },
-       E::NotAWorkbook},
+       E::Damaged},
       // 20,000,000 elements that are never closed.
       {"unclosed.xlsx",
        [&](const QString& p) {
          return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", NestedString(20000000, false)}});
        },
-       E::NotAWorkbook},
+       E::Damaged},
       {"some-nesting.xlsx",
        [&](const QString& p) {
          return WriteXlsx(p, {"s.xml"}, {{"xl/s.xml", NestedString(240, true)}});
        },
        E::None},
       // 2,000,000 nested spans in one cell (90 KB of file).
-      {"nested-spans.ods", [&](const QString& p) { return WriteOds(p, NestedSpans(2000000)); },
-       E::NotAWorkbook},
+      {"nested-spans.ods", [&](const QString& p) { return WriteOds(p, NestedSpans(2000000)); }, E::Damaged},
       {"some-spans.ods", [&](const QString& p) { return WriteOds(p, NestedSpans(240)); }, E::None},
   };
   for (const auto& c : cases) {
@@ -419,22 +532,25 @@ TEST(Workbook, DamagedXlsIsRefusedWhole) {
   // Places in days.xls: its directory entry at 1152, its globals at 1536 (the code page
   // at 1556), its sheet at 1998, the first cell record at 2036. A negative place cuts
   // that many bytes off the end.
+  using E = vb::WorkbookError;
   const struct {
     int at;
     char byte;
     const char* what;
-    bool read;
+    E error;
+    int cells;  // cells read
   } cases[] = {
-      {0, 0, "nothing damaged", true},
-      {2000, 0x00, "the sheet's BOF length", false},
-      {2020, 0x00, "the length of the sheet's dimensions", false},
-      {2038, char(0xFF), "the first text cell's length", false},
-      {2057, 0x00, "a number cell's length", false},
-      {2059, 0x00, "a number cell's row, now that of another cell", false},
-      {2133, 0x00, "a cell record turned into a second dimensions record", false},
-      {1556, 0x2F, "the code page record turned into an encryption record", false},
-      {1154, 'O', "the stream named in capitals", true},
-      {-100, 0, "the last sector cut short", true},
+      {0, 0, "nothing damaged", E::None, 10},
+      {2000, 0x00, "the sheet's BOF length", E::Damaged, 0},
+      {2020, 0x00, "the length of the sheet's dimensions", E::Damaged, 0},
+      {2038, char(0xFF), "the first text cell's length", E::Damaged, 0},
+      {2057, 0x00, "a number cell's length", E::Damaged, 0},
+      // A cell written twice takes its last value, as spreadsheet programs read it.
+      {2059, 0x00, "a number cell's row, now that of another cell", E::None, 9},
+      {2133, 0x00, "a cell record turned into a second dimensions record", E::Damaged, 0},
+      {1556, 0x2F, "the code page record turned into an encryption record", E::Password, 0},
+      {1154, 'O', "the stream named in capitals", E::None, 10},
+      {-100, 0, "the last sector cut short", E::None, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -448,9 +564,9 @@ TEST(Workbook, DamagedXlsIsRefusedWhole) {
     testenv::WriteFile(path, bytes);
     vb::Workbook wb;
     vb::WorkbookStats stats;
-    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.read);
-    EXPECT_EQ(stats.error, c.read ? vb::WorkbookError::None : vb::WorkbookError::NotAWorkbook);
-    EXPECT_EQ(wb.sheets.empty() ? 0 : wb.sheets[0].cells.size(), c.read ? 10 : 0);
+    EXPECT_EQ(vb::ReadWorkbook(path, wb, &stats), c.error == E::None);
+    EXPECT_EQ(stats.error, c.error);
+    EXPECT_EQ(wb.sheets.empty() ? 0 : wb.sheets[0].cells.size(), c.cells);
   }
 }
 
@@ -468,17 +584,17 @@ TEST(Workbook, XlsReadsWhatSpreadsheetProgramsWrite) {
     int row, column;
     const char* shown;
   } cells[] = {
-      {0, 0, "Grüße, €uro"},       // a shared string running on into a CONTINUE record
-      {0, 1, "zweite"},            // the shared string after it
-      {1, 0, "7"},                 // a row of RK numbers
-      {1, 1, "-8"},                //
-      {1, 2, "9"},                 //
-      {2, 0, "1/1/1904"},          // day 0 of a 1904 workbook
-      {2, 1, "6:00:00 PM"},        // a time of day
-      {2, 2, "6:00:00 AM"},        // a time of day on day 2
-      {4, 0, "1.5"},               // a count of hours
-      {3, 0, "Zeile 1\nZeile 2"},  // a formula's text, after a shared formula, running on
-      {3, 1, "FALSE"},             //
+      {0, 0, "Grüße, €uro"},           // a shared string running on into a CONTINUE record
+      {0, 1, "zweite"},                // the shared string after it
+      {1, 0, "7"},                     // a row of RK numbers
+      {1, 1, "-8"},                    //
+      {1, 2, "9"},                     //
+      {2, 0, "1/1/1904"},              // day 0 of a 1904 workbook
+      {2, 1, "6:00:00 PM"},            // a time of day
+      {2, 2, "1/3/1904 6:00:00 AM"},   // a time of 2 days and 6 hours
+      {4, 0, "1/2/1904 12:00:00 PM"},  // a count of 36 hours
+      {3, 0, "Zeile 1\nZeile 2"},      // a formula's text, after a shared formula, running on
+      {3, 1, "FALSE"},                 //
   };
   for (const auto& c : cells)
     EXPECT_EQ(wb.sheets[0].Cell(c.row, c.column), QString::fromUtf8(c.shown)) << c.row << "," << c.column;
@@ -518,7 +634,7 @@ TEST(Workbook, XlsReadsWhatSpreadsheetProgramsWrite) {
     testenv::WriteFile(path, bytes);
     vb::WorkbookStats stats;
     EXPECT_FALSE(vb::ReadWorkbook(path, wb, &stats));
-    EXPECT_EQ(stats.error, vb::WorkbookError::NotAWorkbook);
+    EXPECT_EQ(stats.error, vb::WorkbookError::Damaged);
   }
 }
 
@@ -526,8 +642,9 @@ TEST(Workbook, RefusesWhatIsNoWorkbook) {
   vb::Workbook wb;
   vb::WorkbookStats stats;
   EXPECT_FALSE(vb::ReadWorkbook(Fixture("make_workbooks.py"), wb, &stats));
-  EXPECT_FALSE(vb::ReadWorkbook(Fixture("missing.xlsx"), wb, &stats));
   EXPECT_EQ(stats.error, vb::WorkbookError::NotAWorkbook);
+  EXPECT_FALSE(vb::ReadWorkbook(Fixture("missing.xlsx"), wb, &stats));
+  EXPECT_EQ(stats.error, vb::WorkbookError::Unopenable);
   EXPECT_TRUE(wb.sheets.empty());
 }
 

@@ -60,18 +60,21 @@ class TextImportWindow : public ShownMainWindow {
 TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
   ShowPageLarge(ovtest::FixtureAlbum("TwoSidedA4"));
   const QString tooLarge =
-      "The workbook is too large for a text import. Texts are imported from sheets of at most 10000 rows "
-      "and 1000 columns; use a smaller workbook with the texts you need.";
-  const QString unreadable = "The file could not be read as a workbook (.xls, .xlsx or .ods).";
+      "The workbook holds more cells or more text than a text import can use. Save the cells with the texts "
+      "you need in a smaller workbook and import that one.";
+  const QString damaged =
+      "The workbook is damaged and could not be read. Open it in your spreadsheet program, save it again and "
+      "import it again.";
+  const QString notAWorkbook = "The file could not be read as a workbook (.xls, .xlsx or .ods).";
   const struct {
     const char* file;
     QString message;
   } cases[] = {
-      {"far-cell.xlsx", tooLarge},         {"blanks.xlsx", tooLarge},  {"many-sheets.xlsx", tooLarge},
-      {"damaged-sectors.xls", unreadable}, {"repeated.ods", tooLarge}, {"nested-tables.ods", unreadable},
-      {"far-dimension.xls", tooLarge},
-      {"entities.xlsx", unreadable},       {"changed-digit.xlsx", unreadable}, {"sheet-method-14.xlsx", unreadable},
-      {"skipped-elements.xlsx", unreadable},
+      {"blanks.xlsx", tooLarge},          {"many-sheets.xlsx", tooLarge},
+      {"repeated.ods", tooLarge},         {"damaged-sectors.xls", damaged},
+      {"nested-tables.ods", damaged},     {"entities.xlsx", damaged},
+      {"changed-digit.xlsx", damaged},    {"sheet-method-14.xlsx", damaged},
+      {"skipped-elements.xlsx", damaged}, {"../../../fixtures/workbooks/make_workbooks.py", notAWorkbook},
   };
   const QByteArray doc = album::Album().oDOM.toBytes();
   for (const auto& c : cases) {

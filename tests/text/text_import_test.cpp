@@ -12,6 +12,7 @@
 #include "placement/current_element.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
+#include "platform/vb_error.h"
 #include "platform/workbook.h"
 #include "text/text_box.h"
 #include "text/text_import.h"
@@ -159,6 +160,42 @@ TEST_F(TextImport, WindowSaysWhyWhenTheBoxesChanged) {
       shown[0].text,
       "The text boxes have changed since this window was opened. Nothing was filled; close the window and "
       "start the import again.");
+}
+
+// A value far down the sheet opens the window with the used range to it, without a cell
+// for each empty place; an error value shows as the sheet shows it, and its box keeps
+// its text: the conversion fails and is reported as the fill's failed step.
+TEST_F(TextImport, FarCellsAndErrorValues) {
+  placement::Cur().CurTxtIndex = Slot(1, 1);
+  prompts_->AnswerText(Fixture("cells.xls"));
+  prompts_->AnswerMsgBox(vb::vbOK);
+  text::mnuImportText_Click();
+  ASSERT_TRUE(album::EditorOpen(album::Editor::Import));
+  QTableView* grid = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
+      grid = qobject_cast<QTableView*>(tabs->currentWidget());
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->model()->rowCount(), 65536);
+  EXPECT_EQ(grid->model()->columnCount(), 256);
+  const QModelIndex error = grid->model()->index(8, 0), far = grid->model()->index(65535, 255);
+  EXPECT_EQ(error.data().toString(), "#DIV/0!");
+  EXPECT_EQ(far.data().toString(), "far");
+  const auto click = [&](const QModelIndex& i, Qt::KeyboardModifiers mods = {}) {
+    grid->scrollTo(i);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->visualRect(i).center());
+  };
+  QStringList reported;
+  vb::SetErrorReporter([&](const vb::VbError& e, const QString& proc, int line) {
+    reported << proc + ":" + QString::number(line) + " " + QString::number(e.number);
+  });
+  click(error);
+  click(far, Qt::ControlModifier);  // A9 and IV65536
+  EXPECT_FALSE(album::EditorOpen(album::Editor::Import));
+  EXPECT_EQ(Text(1, 1).text(), "Old");
+  EXPECT_EQ(Text(3, 1).text(), "far");
+  vb::SetErrorReporter(nullptr);
+  EXPECT_EQ(reported, QStringList{"frmBrenvix:FillImport:3 13"});
 }
 
 }  // namespace
