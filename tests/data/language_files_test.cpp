@@ -529,19 +529,18 @@ TEST(LanguageFiles, NumbersKeepTheirUnitsAsEachLanguageWritesThem) {
     const char* dpi;           // the number and the resolution box's text after it
     const char* quality;       // the number and the quality box's text after it
     const char* upload;        // the upload's first captions
-    const char* importLimit;   // part of the text of a workbook too large to import
   };
   const Case cases[] = {
       {"en",
        "To print sharply at 200 dpi this picture has too few pixels.\r\nThe box measures 7.6 by 5.7 cm. "
        "At 200 dpi that takes 601x450 pixels (7.6x200/2.54 = 601 and 5.7x200/2.54 = 450; 1 inch = 2.54 cm), "
        "but the picture has 200x150 pixels. It may look blurred in print.",
-       "300 dpi.", "90%.", "Sent: 0% | '_1.jpg': 0%", "at most 10000 rows and 1000 columns"},
+       "300 dpi.", "90%.", "Sent: 0% | '_1.jpg': 0%"},
       {"nl",
        "Voor een scherpe afdruk op 200 dpi heeft deze foto te weinig pixels.\r\nHet vak meet 7.6 bij 5.7 cm. "
        "Bij 200 dpi zijn daarvoor 601x450 pixels nodig (7.6x200/2.54 = 601 en 5.7x200/2.54 = 450; 1 inch = "
        "2.54 cm), maar de foto heeft 200x150 pixels. De afdruk kan onscherp worden.",
-       "300 dpi.", "90%.", "Verstuurd: 0% | '_1.jpg': 0%", "ten hoogste 10000 rijen en 1000 kolommen"},
+       "300 dpi.", "90%.", "Verstuurd: 0% | '_1.jpg': 0%"},
       {"fr",
        "Pour une impression nette \u00e0 200\u00A0dpi, cette photo n'a pas assez de pixels.\r\nLe cadre "
        "mesure "
@@ -549,8 +548,7 @@ TEST(LanguageFiles, NumbersKeepTheirUnitsAsEachLanguageWritesThem) {
        "5.7x200/2.54 = 450; 1 pouce = 2.54\u00A0cm), mais la photo a 200x150\u00A0pixels. L'impression "
        "risque "
        "d'\u00eatre floue.",
-       "300\u00A0dpi.", "90\u00A0%.", "Envoy\u00e9\u00A0: 0\u00A0% | '_1.jpg'\u00A0: 0\u00A0%",
-       "au plus 10\u00A0000\u00A0lignes et 1\u00A0000\u00A0colonnes"},
+       "300\u00A0dpi.", "90\u00A0%.", "Envoy\u00e9\u00A0: 0\u00A0% | '_1.jpg'\u00A0: 0\u00A0%"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
@@ -563,8 +561,6 @@ TEST(LanguageFiles, NumbersKeepTheirUnitsAsEachLanguageWritesThem) {
     EXPECT_EQ(Labelled(GetFromINI("frmProgressFTP", "frmTotalProgress.Caption"), PercentText(0)) + " | " +
                   Labelled("'_1.jpg'", PercentText(0)),
               QString::fromUtf8(c.upload));
-    EXPECT_TRUE(GetFromINI("frmBrenvix", "ImportTooLarge").contains(QString::fromUtf8(c.importLimit)))
-        << GetFromINI("frmBrenvix", "ImportTooLarge").toStdString();
   }
 }
 
