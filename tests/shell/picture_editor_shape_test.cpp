@@ -1,6 +1,7 @@
 // The picture editor takes the shape of the box it fills, whatever the box went through
 // before the drop: held in the edit frame, moved, saved while held (which commits it and
-// renumbers it), emptied through its menu, then filled again with the picture it held.
+// renumbers it), emptied through its menu, then filled again with the picture it held,
+// which another box still holds.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -57,6 +58,12 @@ TEST_F(PictureEditorShape, ABoxMovedSavedWhileHeldEmptiedAndFilledAgainKeepsItsS
   ASSERT_TRUE(PictureProcessor().isVisible());
   PlaceThroughTheEditor();
   ASSERT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
+  // The same picture in box 3 too, so that it is still used once box 2 is emptied.
+  prompts_->AnswerMsgBox(vb::vbYes);
+  DragOntoBox(1, 3);
+  ASSERT_TRUE(PictureProcessor().isVisible());
+  PlaceThroughTheEditor();
+  ASSERT_EQ(Box(1, 3).attr("FILE"), "_2.jpg");
 
   // Held, moved, and saved with Ctrl+S while held: the save commits it, and the commit
   // makes it the page's last box (slot 4).
@@ -73,6 +80,7 @@ TEST_F(PictureEditorShape, ABoxMovedSavedWhileHeldEmptiedAndFilledAgainKeepsItsS
   ASSERT_EQ(placement::picDynTag(), "");
   ASSERT_TRUE(album::Album().AlbumSaved);
   ASSERT_EQ(album::Plan().PicFiles[4], "_1.jpg|" + src);
+  ASSERT_EQ(album::Plan().PicFiles[2], "_2.jpg|" + src);  // box 3 moved up a slot
   const vb::XmlNode moved = Box(1, 4);
   const double shape = Shape(moved);
   EXPECT_NEAR(shape, 4.0 / 3.0, 0.002);
@@ -87,10 +95,12 @@ TEST_F(PictureEditorShape, ABoxMovedSavedWhileHeldEmptiedAndFilledAgainKeepsItsS
   ASSERT_EQ(album::Plan().PicFiles[4], "");
   ASSERT_EQ(moved.attr("FILE"), "");
 
-  // The same picture dropped on it again.
+  // The same picture dropped on it again, Yes to "used twice".
   prompts_->ClearShown();
-  prompts_->AnswerMsgBox(vb::vbYes);  // if it is still thought to be used
+  prompts_->AnswerMsgBox(vb::vbYes);
   DragOntoBox(1, 4);
+  ASSERT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+  EXPECT_TRUE(prompts_->Shown("MsgBox")[0].text.startsWith(GetFromINI("frmBrenvix", "Double1") + " 1.\r\n"));
   auto& ed = PictureProcessor();
   ASSERT_TRUE(ed.isVisible());
   // The editor takes the box's shape, and a crop it proposes has that shape.
@@ -101,8 +111,8 @@ TEST_F(PictureEditorShape, ABoxMovedSavedWhileHeldEmptiedAndFilledAgainKeepsItsS
         << sel.left << "," << sel.top << "," << sel.right << "," << sel.bottom;
   }
   PlaceThroughTheEditor();
-  ASSERT_EQ(moved.attr("FILE"), "_2.jpg");
-  const QSize copy = imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_2.jpg"));
+  ASSERT_EQ(moved.attr("FILE"), "_3.jpg");
+  const QSize copy = imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_3.jpg"));
   ASSERT_FALSE(copy.isEmpty());
   // The stored copy has the box's shape, within the pixels' rounding (600 x 449 for
   // 4 : 3 at 200 dpi).
