@@ -115,11 +115,10 @@ TEST_F(PictureEditorWindow, TooFewPixelsArePlacedSmallerWithTheNeededPixelsNamed
   ASSERT_EQ(shown.size(), 1u);
   // Box 3 prints 7.63 x 5.71 cm, like box 2: 600 x 449 pixels at 200 dpi, named one more.
   // Its numbers in the user's format throughout, each kept on one line with its unit.
-  EXPECT_EQ(
-      shown[0].text.toStdString(),
-      "To print sharply at 200\u00A0dpi this picture has too few pixels.\r\nThe box measures 7.6 by "
-      "5.7\u00A0cm. At 200\u00A0dpi that takes 601x450\u00A0pixels (7.6x200/2.54 = 601 and 5.7x200/2.54 = "
-      "450; 1 inch = 2.54\u00A0cm), but the picture has 200x150\u00A0pixels. It may look blurred in print.");
+  EXPECT_EQ(shown[0].text.toStdString(),
+            "To print sharply at 200\u00A0dpi this picture has too few pixels.\r\nThe box measures 7.6 by "
+            "5.7\u00A0cm. At 200\u00A0dpi that takes 601x450\u00A0pixels (7.6x200/2.54 = 601 and 5.7x200/2.54 = "
+            "450; 1 inch = 2.54\u00A0cm), but the picture has 200x150\u00A0pixels. It may look blurred in print.");
   EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(200, 150));
   EXPECT_LT(M().picPage(3).Width(), before.width());
   EXPECT_EQ(Box(1, 3).attr("FILE"), "_1.jpg");
