@@ -15,13 +15,13 @@ std::vector<const OpenEditor*>& List() {
   return open;
 }
 
-bool Stops(Gate gate, Editor kind) {
-  return gate == Gate::Elements || kind == Editor::Picture;
+bool Stops(Gate gate, const OpenEditor& e) {
+  return gate == Gate::Elements || (e.kind == Editor::Picture && !e.vacant);
 }
 
 const OpenEditor* Stopping(Gate gate) {
   for (const OpenEditor* e : List())
-    if (Stops(gate, e->kind)) return e;
+    if (Stops(gate, *e)) return e;
   return nullptr;
 }
 

@@ -24,6 +24,9 @@ class OpenEditor {
   const Editor kind;
   const vb::XmlNode element;  // none for a picture edited as a file or a background
   const QPointer<QWidget> window;
+  // A picture editor left open without a picture (its picture could not be loaded):
+  // the picture editor's entry points take it over for their own picture.
+  bool vacant = false;
 };
 
 // Which commands ask the gate, and which editors stop them.
@@ -34,8 +37,8 @@ enum class Gate {
   // first".
   Elements,
   // The picture editor's entry points (a drop on a box, editing a picture, a new
-  // background): the picture editor, which takes one picture at a time; it comes to
-  // the front.
+  // background): the picture editor while it holds a picture, as it takes one picture
+  // at a time; it comes to the front. A vacant one is taken over.
   PictureEditor,
 };
 

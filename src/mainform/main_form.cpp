@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QToolBar>
@@ -323,9 +324,27 @@ void MainForm::ShowCommandStates() {
   t(3, [&] {
     for (const char* n : {"mnuFile", "mnuPage", "mnuOptions", "mnuHelp", "mnuEditFigure"})
       mnu(n)->setEnabled(!busy);
+    // A disabled control loses the focus to the next one (the thumbnail list after the
+    // tree), where the keys would then act: the focus comes back when the busy state
+    // ends, unless it was taken elsewhere meanwhile.
+    static struct {
+      QPointer<QWidget> back, movedTo;
+      bool moved = false;
+    } focus;
+    QWidget* had = focusWidget();
+    if (busy && !focus.moved && had && (had == FT1 || FT1->isAncestorOf(had) || had == TabStrip1Tabs))
+      focus.back = had;
     FT1->setEnabled(!busy);
     Toolbar1->setEnabled(!busy);
     TabStrip1Tabs->setEnabled(!busy);
+    if (busy && focus.back && !focus.moved) {
+      focus.moved = true;
+      focus.movedTo = focusWidget();
+    } else if (!busy && focus.moved) {
+      if (focus.back && focus.back->isEnabled() && focus.back->isVisible() && focusWidget() == focus.movedTo)
+        focus.back->setFocus(Qt::OtherFocusReason);
+      focus = {};
+    }
   });
 }
 

@@ -96,7 +96,13 @@ FitResult PlanFit(const FitInput& in) {
     const double nh = H * f;
     r.image = QRectF(L + W / 2 - (H * f * ratio) / 2, T + H / 2 - (H * f) / 2, nh * ratio, nh);
   };
-  if (in.aspectDone) {
+  // A picture taken to have the box's shape is reduced to exactly the box's pixels; one
+  // whose shape is not the box's (beyond the rounding of its cut, 1 %) would come out
+  // stretched, and is fitted keeping its own shape instead.
+  const bool boxShaped =
+      in.aspectDone && (NW <= 0 || NH <= 0 || in.pixW <= 0 || in.pixH <= 0 ||
+                        std::abs(double(in.pixW) * NH / (double(in.pixH) * NW) - 1) <= 0.01);
+  if (boxShaped) {
     if (NW <= in.pixW && NH <= in.pixH) {
       r.resize = true;
       r.resizeW = NW;

@@ -239,6 +239,8 @@ void frmPictureProcessor::EnableControls(bool on) {
 
 void frmPictureProcessor::ShowIdle() {
   EnableControls(true);
+  // Without a picture (one that could not be loaded) there is nothing to place or save.
+  if (IkDisp1->ImageSize().isEmpty()) cmdOK->Enabled(false);
   lblProgress->hide();  // it tells of work under way only
 }
 
@@ -373,8 +375,38 @@ void frmPictureProcessor::SetRedEye(bool on) {
 
 bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips,
                                          int32_t lHeightTwips, bool fixedTarget) {
-  vb::Trap t("frmPictureProcessor:ProcessPicture");
   if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
+  // A drop again on the box of the vacant editor's drop keeps the image it loaded there.
+  const overview::PageModel& m = overview::Model();
+  TakeOver(!fixedTarget && lIndex > 0 && m.picPage.IsLoaded(lIndex) ? &m.picPage(lIndex) : nullptr);
+  return Open(sFileName, lIndex, lWidthTwips, lHeightTwips, fixedTarget);
+}
+
+void frmPictureProcessor::TakeOver(const void* keepImage) {
+  if (!open_) return;
+  // What the vacant editor was opened for ends as its Cancel ends it.
+  if (dropImage_ != keepImage) ReleaseDropImage();
+  dropImage_ = nullptr;
+  if (redEye_) {
+    SetRedEye(false);
+    IkDisp1->SelColor(65535);
+    IkDisp1->SelLook(255);
+  }
+  open_.reset();
+  if (const auto done = std::exchange(backgroundDone_, {})) done(BackgroundEnd::Cancelled);
+}
+
+void frmPictureProcessor::Vacant() {
+  // Left open without a picture, as the load failure's box said: nothing to place or
+  // save, Cancel (or Escape) closes it, and the next entry point takes it over.
+  if (open_) open_->vacant = true;
+  activateWindow();
+  cmdCancel->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmPictureProcessor::Open(const QString& sFileName, int lIndex, int32_t lWidthTwips,
+                               int32_t lHeightTwips, bool fixedTarget) {
+  vb::Trap t("frmPictureProcessor:ProcessPicture");
   const bool batch = Batch().BatchRunning;
   bool loaded = false;
   {
@@ -389,6 +421,10 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
     targetAlbum_ = album::Album().AlbumName.isEmpty() ? QString() : album::AlbumPath();
     targetNode_ = {};
     dropImage_ = nullptr;
+    // A shown editor is a fresh window or one taken over from another target (or from
+    // the batch fill): a size it cannot work out for this target is none, never that of
+    // the target before, whose shape the picture would otherwise be cut or stretched to.
+    if (!batch) BoxRatio = BoxWidthCm = BoxHeightCm = 0;
     if (lIndex != 0) {
       if (lHeightTwips != 0) BoxRatio = float(double(lWidthTwips) / lHeightTwips);
       t(5, [&] {
@@ -418,27 +454,29 @@ bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, i
     SetModeOK();
     SetCaptionSize();
   }
-  // A refused picture: its box said why, and the editor leaves as Cancel leaves it.
   if (!loaded && !batch) {
-    cmdCancel_Click();
+    Vacant();
     return false;
   }
   if (PixHeight != 0) PicRatio = float(double(PixWidth) / PixHeight);
   if (BoxRatio != 0) IkDisp1->Aspect(1.0 / BoxRatio);
   ShowRectangle();
+  if (!batch) activateWindow();
   return PixWidth > 0;
 }
 
 bool frmPictureProcessor::ProcessBackground(const QString& sFileName,
                                             std::function<void(BackgroundEnd)> done) {
   if (album::EditorOpen(album::Gate::PictureEditor)) return false;
+  TakeOver(nullptr);
   backgroundDone_ = std::move(done);
-  ProcessPicture(sFileName, 0, 0, 0, false);
+  Open(sFileName, 0, 0, 0, false);
   return true;
 }
 
 bool frmPictureProcessor::EditPicture(const QString& sFileName) {
   if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
+  TakeOver(nullptr);
   bool loaded = false;
   {
     vb::BusyScope busy = Working();
@@ -454,8 +492,10 @@ bool frmPictureProcessor::EditPicture(const QString& sFileName) {
     SetModeOK();
     SetCaptionSize();
   }
-  // A refused picture: its box said why, and the editor leaves as Cancel leaves it.
-  if (!loaded) cmdCancel_Click();
+  if (loaded)
+    activateWindow();
+  else
+    Vacant();
   return loaded;
 }
 
@@ -518,7 +558,7 @@ void frmPictureProcessor::cmdOK_Click() {
   }
 }
 
-void frmPictureProcessor::cmdCancel_Click() {
+void frmPictureProcessor::ReleaseDropImage() {
   vb::Trap t("frmPictureProcessor:cmdCancel_Click");
   t(1, [&] {
     if (EditOnly || BoxIndex == 0 || FixedTarget || !dropImage_) return;
@@ -531,6 +571,10 @@ void frmPictureProcessor::cmdCancel_Click() {
       }
   });
   dropImage_ = nullptr;
+}
+
+void frmPictureProcessor::cmdCancel_Click() {
+  ReleaseDropImage();
   Unload();
 }
 

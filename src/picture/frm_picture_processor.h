@@ -7,7 +7,7 @@
 // The window is bound to the target it was opened for: the album and the element of
 // the album document (not its slot number, which commits, removals and page moves
 // change). It stores nothing when that element is gone, and another entry point reuses
-// the window only when it is free.
+// the window only when it is free or holds no picture.
 
 #include <QImage>
 #include <QPointer>
@@ -137,6 +137,16 @@ class frmPictureProcessor : public vb::Form {
   vb::BusyScope Working();
   void ShowIdle();  // the commands enabled, the progress label hidden
   bool LoadFile(const QString& path);
+  // ProcessPicture once the window is free.
+  bool Open(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips,
+            bool fixedTarget);
+  // An entry point takes over a window left vacant: what it was opened for ends as its
+  // Cancel ends it, except the image control `keepImage` (the new drop's own).
+  void TakeOver(const void* keepImage);
+  // The picture could not be loaded: the window stays, with the focus, for Cancel.
+  void Vacant();
+  // Unloads the image control the drop loaded into an empty box, while it is empty.
+  void ReleaseDropImage();
   void SetCaptionSize();
   void SetOK(OkAction action);
   // OK finishes: places, saves or adds the background, as the target asks.

@@ -34,7 +34,10 @@ void ProgressWindow::LoadTexts(const QString& caption, const QString& label, con
                                const std::vector<std::function<void()>>& more) {
   vb::Trap t(Name() + QStringLiteral(":Form_Load"));
   t(1, [&] { LoadProgramIcon(*this); });
-  t(2, [&] { Caption(caption); });
+  t(2, [&] {
+    Caption(caption);
+    FitCaption();  // the title whole in the title bar, beside its icon and close box
+  });
   t(3, [&] { lblProgress->setText(label); });
   int line = 4;
   for (const auto& step : more) t(line++, step);

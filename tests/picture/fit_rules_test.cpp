@@ -117,6 +117,10 @@ TEST(FitRules, PlanFitCases) {
       {"wider, enough", 2000, 1000, false, true, 1000, 500, false, {0, 750, 3000, 1500}},
       {"taller, enough", 1000, 2000, false, true, 500, 1000, false, {750, 0, 1500, 3000}},
       {"wider, short", 500, 250, false, false, 0, 0, true, {750, 1125, 1500, 750}},
+      // Taken for the box's shape but not of it (a cut of another shape): not stretched
+      // into the box, fitted as a wider picture is.
+      {"said shaped, wider", 2000, 1000, true, true, 1000, 500, false, {0, 750, 3000, 1500}},
+      {"said shaped, within 1 %", 1005, 1000, true, true, 1000, 1000, false, {0, 0, 3000, 3000}},
   };
   for (const auto& c : cases) {
     FitInput in = base;

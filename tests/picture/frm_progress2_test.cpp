@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "app/upcalls.h"
 #include "common/test_env.h"
 #include "picture/frm_progress2.h"
+#include "picture/frm_progress_batch.h"
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
 
@@ -72,4 +74,38 @@ TEST(FrmProgress2, CancelAsksTheListsToStop) {
   EXPECT_EQ(asked.size(), 3);
   ResetUpCalls();
   UnloadProgress2();
+}
+
+// A window manager writes the title in the bar beside the window's icon and its boxes,
+// and elides what does not fit ("Readi… ctures" in 201 pixels): both progress windows
+// widen for their title in every language, and keep their width for a short one.
+TEST(FrmProgress2, BothProgressWindowsAreWideEnoughForTheirTitles) {
+  struct Case {
+    bool batch;
+    const char* title;
+    int width;  // pixels
+  };
+  const Case cases[] = {
+      {false, "Thumbnails", 201},       {false, "Reading pictures", 235},
+      {false, "Foto's lezen", 201},     {false, "Lecture des photos", 250},
+      {true, "Filling", 217},           {true, "Filling picture boxes", 258},
+      {true, "Fotovakken vullen", 244}, {true, "Remplissage des cadres", 283},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    (c.batch ? Texts().frmProgressBatch_Me_Caption : Texts().frmProgress2_Me_Caption) = c.title;
+    UnloadProgress2();
+    UnloadProgressBatch();
+    vb::Form& w = c.batch ? static_cast<vb::Form&>(ProgressBatch()) : static_cast<vb::Form&>(Progress2());
+    EXPECT_EQ(w.windowTitle(), c.title);
+    EXPECT_EQ(w.width(), c.width);
+    EXPECT_EQ(w.Width(), c.width * 15);
+    // The bar's room for the title: the window less the icon, the boxes and the margins.
+    QFont bold = w.font();
+    bold.setBold(true);
+    const int bar = w.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &w);
+    EXPECT_EQ(QFontMetrics(bold).elidedText(c.title, Qt::ElideMiddle, w.width() - 5 * bar), c.title);
+  }
+  UnloadProgress2();
+  UnloadProgressBatch();
 }

@@ -195,7 +195,9 @@ TEST_F(PictureEditorWindow, ADamagedOrOversizedPictureDroppedOnABoxIsRefusedWith
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, c.box.arg(pics_ + "/" + c.file));
     EXPECT_EQ(shown[0].style & vb::vbCritical, vb::vbCritical);
-    EXPECT_FALSE(picture::PictureProcessorLoaded());  // the editor left as Cancel leaves it
+    ASSERT_TRUE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
+    EXPECT_EQ(PictureProcessor().PixWidth, 0);
+    Click(PictureProcessor().cmdCancel);
     EXPECT_EQ(Box(1, 2).attr("FILE"), "");
     EXPECT_EQ(album::Plan().PicFiles[2], "");
     EXPECT_FALSE(M().picPage.IsLoaded(2));
@@ -203,9 +205,11 @@ TEST_F(PictureEditorWindow, ADamagedOrOversizedPictureDroppedOnABoxIsRefusedWith
   EXPECT_FALSE(QFile::exists(AlbumDir() + "_1.jpg"));
 }
 
-// After a refused picture the editor is gone, nothing placed, and the next drop, of a
-// good picture, opens it and places that picture.
-TEST_F(PictureEditorWindow, AfterARefusedDropTheEditorIsGoneAndTheNextDropPlaces) {
+// After a refused picture the editor stays open without a picture, with the focus, until
+// Cancel or Escape; OK has nothing to place. The next drop takes it over: on the same box
+// it keeps the image the first drop loaded, on another box that image is undone as
+// Cancel undoes it; either way the good picture is placed.
+TEST_F(PictureEditorWindow, AfterARefusedDropTheEditorStaysForCancelAndTheNextDropTakesItOver) {
   OpenPageOne();
   const QByteArray ramps = testenv::RampsJpeg(600, 400);
   const QString unreadable = "Error loading image file '%1'.";
@@ -215,13 +219,14 @@ TEST_F(PictureEditorWindow, AfterARefusedDropTheEditorIsGoneAndTheNextDropPlaces
   struct Case {
     QString bad;
     QByteArray data;
-    QString box;  // %1 = the picture's path
-    int target;   // an empty box
+    QString box;    // %1 = the picture's path
+    int refusedOn;  // an empty box
+    int placedOn;   // the next drop's box
     QString good;
   };
   const Case cases[] = {
-      {"damaged.jpg", testenv::MarkerInData(ramps), unreadable, 2, "good1.jpg"},
-      {"huge.jpg", testenv::ClaimingSize(ramps, 60000, 60000), refused, 3, "good2.jpg"},
+      {"damaged.jpg", testenv::MarkerInData(ramps), unreadable, 2, 2, "good1.jpg"},
+      {"huge.jpg", testenv::ClaimingSize(ramps, 60000, 60000), refused, 3, 2, "good2.jpg"},
   };
   for (const Case& c : cases) {
     testenv::WriteFile(pics_ + "/" + c.bad, c.data);
@@ -237,36 +242,73 @@ TEST_F(PictureEditorWindow, AfterARefusedDropTheEditorIsGoneAndTheNextDropPlaces
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bad.toStdString());
     prompts_->ClearShown();
-    DragOntoBox(thumbOf(c.bad), c.target);
+    DragOntoBox(thumbOf(c.bad), c.refusedOn);
     const auto shown = prompts_->Shown("MsgBox");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, c.box.arg(pics_ + "/" + c.bad));
-    EXPECT_FALSE(picture::PictureProcessorLoaded());
-    EXPECT_FALSE(album::EditorOpen(album::Gate::PictureEditor));
-    EXPECT_FALSE(M().picPage.IsLoaded(c.target));  // the drop's image undone, as by Cancel
-    EXPECT_EQ(Box(1, c.target).attr("FILE"), "");
+    auto& ed = PictureProcessor();
+    ASSERT_TRUE(picture::PictureProcessorLoaded() && ed.isVisible());
+    EXPECT_EQ(ed.Caption(), Texts().frmPictureProcessor_Me_Caption + " (0x0 pixels)");
+    EXPECT_FALSE(ed.cmdOK->isEnabled());
+    EXPECT_TRUE(ed.cmdCancel->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == ed.windowHandle(); }));
+    EXPECT_EQ(ed.focusWidget(), ed.cmdCancel);
+    EXPECT_FALSE(album::EditorOpen(album::Gate::PictureEditor));  // vacant: taken over
+    EXPECT_TRUE(album::EditorOpen(album::Gate::Elements));        // still open
+    EXPECT_TRUE(M().picPage.IsLoaded(c.refusedOn));               // the drop's image, until Cancel
+    EXPECT_EQ(Box(1, c.refusedOn).attr("FILE"), "");
 
     prompts_->ClearShown();
-    DragOntoBox(thumbOf(c.good), c.target);
+    DragOntoBox(thumbOf(c.good), c.placedOn);
     EXPECT_TRUE(prompts_->Shown("MsgBox").empty());  // no "still open" box
-    ASSERT_TRUE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
-    EXPECT_EQ(PictureProcessor().Caption(), Texts().frmPictureProcessor_Me_Caption + " (900x600 pixels)");
-    EXPECT_EQ(PictureProcessor().cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption2);
-    Click(PictureProcessor().cmdOK);  // the crop
-    Click(PictureProcessor().cmdOK);  // the fit
+    ASSERT_TRUE(picture::PictureProcessorLoaded() && ed.isVisible());
+    EXPECT_EQ(ed.BoxIndex, c.placedOn);
+    EXPECT_EQ(M().picPage.IsLoaded(c.refusedOn), c.refusedOn == c.placedOn);
+    EXPECT_EQ(ed.Caption(), Texts().frmPictureProcessor_Me_Caption + " (900x600 pixels)");
+    EXPECT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption2);
+    Click(ed.cmdOK);  // the crop
+    Click(ed.cmdOK);  // the fit
     EXPECT_FALSE(picture::PictureProcessorLoaded());
     const QString copy = QString("_%1.jpg").arg(++copies);
-    EXPECT_EQ(Box(1, c.target).attr("FILE"), copy);
-    EXPECT_EQ(Box(1, c.target).attr("SOURCE"), pics_ + "/" + c.good);
+    EXPECT_EQ(Box(1, c.placedOn).attr("FILE"), copy);
+    EXPECT_EQ(Box(1, c.placedOn).attr("SOURCE"), pics_ + "/" + c.good);
     EXPECT_TRUE(QFile::exists(AlbumDir() + copy));
+    EXPECT_EQ(Box(1, 3).attr("FILE"), "");
   }
-  // A new background from a refused picture ends as the background mode's Cancel ends.
-  std::optional<picture::BackgroundEnd> end;
+
+  // Escape, sent where the window system sends keys, closes the vacant editor as Cancel
+  // does: the drop's image is undone.
   prompts_->ClearShown();
-  EXPECT_TRUE(picture::ProcessBackground(pics_ + "/damaged.jpg", [&](picture::BackgroundEnd e) { end = e; }));
-  EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
-  EXPECT_FALSE(picture::PictureProcessorLoaded());
-  EXPECT_EQ(end, picture::BackgroundEnd::Cancelled);
+  DragOntoBox(thumbOf("damaged.jpg"), 3);
+  ASSERT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == PictureProcessor().windowHandle(); }));
+  QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
+  EXPECT_FALSE(M().picPage.IsLoaded(3));
+  EXPECT_FALSE(album::EditorOpen(album::Gate::Elements));
+
+  // A new background from a refused picture stays for Cancel too, which ends the
+  // background mode; a drop taking the vacant editor over ends it the same way.
+  for (const bool byDrop : {false, true}) {
+    std::optional<picture::BackgroundEnd> end;
+    prompts_->ClearShown();
+    EXPECT_TRUE(
+        picture::ProcessBackground(pics_ + "/damaged.jpg", [&](picture::BackgroundEnd e) { end = e; }));
+    EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+    ASSERT_TRUE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
+    EXPECT_FALSE(end);
+    if (byDrop) {
+      DragOntoBox(thumbOf("good1.jpg"), 3);
+      EXPECT_EQ(end, picture::BackgroundEnd::Cancelled);
+      ASSERT_TRUE(PictureProcessor().isVisible());
+      EXPECT_EQ(PictureProcessor().BoxIndex, 3);
+    }
+    Click(PictureProcessor().cmdCancel);
+    EXPECT_EQ(end, picture::BackgroundEnd::Cancelled);
+    EXPECT_FALSE(M().picPage.IsLoaded(3));
+  }
 }
 
 // Reload reads the file again; one that cannot be read any more is reported and the
@@ -672,7 +714,9 @@ TEST_F(PictureEditorWindow, EditInPlaceTurnsAndSavesAtomicallyAndSlidersAccumula
   prompts_->ClearShown();
   EXPECT_FALSE(picture::EditPicture(bad));
   EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
-  EXPECT_FALSE(picture::PictureProcessorLoaded());  // the editor left as Cancel leaves it
+  ASSERT_TRUE(PictureProcessor().isVisible());  // open for Cancel, with nothing to save
+  EXPECT_FALSE(PictureProcessor().cmdOK->isEnabled());
+  Click(PictureProcessor().cmdCancel);
   EXPECT_EQ(testenv::ReadFile(bad), "no picture");
 }
 

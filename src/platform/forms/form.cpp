@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/forms/buttons.h"
 #include "platform/forms/menu.h"
@@ -255,7 +256,9 @@ void Form::FitCaption() {
   title.setBold(true);
   // The icon, minimise, maximise and close boxes, and a box's room around the title.
   const int box = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-  const int needed = QFontMetrics(title).horizontalAdvance(Caption()) + 5 * box;
+  // The title's width to the pixel that holds its last part (not rounded down).
+  const int text = int(std::ceil(QFontMetricsF(title).horizontalAdvance(Caption())));
+  const int needed = text + 5 * box;
   if (width() < needed) Width(needed * TwipsPerPixelX);
 }
 
