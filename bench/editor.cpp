@@ -3,10 +3,16 @@
 // browser of the main window shown offscreen, 20 slider moves (brightness and contrast
 // in turn), each timed from the move to the repainted display, and OK timed to its end
 // (the adjusted picture saved over the copy and the browser's thumbnails made again).
+// Each round also does OK's work with TurboJPEG alone, cold (its own handles and buffers,
+// made afresh): the file read and decoded into one buffer that the adjustment table then
+// changes in place, the encode (quality 95, 4:2:0, as OK writes), the write to a file
+// beside the copy, its sync, the rename over the copy and the folder's sync, and the
+// thumbnail (the new file decoded at 1/8 and scaled into the browser's 160-pixel box).
 // Prints
-//   editor 24 MP: slider to repaint <M> ms, OK <K> ms, decode <D> ms, peak <P> MiB
-// (M: the median move; K: the median OK; D: the median decode; P: the process's peak
-// resident memory at the end).
+//   editor 24 MP: slider to repaint <M> ms, OK <K> ms, same work with TurboJPEG alone <F> ms,
+//   decode <D> ms, peak <P> MiB
+// (M: the median move; K: the median OK; F: the median of that work; D: the median
+// decode; P: the process's peak resident memory at the end).
 //   bench_editor <picture.jpg>          (written first with --make)
 //   bench_editor --make <picture.jpg>
 
@@ -21,9 +27,13 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <turbojpeg.h>
+#include <unistd.h>
 
 #include "bench_program.h"
+#include "picture/fit_rules.h"
 #include "picture/frm_picture_processor.h"
 #include "picture/image_display.h"
 #include "platform/imaging/image_ops.h"
@@ -58,6 +68,59 @@ int Make(const char* path) {
   return f.open(QIODevice::WriteOnly) && f.write(imaging::EncodeJpeg(img, 85)) > 0 ? 0 : 1;
 }
 
+// OK's work on the file `path` with TurboJPEG alone, the sliders at `brightness` and
+// `contrast`, in ms; < 0 when a step failed.
+double TurboJpegAlone(const QString& path, int brightness, int contrast) {
+  QElapsedTimer t;
+  t.start();
+  const imaging::ChannelTables tables =
+      picture::SliderTables(picture::SliderChange(brightness, 0), picture::SliderChange(contrast, 0))
+          .value_or(imaging::ChannelTables{});
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray jpeg = in.readAll();
+  in.close();
+  tjhandle dec = tjInitDecompress(), enc = tjInitCompress();
+  int w = 0, h = 0, sub = 0, space = 0;
+  bool ok = dec && enc &&
+            tjDecompressHeader3(dec, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                                (unsigned long)(jpeg.size()), &w, &h, &sub, &space) == 0;
+  std::vector<unsigned char> pixels(ok ? size_t(w) * size_t(h) * 4 : 0);
+  ok = ok && tjDecompress2(dec, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                           (unsigned long)(jpeg.size()), pixels.data(), w, 0, h, TJPF_BGRX, 0) == 0;
+  // The table, in place.
+  for (size_t i = 0; ok && i < pixels.size(); i += 4) {
+    pixels[i] = tables.b[pixels[i]];
+    pixels[i + 1] = tables.g[pixels[i + 1]];
+    pixels[i + 2] = tables.r[pixels[i + 2]];
+  }
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  ok = ok && tjCompress2(enc, pixels.data(), w, 0, h, TJPF_BGRX, &out, &outSize, TJSAMP_420, 95,
+                         TJFLAG_FASTDCT) == 0;
+  const QByteArray temp = QFile::encodeName(path + ".turbojpeg.tmp"), target = QFile::encodeName(path);
+  const int fd = ok ? ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+  ok = fd >= 0 && ::write(fd, out, outSize) == ssize_t(outSize) && ::fsync(fd) == 0;
+  if (fd >= 0) ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.constData(), target.constData()) == 0;
+  const int dir =
+      ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ok = ::fsync(dir) == 0 && ok;
+    ::close(dir);
+  }
+  // The thumbnail of the new file.
+  const int tw = (w + 7) / 8, th = (h + 7) / 8;
+  QImage small(tw, th, QImage::Format_RGB32);
+  ok = ok &&
+       tjDecompress2(dec, out, outSize, small.bits(), tw, int(small.bytesPerLine()), th, TJPF_BGRX, 0) == 0;
+  const QImage thumb = ok ? small.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation) : QImage();
+  tjFree(out);
+  if (dec) tjDestroy(dec);
+  if (enc) tjDestroy(enc);
+  return ok && !thumb.isNull() ? t.nsecsElapsed() / 1e6 : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +145,7 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   // Rounds of a decode of the picture, then the editor opened on a fresh copy, the
   // slider moves and OK, so that the figures beside one another meet the same load.
-  std::vector<double> decodes, moves, oks;
+  std::vector<double> decodes, moves, oks, anchors;
   for (int round = 0; round < kRounds; ++round) {
     {
       QImage img;
@@ -93,6 +156,17 @@ int main(int argc, char** argv) {
         return 1;
       }
       decodes.push_back(t.nsecsElapsed() / 1e6);
+    }
+    // OK's work with TurboJPEG alone, on a fresh copy, at the sliders' last values.
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy)) {
+      std::fprintf(stderr, "no copy of the picture\n");
+      return 1;
+    }
+    anchors.push_back(TurboJpegAlone(copy, -23, -24));
+    if (anchors.back() < 0) {
+      std::fprintf(stderr, "TurboJPEG did not do OK's work\n");
+      return 1;
     }
     QFile::remove(copy);
     if (!QFile::copy(path, copy)) {
@@ -121,6 +195,10 @@ int main(int argc, char** argv) {
     const qint64 before = QFileInfo(copy).size();
     QElapsedTimer t;
     t.start();
+    if (ed.HScrollBrightness->Value() != -23 || ed.HScrollContrast->Value() != -24) {
+      std::fprintf(stderr, "the sliders are not where the anchor puts them\n");
+      return 1;
+    }
     ed.cmdOK_Click();
     oks.push_back(t.nsecsElapsed() / 1e6);
     if (picture::PictureProcessorLoaded() || QFileInfo(copy).size() == before ||
@@ -132,8 +210,11 @@ int main(int argc, char** argv) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
   }
-  std::printf("editor 24 MP: slider to repaint %.1f ms, OK %.0f ms, decode %.0f ms, peak %.0f MiB\n",
-              Median(moves), Median(oks), Median(decodes), PeakMiB());
+  std::printf(
+      "editor 24 MP: slider to repaint %.1f ms, OK %.0f ms, same work with TurboJPEG alone %.0f ms, decode "
+      "%.0f ms, "
+      "peak %.0f MiB\n",
+      Median(moves), Median(oks), Median(anchors), Median(decodes), PeakMiB());
   std::fflush(stdout);
   // The program's end is not timed; its files go.
   QDir(program.Temp()).removeRecursively();

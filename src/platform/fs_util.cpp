@@ -4,13 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -73,41 +75,78 @@ QString RefusedTarget(const QString& path) {
   return {};
 }
 
-// The temporary file of a write beside `stem` (the target's folder + "/." + its name):
-// stem + "." + a random base-36 number + ".tmp".
-QByteArray TemporaryName(const QByteArray& stem) {
-  return stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+// The temporary file of a write: "." + the target's name + kTempMarker + 16 random hex
+// digits + ".tmp", beside the target. The marker and the fixed-length random part make
+// it a name no user's file carries by chance, so that a leftover is told by its name
+// alone. A long target name is cut so that the whole stays a valid name.
+constexpr char kTempMarker[] = ".album-studio-write-";
+constexpr int kTempRandomDigits = 16;
+constexpr char kTempEnd[] = ".tmp";
+constexpr qsizetype kTempTail =
+    qsizetype(sizeof kTempMarker - 1) + kTempRandomDigits + qsizetype(sizeof kTempEnd - 1);
+
+QByteArray TemporaryName(const QByteArray& folder, const QByteArray& name) {
+  const QByteArray random =
+      QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(kTempRandomDigits, '0');
+  return folder + "/." + name.left(NAME_MAX - 1 - kTempTail) + kTempMarker + random + kTempEnd;
+}
+
+// Whether `name` is one TemporaryName makes (for any target).
+bool IsTemporaryName(const char* name) {
+  const size_t n = std::strlen(name), tail = size_t(kTempTail);
+  if (n < 2 + tail || name[0] != '.') return false;
+  const char* t = name + n - tail;
+  if (std::memcmp(t, kTempMarker, sizeof kTempMarker - 1) != 0) return false;
+  t += sizeof kTempMarker - 1;
+  for (int i = 0; i < kTempRandomDigits; ++i, ++t)
+    if (!((*t >= '0' && *t <= '9') || (*t >= 'a' && *t <= 'f'))) return false;
+  return std::strcmp(t, kTempEnd) == 0;
 }
 
 // A write younger than this may still be under way in another instance.
 constexpr time_t kLeftoverAge = 60;
 
-// Removes what earlier writes to the same target, stopped by a crash or a kill, left
-// beside it: only regular files of this user named exactly as TemporaryName makes them
-// for this target, none changed in the last minute and none whose writer still holds it
-// (each keeps its file locked while it writes). Nothing else in the folder is touched; a
-// staged file that a record names (".name.new") is a target of its own, not a leftover.
-void RemoveLeftovers(const QByteArray& stem) {
-  const qsizetype slash = stem.lastIndexOf('/');
-  const QByteArray folder = stem.left(slash), prefix = stem.mid(slash + 1) + '.';
-  DIR* d = ::opendir(folder.constData());
-  if (!d) return;
-  static const QRegularExpression kRandom(QStringLiteral("^[0-9a-z]{1,7}\\.tmp$"));
+std::atomic<qint64> g_folderScans{0};
+
+// Removes what earlier writes into `folder`, stopped by a crash or a kill, left there:
+// only regular files of this user named exactly as TemporaryName makes them, none
+// changed in the last minute and none whose writer still holds it (each keeps its file
+// locked while it writes). Nothing else in the folder is touched; a staged file that a
+// record names (".name.new") is a target of its own, not a leftover.
+void RemoveLeftovers(const QByteArray& folder) {
+  const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  DIR* d = ::fdopendir(dir);
+  if (!d) {
+    ::close(dir);
+    return;
+  }
+  ++g_folderScans;
   const time_t now = ::time(nullptr);
   while (const dirent* e = ::readdir(d)) {
-    if (std::strncmp(e->d_name, prefix.constData(), size_t(prefix.size())) != 0) continue;
-    const QByteArray name(e->d_name);
-    if (!kRandom.match(QString::fromLatin1(name.mid(prefix.size()))).hasMatch()) continue;
-    const QByteArray path = folder + '/' + name;
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (!IsTemporaryName(e->d_name)) continue;
+    const int fd = ::openat(dir, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
         now - st.st_mtime >= kLeftoverAge && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-      ::unlink(path.constData());
+      ::unlinkat(dir, e->d_name, 0);
     ::close(fd);
   }
   ::closedir(d);
+}
+
+// Leftovers are looked for once per folder and process, at its first write: a run of
+// writes into one folder (the copies of a join) reads the folder once, not once a file.
+void RemoveLeftoversOnce(const QByteArray& folder) {
+  static std::mutex m;
+  static QSet<QByteArray> swept;
+  {
+    const std::lock_guard<std::mutex> lock(m);
+    if (swept.contains(folder)) return;
+    swept.insert(folder);
+  }
+  RemoveLeftovers(folder);
 }
 
 // One file write: a temporary file beside the target that becomes the target only
@@ -123,10 +162,10 @@ class AtomicWriter {
     struct stat st {};
     const bool existed =
         ::stat(modeOf.isEmpty() ? target_.constData() : QFile::encodeName(modeOf).constData(), &st) == 0;
-    const QByteArray stem = QFile::encodeName(fi.absolutePath() + "/." + fi.fileName());
-    RemoveLeftovers(stem);
+    const QByteArray folder = QFile::encodeName(fi.absolutePath());
+    RemoveLeftoversOnce(folder);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      temp_ = TemporaryName(stem);
+      temp_ = TemporaryName(folder, QFile::encodeName(fi.fileName()));
       fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ < 0 && errno != EEXIST) break;
     }
@@ -450,6 +489,10 @@ bool ReadFileInto(const QString& path, std::vector<char>& out, qint64 maxBytes) 
 
 qint64 FileBytesRead() {
   return g_bytesRead.load();
+}
+
+qint64 LeftoverFolderScans() {
+  return g_folderScans.load();
 }
 
 }  // namespace vb

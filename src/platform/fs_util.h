@@ -41,10 +41,11 @@ QDateTime FileDateTime(const QString& path);
 // write checked), synced to disk and closed, and only then renamed over the target.
 // On failure the old file is untouched, no temporary file is left, false is
 // returned and *error (if given) says why. An existing target that is not writable
-// is refused. Every file the program rewrites goes this way (CopyFile as well). A write
-// first removes the temporary files that earlier writes to the same target, stopped by a
-// crash or a kill, left beside it (".name.<random base 36>.tmp", a minute old, held by
-// no writer).
+// is refused. Every file the program rewrites goes this way (CopyFile as well). The
+// temporary file is named ".name.album-studio-write-<16 random hex digits>.tmp"; the
+// first write into a folder in a run of the program removes the files of exactly that
+// pattern that earlier writes, stopped by a crash or a kill, left there (a minute old,
+// held by no writer), and later writes into that folder do not look again.
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // The same with the bytes written as they are made: `produce` hands them, piece by piece,
 // to the writer it is given (which answers false when a write failed) and answers false
@@ -77,5 +78,7 @@ bool ReadFileInto(const QString& path, std::vector<char>& out, qint64 maxBytes =
 // The bytes the two readers above have read so far, in every thread: what a reading
 // cost, told by the reader itself.
 qint64 FileBytesRead();
+// The folders read for leftovers of stopped writes so far, in every thread.
+qint64 LeftoverFolderScans();
 
 }  // namespace vb

@@ -675,51 +675,69 @@ TEST(AlbumFile, ASaveReportedAsFailedNeverWinsAtTheNextOpen) {
   EXPECT_FALSE(QFileInfo::exists(staged));
 }
 
-// A save killed while it wrote left its temporary files in the album folder and in the
-// settings folder. The next save removes those of its own files that are a minute old
-// and held by no one; a write that may still be under way in another instance, another
-// name, and the staged file a record may name, all stay.
-TEST(AlbumFile, TheNextSaveRemovesWhatKilledSavesLeft) {
+// A save killed while it wrote left its temporary files in the album folder. The first
+// save into that folder removes those of the program's own pattern that are a minute old
+// and held by no one; a write that may still be under way in another instance, a user's
+// file named like the temporary files of older versions, a name that only looks like the
+// pattern, and the staged file a record may name, all stay. Later saves do not look again.
+TEST(AlbumFile, TheFirstSaveIntoAFolderRemovesWhatKilledSavesLeftAndNothingElse) {
   albumtest::FreshAlbumState("killedsaves");
   vb::ScopedScriptedPrompts prompts;
-  const QString path = MakeAlbum("K", "20A4");
-  const QString folder = QFileInfo(path).absolutePath() + "/";
-  const QString settings = QFileInfo(vb::SettingsFilePath(AppNameText())).absolutePath() + "/";
+  // The album K, put in place without a write of the program, as a user finds it.
+  const QByteArray made = testenv::ReadFile(MakeAlbum("Made", "20A4"));
+  const QString folder = Album().AlbumsDir + "K/", path = folder + "K.aml";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  testenv::WriteFile(path, made);
   struct Case {
     QString file;
     bool old;   // last written two minutes ago
     bool held;  // locked, as a writer holds its file
     bool removed;
   } cases[] = {
-      {folder + "..K.aml.new.1x2y3z.tmp", true, false, true},
-      {folder + "..K.aml.new.0.tmp", true, false, true},
-      {settings + ".registry.json.k3.tmp", true, false, true},
-      {folder + "..K.aml.new.abc.tmp", false, false, false},  // may be another instance's
-      {settings + ".registry.json.k4.tmp", false, false, false},
-      {folder + "..K.aml.new.q1.tmp", true, true, false},
-      {folder + "..K.aml.new.ABC.tmp", true, false, false},
-      {folder + "..K.aml.new.12345678.tmp", true, false, false},
-      {folder + "..K.aml.new.x1.tmp.tmp", true, false, false},
-      {folder + ".K.aml.new.zz.tmp", true, false, false},
-      {folder + "..K.aml.zz.tmp", true, false, false},
-      {folder + "notes.tmp", true, false, false},
+      {folder + ".K.aml.album-studio-write-0123456789abcdef.tmp", true, false, true},
+      {folder + "..K.aml.new.album-studio-write-00000000000000ff.tmp", true, false, true},
+      {folder + ".thumbnail.dat.album-studio-write-fedcba9876543210.tmp", true, false, true},
+      {folder + ".K.aml.album-studio-write-1111111111111111.tmp", false, false, false},  // may be under way
+      {folder + ".K.aml.album-studio-write-2222222222222222.tmp", true, true, false},
+      {folder + ".K.aml.backup.tmp", true, false, false},  // the user's own
+      {folder + ".K.aml.k3.tmp", true, false, false},      // like an older version's
+      {folder + "..K.aml.new.1x2y3z.tmp", true, false, false},
+      {folder + ".K.aml.album-studio-write-0123456789ABCDEF.tmp", true, false, false},
+      {folder + ".K.aml.album-studio-write-0123456789abcde.tmp", true, false, false},
+      {folder + ".K.aml.album-studio-write-0123456789abcdef0.tmp", true, false, false},
+      {folder + ".K.aml.album-studio-write-0123456789abcdef.tmp.tmp", true, false, false},
+      {folder + "K.aml.album-studio-write-0123456789abcdef.tmp", true, false, false},
   };
   std::vector<std::unique_ptr<QFile>> holders;
+  const auto place = [&](const QString& file, bool old) {
+    testenv::WriteFile(file, "left");
+    if (!old) return;
+    const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), twoMinutesAgo, 0), 0);
+  };
   for (const Case& c : cases) {
-    testenv::WriteFile(c.file, "left");
-    if (c.old) {
-      const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
-      ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(c.file).constData(), twoMinutesAgo, 0), 0);
-    }
+    place(c.file, c.old);
     if (c.held) {
       holders.push_back(std::make_unique<QFile>(c.file));
       ASSERT_TRUE(holders.back()->open(QIODevice::ReadOnly));
       ASSERT_EQ(::flock(holders.back()->handle(), LOCK_EX), 0);
     }
   }
+  ASSERT_TRUE(LoadAlbum(path).loaded());
   DOMChanged();
   EXPECT_TRUE(SaveAlbum(path));
   for (const Case& c : cases) EXPECT_EQ(QFileInfo::exists(c.file), !c.removed) << c.file.toStdString();
+  EXPECT_TRUE(prompts->Shown("MsgBox").empty());
+
+  // Looked for once: a leftover that appears later stays until the next run, and the
+  // user's file stays through every save.
+  const QString later = folder + ".K.aml.album-studio-write-3333333333333333.tmp";
+  place(later, true);
+  DOMChanged();
+  EXPECT_TRUE(SaveAlbum(path));
+  EXPECT_TRUE(QFileInfo::exists(later));
+  EXPECT_TRUE(QFileInfo::exists(folder + ".K.aml.backup.tmp"));
+  EXPECT_TRUE(LoadAlbum(path).loaded());
   EXPECT_TRUE(prompts->Shown("MsgBox").empty());
 }
 

@@ -216,6 +216,32 @@ TEST_F(AlbumListTest, JoinsAlbumsIntoANewAlbumWithCopiesOfTheirPictures) {
   EXPECT_EQ(testenv::ReadFile(album::AlbumPath(dir, "Winter")), before);
 }
 
+// The copies of a join go into the new album's folder, which is looked at for leftovers
+// of stopped writes once, however many copies the join makes: a join of 40 copies reads
+// no more folders than one of 2.
+TEST_F(AlbumListTest, AJoinReadsItsFolderOnceHoweverManyCopiesItMakes) {
+  for (const QString name : {"A1", "A2", "B1", "B2", "C1", "C2"})
+    MakeAlbum(name, "10A4", Pages(name.startsWith('B') ? 20 : 1, "_1.jpg"), {"_1.jpg"});
+  wizard::ResetWizard();
+  // The folder reads of a join, and the copies in its new folder.
+  const auto join = [&](const QStringList& names) {
+    Select(names);
+    const QString joined = List().SelectedAlbums().join(" + ");
+    const qint64 before = vb::LeftoverFolderScans();
+    Choose("mnuJoinAlbums");
+    return std::pair(vb::LeftoverFolderScans() - before,
+                     FilesOf(joined).filter(QRegularExpression("^_\\d+\\.jpg$")).size());
+  };
+  join({"A1", "A2"});  // the folders every join writes besides its own are seen to first
+  const auto [many, manyCopies] = join({"B1", "B2"});
+  const auto [few, fewCopies] = join({"C1", "C2"});
+  EXPECT_EQ(manyCopies, 40);
+  EXPECT_EQ(fewCopies, 2);
+  EXPECT_EQ(many, few);
+  EXPECT_GE(many, 1);
+  EXPECT_TRUE(Boxes().isEmpty());
+}
+
 // A joined album's first open takes its pictures' miniatures from the caches its
 // sources' opens wrote, re-keyed to the copies: like a reopen it decodes none of its 40
 // copies, and every page shows its own picture. A source picture changed since its

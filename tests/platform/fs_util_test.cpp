@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "common/test_env.h"
 #include "common/tiny_disk.h"
 #include "platform/fs_util.h"
@@ -85,6 +88,41 @@ TEST(FsUtil, AtomicWriteReplacesWholeOrNothing) {
   EXPECT_FALSE(vb::WriteFileAtomic(d, "x"));  // a folder
   // No temporary files are left behind.
   EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"});
+}
+
+// The writes into one folder look for the leftovers of stopped writes once: a hundred
+// copies into a fresh folder read it once, and so do later writes there. Of what a stopped
+// write may have left, only a regular file of the program's own name pattern goes; a link
+// of that name, and the file it names, stay, and so does a folder of that name.
+TEST(FsUtil, ManyWritesIntoAFolderLookForLeftoversOnce) {
+  const QString d = testenv::NewDir("fsleftovers");
+  const QString source = d + "/source.jpg";
+  testenv::WriteFile(source, "picture");
+  const QString copies = d + "/copies";
+  ASSERT_TRUE(QDir().mkpath(copies));
+  const QString leftover = copies + "/._7.jpg.album-studio-write-0123456789abcdef.tmp";
+  const QString link = copies + "/._8.jpg.album-studio-write-0123456789abcdef.tmp";
+  const QString folder = copies + "/._9.jpg.album-studio-write-0123456789abcdef.tmp";
+  testenv::WriteFile(leftover, "left");
+  ASSERT_TRUE(QFile::link(source, link));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const QString& f : {leftover, link, folder}) {
+    const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), twoMinutesAgo, AT_SYMLINK_NOFOLLOW), 0);
+  }
+
+  const qint64 before = vb::LeftoverFolderScans();
+  for (int i = 1; i <= 100; ++i)
+    vb::CopyFile(source, copies + "/_" + QString::number(i) + ".jpg", true, false);
+  EXPECT_EQ(vb::LeftoverFolderScans() - before, 1);
+  EXPECT_FALSE(QFileInfo::exists(leftover));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(testenv::ReadFile(source), "picture");
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  ASSERT_TRUE(vb::WriteFileAtomic(copies + "/album.aml", "<ALBUM/>"));
+  EXPECT_EQ(vb::LeftoverFolderScans() - before, 1);
+  // Nothing of the writes themselves is left.
+  EXPECT_EQ(QDir(copies).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 102);
 }
 
 TEST(FsUtil, AtomicWriteOnAFullDiskKeepsTheOldFile) {
