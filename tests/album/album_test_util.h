@@ -9,12 +9,12 @@
 #include "album/album_create.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/app_reset.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "common/test_env.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
-#include "wiring.h"
 
 namespace albumtest {
 
@@ -23,9 +23,10 @@ inline QStringList& Reported() {
   return r;
 }
 
-// Resets the program's state; the albums folder is a new empty folder.
+// Resets the app area's and the album's state; the albums folder is a new empty folder.
 inline QString FreshAlbumState(const QString& name) {
-  ResetProgramState();
+  ResetAppState();
+  album::ResetAlbumState();
   Reported().clear();
   vb::SetErrorReporter([](const vb::VbError&, const QString& proc, int line) {
     Reported() << proc + ":" + QString::number(line);

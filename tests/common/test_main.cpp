@@ -12,21 +12,35 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/test_end.h"
 #include "common/test_env.h"
 #include "platform/forms/application.h"
+#include "platform/forms/form.h"
+#include "platform/imaging/cls_resolution.h"
+#include "platform/imaging/reduced_copies.h"
+#include "platform/imaging/shown_pictures.h"
 #include "platform/program_folder.h"
-#include "wiring.h"
+#include "platform/work_pool.h"
 
 namespace testenv {
 QString& RootRef();
+
+void EndPlatformCase() {
+  vb::StopWorkPool();  // the pictures decoded ahead: the work under way ends, the rest is dropped
+  vb::DestroyAllWindows();
+  imaging::Shown().Clear();
+  imaging::Reduced().Clear();
+  imaging::oResolution() = imaging::clsResolution();
 }
+}  // namespace testenv
 
 namespace {
 // Every test starts without user data and settings: what one test's program wrote to the
 // user's data folder (its style library, added backgrounds) or to the settings store is
-// not read by the next. Every test ends as the program ends: a window it left open modal
-// is closed, then every window and control goes and the state is reset, so that
-// nothing of one test reaches the next, in whatever order they run.
+// not read by the next. Every test ends as the program ends, as far as the layers it
+// links go: a window it left open modal is closed, then every window and control goes
+// and the state is reset (EndTestCase, common/test_end.h), so that nothing of one test
+// reaches the next, in whatever order they run.
 class FreshUserData : public ::testing::EmptyTestEventListener {
  public:
   FreshUserData(QString data, QString config) : data_(std::move(data)), config_(std::move(config)) {}
@@ -47,7 +61,7 @@ class FreshUserData : public ::testing::EmptyTestEventListener {
       w->setWindowModality(Qt::NonModal);
       w->hide();
     }
-    EndProgram();
+    testenv::EndTestCase();
   }
 
  private:

@@ -32,6 +32,15 @@ class AlbumListTest : public OrderTest {
     for (int i = 1; i <= w.LV1->ListCount(); ++i)
       w.LV1->ListItems(i).Selected(names.contains(w.LV1->ListItems(i).Text()));
   }
+  // Selects albums in the list shown in name order, as a join's tests want it: a join
+  // names its albums in the list's order, and the list's own order (by order number,
+  // then newest file first, to the second) would follow the clock second in which a
+  // test happened to write each album file.
+  void SelectByName(const QStringList& names) {
+    List().LV1->SortKey(0);
+    List().LV1->SortOrder(0);
+    Select(names);
+  }
   // Chooses an item of the list's pop-up menus, as the shown menu does.
   void Choose(const QString& item) {
     std::function<vb::Menu*(vb::Menu&)> find = [&](vb::Menu& m) -> vb::Menu* {
@@ -181,9 +190,7 @@ TEST_F(AlbumListTest, JoinsAlbumsIntoANewAlbumWithCopiesOfTheirPictures) {
                      spring.replace("BACKGROUND=\"\" PAPERCOLOR", "BACKGROUND=\"04.jpg\" PAPERCOLOR"));
   const QByteArray before = testenv::ReadFile(album::AlbumPath(dir, "Winter"));
   wizard::ResetWizard();
-  List().LV1->SortKey(0);  // list order by name: Spring, Summer, Winter
-  List().LV1->SortOrder(0);
-  Select({"Summer", "Winter", "Spring"});
+  SelectByName({"Summer", "Winter", "Spring"});
   ASSERT_EQ(List().SelectedAlbums(), QStringList({"Spring", "Summer", "Winter"}));
   Choose("mnuJoinAlbums");
   EXPECT_TRUE(Boxes().isEmpty());
@@ -286,7 +293,7 @@ TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
   };
   EXPECT_EQ(decodesOfOpen("Book"), 0) << "a reopen";
   wizard::ResetWizard();
-  Select({"Autumn", "Book"});
+  SelectByName({"Autumn", "Book"});
   Choose("mnuJoinAlbums");
   EXPECT_EQ(decodesOfOpen("Autumn + Book"), 0);
   EXPECT_EQ(wrongPages(colour(1)), QList<int>());
@@ -298,7 +305,7 @@ TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
   changed.fill(Qt::red);
   ASSERT_TRUE(changed.save(dir + "Autumn/_1.jpg", "JPG"));
   wizard::ResetWizard();
-  Select({"Autumn", "Book"});
+  SelectByName({"Autumn", "Book"});
   Choose("mnuJoinAlbums");
   EXPECT_EQ(decodesOfOpen("Autumn + Book"), 1);
   EXPECT_EQ(wrongPages(Qt::red), QList<int>());
@@ -333,7 +340,7 @@ TEST_F(AlbumListTest, TheListAndAJoinSettleAStoppedSaveWithoutAQuestion) {
   // One's page was saved showing _2.jpg, a save that never completed; the list is
   // already shown. The join copies One's _1.jpg, the picture of the file in place.
   stopSave("One", "FILE=\"_1.jpg\"", "FILE=\"_2.jpg\"");
-  Select({"One", "Two"});
+  SelectByName({"One", "Two"});
   Choose("mnuJoinAlbums");
   EXPECT_EQ(Boxes(), QStringList());
   settled("One", one);
@@ -362,7 +369,7 @@ TEST_F(AlbumListTest, AJoinDoesNotCompareItsSourcesRecords) {
   ASSERT_TRUE(album::WriteCrcRecord(edited, "1234"));
   wizard::ResetWizard();
   p->ClearShown();
-  Select({"Edited", "Kept"});
+  SelectByName({"Edited", "Kept"});
   Choose("mnuJoinAlbums");
   EXPECT_EQ(Boxes(), QStringList());
   vb::XmlDoc joined;
@@ -397,7 +404,7 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
     SCOPED_TRACE(c.names.join(",").toStdString());
     wizard::ResetWizard();
     p->ClearShown();
-    Select(c.names);
+    SelectByName(c.names);
     Choose("mnuJoinAlbums");
     EXPECT_EQ(Boxes(), QStringList({c.box}));
     EXPECT_EQ(QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
@@ -411,7 +418,7 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   testenv::WriteFile(dir + "P1 + P2/_1.jpg", "mine");
   wizard::ResetWizard();
   p->ClearShown();
-  Select({"P1", "P2"});
+  SelectByName({"P1", "P2"});
   Choose("mnuJoinAlbums");
   EXPECT_EQ(Boxes(), QStringList({"Error copying file '" + dir + "P1/_1.jpg'."}));
   EXPECT_EQ(testenv::ReadFile(dir + "P1 + P2/_1.jpg"), "mine");
@@ -422,7 +429,7 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   MakeAlbum("S2", "20A4", "", {});
   wizard::ResetWizard();
   p->ClearShown();
-  Select({"S1", "S2"});
+  SelectByName({"S1", "S2"});
   vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "sync" ? EIO : 0; });
   Choose("mnuJoinAlbums");
   vb::SetFileFaultHook({});
@@ -433,7 +440,7 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   // folder): no album is left without the record that lets it open, and the box says so.
   wizard::ResetWizard();
   p->ClearShown();
-  Select({"S1", "S2"});
+  SelectByName({"S1", "S2"});
   const QString app = Texts().AppName;
   Texts().AppName = "Unwritable Store";
   QDir().mkpath(vb::SettingsFilePath(Texts().AppName));

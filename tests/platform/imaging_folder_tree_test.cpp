@@ -97,12 +97,16 @@ TEST(FolderTree, FoldersOfProcOpenWithoutReadingTheirFiles) {
       return tree.currentIndex().isValid() && tree.SelectedFolder() == folder;
     })) << folder;
     QTest::keyClick(&tree, Qt::Key_Right);  // the user opens the folder's branch
-    ASSERT_TRUE(tree.isExpanded(tree.currentIndex())) << folder;
-    // Every row shown is drawn, with its icon, while the model reads on.
-    for (int i = 0; i < 20; ++i) {
+    const QModelIndex opened = tree.currentIndex();
+    ASSERT_TRUE(tree.isExpanded(opened)) << folder;
+    // Every row shown is drawn, with its icon, while the model reads on: until the
+    // branch's first folder is listed and laid out, and once more after that.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      const bool listed =
+          tree.model()->rowCount(opened) > 0 && !tree.visualRect(tree.model()->index(0, 0, opened)).isEmpty();
       tree.viewport()->repaint();
-      QTest::qWait(25);
-    }
+      return listed;
+    })) << folder;
   }
   done = true;
   watchdog.join();

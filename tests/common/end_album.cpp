@@ -1,0 +1,13 @@
+// The end of a case for the album's tests (and the data files' tests): the platform's
+// state, then the app's and the album's.
+#include "album/album_state.h"
+#include "app/app_reset.h"
+#include "app/qt_translations.h"
+#include "common/test_end.h"
+
+void testenv::EndTestCase() {
+  EndPlatformCase();
+  InstallQtTranslations(QString());
+  ResetAppState();
+  album::ResetAlbumState();
+}
