@@ -85,6 +85,7 @@ void frmProgressFTP::Form_Load() {
   t(1, [&] { Icon(QStringLiteral("icon32.ico")); });
   t(2, [&] {
     Caption(tt.frmProgressFTP_Me_Caption);
+    FitCaption();  // the title whole in the title bar, beside its icon and close box
     lblProgress->Caption(tt.frmProgressFTP_lblProgress_Caption);
     frmTotalProgress->Caption(Labelled(tt.frmProgressFTP_frmTotalProgress_Caption, PercentText(0)));
     cmdCancel->Caption(tt.frmProgressFTP_cmdCancel_Caption);

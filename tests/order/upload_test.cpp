@@ -2,6 +2,9 @@
 // notification, the order number in the album and its list row, the retries, a file
 // that fails for good, the service's refusal, a reply without a number, Cancel, and the
 // progress shown while a file is sent.
+#include <QFont>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QTimer>
 
 #include "order/frm_progress_ftp.h"
@@ -304,6 +307,12 @@ TEST_F(UploadTest, TheProgressWindowStartsAtNoughtPercentInTheProgramsLanguage) 
     auto* w = new order::frmProgressFTP;  // freed by its unload
     w->Load();
     EXPECT_EQ(w->frmTotalProgress->Caption(), QString::fromUtf8(c.total));
+    // The title ("Sending the order") whole in the room the title bar leaves it.
+    QFont bold = w->font();
+    bold.setBold(true);
+    const int bar = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+    EXPECT_EQ(QFontMetrics(bold).elidedText(w->windowTitle(), Qt::ElideMiddle, w->width() - 5 * bar),
+              w->windowTitle());
     w->UploadFile = "_1.jpg";
     w->StartFile();
     EXPECT_EQ(w->frmProgress->Caption(), QString::fromUtf8(c.file));
