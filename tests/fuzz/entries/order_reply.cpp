@@ -2,7 +2,9 @@
 // reader: a reply taken as a number or a refusal is one well-formed document with one
 // root and no document type, and the judge reads in it what libxml2 reads (root, TYPE,
 // text); a number holds only printable, non-blank characters. A reply libxml2 reads as
-// well-formed in an 8-bit encoding the judge knows is judged as what libxml2 read in it.
+// well-formed in an 8-bit encoding the judge knows is judged as what libxml2 read in it,
+// unless libxml2 lets through what XML 1.0 forbids: a version other than "1." and digits
+// (libxml2 takes "1."), or a declared encoding other than the UTF-8 of a byte order mark.
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -32,7 +34,8 @@ QString Escaped(const QString& text) {
 // What libxml2 reads in the reply, written again as a plain UTF-8 reply: the root's
 // name, its TYPE, an element when it holds one, and its text. nullopt when libxml2
 // finds the reply not well-formed or with a document type.
-std::optional<QByteArray> AsLibxml2ReadsIt(const QByteArray& bytes, QByteArray* encoding) {
+std::optional<QByteArray> AsLibxml2ReadsIt(const QByteArray& bytes, QByteArray* encoding,
+                                           QByteArray* version) {
   xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), "reply.xml", nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) return std::nullopt;
@@ -61,8 +64,17 @@ std::optional<QByteArray> AsLibxml2ReadsIt(const QByteArray& bytes, QByteArray* 
   }
   *encoding =
       doc->encoding ? QByteArray(reinterpret_cast<const char*>(doc->encoding)).toUpper() : QByteArray();
+  *version = doc->version ? QByteArray(reinterpret_cast<const char*>(doc->version)) : QByteArray("1.0");
   xmlFreeDoc(doc);
   return rewritten;
+}
+
+// Whether XML 1.0 names the version so: "1." and at least one digit.
+bool IsXml10Version(const QByteArray& version) {
+  if (version.size() < 3 || !version.startsWith("1.")) return false;
+  for (qsizetype k = 2; k < version.size(); ++k)
+    if (version[k] < '0' || version[k] > '9') return false;
+  return true;
 }
 
 }  // namespace
@@ -75,8 +87,8 @@ int OrderReply(const uint8_t* data, size_t size) {
   Q_UNUSED(ready);
   const QByteArray bytes = Bytes(data, size);
   const order::OrderReply judged = order::JudgeOrderReply(bytes);
-  QByteArray encoding;
-  const std::optional<QByteArray> read = AsLibxml2ReadsIt(bytes, &encoding);
+  QByteArray encoding, version;
+  const std::optional<QByteArray> read = AsLibxml2ReadsIt(bytes, &encoding, &version);
   if (judged.kind == order::OrderReply::Number) {
     Check(!judged.text.isEmpty(), "an empty order number");
     for (const QChar c : judged.text)
@@ -89,7 +101,8 @@ int OrderReply(const uint8_t* data, size_t size) {
           "the reply was read otherwise than libxml2 reads it");
   } else if (read && !bytes.startsWith("\xfe\xff") && !bytes.startsWith("\xff\xfe") &&
              // libxml2 ends a document at a NUL byte, which XML does not allow anywhere
-             !bytes.contains('\0') &&
+             !bytes.contains('\0') && IsXml10Version(version) &&
+             !(bytes.startsWith("\xef\xbb\xbf") && !encoding.isEmpty() && encoding != "UTF-8") &&
              (encoding.isEmpty() || encoding == "UTF-8" || encoding == "ISO-8859-1" ||
               encoding == "WINDOWS-1252" || encoding == "US-ASCII")) {
     Check(order::JudgeOrderReply(*read).kind == order::OrderReply::NoConnection,
