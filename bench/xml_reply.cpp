@@ -1,9 +1,10 @@
 // A web service reply as large as a reply may be (the HTTP cap, 1 MB), read by the
-// replies' strict reader and, as the anchor doing the same work, by libxml2 (the root's
-// TYPE and its whole text from the document it builds).
-//   xml_reply make <folder>            writes markup.xml (elements, attributes and
-//                                      references throughout) and text.xml (one text)
-//   xml_reply strict|libxml2 <file>    reads it once and prints the milliseconds
+// replies' strict reader and, as the anchors doing the same work, by libxml2: its
+// streaming (SAX) parser collecting the root's TYPE and all its text as the strict reader
+// does, and its document parser (the root's TYPE and text from the tree it builds).
+//   xml_reply make <folder>                    writes markup.xml (elements, attributes
+//                                              and references throughout) and text.xml
+//   xml_reply strict|libxml2-sax|libxml2 <file>  reads it once, prints the milliseconds
 // Each read runs in a process of its own, so every figure is a cold one: bench/run_reply.
 
 #include <QElapsedTimer>
@@ -21,6 +22,42 @@
 namespace {
 
 constexpr qsizetype kReplyCap = 1 << 20;
+
+// What libxml2's streaming parser hands over, kept as the strict reader keeps it.
+struct SaxRoot {
+  int depth = 0;
+  bool hasType = false;
+  QString text;
+};
+
+void SaxStart(void* data, const xmlChar*, const xmlChar** attributes) {
+  SaxRoot& r = *static_cast<SaxRoot*>(data);
+  if (r.depth++ == 0)
+    for (const xmlChar** a = attributes; a && *a; a += 2)
+      if (xmlStrEqual(*a, BAD_CAST "TYPE")) r.hasType = true;
+}
+
+void SaxEnd(void* data, const xmlChar*) {
+  --static_cast<SaxRoot*>(data)->depth;
+}
+
+void SaxText(void* data, const xmlChar* s, int length) {
+  SaxRoot& r = *static_cast<SaxRoot*>(data);
+  if (r.depth > 0) r.text += QString::fromUtf8(reinterpret_cast<const char*>(s), length);
+}
+
+qsizetype ReadSax(const QByteArray& bytes) {
+  xmlSAXHandler sax;
+  std::memset(&sax, 0, sizeof sax);
+  sax.startElement = SaxStart;
+  sax.endElement = SaxEnd;
+  sax.characters = SaxText;
+  sax.cdataBlock = SaxText;
+  SaxRoot root;
+  if (xmlSAXUserParseMemory(&sax, &root, bytes.constData(), int(bytes.size())) != 0 || !root.hasType)
+    return -1;
+  return root.text.size();
+}
 
 bool Write(const QString& path, const QByteArray& unit) {
   QByteArray reply = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UPDATE TYPE=\"NOTREQUIRED\">";
@@ -41,6 +78,8 @@ int Read(const char* how, const char* path) {
   if (std::strcmp(how, "strict") == 0) {
     const std::optional<vb::StrictXmlRoot> root = vb::ReadStrictXml(bytes);
     if (root && root->attr(u"TYPE")) chars = root->text.size();
+  } else if (std::strcmp(how, "libxml2-sax") == 0) {
+    chars = ReadSax(bytes);
   } else {
     xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), "reply.xml", nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -70,8 +109,9 @@ int main(int argc, char** argv) {
         Write(folder + "/text.xml", "Version 3.0 is out. \xc3\x89t\xc3\xa9 &amp; more\n");
     return ok ? 0 : 2;
   }
-  if (argc == 3 && (std::strcmp(argv[1], "strict") == 0 || std::strcmp(argv[1], "libxml2") == 0))
+  if (argc == 3 && (std::strcmp(argv[1], "strict") == 0 || std::strcmp(argv[1], "libxml2-sax") == 0 ||
+                    std::strcmp(argv[1], "libxml2") == 0))
     return Read(argv[1], argv[2]);
-  std::fprintf(stderr, "usage: xml_reply make <folder> | strict <file> | libxml2 <file>\n");
+  std::fprintf(stderr, "usage: xml_reply make <folder> | strict|libxml2-sax|libxml2 <file>\n");
   return 2;
 }
