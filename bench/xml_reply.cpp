@@ -3,7 +3,8 @@
 // streaming (SAX) parser collecting the root's TYPE and all its text as the strict reader
 // does, and its document parser (the root's TYPE and text from the tree it builds).
 //   xml_reply make <folder>                    writes markup.xml (elements, attributes
-//                                              and references throughout) and text.xml
+//                                              and references throughout), text.xml and
+//                                              nested.xml (elements opened to the end)
 //   xml_reply strict|libxml2-sax|libxml2 <file>  reads it once, prints the milliseconds
 // Each read runs in a process of its own, so every figure is a cold one: bench/run_reply.
 
@@ -59,9 +60,9 @@ qsizetype ReadSax(const QByteArray& bytes) {
   return root.text.size();
 }
 
-bool Write(const QString& path, const QByteArray& unit) {
+bool Write(const QString& path, const QByteArray& unit, bool closed = true) {
   QByteArray reply = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UPDATE TYPE=\"NOTREQUIRED\">";
-  const QByteArray end = "</UPDATE>\n";
+  const QByteArray end = closed ? "</UPDATE>\n" : "";
   while (reply.size() + unit.size() + end.size() <= kReplyCap) reply += unit;
   reply += end;
   QFile f(path);
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
     const bool ok =
         Write(folder + "/markup.xml",
               "<b n=\"1\" t='a&amp;b'>caf\xc3\xa9 &#233;&lt;&#x20AC;</b><!-- c --><![CDATA[x]]>\n") &&
-        Write(folder + "/text.xml", "Version 3.0 is out. \xc3\x89t\xc3\xa9 &amp; more\n");
+        Write(folder + "/text.xml", "Version 3.0 is out. \xc3\x89t\xc3\xa9 &amp; more\n") &&
+        Write(folder + "/nested.xml", "<a>", false);
     return ok ? 0 : 2;
   }
   if (argc == 3 && (std::strcmp(argv[1], "strict") == 0 || std::strcmp(argv[1], "libxml2-sax") == 0 ||

@@ -8,6 +8,10 @@ namespace vb {
 
 namespace {
 
+// Elements nested deeper than libxml2 reads without being told to: a reply holds text and
+// at most a few inline elements, and the parser's cost per open element is high.
+constexpr int kMaxDepth = 256;
+
 // One reading: the root as it is read, and the first reason to stop with where it arose.
 struct Reading {
   XML_Parser parser = nullptr;
@@ -45,6 +49,7 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
   Reading& r = *static_cast<Reading*>(data);
   if (r.depth++ > 0) {
     r.root.holdsElements = true;
+    if (r.depth > kMaxDepth) r.Stop("elements nested too deep");
     return;
   }
   r.root.name = QString::fromUtf8(name);

@@ -77,6 +77,17 @@ TEST(UpdateCheck, ARefusedReplySaysWhereAndWhy) {
     EXPECT_EQ(r.refusal->column, c.column);
     EXPECT_EQ(r.refusal->what, c.what);
   }
+  // Elements nest 256 deep at most, the root included, as libxml2 reads them.
+  auto Nested = [](int depth) {
+    return "<U TYPE=\"REQUIRED\">" + QByteArray("<b>").repeated(depth - 1) + "x" +
+           QByteArray("</b>").repeated(depth - 1) + "</U>";
+  };
+  EXPECT_EQ(ParseUpdateReply(Nested(256)).verdict, UpdateVerdict::Required);
+  const UpdateReply deep = ParseUpdateReply(Nested(257));
+  EXPECT_EQ(deep.verdict, UpdateVerdict::Nothing);
+  ASSERT_TRUE(deep.refusal.has_value());
+  EXPECT_EQ(deep.refusal->what, "elements nested too deep");
+  EXPECT_EQ(deep.refusal->column, 19 + 255 * 3 + 1);
   // An entity nest of 10 x 10 x 10 is refused at its document type, never expanded.
   QByteArray nest = "<!DOCTYPE U [<!ENTITY a \"REQUIRED\">";
   nest += "<!ENTITY b \"" + QByteArray("&a;").repeated(10) + "\">";
