@@ -1,6 +1,10 @@
 #include "platform/xml_strict.h"
 
+#include <QStringDecoder>
+
 #include <expat.h>
+
+#include <cstring>
 
 #include "platform/code_page.h"
 
@@ -11,6 +15,15 @@ namespace {
 // Elements nested deeper than libxml2 reads without being told to: a reply holds text and
 // at most a few inline elements, and the parser's cost per open element is high.
 constexpr int kMaxDepth = 256;
+
+// The parser's UTF-8 as text: a U+FEFF at the start of a piece is a character of the
+// document (QString::fromUtf8 would drop it as a byte order mark).
+QString Text(const char* s, qsizetype length = -1) {
+  if (length < 0) length = qsizetype(std::strlen(s));
+  QStringDecoder utf8(QStringConverter::Utf8,
+                      QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+  return utf8.decode(QByteArrayView(s, length));
+}
 
 // One reading: the root as it is read, and the first reason to stop with where it arose.
 struct Reading {
@@ -52,9 +65,8 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
     if (r.depth > kMaxDepth) r.Stop("elements nested too deep");
     return;
   }
-  r.root.name = QString::fromUtf8(name);
-  for (const XML_Char** a = attributes; *a; a += 2)
-    r.root.attributes.emplace_back(QString::fromUtf8(a[0]), QString::fromUtf8(a[1]));
+  r.root.name = Text(name);
+  for (const XML_Char** a = attributes; *a; a += 2) r.root.attributes.emplace_back(Text(a[0]), Text(a[1]));
 }
 
 void XMLCALL OnEnd(void* data, const XML_Char*) {
@@ -63,7 +75,7 @@ void XMLCALL OnEnd(void* data, const XML_Char*) {
 
 void XMLCALL OnText(void* data, const XML_Char* s, int length) {
   Reading& r = *static_cast<Reading*>(data);
-  if (r.depth > 0) r.root.text += QString::fromUtf8(s, length);
+  if (r.depth > 0) r.root.text += Text(s, length);
 }
 
 // The 8-bit encodings the parser does not know itself: windows-1252 (its five undefined

@@ -40,7 +40,9 @@ struct StrictXmlRefusal {
 // element, no "<" in a value, every reference a predefined entity or a character
 // reference to an allowed character, an XML declaration only at the very start and in
 // its own syntax (version 1.x), tags that match, and only comments, processing
-// instructions and blanks beside the root. Elements nest at most 256 deep. The encoding
+// instructions and blanks beside the root. Elements nest at most 256 deep. Names take
+// their characters from XML 1.0's fourth edition, as expat does: a name with one of the
+// letters the fifth edition added (U+FEFF, CJK extension A, ...) refuses the document. The encoding
 // is UTF-8 unless a byte order mark says UTF-16 or the declaration names ISO-8859-1,
 // windows-1252 or US-ASCII; another one, one that differs from the byte order mark's,
 // or bytes not in it refuse the document. A document type is refused whatever it holds:

@@ -140,6 +140,12 @@ TEST(OrderRules, OnlyAReplyInTheServicesFormGivesANumberOrARefusal) {
        "1000"},
       {"<ORDER TYPE=\"OK\">1</ORDER><?xml version=\"1.0\"?>", OrderReply::NoConnection, ""},
       {"<?xml version=\"1.0\"?>\r\n<ORDER TYPE=\"OK\">7</ORDER>\r\n", OrderReply::Number, "7"},
+      // U+FEFF inside a document is a character like any other, never a byte order mark.
+      {"<ORDER TYPE=\"\xef\xbb\xbf"
+       "ERR\">7</ORDER>",
+       OrderReply::Number, "7"},
+      {"<ORDER TYPE=\"ERR\">&#xFEFF;Closed<![CDATA[\xef\xbb\xbf]]></ORDER>", OrderReply::Refused,
+       QChar(0xFEFF) + QString("Closed") + QChar(0xFEFF)},
       {"<ORDER TYPE=\"ERR\">No orders today</ORDER>", OrderReply::Refused, "No orders today"},
       {"<ORDER TYPE=\"Err\">Closed</ORDER>", OrderReply::Refused, "Closed"},
       {"<ORDER TYPE=\"ERR\"/>", OrderReply::Refused, ""},
