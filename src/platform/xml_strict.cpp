@@ -105,6 +105,26 @@ int XMLCALL OnUnknownEncoding(void* data, const XML_Char* name, XML_Encoding* in
   return XML_STATUS_OK;
 }
 
+// Where UTF-16 after its byte order mark holds half a surrogate pair, which the parser
+// would take for a character with whatever two units follow; nullopt when every pair is whole.
+std::optional<StrictXmlRefusal> BrokenPair(QByteArrayView bytes) {
+  const bool bigEndian = uchar(bytes[0]) == 0xFE;
+  int line = 1, column = 1;
+  bool high = false;  // the unit before was the first half of a pair
+  for (qsizetype k = 2; k + 1 < bytes.size(); k += 2) {
+    const char16_t u = bigEndian ? char16_t(uchar(bytes[k]) << 8 | uchar(bytes[k + 1]))
+                                 : char16_t(uchar(bytes[k + 1]) << 8 | uchar(bytes[k]));
+    if (QChar::isLowSurrogate(u) != high)
+      return StrictXmlRefusal{line, column, QStringLiteral("half a surrogate pair")};
+    high = QChar::isHighSurrogate(u);
+    if (high) continue;
+    ++column;
+    if (u == '\n') line += 1, column = 1;
+  }
+  if (high) return StrictXmlRefusal{line, column, QStringLiteral("half a surrogate pair")};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<QString> StrictXmlRoot::attr(QStringView attrName) const {
@@ -129,6 +149,8 @@ std::optional<StrictXmlRoot> ReadStrictXml(const QByteArray& bytes, StrictXmlRef
   r.utf16Mark = bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE");
   if (!r.utf16Mark && bytes.left(2).contains('\0')) {
     r.refusal = {1, 1, QStringLiteral("a NUL character")};
+  } else if (const auto broken = r.utf16Mark ? BrokenPair(bytes) : std::nullopt) {
+    r.refusal = *broken;
   } else if (XML_Parse(r.parser, bytes.constData(), int(bytes.size()), XML_TRUE) != XML_STATUS_OK &&
              r.refusal.what.isEmpty()) {
     r.refusal = {int(XML_GetErrorLineNumber(r.parser)), int(XML_GetErrorColumnNumber(r.parser)) + 1,

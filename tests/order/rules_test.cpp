@@ -109,6 +109,15 @@ TEST(OrderRules, OnlyAReplyInTheServicesFormGivesANumberOrARefusal) {
       {Utf16(QStringConverter::Utf16LE,
              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ORDER TYPE=\"OK\">7</ORDER>"),
        OrderReply::NoConnection, ""},
+      // Half a surrogate pair in UTF-16 is no character, whatever follows it.
+      {QByteArray("\xff\xfe<\0O\0 \0T\0Y\0P\0E\0=\0\"\0O\0\x01\xd8K\0\"\0>\0"
+                  "7\0<\0/\0O\0>\0",
+                  40),
+       OrderReply::NoConnection, ""},
+      {QByteArray("\xfe\xff\0<\0O\0 \0T\0Y\0P\0E\0=\0\"\0O\xdc\x01\0K\0\"\0>\0"
+                  "7\0<\0/\0O\0>",
+                  40),
+       OrderReply::NoConnection, ""},
       {"<ORDER TYPE=\"OK\">R-\xe9</ORDER>", OrderReply::NoConnection, ""},
       // Not well-formed, though the document layer would read a number from each.
       {"<ORDER TYPE=\"OK\" TYPE=\"ERR\">Blocked</ORDER>", OrderReply::NoConnection, ""},
