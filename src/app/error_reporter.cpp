@@ -42,6 +42,16 @@ void ReleaseErrorLog() {
   oErrorDOM().clear();
 }
 
+void LogRefusedReply(const QString& procedure, const vb::StrictXmlRefusal& refusal) {
+  vb::XmlDoc& log = oErrorDOM();
+  if (!log.hasChildNodes()) log.createRoot("ERRORS");
+  vb::XmlNode e = log.root().appendChild("REFUSED");
+  e.setAttr("SUB", procedure);
+  e.setAttr("LINE", refusal.line);
+  e.setAttr("COLUMN", refusal.column);
+  e.setAttr("REASON", refusal.what);
+}
+
 void InstallErrorReporter() {
   vb::SetErrorReporter(&HandleError);
 }

@@ -6,6 +6,7 @@
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "app/error_reporter.h"
 #include "app/text_table.h"
 #include "app/web_requests.h"
 #include "order/order_rules.h"
@@ -186,6 +187,7 @@ UploadEnd TakeReply(const OrderAlbum& a, const QByteArray& reply) {
   // The texts of the two failures name the address to write to.
   auto withMail = [](const char* key) { return OrderText(key) + " " + Texts().AppMail + "."; };
   const OrderReply judged = JudgeOrderReply(reply);
+  if (judged.unread) LogRefusedReply(QStringLiteral("frmProgressFTP:FTPAlbum"), *judged.unread);
   // A refusal without a reason still says what happened.
   if (judged.kind == OrderReply::Refused)
     return {UploadOutcome::Refused, judged.text.isEmpty() ? withMail("Refused") : judged.text};

@@ -1,7 +1,6 @@
 #include "order/order_rules.h"
 
 #include "platform/http_client.h"
-#include "platform/xml_strict.h"
 
 namespace order {
 
@@ -25,20 +24,22 @@ QString OrderStamp(const QDateTime& t) {
 }
 
 OrderReply JudgeOrderReply(const QByteArray& reply) {
-  const std::optional<vb::StrictXmlRoot> root = vb::ReadStrictXml(reply);
-  if (!root) return {};
+  if (reply.isEmpty()) return {};  // the request failed
+  vb::StrictXmlRefusal refusal;
+  const std::optional<vb::StrictXmlRoot> root = vb::ReadStrictXml(reply, &refusal);
+  if (!root) return {OrderReply::NoConnection, {}, refusal};
   // The service names its answer's kind in TYPE: an element without it is a web
   // server's or a proxy's page ("<h1>502</h1>"), whatever its text.
   const std::optional<QString> type = root->attr(u"TYPE");
   if (!type || root->holdsElements || root->name.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0)
     return {};
   if (type->compare(QLatin1String("ERR"), Qt::CaseInsensitive) == 0)
-    return {OrderReply::Refused, root->text.trimmed()};
+    return {OrderReply::Refused, root->text.trimmed(), {}};
   const QString number = root->text.trimmed();
   if (number.isEmpty() || number.size() > kMaxOrderNumber) return {};
   for (QChar c : number)
     if (!c.isPrint() || c.isSpace() || c == QChar::ReplacementCharacter) return {};
-  return {OrderReply::Number, number};
+  return {OrderReply::Number, number, {}};
 }
 
 bool IsProgramPicture(const QString& fileName) {

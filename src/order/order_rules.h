@@ -8,10 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/code_page.h"
+#include "platform/xml_strict.h"
 
 namespace order {
 
@@ -39,11 +41,13 @@ QString NotificationQuery(const Notification& n);
 // TYPE "ERR" (any letter case) is a refusal with the root's text, trimmed, as its
 // message ("" when the service gave none); otherwise the text is the order number,
 // which must be one token of at most kMaxOrderNumber printable characters, never the
-// replacement character. Anything else, an empty reply included, counts as no connection.
+// replacement character. Anything else, an empty reply included, counts as no connection;
+// a reply the reader refused says why in `unread`.
 constexpr int kMaxOrderNumber = 40;
 struct OrderReply {
   enum Kind { NoConnection, Refused, Number } kind = NoConnection;
-  QString text;  // the refusal's message or the order number
+  QString text;                                // the refusal's message or the order number
+  std::optional<vb::StrictXmlRefusal> unread;  // why the reader refused the reply, when it did
 };
 OrderReply JudgeOrderReply(const QByteArray& reply);
 

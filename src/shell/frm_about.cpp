@@ -8,6 +8,7 @@
 
 #include "album/album_state.h"
 #include "album/page_plan.h"
+#include "app/error_reporter.h"
 #include "app/program_pictures.h"
 #include "app/text_table.h"
 #include "app/value_helpers.h"
@@ -173,9 +174,10 @@ void frmAbout::Form_Load() {
 }
 
 bool frmAbout::UpdateCheck() {
-  const QString reply =
-      WhileWaiting([] { return InetGetURL(WebServiceURL(UpdateCheckQuery(LanguageCode(), PartnerCode()))); });
+  const QByteArray reply = WhileWaiting(
+      [] { return InetGetBytes(WebServiceURL(UpdateCheckQuery(LanguageCode(), PartnerCode()))); });
   const UpdateReply r = ParseUpdateReply(reply);
+  if (r.refusal) LogRefusedReply(QStringLiteral("frmAbout:UpdateCheck"), *r.refusal);
   if (r.verdict == UpdateVerdict::Required) {
     vb::prompts().MsgBox(r.message, vb::vbCritical, AppName());
     const QString site = Txt(PartnerCode(), "sSite");

@@ -1,7 +1,6 @@
 #include "shell/update_check.h"
 
 #include <QUrl>
-#include <QXmlStreamReader>
 
 namespace shell {
 
@@ -14,38 +13,21 @@ QString UpdateCheckQuery(const QString& languageCode, const QString& partnerCode
          "&PARTNER=" + Enc(partnerCode);
 }
 
-UpdateReply ParseUpdateReply(const QString& reply) {
+UpdateReply ParseUpdateReply(const QByteArray& reply) {
   UpdateReply r;
   if (reply.trimmed().isEmpty()) return r;
-  QXmlStreamReader x(reply);
-  QString type, text;
-  bool sawRoot = false, hasType = false;
-  int depth = 0;
-  while (!x.atEnd()) {
-    switch (x.readNext()) {
-      case QXmlStreamReader::StartElement:
-        if (depth == 0) {
-          sawRoot = true;
-          hasType = x.attributes().hasAttribute("TYPE");
-          type = x.attributes().value("TYPE").toString();
-        }
-        ++depth;
-        break;
-      case QXmlStreamReader::EndElement:
-        --depth;
-        break;
-      case QXmlStreamReader::Characters:
-        if (depth > 0) text += x.text();
-        break;
-      default:
-        break;
-    }
+  vb::StrictXmlRefusal refusal;
+  const std::optional<vb::StrictXmlRoot> root = vb::ReadStrictXml(reply, &refusal);
+  if (!root) {
+    r.refusal = refusal;
+    return r;
   }
-  if (x.hasError() || !sawRoot || !hasType) return r;
-  r.message = text;
-  if (type == "REQUIRED")
+  const std::optional<QString> type = root->attr(u"TYPE");
+  if (!type) return r;
+  r.message = root->text;
+  if (*type == QLatin1String("REQUIRED"))
     r.verdict = UpdateVerdict::Required;
-  else if (type == "NOTREQUIRED")
+  else if (*type == QLatin1String("NOTREQUIRED"))
     r.verdict = UpdateVerdict::NotRequired;
   return r;
 }

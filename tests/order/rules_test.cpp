@@ -109,6 +109,15 @@ TEST(OrderRules, OnlyAReplyInTheServicesFormGivesANumberOrARefusal) {
       {Utf16(QStringConverter::Utf16LE,
              "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ORDER TYPE=\"OK\">7</ORDER>"),
        OrderReply::NoConnection, ""},
+      // Half a surrogate pair in UTF-16 is no character, whatever follows it.
+      {QByteArray("\xff\xfe<\0O\0 \0T\0Y\0P\0E\0=\0\"\0O\0\x01\xd8K\0\"\0>\0"
+                  "7\0<\0/\0O\0>\0",
+                  40),
+       OrderReply::NoConnection, ""},
+      {QByteArray("\xfe\xff\0<\0O\0 \0T\0Y\0P\0E\0=\0\"\0O\xdc\x01\0K\0\"\0>\0"
+                  "7\0<\0/\0O\0>",
+                  40),
+       OrderReply::NoConnection, ""},
       {"<ORDER TYPE=\"OK\">R-\xe9</ORDER>", OrderReply::NoConnection, ""},
       // Not well-formed, though the document layer would read a number from each.
       {"<ORDER TYPE=\"OK\" TYPE=\"ERR\">Blocked</ORDER>", OrderReply::NoConnection, ""},
@@ -140,6 +149,12 @@ TEST(OrderRules, OnlyAReplyInTheServicesFormGivesANumberOrARefusal) {
        "1000"},
       {"<ORDER TYPE=\"OK\">1</ORDER><?xml version=\"1.0\"?>", OrderReply::NoConnection, ""},
       {"<?xml version=\"1.0\"?>\r\n<ORDER TYPE=\"OK\">7</ORDER>\r\n", OrderReply::Number, "7"},
+      // U+FEFF inside a document is a character like any other, never a byte order mark.
+      {"<ORDER TYPE=\"\xef\xbb\xbf"
+       "ERR\">7</ORDER>",
+       OrderReply::Number, "7"},
+      {"<ORDER TYPE=\"ERR\">&#xFEFF;Closed<![CDATA[\xef\xbb\xbf]]></ORDER>", OrderReply::Refused,
+       QChar(0xFEFF) + QString("Closed") + QChar(0xFEFF)},
       {"<ORDER TYPE=\"ERR\">No orders today</ORDER>", OrderReply::Refused, "No orders today"},
       {"<ORDER TYPE=\"Err\">Closed</ORDER>", OrderReply::Refused, "Closed"},
       {"<ORDER TYPE=\"ERR\"/>", OrderReply::Refused, ""},

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "app/error_reporter.h"
 #include "order/frm_progress_ftp.h"
 #include "order_fixture.h"
 #include "wizard/frm_wizard.h"
@@ -166,6 +167,7 @@ TEST_F(UploadTest, ARefusalOrAReplyWithoutANumberStoresNothing) {
     QStringList webArgs;  // empty: no web service at all
     UploadOutcome outcome;
     QString box;
+    const char* logged = "";  // what the error log says of a reply the reader refused
   } cases[] = {
       {{"--submit-reply", "<ORDER TYPE=\"ERR\">No orders today</ORDER>"},
        UploadOutcome::Refused,
@@ -178,13 +180,21 @@ TEST_F(UploadTest, ARefusalOrAReplyWithoutANumberStoresNothing) {
            Texts().AppMail + "."},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">  </ORDER>"}, UploadOutcome::Failed, noReply},
       // A proxy's error page with HTTP 200, and replies not in the service's form.
-      {{"--submit-type", "text/html", "--submit-reply", kBadGateway}, UploadOutcome::Failed, noReply},
+      {{"--submit-type", "text/html", "--submit-reply", kBadGateway},
+       UploadOutcome::Failed,
+       noReply,
+       "6 3 mismatched tag"},
       {{"--submit-reply", "<HTML>Bad Gateway</HTML>"}, UploadOutcome::Failed, noReply},
-      {{"--submit-reply", "502 Bad Gateway"}, UploadOutcome::Failed, noReply},
+      {{"--submit-reply", "502 Bad Gateway"}, UploadOutcome::Failed, noReply, "1 1 syntax error"},
+      {{"--submit-reply", "<!DOCTYPE O [<!ENTITY n \"1000\">]><ORDER TYPE=\"OK\">&n;</ORDER>"},
+       UploadOutcome::Failed,
+       noReply,
+       "1 13 a document type"},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">A 1000</ORDER>"}, UploadOutcome::Failed, noReply},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">A" + QString(QChar(1)) + "1000</ORDER>"},
        UploadOutcome::Failed,
-       noReply},
+       noReply,
+       "1 19 not well-formed (invalid token)"},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">" + QString(41, '7') + "</ORDER>"},
        UploadOutcome::Failed,
        noReply},
@@ -200,7 +210,15 @@ TEST_F(UploadTest, ARefusalOrAReplyWithoutANumberStoresNothing) {
     UseServices(web ? web->port() : testenv::UnusedPort(), ftp.port());
     MakeTrip();
     p->ClearShown();
+    ReleaseErrorLog();
     EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan", "Smit", "jan@x.nl"), c.outcome);
+    QStringList logged;
+    if (oErrorDOM().hasChildNodes())
+      for (const vb::XmlNode& e : oErrorDOM().root().children("REFUSED")) {
+        EXPECT_EQ(e.attr("SUB"), "frmProgressFTP:FTPAlbum");
+        logged << e.attr("LINE") + ' ' + e.attr("COLUMN") + ' ' + e.attr("REASON");
+      }
+    EXPECT_EQ(logged.join('|').toStdString(), c.logged);
     EXPECT_EQ(RootOf("Trip 2", "ORDER"), "");
     EXPECT_EQ(TripFiles(), kAllFiles);
     EXPECT_EQ(Boxes(), QStringList({c.box}));

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "album/product_table.h"
+#include "app/error_reporter.h"
 #include "app/settings_table.h"
 #include "app/value_helpers.h"
 #include "common/local_webservice.h"
@@ -133,11 +134,15 @@ TEST_F(ShellTest, UpdateCheckAgainstTheWebService) {
     const char* reply;
     int boxStyle;  // -1: no box
     bool quits;
-  } cases[] = {{"<UPDATE TYPE=\"REQUIRED\">Please install 3.0</UPDATE>", vb::vbCritical, true},
-               {"<UPDATE TYPE=\"NOTREQUIRED\">Version 3.0 is out</UPDATE>", vb::vbExclamation, false},
-               {"<UPDATE TYPE=\"OK\"></UPDATE>", -1, false},
-               {"<UPDATE TYPE=\"REQUIRED\">cut off", -1, false},
-               {"Service unavailable", -1, false}};
+    const char* refused;  // what the error log says of a refused reply: "line column reason"
+  } cases[] = {{"<UPDATE TYPE=\"REQUIRED\">Please install 3.0</UPDATE>", vb::vbCritical, true, ""},
+               {"<UPDATE TYPE=\"NOTREQUIRED\">Version 3.0 is out</UPDATE>", vb::vbExclamation, false, ""},
+               {"<UPDATE TYPE=\"OK\"></UPDATE>", -1, false, ""},
+               {"<UPDATE TYPE=\"REQUIRED\">cut off", -1, false, "1 32 no element found"},
+               {"Service unavailable", -1, false, "1 1 syntax error"},
+               // A document type could name TYPE's value: the reply is refused, and the log says why.
+               {"<!DOCTYPE U [<!ENTITY a \"REQUIRED\">]><U TYPE=\"&a;\">Update</U>", -1, false,
+                "1 13 a document type"}};
   for (const auto& c : cases) {
     SetUp();
     testenv::LocalWebService ws({"--update-reply", c.reply});
@@ -153,6 +158,13 @@ TEST_F(ShellTest, UpdateCheckAgainstTheWebService) {
       EXPECT_EQ(boxes[0].style, c.boxStyle);
       EXPECT_EQ(boxes[0].title, "Album Studio");
     }
+    QStringList refusals;
+    if (oErrorDOM().hasChildNodes())
+      for (const vb::XmlNode& e : oErrorDOM().root().children("REFUSED")) {
+        EXPECT_EQ(e.attr("SUB"), "frmAbout:UpdateCheck");
+        refusals << e.attr("LINE") + ' ' + e.attr("COLUMN") + ' ' + e.attr("REASON");
+      }
+    EXPECT_EQ(refusals.join('|').toStdString(), c.refused) << c.reply;
     EXPECT_EQ(Shell().QuitRequested, c.quits);
     EXPECT_EQ(w.isVisible(), !c.quits) << c.reply;
     // A required update ends the start before the second stage of the texts.

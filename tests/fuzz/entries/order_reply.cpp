@@ -2,10 +2,17 @@
 // reader: a reply taken as a number or a refusal is one well-formed document with one
 // root and no document type, and the judge reads in it what libxml2 reads (root, TYPE,
 // text); a number holds only printable, non-blank characters. A reply libxml2 reads as
-// well-formed in an 8-bit encoding the judge knows is judged as what libxml2 read in it.
+// well-formed in an 8-bit encoding the judge knows is judged as what libxml2 read in it,
+// unless libxml2 lets through what XML 1.0 forbids: a version other than "1." and digits
+// (libxml2 takes "1."), or a declared encoding other than the UTF-8 of a byte order mark;
+// or unless a name holds a character beyond ASCII: the judge's parser (expat) takes the
+// characters of names from XML 1.0's fourth edition, libxml2 from its fifth, which allows
+// more of them (a reply's names are ASCII).
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+
+#include <QStringDecoder>
 
 #include <optional>
 
@@ -17,7 +24,29 @@ namespace fuzz {
 namespace {
 
 QString FromXml(const xmlChar* s) {
-  return QString::fromUtf8(reinterpret_cast<const char*>(s));
+  // A U+FEFF at the start is a character of the document, not a byte order mark.
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return utf8.decode(QByteArrayView(reinterpret_cast<const char*>(s)));
+}
+
+bool IsAscii(const xmlChar* s) {
+  for (; s && *s; ++s)
+    if (*s >= 0x80) return false;
+  return true;
+}
+
+// Whether every name below `node` (elements, their attributes, processing instructions)
+// is ASCII.
+bool AsciiNames(const xmlNode* node) {
+  for (const xmlNode* n = node; n; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE && n->type != XML_PI_NODE) continue;
+    if (!IsAscii(n->name) || (n->ns && !IsAscii(n->ns->prefix))) return false;
+    if (n->type != XML_ELEMENT_NODE) continue;
+    for (const xmlAttr* a = n->properties; a; a = a->next)
+      if (!IsAscii(a->name) || (a->ns && !IsAscii(a->ns->prefix))) return false;
+    if (!AsciiNames(n->children)) return false;
+  }
+  return true;
 }
 
 // The text escaped for a UTF-8 document: markup characters and the blanks that a
@@ -32,7 +61,8 @@ QString Escaped(const QString& text) {
 // What libxml2 reads in the reply, written again as a plain UTF-8 reply: the root's
 // name, its TYPE, an element when it holds one, and its text. nullopt when libxml2
 // finds the reply not well-formed or with a document type.
-std::optional<QByteArray> AsLibxml2ReadsIt(const QByteArray& bytes, QByteArray* encoding) {
+std::optional<QByteArray> AsLibxml2ReadsIt(const QByteArray& bytes, QByteArray* encoding, QByteArray* version,
+                                           bool* asciiNames) {
   xmlDocPtr doc = xmlReadMemory(bytes.constData(), int(bytes.size()), "reply.xml", nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) return std::nullopt;
@@ -61,8 +91,18 @@ std::optional<QByteArray> AsLibxml2ReadsIt(const QByteArray& bytes, QByteArray* 
   }
   *encoding =
       doc->encoding ? QByteArray(reinterpret_cast<const char*>(doc->encoding)).toUpper() : QByteArray();
+  *asciiNames = AsciiNames(doc->children);
+  *version = doc->version ? QByteArray(reinterpret_cast<const char*>(doc->version)) : QByteArray("1.0");
   xmlFreeDoc(doc);
   return rewritten;
+}
+
+// Whether XML 1.0 names the version so: "1." and at least one digit.
+bool IsXml10Version(const QByteArray& version) {
+  if (version.size() < 3 || !version.startsWith("1.")) return false;
+  for (qsizetype k = 2; k < version.size(); ++k)
+    if (version[k] < '0' || version[k] > '9') return false;
+  return true;
 }
 
 }  // namespace
@@ -75,8 +115,9 @@ int OrderReply(const uint8_t* data, size_t size) {
   Q_UNUSED(ready);
   const QByteArray bytes = Bytes(data, size);
   const order::OrderReply judged = order::JudgeOrderReply(bytes);
-  QByteArray encoding;
-  const std::optional<QByteArray> read = AsLibxml2ReadsIt(bytes, &encoding);
+  QByteArray encoding, version;
+  bool asciiNames = true;
+  const std::optional<QByteArray> read = AsLibxml2ReadsIt(bytes, &encoding, &version, &asciiNames);
   if (judged.kind == order::OrderReply::Number) {
     Check(!judged.text.isEmpty(), "an empty order number");
     for (const QChar c : judged.text)
@@ -89,7 +130,8 @@ int OrderReply(const uint8_t* data, size_t size) {
           "the reply was read otherwise than libxml2 reads it");
   } else if (read && !bytes.startsWith("\xfe\xff") && !bytes.startsWith("\xff\xfe") &&
              // libxml2 ends a document at a NUL byte, which XML does not allow anywhere
-             !bytes.contains('\0') &&
+             !bytes.contains('\0') && IsXml10Version(version) && asciiNames &&
+             !(bytes.startsWith("\xef\xbb\xbf") && !encoding.isEmpty() && encoding != "UTF-8") &&
              (encoding.isEmpty() || encoding == "UTF-8" || encoding == "ISO-8859-1" ||
               encoding == "WINDOWS-1252" || encoding == "US-ASCII")) {
     Check(order::JudgeOrderReply(*read).kind == order::OrderReply::NoConnection,
