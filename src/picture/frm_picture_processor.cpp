@@ -18,6 +18,7 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "mainform/album_answers.h"
 #include "overview/page_model.h"
 #include "picture/add_background.h"
 #include "picture/frm_progress_batch.h"
@@ -374,7 +375,7 @@ void frmPictureProcessor::SetRedEye(bool on) {
 bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips,
                                          int32_t lHeightTwips, bool fixedTarget) {
   vb::Trap t("frmPictureProcessor:ProcessPicture");
-  if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
+  if (mainform::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
   const bool batch = Batch().BatchRunning;
   bool loaded = false;
   {
@@ -438,7 +439,7 @@ bool frmPictureProcessor::ProcessBackground(const QString& sFileName,
 }
 
 bool frmPictureProcessor::EditPicture(const QString& sFileName) {
-  if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
+  if (mainform::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
   bool loaded = false;
   {
     vb::BusyScope busy = Working();
