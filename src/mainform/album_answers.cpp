@@ -110,8 +110,8 @@ bool DOMLoadXML(vb::XmlDoc& doc, const QString& xml) {
   return !Refused(album::DOMLoadXML(doc, xml));
 }
 
-bool DOMSave(const vb::XmlDoc& doc, const QString& path) {
-  return !Refused(album::DOMSave(doc, path));
+bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written) {
+  return !Refused(album::DOMSave(doc, path, written));
 }
 
 bool CreateAlbumFolder(const QString& name) {

@@ -5,6 +5,7 @@
 // It lives here, the lowest area above the album, so that every area that asks the
 // album (styles, overview, the subsystems, the shell) can reach it.
 
+#include <QByteArray>
 #include <QString>
 
 #include "album/album_create.h"
@@ -22,7 +23,7 @@ bool SaveAlbum(const QString& sDst);
 bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path);
 bool DOMLoad(vb::XmlDoc& doc, const QString& path);
 bool DOMLoadXML(vb::XmlDoc& doc, const QString& xml);
-bool DOMSave(const vb::XmlDoc& doc, const QString& path);
+bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written = nullptr);
 bool CreateAlbumFolder(const QString& name);
 // The box of a document that could not be written to path.
 void DOMSaveFailed(const QString& path);
