@@ -55,3 +55,19 @@ function(album_area name)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
   endif()
 endfunction()
+
+# album_forbid_includes(<name> <regex>): the area's library is built only while none of
+# its files includes a header whose include line matches <regex> (checked at each build
+# that touches one of them).
+function(album_forbid_includes name regex)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${name}_includes.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} "-DFILES=${srcs}" "-DFORBIDDEN=${regex}" -DAREA=${name} -DSTAMP=${stamp}
+            -P ${CMAKE_SOURCE_DIR}/cmake/forbid_includes.cmake
+    DEPENDS ${srcs} ${CMAKE_SOURCE_DIR}/cmake/forbid_includes.cmake
+    COMMENT "Checking the includes of ${name}"
+    VERBATIM)
+  add_custom_target(${name}_includes DEPENDS ${stamp})
+  add_dependencies(${name} ${name}_includes)
+endfunction()

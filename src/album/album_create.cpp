@@ -7,34 +7,24 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
-#include "app/failure_texts.h"
 #include "app/text_table.h"
 #include "platform/fs_util.h"
-#include "platform/prompts.h"
 #include "platform/vb_error.h"
 
 namespace album {
 
-bool CreateAlbumFolder(const QString& name) {
+Answer CreateAlbumFolder(const QString& name) {
   vb::Trap trap(QStringLiteral("modGlobal:CreateAlbumFolder"));
-  const QString g = QStringLiteral("modGlobal");
   const NameCheck check = CheckAlbumName(name);
   switch (check) {
     case NameCheck::Ok:
       break;
     case NameCheck::Empty:
-      vb::MsgBox(IniText(g, QStringLiteral("CheckName")), vb::vbExclamation, AppNameText());
-      return false;
+      return Say(Said::NameEmpty);
     case NameCheck::Forbidden:
-      vb::MsgBox(IniText(QStringLiteral("frmBrenvix"), QStringLiteral("Rename1")) +
-                     QStringLiteral("\n\\ / : * ? \" < > |"),
-                 vb::vbCritical, AppNameText());
-      return false;
+      return Say(Said::NameForbidden);
     default:
-      vb::MsgBox(IniText(g, QStringLiteral("CheckSign1")) + QLatin1Char(' ') + CheckSignChar(check) +
-                     QLatin1Char(' ') + IniText(g, QStringLiteral("CheckSign2")),
-                 vb::vbExclamation, AppNameText());
-      return false;
+      return Say(Said::NameSign, {CheckSignChar(check)});
   }
 
   const QString albumsDir = Album().AlbumsDir;
@@ -42,20 +32,13 @@ bool CreateAlbumFolder(const QString& name) {
   bool exists = false;
   trap(4, [&] { exists = vb::FolderExists(folder); });
   if (exists) {
-    if (vb::FileExists(AlbumPath(albumsDir, name))) {
-      vb::MsgBox(IniText(g, QStringLiteral("CheckExst")) + QStringLiteral(" '") + name + QStringLiteral("'."),
-                 vb::vbCritical, AppNameText());
-      return false;
-    }
-    return true;
+    if (vb::FileExists(AlbumPath(albumsDir, name))) return Say(Said::AlbumExists, {name});
+    return {};
   }
   // One level only: the albums folder itself must exist.
   const bool made = vb::FolderExists(albumsDir) && QDir(albumsDir).mkdir(name);
-  if (!made) {
-    ShowFailure(Failure::CreateFolder, {folder});
-    return false;
-  }
-  return true;
+  if (!made) return Say(Said::FolderNotMade, {folder});
+  return {};
 }
 
 vb::XmlDoc NewAlbumDocument(const QString& lastMap) {
@@ -112,8 +95,11 @@ CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
   st.AlbumName = name;
   st.AlbumHome = st.AlbumsDir;
   const QString path = AlbumPath();
-  CreateOutcome made{true, false};
-  trap(8, [&] { made.saved = SaveAlbum(path); });
+  CreateOutcome made{true, false, {}};
+  trap(8, [&] {
+    made.answer = SaveAlbum(path);
+    made.saved = made.answer.ok();
+  });
   trap(9, [&] { UpdateCaption(path); });
   // A new album that could not be written must not look saved.
   if (!made.saved) DOMChanged();

@@ -5,14 +5,15 @@
 
 #include <functional>
 
+#include "album/album_answer.h"
 #include "platform/xml_doc.h"
 
 namespace album {
 
-// Checks the name and makes the folder AlbumsDir + name (one level). True when the
-// folder exists afterwards and holds no album file of that name; else shows the
-// message of the first failing check and returns false.
-bool CreateAlbumFolder(const QString& name);
+// Checks the name and makes the folder AlbumsDir + name (one level). Ok when the
+// folder exists afterwards and holds no album file of that name; else the first
+// failing check.
+Answer CreateAlbumFolder(const QString& name);
 
 // The new album document for the product in PageType / CoverType (product values
 // already decoded): root attributes in file order and one PAGE per page, no styles.
@@ -22,6 +23,7 @@ vb::XmlDoc NewAlbumDocument(const QString& lastMap);
 struct [[nodiscard]] CreateOutcome {
   bool created = false;  // the album is the open one (it may not have been saved)
   bool saved = false;    // its file was written
+  Answer answer;         // why it was not
 };
 
 // Makes the new album `name` (which passed CreateAlbumFolder) the open one: the

@@ -5,10 +5,8 @@
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
-#include "app/failure_texts.h"
 #include "app/text_table.h"
 #include "platform/fs_util.h"
-#include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -16,13 +14,14 @@ namespace album {
 
 namespace {
 
-bool LoadWith(vb::XmlDoc& doc, const QString& proc, const std::function<bool()>& parse) {
+Answer LoadWith(vb::XmlDoc& doc, const QString& proc, const std::function<bool()>& parse) {
   vb::Trap trap(proc);
   bool ok = false;
   const bool ran = trap(1, [&] { ok = parse(); });
-  if (ran && ok) return true;
-  trap(2, [&] { vb::MsgBox(ParseErrorText(doc.parseError()), vb::vbCritical, AppNameText()); });
-  return false;
+  if (ran && ok) return {};
+  Answer a = Say(Said::ParseError);
+  a.parse = doc.parseError();
+  return a;
 }
 
 }  // namespace
@@ -62,19 +61,19 @@ QString ParseErrorText(const vb::XmlParseError& e) {
   return t;
 }
 
-bool DOMLoad(vb::XmlDoc& doc, const QString& path) {
+Answer DOMLoad(vb::XmlDoc& doc, const QString& path) {
   return LoadWith(doc, QStringLiteral("modGlobal:DOMLoad"), [&] { return doc.load(path); });
 }
 
-bool DOMLoadXML(vb::XmlDoc& doc, const QString& xml) {
+Answer DOMLoadXML(vb::XmlDoc& doc, const QString& xml) {
   return LoadWith(doc, QStringLiteral("modGlobal:DOMLoadXML"), [&] { return doc.loadXml(xml); });
 }
 
-bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written) {
+Answer DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written) {
   return DOMStage(doc, path, path, written);
 }
 
-bool DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged, QByteArray* written) {
+Answer DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged, QByteArray* written) {
   bool ok = false;
   try {
     const QByteArray bytes = doc.toBytes();
@@ -83,12 +82,8 @@ bool DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged,
   } catch (...) {
     ok = false;
   }
-  if (!ok) DOMSaveFailed(path);
-  return ok;
-}
-
-void DOMSaveFailed(const QString& path) {
-  ShowFailure(Failure::SaveDOM, {path});
+  if (!ok) return Say(Said::SaveFailed, {path});
+  return {};
 }
 
 bool FigInDOM(const QString& fileName) {

@@ -1,30 +1,28 @@
 #pragma once
-// Shared helpers of every XML document: loading with the one parse-error box,
-// saving with the one failure box, the file-name test of the open album, the
-// offsets of a turned picture box, and the line-break rule of stored texts.
+// Shared helpers of every XML document: loading and saving with their answers, the file-name test of the open
+// album, the offsets of a turned picture box, and the line-break rule of stored texts.
 
 #include <QByteArray>
 #include <QString>
 
+#include "album/album_answer.h"
 #include "platform/xml_doc.h"
 
 namespace album {
 
-// Parses a file / a text into doc. On failure shows the parse-error box (critical,
-// titled AppName) and returns false; doc is then empty.
-bool DOMLoad(vb::XmlDoc& doc, const QString& path);
-bool DOMLoadXML(vb::XmlDoc& doc, const QString& xml);
+// Parses a file / a text into doc. On failure answers ParseError with the parser's
+// record; doc is then empty.
+Answer DOMLoad(vb::XmlDoc& doc, const QString& path);
+Answer DOMLoadXML(vb::XmlDoc& doc, const QString& xml);
 // The text of the parse-error box for a parse record.
 QString ParseErrorText(const vb::XmlParseError& e);
 
-// Writes doc to path atomically. On failure shows "Error saving DOM to '<path>'."
-// and returns false; the old file stays as it was. `written` receives the bytes.
-bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written = nullptr);
+// Writes doc to path atomically. On failure answers SaveFailed with the path; the old
+// file stays as it was. `written` receives the bytes.
+Answer DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written = nullptr);
 // The same, with the bytes left at `staged` beside path (vb::StageFile) for the caller
 // to put in place: path itself is not touched.
-bool DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged, QByteArray* written);
-// The box of a document that could not be written to path.
-void DOMSaveFailed(const QString& path);
+Answer DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged, QByteArray* written);
 
 // True when the open album names the (lower-case) file: the root's or a page's
 // BACKGROUND, or the FILE of a PICTURE or FIXED_PICTURE, compared lower-cased.

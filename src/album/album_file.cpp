@@ -18,7 +18,6 @@
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "platform/fs_util.h"
-#include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -179,14 +178,13 @@ void DOMSaved() {
   st.AlbumSaved = true;
 }
 
-bool SaveAlbum(const QString& sDst) {
+Answer SaveAlbum(const QString& sDst) {
   vb::Trap trap(QStringLiteral("frmBrenvix:SaveAlbum"));
   AlbumState& st = Album();
   vb::XmlNode root = st.oDOM.root();
   if (!root) {
     // Never replace an album file by an empty document.
-    DOMSaveFailed(sDst);
-    return false;
+    return Say(Said::SaveFailed, {sDst});
   }
   trap(1, [&] {
     const auto version = root.getAttr(QStringLiteral("VERSION"));
@@ -194,18 +192,16 @@ bool SaveAlbum(const QString& sDst) {
   });
   trap(2, [&] { root.setAttr(QStringLiteral("PICCOUNT"), QString::number(CntFigsInDom(st.oDOM))); });
   trap(3, [&] { root.setAttr(QStringLiteral("LANG"), LanguageCodeText()); });
-  if (!WriteAlbumFile(st.oDOM, sDst)) return false;
+  Answer written = WriteAlbumFile(st.oDOM, sDst);
+  if (!written.ok()) return written;
   trap(6, [&] { DOMSaved(); });
-  return true;
+  return {};
 }
 
-bool CheckAlbumSize(const QString& sFile) {
+Answer CheckAlbumSize(const QString& sFile) {
   const QFileInfo file(sFile);
-  if (!file.isFile() || file.size() <= kAlbumFileBound) return false;
-  vb::MsgBox(
-      sFile + QLatin1Char(' ') + IniText(QStringLiteral("frmBrenvix"), QStringLiteral("AlbumTooLarge")),
-      vb::vbCritical, AppNameText());
-  return true;
+  if (!file.isFile() || file.size() <= kAlbumFileBound) return {};
+  return Say(Said::AlbumTooLarge, {sFile});
 }
 
 namespace {
@@ -232,25 +228,23 @@ QString StagedAlbumFile(const QString& path) {
 // check settles either without a word (SettlePendingSave): the file in place stands.
 // Nothing is copied: a backup of the old file would cost a second write of every save
 // and still leave a moment of a new file with an old record.
-bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
+Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
   const QString staged = StagedAlbumFile(path);
   QByteArray written;
-  if (!DOMStage(doc, path, staged, &written)) return false;
+  Answer stagedAnswer = DOMStage(doc, path, staged, &written);
+  if (!stagedAnswer.ok()) return stagedAnswer;
   const QString before = ReadCrcRecord(path);
   if (!WriteCrcRecord(path, CrcText(written))) {
     QFile::remove(staged);
-    vb::MsgBox(path + QLatin1Char(' ') + IniText(QStringLiteral("frmBrenvix"), QStringLiteral("NotSaved")),
-               vb::vbCritical, AppNameText());
-    return false;
+    return Say(Said::NotSaved, {path});
   }
   if (!vb::CommitStaged(staged, path)) {
     // Should the old record not go back either, the staged file stays, and the next
     // reader settles it (SettlePendingSave): the old file stands.
     if (WriteCrcRecord(path, before)) QFile::remove(staged);
-    DOMSaveFailed(path);
-    return false;
+    return Say(Said::SaveFailed, {path});
   }
-  return true;
+  return {};
 }
 
 // A staged file beside the album file is what a stopped save left. Its record names the
@@ -270,64 +264,44 @@ bool SettlePendingSave(const QString& path) {
   return true;
 }
 
-bool CheckCRC(const QString& sFile) {
-  if (sFile.isEmpty()) return false;
+Answer CheckCRC(const QString& sFile) {
+  if (sFile.isEmpty()) return {};
   SettlePendingSave(sFile);
   const QString record = ReadCrcRecord(sFile);
-  if (record.isEmpty() || record == GetFileCRC(sFile)) return false;
-  const QString s = QStringLiteral("frmBrenvix");
-  vb::MsgBox(sFile + QLatin1Char(' ') + IniText(s, QStringLiteral("CheckCRC1")) + QLatin1Char('\n') +
-                 IniText(s, QStringLiteral("CheckCRC2")),
-             vb::vbCritical, AppNameText());
-  return true;
+  if (record.isEmpty() || record == GetFileCRC(sFile)) return {};
+  return Say(Said::ChangedOutside, {sFile});
 }
 
-bool RefuseAlbumFile(const QString& sFile) {
-  return CheckAlbumSize(sFile) || CheckCRC(sFile);
+Answer RefuseAlbumFile(const QString& sFile) {
+  Answer size = CheckAlbumSize(sFile);
+  if (!size.ok()) return size;
+  return CheckCRC(sFile);
 }
 
-bool CheckOldVersion(const vb::XmlDoc& doc) {
+Answer CheckOldVersion(const vb::XmlDoc& doc) {
   const auto version = doc.root().getAttr(QStringLiteral("VERSION"));
-  if (!VersionRefused(version)) return false;
+  if (!VersionRefused(version)) return {};
   const QChar c = version->isEmpty() ? QChar() : version->front();
   if (c < QLatin1Char('0') || c > QLatin1Char('9'))
     vb::ReportError(vb::VbError(vb::ErrTypeMismatch), QStringLiteral("modGlobal:CheckOldVersion"), 1);
-  const QString s = QStringLiteral("modGlobal");
-  vb::MsgBox(IniText(s, QStringLiteral("CheckVersion1")) + QLatin1Char(' ') + *version + QLatin1Char(' ') +
-                 IniText(s, QStringLiteral("CheckVersion2")) + kProgramVersion + QStringLiteral(")."),
-             vb::vbCritical, AppNameText());
-  return true;
+  return Say(Said::OldVersion, {*version});
 }
 
-bool CheckOldVersion() {
+Answer CheckOldVersion() {
   return CheckOldVersion(Album().oDOM);
-}
-
-QString AskAlbumFile() {
-  vb::Trap trap(QStringLiteral("frmBrenvix:OpenAlbum"));
-  QString path;
-  trap(1, [&] {
-    path = vb::prompts().OpenFile(IniText(QStringLiteral("frmBrenvix"), QStringLiteral("Open")),
-                                  Album().AlbumsDir,
-                                  IniText(QStringLiteral("frmBrenvix"), QStringLiteral("OpenFilter")) +
-                                      QStringLiteral(" (*.aml)|*.aml"));
-  });
-  // The name and albums folder are taken from the path by LoadAlbum, and only once
-  // the album has passed every check.
-  return path;
 }
 
 LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   vb::Trap trap(QStringLiteral("frmBrenvix:LoadAlbum"));
   AlbumState& st = Album();
-  auto refuse = [](LoadResult r = LoadResult::Refused) { return LoadOutcome{r, std::nullopt}; };
+  auto refuse = [](Answer why, LoadResult r = LoadResult::Refused) {
+    return LoadOutcome{r, std::nullopt, std::move(why)};
+  };
   // Saving writes to AlbumHome/name/name.aml: a file in a folder of another name, or
   // with another extension (X.AML), would be saved over a different file.
   const QFileInfo file(QDir::cleanPath(QFileInfo(sSrc).absoluteFilePath()));
   if (file.fileName() != QFileInfo(file.absolutePath()).fileName() + QStringLiteral(".aml")) {
-    vb::MsgBox(GetFromINI(QStringLiteral("frmBrenvix"), QStringLiteral("NotNamedLikeFolder"), {sSrc}),
-               vb::vbCritical, AppNameText());
-    return refuse();
+    return refuse(Say(Said::NotNamedLikeFolder, {sSrc}));
   }
   const QString name = file.completeBaseName();
   QString albumsDir = QFileInfo(file.absolutePath()).absolutePath();
@@ -335,16 +309,15 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   // The path as saving spells it, which keys the CRC record: another spelling of the
   // same file ("a//b", "./") must not escape the check.
   const QString path = AlbumPath(albumsDir, name);
-  if (RefuseAlbumFile(path)) return refuse();
+  if (Answer refused = RefuseAlbumFile(path); !refused.ok()) return refuse(std::move(refused));
   vb::XmlDoc fresh;
-  if (!DOMLoad(fresh, path)) return refuse(LoadResult::Damaged);
-  if (CheckOldVersion(fresh)) return refuse();
+  if (Answer parsed = DOMLoad(fresh, path); !parsed.ok())
+    return refuse(std::move(parsed), LoadResult::Damaged);
+  if (Answer old = CheckOldVersion(fresh); !old.ok()) return refuse(std::move(old));
   const vb::XmlNode root = fresh.root();
   const QString pageType = root.attr(QStringLiteral("PAGETYPE"));
   if (!KnownPageType(pageType)) {
-    vb::MsgBox(GetFromINI(QStringLiteral("frmBrenvix"), QStringLiteral("UnknownProduct"), {pageType, path}),
-               vb::vbCritical, AppNameText());
-    return refuse();
+    return refuse(Say(Said::UnknownProduct, {pageType, path}));
   }
   // The page model must be able to hold the file before it replaces the open album,
   // and its boxes must stay within reach of the product's page.
@@ -356,8 +329,9 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
     if (!shapeRefusal) shapeRefusal = CheckBoxSizes(fresh, next.PageWidthUnits, next.PageHeightUnits);
   });
   if (shapeRefusal) {
-    vb::MsgBox(AlbumRefusalText(shapeRefusal), vb::vbCritical, AppNameText());
-    return refuse();
+    Answer damaged = Say(Said::Damaged);
+    damaged.refusal = shapeRefusal;
+    return refuse(std::move(damaged));
   }
 
   // Texts holding characters an XML 1.0 file cannot carry (written by an older
@@ -372,7 +346,7 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   st.AlbumSaved = true;
   st.oDOM = std::move(fresh);
   st.PageType = pageType;
-  LoadOutcome loaded{LoadResult::Loaded, st.oDOM.root().getAttr(QStringLiteral("LASTMAP"))};
+  LoadOutcome loaded{LoadResult::Loaded, st.oDOM.root().getAttr(QStringLiteral("LASTMAP")), {}};
   st.CoverType = st.oDOM.root().attr(QStringLiteral("COVER"));
   trap(9, [&] { SetAlbumSpecs(); });
   trap(10, [&] {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "album/album_answer.h"
 #include "album/album_rules.h"
 #include "album/page_plan.h"
 #include "platform/xml_doc.h"
@@ -15,15 +16,15 @@ namespace album {
 
 // Writes the open album to sDst: VERSION brought up to date, PICCOUNT counted (the
 // pages regrouped), LANG set, the file replaced atomically, its CRC recorded and the
-// change mark removed. False when the file could not be written (its box was shown;
-// the album stays marked changed and the old file and record stay valid).
-bool SaveAlbum(const QString& sDst);
+// change mark removed. Not ok when the file could not be written (why: SaveFailed or
+// NotSaved); the album stays marked changed and the old file and record stay valid.
+Answer SaveAlbum(const QString& sDst);
 
 // Writes doc to the album file `path` with its CRC record, the one way every album
 // file is written: the file and its record never disagree, also after a failure or a
-// crash. False when either could not be stored; its box was shown, and the file and
-// record on disk are the ones from before.
-bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path);
+// crash. Not ok when either could not be stored (SaveFailed: the file, NotSaved: its
+// record); the file and record on disk are then the ones from before.
+Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path);
 
 // Regroups every page of the document (pictures before texts, each kind in its
 // order, other children dropped) and returns the number of distinct picture files.
@@ -35,10 +36,7 @@ QString ChangeMark();
 void DOMChanged();
 void DOMSaved();
 
-// The open dialog: the album file the user chose, "" when cancelled.
-QString AskAlbumFile();
-
-// What a load did. A refusal has shown its box and left the open album as it was.
+// What a load did. A refusal says why in `answer` and left the open album as it was.
 enum class LoadResult {
   Loaded,
   Refused,  // its path, CRC record, version, product or shape
@@ -48,6 +46,7 @@ struct [[nodiscard]] LoadOutcome {
   LoadResult result = LoadResult::Refused;
   // LASTMAP of the loaded file, when it has one: the picture folder it was made from.
   std::optional<QString> lastMap;
+  Answer answer;  // why it was refused
   bool loaded() const { return result == LoadResult::Loaded; }
 };
 
@@ -77,16 +76,16 @@ inline constexpr qint64 kMostBoxBytes = 2048;
 inline constexpr qint64 kAlbumFileBound =
     kMostAlbumPages * qint64(kMostPictureSlots + kMostTextSlots + kFixedPictureSlots + kFixedTextSlots) *
     kMostBoxBytes;
-// True = refuse the file: it holds more than kAlbumFileBound bytes (its box was shown,
-// nothing of it was read).
-bool CheckAlbumSize(const QString& sFile);
-// True = refuse the file: a CRC record exists and differs from the file once a stopped
-// save (below) was settled.
-bool CheckCRC(const QString& sFile);
-// True = refuse the file: CheckAlbumSize, then CheckCRC. Opening an album and ordering
+// Refuses the file (AlbumTooLarge) when it holds more than kAlbumFileBound bytes;
+// nothing of it was read.
+Answer CheckAlbumSize(const QString& sFile);
+// Refuses the file (ChangedOutside) when a CRC record exists and differs from the file
+// once a stopped save (below) was settled.
+Answer CheckCRC(const QString& sFile);
+// Refuses the file: CheckAlbumSize, then CheckCRC. Opening an album and ordering
 // one from the album list ask this before reading the file; the join keeps to the size
 // and settles a stopped save, without comparing the record.
-bool RefuseAlbumFile(const QString& sFile);
+Answer RefuseAlbumFile(const QString& sFile);
 // A save stopped before its rename (a crash, or a failed rename whose old record could
 // not go back) leaves its staged file beside the album file, and its record may name
 // that staged file. Settled without a question: the album file in place stands, its
@@ -95,9 +94,9 @@ bool RefuseAlbumFile(const QString& sFile);
 // nothing is staged. Every reader of album files calls it first, through CheckCRC or
 // directly (the listing, the join).
 bool SettlePendingSave(const QString& path);
-// True = refuse the album in doc (VERSION empty, not a digit, or below 2).
-bool CheckOldVersion(const vb::XmlDoc& doc);
-bool CheckOldVersion();
+// Refuses the album in doc (OldVersion: VERSION empty, not a digit, or below 2).
+Answer CheckOldVersion(const vb::XmlDoc& doc);
+Answer CheckOldVersion();
 
 // How far the boxes of a page may reach: a position or size (LEFT, TOP, WIDTH,
 // HEIGHT, WIDTH2, HEIGHT2) beyond this many times the page's larger side comes

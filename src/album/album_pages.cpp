@@ -10,7 +10,6 @@
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
-#include "platform/prompts.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -145,17 +144,6 @@ EmptyLeafs CheckEmptyLeafs() {
     }
   }
   return {dropped, count};
-}
-
-bool AskEmptyLeafs(int count) {
-  if (count <= 0) return true;
-  const QString g = QStringLiteral("modGlobal");
-  const QString text = IniText(g, QStringLiteral("CheckEmptyLeafs1a")) + QLatin1Char(' ') +
-                       QString::number(count) + QLatin1Char(' ') +
-                       IniText(g, QStringLiteral("CheckEmptyLeafs1b")) + QLatin1Char('\n') +
-                       IniText(g, QStringLiteral("CheckEmptyLeafs2")) + QLatin1Char('\n') +
-                       IniText(g, QStringLiteral("CheckEmptyLeafs3"));
-  return vb::MsgBox(text, vb::vbYesNo, IniText(g, QStringLiteral("CheckEmptyLeafsTitle"))) != vb::vbNo;
 }
 
 }  // namespace album

@@ -37,7 +37,5 @@ struct [[nodiscard]] EmptyLeafs {
   int left = 0;          // the empty leaves that stay
 };
 EmptyLeafs CheckEmptyLeafs();
-// Asks about the empty leaves that stay (none: nothing asked). False = the user declined.
-bool AskEmptyLeafs(int left);
 
 }  // namespace album

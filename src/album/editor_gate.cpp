@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "album/album_state.h"
-#include "app/text_table.h"
-#include "platform/prompts.h"
 
 namespace album {
 namespace {
@@ -27,7 +25,7 @@ const OpenEditor* Stopping(Gate gate) {
 
 }  // namespace
 
-OpenEditor::OpenEditor(Editor k, vb::XmlNode e, QWidget* w) : kind(k), element(std::move(e)), window(w) {
+OpenEditor::OpenEditor(Editor k, vb::XmlNode e, QObject* w) : kind(k), element(std::move(e)), window(w) {
   List().push_back(this);
 }
 
@@ -43,21 +41,13 @@ bool EditorOpen(Gate gate) {
   return Stopping(gate) != nullptr;
 }
 
-bool RefuseWhileEditorOpen(Gate gate) {
+Answer RefuseWhileEditorOpen(Gate gate) {
   const OpenEditor* e = Stopping(gate);
-  if (!e) return false;
-  const QPointer<QWidget> window = e->window;  // the entry may go while the message shows
-  if (gate == Gate::Elements) {
-    vb::MsgBox(Texts().frmBrenvix_CloseEditorFirst, vb::vbExclamation, AppNameText());
-    return true;
-  }
-  vb::MsgBox(GetFromINI(QStringLiteral("frmPictureProcessor"), QStringLiteral("EditorInUse")),
-             vb::vbInformation, AppNameText());
-  if (window) {
-    if (window->isMinimized()) window->showNormal();
-    window->activateWindow();
-  }
-  return true;
+  if (!e) return {};
+  if (gate == Gate::Elements) return Say(Said::CloseEditorFirst);
+  Answer inUse = Say(Said::EditorInUse);
+  inUse.window = e->window;  // the entry may go while the message shows
+  return inUse;
 }
 
 }  // namespace album

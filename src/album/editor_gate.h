@@ -4,9 +4,10 @@
 // import) holds an OpenEditor, bound to the element it writes into, for as long as it
 // is open; the commands ask this list instead of looking at windows.
 
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
 
+#include "album/album_answer.h"
 #include "platform/xml_doc.h"
 
 namespace album {
@@ -16,14 +17,14 @@ enum class Editor { Picture, Text, Import };
 // One open editor: in the list from its making to its end.
 class OpenEditor {
  public:
-  OpenEditor(Editor kind, vb::XmlNode element, QWidget* window);
+  OpenEditor(Editor kind, vb::XmlNode element, QObject* window);
   ~OpenEditor();
   OpenEditor(const OpenEditor&) = delete;
   OpenEditor& operator=(const OpenEditor&) = delete;
 
   const Editor kind;
-  const vb::XmlNode element;  // none for a picture edited as a file or a background
-  const QPointer<QWidget> window;
+  const vb::XmlNode element;       // none for a picture edited as a file or a background
+  const QPointer<QObject> window;  // its window
   // A picture editor left open without a picture (its picture could not be loaded):
   // the picture editor's entry points take it over for their own picture.
   bool vacant = false;
@@ -46,7 +47,8 @@ enum class Gate {
 bool EditorOpen(Editor kind);
 // True while an editor that stops the gate's commands is open.
 bool EditorOpen(Gate gate);
-// Says so with the gate's message and answers true while such an editor is open.
-bool RefuseWhileEditorOpen(Gate gate = Gate::Elements);
+// Refuses while such an editor is open: CloseEditorFirst for Elements, EditorInUse with
+// the editor's window for PictureEditor.
+Answer RefuseWhileEditorOpen(Gate gate = Gate::Elements);
 
 }  // namespace album

@@ -9,6 +9,7 @@
 #include "app/failure_texts.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "mainform/album_answers.h"
 #include "mainform/main_form.h"
 #include "overview/page_model.h"
 #include "picture/frm_picture_processor.h"
@@ -47,7 +48,7 @@ void DropOnBox(int i, vb::Control* source, const char* name, bool rotated) {
   imaging::ThumbList* list = Accepted(source);
   if (!list) return;
   // Refused before anything is prepared: a refused drop leaves the box as it was.
-  if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return;
+  if (mainform::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return;
   const QString file = DroppedFile(*list);
   if (!GoOnWithDuplicate(file)) return;
   vb::Trap t(name);
@@ -93,7 +94,7 @@ void picPageRot_DragDrop(int Index, vb::Control* Source) {
 void fpicPage_DragDrop(int Index, vb::Control* Source) {
   imaging::ThumbList* list = Accepted(Source);
   if (!list) return;
-  if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return;
+  if (mainform::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return;
   vb::Trap t("frmBrenvix:fpicPage_DragDrop");
   t(2, [&] {
     if (!album::SlotElement("FIXED_PICTURE", Index, album::kFixedPictureSlots)) return;

@@ -13,6 +13,7 @@
 #include "app/failure_texts.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "mainform/album_answers.h"
 #include "order/frm_order.h"
 #include "order/order_rules.h"
 #include "overview/miniatures.h"
@@ -99,13 +100,13 @@ void OrderListed(wizard::frmWizard& w, bool internet) {
   a.albumsDir = album::Album().AlbumsDir;
   a.albumName = name;
   const QString f = a.File();
-  if (album::RefuseAlbumFile(f)) return;
+  if (mainform::RefuseAlbumFile(f)) return;
   auto doc = std::make_shared<vb::XmlDoc>();
-  if (!album::DOMLoad(*doc, f)) {
+  if (!mainform::DOMLoad(*doc, f)) {
     wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
     return;
   }
-  if (album::CheckOldVersion(*doc)) return;
+  if (mainform::CheckOldVersion(*doc)) return;
   const vb::XmlNode root = doc->root();
   if (root.attr(QStringLiteral("PAGETYPE")) == QLatin1String("SAMPLE") &&
       !root.attr(QStringLiteral("ORDER")).isEmpty()) {
@@ -115,7 +116,7 @@ void OrderListed(wizard::frmWizard& w, bool internet) {
   a.coverType = root.attr(QStringLiteral("COVER"));
   a.doc = doc.get();
   // The order number goes into this album's own file, with its CRC record.
-  a.save = [doc, f] { return album::WriteAlbumFile(*doc, f); };
+  a.save = [doc, f] { return mainform::WriteAlbumFile(*doc, f); };
   wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
   if (internet)
     ShowOrderInternet(a);
@@ -148,9 +149,9 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
     const QString file = album::AlbumPath(dir, names[i]);
     // The join reads its sources with the document loader alone (no CRC comparison), within
     // the size every album file keeps to, and as a stopped save left them settled.
-    if (album::CheckAlbumSize(file)) return;
+    if (mainform::CheckAlbumSize(file)) return;
     album::SettlePendingSave(file);
-    if (!album::DOMLoad(docs[size_t(i)], file)) return;
+    if (!mainform::DOMLoad(docs[size_t(i)], file)) return;
     const vb::XmlNode root = docs[size_t(i)].root();
     if (root.name() != QLatin1String("ALBUM")) return;
     types << root.attr(QStringLiteral("PAGETYPE"));
@@ -165,7 +166,7 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   const QString newName = JoinedName(names);
   const QString target = dir + newName;
   const bool folderExisted = QFileInfo(target).isDir();
-  if (!album::CreateAlbumFolder(newName)) return;
+  if (!mainform::CreateAlbumFolder(newName)) return;
   QStringList made;                                 // files this join wrote
   std::vector<std::pair<QString, QString>> copies;  // each source file and its copy
   // A failed copy undoes the join: what it made goes, a folder the user had stays.
@@ -233,10 +234,10 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   const QString file = album::AlbumPath(dir, newName);
   // The copies are on the disk before the album file that names them is written.
   if (!vb::SyncFileSystem(target)) {
-    album::DOMSaveFailed(file);
+    mainform::DOMSaveFailed(file);
     return undo();
   }
-  if (!album::WriteAlbumFile(joined, file)) return undo();
+  if (!mainform::WriteAlbumFile(joined, file)) return undo();
   // The copies' miniatures come from the sources' caches: the first open decodes nothing.
   overview::CarryMiniatures(copies, target);
   t(14, [&] { w.RefreshList(); });

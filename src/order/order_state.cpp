@@ -9,6 +9,7 @@
 #include "album/album_state.h"
 #include "app/text_keys.h"
 #include "app/text_table.h"
+#include "mainform/album_answers.h"
 #include "order/order_rules.h"
 #include "platform/settings_store.h"
 
@@ -25,7 +26,7 @@ OrderAlbum OpenAlbumOrder() {
   a.albumsDir = st.AlbumHome;
   a.albumName = st.AlbumName;
   a.coverType = st.CoverType;
-  a.save = [] { return album::SaveAlbum(album::AlbumPath()); };
+  a.save = [] { return mainform::SaveAlbum(album::AlbumPath()); };
   return a;
 }
 

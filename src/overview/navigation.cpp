@@ -4,6 +4,7 @@
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/upcalls.h"
+#include "mainform/album_answers.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "overview/overview_layout.h"
@@ -44,7 +45,7 @@ void SaveIfChanged(const char* proc) {
   vb::Trap t(QString::fromLatin1(proc));
   t(1, [&] {
     const album::AlbumState& st = album::Album();
-    if (!st.AlbumSaved) album::SaveAlbum(album::AlbumPath());
+    if (!st.AlbumSaved) mainform::SaveAlbum(album::AlbumPath());
   });
 }
 

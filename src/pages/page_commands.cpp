@@ -12,6 +12,7 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "decor/set_background.h"
+#include "mainform/album_answers.h"
 #include "mainform/main_form.h"
 #include "overview/control_copy.h"
 #include "overview/overview.h"
@@ -64,7 +65,7 @@ void RemoveBoxes(vb::XmlNode page) {
 
 // Copy mode over a list of destinations, with the busy state around it.
 void CopyToPages(const std::vector<int>& targets, vb::Trap& t) {
-  if (album::RefuseWhileEditorOpen()) return;
+  if (mainform::RefuseWhileEditorOpen()) return;
   const int c = album::Album().CurPage;
   {
     vb::BusyScope busy;
@@ -209,7 +210,7 @@ void mnuCopyPageAll_Click() {
 }
 
 void PageDragDrop(int s, int t) {
-  if (s == t || album::RefuseWhileEditorOpen()) return;
+  if (s == t || mainform::RefuseWhileEditorOpen()) return;
   // Each step goes on after a failed one, so that the clean-up runs in any case.
   vb::Trap trap("frmBrenvix:PageDragDrop");
   overview::PageModel& m = overview::Model();
@@ -255,7 +256,7 @@ void mnuDeletePage_Click() {
   album::AlbumState& a = album::Album();
   const int c = a.CurPage;
   if (c <= 0) return;
-  if (album::RefuseWhileEditorOpen()) return;
+  if (mainform::RefuseWhileEditorOpen()) return;
   bool changed = false;
   t(1, [&] { changed = styles::PageChanged(c); });
   if (changed &&
@@ -316,7 +317,7 @@ void mnuStartMonth_Click() {
   album::AlbumState& a = album::Album();
   const int c = a.CurPage;
   if (c < 1) return;
-  if (album::RefuseWhileEditorOpen()) return;
+  if (mainform::RefuseWhileEditorOpen()) return;
   overview::PageModel& m = overview::Model();
   const QString caption = m.optPage.IsLoaded(c) ? m.optPage[c].Caption() : QString();
   if (vb::MsgBox(

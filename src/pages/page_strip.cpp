@@ -9,6 +9,7 @@
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/text_table.h"
+#include "mainform/album_answers.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
@@ -83,7 +84,7 @@ void optPage_DragDrop(int Index, vb::Control* source) {
   t(8, [] { placement::CommitHeld(); });
   // Both drops re-make or renumber the pages' elements; refused, nothing changes.
   if (IsStyleButton(source)) {
-    if (album::RefuseWhileEditorOpen()) return;
+    if (mainform::RefuseWhileEditorOpen()) return;
     bool changed = false;
     t(1, [&] { changed = styles::PageChanged(Index); });
     if (changed && vb::MsgBox(album::IniText("frmBrenvix", "Warning") + "\r\n" +
@@ -104,7 +105,7 @@ void optPage_DragDrop(int Index, vb::Control* source) {
   const int s = source->Index();
   if (s == Index) return;
   if (!album::Product().VersoFolder.isEmpty() && s % 2 != Index % 2) return;
-  if (album::RefuseWhileEditorOpen()) return;
+  if (mainform::RefuseWhileEditorOpen()) return;
   t(6, [&] { PageDragDrop(s, Index); });
   t(7, [] { album::DOMChanged(); });
 }

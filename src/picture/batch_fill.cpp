@@ -22,6 +22,7 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "mainform/album_answers.h"
 #include "overview/miniatures.h"
 #include "overview/page_model.h"
 #include "picture/batch_plan.h"
@@ -72,7 +73,7 @@ QString WithSlash(const QString& folder) {
 void RunBatch(const char* procedure,
               const std::function<void(const QString& folder, QStringList& names)>& collect) {
   vb::Trap t(procedure);
-  if (album::RefuseWhileEditorOpen()) return;
+  if (mainform::RefuseWhileEditorOpen()) return;
   const QString folder = Folder();
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
   QStringList names;
@@ -354,7 +355,7 @@ void FillEmptyBoxes(const QString& folder, QStringList names, const char* proced
     Batch().BatchRunning = false;
     Batch().BatchCancel = false;
   }
-  album::SaveAlbum(album::AlbumPath());
+  mainform::SaveAlbum(album::AlbumPath());
   overview::WriteMiniatureCache();
   CallUp(Up().RefreshThumbs);
   ReturnFreedMemory();

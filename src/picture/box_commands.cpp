@@ -8,6 +8,7 @@
 #include "app/control_helpers.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "mainform/album_answers.h"
 #include "overview/control_copy.h"
 #include "overview/page_model.h"
 #include "overview/rotated_picture.h"
@@ -173,7 +174,7 @@ void mnuDelFixedFigure_Click() {
 }
 
 void mnuDelPicturebox_Click() {
-  if (album::RefuseWhileEditorOpen()) return;
+  if (mainform::RefuseWhileEditorOpen()) return;
   vb::Trap t(QStringLiteral("frmBrenvix:mnuDelPicturebox_Click"));
   overview::PageModel& m = overview::Model();
   const int i = placement::Cur().CurPicIndex;
@@ -200,7 +201,7 @@ void mnuDelPicturebox_Click() {
 }
 
 void mnuRotFig_Click() {
-  if (album::RefuseWhileEditorOpen()) return;
+  if (mainform::RefuseWhileEditorOpen()) return;
   vb::Trap t(QStringLiteral("frmBrenvix:mnuRotFig_Click"));
   overview::PageModel& m = overview::Model();
   const int i = placement::Cur().CurPicIndex;

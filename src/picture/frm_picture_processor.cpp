@@ -18,6 +18,7 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "mainform/album_answers.h"
 #include "overview/page_model.h"
 #include "picture/add_background.h"
 #include "picture/frm_progress_batch.h"
@@ -375,7 +376,7 @@ void frmPictureProcessor::SetRedEye(bool on) {
 
 bool frmPictureProcessor::ProcessPicture(const QString& sFileName, int lIndex, int32_t lWidthTwips,
                                          int32_t lHeightTwips, bool fixedTarget) {
-  if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
+  if (mainform::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
   // A drop again on the box of the vacant editor's drop keeps the image it loaded there.
   const overview::PageModel& m = overview::Model();
   TakeOver(!fixedTarget && lIndex > 0 && m.picPage.IsLoaded(lIndex) ? &m.picPage(lIndex) : nullptr);
@@ -475,7 +476,7 @@ bool frmPictureProcessor::ProcessBackground(const QString& sFileName,
 }
 
 bool frmPictureProcessor::EditPicture(const QString& sFileName) {
-  if (album::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
+  if (mainform::RefuseWhileEditorOpen(album::Gate::PictureEditor)) return false;
   TakeOver(nullptr);
   bool loaded = false;
   {

@@ -10,6 +10,7 @@
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "decor/frm_background.h"
+#include "mainform/album_answers.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "pageview/page_view.h"
@@ -68,7 +69,7 @@ bool OpenAlbumFile(const QString& path) {
   vb::Trap t("frmBrenvix:OpenAlbum");
   t(3, [&] { ShowOverviewTab(); });
   vb::BusyScope busy;
-  const album::LoadOutcome loaded = album::LoadAlbum(path, overview::CheckAlbumShape);
+  const album::LoadOutcome loaded = mainform::LoadAlbum(path, overview::CheckAlbumShape);
   bool shown = false;
   if (loaded.loaded()) {
     t(7, [&] {
@@ -80,7 +81,7 @@ bool OpenAlbumFile(const QString& path) {
 }
 
 void OpenAlbum() {
-  const QString path = album::AskAlbumFile();
+  const QString path = mainform::AskAlbumFile();
   if (!path.isEmpty()) OpenAlbumFile(path);
 }
 
@@ -96,7 +97,7 @@ void MakeNewAlbum(const QString& name) {
       if (style >= 0) styles::SetStyleOnPage(styles::StyleByNumber(style + 1), nr, true);
     }
   };
-  const album::CreateOutcome made = album::CreateAlbum(name, CurrentFolder(), dressPages);
+  const album::CreateOutcome made = mainform::CreateAlbum(name, CurrentFolder(), dressPages);
   if (!made.created) return;
   t(6, [&] { ShowOverviewTab(); });
   if (!ShowOpenedAlbum()) return;

@@ -12,6 +12,7 @@
 #include "decor/frm_background.h"
 #include "decor/frm_border.h"
 #include "events/element_events.h"
+#include "mainform/album_answers.h"
 #include "overview/overview.h"
 #include "picture/batch_fill.h"
 #include "placement/coord_panel.h"
@@ -90,7 +91,7 @@ void frmBrenvix::mnuRefresh_Click() {
 
 void frmBrenvix::mnuChangePages_Click() {
   vb::Trap t("frmBrenvix:mnuChangePages_Click");
-  if (album::RefuseWhileEditorOpen()) return;
+  if (mainform::RefuseWhileEditorOpen()) return;
   t(1, [&] {
     if (!album::IsAlbumCode(album::Album().PageType, album::Product().AlbumFormat)) return;
     const wizard::PagesChange change = wizard::ShowPages();
@@ -119,7 +120,7 @@ void frmBrenvix::mnuChangeBorders_Click() {
 
 void frmBrenvix::mnuStandardStyle_Click() {
   vb::Trap t("frmBrenvix:mnuStandardStyle_Click");
-  if (album::RefuseWhileEditorOpen()) return;
+  if (mainform::RefuseWhileEditorOpen()) return;
   t(1, [&] { styles::ShowStyleStandard(); });
 }
 

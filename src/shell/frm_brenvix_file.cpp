@@ -10,6 +10,7 @@
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/failure_texts.h"
+#include "mainform/album_answers.h"
 #include "order/frm_order.h"
 #include "pageview/page_pass.h"
 #include "pageview/page_view.h"
@@ -30,7 +31,7 @@ namespace shell {
 bool frmBrenvix::SaveOpenAlbum() {
   // The frame's moves of a held element go into the file, and only then is the album saved.
   placement::CommitHeld();
-  return album::SaveAlbum(album::AlbumPath());
+  return mainform::SaveAlbum(album::AlbumPath());
 }
 
 wizard::MainWindowCalls frmBrenvix::WizardCalls() {
@@ -78,7 +79,7 @@ void frmBrenvix::mnuSaveAs_Click() {
       continue;
     }
     bool created = false;
-    t(4, [&] { created = album::CreateAlbumFolder(answer); });
+    t(4, [&] { created = mainform::CreateAlbumFolder(answer); });
     if (!created) continue;
     // The new album is made in the albums folder, with the pictures of the old one.
     t(5, [&] {
@@ -162,7 +163,7 @@ void frmBrenvix::OrderCommand(const QString& proc, const std::function<void()>& 
   t(2, [&] {
     const album::EmptyLeafs empty = album::CheckEmptyLeafs();
     ShowPagesRemoved(empty.dropped);
-    mayGoOn = album::AskEmptyLeafs(empty.left);
+    mayGoOn = mainform::AskEmptyLeafs(empty.left);
   });
   if (!mayGoOn) return;
   if (!a.AlbumSaved) {

@@ -5,6 +5,7 @@
 #include "album/album_file.h"
 #include "album/editor_gate.h"
 #include "album/product_table.h"
+#include "mainform/album_answers.h"
 #include "platform/vb_error.h"
 #include "styles/apply_style.h"
 #include "styles/page_content.h"
@@ -16,7 +17,7 @@ namespace {
 
 // Restyles the pages first, first + step, ... up to last that have no content.
 void ApplyToUnchanged(const QString& proc, int n, int first, int step, int last) {
-  if (album::RefuseWhileEditorOpen()) return;
+  if (mainform::RefuseWhileEditorOpen()) return;
   vb::Trap t(proc);
   const vb::XmlNode style = StyleByNumber(n);
   if (style.isNull()) return;

@@ -7,6 +7,7 @@
 #include "album/album_doc.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "mainform/album_answers.h"
 #include "platform/program_folder.h"
 #include "platform/vb_error.h"
 #include "styles/style_rules.h"
@@ -72,8 +73,8 @@ bool CompareElements(const vb::XmlNode& a, const vb::XmlNode& b) {
 }
 
 LibraryIo DefaultIo() {
-  return {[](vb::XmlDoc& d, const QString& p) { return album::DOMLoad(d, p); },
-          [](const vb::XmlDoc& d, const QString& p) { return album::DOMSave(d, p); }};
+  return {[](vb::XmlDoc& d, const QString& p) { return mainform::DOMLoad(d, p); },
+          [](const vb::XmlDoc& d, const QString& p) { return mainform::DOMSave(d, p); }};
 }
 
 StyleState& Styles() {

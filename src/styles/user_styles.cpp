@@ -6,6 +6,7 @@
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "mainform/album_answers.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "styles/style_library.h"
@@ -31,9 +32,9 @@ template <class F>
 void ChangeLibrary(F change) {
   const LibraryFiles files = LibraryFiles::Program();
   vb::XmlDoc library;
-  if (!album::DOMLoad(library, files.userRead)) return;
+  if (!mainform::DOMLoad(library, files.userRead)) return;
   if (!change(library)) return;
-  if (!album::DOMSave(library, files.userWrite)) return;
+  if (!mainform::DOMSave(library, files.userWrite)) return;
   if (!MainStripExists()) return;
   CreateStyleThumbs(MainStrip());
   ArrangeStyles(MainStrip());
@@ -138,7 +139,7 @@ void SaveStyle() {
   album::AlbumState& a = album::Album();
   const vb::XmlNode page = a.oDOM.root().child(a.CurPage - 1);
   if (!page) return;
-  if (!a.AlbumSaved) album::SaveAlbum(album::AlbumPath());
+  if (!a.AlbumSaved) mainform::SaveAlbum(album::AlbumPath());
   const album::ProductSpecs& p = album::Product();
   const ProductFilter f = CurrentFilter();
   const int margin = SavingMargin(p.AlbumFormat, a.PageType, a.CurPage, p.SingleSided, p.BindMarginUnits);

@@ -7,6 +7,7 @@
 #include "app/control_helpers.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "mainform/album_answers.h"
 #include "mainform/main_form.h"
 #include "overview/control_copy.h"
 #include "overview/page_model.h"
@@ -165,7 +166,7 @@ void mnuDeleteText_Click() {
 }
 
 void mnuDeleteTextbox_Click() {
-  if (album::RefuseWhileEditorOpen()) return;
+  if (mainform::RefuseWhileEditorOpen()) return;
   vb::Trap t(QStringLiteral("frmBrenvix:mnuDeleteTextbox_Click"));
   const int i = Cur(), nSlots = album::TxtSlots();
   const int p = album::PageOfSlot(i, nSlots), k = album::OrdinalOfSlot(i, nSlots);

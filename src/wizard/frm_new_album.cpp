@@ -3,6 +3,7 @@
 #include "album/album_create.h"
 #include "album/album_state.h"
 #include "app/text_table.h"
+#include "mainform/album_answers.h"
 #include "platform/fs_util.h"
 #include "platform/vb_error.h"
 #include "wizard/frm_new_steps.h"
@@ -17,7 +18,7 @@ bool TakeAlbumName(const QString& name) {
   WizardState& s = State();
   const QString folder = album::Album().AlbumsDir + name;
   const bool existed = vb::FolderExists(folder);
-  if (!album::CreateAlbumFolder(name)) return false;
+  if (!mainform::CreateAlbumFolder(name)) return false;
   if (!existed && !s.FoldersMade.contains(folder)) s.FoldersMade << folder;
   s.choices.NewAlbumName = name;
   return true;

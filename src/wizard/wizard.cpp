@@ -5,6 +5,7 @@
 #include "album/album_create.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "mainform/album_answers.h"
 #include "platform/fs_util.h"
 #include "platform/vb_error.h"
 #include "wizard/frm_new_steps.h"
@@ -147,7 +148,7 @@ void Run(Step first, MainWindowCalls calls) {
         s = Step::Done;
         break;
       case Step::OpenFile:
-        OpenAlbumFile(album::AskAlbumFile());
+        OpenAlbumFile(mainform::AskAlbumFile());
         s = Step::Done;
         break;
       case Step::OpenListed:

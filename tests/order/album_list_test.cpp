@@ -11,6 +11,7 @@
 #include <cerrno>
 
 #include "album/page_plan.h"
+#include "mainform/album_answers.h"
 #include "order/frm_order.h"
 #include "order/frm_progress_ftp.h"
 #include "order_fixture.h"
@@ -150,7 +151,7 @@ TEST_F(AlbumListTest, OrderingAListedAlbumLeavesTheOpenAlbumAlone) {
   EXPECT_EQ(web.Requests()[0]["fields"].toObject()["EMAIL"].toString(), "jan@x.nl");
   EXPECT_EQ(web.Requests()[0]["fields"].toObject()["ALBUMNAME"].toString(), "Listed");
   EXPECT_EQ(RootOf("Listed", "ORDER"), "B-5");
-  EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, "Listed")));
+  EXPECT_FALSE(mainform::CheckCRC(album::AlbumPath(dir, "Listed")));
   EXPECT_EQ(List().LV1->ListItems("key_Listed").SubItems(2), "B-5");
   // The main window's album: same name, same document, still changed and unordered.
   EXPECT_EQ(album::Album().AlbumName, "Open");
@@ -218,7 +219,7 @@ TEST_F(AlbumListTest, JoinsAlbumsIntoANewAlbumWithCopiesOfTheirPictures) {
   EXPECT_EQ(files, QStringList({"01.jpg", "02.jpg", "03.jpg", "04.jpg", "Spring + Summer + Winter.aml",
                                 "_1.jpg", "_2.jpg", "_3.jpg"}));
   EXPECT_EQ(testenv::ReadFile(dir + joined + "/_3.jpg"), testenv::ReadFile(dir + "Winter/_1.jpg"));
-  EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, joined)));
+  EXPECT_FALSE(mainform::CheckCRC(album::AlbumPath(dir, joined)));
   EXPECT_TRUE(Rows().contains(joined));
   EXPECT_EQ(testenv::ReadFile(album::AlbumPath(dir, "Winter")), before);
 }
@@ -376,7 +377,7 @@ TEST_F(AlbumListTest, AJoinDoesNotCompareItsSourcesRecords) {
   ASSERT_TRUE(joined.load(album::AlbumPath(dir, "Edited + Kept")));
   EXPECT_EQ(joined.root().attr("PAGETYPE"), "40A4");
   EXPECT_TRUE(Rows().contains("Edited + Kept"));
-  EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, "Edited + Kept")));
+  EXPECT_FALSE(mainform::CheckCRC(album::AlbumPath(dir, "Edited + Kept")));
   EXPECT_EQ(album::ReadCrcRecord(edited), "1234");
 }
 
@@ -598,7 +599,7 @@ TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog
       EXPECT_TRUE(QFileInfo::exists(dir + "Book/_2.jpg"));  // unused, yet not deleted
     } else {
       EXPECT_FALSE(QFileInfo::exists(dir + "Book/_2.jpg"));
-      EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, "Book")));
+      EXPECT_FALSE(mainform::CheckCRC(album::AlbumPath(dir, "Book")));
     }
     EXPECT_TRUE(QFileInfo::exists(dir + "Book/_1.jpg"));
   }

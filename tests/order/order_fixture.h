@@ -11,6 +11,7 @@
 #include "album/cls_crc.h"
 #include "common/local_order_ftp.h"
 #include "common/local_webservice.h"
+#include "mainform/album_answers.h"
 #include "order/order_state.h"
 #include "platform/ini_file.h"
 #include "wizard/wizard_fixture.h"
@@ -79,7 +80,7 @@ class OrderTest : public WizardWindowTest {
     const QString f = a.File();
     a.save = [doc, f] {
       QByteArray written;
-      return album::DOMSave(*doc, f, &written) && album::WriteCrcRecord(f, album::CrcText(written));
+      return mainform::DOMSave(*doc, f, &written) && album::WriteCrcRecord(f, album::CrcText(written));
     };
     return a;
   }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/error_reporter.h"
+#include "mainform/album_answers.h"
 #include "order/frm_progress_ftp.h"
 #include "order_fixture.h"
 #include "wizard/frm_wizard.h"
@@ -73,7 +74,7 @@ TEST_F(UploadTest, SendsTheAlbumAndItsPicturesNotifiesOnceAndStoresTheOrderNumbe
 
   // The number is in the album file, with a CRC record that matches; the list shows it.
   EXPECT_EQ(RootOf("Trip 2", "ORDER"), "A-1000");
-  EXPECT_FALSE(album::CheckCRC(album::AlbumPath(dir, "Trip 2")));
+  EXPECT_FALSE(mainform::CheckCRC(album::AlbumPath(dir, "Trip 2")));
   EXPECT_EQ(list.LV1->ListItems("key_Trip 2").SubItems(2), "A-1000");
   EXPECT_EQ(list.LV1->ListItems("key_Trip 2").ForeColor(), 0xC0C0C0);
   // Only the unused picture the program made is gone.

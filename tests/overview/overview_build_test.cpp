@@ -11,6 +11,7 @@
 
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
+#include "mainform/album_answers.h"
 #include "overview/miniatures.h"
 #include "overview_test_util.h"
 #include "shell/album_commands.h"
@@ -131,7 +132,7 @@ TEST_F(OverviewBuild, TextDefaultsAreWrittenAndSavedLater) {
   EXPECT_FALSE(m.txtPage.IsLoaded(2));
   EXPECT_FALSE(m.frmTxtPage.IsLoaded(n + 1));
   // The next save writes the defaults.
-  ASSERT_TRUE(album::SaveAlbum(path_));
+  ASSERT_TRUE(mainform::SaveAlbum(path_));
   const QByteArray saved = testenv::ReadFile(path_);
   EXPECT_TRUE(
       saved.contains("FONT=\"Arial\" SIZE=\"12pt\" HALIGN=\"CENTER\" ROTATION=\"0\" UNDERLINE=\"0\""));
@@ -374,7 +375,7 @@ TEST_F(OverviewBuild, ReopeningDecodesOnlyWhatChanged) {
 
   // A resized box: that one again.
   album::Album().oDOM.root().child(1).child(0).setAttr("WIDTH", "2600");
-  ASSERT_TRUE(album::SaveAlbum(path_));
+  ASSERT_TRUE(mainform::SaveAlbum(path_));
   EXPECT_EQ(reopen(), 5);
   EXPECT_EQ(reopen(), 4);
 

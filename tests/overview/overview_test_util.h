@@ -14,6 +14,7 @@
 #include "album/product_table.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
+#include "mainform/album_answers.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
 #include "overview/page_model.h"
@@ -113,7 +114,7 @@ inline bool CreateNewAlbum(const QString& code, const QString& cover) {
   st.StartMonth = "11";
   st.StartYear = "2026";
   const QString name = "New" + code;
-  if (!album::CreateAlbumFolder(name)) return false;
+  if (!mainform::CreateAlbumFolder(name)) return false;
   shell::MakeNewAlbum(name);
   return true;
 }

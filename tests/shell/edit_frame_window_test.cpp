@@ -25,6 +25,7 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "events/picture_tips.h"
+#include "mainform/album_answers.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "picture/frm_picture_processor.h"
@@ -167,7 +168,7 @@ TEST_F(EditFrameWindow, DoubleClickDragSizeAndCommitThroughTheWindow) {
   EXPECT_EQ(e.attr("WIDTH"), "2619");
   EXPECT_EQ(e.attr("HEIGHT"), "1855");
   // The next save writes it.
-  ASSERT_TRUE(album::SaveAlbum(file_));
+  ASSERT_TRUE(mainform::SaveAlbum(file_));
   EXPECT_TRUE(testenv::ReadFile(file_).contains("LEFT=\"4365\" TOP=\"546\" WIDTH=\"2619\" HEIGHT=\"1855\""));
 }
 

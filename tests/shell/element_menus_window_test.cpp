@@ -8,6 +8,7 @@
 #include "album/album_file.h"
 #include "album/page_plan.h"
 #include "app/cls_tooltip.h"
+#include "mainform/album_answers.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
@@ -139,7 +140,7 @@ TEST_F(ElementMenus, TextBoxesStayAbovePictureBoxesAfterEveryCommand) {
   }
   EXPECT_EQ(Page1().children("PICTURE").size(), 3u);
   // As after opening the saved album again.
-  ASSERT_TRUE(album::SaveAlbum(file_));
+  ASSERT_TRUE(mainform::SaveAlbum(file_));
   ShowPageLarge(file_);
   EXPECT_EQ(Stack(), "PPPTT");
 }

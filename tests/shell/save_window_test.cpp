@@ -23,6 +23,7 @@
 #include "common/local_webservice.h"
 #include "common/menu_bar.h"
 #include "common/tiny_disk.h"
+#include "mainform/album_answers.h"
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
@@ -101,7 +102,7 @@ TEST_F(SaveWindow, SavingWithABoxHeldStoresTheFramesMoves) {
     EXPECT_EQ(placement::picDynTag(), "") << w.way;
     EXPECT_TRUE(album::Album().AlbumSaved) << w.way;
     EXPECT_FALSE(Marked()) << w.way;
-    EXPECT_FALSE(album::CheckCRC(file)) << w.way;
+    EXPECT_FALSE(mainform::CheckCRC(file)) << w.way;
     for (const auto& b : prompts->Shown("MsgBox")) ADD_FAILURE() << w.way << ": " << b.text.toStdString();
     W().SelectTab(1);
   }
@@ -158,7 +159,7 @@ TEST_F(SaveWindow, ThePageViewButtonsSaveBeforeTheirCommitOfTheHeldBox) {
     EXPECT_EQ(LeftInAlbum(), "832");
     EXPECT_EQ(StoredLeft(file), "800");
     EXPECT_EQ(testenv::ReadFile(file) != before, k.changedBefore);  // saved only when changed
-    EXPECT_FALSE(album::CheckCRC(file));
+    EXPECT_FALSE(mainform::CheckCRC(file));
     EXPECT_TRUE(Marked());
     EXPECT_FALSE(album::Album().AlbumSaved);
     for (const auto& b : prompts->Shown("MsgBox")) ADD_FAILURE() << b.text.toStdString();

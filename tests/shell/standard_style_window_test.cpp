@@ -9,6 +9,7 @@
 
 #include "album/album_file.h"
 #include "album/page_plan.h"
+#include "mainform/album_answers.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "shell/frm_brenvix.h"
@@ -106,7 +107,7 @@ TEST_F(StandardStyleWindow, TheStyleSetsTheRectanglesItStoresWhicheverPageWasSho
       EXPECT_EQ(QRectF(f.Left(), f.Top(), f.Width(), f.Height()), shown[k - 1]) << k;
     }
     // As stored in the saved album.
-    ASSERT_TRUE(album::SaveAlbum(file));
+    ASSERT_TRUE(mainform::SaveAlbum(file));
     EXPECT_TRUE(testenv::ReadFile(file).contains(
         R"(<PAGE NR="7"><PICTURE LEFT="813" TOP="236" WIDTH="3316" HEIGHT="2497")"));
     CloseShownMainWindow();

@@ -12,6 +12,7 @@
 #include "album/album_file.h"
 #include "app/upcalls.h"
 #include "app/value_helpers.h"
+#include "mainform/album_answers.h"
 #include "pageview/page_view.h"
 #include "placement/current_element.h"
 #include "platform/settings_store.h"
@@ -283,7 +284,7 @@ TEST_F(TextEditor, CharactersAnXmlFileCannotCarryAreDroppedFromATypedText) {
   EXPECT_EQ(Text(1, 1).text(), stored);
   EXPECT_EQ(M().txtPage[Slot(1, 1)].Tag(), "LEFT|-90#AB\tCD\r\nEF" + QString::fromUtf8("\xF0\x9F\x98\x80"));
   const QString path = album::AlbumPath();
-  ASSERT_TRUE(album::SaveAlbum(path));
+  ASSERT_TRUE(mainform::SaveAlbum(path));
   EXPECT_TRUE(testenv::StrictXmlReads(path));
   ASSERT_TRUE(shell::OpenAlbumFile(path));
   EXPECT_EQ(Text(1, 1).text(), stored);
@@ -297,7 +298,7 @@ TEST_F(TextBoxes, AnAlbumHoldingSuchCharactersIsCleanedOnLoadAndMarkedChanged) {
   EXPECT_FALSE(testenv::StrictXmlReads(path));  // as an older version wrote it
   EXPECT_EQ(Text(1, 1).text(), "abcd\te");
   EXPECT_TRUE(album::Album().Caption.endsWith(album::ChangeMark()));
-  ASSERT_TRUE(album::SaveAlbum(path));
+  ASSERT_TRUE(mainform::SaveAlbum(path));
   EXPECT_TRUE(testenv::StrictXmlReads(path));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "album/album_create.h"
+#include "mainform/album_answers.h"
 #include "shell/album_commands.h"
 #include "wizard/frm_pages.h"
 #include "wizard_fixture.h"
@@ -17,7 +18,7 @@ class PagesTest : public WizardWindowTest {
     const QString name = "P" + QString::number(++serial);
     album::Album().PageType = code;
     album::Album().CoverType = cover;
-    ASSERT_TRUE(album::CreateAlbumFolder(name));
+    ASSERT_TRUE(mainform::CreateAlbumFolder(name));
     LeaveStyleDialog();
     shell::MakeNewAlbum(name);
     ASSERT_EQ(album::Album().PageType, code);

@@ -5,6 +5,7 @@
 #include "album/album_create.h"
 #include "app/web_requests.h"
 #include "common/tiny_disk.h"
+#include "mainform/album_answers.h"
 #include "shell/album_commands.h"
 #include "wizard/frm_new_steps.h"
 #include "wizard/frm_wizard.h"
@@ -45,7 +46,7 @@ class PathsTest : public WizardWindowTest {
     a.CoverType = "P";
     a.StartMonth = "9";
     a.StartYear = "2030";
-    ASSERT_TRUE(album::CreateAlbumFolder("Open"));
+    ASSERT_TRUE(mainform::CreateAlbumFolder("Open"));
     LeaveStyleDialog();
     shell::MakeNewAlbum("Open");
     album::DOMChanged();
@@ -236,7 +237,7 @@ TEST_F(PathsTest, ACreationThatFailsBeforeItsFileExistsRemovesOnlyAFolderThisRun
     // The main window makes the album but cannot show it, and closes it.
     wizard::MainWindowCalls calls;
     calls.createAlbum = [](const QString& name) {
-      EXPECT_FALSE(album::CreateAlbum(name, {}).saved);
+      EXPECT_FALSE(mainform::CreateAlbum(name, {}).saved);
       album::Album().AlbumName.clear();
     };
     Then<frmNew1>([](frmNew1& f) {

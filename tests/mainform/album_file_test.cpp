@@ -18,6 +18,7 @@
 #include "album/cls_crc.h"
 #include "album_test_util.h"
 #include "common/tiny_disk.h"
+#include "mainform/album_answers.h"
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -125,9 +126,9 @@ TEST(AlbumFile, ANewAlbumIsDressedBeforeItIsSaved) {
   vb::ScopedScriptedPrompts prompts;
   Album().PageType = "20A4";
   Album().CoverType = "P";
-  ASSERT_TRUE(CreateAlbumFolder("S"));
+  ASSERT_TRUE(mainform::CreateAlbumFolder("S"));
   int dressed = 0;
-  const CreateOutcome made = CreateAlbum("S", "/home/u/Pictures", [&] {
+  const CreateOutcome made = mainform::CreateAlbum("S", "/home/u/Pictures", [&] {
     ++dressed;
     EXPECT_EQ(DocumentPages(), 40);
     Album().oDOM.root().child(2).appendChild("TEXT").setText("dressed");
@@ -147,7 +148,7 @@ TEST(AlbumFile, SaveRegroupsCountsAndClearsTheMark) {
   const QString dir = albumtest::FreshAlbumState("regroup");
   vb::ScopedScriptedPrompts prompts;
   const QString path = PlaceFixture("indented.aml", "Trip");
-  ASSERT_TRUE(LoadAlbum(path).loaded());
+  ASSERT_TRUE(mainform::LoadAlbum(path).loaded());
   EXPECT_EQ(Album().AlbumName, "Trip");
   EXPECT_EQ(Album().AlbumsDir, dir);
   const QString caption = Album().Caption;
@@ -156,7 +157,7 @@ TEST(AlbumFile, SaveRegroupsCountsAndClearsTheMark) {
   EXPECT_EQ(Album().Caption, caption + ChangeMark());
   EXPECT_FALSE(Album().AlbumSaved);
 
-  ASSERT_TRUE(SaveAlbum(path));
+  ASSERT_TRUE(mainform::SaveAlbum(path));
   EXPECT_EQ(Album().Caption, caption);
   EXPECT_TRUE(Album().AlbumSaved);
   const vb::XmlNode root = Album().oDOM.root();
@@ -177,7 +178,7 @@ TEST(AlbumFile, SaveRegroupsCountsAndClearsTheMark) {
 TEST(AlbumFile, HandIndentedFileLoadsWithoutWhitespace) {
   albumtest::FreshAlbumState("indent");
   vb::ScopedScriptedPrompts prompts;
-  ASSERT_TRUE(LoadAlbum(PlaceFixture("indented.aml", "Trip")).loaded());
+  ASSERT_TRUE(mainform::LoadAlbum(PlaceFixture("indented.aml", "Trip")).loaded());
   const vb::XmlNode root = Album().oDOM.root();
   int textNodes = 0;
   for (pugi::xml_node n = root.raw().first_child(); n; n = n.next_sibling())
@@ -197,13 +198,13 @@ TEST(AlbumFile, TwoLineTextRoundTrip) {
   const QString path = MakeAlbum("T", "20A4");
   vb::XmlNode text = Album().oDOM.root().child(0).appendChild("TEXT");
   SetElementText(text, "line one\nline two");
-  ASSERT_TRUE(SaveAlbum(path));
+  ASSERT_TRUE(mainform::SaveAlbum(path));
   EXPECT_TRUE(testenv::ReadFile(path).contains(">line one&lt;RETURN/&gt;line two</TEXT>"));
-  ASSERT_TRUE(LoadAlbum(path).loaded());
+  ASSERT_TRUE(mainform::LoadAlbum(path).loaded());
   EXPECT_EQ(ElementText(Album().oDOM.root().child(0).child(0)), "line one\nline two");
   // A saved file reloads to the same bytes.
   const QByteArray before = testenv::ReadFile(path);
-  ASSERT_TRUE(SaveAlbum(path));
+  ASSERT_TRUE(mainform::SaveAlbum(path));
   EXPECT_EQ(testenv::ReadFile(path), before);
 }
 
@@ -224,7 +225,7 @@ TEST(AlbumFile, VersionOnSave) {
       root.setAttr("VERSION", *c.before);
     else
       root.removeAttr("VERSION");
-    ASSERT_TRUE(SaveAlbum(path));
+    ASSERT_TRUE(mainform::SaveAlbum(path));
     EXPECT_EQ(root.getAttr("VERSION"), c.after);
   }
 }
@@ -312,7 +313,8 @@ TEST(AlbumFile, RefusedLoadsKeepTheOpenAlbum) {
     prompts->ClearShown();
     albumtest::Reported().clear();
     // The hand-changed file is opened by another spelling of its path.
-    const LoadOutcome outcome = LoadAlbum(c.bytes.isEmpty() ? dir + "./Other//Other.aml" : path, checkShape);
+    const LoadOutcome outcome =
+        mainform::LoadAlbum(c.bytes.isEmpty() ? dir + "./Other//Other.aml" : path, checkShape);
     EXPECT_EQ(outcome.result, c.result);
     EXPECT_FALSE(outcome.lastMap);
     const auto boxes = prompts->Shown("MsgBox");
@@ -349,7 +351,7 @@ TEST(AlbumFile, AcceptedVersionsAndFilesWithoutRecord) {
     const QString path = AlbumPath(dir, "A");
     testenv::WriteFile(path,
                        QString("<ALBUM PAGETYPE=\"KAL\"%1><PAGE NR=\"1\"/></ALBUM>").arg(version).toUtf8());
-    EXPECT_TRUE(LoadAlbum(path).loaded()) << (v ? v : "absent");
+    EXPECT_TRUE(mainform::LoadAlbum(path).loaded()) << (v ? v : "absent");
     EXPECT_TRUE(prompts->shown().empty());
   }
 }
@@ -363,7 +365,7 @@ TEST(AlbumFile, FailedSaveKeepsMarkRecordAndFile) {
   DOMChanged();
   const QString caption = Album().Caption;
   const QString bad = Album().AlbumsDir + "missing/F.aml";
-  EXPECT_FALSE(SaveAlbum(bad));
+  EXPECT_FALSE(mainform::SaveAlbum(bad));
   const auto boxes = prompts->Shown("MsgBox");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Error saving DOM to '" + bad + "'.");
@@ -375,15 +377,15 @@ TEST(AlbumFile, FailedSaveKeepsMarkRecordAndFile) {
 
   // A file that cannot be replaced keeps its bytes and its record: it still opens.
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-  EXPECT_FALSE(SaveAlbum(path));
+  EXPECT_FALSE(mainform::SaveAlbum(path));
   EXPECT_EQ(testenv::ReadFile(path), before);
-  EXPECT_FALSE(CheckCRC(path));
+  EXPECT_FALSE(mainform::CheckCRC(path));
   EXPECT_FALSE(Album().AlbumSaved);
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
   // An empty document never replaces an album file.
   Album().oDOM.clear();
-  EXPECT_FALSE(SaveAlbum(path));
+  EXPECT_FALSE(mainform::SaveAlbum(path));
   EXPECT_EQ(testenv::ReadFile(path), before);
 }
 
@@ -402,14 +404,14 @@ void ExpectSaveRefusedWhole(const QString& albumsDir, const std::function<void()
   DOMChanged();
   prompts->ClearShown();
   fail();
-  EXPECT_FALSE(SaveAlbum(path));
+  EXPECT_FALSE(mainform::SaveAlbum(path));
   vb::SetFileFaultHook({});
   const auto boxes = prompts->Shown("MsgBox");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Error saving DOM to '" + path + "'.");
   EXPECT_EQ(testenv::ReadFile(path), before);
   EXPECT_EQ(vb::GetSetting(AppNameText(), "CRC", path), record);
-  EXPECT_FALSE(CheckCRC(path));
+  EXPECT_FALSE(mainform::CheckCRC(path));
   EXPECT_FALSE(Album().AlbumSaved);
   EXPECT_TRUE(Album().Caption.endsWith(ChangeMark()));
 }
@@ -466,16 +468,16 @@ TEST(AlbumFile, RepeatedAttributesAreSavedOnce) {
   testenv::WriteFile(path,
                      "<ALBUM PAGETYPE=\"KAL\" VERSION=\"2.9a\" PAGETYPE=\"20A4\"><PAGE NR=\"1\" NR=\"2\">"
                      "<TEXT LEFT=\"1\" LEFT=\"2\">a</TEXT></PAGE></ALBUM>");
-  ASSERT_TRUE(LoadAlbum(path).loaded());
+  ASSERT_TRUE(mainform::LoadAlbum(path).loaded());
   EXPECT_EQ(Album().PageType, "KAL");  // the first value holds
-  ASSERT_TRUE(SaveAlbum(path));
+  ASSERT_TRUE(mainform::SaveAlbum(path));
   const QByteArray saved = testenv::ReadFile(path);
   QXmlStreamReader reader(saved);
   while (!reader.atEnd()) reader.readNext();
   EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
   EXPECT_EQ(saved.count("NR="), 1);
   EXPECT_TRUE(saved.contains("<TEXT LEFT=\"1\">"));
-  EXPECT_TRUE(LoadAlbum(path).loaded());
+  EXPECT_TRUE(mainform::LoadAlbum(path).loaded());
   EXPECT_TRUE(prompts->Shown("MsgBox").empty());
 }
 
@@ -485,12 +487,12 @@ TEST(AlbumFile, OpenDialogTakesNameAndFolder) {
   const QString path = PlaceFixture("indented.aml", "Holiday");
   Album().AlbumsDir = "/elsewhere/";
   prompts->AnswerText("");
-  EXPECT_EQ(AskAlbumFile(), "");
+  EXPECT_EQ(mainform::AskAlbumFile(), "");
   EXPECT_EQ(prompts->Shown("OpenFile")[0].text, "/elsewhere/");
   prompts->AnswerText(path);
-  const QString chosen = AskAlbumFile();
+  const QString chosen = mainform::AskAlbumFile();
   EXPECT_EQ(Album().AlbumName, "");
-  const LoadOutcome outcome = LoadAlbum(chosen);
+  const LoadOutcome outcome = mainform::LoadAlbum(chosen);
   EXPECT_EQ(outcome.result, LoadResult::Loaded);
   EXPECT_EQ(outcome.lastMap, std::optional<QString>("/home/u/Pictures"));
   EXPECT_EQ(Album().AlbumName, "Holiday");
@@ -501,9 +503,9 @@ TEST(AlbumFile, ParseErrorBoxes) {
   albumtest::FreshAlbumState("parse");
   vb::ScopedScriptedPrompts prompts;
   vb::XmlDoc doc;
-  EXPECT_FALSE(DOMLoadXML(doc, "<ALBUM><PAGE/>"));
-  EXPECT_FALSE(DOMLoad(doc, testenv::Root() + "/no-such.aml"));
-  EXPECT_TRUE(DOMLoad(doc, testenv::Fixture("album/indented.aml")));
+  EXPECT_FALSE(mainform::DOMLoadXML(doc, "<ALBUM><PAGE/>"));
+  EXPECT_FALSE(mainform::DOMLoad(doc, testenv::Root() + "/no-such.aml"));
+  EXPECT_TRUE(mainform::DOMLoad(doc, testenv::Fixture("album/indented.aml")));
   const auto boxes = prompts->Shown("MsgBox");
   ASSERT_EQ(boxes.size(), 2u);
   for (const auto& b : boxes) EXPECT_EQ(b.style, vb::vbCritical);
@@ -522,7 +524,7 @@ TEST(AlbumFile, ParseErrorBoxes) {
 TEST(AlbumFile, FileNamesUsedByTheAlbum) {
   albumtest::FreshAlbumState("fig");
   vb::ScopedScriptedPrompts prompts;
-  ASSERT_TRUE(LoadAlbum(PlaceFixture("indented.aml", "Trip")).loaded());
+  ASSERT_TRUE(mainform::LoadAlbum(PlaceFixture("indented.aml", "Trip")).loaded());
   Album().oDOM.root().child(1).child(0).setAttr("FILE", "_9.JPG");
   struct Case {
     const char* name;
@@ -559,7 +561,7 @@ TEST(AlbumFile, SaveWithoutItsRecordIsNotASuccess) {
   QDir().mkpath(vb::SettingsFilePath(Texts().AppName));
   prompts->ClearShown();
   DOMChanged();
-  EXPECT_FALSE(SaveAlbum(path));
+  EXPECT_FALSE(mainform::SaveAlbum(path));
   EXPECT_FALSE(Album().AlbumSaved);
   EXPECT_TRUE(Album().Caption.endsWith(ChangeMark()));
   // The user is told, whoever takes the error reports; the file stays the one saved before.
@@ -592,7 +594,7 @@ TEST(AlbumFile, AFileAndItsRecordAgreeWhereverASaveStops) {
   Album().oDOM.root().setAttr("LASTMAP", "/changed");
   DOMChanged();
   prompts->ClearShown();
-  EXPECT_FALSE(SaveAlbum(path));
+  EXPECT_FALSE(mainform::SaveAlbum(path));
   vb::SetFileFaultHook({});
   ASSERT_EQ(prompts->Shown("MsgBox").size(), 1u);
   EXPECT_EQ(prompts->Shown("MsgBox")[0].text, "Error saving DOM to '" + path + "'.");
@@ -623,7 +625,7 @@ TEST(AlbumFile, AFileAndItsRecordAgreeWhereverASaveStops) {
     if (c.stagedFile) testenv::WriteFile(staged, after);
     ASSERT_TRUE(WriteCrcRecord(path, c.recordOfNew ? CrcText(after) : oldRecord));
     prompts->ClearShown();
-    EXPECT_EQ(CheckCRC(path), c.refused) << c.stop;
+    EXPECT_EQ(mainform::CheckCRC(path), c.refused) << c.stop;
     EXPECT_EQ(testenv::ReadFile(path), before) << c.stop;
     EXPECT_FALSE(QFileInfo::exists(staged)) << c.stop;
     EXPECT_EQ(ReadCrcRecord(path), c.refused ? CrcText(after) : oldRecord) << c.stop;
@@ -657,7 +659,7 @@ TEST(AlbumFile, ASaveReportedAsFailedNeverWinsAtTheNextOpen) {
   int renames = 0;
   vb::SetFileFaultHook(
       [&](const char* step) { return QByteArray(step) == "rename" && ++renames >= 3 ? EIO : 0; });
-  EXPECT_FALSE(SaveAlbum(path));
+  EXPECT_FALSE(mainform::SaveAlbum(path));
   vb::SetFileFaultHook({});
   EXPECT_EQ(renames, 4);
   ASSERT_EQ(prompts->Shown("MsgBox").size(), 1u);
@@ -667,7 +669,7 @@ TEST(AlbumFile, ASaveReportedAsFailedNeverWinsAtTheNextOpen) {
   CloseAlbum();
 
   prompts->ClearShown();
-  ASSERT_TRUE(LoadAlbum(path).loaded());
+  ASSERT_TRUE(mainform::LoadAlbum(path).loaded());
   EXPECT_TRUE(prompts->Shown("MsgBox").empty());
   EXPECT_EQ(Album().oDOM.root().attr("LASTMAP"), "");
   EXPECT_EQ(testenv::ReadFile(path), before);
@@ -725,7 +727,7 @@ TEST(AlbumFile, TheFirstSaveIntoAFolderRemovesWhatKilledSavesLeftAndNothingElse)
   }
   ASSERT_TRUE(LoadAlbum(path).loaded());
   DOMChanged();
-  EXPECT_TRUE(SaveAlbum(path));
+  EXPECT_TRUE(mainform::SaveAlbum(path));
   for (const Case& c : cases) EXPECT_EQ(QFileInfo::exists(c.file), !c.removed) << c.file.toStdString();
   EXPECT_TRUE(prompts->Shown("MsgBox").empty());
 
@@ -758,7 +760,7 @@ TEST(AlbumFile, AttributesAnXmlFileCannotCarryAreCleanedOnOpening) {
       "FILE=\"_2&#1;.jpg\" SOURCE=\"/p/d.jpg\"/>"
       "<TEXT LEFT=\"0\" TOP=\"0\" WIDTH=\"100\" HEIGHT=\"10\" FONT=\"Ari&#8;al\">x</TEXT></PAGE></ALBUM>");
   ASSERT_FALSE(testenv::StrictXmlReads(path));
-  ASSERT_TRUE(LoadAlbum(path).loaded());
+  ASSERT_TRUE(mainform::LoadAlbum(path).loaded());
   const vb::XmlNode root = Album().oDOM.root();
   const vb::XmlNode page = root.child(0);
   EXPECT_EQ(root.attr("LASTMAP"), "/home/u/Pictures");
@@ -770,9 +772,9 @@ TEST(AlbumFile, AttributesAnXmlFileCannotCarryAreCleanedOnOpening) {
 
   // Without the refused name the saved file is clean.
   Album().oDOM.root().child(0).removeChild(page.child(1));
-  ASSERT_TRUE(SaveAlbum(path));
+  ASSERT_TRUE(mainform::SaveAlbum(path));
   EXPECT_TRUE(testenv::StrictXmlReads(path));
-  ASSERT_TRUE(LoadAlbum(path).loaded());
+  ASSERT_TRUE(mainform::LoadAlbum(path).loaded());
   EXPECT_EQ(Album().oDOM.root().child(0).child(0).attr("SOURCE"), "/p/ab\tc.jpg");
   EXPECT_FALSE(Album().Caption.endsWith(ChangeMark()));
 }

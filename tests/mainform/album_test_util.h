@@ -13,6 +13,7 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "common/test_env.h"
+#include "mainform/album_answers.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 
@@ -51,7 +52,7 @@ inline QString MakeAlbum(const QString& name, const QString& code, const QString
   album::Album().CoverType = cover;
   album::Album().StartMonth = "3";
   album::Album().StartYear = "2027";
-  if (!album::CreateAlbumFolder(name) || !album::CreateAlbum(name, {}).created) return {};
+  if (!mainform::CreateAlbumFolder(name) || !mainform::CreateAlbum(name, {}).created) return {};
   return album::AlbumPath();
 }
 

@@ -4,6 +4,7 @@
 #include "album/album_pages.h"
 #include "album/page_plan.h"
 #include "album_test_util.h"
+#include "mainform/album_answers.h"
 #include "platform/prompts.h"
 
 using namespace album;
@@ -111,7 +112,7 @@ TEST(AlbumPages, EmptyBlocksAreDroppedBeforeAnOrder) {
     EXPECT_EQ(empty.dropped.first, c.firstDropped);
     EXPECT_EQ(empty.dropped.last, c.lastDropped);
     EXPECT_EQ(empty.left, c.emptyLeavesAsked);
-    EXPECT_TRUE(AskEmptyLeafs(empty.left));
+    EXPECT_TRUE(mainform::AskEmptyLeafs(empty.left));
     EXPECT_EQ(Album().PageType, c.codeAfter);
     EXPECT_EQ(int(Album().oDOM.root().childCount()), Product().PageCount);
     const auto boxes = prompts->Shown("MsgBox");
@@ -131,7 +132,7 @@ TEST(AlbumPages, DecliningTheQuestionStopsTheOrder) {
   vb::ScopedScriptedPrompts prompts;
   MakeAlbum("D", "CRD2");
   prompts->AnswerMsgBox(vb::vbNo);
-  EXPECT_FALSE(AskEmptyLeafs(CheckEmptyLeafs().left));
+  EXPECT_FALSE(mainform::AskEmptyLeafs(CheckEmptyLeafs().left));
 }
 
 TEST(AlbumPages, WhatMakesAPageEmpty) {
@@ -164,8 +165,8 @@ TEST(AlbumPages, APageIsFoundByItsNumberAsItReads) {
     int page;
     const char* name;
     const char* id;  // "": none
-  } cases[] = {{1, "PAGE", "a"}, {2, nullptr, "c"}, {2, "PAGE", "b"}, {3, "PAGE", "d"},  {12, "PAGE", "e"},
-               {4, "PAGE", "f"}, {7, "PAGE", "g"},  {0, "PAGE", "none"}, {5, "PAGE", ""}, {1, "COVER", ""}};
+  } cases[] = {{1, "PAGE", "a"}, {2, nullptr, "c"}, {2, "PAGE", "b"},    {3, "PAGE", "d"}, {12, "PAGE", "e"},
+               {4, "PAGE", "f"}, {7, "PAGE", "g"},  {0, "PAGE", "none"}, {5, "PAGE", ""},  {1, "COVER", ""}};
   for (const auto& c : cases)
     EXPECT_EQ(PageNode(root, c.page, c.name).attr("ID"), c.id) << c.page << " " << (c.name ? c.name : "any");
 }

@@ -5,6 +5,7 @@
 #include "album/album_create.h"
 #include "album/album_file.h"
 #include "album_test_util.h"
+#include "mainform/album_answers.h"
 #include "platform/prompts.h"
 
 using namespace album;
@@ -28,7 +29,7 @@ TEST(AlbumCreate, NameChecksShowTheirBoxes) {
   for (const auto& c : cases) {
     const QString dir = albumtest::FreshAlbumState("names");
     vb::ScopedScriptedPrompts prompts;
-    EXPECT_FALSE(CreateAlbumFolder(QString::fromUtf8(c.name))) << c.name;
+    EXPECT_FALSE(mainform::CreateAlbumFolder(QString::fromUtf8(c.name))) << c.name;
     const auto boxes = prompts->Shown("MsgBox");
     ASSERT_EQ(boxes.size(), 1u) << c.name;
     EXPECT_EQ(boxes[0].style, c.style) << c.name;
@@ -41,19 +42,19 @@ TEST(AlbumCreate, NameChecksShowTheirBoxes) {
 TEST(AlbumCreate, FoldersMadeReusedOrRefused) {
   const QString dir = albumtest::FreshAlbumState("folders");
   vb::ScopedScriptedPrompts prompts;
-  EXPECT_TRUE(CreateAlbumFolder("Summer 2024"));
+  EXPECT_TRUE(mainform::CreateAlbumFolder("Summer 2024"));
   EXPECT_TRUE(QDir(dir + "Summer 2024").exists());
   // A folder without its album file is used as it is.
   testenv::WriteFile(dir + "Kept/_1.jpg", "x");
-  EXPECT_TRUE(CreateAlbumFolder("Kept"));
+  EXPECT_TRUE(mainform::CreateAlbumFolder("Kept"));
   EXPECT_TRUE(QFile::exists(dir + "Kept/_1.jpg"));
   EXPECT_TRUE(prompts->shown().empty());
   // With its album file inside it is refused.
   testenv::WriteFile(dir + "Kept/Kept.aml", "<ALBUM/>");
-  EXPECT_FALSE(CreateAlbumFolder("Kept"));
+  EXPECT_FALSE(mainform::CreateAlbumFolder("Kept"));
   // The albums folder itself is never made here.
   Album().AlbumsDir = dir + "gone/";
-  EXPECT_FALSE(CreateAlbumFolder("New"));
+  EXPECT_FALSE(mainform::CreateAlbumFolder("New"));
   const auto boxes = prompts->Shown("MsgBox");
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "There already is an album named 'Kept'.");
@@ -67,7 +68,7 @@ TEST(AlbumCreate, EmptyNameCreatesNothing) {
   vb::ScopedScriptedPrompts prompts;
   Album().PageType = "20A4";
   int dressed = 0;
-  EXPECT_FALSE(CreateAlbum("", "/home/u/Pictures", [&] { ++dressed; }).created);
+  EXPECT_FALSE(mainform::CreateAlbum("", "/home/u/Pictures", [&] { ++dressed; }).created);
   EXPECT_EQ(dressed, 0);
   EXPECT_FALSE(Album().oDOM.root());
   EXPECT_EQ(Product().AlbumFormat, "");
@@ -78,7 +79,7 @@ TEST(AlbumCreate, FailedFirstSaveLeavesTheAlbumChanged) {
   vb::ScopedScriptedPrompts prompts;
   Album().PageType = "20A4";
   Album().CoverType = "P";
-  const CreateOutcome made = CreateAlbum("NoFolder", {});  // its folder was never made
+  const CreateOutcome made = mainform::CreateAlbum("NoFolder", {});  // its folder was never made
   EXPECT_TRUE(made.created);
   EXPECT_FALSE(made.saved);
   EXPECT_EQ(prompts->Shown("MsgBox").size(), 1u);

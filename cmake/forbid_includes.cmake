@@ -1,0 +1,16 @@
+# Fails when one of FILES (a ;-list) includes a header matching the regular expression
+# FORBIDDEN; writes STAMP otherwise. Run at build time by album_forbid_includes().
+set(found)
+foreach(f IN LISTS FILES)
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "${FORBIDDEN}")
+      list(APPEND found "${f}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "${AREA} may not include these headers:\n  ${text}")
+endif()
+file(TOUCH ${STAMP})
