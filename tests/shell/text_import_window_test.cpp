@@ -12,6 +12,7 @@
 
 #include "album/editor_gate.h"
 #include "app/text_table.h"
+#include "common/shown_region.h"
 #include "common/workbook_files.h"
 #include "mainform/main_form.h"
 #include "overview/page_model.h"
@@ -51,7 +52,8 @@ class TextImportWindow : public ShownMainWindow {
   void RightClickBox() {
     shell::frmBrenvix& w = shell::MainWindow();
     QWidget* box = overview::Model().txtPage[1].Widget();
-    const QPoint at = box->mask().isEmpty() ? box->rect().center() : box->mask().begin()->center();
+    const QPoint at = testshape::ShownRegion(box).isEmpty() ? box->rect().center()
+                                                            : testshape::ShownRegion(box).begin()->center();
     QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, box->mapTo(&w, at));
   }
   vb::ScopedScriptedPrompts prompts_;
@@ -67,10 +69,16 @@ TEST_F(TextImportWindow, CraftedWorkbooksAreRefusedWithAMessage) {
     const char* file;
     QString message;
   } cases[] = {
-      {"far-cell.xlsx", tooLarge},         {"blanks.xlsx", tooLarge},  {"many-sheets.xlsx", tooLarge},
-      {"damaged-sectors.xls", unreadable}, {"repeated.ods", tooLarge}, {"nested-tables.ods", unreadable},
+      {"far-cell.xlsx", tooLarge},
+      {"blanks.xlsx", tooLarge},
+      {"many-sheets.xlsx", tooLarge},
+      {"damaged-sectors.xls", unreadable},
+      {"repeated.ods", tooLarge},
+      {"nested-tables.ods", unreadable},
       {"far-dimension.xls", tooLarge},
-      {"entities.xlsx", unreadable},       {"changed-digit.xlsx", unreadable}, {"sheet-method-14.xlsx", unreadable},
+      {"entities.xlsx", unreadable},
+      {"changed-digit.xlsx", unreadable},
+      {"sheet-method-14.xlsx", unreadable},
       {"skipped-elements.xlsx", unreadable},
   };
   const QByteArray doc = album::Album().oDOM.toBytes();
