@@ -100,6 +100,7 @@ void ShowLarge(benchmark::State& state, const QString& path) {
     QApplication::processEvents();
     state.ResumeTiming();
   }
+  state.counters["pixel_ratio"] = overview::Model().txtPage(1).devicePixelRatio();
 }
 
 void BM_TextShownLarge(benchmark::State& state) {

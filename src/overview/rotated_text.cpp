@@ -261,10 +261,10 @@ void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const 
   if (lastEmpty) return;
   box.ScaleMode(vb::vbPixels);
   box.BorderStyle(0);
-  // The text's pixels, in the lines' bounds grown by one pixel. The background is the
-  // box's back colour: a text pixel at the corner must not turn the text inside out.
-  vb::SetWindowRgn(&box,
-                   box.PixelsOtherThan(vb::ToQColor(box.BackColor()).rgb(), bounds.adjusted(-1, -1, 1, 1)));
+  // The box shows, and takes the mouse on, the text's pixels in the lines' bounds grown
+  // by one pixel. The background is the box's back colour: a text pixel at the corner
+  // must not turn the text inside out.
+  box.Shape(box.PixelsOtherThan(vb::ToQColor(box.BackColor()).rgb(), bounds.adjusted(-1, -1, 1, 1)));
 }
 
 }  // namespace overview

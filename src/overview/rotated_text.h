@@ -35,8 +35,9 @@ QRect LineBounds(int angle, QPointF start, double w, double h, double W, double 
 // back colour, word-wrapped and turned counter-clockwise by `angle` (a multiple of 90;
 // others leave the box untouched), aligned "LEFT", "CENTER" or "RIGHT" along the
 // reading direction. The caller clears the box first. Unless the last line is empty,
-// the box then shows only its text pixels (its window region). The letters are drawn
-// without antialiasing so that the region holds whole text pixels.
+// the box then shows, and takes the mouse on, only its text pixels (its shape, which
+// replaces a window region; none where no pixel is drawn). The letters are drawn
+// without antialiasing so that the shape holds whole text pixels.
 void DrawRotatedText(vb::PictureBox& box, const QString& text, int angle, const QString& align);
 
 }  // namespace overview

@@ -11,6 +11,7 @@
 
 #include "album/page_plan.h"
 #include "app/control_helpers.h"
+#include "common/shown_region.h"
 #include "mainform/album_answers.h"
 #include "overview/miniatures.h"
 #include "overview_test_util.h"
@@ -342,8 +343,9 @@ TEST_F(OverviewBuild, DrawnTextBoxTakesItsFontColoursAndShape) {
   const double expected = 12.0 * b.Width() / (5000.0 * float(214 * 56.7f) / 7886);
   EXPECT_NEAR(b.Font().Size, expected, 1e-3);
   EXPECT_EQ(b.Font().Name, "Times New Roman");
-  EXPECT_FALSE(b.mask().isEmpty()) << "clipped to its text";
-  EXPECT_LT(b.mask().boundingRect().width() * b.mask().boundingRect().height(), b.width() * b.height());
+  const QRegion shown = testshape::ShownRegion(&b);
+  EXPECT_FALSE(shown.isEmpty()) << "clipped to its text";
+  EXPECT_LT(shown.boundingRect().width() * shown.boundingRect().height(), b.width() * b.height());
 }
 
 // Reopening takes the miniatures of the album's pictures from the folder's cache file:

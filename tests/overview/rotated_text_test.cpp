@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/shown_region.h"
 #include "overview/rotated_text.h"
 #include "platform/forms/forms.h"
 
@@ -92,7 +93,7 @@ TEST(LineStart, CornersAtEachAngle) {
 struct Drawn {
   QRect ink;          // bounding box of the text pixels
   QRegion inkPixels;  // the text pixels
-  QRegion mask;       // the box's window region
+  QRegion mask;       // the pixels the box shows (its shape)
   bool twoColours = true;
   QImage image;
 };
@@ -119,7 +120,7 @@ Drawn Draw(int angle, int w, int h, const QString& align = "LEFT", const QString
       d.ink |= QRect(x, y, 1, 1);
       d.inkPixels += QRect(x, y, 1, 1);
     }
-  d.mask = box.mask();
+  d.mask = testshape::ShownRegion(&box);
   d.image = img;
   return d;
 }
@@ -130,7 +131,7 @@ TEST(DrawRotatedText, PixelsLieWhereTheReadingDirectionStarts) {
   for (const Drawn* d : {&d0, &d90, &d180, &d270}) {
     EXPECT_FALSE(d->ink.isEmpty());
     EXPECT_TRUE(d->twoColours) << "letters are drawn without blended edges";
-    // The region is exactly the text pixels.
+    // The shape is exactly the text pixels.
     EXPECT_TRUE(d->mask.xored(d->inkPixels).isEmpty());
   }
   // 0: from the top left; 90: up from the bottom left; 180: upside down from the
@@ -207,8 +208,8 @@ TEST(DrawRotatedText, TextAtTheCornerPixelIsNotTurnedInsideOut) {
   PictureBox& box = b.box;
   overview::DrawRotatedText(box, QString::fromUtf16(u"\u2588\u2588"), 0, "LEFT");
   ASSERT_EQ(box.Image().pixel(0, 0) & 0xFFFFFF, 0u);
-  EXPECT_TRUE(box.mask().contains(QPoint(0, 0)));
-  EXPECT_FALSE(box.mask().contains(QPoint(59, 19)));
+  EXPECT_TRUE(box.Shows(QPoint(0, 0)));
+  EXPECT_FALSE(box.Shows(QPoint(59, 19)));
 }
 
 TEST(DrawRotatedText, TinySizeDrawsNothing) {
@@ -216,7 +217,7 @@ TEST(DrawRotatedText, TinySizeDrawsNothing) {
   PictureBox& box = b.box;
   overview::DrawRotatedText(box, "Ab", 0, "LEFT");
   EXPECT_TRUE(box.DrawingLayer().isNull() || box.DrawingLayer().allGray());
-  EXPECT_TRUE(box.mask().isEmpty());
+  EXPECT_TRUE(box.Shape().isNull());
 }
 
 }  // namespace

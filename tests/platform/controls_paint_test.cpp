@@ -1,17 +1,21 @@
 // What a small form of controls shows, offscreen, and where clicks land.
 
 #include <QApplication>
+#include <QBitmap>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 
 #include <algorithm>
 
 #include <gtest/gtest.h>
 
+#include "common/shown_region.h"
 #include "platform/forms/forms.h"
 
 using namespace vb;
+using testshape::ShownRegion;
 
 namespace {
 
@@ -273,16 +277,19 @@ TEST(Paint, PixelsOtherThanAColourAreThePixelsTheBoxShows) {
     c.draw(box);
     const QRegion expected = OtherPixelsOneByOne(box, c.colour);
     // The same pixels, however the regions cut them into rectangles.
-    const auto same = [](const QRegion& a, const QRegion& b) { return a.xored(b).isEmpty(); };
+    const auto same = [](const QImage& shape, const QRegion& b) {
+      return QRegion(QBitmap::fromImage(shape.createAlphaMask())).xored(b).isEmpty();
+    };
     EXPECT_TRUE(same(box.PixelsOtherThan(c.colour, QRect(0, 0, 40, 30)), expected)) << c.what;
     EXPECT_TRUE(same(box.PixelsOtherThan(c.colour, QRect(5, 2, 20, 9)), expected & QRect(5, 2, 20, 9)))
         << c.what;
     EXPECT_TRUE(same(box.PixelsOtherThan(c.colour, QRect(-10, -10, 100, 100)), expected)) << c.what;
+    EXPECT_EQ(box.PixelsOtherThan(c.colour, QRect(0, 0, 40, 30)).isNull(), expected.isEmpty()) << c.what;
   }
 }
 
-// A box cut into a lattice of pieces over a frame and its container: what the screen
-// shows, drawn from the window's own buffer.
+// A box shaped to a lattice of pieces over a frame and its container: what the screen
+// shows, drawn from the window's own buffer, and where the mouse goes.
 struct Lattice {
   ContainerWidget top;
   Frame frmUnder{"frmUnder", &top};
@@ -307,18 +314,26 @@ struct Lattice {
         for (int x = 0; x < kBox.width(); ++x)
           if (on(x, y)) p.fillRect(QRect(x, y, 1, 1), Qt::red);
     });
-    SetWindowRgn(&picCut, picCut.PixelsOtherThan(0xFFFFFF, QRect(QPoint(0, 0), kBox.size())));
+    picCut.Shape(picCut.PixelsOtherThan(0xFFFFFF, QRect(QPoint(0, 0), kBox.size())));
   }
-  // What each pixel of the window should be.
-  QImage Expected() const {
-    QImage img(top.size(), QImage::Format_RGB32);
+  // What each pixel of the window should be, at a pixel ratio.
+  QImage Expected(int ratio = 1) const {
+    QImage img(top.size() * ratio, QImage::Format_RGB32);
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) {
-        const QPoint p(x, y);
+        const QPoint p(x / ratio, y / ratio);
         QColor c = kUnder.contains(p) ? Qt::green : Qt::blue;
-        if (kBox.contains(p) && picCut.mask().contains(p - kBox.topLeft())) c = Qt::red;
-        img.setPixelColor(p, c);
+        if (kBox.contains(p) && picCut.Shows(p - kBox.topLeft())) c = Qt::red;
+        img.setPixelColor(x, y, c);
       }
+    return img;
+  }
+  // The window drawn at a pixel ratio of 2, as on a screen of twice the density.
+  QImage AtRatio2() {
+    QImage img(top.size() * 2, QImage::Format_RGB32);
+    img.setDevicePixelRatio(2);
+    top.render(&img);
+    img.setDevicePixelRatio(1);
     return img;
   }
   QImage Screen() {
@@ -335,24 +350,86 @@ TEST(Paint, ABoxCutIntoManyPiecesShowsThemOverWhatLiesBeneath) {
   l.top.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&l.top));
   l.Cut([](int x, int y) { return (x / 2 + y) % 3 == 0 || (x * 7 + y * 3) % 11 == 0; });
-  ASSERT_GE(l.picCut.mask().rectCount(), ContainerWidget::kManyPieces);
+  ASSERT_GE(ShownRegion(&l.picCut).rectCount(), 1000);
   EXPECT_TRUE(l.picCut.isVisible());
   EXPECT_EQ(l.Screen(), l.Expected());
   EXPECT_EQ(l.top.grab().toImage().convertToFormat(QImage::Format_RGB32), l.Expected());
+  EXPECT_EQ(l.AtRatio2(), l.Expected(2));
   // Cut again to other pieces: where the old ones were, what lies beneath shows.
   l.Cut([](int x, int y) { return (x + y / 2) % 4 == 1; });
   EXPECT_EQ(l.Screen(), l.Expected());
+  EXPECT_EQ(l.AtRatio2(), l.Expected(2));
   // A part of the box repainted alone.
   l.picCut.update(QRect(30, 20, 50, 40));
   EXPECT_EQ(l.Screen(), l.Expected());
+  // A window region takes the shape's place, and a shape the region's.
+  SetWindowRgn(&l.picCut, QRegion(0, 0, 10, 10));
+  EXPECT_TRUE(l.picCut.Shape().isNull());
+  const QImage cut = l.Screen();
+  EXPECT_EQ(cut.pixelColor(Lattice::kBox.topLeft() + QPoint(2, 0)), QColor(Qt::white));
+  EXPECT_EQ(cut.pixelColor(Lattice::kBox.topLeft() + QPoint(20, 20)), QColor(Qt::green));
+  l.Cut([](int x, int y) { return (x + y / 2) % 4 == 1; });
+  EXPECT_TRUE(l.picCut.mask().isEmpty());
+  EXPECT_EQ(l.Screen(), l.Expected());
+}
 
-  // Presses on a piece reach the box; between pieces, what lies beneath.
-  std::vector<QString> downs;
-  l.frmUnder.Events().MouseDown = [&](int, int, int, float, float) { downs.push_back("under"); };
-  l.picCut.Events().MouseDown = [&](int, int, int, float, float) { downs.push_back("cut"); };
-  QTest::mouseClick(l.top.windowHandle(), Qt::LeftButton, {}, Lattice::kBox.topLeft() + QPoint(1, 0));
-  QTest::mouseClick(l.top.windowHandle(), Qt::LeftButton, {}, Lattice::kBox.topLeft() + QPoint(2, 0));
-  EXPECT_EQ(downs, (std::vector<QString>{"cut", "under"}));
+TEST(Paint, TheMouseGoesThroughAShapeWhereItIsClear) {
+  Lattice l;
+  l.Cut([](int x, int y) { return (x / 2 + y) % 3 == 0 || (x * 7 + y * 3) % 11 == 0; });
+  l.top.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&l.top));
+  std::vector<QString> seen;
+  const auto note = [&](const char* who, const char* what) { seen.push_back(QString(who) + " " + what); };
+  for (auto [c, who] : {std::pair<Control*, const char*>{&l.frmUnder, "under"}, {&l.picCut, "cut"}}) {
+    ControlEvents& ev = c->Events();
+    ev.MouseDown = [&, who](int, int b, int, float, float) {
+      note(who, b == vbRightButton ? "right" : "down");
+    };
+    ev.DblClick = [&, who](int) { note(who, "double"); };
+    ev.MouseMove = [&, who](int, int, int, float, float) { note(who, "move"); };
+  }
+  // (1, 0) of the box is a piece, (2, 0) lies between pieces.
+  QWindow* w = l.top.windowHandle();
+  const QPoint on = Lattice::kBox.topLeft() + QPoint(1, 0), off = Lattice::kBox.topLeft() + QPoint(2, 0);
+  ASSERT_TRUE(l.picCut.Shows(on - Lattice::kBox.topLeft()));
+  ASSERT_FALSE(l.picCut.Shows(off - Lattice::kBox.topLeft()));
+  const auto take = [&] { return std::exchange(seen, {}); };
+  QTest::mouseMove(w, on);
+  EXPECT_EQ(take(), (std::vector<QString>{"cut move"}));
+  QTest::mouseMove(w, off);
+  EXPECT_EQ(take(), (std::vector<QString>{"under move"}));
+  QTest::mouseClick(w, Qt::LeftButton, {}, on);
+  QTest::mouseClick(w, Qt::LeftButton, {}, off);
+  QTest::mouseClick(w, Qt::RightButton, {}, on);
+  QTest::mouseClick(w, Qt::RightButton, {}, off);
+  EXPECT_EQ(take(), (std::vector<QString>{"cut move", "cut down", "under move", "under down", "cut move",
+                                          "cut right", "under move", "under right"}));
+  QTest::mouseDClick(w, Qt::LeftButton, {}, off);
+  EXPECT_TRUE(std::count(seen.begin(), seen.end(), "under double") == 1 &&
+              std::count(seen.begin(), seen.end(), "cut double") == 0);
+  take();
+  QTest::mouseDClick(w, Qt::LeftButton, {}, on);
+  EXPECT_TRUE(std::count(seen.begin(), seen.end(), "cut double") == 1 &&
+              std::count(seen.begin(), seen.end(), "under double") == 0);
+  // A press on a piece keeps the box until the release, wherever the pointer goes.
+  take();
+  QTest::mousePress(w, Qt::LeftButton, {}, on);
+  QTest::mouseMove(w, off);
+  QTest::mouseRelease(w, Qt::LeftButton, {}, off);
+  EXPECT_EQ(take(), (std::vector<QString>{"cut down", "cut move"}));
+  // The tool tip is the one of what lies under the pointer.
+  l.frmUnder.ToolTipText("beneath");
+  l.picCut.ToolTipText("letters");
+  for (auto [at, tip] : {std::pair<QPoint, const char*>{on, "letters"}, {off, "beneath"}}) {
+    QTest::mouseMove(w, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QToolTip::isVisible() && QToolTip::text() == tip; })) << tip;
+    QToolTip::hideText();
+  }
+  take();
+  // A disabled box lets everything through, its pieces too.
+  l.picCut.Enabled(false);
+  QTest::mouseClick(w, Qt::LeftButton, {}, on);
+  EXPECT_EQ(take(), (std::vector<QString>{"under move", "under down"}));
 }
 
 TEST(Paint, RegionsFromRectanglesPolygonsAndEllipses) {

@@ -15,6 +15,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "app/text_table.h"
+#include "common/shown_region.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "picture/frm_picture_processor.h"
@@ -280,7 +281,7 @@ TEST_F(BoundWindows, OpenEditorsRefuseWhatTheyMust) {
       prompts_->AnswerPopup("mnuImportText");
       prompts_->AnswerText(QStringLiteral(ALBUM_FIXTURES_DIR "/../fuzz/corpus/workbook/edge-cells.xlsx"));
       prompts_->AnswerMsgBox(vb::vbOK);
-      QTest::mouseClick(Win(), Qt::RightButton, {}, At(box, box->mask().begin()->center()));
+      QTest::mouseClick(Win(), Qt::RightButton, {}, At(box, testshape::ShownRegion(box).begin()->center()));
       QCoreApplication::processEvents();
     }
     vb::Form* window = nullptr;

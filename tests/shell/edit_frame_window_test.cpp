@@ -24,6 +24,7 @@
 #include "app/cls_tooltip.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "common/shown_region.h"
 #include "events/picture_tips.h"
 #include "mainform/album_answers.h"
 #include "overview/overview_test_util.h"
@@ -84,7 +85,9 @@ class EditFrameWindow : public ::testing::Test {
   QPoint On(vb::Control& c, QPoint at = {-1, -1}) {
     QWidget* wdg = c.Widget();
     if (!wdg) return At(c.Container(), at.x() < 0 ? c.PixelRect().center() : c.PixelRect().topLeft() + at);
-    if (at.x() < 0) at = wdg->mask().isEmpty() ? wdg->rect().center() : wdg->mask().begin()->center();
+    if (at.x() < 0)
+      at = testshape::ShownRegion(wdg).isEmpty() ? wdg->rect().center()
+                                                 : testshape::ShownRegion(wdg).begin()->center();
     return At(wdg, at);
   }
   void DoubleClick(vb::Control& c, QPoint at = {-1, -1}) {
@@ -810,9 +813,9 @@ QRegion ShownPart(const QWidget* w) {
     at += p->pos();
     const QWidget* up = p->parentWidget();
     QRegion clip(up->rect());
-    if (!up->mask().isEmpty()) clip &= up->mask();
+    if (!testshape::ShownRegion(up).isEmpty()) clip &= testshape::ShownRegion(up);
     shown &= clip.translated(-at);
-    if (!p->mask().isEmpty() && p == w) shown &= p->mask();
+    if (!testshape::ShownRegion(p).isEmpty() && p == w) shown &= testshape::ShownRegion(p);
   }
   return shown;
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "album/album_file.h"
+#include "common/shown_region.h"
 #include "mainform/main_form.h"
 #include "overview/overview_test_util.h"
 #include "shell/album_commands.h"
@@ -24,7 +25,7 @@ namespace {
 // through its window.
 void RightClick(QWidget* target) {
   QWidget* top = target->window();
-  const QRegion shape = target->mask();
+  const QRegion shape = testshape::ShownRegion(target);
   const QPoint at = target->mapTo(top, shape.isEmpty() ? target->rect().center() : shape.begin()->center());
   QTest::mousePress(top->windowHandle(), Qt::RightButton, {}, at);
   QTest::mouseRelease(top->windowHandle(), Qt::RightButton, {}, at);

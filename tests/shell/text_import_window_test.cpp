@@ -12,6 +12,7 @@
 
 #include "album/editor_gate.h"
 #include "app/text_table.h"
+#include "common/shown_region.h"
 #include "common/workbook_files.h"
 #include "mainform/main_form.h"
 #include "overview/page_model.h"
@@ -51,7 +52,8 @@ class TextImportWindow : public ShownMainWindow {
   void RightClickBox() {
     shell::frmBrenvix& w = shell::MainWindow();
     QWidget* box = overview::Model().txtPage[1].Widget();
-    const QPoint at = box->mask().isEmpty() ? box->rect().center() : box->mask().begin()->center();
+    const QPoint at = testshape::ShownRegion(box).isEmpty() ? box->rect().center()
+                                                            : testshape::ShownRegion(box).begin()->center();
     QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, box->mapTo(&w, at));
   }
   vb::ScopedScriptedPrompts prompts_;

@@ -80,7 +80,7 @@ TEST_F(TextCommands, QuarterTurnWritesAngleGeometryAndTag) {
   EXPECT_EQ(QStringList({e.attr("LEFT"), e.attr("TOP"), e.attr("WIDTH"), e.attr("HEIGHT")}),
             QStringList({"5400", "3600", "600", "3000"}));
   EXPECT_EQ(b.Tag(), "RIGHT|-90#Hello");
-  EXPECT_FALSE(b.mask().isEmpty());
+  EXPECT_FALSE(b.Shape().isNull());
   EXPECT_FALSE(album::Album().AlbumSaved);
   // The empty box stays a placeholder and gets its outline on its new edges.
   Press(1, 2);

@@ -59,7 +59,7 @@ TEST_F(TextCopy, WritesTheElementValues) {
     const vb::PictureBox& b = M().txtPage[Slot(1, 1)];
     EXPECT_EQ(b.BackColor(), c.colour == 0xFFFFFF ? vb::vbBlack : vb::vbWhite);
     EXPECT_EQ(b.ForeColor(), c.colour);
-    EXPECT_FALSE(b.mask().isEmpty()) << "the text is drawn and the box clipped to it";
+    EXPECT_FALSE(b.Shape().isNull()) << "the text is drawn and the box clipped to it";
     EXPECT_FALSE(album::Album().AlbumSaved);
   }
 }

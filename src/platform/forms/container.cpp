@@ -1,16 +1,20 @@
 #include "platform/forms/container.h"
 
+#include "platform/forms/hit_test.h"
 #include "platform/forms/sizing_border.h"
 
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
-#include <cstring>
 
 namespace vb {
 
@@ -58,7 +62,13 @@ void FireMouse(const QString& who, ControlEvents* ev, int index, QEvent::Type ty
 
 namespace {
 bool g_showsPending = false;
+
+// The containers with a shape.
+std::vector<ContainerWidget*>& Shaped() {
+  static std::vector<ContainerWidget*> shaped;
+  return shaped;
 }
+}  // namespace
 
 void NoteWidgetShown() {
   g_showsPending = true;
@@ -66,9 +76,9 @@ void NoteWidgetShown() {
 
 bool MayHideAMoment(const QWidget* w) {
   const auto within = [w](const QWidget* x) { return x && w->isAncestorOf(x); };
-  return !w->isWindow() && QGuiApplication::mouseButtons() == Qt::NoButton &&
-         !within(QApplication::focusWidget()) && !within(QWidget::mouseGrabber()) &&
-         !within(QWidget::keyboardGrabber());
+  return !w->isWindow() && QGuiApplication::mouseButtons() == Qt::NoButton && !w->underMouse() &&
+         !QAccessible::isActive() && !within(QApplication::focusWidget()) &&
+         !within(QWidget::mouseGrabber()) && !within(QWidget::keyboardGrabber());
 }
 
 void DeliverShowRequests() {
@@ -85,6 +95,7 @@ ContainerWidget::ContainerWidget(QWidget* parent) : QWidget(parent) {
 }
 
 ContainerWidget::~ContainerWidget() {
+  if (!shape_.isNull()) std::erase(Shaped(), this);
   // Light-weight controls die with their container (their arrays forget them).
   while (!lights_.empty()) {
     LightControl* c = lights_.back();
@@ -207,47 +218,116 @@ void ContainerWidget::Invalidate(const QRect& r) {
 
 void ContainerWidget::paintEvent(QPaintEvent* e) {
   pendingUpdates_ = 0;
-  if (PaintPieces(e->region())) return;
   QPainter p(this);
-  PaintAll(p, e->rect());
+  if (shape_.isNull())
+    PaintAll(p, e->rect());
+  else
+    PaintShaped(p, e->rect());
 }
 
-// Qt clips every drawing to the region at a cost for each of its rectangles: a text cut
-// to its letters' pixels holds tens of thousands. The container is painted unclipped into
-// a scratch copy of what the buffer holds there, and the region's rectangles copied back:
-// the same pixels, at the cost of one painting.
-bool ContainerWidget::PaintPieces(const QRegion& region) {
-  if (region.rectCount() < kManyPieces || sharedPainter()) return false;
-  QPoint offset;
-  QPaintDevice* device = redirected(&offset);
-  if (!device || device->devType() != QInternal::Image) return false;
-  QImage& target = *static_cast<QImage*>(device);
-  if (target.devicePixelRatio() != 1 || target.depth() < 8 || target.depth() % 8) return false;
-  const QPoint toTarget = -offset;  // widget pixels to buffer pixels
-  const QRect bounds = region.boundingRect().translated(toTarget) & target.rect();
-  if (bounds.isEmpty()) return true;
-  static QImage scratch;  // reused: painting is on the window thread only
-  if (scratch.format() != target.format() || scratch.width() < bounds.width() ||
-      scratch.height() < bounds.height())
-    scratch = QImage(bounds.size().expandedTo(scratch.size()), target.format());
-  const int bytes = target.depth() / 8;
-  const auto copy = [bytes](const QImage& from, QPoint at, QImage& to, QPoint into, QSize size) {
-    for (int y = 0; y < size.height(); ++y)
-      std::memcpy(to.scanLine(into.y() + y) + qsizetype(into.x()) * bytes,
-                  from.constScanLine(at.y() + y) + qsizetype(at.x()) * bytes, size_t(size.width()) * bytes);
-  };
-  copy(target, bounds.topLeft(), scratch, QPoint(0, 0), bounds.size());
+// A shaped container paints itself whole into a scratch image at the device's pixel
+// ratio, keeps the pixels the shape holds, and lays them over what lies beneath: one
+// painting and one composition, however finely the shape is cut.
+void ContainerWidget::PaintShaped(QPainter& p, const QRect& rect) {
+  const QRect r = rect & shape_.rect();  // nothing shows beyond the shape
+  if (r.isEmpty()) return;
+  const qreal ratio = p.device()->devicePixelRatio();
+  QImage part((QSizeF(r.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  part.setDevicePixelRatio(ratio);
   {
-    QPainter p(&scratch);
-    p.setClipRect(QRect(QPoint(0, 0), bounds.size()));
-    p.translate(-(bounds.topLeft() - toTarget));
-    PaintAll(p, bounds.translated(-toTarget));
+    QPainter q(&part);
+    q.translate(-r.topLeft());
+    PaintAll(q, r);
+    q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    q.drawImage(r.topLeft(), shape_, r);
   }
-  for (const QRect& r : region) {
-    const QRect t = r.translated(toTarget) & bounds;
-    if (!t.isEmpty()) copy(scratch, t.topLeft() - bounds.topLeft(), target, t.topLeft(), t.size());
+  p.drawImage(r.topLeft(), part);
+}
+
+bool ContainerWidget::Shows(const QPoint& px) const {
+  if (shape_.isNull()) return true;
+  return shape_.rect().contains(px) &&
+         qAlpha(reinterpret_cast<const QRgb*>(shape_.constScanLine(px.y()))[px.x()]) != 0;
+}
+
+// Qt gives the mouse to the topmost widget under the pointer that is not transparent for
+// it. Before a window's mouse, drag or enter event is looked at, every shaped container
+// in that window says whether the pixel under the pointer is its own.
+class ShapeHook : public QObject {
+ public:
+  static void Install() {
+    static QPointer<ShapeHook> hook;
+    if (hook || !qApp) return;
+    hook = new ShapeHook;
+    hook->setParent(qApp);
+    qApp->installEventFilter(hook);
   }
-  return true;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (Shaped().empty() || !o->isWindowType()) return false;
+    QPointF at;
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Enter:
+      case QEvent::Wheel:
+        at = static_cast<QSinglePointEvent*>(e)->position();
+        break;
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        at = static_cast<QDropEvent*>(e)->position();
+        break;
+      case QEvent::ContextMenu:
+        at = static_cast<QContextMenuEvent*>(e)->pos();
+        break;
+      default:
+        return false;
+    }
+    for (ContainerWidget* c : Shaped()) {
+      const QWidget* top = c->window();
+      if (top->windowHandle() == o) c->AnswerPointer(c->mapFrom(top, at.toPoint()));
+    }
+    return false;
+  }
+
+ public:
+  static void Answer(const QWidget* top, const QPoint& pos) {
+    for (ContainerWidget* c : Shaped())
+      if (c->window() == top) c->AnswerPointer(c->mapFrom(top, pos));
+  }
+};
+
+QWidget* MouseWidgetAt(QWidget* top, const QPoint& pos) {
+  ShapeHook::Answer(top, pos);
+  return top->childAt(pos);
+}
+
+void ContainerWidget::AnswerPointer(const QPoint& px) {
+  setAttribute(Qt::WA_TransparentForMouseEvents, passMouse_ || !Shows(px));
+}
+
+void ContainerWidget::PassMouse(bool pass) {
+  passMouse_ = pass;
+  setAttribute(Qt::WA_TransparentForMouseEvents, pass);
+}
+
+void ContainerWidget::Shape(const QImage& shape) {
+  std::vector<ContainerWidget*>& shaped = Shaped();
+  if (!shape_.isNull()) shaped.erase(std::find(shaped.begin(), shaped.end(), this));
+  shape_ = shape.isNull() ? shape : shape.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (!shape_.isNull()) {
+    ShapeHook::Install();
+    shaped.push_back(this);
+  }
+  clearMask();
+  // A shaped container is not opaque: what lies beneath it is painted first.
+  setAttribute(Qt::WA_OpaquePaintEvent, shape_.isNull());
+  setAttribute(Qt::WA_TransparentForMouseEvents, passMouse_);
+  update();
 }
 
 void ContainerWidget::PaintAll(QPainter& p, const QRect& r) {

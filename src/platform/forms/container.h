@@ -8,6 +8,7 @@
 // widget class into a windowed control.
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -62,9 +63,19 @@ class ContainerWidget : public QWidget {
 
   // Mouse routing shared by every container: light-weight controls first, then itself.
   void RouteMouse(QMouseEvent* e);
-  // A repaint region of at least this many rectangles (a mask of a text's letters) is
-  // painted by copying its pieces (PaintPieces), and such a mask is set while hidden.
-  static constexpr int kManyPieces = 64;
+
+  // The container's shape: an image in widget pixels, opaque where it shows (a text's
+  // letters). It shows only there, over what lies beneath, and only there takes the
+  // mouse (presses, double clicks, moves and the tool tip, drags): elsewhere they go to
+  // what lies beneath, as through a window region. A null image (the default) shows the
+  // whole container. Setting a shape, or none, removes a window region (SetWindowRgn), and
+  // a region the shape.
+  void Shape(const QImage& shape);
+  const QImage& Shape() const { return shape_; }
+  // Whether the shape holds a widget pixel (always, without a shape).
+  bool Shows(const QPoint& px) const;
+  // Lets every mouse event through to what lies beneath (a disabled container).
+  void PassMouse(bool pass);
 
   // Marks a rectangle for repainting. A few changes repaint just their rectangles;
   // a mass change (hundreds of elements loaded or moved) repaints the container once.
@@ -91,9 +102,12 @@ class ContainerWidget : public QWidget {
  private:
   // Everything the container shows inside r: background, light-weight controls, border.
   void PaintAll(QPainter& p, const QRect& r);
-  // Paints a region of many pieces straight into the window's buffer; false where that
-  // buffer is not a plain image, and the painter must do it.
-  bool PaintPieces(const QRegion& region);
+  // PaintAll cut to the shape.
+  void PaintShaped(QPainter& p, const QRect& r);
+  friend class ShapeHook;
+  // Takes or lets through the mouse at a widget pixel, before Qt looks for the widget
+  // under the pointer.
+  void AnswerPointer(const QPoint& px);
 
   friend class LightControl;
   void AddLight(LightControl* c);
@@ -112,6 +126,8 @@ class ContainerWidget : public QWidget {
   bool dblClicked_ = false;
   int pendingUpdates_ = 0;
   std::vector<QPointer<QWidget>> optionsSet_;
+  QImage shape_;
+  bool passMouse_ = false;
 };
 
 // Base of Line, Shape, Image and Label: a plain object painted by its container.
@@ -144,8 +160,9 @@ class LightControl : public Control {
 // up. Shows are noted, and the first deletion afterwards delivers those requests.
 void NoteWidgetShown();
 void DeliverShowRequests();
-// Whether a shown child widget may be hidden for a moment (for a move, or a new mask)
-// without taking anything from the user: it holds no focus, grab or pressed button.
+// Whether a shown child widget may be hidden for a moment (for a move) without taking
+// anything from the user: it holds no focus, grab or pressed button, the pointer is not
+// over it (a hide would restart its tool tip) and no accessibility client follows it.
 bool MayHideAMoment(const QWidget* w);
 
 // Dispatch of widget mouse events to a windowed control's events (non-containers).
@@ -206,8 +223,7 @@ class Windowed : public W, public Control {
     W::setEnabled(enabled_);
     // A disabled frame or picture box lets presses through to its container, as the
     // window system does for a disabled child window.
-    if constexpr (std::is_base_of_v<ContainerWidget, W>)
-      W::setAttribute(Qt::WA_TransparentForMouseEvents, !enabled_);
+    if constexpr (std::is_base_of_v<ContainerWidget, W>) W::PassMouse(!enabled_);
   }
   void ApplyToolTip() override { W::setToolTip(toolTip_); }
   void ApplyContainer(ContainerWidget*) override {

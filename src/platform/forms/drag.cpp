@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "platform/forms/container.h"
+#include "platform/forms/hit_test.h"
 
 namespace vb {
 
@@ -47,7 +48,7 @@ Target HitAt(const QPoint& global, Control* source) {
   Target t;
   QWidget* top = TopLevelAt(global, source);
   if (!top) return t;
-  QWidget* w = top->childAt(top->mapFromGlobal(global));
+  QWidget* w = MouseWidgetAt(top, top->mapFromGlobal(global));
   if (!w) w = top;
   // Disabled widgets and the inner parts of composite controls pass to their container.
   while (w && (!w->isEnabled() || !(dynamic_cast<Control*>(w) || dynamic_cast<ContainerWidget*>(w))))

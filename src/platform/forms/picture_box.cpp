@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include <cstring>
-#include <vector>
 
 namespace vb {
 
@@ -14,14 +13,16 @@ namespace {
 // What a pixel of an image says of the colour the box shows there.
 enum class Shown { Same, Other, Unknown };
 
-// Appends to `runs` the one-pixel-high runs of `area` whose pixels `judge` finds Other;
-// false, with `runs` unfinished, at the first pixel it cannot judge. `skip` is a pair of
-// pixels (as one 64-bit word) that is Same twice over.
+// Marks in `shape` (ARGB32, clear) the pixels of `area` whose pixels `judge` finds
+// Other; false, with `shape` unfinished, at the first pixel it cannot judge. `skip` is a
+// pair of pixels (as one 64-bit word) that is Same twice over. Returns through `any`
+// whether a pixel was marked.
 template <class Judge>
-bool OtherRuns(const QImage& img, const QRect& area, quint64 skip, Judge judge, std::vector<QRect>& runs) {
+bool MarkOther(const QImage& img, const QRect& area, quint64 skip, Judge judge, QImage& shape, bool& any) {
   const int x2 = area.right();
   for (int y = area.top(); y <= area.bottom(); ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    QRgb* out = reinterpret_cast<QRgb*>(shape.scanLine(y));
     for (int x = area.left(); x <= x2;) {
       // Most pixels are Same: they are passed over two at a time.
       quint64 two;
@@ -29,17 +30,13 @@ bool OtherRuns(const QImage& img, const QRect& area, quint64 skip, Judge judge, 
         x += 2;
         continue;
       }
-      Shown s = judge(row[x]);
+      const Shown s = judge(row[x]);
       if (s == Shown::Unknown) return false;
-      if (s == Shown::Same) {
-        ++x;
-        continue;
+      if (s == Shown::Other) {
+        out[x] = 0xFF000000u;
+        any = true;
       }
-      int e = x + 1;
-      for (; e <= x2 && (s = judge(row[e])) == Shown::Other;) ++e;
-      if (s == Shown::Unknown) return false;
-      runs.emplace_back(x, y, e - x, 1);
-      x = e;
+      ++x;
     }
   }
   return true;
@@ -239,14 +236,13 @@ QImage PictureBox::Image() const {
   return img;
 }
 
-QRegion PictureBox::PixelsOtherThan(QRgb colour, const QRect& within) const {
+QImage PictureBox::PixelsOtherThan(QRgb colour, const QRect& within) const {
   const QRect area = within & QRect(QPoint(0, 0), LayerPx());
-  if (area.isEmpty()) return QRegion();
+  if (area.isEmpty()) return QImage();
   colour |= 0xFF000000u;
-  // Kept from call to call: a long text's runs take megabytes, whose fresh pages would
-  // cost more than finding the runs.
-  static std::vector<QRect> runs;
-  runs.clear();
+  QImage shape(LayerPx(), QImage::Format_ARGB32_Premultiplied);
+  shape.fill(Qt::transparent);
+  bool any = false;
   // A box with no picture over its own back colour shows the drawing where it is opaque
   // and the back colour where it is clear: the drawing is read as it stands. A picture, or
   // a pixel drawn partly transparent, has it composed as it is shown.
@@ -254,25 +250,23 @@ QRegion PictureBox::PixelsOtherThan(QRgb colour, const QRect& within) const {
   if (picture_.isNull() && !layer_.isNull() && layer_.format() == QImage::Format_ARGB32_Premultiplied &&
       (ToQColor(BackColor()).rgb() | 0xFF000000u) == colour) {
     // Beyond the drawing (a border taken away since it was made) the back colour shows.
-    read = OtherRuns(
+    read = MarkOther(
         layer_, area & layer_.rect(), 0,
         [colour](QRgb p) {
           if (p == 0) return Shown::Same;
           if (qAlpha(p) != 255) return Shown::Unknown;
           return p == colour ? Shown::Same : Shown::Other;
         },
-        runs);
+        shape, any);
   }
   if (!read) {
-    runs.clear();
-    OtherRuns(
+    shape.fill(Qt::transparent);
+    any = false;
+    MarkOther(
         Image(), area, quint64(colour) << 32 | colour,
-        [colour](QRgb p) { return (p | 0xFF000000u) == colour ? Shown::Same : Shown::Other; }, runs);
+        [colour](QRgb p) { return (p | 0xFF000000u) == colour ? Shown::Same : Shown::Other; }, shape, any);
   }
-  // The runs are banded already (one row each, left to right, apart): one call takes them.
-  QRegion region;
-  if (!runs.empty()) region.setRects(runs.data(), int(runs.size()));
-  return region;
+  return any ? shape : QImage();
 }
 
 void PictureBox::PaintBackground(QPainter& p, const QRect& r) {

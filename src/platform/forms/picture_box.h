@@ -75,9 +75,11 @@ class PictureBox : public Windowed<ContainerWidget> {
   // What the box shows inside its border: back colour, picture and drawing (at
   // most kMaxLayerPx each way).
   QImage Image() const;
-  // The pixels of Image() inside `within` whose colour is not `colour`, as one-pixel-high
-  // runs (the box's drawing is read where it shows as it stands).
-  QRegion PixelsOtherThan(QRgb colour, const QRect& within) const;
+  // The pixels of Image() inside `within` whose colour is not `colour`, as a shape for
+  // ContainerWidget::Shape: an image of Image()'s size, opaque black at those pixels and
+  // clear elsewhere; null where there are none (the box's drawing is read where it shows
+  // as it stands).
+  QImage PixelsOtherThan(QRgb colour, const QRect& within) const;
   // The drawing layer (transparent where nothing was drawn; null until something is).
   const QImage& DrawingLayer() const { return layer_; }
   void Refresh() { update(); }

@@ -92,23 +92,16 @@ QRegion RegionBuilder::Build() const {
 void SetWindowRgn(QWidget* w, const QRegion& region) {
   if (!w) return;
   // A masked container is not opaque: what lies beneath it is painted whole and the
-  // container's pieces over it. Were it opaque, Qt would cut its mask out of everything
-  // beneath and beside it on every repaint, region operations as costly as the mask is
-  // cut up (a text's letters make tens of thousands of pieces).
-  if (dynamic_cast<ContainerWidget*>(w)) w->setAttribute(Qt::WA_OpaquePaintEvent, region.isEmpty());
-  const bool pieces = region.rectCount() >= ContainerWidget::kManyPieces;
-  if (region.isEmpty()) {
-    w->clearMask();
-  } else if (pieces && w->isVisible() && MayHideAMoment(w)) {
-    // A shown widget's new mask is cut out of its parent's repaint, a region of as many
-    // pieces again; set while it is hidden, the show repaints plain rectangles.
-    w->hide();
-    w->setMask(region);
-    w->show();
-    NoteWidgetShown();
-  } else {
-    w->setMask(region);
+  // container's part over it. Were it opaque, Qt would cut its mask out of everything
+  // beneath and beside it on every repaint.
+  if (auto* c = dynamic_cast<ContainerWidget*>(w)) {
+    c->Shape(QImage());
+    w->setAttribute(Qt::WA_OpaquePaintEvent, region.isEmpty());
   }
+  if (region.isEmpty())
+    w->clearMask();
+  else
+    w->setMask(region);
   w->update();
 }
 

@@ -28,6 +28,7 @@ class RegionBuilder {
 };
 
 // Sets a widget's region (an empty region removes the mask: the whole widget shows).
+// A container's shape (ContainerWidget::Shape) goes.
 void SetWindowRgn(QWidget* w, const QRegion& region);
 
 }  // namespace vb
