@@ -12,6 +12,7 @@
 #include "album/album_create.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "mainform/album_answers.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "platform/program_folder.h"
@@ -26,7 +27,7 @@ void MakeBigAlbum(const QString& albumsDir) {
   album::Album().AlbumsDir = albumsDir;
   album::Album().PageType = "50LUX";
   album::Album().CoverType = "P";
-  album::CreateAlbumFolder("Big");
+  mainform::CreateAlbumFolder("Big");
   shell::MakeNewAlbum("Big");
   vb::XmlNode root = album::Album().oDOM.root();
   int n = 0;
@@ -45,7 +46,7 @@ void MakeBigAlbum(const QString& albumsDir) {
     for (int t = 0; t < 2; ++t) page.appendChild("TEXT").setText("Day two<RETURN/>on the beach");
   }
   g_path = album::AlbumPath();
-  album::SaveAlbum(g_path);
+  mainform::SaveAlbum(g_path);
 }
 
 // A save or load that fails would time the refusal, not the work.
@@ -54,7 +55,7 @@ void Check(benchmark::State& state, bool ok, const char* what) {
 }
 
 void BM_SaveAlbum(benchmark::State& state) {
-  for (auto _ : state) Check(state, album::SaveAlbum(g_path), "save failed");
+  for (auto _ : state) Check(state, mainform::SaveAlbum(g_path), "save failed");
 }
 BENCHMARK(BM_SaveAlbum)->Unit(benchmark::kMillisecond);
 

@@ -736,7 +736,7 @@ TEST(AlbumFile, TheFirstSaveIntoAFolderRemovesWhatKilledSavesLeftAndNothingElse)
   const QString later = folder + ".K.aml.album-studio-write-3333333333333333.tmp";
   place(later, true);
   DOMChanged();
-  EXPECT_TRUE(SaveAlbum(path));
+  EXPECT_TRUE(mainform::SaveAlbum(path));
   EXPECT_TRUE(QFileInfo::exists(later));
   EXPECT_TRUE(QFileInfo::exists(folder + ".K.aml.backup.tmp"));
   EXPECT_TRUE(LoadAlbum(path).loaded());
