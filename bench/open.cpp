@@ -82,9 +82,11 @@ double Open() {
   return ok && overview::Model().PageCount() == kPages ? s : 1e9;
 }
 
-// The album closed (nothing of its pictures held) and its cache files removed.
+// The album closed (nothing of its pictures held) and its cache files removed, once
+// the write of the reduced copies under way (off the window's thread) ended.
 void Cold() {
   shell::MainWindow().CloseOpenAlbum();
+  imaging::Reduced().WaitSaved();
   QFile::remove(overview::FolderCacheFile(g_dir, overview::kMiniatureCacheName));
   QFile::remove(overview::FolderCacheFile(g_dir, overview::kReducedCacheName));
 }

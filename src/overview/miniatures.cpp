@@ -192,9 +192,12 @@ MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const Q
   if (!w.folder.isEmpty()) {
     // Only the indexes: each entry is read when its request is taken up.
     w.old.Read(FolderCacheFile(w.folder, kMiniatureCacheName), kMiniatureCacheBound);
-    w.oldReduced.Read(FolderCacheFile(w.folder, kReducedCacheName), kMiniatureCacheBound);
+    // The reduced copies' file, once a write of it under way (the last close's) is done.
+    imaging::Reduced().WaitSaved();
+    const QString reducedFile = FolderCacheFile(w.folder, kReducedCacheName);
+    w.oldReduced.Read(reducedFile, imaging::kReducedCopyBound);
     // The file's reduced copies, for the page view.
-    imaging::Reduced().Attach(w.folder, w.oldReduced);
+    imaging::Reduced().Attach(w.folder, w.oldReduced, reducedFile);
     for (size_t i = 0; i < n; ++i) {
       const QString name = imaging::NameIn(w.folder, w.requests[i].path);
       if (name.isEmpty() || !Cacheable(AtLeastOne(w.requests[i].box))) continue;
@@ -253,17 +256,10 @@ void MiniatureLoader::Finish() {
   s.dirty = changed || s.cache.Count() != w.old.Count();
   hold.unlock();
   WriteMiniatureCache();
-  // The reduced copies beside the miniatures, in a file of their own: written here
-  // only, as the open made them, entry by entry; then the copies are read from it and
-  // leave memory.
-  bool reducedChanged = false;
-  const imaging::ThumbCache reduced = imaging::Reduced().In(w.stamps, &reducedChanged);
-  const QString reducedFile = FolderCacheFile(w.folder, kReducedCacheName);
-  if (reducedChanged && MakeCacheFolder(w.folder) &&
-      reduced.Write(reducedFile, kMiniatureCacheBound, false)) {
-    imaging::ThumbCache written;
-    if (written.Read(reducedFile, kMiniatureCacheBound)) imaging::Reduced().Attach(w.folder, written);
-  }
+  // The reduced copies beside the miniatures, in a file of their own, as the open made
+  // them, entry by entry, off this thread; then the copies are read from it and leave
+  // memory. The next open waits for that write.
+  if (MakeCacheFolder(w.folder)) imaging::Reduced().SaveLater(w.stamps);
 }
 
 std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests,

@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "common/detailed_picture.h"
 #include "common/test_env.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
 
@@ -125,4 +128,90 @@ TEST_F(ReducedCopiesTest, ACopyHoldsOnlyForItsFileAsItWas) {
   Reduced().Keep(other, StampOf(other), otherDecode, generation);
   EXPECT_TRUE(Reduced().Shown(path_, {100, 75}).isNull());
   EXPECT_FALSE(Reduced().Shown(other, {100, 75}).isNull());
+}
+
+// A page-view box larger than the file's copy is decoded from the file once: that
+// decode, at most twice the box, becomes the copy, so the next draw of the box is served
+// from it, as the file shows it; a smaller draw leaves a larger copy as it is. The copies
+// made so are written to the cache file when the album closes and served from it after.
+TEST_F(ReducedCopiesTest, ABoxDrawnLargerThanItsCopyIsServedFromItsCopyNextTime) {
+  const QString folder = QFileInfo(path_).absolutePath() + "/";
+  const QString cacheFile = testenv::NewDir("reduced-cache") + "/reduced.dat";
+  Reduced().Attach(folder, ThumbCache(), cacheFile);
+  KeepDecode();  // 200 x 150, as the album's open makes it
+  struct Draw {
+    QSize box;
+    QSize largestServed;  // afterwards
+  } draws[] = {
+      {{300, 225}, {400, 300}},  // decoded at 1/4: 400 x 300
+      {{100, 75}, {400, 300}},   // the larger copy stays
+      {{700, 525}, {800, 600}},  // decoded at 1/2
+  };
+  for (const Draw& d : draws) {
+    SCOPED_TRACE(testing::Message() << d.box.width());
+    const bool fromCopy = !Reduced().Shown(path_, d.box).isNull();
+    if (!fromCopy) LoadKeepingReduced(path_, d.box, StampOf(path_), Reduced().Generation(), true);
+    const QImage shown = Reduced().Shown(path_, d.box);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_LE(testenv::MeanChannelDifference(shown, LoadShownPicture(path_, d.box)), 2);
+    EXPECT_FALSE(Reduced().Shown(path_, d.largestServed).isNull());
+    EXPECT_TRUE(Reduced().Shown(path_, d.largestServed + QSize(1, 0)).isNull());
+  }
+  // Written at the close; the next open serves the box from the file without a decode.
+  Reduced().Clear();
+  Reduced().WaitSaved();
+  ThumbCache file;
+  ASSERT_TRUE(file.Read(cacheFile, kReducedCopyBound));
+  Reduced().Attach(folder, file, cacheFile);
+  const long long decodes = PictureFileDecodes();
+  EXPECT_FALSE(Reduced().Shown(path_, {800, 600}).isNull());
+  EXPECT_EQ(PictureFileDecodes(), decodes);
+}
+
+// A draw's decode larger than twice its box is kept reduced to twice the box.
+TEST_F(ReducedCopiesTest, ACopyMadeByADrawIsAtMostTwiceItsBox) {
+  struct Case {
+    QSize box, copy;
+  } cases[] = {
+      {{100, 75}, {200, 150}},  // the 1/8 decode, twice the box
+      {{60, 45}, {120, 90}},    // the 1/8 decode reduced
+      {{40, 150}, {80, 150}},   // reduced across only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.box.width() << "x" << c.box.height());
+    Reduced().Clear();
+    LoadKeepingReduced(path_, c.box, StampOf(path_), Reduced().Generation(), true);
+    EXPECT_FALSE(Reduced().Shown(path_, c.copy).isNull());
+    EXPECT_TRUE(Reduced().Shown(path_, c.copy + QSize(1, 0)).isNull());
+    EXPECT_TRUE(Reduced().Shown(path_, c.copy + QSize(0, 1)).isNull());
+  }
+}
+
+// The held copies and the shown pictures share one budget: past it, the least recently
+// used of them goes, never a picture of the page shown now.
+TEST_F(ReducedCopiesTest, CopiesAndShownPicturesShareOneBudgetAroundThePageShown) {
+  const QString dir = QFileInfo(path_).absolutePath() + "/";
+  std::vector<ShownRequest> pages[2];
+  for (int i = 0; i < 4; ++i) {
+    testenv::WriteFile(dir + QString("p%1.jpg").arg(i), Detailed(i + 1));
+    pages[i / 2].push_back({dir + QString("p%1.jpg").arg(i), {300, 225}, {}});
+  }
+  struct Case {
+    qint64 budget;
+    int held;  // shown pictures held after both pages
+  } cases[] = {{kPicturesBudget, 4}, {800000, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.budget);
+    Pictures().Clear();
+    Pictures().SetBudget(c.budget);
+    for (const auto& page : pages)
+      for (const QImage& shown : Shown().Take(page)) ASSERT_EQ(shown.size(), QSize(300, 225));
+    EXPECT_LE(Reduced().Bytes() + Shown().Bytes(), c.budget);
+    EXPECT_EQ(Shown().Count(), c.held);
+    // The page shown now is still held: taken again without a decode.
+    const long long decodes = PictureFileDecodes();
+    Shown().Take(pages[1]);
+    EXPECT_EQ(PictureFileDecodes(), decodes);
+  }
+  Pictures().SetBudget(kPicturesBudget);
 }

@@ -26,6 +26,7 @@
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
 #include "platform/imaging/thumb_cache.h"
 #include "shell/album_commands.h"
@@ -107,9 +108,11 @@ class CacheFiles : public ShownMainWindow {
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     QCoreApplication::processEvents();
   }
+  // Closes the album; its reduced copies made since the open are written by then.
   void Close() {
     ClickTab(0);
     shell::MainWindow().CloseOpenAlbum();
+    imaging::Reduced().WaitSaved();
   }
   // Opens the album; the overview's miniatures and then the page view's boxes of every
   // page are as their files show them now, all within a second.
@@ -238,7 +241,9 @@ TEST_F(CacheFiles, WhateverLiesInTheirPlaceEveryBoxShowsItsOwnPicture) {
       EXPECT_EQ(fi.isFile() && !fi.isSymLink(), c.rewritten) << f.toStdString();
       if (c.rewritten) {
         imaging::ThumbCache read;
-        EXPECT_TRUE(read.Read(f, overview::kMiniatureCacheBound)) << f.toStdString();
+        EXPECT_TRUE(read.Read(f, f.endsWith(overview::kReducedCacheName) ? imaging::kReducedCopyBound
+                                                                         : overview::kMiniatureCacheBound))
+            << f.toStdString();
         EXPECT_EQ(read.Count(), kPages * kBoxes) << f.toStdString();
       }
     }

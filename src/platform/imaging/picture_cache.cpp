@@ -2,6 +2,29 @@
 
 namespace imaging {
 
+quint64 NextUse() {
+  static std::atomic<quint64> clock{0};
+  return ++clock;
+}
+
+void PictureCache::SetBudget(qint64 bytes) {
+  budget_ = bytes;
+  Trim();
+}
+
+void PictureCache::Trim() {
+  std::lock_guard<std::mutex> one(trimming_);
+  while (copies_.Bytes() + shown_.Bytes() > budget_) {
+    const quint64 copy = copies_.OldestUse(), shown = shown_.OldestUse();
+    if (copy == 0 && shown == 0) return;  // only the page shown now is left
+    if (shown == 0 || (copy != 0 && copy < shown)) {
+      copies_.DropOldest();
+    } else {
+      shown_.DropOldest();
+    }
+  }
+}
+
 void PictureCache::KeepMiniature(const QString& path, QSize box, const ThumbCacheEntry& stamp,
                                  const QImage& miniature) {
   if (stamp.size < 0 || miniature.isNull()) return;

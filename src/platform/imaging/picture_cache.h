@@ -5,12 +5,16 @@
 // its file as one stamp found it (size, modification and change time, inode: see
 // ThumbCacheEntry); a file the program writes, moves or deletes is announced here once
 // (Forget) and every store forgets it; closing the album clears them all at once (Clear).
+// The reduced copies held in memory and the shown pictures share one budget of
+// kPicturesBudget bytes: past it, the least recently used of them goes, apart from the
+// pictures of the page shown now (Trim).
 
 #include <QHash>
 #include <QImage>
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 
 #include "platform/imaging/reduced_copies.h"
@@ -18,6 +22,11 @@
 #include "platform/imaging/thumb_cache.h"
 
 namespace imaging {
+
+inline constexpr qint64 kPicturesBudget = 128ll << 20;
+
+// The next step of the clock both stores mark an entry's last use with.
+quint64 NextUse();
 
 class PictureCache {
  public:
@@ -36,6 +45,11 @@ class PictureCache {
   void Forget(const QString& path);
   // The album closed: nothing of its pictures stays.
   void Clear();
+  // While the held copies and the shown pictures take more than kPicturesBudget bytes,
+  // the least recently used of them goes (not the page shown now).
+  void Trim();
+  // The budget Trim keeps to (kPicturesBudget unless a test sets another).
+  void SetBudget(qint64 bytes);
 
  private:
   struct HeldMiniature {
@@ -45,6 +59,8 @@ class PictureCache {
   ReducedCopies copies_;
   ShownPictures shown_;
   mutable std::mutex lock_;
+  std::mutex trimming_;  // one Trim at a time
+  std::atomic<qint64> budget_{kPicturesBudget};
   QHash<QString, HeldMiniature> miniatures_;  // by SizedKey(path, box)
 };
 

@@ -1,6 +1,9 @@
 #include "platform/imaging/reduced_copies.h"
 
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/picture_cache.h"
+
+#include <algorithm>
 
 namespace imaging {
 
@@ -27,31 +30,55 @@ void ReducedCopies::Drop(QHash<QString, Copy>::iterator it) {
 
 void ReducedCopies::Keep(const QString& path, const ThumbCacheEntry& stamp, const QImage& decode,
                          quint64 generation) {
-  if (decode.isNull() || stamp.size < 0) return;
+  if (decode.isNull() || stamp.size < 0 || decode.width() > kReducedCopyBound ||
+      decode.height() > kReducedCopyBound)
+    return;
+  // The file's copy, held or in the cache file (unless its data fails its check): a
+  // copy no smaller stays.
+  QByteArray present;
   {
     std::lock_guard<std::mutex> hold(lock_);
     if (keepNone_ || ForgottenSince(path, generation)) return;
     const auto it = copies_.constFind(path);
-    if (it != copies_.cend() && SameStamp(it->entry, stamp)) return;
-    // The file's copy, unless its data fails its check (then this one replaces it).
-    const QString name = NameIn(folder_, path);
-    if (!name.isEmpty() && file_.Holds(name, stamp) && !file_.Find(name, stamp).isEmpty()) return;
+    if (it != copies_.cend() && SameStamp(it->entry, stamp)) present = it->entry.jpeg;
   }
+  if (present.isEmpty()) {
+    ThumbCache file;
+    QString name;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      name = NameIn(folder_, path);
+      file = file_;
+    }
+    if (!name.isEmpty() && file.Holds(name, stamp)) present = file.Find(name, stamp);
+  }
+  if (const QSize size = JpegSize(present);
+      size.isValid() && size.width() >= decode.width() && size.height() >= decode.height())
+    return;
   ThumbCacheEntry e = stamp;
   e.jpeg = EncodeJpeg(decode, kQuality);
-  if (e.jpeg.isEmpty() || e.jpeg.size() > kReducedCopiesBudget) return;
-  std::lock_guard<std::mutex> hold(lock_);
-  if (ForgottenSince(path, generation)) return;
-  if (auto it = copies_.find(path); it != copies_.end()) Drop(it);
-  // The least recently used copies make room.
-  while (bytes_ + e.jpeg.size() > kReducedCopiesBudget && !copies_.isEmpty()) {
-    auto oldest = copies_.begin();
-    for (auto it = copies_.begin(); it != copies_.end(); ++it)
-      if (it->used < oldest->used) oldest = it;
-    Drop(oldest);
+  if (e.jpeg.isEmpty() || e.jpeg.size() > kPicturesBudget) return;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (ForgottenSince(path, generation)) return;
+    if (auto it = copies_.find(path); it != copies_.end()) Drop(it);
+    bytes_ += e.jpeg.size();
+    copies_.insert(path, {std::move(e), NextUse()});
+    SaveWhenDue();
   }
-  bytes_ += e.jpeg.size();
-  copies_.insert(path, {std::move(e), ++clock_});
+  // The least recently used copies and shown pictures make room.
+  Pictures().Trim();
+}
+
+void ReducedCopies::SaveWhenDue() {
+  // Enough new copies to write them to the cache file (all held copies are new ones:
+  // those the file holds leave memory once it is written).
+  if (bytes_ >= std::max(kReducedSaveEvery, fileBytes_) && !saving_ && !filePath_.isEmpty()) {
+    saving_ = true;
+    bool changed = false;
+    Pending p{folder_, filePath_, InLocked(KnownLocked(), &changed), attachment_};
+    WriteLater(std::move(p));
+  }
 }
 
 bool ReducedCopies::ForgottenSince(const QString& path, quint64 generation) const {
@@ -68,19 +95,99 @@ void ReducedCopies::Forgotten(const QString& path) {
   if (forgotten_.size() > kForgottenHeld) forgotten_.pop_front();
 }
 
-void ReducedCopies::Attach(const QString& folder, const ThumbCache& file) {
+void ReducedCopies::Attach(const QString& folder, const ThumbCache& file, const QString& filePath) {
   std::lock_guard<std::mutex> hold(lock_);
+  AttachLocked(folder, file, filePath);
+}
+
+void ReducedCopies::AttachLocked(const QString& folder, const ThumbCache& file, const QString& filePath) {
   folder_ = folder;
   file_ = file;
+  filePath_ = filePath;
+  ++attachment_;
+  fileBytes_ = 0;
+  for (const QString& name : file_.Names()) fileBytes_ += file_.DataLength(name);
   for (auto it = copies_.begin(); it != copies_.end();) {
     const QString name = NameIn(folder, it.key());
-    if (name.isEmpty() || file_.Holds(name, it->entry)) {
+    // The file holds this very copy: as it is, and as long.
+    if (name.isEmpty() || (file_.Holds(name, it->entry) && file_.DataLength(name) == it->entry.jpeg.size())) {
       bytes_ -= it->entry.jpeg.size();
       it = copies_.erase(it);
     } else {
       ++it;
     }
   }
+}
+
+QHash<QString, ThumbCacheEntry> ReducedCopies::KnownLocked() const {
+  QHash<QString, ThumbCacheEntry> known;
+  for (const QString& name : file_.Names())
+    if (const ThumbCacheEntry* stamp = file_.Stamp(name)) known.insert(name, *stamp);
+  for (auto it = copies_.cbegin(); it != copies_.cend(); ++it) {
+    const QString name = NameIn(folder_, it.key());
+    if (name.isEmpty()) continue;
+    ThumbCacheEntry stamp = it->entry;
+    stamp.jpeg.clear();
+    known.insert(name, stamp);
+  }
+  return known;
+}
+
+void ReducedCopies::WriteOut(const Pending& p) {
+  ThumbCache written;
+  const bool ok =
+      p.cache.Write(p.filePath, kReducedCopyBound, false) && written.Read(p.filePath, kReducedCopyBound);
+  std::lock_guard<std::mutex> hold(lock_);
+  if (ok && attachment_ == p.attachment) AttachLocked(p.folder, written, p.filePath);
+}
+
+void ReducedCopies::WriteLater(Pending p) {
+  // With lock_ held: the write waits for the one under way, on its own thread.
+  saved_ = std::async(std::launch::async, [this, p = std::move(p), before = std::move(saved_)]() mutable {
+    if (before.valid()) before.wait();
+    {
+      std::lock_guard<std::mutex> saving(saveLock_);
+      WriteOut(p);
+    }
+    std::lock_guard<std::mutex> hold(lock_);
+    saving_ = false;
+  });
+}
+
+bool ReducedCopies::Save(const QHash<QString, ThumbCacheEntry>& stamps) {
+  WaitSaved();
+  std::lock_guard<std::mutex> saving(saveLock_);
+  Pending p;
+  bool changed = false;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (filePath_.isEmpty()) return false;
+    p = {folder_, filePath_, InLocked(stamps, &changed), attachment_};
+  }
+  if (!changed) return true;
+  ThumbCache written;
+  if (!p.cache.Write(p.filePath, kReducedCopyBound, false) || !written.Read(p.filePath, kReducedCopyBound))
+    return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (attachment_ == p.attachment) AttachLocked(p.folder, written, p.filePath);
+  return true;
+}
+
+void ReducedCopies::SaveLater(const QHash<QString, ThumbCacheEntry>& stamps) {
+  std::lock_guard<std::mutex> hold(lock_);
+  bool changed = false;
+  Pending p{folder_, filePath_, InLocked(stamps, &changed), attachment_};
+  if (changed && !filePath_.isEmpty()) WriteLater(std::move(p));
+}
+
+void ReducedCopies::WaitSaved() {
+  std::future<void> under;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!saved_.valid()) return;
+    under = std::move(saved_);
+  }
+  under.wait();
 }
 
 QImage ReducedCopies::Shown(const QString& path, QSize px) const {
@@ -90,7 +197,7 @@ QImage ReducedCopies::Shown(const QString& path, QSize px) const {
   {
     std::lock_guard<std::mutex> hold(lock_);
     if (auto it = copies_.find(path); it != copies_.end()) {
-      it->used = ++clock_;
+      it->used = NextUse();
       held = it->entry;
     } else {
       name = NameIn(folder_, path);
@@ -107,9 +214,13 @@ QImage ReducedCopies::Shown(const QString& path, QSize px) const {
 }
 
 ThumbCache ReducedCopies::In(const QHash<QString, ThumbCacheEntry>& stamps, bool* changed) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return InLocked(stamps, changed);
+}
+
+ThumbCache ReducedCopies::InLocked(const QHash<QString, ThumbCacheEntry>& stamps, bool* changed) const {
   ThumbCache out;
   bool differs = false;
-  std::lock_guard<std::mutex> hold(lock_);
   for (auto it = stamps.cbegin(); it != stamps.cend(); ++it) {
     const auto held = copies_.constFind(folder_ + it.key());
     if (held != copies_.cend() && SameStamp(held->entry, *it)) {
@@ -132,11 +243,19 @@ void ReducedCopies::Forget(const QString& path) {
 
 void ReducedCopies::Clear() {
   std::lock_guard<std::mutex> hold(lock_);
+  // The copies made since the cache file was written go to it (none is attached after).
+  if (!copies_.isEmpty() && !filePath_.isEmpty()) {
+    bool changed = false;
+    WriteLater({folder_, filePath_, InLocked(KnownLocked(), &changed), 0});
+  }
   Forgotten(QString());  // every file
   copies_.clear();
   bytes_ = 0;
   folder_.clear();
   file_ = ThumbCache();
+  filePath_.clear();
+  fileBytes_ = 0;
+  ++attachment_;
 }
 
 int ReducedCopies::Count() const {
@@ -152,15 +271,44 @@ qint64 ReducedCopies::Bytes() const {
   return bytes_;
 }
 
+QHash<QString, ReducedCopies::Copy>::iterator ReducedCopies::OldestLocked() const {
+  auto oldest = copies_.begin();
+  for (auto it = copies_.begin(); it != copies_.end(); ++it)
+    if (it->used < oldest->used) oldest = it;
+  return oldest;
+}
+
+quint64 ReducedCopies::OldestUse() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return copies_.isEmpty() ? 0 : OldestLocked()->used;
+}
+
+void ReducedCopies::DropOldest() {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!copies_.isEmpty()) Drop(OldestLocked());
+}
+
 void ReducedCopies::KeepNone(bool none) {
   std::lock_guard<std::mutex> hold(lock_);
   keepNone_ = none;
 }
 
-QImage LoadKeepingReduced(const QString& path, QSize box, const ThumbCacheEntry& stamp, quint64 generation) {
+QImage LoadKeepingReduced(const QString& path, QSize box, const ThumbCacheEntry& stamp, quint64 generation,
+                          bool drawn) {
   bool smallest = false;
   const QImage decoded = LoadPicture(path, box, nullptr, &smallest);
-  if (smallest) Reduced().Keep(path, stamp, decoded, generation);
+  if (smallest && !drawn) {
+    Reduced().Keep(path, stamp, decoded, generation);
+  } else if (drawn && !decoded.isNull() && box.isValid()) {
+    // No larger than twice the box: a box of that size is drawn from it as well.
+    const QSize most(std::min(decoded.width(), 2 * box.width()),
+                     std::min(decoded.height(), 2 * box.height()));
+    Reduced().Keep(path, stamp,
+                   most == decoded.size()
+                       ? decoded
+                       : decoded.scaled(most, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                   generation);
+  }
   return decoded;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
-// The pictures of JPEG files as their smallest DCT-scale decode (1/8) gave them, kept
-// JPEG encoded: a box shown no larger than such a copy is drawn from it, as it would
-// be from the file (whose decode for that box is the same 1/8 decode), at a fraction of
-// the cost. The copies are the decodes the program made anyway (the miniatures of an
-// album's first open, the page view's boxes) and those an earlier open stored in the
-// album folder's cache file of reduced copies, of which only the index is held: a copy
-// is read from the file when a box is drawn from it, its check passed. A copy holds only
-// while its file keeps the stamp it had when its decode began; the program forgets a
-// file's copy when it writes, moves or deletes the file. The copies held in memory take
-// at most kReducedCopiesBudget bytes: past that, the least recently used goes.
+// Reduced copies of picture files, kept JPEG encoded (one a file): a box shown no larger
+// than a file's copy is drawn from it, as it would be from the file, at a fraction of
+// the cost. The copies are the decodes the program made anyway: the smallest DCT-scale
+// decode (1/8) of an album's first open (its miniatures), and the decode of a page-view
+// box larger than that copy, at the size the box was drawn from (at most twice the box),
+// which takes the smaller copy's place. Those an earlier open or draw stored in the
+// album folder's cache file of reduced copies are held by their index only: a copy is
+// read from the file when a box is drawn from it, its check passed. Copies made since
+// are written to that file, entry by entry, on a thread of their own: at the end of an
+// album's open, when they reach kReducedSaveEvery bytes, and when the album closes (the
+// next open and Save wait for a write under way: WaitSaved). A copy
+// holds only while its file keeps the stamp it had when its decode began; the program
+// forgets a file's copy when it writes, moves or deletes the file. The copies held in
+// memory share the picture cache's budget with the shown pictures (PictureCache::Trim).
 
 #include <QByteArray>
 #include <QHash>
@@ -17,25 +21,39 @@
 #include <QString>
 
 #include <deque>
+#include <future>
 #include <mutex>
 
 #include "platform/imaging/thumb_cache.h"
 
 namespace imaging {
 
-inline constexpr qint64 kReducedCopiesBudget = 128ll << 20;
+// The bytes of copies made since the cache file was written that have it written again
+// (or as many as the file holds, when more: the file is written whole each time).
+inline constexpr qint64 kReducedSaveEvery = 64ll << 20;
+// The box of the reduced copies' cache file: no copy is larger.
+inline constexpr int kReducedCopyBound = 4096;
 
 class ReducedCopies {
  public:
   // Where a decode begins: a copy it makes is kept only when its file was not forgotten since.
   quint64 Generation() const;
-  // Keeps `decode`, the smallest-scale decode of `path` as it was by `stamp`, begun at
-  // `generation`.
+  // Keeps `decode`, a decode of `path` as it was by `stamp`, begun at `generation`, as
+  // the file's copy unless the copy there is no smaller.
   void Keep(const QString& path, const ThumbCacheEntry& stamp, const QImage& decode, quint64 generation);
   // The copies of the files of `folder` (with a trailing "/") that its cache file holds
-  // (`file`, as read): every copy of a file elsewhere goes, and a held copy that the file
-  // holds as it is leaves memory.
-  void Attach(const QString& folder, const ThumbCache& file);
+  // (`file`, as read from `filePath`, where the copies made later are written): every
+  // copy of a file elsewhere goes, and a held copy that the file holds as it is leaves
+  // memory.
+  void Attach(const QString& folder, const ThumbCache& file, const QString& filePath);
+  // Writes the attached cache file with the copies of the files of `stamps` (name in the
+  // attached folder -> the file's stamp), when that changes it, and takes it as attached;
+  // false when it could not be written. Waits for a write under way first.
+  bool Save(const QHash<QString, ThumbCacheEntry>& stamps);
+  // The same write on the thread of the writes, when it changes the file.
+  void SaveLater(const QHash<QString, ThumbCacheEntry>& stamps);
+  // Waits until no write of the cache file is under way.
+  void WaitSaved();
   // The file's picture stretched to `px`, from its copy while the file is as it was and
   // the copy no smaller than `px`; null otherwise.
   QImage Shown(const QString& path, QSize px) const;
@@ -44,30 +62,59 @@ class ReducedCopies {
   // the attached file.
   ThumbCache In(const QHash<QString, ThumbCacheEntry>& stamps, bool* changed) const;
   void Forget(const QString& path);
+  // Forgets every copy; the copies made since the cache file was written are written to
+  // it first (on the thread of the writes: WaitSaved waits for it).
   void Clear();
   // The files with a copy, in memory or in the attached file.
   int Count() const;
   // The bytes of the copies held in memory.
   qint64 Bytes() const;
+  // When the least recently used held copy was last kept or drawn from (0: none held),
+  // and that copy forgotten.
+  quint64 OldestUse() const;
+  void DropOldest();
   // Keeps no copy while set (the anchor of a benchmark: an open without copies).
   void KeepNone(bool none);
 
  private:
   struct Copy {
     ThumbCacheEntry entry;
-    quint64 used = 0;  // when last kept or drawn from
+    quint64 used = 0;  // when last kept or drawn from (NextUse)
   };
+  // A write of the cache file: what it is to hold, where, and for which attachment.
+  struct Pending {
+    QString folder, filePath;
+    ThumbCache cache;
+    quint64 attachment = 0;
+  };
+  // Writes `p` and attaches the file written while nothing else was attached since.
+  void WriteOut(const Pending& p);
+  // Starts writing `p` on the thread of the writes (after the write under way).
+  void WriteLater(Pending p);
   // With lock_ held:
+  // What the cache file is to hold: the copies of the files of `stamps`.
+  ThumbCache InLocked(const QHash<QString, ThumbCacheEntry>& stamps, bool* changed) const;
+  // Every held copy and every entry of the attached file, each with its own stamp.
+  QHash<QString, ThumbCacheEntry> KnownLocked() const;
+  void AttachLocked(const QString& folder, const ThumbCache& file, const QString& filePath);
+  // Starts writing the held copies when they are enough.
+  void SaveWhenDue();
+  QHash<QString, Copy>::iterator OldestLocked() const;
   bool ForgottenSince(const QString& path, quint64 generation) const;
   void Forgotten(const QString& path);  // "" for every file
   void Drop(QHash<QString, Copy>::iterator it);
 
   mutable std::mutex lock_;
   mutable QHash<QString, Copy> copies_;
-  mutable quint64 clock_ = 0;
   qint64 bytes_ = 0;
   QString folder_;  // of the attached file
   ThumbCache file_;
+  QString filePath_;
+  qint64 fileBytes_ = 0;    // the data the attached file holds
+  quint64 attachment_ = 0;  // one step each Attach and Clear
+  bool saving_ = false;     // a write of the held copies was started and is not done
+  std::mutex saveLock_;     // held while a write of the cache file runs
+  std::future<void> saved_;
   bool keepNone_ = false;
   quint64 generation_ = 0;  // one step a file forgotten
   std::deque<QString> forgotten_;
@@ -77,7 +124,10 @@ class ReducedCopies {
 ReducedCopies& Reduced();
 
 // Decodes `path` for `box` (as LoadPicture); a decode at the smallest scale is kept as
-// the file's copy, for the file as `stamp` found it when the request began at `generation`.
-QImage LoadKeepingReduced(const QString& path, QSize box, const ThumbCacheEntry& stamp, quint64 generation);
+// the file's copy, for the file as `stamp` found it when the request began at
+// `generation`. With `drawn` (a box is drawn at `box`) any decode is kept, reduced to at
+// most twice the box.
+QImage LoadKeepingReduced(const QString& path, QSize box, const ThumbCacheEntry& stamp, quint64 generation,
+                          bool drawn = false);
 
 }  // namespace imaging

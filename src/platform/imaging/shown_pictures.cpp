@@ -1,8 +1,10 @@
 #include "platform/imaging/shown_pictures.h"
 
-#include <set>
+#include <algorithm>
+#include <atomic>
 
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/thumb_cache.h"
 #include "platform/work_pool.h"
@@ -21,6 +23,9 @@ bool Covers(const ShownRequest& r) {
 struct ShownPictures::Entry {
   ThumbCacheEntry stamp;  // the file's size and time when the decode began
   std::shared_ptr<QImage> picture = std::make_shared<QImage>();  // written by the decode
+  // Its bytes, set once the decode ended.
+  std::shared_ptr<std::atomic<qint64>> bytes = std::make_shared<std::atomic<qint64>>(0);
+  quint64 used = 0;  // when last asked for (NextUse)
   vb::WorkTicket work;
 };
 
@@ -40,17 +45,24 @@ ShownPictures::EntryPtr ShownPictures::Fresh(const ShownRequest& r, bool urgent,
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     const Entry& e = *it->second;
-    if (imaging::SameStamp(e.stamp, stamp)) return it->second;
+    if (imaging::SameStamp(e.stamp, stamp)) {
+      it->second->used = NextUse();
+      return it->second;
+    }
     vb::CancelWork(e.work);
     entries_.erase(it);
   }
   auto e = std::make_shared<Entry>();
   e->stamp = stamp;
+  e->used = NextUse();
   e->work = vb::PostWork(
-      [out = e->picture, path = r.path, px = r.px, stamp, generation = Reduced().Generation()] {
+      [out = e->picture, bytes = e->bytes, path = r.path, px = r.px, stamp,
+       generation = Reduced().Generation()] {
         *out = Reduced().Shown(path, px);
-        // A decode at the smallest scale is kept for the next boxes of the file.
-        if (out->isNull()) *out = StretchedTo(LoadKeepingReduced(path, px, stamp, generation), px);
+        // The decode is kept (at most twice the box) for the next draws of the file.
+        if (out->isNull()) *out = StretchedTo(LoadKeepingReduced(path, px, stamp, generation, true), px);
+        *bytes = std::max<qint64>(1, out->sizeInBytes());
+        Pictures().Trim();
       },
       urgent);
   if (stamp.size >= 0) entries_.emplace(key, e);
@@ -72,6 +84,11 @@ void ShownPictures::Prefetch(const std::vector<ShownRequest>& requests) {
 }
 
 std::vector<QImage> ShownPictures::Take(const std::vector<ShownRequest>& requests) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    current_.clear();
+    for (const ShownRequest& r : requests) current_.insert(SizedKey(r.path, r.px));
+  }
   std::vector<QImage> out(requests.size());
   std::vector<EntryPtr> wait(requests.size());
   for (size_t i = 0; i < requests.size(); ++i) {
@@ -113,6 +130,7 @@ void ShownPictures::Forget(const QString& path) {
 void ShownPictures::Clear() {
   std::lock_guard<std::mutex> hold(lock_);
   ++round_;
+  current_.clear();
   for (auto& [key, e] : entries_) vb::CancelWork(e->work);
   entries_.clear();
 }
@@ -120,6 +138,31 @@ void ShownPictures::Clear() {
 int ShownPictures::Count() const {
   std::lock_guard<std::mutex> hold(lock_);
   return int(entries_.size());
+}
+
+qint64 ShownPictures::Bytes() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  qint64 sum = 0;
+  for (const auto& [key, e] : entries_) sum += *e->bytes;
+  return sum;
+}
+
+quint64 ShownPictures::OldestUse() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  quint64 oldest = 0;
+  for (const auto& [key, e] : entries_)
+    if (*e->bytes > 0 && !current_.count(key) && (oldest == 0 || e->used < oldest)) oldest = e->used;
+  return oldest;
+}
+
+void ShownPictures::DropOldest() {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto oldest = entries_.end();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (*it->second->bytes > 0 && !current_.count(it->first) &&
+        (oldest == entries_.end() || it->second->used < oldest->second->used))
+      oldest = it;
+  if (oldest != entries_.end()) entries_.erase(oldest);
 }
 
 }  // namespace imaging

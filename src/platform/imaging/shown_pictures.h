@@ -4,7 +4,9 @@
 // is keyed as the miniature cache keys its entries (the file and the picture's size)
 // and holds only while the file keeps the size and modification time it had when its
 // decode began; the program forgets a file's entries when it writes, moves or deletes
-// the file, so a picture never shows as it was before a change.
+// the file, so a picture never shows as it was before a change. They share the picture
+// cache's budget with the reduced copies held in memory (PictureCache::Trim); the
+// pictures of the page shown now (the last Take's) stay.
 
 #include <QImage>
 #include <QSize>
@@ -13,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace imaging {
@@ -49,6 +52,12 @@ class ShownPictures {
   void Clear();
   // The entries held or under way.
   int Count() const;
+  // The bytes of the pictures decoded.
+  qint64 Bytes() const;
+  // When the least recently used decoded picture not of the page shown now was last
+  // asked for (0: none), and that picture forgotten.
+  quint64 OldestUse() const;
+  void DropOldest();
 
  private:
   struct Entry;
@@ -60,7 +69,8 @@ class ShownPictures {
 
   mutable std::mutex lock_;  // Forget comes from any thread
   std::map<QString, EntryPtr> entries_;
-  quint64 round_ = 0;  // one step each KeepOnly and Clear
+  std::set<QString> current_;  // the keys of the last Take
+  quint64 round_ = 0;          // one step each KeepOnly and Clear
 };
 
 // The program's one (PictureCache's).

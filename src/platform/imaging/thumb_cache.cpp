@@ -371,6 +371,12 @@ QByteArray ThumbCache::Find(const QString& name, const ThumbCacheEntry& now) con
   return DataOf(*it);
 }
 
+qint64 ThumbCache::DataLength(const QString& name) const {
+  const auto it = entries_.constFind(name);
+  if (it == entries_.cend()) return 0;
+  return it->source ? qint64(it->length) : it->entry.jpeg.size();
+}
+
 const ThumbCacheEntry* ThumbCache::Stamp(const QString& name) const {
   const auto it = entries_.constFind(name);
   return it == entries_.cend() ? nullptr : &it->entry;

@@ -85,6 +85,8 @@ class ThumbCache {
   // and is a JPEG of at most the box (by its header), read from the file when not held;
   // empty otherwise. Safe from several threads.
   QByteArray Find(const QString& name, const ThumbCacheEntry& now) const;
+  // The bytes of an entry's data (not read); 0 when there is none.
+  qint64 DataLength(const QString& name) const;
   // The stamp of an entry (its data not read); null when there is none.
   const ThumbCacheEntry* Stamp(const QString& name) const;
   QStringList Names() const { return entries_.keys(); }
