@@ -207,11 +207,12 @@ Answer CheckAlbumSize(const QString& sFile) {
 namespace {
 
 // Where a save keeps the new album file until its record is stored: hidden, beside it
-// (beside the file a link names, so that the rename stays within one folder).
+// (beside the file a link names, so that the rename stays within one folder), under a
+// name no file of the user's carries by chance: a settle removes what lies there.
 QString StagedAlbumFile(const QString& path) {
   QFileInfo fi(path);
   if (fi.isSymLink() && fi.exists()) fi = QFileInfo(fi.canonicalFilePath());
-  return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".new");
+  return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".album-studio-staged");
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ std::atomic<qint64> g_folderScans{0};
 // only regular files of this user named exactly as TemporaryName makes them, none
 // changed in the last minute and none whose writer still holds it (each keeps its file
 // locked while it writes). Nothing else in the folder is touched; a staged file that a
-// record names (".name.new") is a target of its own, not a leftover.
+// record names (".name.album-studio-staged") is a target of its own, not a leftover.
 void RemoveLeftovers(const QByteArray& folder) {
   const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;

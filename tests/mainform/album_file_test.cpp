@@ -581,7 +581,7 @@ TEST(AlbumFile, AFileAndItsRecordAgreeWhereverASaveStops) {
   albumtest::FreshAlbumState("savesteps");
   vb::ScopedScriptedPrompts prompts;
   const QString path = MakeAlbum("S", "20A4");
-  const QString staged = QFileInfo(path).absolutePath() + "/.S.aml.new";
+  const QString staged = QFileInfo(path).absolutePath() + "/.S.aml.album-studio-staged";
   const QByteArray before = testenv::ReadFile(path);
   const QString oldRecord = ReadCrcRecord(path);
   ASSERT_EQ(oldRecord, CrcText(before));
@@ -650,7 +650,7 @@ TEST(AlbumFile, ASaveReportedAsFailedNeverWinsAtTheNextOpen) {
   albumtest::FreshAlbumState("faileddropped");
   vb::ScopedScriptedPrompts prompts;
   const QString path = MakeAlbum("F", "20A4");
-  const QString staged = QFileInfo(path).absolutePath() + "/.F.aml.new";
+  const QString staged = QFileInfo(path).absolutePath() + "/.F.aml.album-studio-staged";
   const QByteArray before = testenv::ReadFile(path);
   Album().oDOM.root().setAttr("LASTMAP", "/changed");
   DOMChanged();
@@ -697,11 +697,12 @@ TEST(AlbumFile, TheFirstSaveIntoAFolderRemovesWhatKilledSavesLeftAndNothingElse)
     bool removed;
   } cases[] = {
       {folder + ".K.aml.album-studio-write-0123456789abcdef.tmp", true, false, true},
-      {folder + "..K.aml.new.album-studio-write-00000000000000ff.tmp", true, false, true},
+      {folder + "..K.aml.album-studio-staged.album-studio-write-00000000000000ff.tmp", true, false, true},
       {folder + ".thumbnail.dat.album-studio-write-fedcba9876543210.tmp", true, false, true},
       {folder + ".K.aml.album-studio-write-1111111111111111.tmp", false, false, false},  // may be under way
       {folder + ".K.aml.album-studio-write-2222222222222222.tmp", true, true, false},
       {folder + ".K.aml.backup.tmp", true, false, false},  // the user's own
+      {folder + ".K.aml.new", true, false, false},         // the user's own, named as older versions staged
       {folder + ".K.aml.k3.tmp", true, false, false},      // like an older version's
       {folder + "..K.aml.new.1x2y3z.tmp", true, false, false},
       {folder + ".K.aml.album-studio-write-0123456789ABCDEF.tmp", true, false, false},

@@ -321,14 +321,14 @@ TEST_F(AlbumListTest, TheListAndAJoinSettleAStoppedSaveWithoutAQuestion) {
   auto stopSave = [&](const QString& name, const QByteArray& from, const QByteArray& to) {
     const QString file = album::AlbumPath(dir, name);
     const QByteArray saved = testenv::ReadFile(file).replace(from, to);
-    testenv::WriteFile(dir + name + "/." + name + ".aml.new", saved);
+    testenv::WriteFile(dir + name + "/." + name + ".aml.album-studio-staged", saved);
     EXPECT_TRUE(album::WriteCrcRecord(file, album::CrcText(saved)));
   };
   auto settled = [&](const QString& name, const QByteArray& inPlace) {
     const QString file = album::AlbumPath(dir, name);
     EXPECT_EQ(testenv::ReadFile(file), inPlace) << name.toStdString();
     EXPECT_EQ(album::ReadCrcRecord(file), album::CrcText(inPlace)) << name.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(dir + name + "/." + name + ".aml.new")) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + name + "/." + name + ".aml.album-studio-staged")) << name.toStdString();
   };
   MakeAlbum("One", "20A4", Pages(1, "_1.jpg"), {"_1.jpg", "_2.jpg"});
   MakeAlbum("Two", "20A4", Pages(1, "_1.jpg"), {"_1.jpg"});

@@ -259,7 +259,7 @@ TEST(FsUtil, ReadsAFileIntoOneBufferOfItsSize) {
 // link to the file the link names; a link found at the staged name is replaced, not followed.
 TEST(FsUtil, AStagedFileReplacesItsTargetOnlyWhenCommitted) {
   const QString d = testenv::NewDir("fsstaged");
-  const QString p = d + "/f.aml", staged = d + "/.f.aml.new", link = d + "/link.aml";
+  const QString p = d + "/f.aml", staged = d + "/.f.aml.album-studio-staged", link = d + "/link.aml";
   ASSERT_TRUE(vb::WriteFileAtomic(p, "old"));
   QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
   const QString elsewhere = testenv::NewDir("fsstagedother") + "/x";

@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTabBar>
 #include <QTest>
-#include <QThread>
 
 #include <functional>
 
@@ -72,16 +70,6 @@ class FastNext : public ShownMainWindow {
       ASSERT_EQ(file.size(), shown.size());
       EXPECT_LE(testenv::MeanChannelDifference(shown, file), tolerance);
     }
-  }
-  // Waits (in the event loop) until `done` holds, five seconds at most.
-  static bool Within(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 5000) {
-      QCoreApplication::processEvents();
-      QThread::msleep(5);
-    }
-    return done();
   }
   QString dir_;
 };
@@ -159,7 +147,7 @@ TEST_F(FastNext, ThePagesAheadInTheDirectionOfTravelAreDecodedWhileTheUserLooks)
     Press(s.button);
     QCoreApplication::processEvents();
     ASSERT_EQ(album::PageShownLarge(), s.page);
-    EXPECT_TRUE(Within([&] { return imaging::Shown().Count() == s.pagesHeld * kBoxes; }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return imaging::Shown().Count() == s.pagesHeld * kBoxes; }, 5000))
         << imaging::Shown().Count();
   }
 }
@@ -170,7 +158,7 @@ TEST_F(FastNext, ClosingTheAlbumKeepsNoDecodedPicture) {
   ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Fast.aml"));
   album::SetCurPage(1);
   ClickTab(1);
-  ASSERT_TRUE(Within([] { return imaging::Shown().Count() > kBoxes; }));
+  ASSERT_TRUE(QTest::qWaitFor([] { return imaging::Shown().Count() > kBoxes; }, 5000));
   ASSERT_GT(imaging::Reduced().Count(), 0);
   ClickTab(0);
   shell::MainWindow().CloseOpenAlbum();

@@ -273,7 +273,7 @@ TEST_F(SaveWindow, ARecordThatCannotBeStoredLeavesTheFileItNamesAndSaysSo) {
   EXPECT_EQ(boxes[0].style & vb::vbCritical, vb::vbCritical);
   EXPECT_EQ(testenv::ReadFile(file), before);
   EXPECT_EQ(album::ReadCrcRecord(file), album::CrcText(before));
-  EXPECT_FALSE(QFileInfo::exists(QFileInfo(file).absolutePath() + "/.TwoSidedA4.aml.new"));
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(file).absolutePath() + "/.TwoSidedA4.aml.album-studio-staged"));
   EXPECT_FALSE(album::Album().AlbumSaved);
   EXPECT_TRUE(Marked());
   // Nothing of the save went to the service instead of the user.

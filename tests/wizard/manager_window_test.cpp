@@ -222,7 +222,7 @@ TEST_F(ManagerTest, CtrlWOpensTheStartDialogAndItsListedAlbumAfterTheSaveQuestio
 // left. A record that names bytes no file holds is a file changed outside the program,
 // and opening it is refused as ever.
 TEST_F(ManagerTest, AStoppedSaveIsSettledWithoutAQuestionByTheListAndTheOpen) {
-  const QString file = dir + "Lux/Lux.aml", staged = dir + "Lux/.Lux.aml.new";
+  const QString file = dir + "Lux/Lux.aml", staged = dir + "Lux/.Lux.aml.album-studio-staged";
   const QByteArray inPlace = testenv::ReadFile(file);
   QByteArray stopped = inPlace;
   stopped.replace("ORDER=\"\"", "ORDER=\"B-7\"");
