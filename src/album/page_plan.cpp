@@ -56,9 +56,19 @@ int TxtSlots() {
   return SlotsFor(Album().PageType, Product().AlbumFormat).txt;
 }
 
+PicFilesPair PicFilesPair::Read(const QString& entry) {
+  const qsizetype bar = entry.indexOf(QLatin1Char('|'));
+  if (bar < 0) return {entry, QString(), false};
+  return {entry.left(bar), entry.mid(bar + 1), true};
+}
+
+QString PicFilesPair::Entry() const {
+  return file + QLatin1Char('|') + source;
+}
+
 QString PicFilesEntry(const QString& file, const QString& source) {
   if (file.isEmpty() || source.isEmpty()) return {};
-  return file + QLatin1Char('|') + source;
+  return PicFilesPair{file, source}.Entry();
 }
 
 void PagePlan::ReDimPicFiles(int upperBound) {

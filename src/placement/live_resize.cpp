@@ -55,7 +55,7 @@ bool GrowToMinimum(vb::PictureBox& f, double w, double h) {
 QSize PicturePixels(int i) {
   EditState& s = Edit();
   if (i != s.InfoPicIndex) {
-    const QString file = album::Plan().PicFiles[size_t(i)].section('|', 0, 0);
+    const QString file = album::PicFilesPair::Read(album::Plan().PicFiles[size_t(i)]).file;
     const imaging::ImageHeaderInfo px = imaging::ReadImageHeader(album::AlbumFolder() + file);
     s.InfoWidth = px.Width;
     s.InfoHeight = px.Height;
