@@ -66,6 +66,19 @@ QString PicFilesPair::Entry() const {
   return file + QLatin1Char('|') + source;
 }
 
+TextTag TextTag::Read(const QString& tag) {
+  const qsizetype bar = tag.indexOf(QLatin1Char('|')), hash = tag.indexOf(QLatin1Char('#'));
+  TextTag t;
+  t.align = bar < 0 ? tag : tag.left(bar);
+  if (bar >= 0) t.angle = hash > bar ? tag.mid(bar + 1, hash - bar - 1) : tag.mid(bar + 1);
+  if (hash >= 0) t.text = tag.mid(hash + 1);
+  return t;
+}
+
+QString TextTag::Written() const {
+  return align + QLatin1Char('|') + angle + QLatin1Char('#') + text;
+}
+
 QString PicFilesEntry(const QString& file, const QString& source) {
   if (file.isEmpty() || source.isEmpty()) return {};
   return PicFilesPair{file, source}.Entry();

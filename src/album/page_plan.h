@@ -64,6 +64,20 @@ struct PicFilesPair {
   QString Entry() const;
 };
 
+// A text box's tag taken apart and put together: the alignment before the first "|", the
+// angle from there to the first "#" after it (to the end when none follows), the text
+// after the first "#" (the text may hold "|" and "#" itself). A tag without "|" is all
+// alignment with angle ""; a tag without "#" has text "".
+struct TextTag {
+  QString align;
+  QString angle;
+  QString text;
+
+  static TextTag Read(const QString& tag);
+  // ALIGN "|" ANGLE "#" TEXT.
+  QString Written() const;
+};
+
 // Entry of the picture-box table: FILE "|" SOURCE when both are set, else "".
 QString PicFilesEntry(const QString& file, const QString& source);
 

@@ -94,13 +94,10 @@ void ReLayText(vb::PictureBox& f, int i, double w, double h) {
     box.Width(w);
     box.Height(h);
     vb::SetWindowRgn(&box, QRegion(0, 0, vb::ToInt(box.Width() / px), vb::ToInt(box.Height() / py)));
-    const QString tag = box.Tag();
-    const QString align = tag.section('|', 0, 0);
-    const int angle = vb::CInt(vb::Val(tag.mid(tag.indexOf('|') + 1).section('#', 0, 0)));
-    const QString text = tag.mid(tag.indexOf('#') + 1);
-    if (tag.contains('#') && !text.isEmpty()) {
+    const album::TextTag tag = album::TextTag::Read(box.Tag());
+    if (!tag.text.isEmpty()) {
       box.Cls();
-      overview::DrawRotatedText(box, text, angle, align);
+      overview::DrawRotatedText(box, tag.text, vb::CInt(vb::Val(tag.angle)), tag.align);
     }
     return;
   }

@@ -91,6 +91,39 @@ TEST(PageSlots, PicFilesPairSplitsAtTheFirstBarAndJoinsBack) {
   EXPECT_EQ(barInFile.source, "b.jpg|/s.jpg");
 }
 
+TEST(PageSlots, TextTagSplitsAtTheFirstBarAndHashAndJoinsBack) {
+  struct Case {
+    const char* tag;
+    const char* align;
+    const char* angle;
+    const char* text;
+  } cases[] = {
+      {"", "", "", ""},
+      {"LEFT|90#Hello", "LEFT", "90", "Hello"},
+      {"CENTER|#", "CENTER", "", ""},
+      {"|270#a|b#c", "", "270", "a|b#c"},
+      {"RIGHT|90", "RIGHT", "90", ""},
+      {"LEFT", "LEFT", "", ""},
+      {"LEFT#Hi", "LEFT#Hi", "", "Hi"},
+      {"A#B|90#C", "A#B", "90#C", "B|90#C"},
+  };
+  for (auto c : cases) {
+    const TextTag tag = TextTag::Read(c.tag);
+    EXPECT_EQ(tag.align, c.align) << c.tag;
+    EXPECT_EQ(tag.angle, c.angle) << c.tag;
+    EXPECT_EQ(tag.text, c.text) << c.tag;
+  }
+  // What the page build and the import write reads back field by field.
+  for (const TextTag& written :
+       {TextTag{"LEFT", "90", "a|b#c\r\nd"}, TextTag{"", "", ""}, TextTag{"RIGHT", "0", ""}}) {
+    const TextTag back = TextTag::Read(written.Written());
+    EXPECT_EQ(back.align, written.align);
+    EXPECT_EQ(back.angle, written.angle);
+    EXPECT_EQ(back.text, written.text);
+  }
+  EXPECT_EQ((TextTag{"CENTER", "180", "x"}.Written()), "CENTER|180#x");
+}
+
 TEST(PageSlots, OpenAlbumMaximaAndPicFilesBounds) {
   // The open album's maxima follow its page type and the product's format.
   struct Case {
