@@ -56,9 +56,32 @@ int TxtSlots() {
   return SlotsFor(Album().PageType, Product().AlbumFormat).txt;
 }
 
+PicFilesPair PicFilesPair::Read(const QString& entry) {
+  const qsizetype bar = entry.indexOf(QLatin1Char('|'));
+  if (bar < 0) return {entry, QString(), false};
+  return {entry.left(bar), entry.mid(bar + 1), true};
+}
+
+QString PicFilesPair::Entry() const {
+  return file + QLatin1Char('|') + source;
+}
+
+TextTag TextTag::Read(const QString& tag) {
+  const qsizetype bar = tag.indexOf(QLatin1Char('|')), hash = tag.indexOf(QLatin1Char('#'));
+  TextTag t;
+  t.align = bar < 0 ? tag : tag.left(bar);
+  if (bar >= 0) t.angle = hash > bar ? tag.mid(bar + 1, hash - bar - 1) : tag.mid(bar + 1);
+  if (hash >= 0) t.text = tag.mid(hash + 1);
+  return t;
+}
+
+QString TextTag::Written() const {
+  return align + QLatin1Char('|') + angle + QLatin1Char('#') + text;
+}
+
 QString PicFilesEntry(const QString& file, const QString& source) {
   if (file.isEmpty() || source.isEmpty()) return {};
-  return file + QLatin1Char('|') + source;
+  return PicFilesPair{file, source}.Entry();
 }
 
 void PagePlan::ReDimPicFiles(int upperBound) {

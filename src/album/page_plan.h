@@ -51,6 +51,33 @@ SlotMaxima SlotsFor(const QString& pageType, const QString& albumFormat);
 int PicSlots();
 int TxtSlots();
 
+// An entry of the picture-box table taken apart and put together: the album file before
+// the first "|", the picture's source after it (a source may hold "|" itself). An entry
+// without "|" ("" included) holds no pair: its file is the whole entry, its source "".
+struct PicFilesPair {
+  QString file;
+  QString source;
+  bool paired = false;  // the entry held a "|", as a filled box's entry always does
+
+  static PicFilesPair Read(const QString& entry);
+  // FILE "|" SOURCE, whatever either holds.
+  QString Entry() const;
+};
+
+// A text box's tag taken apart and put together: the alignment before the first "|", the
+// angle from there to the first "#" after it (to the end when none follows), the text
+// after the first "#" (the text may hold "|" and "#" itself). A tag without "|" is all
+// alignment with angle ""; a tag without "#" has text "".
+struct TextTag {
+  QString align;
+  QString angle;
+  QString text;
+
+  static TextTag Read(const QString& tag);
+  // ALIGN "|" ANGLE "#" TEXT.
+  QString Written() const;
+};
+
 // Entry of the picture-box table: FILE "|" SOURCE when both are set, else "".
 QString PicFilesEntry(const QString& file, const QString& source);
 

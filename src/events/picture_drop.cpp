@@ -75,9 +75,9 @@ int DuplicatePage(const QString& file) {
   const auto& files = album::Plan().PicFiles;
   const int ub = int(files.size()) - 1;
   for (int j = 1; j <= ub; ++j) {
-    const QString& e = files[j];
-    const int bar = e.indexOf('|');
-    const QString source = bar < 0 ? e : e.mid(bar + 1);
+    // An entry without "|" counts as a whole.
+    const album::PicFilesPair pair = album::PicFilesPair::Read(files[j]);
+    const QString& source = pair.paired ? pair.source : pair.file;
     if (source == file) return (j - 1) / album::PicSlots() + 1;
   }
   return 0;

@@ -113,10 +113,10 @@ QString BoxTip(int i, const char* proc) {
     if (entry.isEmpty()) {
       text = EmptyTip(wb, hb, Scale(), tx.frmBrenvix_DelFigure1, tx.frmBrenvix_DelFigure2, true);
     } else {
-      const QString file = entry.section('|', 0, 0), source = entry.section('|', 1);
-      const auto px = PixelsOf(file);
-      text = FilledTip(file, source, px.first, px.second, wb, hb, Scale(), true, tx.modGlobal_sSource,
-                       tx.modGlobal_sPixels, tx.frmBrenvix_ToolTipPictureText);
+      const album::PicFilesPair pair = album::PicFilesPair::Read(entry);
+      const auto px = PixelsOf(pair.file);
+      text = FilledTip(pair.file, pair.source, px.first, px.second, wb, hb, Scale(), true,
+                       tx.modGlobal_sSource, tx.modGlobal_sPixels, tx.frmBrenvix_ToolTipPictureText);
     }
   });
   return text;

@@ -162,13 +162,10 @@ void txtPageCopy(int from, int to, int shiftX, bool move) {
                              .AddRect(QRect(0, 0, vb::CLng(dst.Width() / vb::TwipsPerPixelX),
                                             vb::CLng(dst.Height() / vb::TwipsPerPixelY)))
                              .Build());
-  const QString tag = dst.Tag();
-  const int hash = tag.indexOf('#'), bar = tag.indexOf('|');
-  const QString text = hash >= 0 ? tag.mid(hash + 1) : QString();
-  if (!text.isEmpty()) {
-    const int angle = bar >= 0 && hash > bar ? tag.mid(bar + 1, hash - bar - 1).toInt() : 0;
+  const album::TextTag tag = album::TextTag::Read(dst.Tag());
+  if (!tag.text.isEmpty()) {
     dst.Cls();
-    DrawRotatedText(dst, text, angle, bar >= 0 ? tag.left(bar) : QString());
+    DrawRotatedText(dst, tag.text, tag.angle.toInt(), tag.align);
   }
   dst.Visible(src.Visible());
   dst.ZOrder(0);

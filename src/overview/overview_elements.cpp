@@ -232,7 +232,7 @@ bool BuildTextBox(const ElementContext& cx, vb::XmlNode e, int s) {
   vb::Trap t(kProc);
   const QString text = StoredText(e);
   const QString halign = A(e, "HALIGN"), rotation = A(e, "ROTATION");
-  QString tag = halign + QLatin1Char('|') + rotation + QLatin1Char('#');
+  const QString tag = album::TextTag{halign, rotation, QString()}.Written();
   if (!text.isEmpty()) {
     try {
       m.txtPage.Load(s);

@@ -40,7 +40,7 @@ void Rescale(vb::Control& c, double r) {
 
 // The box's album picture file, "" when its name is not a plain file name.
 QString PictureFile(int slot) {
-  const QString file = album::Plan().PicFiles[size_t(slot)].section('|', 0, 0);
+  const QString file = album::PicFilesPair::Read(album::Plan().PicFiles[size_t(slot)]).file;
   if (!album::IsPlainFileName(file)) return {};
   return album::AlbumFolder() + file;
 }

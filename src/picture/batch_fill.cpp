@@ -45,7 +45,7 @@ namespace {
 bool UsedByAlbum(const QString& path) {
   const auto& files = album::Plan().PicFiles;
   for (size_t i = 1; i < files.size(); ++i)
-    if (!files[i].isEmpty() && files[i].section('|', 1) == path) return true;
+    if (!files[i].isEmpty() && album::PicFilesPair::Read(files[i]).source == path) return true;
   return false;
 }
 

@@ -164,9 +164,9 @@ void mnuEdtFigure_Click(int i) {
     const auto& files = album::Plan().PicFiles;
     if (i < 0 || size_t(i) >= files.size()) vb::Raise(vb::ErrSubscript);
     // A filled box's entry is the copy's name, "|" and the source.
-    const qsizetype bar = files[size_t(i)].indexOf('|');
-    if (bar < 0) vb::Raise(vb::ErrInvalidCall);
-    file = album::AlbumFolder() + files[size_t(i)].left(bar);
+    const album::PicFilesPair pair = album::PicFilesPair::Read(files[size_t(i)]);
+    if (!pair.paired) vb::Raise(vb::ErrInvalidCall);
+    file = album::AlbumFolder() + pair.file;
   });
   if (file.isEmpty()) return;
   t(3, [&] {

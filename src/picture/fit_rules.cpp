@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "album/page_plan.h"
 #include "platform/vb.h"
 
 namespace picture {
@@ -183,7 +184,7 @@ PastePlan PlanPaste(const PasteInput& in) {
   if (p.file.isEmpty()) return p;
   p.write = !in.keep;
   p.source = in.keep ? in.ownSource : in.source;
-  if (!in.fixed) p.picFiles = p.file + "|" + p.source;
+  if (!in.fixed) p.picFiles = album::PicFilesPair{p.file, p.source}.Entry();
   auto number = [](long long v) { return QString::number(v); };
   p.attributes = {
       {"SOURCE", p.source}, {"DPI", number(in.dpi)}, {"JPG", number(in.quality)}, {"FILE", p.file}};

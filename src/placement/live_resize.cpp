@@ -55,7 +55,7 @@ bool GrowToMinimum(vb::PictureBox& f, double w, double h) {
 QSize PicturePixels(int i) {
   EditState& s = Edit();
   if (i != s.InfoPicIndex) {
-    const QString file = album::Plan().PicFiles[size_t(i)].section('|', 0, 0);
+    const QString file = album::PicFilesPair::Read(album::Plan().PicFiles[size_t(i)]).file;
     const imaging::ImageHeaderInfo px = imaging::ReadImageHeader(album::AlbumFolder() + file);
     s.InfoWidth = px.Width;
     s.InfoHeight = px.Height;
@@ -94,13 +94,10 @@ void ReLayText(vb::PictureBox& f, int i, double w, double h) {
     box.Width(w);
     box.Height(h);
     vb::SetWindowRgn(&box, QRegion(0, 0, vb::ToInt(box.Width() / px), vb::ToInt(box.Height() / py)));
-    const QString tag = box.Tag();
-    const QString align = tag.section('|', 0, 0);
-    const int angle = vb::CInt(vb::Val(tag.mid(tag.indexOf('|') + 1).section('#', 0, 0)));
-    const QString text = tag.mid(tag.indexOf('#') + 1);
-    if (tag.contains('#') && !text.isEmpty()) {
+    const album::TextTag tag = album::TextTag::Read(box.Tag());
+    if (!tag.text.isEmpty()) {
       box.Cls();
-      overview::DrawRotatedText(box, text, angle, align);
+      overview::DrawRotatedText(box, tag.text, vb::CInt(vb::Val(tag.angle)), tag.align);
     }
     return;
   }

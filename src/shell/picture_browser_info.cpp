@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include "album/page_plan.h"
 #include "app/text_table.h"
 
 namespace shell {
@@ -35,8 +36,8 @@ QString JoinPath(const QString& folder, const QString& file) {
 
 bool UsedInPicFiles(const std::vector<QString>& picFiles, const QString& path) {
   for (size_t i = 1; i < picFiles.size(); ++i) {
-    const qsizetype bar = picFiles[i].indexOf('|');
-    if (bar >= 0 && picFiles[i].mid(bar + 1) == path) return true;
+    const album::PicFilesPair pair = album::PicFilesPair::Read(picFiles[i]);
+    if (pair.paired && pair.source == path) return true;
   }
   return false;
 }

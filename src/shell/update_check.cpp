@@ -1,16 +1,13 @@
 #include "shell/update_check.h"
 
-#include <QUrl>
+#include "platform/http_client.h"
 
 namespace shell {
 
-static QString Enc(const QString& v) {
-  return QString::fromLatin1(QUrl::toPercentEncoding(v));
-}
-
 QString UpdateCheckQuery(const QString& languageCode, const QString& partnerCode) {
-  return "ACTION=UPDATECHECK2&VERSION=" + Enc(kProgramVersion) + "&LANG=" + Enc(languageCode) +
-         "&PARTNER=" + Enc(partnerCode);
+  using vb::PercentEncode;
+  return "ACTION=UPDATECHECK2&VERSION=" + PercentEncode(kProgramVersion) +
+         "&LANG=" + PercentEncode(languageCode) + "&PARTNER=" + PercentEncode(partnerCode);
 }
 
 UpdateReply ParseUpdateReply(const QByteArray& reply) {

@@ -35,19 +35,15 @@ vb::XmlNode TextElement(int slot) {
 }
 
 QString TagAlign(const QString& tag) {
-  const qsizetype bar = tag.indexOf(QLatin1Char('|'));
-  return bar < 0 ? tag : tag.left(bar);
+  return album::TextTag::Read(tag).align;
 }
 
 QString TagAngle(const QString& tag) {
-  const qsizetype bar = tag.indexOf(QLatin1Char('|')), hash = tag.indexOf(QLatin1Char('#'));
-  if (bar < 0) return {};
-  return hash < 0 ? tag.mid(bar + 1) : tag.mid(bar + 1, hash - bar - 1);
+  return album::TextTag::Read(tag).angle;
 }
 
 QString TagText(const QString& tag) {
-  const qsizetype hash = tag.indexOf(QLatin1Char('#'));
-  return hash < 0 ? QString() : tag.mid(hash + 1);
+  return album::TextTag::Read(tag).text;
 }
 
 QString TagWithAngle(const QString& tag, int angle) {

@@ -20,7 +20,8 @@ namespace text {
 // (slot - 1) \ TxtSlots), counting TEXT elements only. Raises error 91 when missing.
 vb::XmlNode TextElement(int slot);
 
-// Parts of a Tag: before the first "|", between it and the first "#", after the "#".
+// Parts of a Tag (album::TextTag): before the first "|", between it and the first "#",
+// after the "#".
 QString TagAlign(const QString& tag);
 QString TagAngle(const QString& tag);
 QString TagText(const QString& tag);

@@ -258,7 +258,7 @@ FillResult FillImport(const ImportTarget& target, const std::vector<ImportCell>&
         box = &m.frmTxtPage[slot];
       if (box) {
         const QString tag = box->Tag();
-        box->Tag(TagAlign(tag) + "|" + TagAngle(tag) + "#" + cell);
+        box->Tag(album::TextTag{TagAlign(tag), TagAngle(tag), cell}.Written());
       }
     });
   }

@@ -57,6 +57,73 @@ TEST(PageSlots, PicFilesEntryNeedsFileAndSource) {
   EXPECT_EQ(PicFilesEntry("", "/home/a/b.jpg"), "");
 }
 
+TEST(PageSlots, PicFilesPairSplitsAtTheFirstBarAndJoinsBack) {
+  // The file is everything before the first "|", the source everything after it; an
+  // entry without "|" is no pair and keeps itself as the file.
+  struct Case {
+    const char* entry;
+    const char* file;
+    const char* source;
+    bool paired;
+  } cases[] = {
+      {"", "", "", false},
+      {"_3.jpg", "_3.jpg", "", false},
+      {"|", "", "", true},
+      {"_3.jpg|", "_3.jpg", "", true},
+      {"|/home/a/b.jpg", "", "/home/a/b.jpg", true},
+      {"_3.jpg|/home/a/b.jpg", "_3.jpg", "/home/a/b.jpg", true},
+      {"_3.jpg|/home/a|b/c|d.jpg", "_3.jpg", "/home/a|b/c|d.jpg", true},
+      {"||", "", "|", true},
+  };
+  for (auto c : cases) {
+    const PicFilesPair pair = PicFilesPair::Read(c.entry);
+    EXPECT_EQ(pair.file, c.file) << c.entry;
+    EXPECT_EQ(pair.source, c.source) << c.entry;
+    EXPECT_EQ(pair.paired, c.paired) << c.entry;
+    // Every entry that holds a "|" is written back as it was read.
+    if (c.paired) {
+      EXPECT_EQ(pair.Entry(), c.entry) << c.entry;
+    }
+  }
+  // A "|" in the file part cannot be told from the separator: it moves into the source.
+  const PicFilesPair barInFile = PicFilesPair::Read(PicFilesPair{"a|b.jpg", "/s.jpg"}.Entry());
+  EXPECT_EQ(barInFile.file, "a");
+  EXPECT_EQ(barInFile.source, "b.jpg|/s.jpg");
+}
+
+TEST(PageSlots, TextTagSplitsAtTheFirstBarAndHashAndJoinsBack) {
+  struct Case {
+    const char* tag;
+    const char* align;
+    const char* angle;
+    const char* text;
+  } cases[] = {
+      {"", "", "", ""},
+      {"LEFT|90#Hello", "LEFT", "90", "Hello"},
+      {"CENTER|#", "CENTER", "", ""},
+      {"|270#a|b#c", "", "270", "a|b#c"},
+      {"RIGHT|90", "RIGHT", "90", ""},
+      {"LEFT", "LEFT", "", ""},
+      {"LEFT#Hi", "LEFT#Hi", "", "Hi"},
+      {"A#B|90#C", "A#B", "90#C", "B|90#C"},
+  };
+  for (auto c : cases) {
+    const TextTag tag = TextTag::Read(c.tag);
+    EXPECT_EQ(tag.align, c.align) << c.tag;
+    EXPECT_EQ(tag.angle, c.angle) << c.tag;
+    EXPECT_EQ(tag.text, c.text) << c.tag;
+  }
+  // What the page build and the import write reads back field by field.
+  for (const TextTag& written :
+       {TextTag{"LEFT", "90", "a|b#c\r\nd"}, TextTag{"", "", ""}, TextTag{"RIGHT", "0", ""}}) {
+    const TextTag back = TextTag::Read(written.Written());
+    EXPECT_EQ(back.align, written.align);
+    EXPECT_EQ(back.angle, written.angle);
+    EXPECT_EQ(back.text, written.text);
+  }
+  EXPECT_EQ((TextTag{"CENTER", "180", "x"}.Written()), "CENTER|180#x");
+}
+
 TEST(PageSlots, OpenAlbumMaximaAndPicFilesBounds) {
   // The open album's maxima follow its page type and the product's format.
   struct Case {

@@ -12,9 +12,14 @@ TEST(HttpClient, QueryValuesArePercentEncoded) {
     const char* encoded;
   };
   const Case cases[] = {
-      {"plain-Text_1.0~", "plain-Text_1.0~"}, {"a&b=c", "a%26b%3Dc"},
-      {"two words#x", "two%20words%23x"},     {"frmBrenvix:Save(1)", "frmBrenvix%3ASave%281%29"},
-      {"\xC3\xA9+/?", "%C3%A9%2B%2F%3F"},     {"", ""},
+      {"plain-Text_1.0~", "plain-Text_1.0~"},
+      {"a&b=c", "a%26b%3Dc"},
+      {"two words#x", "two%20words%23x"},
+      {"frmBrenvix:Save(1)", "frmBrenvix%3ASave%281%29"},
+      {"\xC3\xA9+/?", "%C3%A9%2B%2F%3F"},
+      {"", ""},
+      {"%41\r\n", "%2541%0D%0A"},
+      {"\xF0\x9F\x98\x80;[]", "%F0%9F%98%80%3B%5B%5D"},
   };
   for (const Case& c : cases) EXPECT_EQ(vb::PercentEncode(QString::fromUtf8(c.value)), c.encoded) << c.value;
   EXPECT_EQ(vb::BuildQuery({{"ACTION", "CLIENTERROR"}, {"SUB", "a b"}, {"LINE", ""}}),
