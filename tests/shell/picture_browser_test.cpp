@@ -30,6 +30,7 @@
 #include "shell/picture_browser.h"
 #include "shell/picture_browser_info.h"
 #include "shell/shell_state.h"
+#include "shown_main_window.h"
 #include "wiring.h"
 
 using namespace shell;
@@ -86,6 +87,7 @@ struct PictureBrowserTest : ::testing::Test {
 }  // namespace
 
 TEST(PictureBrowserInfo, InformationText) {
+  UseEnglishTexts();  // the date as the English language file writes it, whatever ran before
   const QDateTime afternoon(QDate(2026, 3, 4), QTime(13, 5, 9));
   const QDateTime midnight(QDate(2026, 3, 4), QTime(0, 0));
   struct Case {
