@@ -1,8 +1,8 @@
 #include "decor/set_background.h"
 
 #include "album/album_file.h"
-#include "album/album_rules.h"
 #include "album/album_pages.h"
+#include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/product_table.h"
 #include "app/value_helpers.h"

@@ -33,7 +33,8 @@ void ImageDisplay::SetImage(QImage img, const std::optional<imaging::ChannelTabl
 const QImage& ImageDisplay::Image() const {
   if (!tables_ || image_.isNull()) return image_;
   if (adjusted_.isNull())
-    imaging::ApplyTables(image_, *tables_, adjusted_, imaging::ThreadsFor(qint64(image_.width()) * image_.height()));
+    imaging::ApplyTables(image_, *tables_, adjusted_,
+                         imaging::ThreadsFor(qint64(image_.width()) * image_.height()));
   return adjusted_;
 }
 

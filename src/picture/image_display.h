@@ -61,11 +61,11 @@ class ImageDisplay : public QWidget {
  private:
   QRectF Shown() const;              // where the picture lies in the widget
   QPointF Inside(QPointF px) const;  // a picture point held inside the picture
-  QImage image_;  // the picture before the tables
+  QImage image_;                     // the picture before the tables
   std::optional<imaging::ChannelTables> tables_;
-  mutable QImage adjusted_;     // image_ with the tables, at full size; null until asked
-  mutable QImage reduced_;      // image_ at the shown size
-  mutable QImage shownCache_;   // reduced_ with the tables: what is painted (its buffer reused)
+  mutable QImage adjusted_;    // image_ with the tables, at full size; null until asked
+  mutable QImage reduced_;     // image_ at the shown size
+  mutable QImage shownCache_;  // reduced_ with the tables: what is painted (its buffer reused)
   mutable bool shownStale_ = true;
   Selection sel_;
   double aspect_ = 0;

@@ -325,8 +325,8 @@ void frmTextProcessor::FitFontList() {
   if (shift == 0) return;
   rowExtra_ = extra;
   cmbFont->Move(cmbFont->Left(), cmbFont->Top(), kFontListWidth + extra, cmbFont->Height());
-  for (vb::Control* ctl : std::initializer_list<vb::Control*>{cmbSize, chkBold, chkItalic, chkUnderline, cmdColor,
-                                                              optLeft, optCenter, optRight})
+  for (vb::Control* ctl : std::initializer_list<vb::Control*>{cmbSize, chkBold, chkItalic, chkUnderline,
+                                                              cmdColor, optLeft, optCenter, optRight})
     ctl->Move(ctl->Left() + shift, ctl->Top(), ctl->Width(), ctl->Height());
   Move(Left(), Top(), std::max(Width() + shift, kFormWidth + extra), Height());
 }

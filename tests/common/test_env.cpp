@@ -124,8 +124,8 @@ bool LookAtMessageBox(const std::function<void()>& show, const std::function<voi
 }
 
 void LookAtMessageBox(int style, const std::function<void(QMessageBox&)>& look) {
-  if (!LookAtMessageBox([&] { vb::QtPrompts().MsgBox(QStringLiteral("Test"), style, QStringLiteral("Title")); },
-                        look))
+  if (!LookAtMessageBox(
+          [&] { vb::QtPrompts().MsgBox(QStringLiteral("Test"), style, QStringLiteral("Title")); }, look))
     throw std::runtime_error("no message box was shown");
 }
 

@@ -328,7 +328,8 @@ TEST_F(AlbumListTest, TheListAndAJoinSettleAStoppedSaveWithoutAQuestion) {
     const QString file = album::AlbumPath(dir, name);
     EXPECT_EQ(testenv::ReadFile(file), inPlace) << name.toStdString();
     EXPECT_EQ(album::ReadCrcRecord(file), album::CrcText(inPlace)) << name.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(dir + name + "/." + name + ".aml.album-studio-staged")) << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + name + "/." + name + ".aml.album-studio-staged"))
+        << name.toStdString();
   };
   MakeAlbum("One", "20A4", Pages(1, "_1.jpg"), {"_1.jpg", "_2.jpg"});
   MakeAlbum("Two", "20A4", Pages(1, "_1.jpg"), {"_1.jpg"});

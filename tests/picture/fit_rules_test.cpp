@@ -74,7 +74,8 @@ TEST(FitRules, SliderTablesMatchShiftThenCurve) {
   for (const QImage& src : {img, img.convertToFormat(QImage::Format_RGB888)}) {
     for (const auto& [b, c] : std::vector<std::pair<int, int>>{
              {50, 0}, {0, 50}, {50, 50}, {-250, 250}, {250, -250}, {-35, 120}, {5, -5}, {500, 500}}) {
-      SCOPED_TRACE(testing::Message() << "brightness " << b << ", contrast " << c << ", format " << src.format());
+      SCOPED_TRACE(testing::Message()
+                   << "brightness " << b << ", contrast " << c << ", format " << src.format());
       QImage twoSteps = src;
       if (b != 0) {
         ASSERT_TRUE(imaging::ColourShift(twoSteps, b, b, b));

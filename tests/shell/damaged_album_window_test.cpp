@@ -147,7 +147,8 @@ TEST_F(DamagedAlbumWindow, DamagedAlbumsAreRefusedInTheProgramsLanguage) {
        "than "
        "4 times the size of the page."},
       {"en", "Album", cut,
-       "The file could not be read.\n\nLine: 1\nPosition: 68\nText: " + QString(QChar(0x2026)) + QString(cut).mid(7) +
+       "The file could not be read.\n\nLine: 1\nPosition: 68\nText: " + QString(QChar(0x2026)) +
+           QString(cut).mid(7) +
            "\nError code: -1072898102\nReason: The file ends before it is complete: it may have been cut off "
            "while it was written or copied."},
       {"nl", "Album", oversized,
@@ -155,7 +156,8 @@ TEST_F(DamagedAlbumWindow, DamagedAlbumsAreRefusedInTheProgramsLanguage) {
        "4 "
        "keer de grootte van de pagina."},
       {"nl", "Album", cut,
-       "Het bestand kan niet worden gelezen.\n\nRegel: 1\nPositie: 68\nTekst: " + QString(QChar(0x2026)) + QString(cut).mid(7) +
+       "Het bestand kan niet worden gelezen.\n\nRegel: 1\nPositie: 68\nTekst: " + QString(QChar(0x2026)) +
+           QString(cut).mid(7) +
            "\nFoutcode: -1072898102\nOorzaak: Het bestand houdt op voordat het compleet is: het is misschien "
            "afgebroken tijdens het schrijven of kopiëren."},
       {"fr", "Album", oversized,
@@ -165,7 +167,8 @@ TEST_F(DamagedAlbumWindow, DamagedAlbumsAreRefusedInTheProgramsLanguage) {
        "Le fichier d'album est endommagé\u00A0: la page 2 contient un cadre de texte dont la largeur avant "
        "rotation vaut -88888888, plus de 4\u00A0fois la taille de la page."},
       {"fr", "Album", cut,
-       "Le fichier ne peut pas être lu.\n\nLigne\u00A0: 1\nPosition\u00A0: 68\nTexte\u00A0: " + QString(QChar(0x2026)) + QString(cut).mid(7) +
+       "Le fichier ne peut pas être lu.\n\nLigne\u00A0: 1\nPosition\u00A0: 68\nTexte\u00A0: " +
+           QString(QChar(0x2026)) + QString(cut).mid(7) +
            "\nCode d'erreur\u00A0: -1072898102\nCause\u00A0: Le fichier s'arrête avant d'être complet\u00A0: "
            "il a "
            "peut-être été coupé pendant son écriture ou sa copie."},

@@ -175,9 +175,11 @@ TEST_F(PictureEditorEdits, SliderArrowsShowTheirLevelsAndOKSavesThemAtFullSize) 
   QImage saved;
   ASSERT_TRUE(saved.load(png, "JPEG"));
   ASSERT_EQ(saved.size(), QSize(1200, 800));
-  for (const auto& [where, want] : std::vector<std::pair<QPoint, QColor>>{
-           {{300, 400}, QColor(58, 58, 58)}, {{5, 5}, QColor(58, 58, 58)}, {{900, 400}, QColor(237, 146, 27)},
-           {{1195, 795}, QColor(237, 146, 27)}}) {
+  for (const auto& [where, want] :
+       std::vector<std::pair<QPoint, QColor>>{{{300, 400}, QColor(58, 58, 58)},
+                                              {{5, 5}, QColor(58, 58, 58)},
+                                              {{900, 400}, QColor(237, 146, 27)},
+                                              {{1195, 795}, QColor(237, 146, 27)}}) {
     SCOPED_TRACE(testing::Message() << where.x() << "," << where.y());
     const QColor got = saved.pixelColor(where);
     EXPECT_NEAR(got.red(), want.red(), 3);

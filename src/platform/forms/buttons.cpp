@@ -150,7 +150,8 @@ void OptionButton::ApplyContainer(ContainerWidget* from) {
   // A set button moved into a container joins the ones set there.
   if (value_)
     if (auto* c = dynamic_cast<ContainerWidget*>(parentWidget())) {
-      std::erase_if(c->OptionsSet(), [c](const QPointer<QWidget>& w) { return !w || w->parentWidget() != c; });
+      std::erase_if(c->OptionsSet(),
+                    [c](const QPointer<QWidget>& w) { return !w || w->parentWidget() != c; });
       c->OptionsSet().emplace_back(this);
     }
 }

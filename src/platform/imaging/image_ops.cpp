@@ -209,8 +209,7 @@ bool ApplyTables(const QImage& src, const ChannelTables& t, QImage& out, int thr
   const QImage in = src.format() == format ? src : src.convertToFormat(format);
   if (in.isNull()) return false;
   QImage dst = std::move(out);
-  if (dst.size() != in.size() || dst.format() != format || !dst.isDetached())
-    dst = QImage(in.size(), format);
+  if (dst.size() != in.size() || dst.format() != format || !dst.isDetached()) dst = QImage(in.size(), format);
   if (dst.isNull()) return false;
   const int w = in.width(), h = in.height();
   const qsizetype inStride = in.bytesPerLine(), outStride = dst.bytesPerLine();
@@ -229,7 +228,8 @@ bool ApplyTables(const QImage& src, const ChannelTables& t, QImage& out, int thr
   const int n = std::clamp(threads, 1, std::max(1, h));
   std::vector<std::thread> workers;
   workers.reserve(size_t(n - 1));
-  for (int i = 1; i < n; ++i) workers.emplace_back(band, int(int64_t(h) * i / n), int(int64_t(h) * (i + 1) / n));
+  for (int i = 1; i < n; ++i)
+    workers.emplace_back(band, int(int64_t(h) * i / n), int(int64_t(h) * (i + 1) / n));
   band(0, int(int64_t(h) / n));
   for (std::thread& th : workers) th.join();
   out = std::move(dst);
