@@ -17,6 +17,7 @@
 #include "common/detailed_picture.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
+#include "photo_album.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
@@ -34,26 +35,8 @@ class FastNext : public ShownMainWindow {
  protected:
   // An album of kPages pages with kBoxes small boxes each, every box a 1600 x 1200 file
   // of its own: "p<page>b<box>.jpg".
-  void Write() {
-    dir_ = testenv::NewDir("fast") + "/Fast/";
-    QDir().mkpath(dir_);
-    QString xml =
-        "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" PAGETYPE=\"10A4\" ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
-    for (int p = 1; p <= 20; ++p) {
-      xml += QString("<PAGE NR=\"%1\">").arg(p);
-      for (int b = 1; b <= kBoxes && p <= kPages; ++b) {
-        imaging::SaveJpeg(testenv::PhotoLikePicture(1600, 1200, p * kBoxes + b), dir_ + Name(p, b), 90);
-        xml += QString(
-                   "<PICTURE LEFT=\"%1\" TOP=\"500\" WIDTH=\"1600\" HEIGHT=\"1200\" FILE=\"%2\" "
-                   "SOURCE=\"/home/u/%2\" BORDERWIDTH=\"0.0\"/>")
-                   .arg(400 + (b - 1) * 2000)
-                   .arg(Name(p, b));
-      }
-      xml += "</PAGE>";
-    }
-    testenv::WriteFile(dir_ + "Fast.aml", (xml + "</ALBUM>").toUtf8());
-  }
-  static QString Name(int p, int b) { return QString("p%1b%2.jpg").arg(p).arg(b); }
+  void Write() { dir_ = phototest::WritePhotoAlbum("Fast", 20, kPages, kBoxes); }
+  static QString Name(int p, int b) { return phototest::BoxPicture(p, b); }
   void Press(QWidget* b) { QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center()); }
   void ClickTab(int index) {
     QTabBar* tabs = shell::MainWindow().TabStrip1Tabs;
