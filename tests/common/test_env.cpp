@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
+#include <QtEndian>
 
 #include <stdexcept>
 
@@ -127,6 +128,18 @@ void LookAtMessageBox(int style, const std::function<void(QMessageBox&)>& look) 
   if (!LookAtMessageBox(
           [&] { vb::QtPrompts().MsgBox(QStringLiteral("Test"), style, QStringLiteral("Title")); }, look))
     throw std::runtime_error("no message box was shown");
+}
+
+QByteArray Be32(quint32 v) {
+  char b[4];
+  qToBigEndian(v, b);
+  return QByteArray(b, 4);
+}
+
+QByteArray Be64(quint64 v) {
+  char b[8];
+  qToBigEndian(v, b);
+  return QByteArray(b, 8);
 }
 
 }  // namespace testenv

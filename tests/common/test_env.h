@@ -31,6 +31,9 @@ bool CopyTree(const QString& from, const QString& to);
 // Writes a UTF-8 text file (folders made as needed).
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// A number as the big-endian bytes that files of our own formats store it in.
+QByteArray Be32(quint32 v);
+QByteArray Be64(quint64 v);
 // True when a strict XML 1.0 parser (python's xml.etree, on expat) reads the file.
 bool StrictXmlReads(const QString& path);
 // The run-time error number a call raises (VbError), 0 when it raises none.

@@ -59,16 +59,8 @@ struct Recorder {
   }
 };
 
-QByteArray Be32(uint32_t v) {
-  char b[4];
-  qToBigEndian(v, b);
-  return QByteArray(b, 4);
-}
-QByteArray Be64(quint64 v) {
-  char b[8];
-  qToBigEndian(v, b);
-  return QByteArray(b, 8);
-}
+using testenv::Be32;
+using testenv::Be64;
 
 bool Near(QRgb c, QColor want) {
   return std::abs(qRed(c) - want.red()) < 40 && std::abs(qGreen(c) - want.green()) < 40 &&

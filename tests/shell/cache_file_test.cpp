@@ -41,16 +41,8 @@ namespace {
 constexpr int kPages = 3, kBoxes = 2;
 constexpr qint64 kTrailer = 28;
 
-QByteArray Be32(uint32_t v) {
-  char b[4];
-  qToBigEndian(v, b);
-  return QByteArray(b, 4);
-}
-QByteArray Be64(quint64 v) {
-  char b[8];
-  qToBigEndian(v, b);
-  return QByteArray(b, 8);
-}
+using testenv::Be32;
+using testenv::Be64;
 
 // An index entry of a cache file: where its data's offset, length and check lie.
 struct Record {
