@@ -222,6 +222,16 @@ TEST(Paint, DrawingLayerIsMadeWhenDrawnAndCapped) {
   pic.Move(0, 0, 20, 20);
   EXPECT_EQ(pic.DrawingLayer().size(), QSize(20, 20));
   EXPECT_EQ(pic.Point(5, 5), vbRed);
+  // Grown again, it shows the drawing where it was and the back colour around it, and
+  // takes a drawing anywhere.
+  pic.Move(0, 0, 40, 40);
+  EXPECT_EQ(pic.Point(5, 5), vbRed);
+  EXPECT_EQ(pic.Point(30, 30), vbWhite);
+  EXPECT_EQ(pic.Image().pixelColor(5, 5), QColor(Qt::red));
+  pic.PSet(30, 30, vbBlue);
+  EXPECT_EQ(pic.DrawingLayer().size(), QSize(40, 40));
+  EXPECT_EQ(pic.Point(5, 5), vbRed);
+  EXPECT_EQ(pic.Point(30, 30), vbBlue);
   pic.Cls();
   EXPECT_TRUE(pic.DrawingLayer().isNull());
   EXPECT_EQ(pic.Point(5, 5), vbWhite);
@@ -306,13 +316,17 @@ struct Lattice {
     picCut.Move(kBox.x(), kBox.y(), kBox.width(), kBox.height());
     picCut.BackColor(vbWhite);
   }
-  // Red pixels where `on` holds; the box is then cut to them.
-  void Cut(const std::function<bool(int, int)>& on) {
+  // Red pixels where `on` holds (and white ones elsewhere, in the box's own back colour,
+  // with `white`); the box is then cut to the red ones.
+  void Cut(const std::function<bool(int, int)>& on, bool white = false) {
     picCut.Cls();
     picCut.Draw([&](QPainter& p) {
       for (int y = 0; y < kBox.height(); ++y)
         for (int x = 0; x < kBox.width(); ++x)
-          if (on(x, y)) p.fillRect(QRect(x, y, 1, 1), Qt::red);
+          if (on(x, y))
+            p.fillRect(QRect(x, y, 1, 1), Qt::red);
+          else if (white && x % 5 == 0)
+            p.fillRect(QRect(x, y, 1, 1), Qt::white);
     });
     picCut.Shape(picCut.PixelsOtherThan(0xFFFFFF, QRect(QPoint(0, 0), kBox.size())));
   }
@@ -362,7 +376,13 @@ TEST(Paint, ABoxCutIntoManyPiecesShowsThemOverWhatLiesBeneath) {
   // A part of the box repainted alone.
   l.picCut.update(QRect(30, 20, 50, 40));
   EXPECT_EQ(l.Screen(), l.Expected());
-  // A window region takes the shape's place, and a shape the region's.
+  // A drawing that holds the back colour too is not its own shape: it is cut to the shape.
+  l.Cut([](int x, int y) { return (x / 2 + y) % 3 == 0; }, true);
+  EXPECT_NE(l.picCut.Shape().cacheKey(), l.picCut.DrawingLayer().cacheKey());
+  EXPECT_EQ(l.Screen(), l.Expected());
+  EXPECT_EQ(l.AtRatio2(), l.Expected(2));
+  // A window region takes the shape's place, and a shape the region's. Where the shape
+  // showed beyond the region, what lies beneath shows again.
   SetWindowRgn(&l.picCut, QRegion(0, 0, 10, 10));
   EXPECT_TRUE(l.picCut.Shape().isNull());
   const QImage cut = l.Screen();

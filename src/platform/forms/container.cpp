@@ -225,12 +225,13 @@ void ContainerWidget::paintEvent(QPaintEvent* e) {
     PaintShaped(p, e->rect());
 }
 
-// A shaped container paints itself whole into a scratch image at the device's pixel
-// ratio, keeps the pixels the shape holds, and lays them over what lies beneath: one
-// painting and one composition, however finely the shape is cut.
+// A shaped container whose shape is all it shows lays the shape over what lies beneath.
+// Any other paints itself whole into a scratch image at the device's pixel ratio, keeps
+// the pixels the shape holds, and lays them over what lies beneath: one painting and one
+// composition, however finely the shape is cut.
 void ContainerWidget::PaintShaped(QPainter& p, const QRect& rect) {
   const QRect r = rect & shape_.rect();  // nothing shows beyond the shape
-  if (r.isEmpty()) return;
+  if (r.isEmpty() || PaintShapeAsItStands(p, r)) return;
   const qreal ratio = p.device()->devicePixelRatio();
   QImage part((QSizeF(r.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
   part.setDevicePixelRatio(ratio);

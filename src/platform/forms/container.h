@@ -97,6 +97,9 @@ class ContainerWidget : public QWidget {
   // The background: back colour by default; picture boxes add their picture and drawing.
   virtual void PaintBackground(QPainter& p, const QRect& r);
   void PaintBorder(QPainter& p);
+  // Paints r of a shaped container straight from its shape, when the shape is all the
+  // container shows (a drawing that is its own shape); false when it is not.
+  virtual bool PaintShapeAsItStands(QPainter&, const QRect&) { return false; }
   void ReapplyChildren();
 
  private:

@@ -42,6 +42,33 @@ bool MarkOther(const QImage& img, const QRect& area, quint64 skip, Judge judge, 
   return true;
 }
 
+// Whether a drawing is its own shape against `colour` inside `area`: every pixel clear,
+// or opaque and not `colour`, and nothing drawn outside `area`. Returns through `any`
+// whether a pixel was drawn.
+bool IsOwnShape(const QImage& drawing, QRgb colour, const QRect& area, bool& any) {
+  const int width = drawing.width();
+  for (int y = 0; y < drawing.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(drawing.constScanLine(y));
+    const bool rowInside = y >= area.top() && y <= area.bottom();
+    for (int x = 0; x < width;) {
+      // Most pixels are clear: they are passed over two at a time.
+      quint64 two;
+      if (x + 1 < width && (std::memcpy(&two, row + x, sizeof two), two == 0)) {
+        x += 2;
+        continue;
+      }
+      const QRgb p = row[x];
+      if (p != 0) {
+        if (qAlpha(p) != 255 || p == colour || !rowInside || x < area.left() || x > area.right())
+          return false;
+        any = true;
+      }
+      ++x;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- PictureBox ----
@@ -77,9 +104,13 @@ void PictureBox::ApplyGeometry() {
     height_ = (picture_.height() + 2 * BorderPx()) * container_->UnitsPerPixelY();
   }
   Windowed::ApplyGeometry();
-  // A box that was drawn on keeps its drawing at the new size; others get no layer
-  // until something is drawn.
-  if (!layer_.isNull()) EnsureLayer();
+  // A box that was drawn on keeps its drawing: cut where the box shrank, grown when it is
+  // next drawn on (a text is mostly drawn afresh after a Cls). Others get no layer until
+  // something is drawn.
+  if (!layer_.isNull()) {
+    const QSize kept = layer_.size().boundedTo(LayerPx());
+    if (kept != layer_.size()) layer_ = layer_.copy(QRect(QPoint(0, 0), kept));
+  }
 }
 
 void PictureBox::Picture(const QImage& pic) {
@@ -240,25 +271,29 @@ QImage PictureBox::PixelsOtherThan(QRgb colour, const QRect& within) const {
   const QRect area = within & QRect(QPoint(0, 0), LayerPx());
   if (area.isEmpty()) return QImage();
   colour |= 0xFF000000u;
-  QImage shape(LayerPx(), QImage::Format_ARGB32_Premultiplied);
-  shape.fill(Qt::transparent);
-  bool any = false;
   // A box with no picture over its own back colour shows the drawing where it is opaque
   // and the back colour where it is clear: the drawing is read as it stands. A picture, or
   // a pixel drawn partly transparent, has it composed as it is shown.
-  bool read = false;
-  if (picture_.isNull() && !layer_.isNull() && layer_.format() == QImage::Format_ARGB32_Premultiplied &&
-      (ToQColor(BackColor()).rgb() | 0xFF000000u) == colour) {
-    // Beyond the drawing (a border taken away since it was made) the back colour shows.
-    read = MarkOther(
-        layer_, area & layer_.rect(), 0,
-        [colour](QRgb p) {
-          if (p == 0) return Shown::Same;
-          if (qAlpha(p) != 255) return Shown::Unknown;
-          return p == colour ? Shown::Same : Shown::Other;
-        },
-        shape, any);
-  }
+  const bool readable = picture_.isNull() && !layer_.isNull() &&
+                        layer_.format() == QImage::Format_ARGB32_Premultiplied &&
+                        (ToQColor(BackColor()).rgb() | 0xFF000000u) == colour;
+  bool any = false;
+  // The usual text: letters in one colour on nothing, all inside the lines. The drawing
+  // is then the shape itself, shared rather than copied.
+  if (readable && layer_.size() == LayerPx() && IsOwnShape(layer_, colour, area, any))
+    return any ? layer_ : QImage();
+  QImage shape(LayerPx(), QImage::Format_ARGB32_Premultiplied);
+  shape.fill(Qt::transparent);
+  any = false;
+  // Beyond the drawing (a border taken away since it was made) the back colour shows.
+  const bool read = readable && MarkOther(
+                                    layer_, area & layer_.rect(), 0,
+                                    [colour](QRgb p) {
+                                      if (p == 0) return Shown::Same;
+                                      if (qAlpha(p) != 255) return Shown::Unknown;
+                                      return p == colour ? Shown::Same : Shown::Other;
+                                    },
+                                    shape, any);
   if (!read) {
     shape.fill(Qt::transparent);
     any = false;
@@ -277,6 +312,14 @@ void PictureBox::PaintBackground(QPainter& p, const QRect& r) {
   if (!picture_.isNull()) p.drawImage(o, picture_);
   if (!layer_.isNull()) p.drawImage(o, layer_);
   p.restore();
+}
+
+bool PictureBox::PaintShapeAsItStands(QPainter& p, const QRect& r) {
+  // The shape is the drawing itself, over nothing but the back colour it hides.
+  if (!picture_.isNull() || BorderPx() != 0 || !Lights().empty() || Shape().cacheKey() != layer_.cacheKey())
+    return false;
+  p.drawImage(r.topLeft(), layer_, r);
+  return true;
 }
 
 void PictureBox::CopyFrom(const PictureBox& t) {

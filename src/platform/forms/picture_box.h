@@ -76,9 +76,10 @@ class PictureBox : public Windowed<ContainerWidget> {
   // most kMaxLayerPx each way).
   QImage Image() const;
   // The pixels of Image() inside `within` whose colour is not `colour`, as a shape for
-  // ContainerWidget::Shape: an image of Image()'s size, opaque black at those pixels and
-  // clear elsewhere; null where there are none (the box's drawing is read where it shows
-  // as it stands).
+  // ContainerWidget::Shape: an image of Image()'s size, opaque at those pixels and clear
+  // elsewhere; null where there are none (the box's drawing is read where it shows as it
+  // stands). A drawing that is its own shape (a text: letters on nothing, none of them in
+  // `colour` or outside `within`) is returned itself, shared.
   QImage PixelsOtherThan(QRgb colour, const QRect& within) const;
   // The drawing layer (transparent where nothing was drawn; null until something is).
   const QImage& DrawingLayer() const { return layer_; }
@@ -88,6 +89,7 @@ class PictureBox : public Windowed<ContainerWidget> {
 
  protected:
   void PaintBackground(QPainter& p, const QRect& r) override;
+  bool PaintShapeAsItStands(QPainter& p, const QRect& r) override;
   void ApplyGeometry() override;
 
  private:

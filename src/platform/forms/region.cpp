@@ -89,12 +89,31 @@ QRegion RegionBuilder::Build() const {
   return UniteAll(std::move(parts));
 }
 
+namespace {
+
+// Qt repaints the parent where a new mask uncovers it, but not the siblings beneath: what
+// a shape showed over them would stay on the screen.
+void RepaintBeneath(QWidget* w) {
+  QWidget* parent = w->parentWidget();
+  if (!parent) return;
+  const QRect r = w->geometry();
+  for (QObject* o : parent->children()) {
+    if (o == w) break;  // children are in stacking order, the lowest first
+    auto* s = qobject_cast<QWidget*>(o);
+    if (s && s->isVisible() && s->geometry().intersects(r)) s->update(r.translated(-s->pos()));
+  }
+}
+
+}  // namespace
+
 void SetWindowRgn(QWidget* w, const QRegion& region) {
   if (!w) return;
   // A masked container is not opaque: what lies beneath it is painted whole and the
   // container's part over it. Were it opaque, Qt would cut its mask out of everything
   // beneath and beside it on every repaint.
+  bool wasShaped = false;
   if (auto* c = dynamic_cast<ContainerWidget*>(w)) {
+    wasShaped = !c->Shape().isNull();
     c->Shape(QImage());
     w->setAttribute(Qt::WA_OpaquePaintEvent, region.isEmpty());
   }
@@ -103,6 +122,7 @@ void SetWindowRgn(QWidget* w, const QRegion& region) {
   else
     w->setMask(region);
   w->update();
+  if (wasShaped) RepaintBeneath(w);
 }
 
 }  // namespace vb
