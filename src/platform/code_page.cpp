@@ -16,6 +16,16 @@ char16_t FromWindows1252(unsigned char byte) {
   return byte >= 0x80 && byte < 0xA0 ? kHigh[byte - 0x80] : char16_t(byte);
 }
 
+QString FromWindows1252(QByteArrayView bytes) {
+  QString text(bytes.size(), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  for (const char b : bytes) {
+    const char16_t c = FromWindows1252(static_cast<unsigned char>(b));
+    *out++ = c ? c : char16_t(static_cast<unsigned char>(b));
+  }
+  return text;
+}
+
 QByteArray ToWindows1252(const QString& text) {
   QByteArray out;
   out.reserve(text.size());

@@ -11,8 +11,10 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
+#include "platform/code_page.h"
 #include "platform/workbook_read.h"
 
 namespace vb::workbook_detail {
@@ -22,6 +24,34 @@ namespace {
 [[noreturn]] void Damaged() {
   Refuse(WorkbookError::Damaged);
 }
+
+// The code page that texts before BIFF8 are written in: windows-1252 (the default, and
+// where a workbook names a page no converter knows) by the program's own table, the
+// others by Qt's converters.
+class CodePageText {
+ public:
+  explicit CodePageText(quint32 codePage) {
+    static const std::map<quint32, const char*> names = {
+        {437, "IBM437"},           {850, "IBM850"},        {852, "IBM852"},          {855, "IBM855"},
+        {857, "IBM857"},           {860, "IBM860"},        {861, "IBM861"},          {862, "IBM862"},
+        {863, "IBM863"},           {864, "IBM864"},        {865, "IBM865"},          {866, "IBM866"},
+        {869, "IBM869"},           {874, "windows-874"},   {932, "Shift_JIS"},       {936, "GBK"},
+        {949, "windows-949"},      {950, "Big5"},          {1250, "windows-1250"},   {1251, "windows-1251"},
+        {1253, "windows-1253"},    {1254, "windows-1254"}, {1255, "windows-1255"},   {1256, "windows-1256"},
+        {1257, "windows-1257"},    {1258, "windows-1258"}, {10000, "macintosh"},     {10006, "x-mac-greek"},
+        {10007, "x-mac-cyrillic"}, {10029, "x-mac-ce"},    {10081, "x-mac-turkish"}, {32768, "macintosh"}};
+    const auto it = names.find(codePage);
+    if (it != names.end()) other_ = QStringDecoder(it->second);
+  }
+  QString operator()(const QByteArray& bytes) {
+    if (!other_) return vb::FromWindows1252(bytes);
+    other_->resetState();
+    return other_->isValid() ? other_->decode(bytes) : QString::fromLatin1(bytes);
+  }
+
+ private:
+  std::optional<QStringDecoder> other_;  // none for windows-1252
+};
 
 // A chain of sectors of a compound file read as one stream of at most `most` bytes; a
 // loop or a broken link ends it.
@@ -176,7 +206,7 @@ class Run {
   // A text: its length in characters (one or two bytes), then in BIFF8 a byte of flags
   // (two-byte characters, formatting runs, phonetic data) and the characters; before
   // BIFF8 one byte each, in the workbook's code page.
-  QString Text(int lengthBytes, bool biff8, QStringDecoder& codePage) {
+  QString Text(int lengthBytes, bool biff8, CodePageText& codePage) {
     const qint64 chars = lengthBytes == 1 ? Byte() : U16();
     if (!biff8) {
       QByteArray bytes;
@@ -186,8 +216,7 @@ class Run {
         bytes.append(book_.constData() + at_, take);
         at_ += take;
       }
-      codePage.resetState();
-      return codePage.isValid() ? codePage.decode(bytes) : QString::fromLatin1(bytes);
+      return codePage(bytes);
     }
     const quint32 flags = Byte();
     const qint64 runs = flags & 8 ? U16() : 0;
@@ -275,25 +304,6 @@ QString ErrorText(int code) {
   return it != errors.end() ? QLatin1String(it->second) : QString();
 }
 
-// The decoder of a code page that texts before BIFF8 are written in.
-QStringDecoder CodePageDecoder(quint32 codePage) {
-  static const std::map<quint32, const char*> names = {
-      {437, "IBM437"},        {850, "IBM850"},          {852, "IBM852"},
-      {855, "IBM855"},        {857, "IBM857"},          {860, "IBM860"},
-      {861, "IBM861"},        {862, "IBM862"},          {863, "IBM863"},
-      {864, "IBM864"},        {865, "IBM865"},          {866, "IBM866"},
-      {869, "IBM869"},        {874, "windows-874"},     {932, "Shift_JIS"},
-      {936, "GBK"},           {949, "windows-949"},     {950, "Big5"},
-      {1250, "windows-1250"}, {1251, "windows-1251"},   {1252, "windows-1252"},
-      {1253, "windows-1253"}, {1254, "windows-1254"},   {1255, "windows-1255"},
-      {1256, "windows-1256"}, {1257, "windows-1257"},   {1258, "windows-1258"},
-      {10000, "macintosh"},   {10006, "x-mac-greek"},   {10007, "x-mac-cyrillic"},
-      {10029, "x-mac-ce"},    {10081, "x-mac-turkish"}, {32768, "macintosh"},
-      {32769, "windows-1252"}};
-  const auto it = names.find(codePage);
-  return QStringDecoder(it != names.end() ? it->second : "windows-1252");
-}
-
 // The code page of a font's character set; 0 for the ANSI, default, symbol and OEM sets,
 // which name none.
 quint32 CharSetCodePage(quint8 charSet) {
@@ -364,7 +374,7 @@ quint32 LocaleCodePage() {
 // What the workbook's globals say that its sheets' cells need.
 struct Globals {
   bool biff8 = true;
-  mutable QStringDecoder codePage = CodePageDecoder(1252);
+  mutable CodePageText codePage{1252};
   std::vector<Shown> shown;  // by cell format: how it shows a number
   QStringList strings;       // the shared strings
   struct Sheet {
@@ -401,7 +411,7 @@ Globals ReadGlobals(const QByteArray& book, Reader& rd) {
   // spreadsheet program takes the character set of the workbook's fonts, and without
   // that the ANSI code page of the user's system: so does this reader.
   bool codePageSaid = false;
-  if (!g.biff8) g.codePage = CodePageDecoder(LocaleCodePage());
+  if (!g.biff8) g.codePage = CodePageText(LocaleCodePage());
   while (true) {
     if (!r.Next()) Damaged();  // the globals have no end
     const QByteArray body = r.Body();
@@ -414,13 +424,13 @@ Globals ReadGlobals(const QByteArray& book, Reader& rd) {
       case kFilePass:  // encrypted: the cells cannot be read without the password
         Refuse(WorkbookError::Password);
       case kCodePage:
-        if (!g.biff8) g.codePage = CodePageDecoder(U16(body, 0));
+        if (!g.biff8) g.codePage = CodePageText(U16(body, 0));
         codePageSaid = true;
         break;
       case kFont:
         if (!g.biff8 && !codePageSaid && r.len > 12)
           if (const quint32 page = CharSetCodePage(quint8(body[12]))) {
-            g.codePage = CodePageDecoder(page);
+            g.codePage = CodePageText(page);
             codePageSaid = true;
           }
         break;

@@ -1,9 +1,11 @@
 #include <new>
 
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
+#include "platform/code_page.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -116,4 +118,20 @@ TEST(Vb, EveryErrorNumberCarriesItsOwnText) {
   EXPECT_EQ(VbError::About(ErrFileNotFound, "dummy.bmp").description, "File not found: dummy.bmp");
   EXPECT_EQ(ToVbError(std::make_exception_ptr(VbError(ErrOverflow))).description, "Overflow");
   EXPECT_EQ(ToVbError(std::make_exception_ptr(std::bad_alloc())).description, "Out of memory");
+}
+
+// Every byte of windows-1252 reads as Qt's own converter reads it (the five undefined
+// bytes as the control characters of their values), and every character it defines is
+// written back as its byte.
+TEST(CodePage, Windows1252ReadsAndWritesEveryByteAsTheCodePageSays) {
+  QByteArray all(256, Qt::Uninitialized);
+  for (int b = 0; b < 256; ++b) all[b] = char(b);
+  QStringDecoder windows("windows-1252");
+  ASSERT_TRUE(windows.isValid());
+  const QString text = FromWindows1252(all);
+  EXPECT_EQ(text, windows.decode(all));
+  EXPECT_EQ(text.mid(0x80, 2), QString::fromUtf8("\u20ac\u0081"));
+  QByteArray defined = all;
+  for (char undefined : {'\x81', '\x8d', '\x8f', '\x90', '\x9d'}) defined.replace(undefined, "?");
+  EXPECT_EQ(ToWindows1252(text), defined);
 }
