@@ -2,6 +2,7 @@
 // indices; the cursor shows the icon a target's handler chose.
 
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,29 @@ TEST(Drag, EnterOverLeaveAndDropWithIconsPerTarget) {
   EXPECT_EQ(DragSource(), &f.lblSrc[1]);
   QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(110, 10));
   EXPECT_EQ(f.log, (std::vector<std::string>{"over picT 1 0", "drop picT 1 from lblSrc at 150,150"}));
+}
+
+TEST(Drag, ABoxCutToItsDrawingTakesTheDropOnlyOnItsDrawing) {
+  DragForm f;
+  // A box over picT(2), shaped to a block in its top left corner, as a text to its letters.
+  PictureBox cut("picCut", f.form.Client());
+  cut.Move(200 * 15, 0, 50 * 15, 50 * 15);
+  cut.BackColor(vbWhite);
+  cut.Visible(true);
+  cut.Draw([](QPainter& p) { p.fillRect(QRect(0, 0, 10, 10), Qt::red); });
+  cut.Shape(cut.PixelsOtherThan(0xFFFFFF, QRect(0, 0, 50, 50)));
+  cut.Events().DragDrop = [&f](int, Control* Source, float X, float Y) {
+    f.log.push_back(QString("drop picCut from %1 at %2,%3").arg(Source->Name()).arg(X).arg(Y).toStdString());
+  };
+  QWindow* w = f.form.windowHandle();
+  for (const QPoint at : {QPoint(205, 5), QPoint(230, 30)}) {
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(w, at);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+  }
+  const std::vector<std::string> want{"drop picCut from lblSrc at 75,75", "over picT 2 0",
+                                      "drop picT 2 from lblSrc at 450,450"};
+  EXPECT_EQ(f.log, want);
 }
 
 TEST(Drag, PressAndReleaseInPlaceDropsOnTheSourceAndDoubleClickArrives) {
