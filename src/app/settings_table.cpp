@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "app/text_table.h"
-#include "platform/imaging/folder_tree.h"
+#include "platform/imaging/folder_paths.h"
 #include "platform/settings_store.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
@@ -16,7 +16,7 @@ const QString kSection = QStringLiteral("Settings");
 
 SettingsContext Settings() {
   const TextTable& t = Texts();
-  return {t.AppName, t.AlbumsDirName, imaging::FolderTree::DocumentsFolder(), t.modGlobal_sFileName};
+  return {t.AppName, t.AlbumsDirName, imaging::DocumentsFolder(), t.modGlobal_sFileName};
 }
 
 RunSettings& Run() {

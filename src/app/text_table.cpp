@@ -6,7 +6,7 @@
 #include "app/text_table_entries.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
-#include "platform/prompts.h"
+#include "platform/prompt_title.h"
 #include "platform/vb_error.h"
 
 namespace {

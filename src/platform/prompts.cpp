@@ -22,12 +22,8 @@ std::unique_ptr<Prompts>& current() {
   static std::unique_ptr<Prompts> p;
   return p;
 }
-QString& defaultTitle() {
-  static QString t;
-  return t;
-}
 QString TitleOr(const QString& t) {
-  return t.isEmpty() ? defaultTitle() : t;
+  return t.isEmpty() ? DefaultTitle() : t;
 }
 
 // The program's icon, which every message box carries whether or not a window of the
@@ -120,13 +116,6 @@ Prompts& prompts() {
 void SetPrompts(std::unique_ptr<Prompts> p) {
   current() = std::move(p);
 }
-void SetDefaultTitle(const QString& title) {
-  defaultTitle() = title;
-}
-QString DefaultTitle() {
-  return defaultTitle();
-}
-
 int MsgBox(const QString& text, int style, const QString& title) {
   return prompts().MsgBox(text, style, TitleOr(title));
 }

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/prompt_title.h"  // the title used when a caller gives none
+
 class QDialog;
 class QMenu;
 class QAction;
@@ -88,10 +90,6 @@ QString QtFileFilter(const QString& filter);
 // The service in force. Defaults to the Qt implementation.
 Prompts& prompts();
 void SetPrompts(std::unique_ptr<Prompts> p);
-
-// The title used when a caller gives none (the application name once it is known).
-void SetDefaultTitle(const QString& title);
-QString DefaultTitle();
 
 // MsgBox with the classic defaults: OK only, default title.
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = {});

@@ -1,5 +1,5 @@
 // The end of a case for the album's tests (and the data files' tests): the platform's
-// state, then the app's and the album's.
+// state, then the widget-free part of the app's (what the album links) and the album's.
 #include "album/album_state.h"
 #include "app/app_reset.h"
 #include "app/qt_translations.h"
@@ -8,6 +8,6 @@
 void testenv::EndTestCase() {
   EndPlatformCase();
   InstallQtTranslations(QString());
-  ResetAppState();
+  ResetAppBaseState();
   album::ResetAlbumState();
 }

@@ -1,19 +1,15 @@
 #include "common/test_env.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProcess>
-#include <QTimer>
 #include <QtEndian>
 
 #include <stdexcept>
 
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
-#include "platform/prompts.h"
 #include "platform/vb_error.h"
 
 namespace testenv {
@@ -101,33 +97,6 @@ int ErrorOf(const std::function<void()>& f) {
     return e.number;
   }
   return 0;
-}
-
-bool LookAtMessageBox(const std::function<void()>& show, const std::function<void(QMessageBox&)>& look) {
-  bool seen = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || seen) return;
-    seen = true;
-    look(*box);
-    if (box->isVisible()) box->reject();
-  });
-  poll.start(10);
-  QTimer giveUp;  // never wait for a person
-  giveUp.setSingleShot(true);
-  QObject::connect(&giveUp, &QTimer::timeout, [] {
-    if (auto* w = QApplication::activeModalWidget()) w->close();
-  });
-  giveUp.start(5000);
-  show();
-  return seen;
-}
-
-void LookAtMessageBox(int style, const std::function<void(QMessageBox&)>& look) {
-  if (!LookAtMessageBox(
-          [&] { vb::QtPrompts().MsgBox(QStringLiteral("Test"), style, QStringLiteral("Title")); }, look))
-    throw std::runtime_error("no message box was shown");
 }
 
 QByteArray Be32(quint32 v) {

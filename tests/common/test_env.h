@@ -38,6 +38,7 @@ QByteArray Be64(quint64 v);
 bool StrictXmlReads(const QString& path);
 // The run-time error number a call raises (VbError), 0 when it raises none.
 int ErrorOf(const std::function<void()>& f);
+// For the tests that link the widgets (common/windows.cpp):
 // Shows a message box of the given style through the Qt prompts, hands it to `look`
 // while it is open, then closes it.
 void LookAtMessageBox(int style, const std::function<void(QMessageBox&)>& look);

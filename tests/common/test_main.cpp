@@ -1,21 +1,20 @@
 // Shared main of every test executable.
 
-#include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
+#include "common/test_app.h"
 #include "common/test_end.h"
 #include "common/test_env.h"
-#include "platform/forms/application.h"
-#include "platform/forms/form.h"
 #include "platform/imaging/cls_resolution.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
@@ -27,7 +26,7 @@ QString& RootRef();
 
 void EndPlatformCase() {
   vb::StopWorkPool();  // the pictures decoded ahead: the work under way ends, the rest is dropped
-  vb::DestroyAllWindows();
+  DestroyWindows();
   imaging::Shown().Clear();
   imaging::Reduced().Clear();
   imaging::oResolution() = imaging::clsResolution();
@@ -53,14 +52,7 @@ class FreshUserData : public ::testing::EmptyTestEventListener {
     vb::SetUserDataName(QStringLiteral("album-studio"));
   }
   void OnTestEnd(const ::testing::TestInfo& info) override {
-    while (QWidget* w = QApplication::activePopupWidget()) w->close();
-    for (int left = 0; QWidget* w = QApplication::activeModalWidget(); ++left) {
-      if (left == 0) std::fprintf(stderr, "%s left a modal window open\n", info.name());
-      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-      w->close();
-      w->setWindowModality(Qt::NonModal);
-      w->hide();
-    }
+    testenv::CloseLeftWindows(info.name());
     testenv::EndTestCase();
   }
 
@@ -98,7 +90,7 @@ int main(int argc, char** argv) {
     dirs.close();
   }
 
-  vb::Application app(argc, argv);
+  const std::unique_ptr<QCoreApplication> app = testenv::MakeApplication(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   vb::SetAppPath(root.path() + "/program");
   ::testing::UnitTest::GetInstance()->listeners().Append(

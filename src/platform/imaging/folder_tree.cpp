@@ -5,8 +5,9 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QTimer>
+
+#include "platform/imaging/folder_paths.h"
 
 namespace imaging {
 
@@ -87,10 +88,7 @@ void FolderTree::ShowLater() {
 }
 
 QString FolderTree::Normalised(const QString& path) {
-  if (path.isEmpty()) return {};
-  QString p = QDir::cleanPath(QDir::fromNativeSeparators(path));
-  while (p.size() > 1 && p.endsWith('/')) p.chop(1);
-  return p;
+  return NormalisedFolder(path);
 }
 
 void FolderTree::SetSelectedFolder(const QString& path) {
@@ -115,7 +113,7 @@ void FolderTree::UserPicked(const QModelIndex& index) {
 }
 
 QString FolderTree::DocumentsFolder() {
-  return Normalised(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  return imaging::DocumentsFolder();
 }
 
 }  // namespace imaging

@@ -25,9 +25,8 @@ class FolderTree : public QTreeView {
   // Makes a folder current and shows it; no FolderClick. A folder that does not
   // exist is still taken as the current folder text.
   void SetSelectedFolder(const QString& path);
-  // The user's documents folder, without a trailing "/".
+  // The user's documents folder and the path form used throughout (folder_paths.h).
   static QString DocumentsFolder();
-  // Path form used throughout: cleaned, without trailing "/" except for the root.
   static QString Normalised(const QString& path);
 
  signals:
