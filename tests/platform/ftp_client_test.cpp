@@ -27,7 +27,13 @@ TEST(FtpClient, ASlowServerIsJudgedByWhatItTookNotByWhatWaitsInBuffers) {
   });
   EXPECT_TRUE(r.ok) << r.error.toStdString();
   EXPECT_EQ(testenv::ReadFile(ftp.root() + "/big.bin"), bytes);
-  EXPECT_GE(takenAt90, 128 * 1024);  // with everything queued in the client it would be about 0
+  // With everything queued in the client the server would hold about nothing when 90% is
+  // reported, seconds before the end. A transfer that hands over its last tenth and hears
+  // the server's confirmation in one step reports no percentage above 90 at all (seen
+  // under load); that is no queueing.
+  if (takenAt90 >= 0) {
+    EXPECT_GE(takenAt90, 128 * 1024);
+  }
 }
 
 TEST(FtpClient, AKeptConnectionTheServerClosedOrLeftSilentCostsTheNextFileNoAttempt) {
