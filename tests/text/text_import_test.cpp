@@ -32,10 +32,32 @@ QString Fixture(const QString& name) {
   return QStringLiteral(ALBUM_FIXTURES_DIR "/workbooks/") + name;
 }
 
+// Clicks a cell of the import window's grid, scrolled to it first, with the keys held.
+void ClickCell(QTableView* grid, const QModelIndex& cell, Qt::KeyboardModifiers mods = {}) {
+  grid->scrollTo(cell);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->visualRect(cell).center());
+}
+void ClickCell(QTableView* grid, int row, int col, Qt::KeyboardModifiers mods = {}) {
+  ClickCell(grid, grid->model()->index(row, col), mods);
+}
+
 class TextImport : public TextBoxes {
  protected:
   void SetUp() override { OpenXml(kPages); }
   void TearDown() override { text::CloseImportWindow(); }
+  // Imports into the first page's box from a fixture workbook; the window's grid, null
+  // where none shows.
+  QTableView* OpenImport(const QString& workbook) {
+    placement::Cur().CurTxtIndex = Slot(1, 1);
+    prompts_->AnswerText(Fixture(workbook));
+    prompts_->AnswerMsgBox(vb::vbOK);
+    text::mnuImportText_Click();
+    QTableView* grid = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
+        grid = qobject_cast<QTableView*>(tabs->currentWidget());
+    return grid;
+  }
 };
 
 TEST_F(TextImport, FillsTheAlikeBoxesInPageOrder) {
@@ -68,30 +90,19 @@ TEST_F(TextImport, BoxesThatChangedAreNotFilled) {
 TEST_F(TextImport, WindowFillsOnAFinishedSelectionInEachFormat) {
   for (const char* name : {"days.xls", "days.xlsx", "days.ods"}) {
     OpenXml(kPages);
-    placement::Cur().CurTxtIndex = Slot(1, 1);
-    prompts_->AnswerText(Fixture(name));
-    prompts_->AnswerMsgBox(vb::vbOK);
-    text::mnuImportText_Click();
+    QTableView* grid = OpenImport(name);
     ASSERT_TRUE(album::EditorOpen(album::Editor::Import)) << name;
-    QTableView* grid = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
-        grid = qobject_cast<QTableView*>(tabs->currentWidget());
     ASSERT_TRUE(grid);
     // The grid spans the cells that hold values.
     EXPECT_EQ(grid->model()->rowCount(), 3) << name;
     EXPECT_EQ(grid->model()->columnCount(), 4) << name;
-    const auto click = [&](int row, int col, Qt::KeyboardModifiers mods = {}) {
-      const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
-      QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, at);
-    };
     // Three cells: no fill, the window waits.
-    click(0, 0);
-    click(2, 0, Qt::ShiftModifier);
+    ClickCell(grid, 0, 0);
+    ClickCell(grid, 2, 0, Qt::ShiftModifier);
     EXPECT_EQ(Text(1, 1).text(), "Old") << name;
     EXPECT_TRUE(album::EditorOpen(album::Editor::Import)) << name;
-    click(0, 0);
-    click(0, 1, Qt::ShiftModifier);  // A1, B1: row by row
+    ClickCell(grid, 0, 0);
+    ClickCell(grid, 0, 1, Qt::ShiftModifier);  // A1, B1: row by row
     EXPECT_EQ(Text(1, 1).text(), "Monday") << name;
     EXPECT_EQ(Text(3, 1).text(), "Tuesday") << name;
     EXPECT_FALSE(album::EditorOpen(album::Editor::Import)) << name;
@@ -109,22 +120,11 @@ TEST_F(TextImport, TruthValuesInTheProgramsLanguage) {
     testenv::WriteFile(vb::ProgramFile("Text.ini"),
                        testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + c.language + ".ini"));
     vb::ClearIniCache();
-    placement::Cur().CurTxtIndex = Slot(1, 1);
-    prompts_->AnswerText(Fixture("values.xls"));
-    prompts_->AnswerMsgBox(vb::vbOK);
-    text::mnuImportText_Click();
-    QTableView* grid = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
-        grid = qobject_cast<QTableView*>(tabs->currentWidget());
+    QTableView* grid = OpenImport("values.xls");
     ASSERT_TRUE(grid);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), c.yes);
-    const auto click = [&](int row, int col, Qt::KeyboardModifiers mods = {}) {
-      const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
-      QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, at);
-    };
-    click(0, 0);
-    click(0, 1, Qt::ShiftModifier);  // A1 TRUE, B1 FALSE
+    ClickCell(grid, 0, 0);
+    ClickCell(grid, 0, 1, Qt::ShiftModifier);  // A1 TRUE, B1 FALSE
     EXPECT_EQ(Text(1, 1).text(), c.yes);
     EXPECT_EQ(Text(3, 1).text(), c.no);
   }
@@ -134,24 +134,13 @@ TEST_F(TextImport, TruthValuesInTheProgramsLanguage) {
 TEST_F(TextImport, WindowSaysWhyWhenTheBoxesChanged) {
   testenv::CopyData("Text.ini");
   vb::ClearIniCache();
-  placement::Cur().CurTxtIndex = Slot(1, 1);
-  prompts_->AnswerText(Fixture("days.xlsx"));
-  prompts_->AnswerMsgBox(vb::vbOK);
-  text::mnuImportText_Click();
+  QTableView* grid = OpenImport("days.xlsx");
   ASSERT_TRUE(album::EditorOpen(album::Editor::Import));
-  QTableView* grid = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
-      grid = qobject_cast<QTableView*>(tabs->currentWidget());
   ASSERT_TRUE(grid);
   Text(3, 1).setAttr("LEFT", "200");  // moved meanwhile
   prompts_->ClearShown();
-  const auto click = [&](int row, int col, Qt::KeyboardModifiers mods = {}) {
-    const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, at);
-  };
-  click(0, 0);
-  click(0, 1, Qt::ShiftModifier);  // A1, B1: two cells for the two boxes
+  ClickCell(grid, 0, 0);
+  ClickCell(grid, 0, 1, Qt::ShiftModifier);  // A1, B1: two cells for the two boxes
   EXPECT_EQ(Text(1, 1).text(), "Old");
   EXPECT_TRUE(album::EditorOpen(album::Editor::Import));
   const auto shown = prompts_->Shown("MsgBox");
@@ -166,31 +155,20 @@ TEST_F(TextImport, WindowSaysWhyWhenTheBoxesChanged) {
 // for each empty place; an error value shows as the sheet shows it, and its box keeps
 // its text: the conversion fails and is reported as the fill's failed step.
 TEST_F(TextImport, FarCellsAndErrorValues) {
-  placement::Cur().CurTxtIndex = Slot(1, 1);
-  prompts_->AnswerText(Fixture("cells.xls"));
-  prompts_->AnswerMsgBox(vb::vbOK);
-  text::mnuImportText_Click();
+  QTableView* grid = OpenImport("cells.xls");
   ASSERT_TRUE(album::EditorOpen(album::Editor::Import));
-  QTableView* grid = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* tabs = w->findChild<QTabWidget*>(); tabs && w->isVisible())
-      grid = qobject_cast<QTableView*>(tabs->currentWidget());
   ASSERT_TRUE(grid);
   EXPECT_EQ(grid->model()->rowCount(), 65536);
   EXPECT_EQ(grid->model()->columnCount(), 256);
   const QModelIndex error = grid->model()->index(8, 0), far = grid->model()->index(65535, 255);
   EXPECT_EQ(error.data().toString(), "#DIV/0!");
   EXPECT_EQ(far.data().toString(), "far");
-  const auto click = [&](const QModelIndex& i, Qt::KeyboardModifiers mods = {}) {
-    grid->scrollTo(i);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->visualRect(i).center());
-  };
   QStringList reported;
   vb::SetErrorReporter([&](const vb::VbError& e, const QString& proc, int line) {
     reported << proc + ":" + QString::number(line) + " " + QString::number(e.number);
   });
-  click(error);
-  click(far, Qt::ControlModifier);  // A9 and IV65536
+  ClickCell(grid, error);
+  ClickCell(grid, far, Qt::ControlModifier);  // A9 and IV65536
   EXPECT_FALSE(album::EditorOpen(album::Editor::Import));
   EXPECT_EQ(Text(1, 1).text(), "Old");
   EXPECT_EQ(Text(3, 1).text(), "far");
