@@ -14,11 +14,15 @@
 //   one page decoded: median <ms> ms
 // the anchor: the last page's pictures decoded at the sizes they are shown, as the page
 // view decodes them, one thread per core, in this process (the median of 9 rounds).
-//   bench_page_switch <folder> <pages> [seconds]
-// The album is written into <folder> once (its cache files stay in <folder>/cache). With
-// <seconds>, nothing is timed: the first page is shown large, the place of the Next
-// button on the screen is printed, and the window takes presses for that long (to look
-// at it on a display).
+//   bench_page_switch <folder> <pages> [seconds [picture width]]
+// The album is written into <folder> once (its cache files stay in <folder>/cache), its
+// pictures <picture width> pixels wide (default 2048, at 4:3). With <seconds>, nothing is
+// timed: the first page is shown large, the place of the Next button on the screen is
+// printed, and the window takes presses for that long (to look at it on a display); then
+// the application quits, which closes the window as File > Exit closes it. Pictures
+// small enough that the page view's boxes are larger than their reduced copies have the
+// page view make copies of its own after the open: the window is shown until one is
+// made ("a copy made after the open" is printed), at most 10 s more.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,6 +46,7 @@
 #include "bench_program.h"
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
+#include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
 #include "platform/vb.h"
 #include "shell/album_commands.h"
@@ -58,9 +63,14 @@ int main(int argc, char** argv) {
   setenv("XDG_CACHE_HOME", QFile::encodeName(folder + "cache").constData(), 1);
   const QString dir = folder + QString("Pages%1/").arg(pages);
   QString path = dir + QString("Pages%1.aml").arg(pages);
-  if (!QFileInfo::exists(path))
-    path = WriteGridAlbum(dir, QString("Pages%1").arg(pages), "50A4", pages, 1350, 1400, PhotoPicture(),
-                          nullptr, true);
+  const int pictureWidth = argc > 4 ? std::atoi(argv[4]) : 2048;
+  if (!QFileInfo::exists(path)) {
+    QByteArray picture = PhotoPicture();
+    if (pictureWidth != 2048)
+      picture = imaging::EncodeJpeg(QImage::fromData(picture).scaled(pictureWidth, pictureWidth * 3 / 4), 90);
+    path =
+        WriteGridAlbum(dir, QString("Pages%1").arg(pages), "50A4", pages, 1350, 1400, picture, nullptr, true);
+  }
   shell::frmBrenvix& w = shell::MainWindow();
   w.resize(1200, 800);
   w.show();
@@ -81,6 +91,15 @@ int main(int argc, char** argv) {
     const QPoint at = next->mapToGlobal(next->rect().center());
     std::printf("Next at %d %d\n", at.x(), at.y());
     std::fflush(stdout);
+    // A copy the page view makes of its own is written when the album closes: at the
+    // exit, when the window closes as the application quits (as File > Exit closes it).
+    QElapsedTimer waited;
+    waited.start();
+    while (imaging::Reduced().Unwritten() == 0 && waited.elapsed() < 10000) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (imaging::Reduced().Unwritten() > 0) std::printf("a copy made after the open\n");
     QTimer::singleShot(std::atoi(argv[3]) * 1000, [] { QApplication::quit(); });
     QApplication::exec();
     std::printf("page %d shown large\n", album::PageShownLarge());

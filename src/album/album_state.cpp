@@ -6,6 +6,7 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/settings_store.h"
 
 namespace album {
@@ -85,6 +86,8 @@ void CountPages() {
 }
 
 void CloseAlbum() {
+  // What was made of the album's pictures goes to its cache files; nothing stays in memory.
+  imaging::Pictures().Close();
   AlbumState& st = Album();
   const QString albumsDir = st.AlbumsDir;
   st = AlbumState();

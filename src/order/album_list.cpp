@@ -19,6 +19,7 @@
 #include "overview/miniatures.h"
 #include "platform/forms/busy.h"
 #include "platform/fs_util.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "wizard/frm_wizard.h"
@@ -63,6 +64,8 @@ void DeleteAlbum(wizard::frmWizard& w, const QString& name) {
     ShowFailure(Failure::DeleteFolder, {folder});
     return;
   }
+  // What the program cached of the album's pictures goes with it.
+  imaging::Pictures().RemoveFolder(folder);
   t(5, [&] {
     for (int i = 1; i <= w.LV1->ListCount(); ++i)
       if (wizard::AlbumOfRowKey(w.LV1->ListItems(i).Key()) == name) {

@@ -1,12 +1,9 @@
 #include "overview/miniatures.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <condition_variable>
@@ -18,7 +15,6 @@
 #include "platform/imaging/picture_cache.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/thumb_cache.h"
-#include "platform/program_folder.h"
 
 namespace overview {
 namespace {
@@ -51,62 +47,16 @@ QImage FromCache(const QByteArray& jpeg, QSize box) {
   return img;
 }
 
-// The cache of the album folder last opened, kept between the open and the stores.
-struct Store {
-  QMutex lock;
-  QString folder;  // with a trailing "/"
-  imaging::ThumbCache cache;
-  bool dirty = false;
-  // The miniatures the overview shows, as decoded (shared with its controls), are kept
-  // by the picture cache.
-  void Show(const QString& path, QSize box, const imaging::ThumbCacheEntry& stamp, const QImage& img) {
-    imaging::Pictures().KeepMiniature(path, box, stamp, img);
-  }
-};
-Store& TheStore() {
-  static Store s;
-  return s;
-}
-
 QString WithSlash(const QString& folder) {
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// The program's cache folder of the user: $XDG_CACHE_HOME (by default ~/.cache) and the
-// name of the user's data folder.
-QString UserCachePath() {
-  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-  if (base.isEmpty()) base = QDir::homePath() + QLatin1String("/.cache");
-  return base + QLatin1Char('/') + QFileInfo(vb::UserDataPath()).fileName();
-}
-
-// The user's cache folder of an album folder's caches.
-QString CacheFolderOf(const QString& folder) {
-  const QString absolute = WithSlash(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-  const QByteArray id = QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex();
-  return UserCachePath() + QLatin1String("/albums/") + QLatin1String(id) + QLatin1Char('/');
-}
-
-// Makes the album folder's cache folder, for this user only; false when it cannot be.
-bool MakeCacheFolder(const QString& folder) {
-  const QString base = UserCachePath();
-  if (!QDir().mkpath(CacheFolderOf(folder))) return false;
-  for (const QString& made : {base, base + QLatin1String("/albums")})
-    QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  return true;
-}
-
-// The name of a file directly in the folder, "" for any other file.
 std::function<void(const QString&)>& OrderObserver() {
   static std::function<void(const QString&)> f;
   return f;
 }
 
 }  // namespace
-
-QString FolderCacheFile(const QString& folder, const char* name) {
-  return CacheFolderOf(folder) + QLatin1String(name);
-}
 
 QImage MiniatureOf(const QImage& picture, QSize box) {
   box = AtLeastOne(box);
@@ -126,7 +76,7 @@ struct MiniatureLoader::Work {
   std::vector<imaging::ThumbCacheEntry> entries;
   std::vector<char> fresh, done;
   std::vector<QImage> shown;  // the miniatures of the cached requests, shared with `out`
-  imaging::ThumbCache old, oldReduced;
+  imaging::ThumbCache old;
   QHash<QString, imaging::ThumbCacheEntry> stamps;  // of the folder's files, by name
   std::mutex lock;
   std::condition_variable finished;
@@ -190,14 +140,10 @@ MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const Q
   w.done.assign(n, 0);
   w.shown.resize(n);
   if (!w.folder.isEmpty()) {
-    // Only the indexes: each entry is read when its request is taken up.
-    w.old.Read(FolderCacheFile(w.folder, kMiniatureCacheName), kMiniatureCacheBound);
-    // The reduced copies' file, once a write of it under way (the last close's) is done.
-    imaging::Reduced().WaitSaved();
-    const QString reducedFile = FolderCacheFile(w.folder, kReducedCacheName);
-    w.oldReduced.Read(reducedFile, imaging::kReducedCopyBound);
-    // The file's reduced copies, for the page view.
-    imaging::Reduced().Attach(w.folder, w.oldReduced, reducedFile);
+    // The album's cache files (their indexes only: each entry is read when its request
+    // is taken up), the reduced copies for the page view.
+    imaging::Pictures().Open(w.folder);
+    w.old = imaging::Pictures().MiniatureFile();
     for (size_t i = 0; i < n; ++i) {
       const QString name = imaging::NameIn(w.folder, w.requests[i].path);
       if (name.isEmpty() || !Cacheable(AtLeastOne(w.requests[i].box))) continue;
@@ -239,27 +185,22 @@ void MiniatureLoader::Finish() {
   w.pool.clear();
   if (w.folder.isEmpty() || w.written) return;
   w.written = true;
-  Store& s = TheStore();
-  QMutexLocker hold(&s.lock);
-  s.folder = w.folder;
-  s.cache.Clear();
-  imaging::Pictures().ForgetMiniatures();
+  imaging::PictureCache& pictures = imaging::Pictures();
+  // Another album opened meanwhile: these miniatures are not its.
+  if (pictures.Folder() != w.folder) return;
+  pictures.ForgetMiniatures();
+  imaging::ThumbCache file;
   bool changed = false;
   for (size_t i = 0; i < w.requests.size(); ++i) {
     if (!w.shown[i].isNull())
-      s.Show(w.requests[i].path, AtLeastOne(w.requests[i].box), w.entries[i], std::exchange(w.shown[i], {}));
+      pictures.KeepMiniature(w.requests[i].path, AtLeastOne(w.requests[i].box), w.entries[i],
+                             std::exchange(w.shown[i], {}));
     if (w.keys[i].isEmpty() || w.entries[i].jpeg.isEmpty()) continue;
     changed = changed || w.fresh[i];
-    s.cache.Put(w.keys[i], w.entries[i]);
+    file.Put(w.keys[i], w.entries[i]);
   }
   // An entry no request used any more is left out too.
-  s.dirty = changed || s.cache.Count() != w.old.Count();
-  hold.unlock();
-  WriteMiniatureCache();
-  // The reduced copies beside the miniatures, in a file of their own, as the open made
-  // them, entry by entry, off this thread; then the copies are read from it and leave
-  // memory. The next open waits for that write.
-  if (MakeCacheFolder(w.folder)) imaging::Reduced().SaveLater(w.stamps);
+  pictures.Opened(file, changed || file.Count() != w.old.Count(), w.stamps);
 }
 
 std::vector<QImage> LoadMiniatures(const std::vector<MiniatureRequest>& requests,
@@ -276,35 +217,28 @@ void SetMiniatureOrderObserver(std::function<void(const QString& path)> observer
 }
 
 void StoreMiniature(const QString& path, QSize box, const QImage& miniature) {
-  Store& s = TheStore();
-  QMutexLocker hold(&s.lock);
+  imaging::PictureCache& pictures = imaging::Pictures();
   box = AtLeastOne(box);
-  const QString name = imaging::NameIn(s.folder, path);
+  const QString name = imaging::NameIn(pictures.Folder(), path);
   if (name.isEmpty() || miniature.isNull() || !Cacheable(box) || miniature.width() > box.width() ||
       miniature.height() > box.height())
     return;
   imaging::ThumbCacheEntry e = imaging::StampOf(path);
   if (e.size < 0) return;
-  s.Show(path, box, e, miniature);
+  pictures.KeepMiniature(path, box, e, miniature);
   e.jpeg = imaging::EncodeJpeg(miniature, kCacheQuality);
-  if (e.jpeg.isEmpty()) return;
-  s.cache.Put(imaging::SizedKey(name, box), std::move(e));
-  s.dirty = true;
+  if (!e.jpeg.isEmpty()) pictures.StoreMiniature(name, box, std::move(e));
 }
 
 QImage CurrentMiniature(const QString& path, QSize box) {
   box = AtLeastOne(box);
-  QByteArray jpeg;
+  imaging::PictureCache& pictures = imaging::Pictures();
   const imaging::ThumbCacheEntry now = imaging::StampOf(path);
-  {
-    Store& s = TheStore();
-    QMutexLocker hold(&s.lock);
-    const QString name = imaging::NameIn(s.folder, path);
-    // The very miniature shown before, while the file is as it was.
-    if (const QImage shown = imaging::Pictures().Miniature(path, box, now); !shown.isNull()) return shown;
-    if (!name.isEmpty()) jpeg = s.cache.Find(imaging::SizedKey(name, box), now);
-  }
-  if (!jpeg.isEmpty()) {
+  // The very miniature shown before, while the file is as it was.
+  if (const QImage shown = pictures.Miniature(path, box, now); !shown.isNull()) return shown;
+  const QString name = imaging::NameIn(pictures.Folder(), path);
+  if (const QByteArray jpeg = name.isEmpty() ? QByteArray() : pictures.StoredMiniature(name, box, now);
+      !jpeg.isEmpty()) {
     const QImage cached = FromCache(jpeg, box);
     if (!cached.isNull()) return cached;
   }
@@ -314,13 +248,7 @@ QImage CurrentMiniature(const QString& path, QSize box) {
 }
 
 void WriteMiniatureCache() {
-  Store& s = TheStore();
-  QMutexLocker hold(&s.lock);
-  if (!s.dirty || s.folder.isEmpty()) return;
-  // A cache that cannot be written just opens by decoding.
-  if (MakeCacheFolder(s.folder))
-    s.cache.Write(FolderCacheFile(s.folder, kMiniatureCacheName), kMiniatureCacheBound, false);
-  s.dirty = false;
+  imaging::Pictures().WriteMiniatures();
 }
 
 int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder) {
@@ -349,19 +277,13 @@ int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, cons
       if (carried.Carry(copyName + key.mid(name.size()), *it, key, copyStamp)) ++count;
     }
   }
-  if (count > 0 && MakeCacheFolder(to)) carried.Write(toCache, kMiniatureCacheBound, false);
+  if (count > 0 && imaging::MakeCacheFolder(to)) carried.Write(toCache, kMiniatureCacheBound, false);
   return count;
 }
 
 void ResetOverviewState() {
-  Store& s = TheStore();
-  {
-    QMutexLocker hold(&s.lock);
-    s.folder.clear();
-    s.cache.Clear();
-    s.dirty = false;
-  }
-  imaging::Pictures().Clear();
+  // Whatever album was open closes, and its writes end.
+  imaging::Pictures().End();
   OrderObserver() = {};
 }
 

@@ -4,14 +4,12 @@
 // threads, and the results come back in request order.
 //
 // The pictures of an album folder keep their miniatures in the folder's cache file
-// "miniature.dat" (the thumbnail cache's format): an entry is keyed by the file's name
-// and the miniature's pixel size, and holds only while the file keeps its stamp.
-// Reopening an unchanged album decodes no picture file again. The folder's reduced
-// copies (imaging::Reduced()) lie beside it in "reduced.dat" (the same format, keyed by
-// the file's name), written when an open made new ones. Both lie in the user's cache
-// folder ($XDG_CACHE_HOME/<program>/albums/<the folder's path, hashed>/), not in the
-// album folder: an album folder is copied, joined, uploaded and backed up with the
-// user's files, and a file found there is the user's, not the program's.
+// "miniature.dat" (the thumbnail cache's format, in the folder's cache folder:
+// platform/imaging/cache_folder.h): an entry is keyed by the file's name and the
+// miniature's pixel size, and holds only while the file keeps its stamp. Reopening an
+// unchanged album decodes no picture file again. The folder's reduced copies
+// (imaging::Reduced()) lie beside it in "reduced.dat" (the same format, keyed by the
+// file's name). The open album's cache (imaging::Pictures()) owns both.
 
 #include <QImage>
 #include <QSize>
@@ -21,6 +19,9 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/imaging/cache_folder.h"
+#include "platform/imaging/picture_cache.h"
 
 namespace overview {
 
@@ -70,8 +71,8 @@ QImage MiniatureOf(const QImage& picture, QSize box);
 // miniature kept in the cache). Null when the file gives no picture.
 QImage CurrentMiniature(const QString& path, QSize box);
 
-// Keeps a miniature made of a picture in its folder's cache (the folder of the last
-// LoadMiniatures with a cache folder); WriteMiniatureCache writes it.
+// Keeps a miniature made of a picture in the open album's miniature file (the folder of
+// the last LoadMiniatures with a cache folder); WriteMiniatureCache writes it.
 void StoreMiniature(const QString& path, QSize box, const QImage& miniature);
 // Writes the cache file when something was stored since it was read or written.
 void WriteMiniatureCache();
@@ -83,13 +84,9 @@ void WriteMiniatureCache();
 // the copies' folder cache is written when there are any.
 int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder);
 
-// The path of an album folder's cache file of that name (in the user's cache folder).
-QString FolderCacheFile(const QString& folder, const char* name);
-
-// The names of a folder's cache files.
-inline constexpr char kMiniatureCacheName[] = "miniature.dat";
-inline constexpr char kReducedCacheName[] = "reduced.dat";
-// Miniatures with a longer side are not cached (a control never shows one that big).
-inline constexpr int kMiniatureCacheBound = 1024;
+using imaging::FolderCacheFile;
+using imaging::kMiniatureCacheBound;
+using imaging::kMiniatureCacheName;
+using imaging::kReducedCacheName;
 
 }  // namespace overview

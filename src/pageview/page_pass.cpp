@@ -362,7 +362,6 @@ void ForgetDecodedAhead() {
   g_shownRequests.clear();
   g_lastPage = 0;
   g_step = 1;
-  imaging::Pictures().Clear();
 }
 
 }  // namespace pageview

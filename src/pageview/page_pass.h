@@ -19,9 +19,9 @@ void ReturnElements(int page, float ratio);
 // pages in the direction of travel and of the page behind on the work pool, at the
 // sizes they will be shown at, and keeps the decoded pictures of these pages only.
 void DecodeAhead(int page, float ratio);
-// Drops everything the program keeps of the album's pictures: the pictures decoded ahead,
-// the reduced copies and the miniatures shown (the album is closed, the program's state is
-// reset).
+// The page view starts afresh (another album, or none): no page shown before, forward
+// the direction of travel. What was decoded of the album's pictures is the picture
+// cache's, which the album's close empties.
 void ForgetDecodedAhead();
 
 }  // namespace pageview

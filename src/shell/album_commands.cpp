@@ -13,9 +13,11 @@
 #include "mainform/album_answers.h"
 #include "mainform/main_form.h"
 #include "overview/overview.h"
+#include "pageview/page_pass.h"
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/vb_error.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_browser.h"
@@ -54,6 +56,10 @@ void ShowPictureFolder(const QString& folder) {
 
 bool ShowOpenedAlbum() {
   vb::Trap t("frmBrenvix:LoadAlbum");
+  // The album replaces the one open before (the same one too, read again): that one's
+  // picture cache closes, writing what it made, and the page view starts afresh.
+  imaging::Pictures().Close();
+  pageview::ForgetDecodedAhead();
   bool built = true;
   t(11, [&] { built = overview::CreatePageThumbs(); });
   // A build that could not be completed has closed the album and said why.

@@ -125,7 +125,7 @@ void frmBrenvix::CloseOpenAlbum() {
     if (Browser().IkThumb1) Browser().IkThumb1->Redraw();
   });
   t(7, [&] { pageview::SetTab1(0); });
-  // Nothing the page view decoded of the album's pictures stays.
+  // The page view starts afresh (the album's close emptied the picture cache).
   pageview::ForgetDecodedAhead();
   t(8, [&] {
     SelectTab(1);

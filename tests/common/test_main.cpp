@@ -16,8 +16,7 @@
 #include "common/test_end.h"
 #include "common/test_env.h"
 #include "platform/imaging/cls_resolution.h"
-#include "platform/imaging/reduced_copies.h"
-#include "platform/imaging/shown_pictures.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/program_folder.h"
 #include "platform/work_pool.h"
 
@@ -27,8 +26,8 @@ QString& RootRef();
 void EndPlatformCase() {
   vb::StopWorkPool();  // the pictures decoded ahead: the work under way ends, the rest is dropped
   DestroyWindows();
-  imaging::Shown().Clear();
-  imaging::Reduced().Clear();
+  // The picture cache closes as at the program's end: its writes end here.
+  imaging::Pictures().End();
   imaging::oResolution() = imaging::clsResolution();
 }
 }  // namespace testenv

@@ -17,6 +17,7 @@
 #include "order_fixture.h"
 #include "overview/page_model.h"
 #include "platform/fs_util.h"
+#include "platform/imaging/cache_folder.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "shell/album_commands.h"
 #include "wizard/frm_wizard.h"
@@ -116,13 +117,17 @@ TEST_F(AlbumListTest, DeletesEachSelectedAlbumAfterItsOwnQuestionFromTheBottomUp
   EXPECT_EQ(Rows(), QStringList({rows[1]}));
   EXPECT_EQ(QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({rows[1]}));
 
-  // The last album, open in the main window: it is closed first, then deleted.
+  // The last album, open in the main window: it is closed first, then deleted, and what
+  // the program cached of its pictures goes with it.
   Open(rows[1]);
+  const QString cache = imaging::CacheFolderOf(dir + rows[1]);
+  ASSERT_TRUE(QFileInfo(cache).isDir());
   Select({rows[1]});
   List().optWizard[2]->Value(true);
   Choose("mnuDelAlbum");
   EXPECT_EQ(album::Album().AlbumName, "");
   EXPECT_FALSE(QFileInfo::exists(dir + rows[1]));
+  EXPECT_FALSE(QFileInfo::exists(cache));
   EXPECT_EQ(List().LV1->ListCount(), 0);
   EXPECT_TRUE(List().optWizard[0]->Value());
 }

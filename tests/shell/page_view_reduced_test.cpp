@@ -13,14 +13,19 @@
 #include <functional>
 
 #include "album/album_file.h"
+#include "album/album_state.h"
 #include "album/page_plan.h"
 #include "common/detailed_picture.h"
+#include "common/menu_bar.h"
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "photo_album.h"
+#include "platform/imaging/cache_folder.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
+#include "platform/prompts.h"
 #include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "shell/shown_main_window.h"
@@ -147,4 +152,62 @@ TEST_F(FastNext, ClosingTheAlbumKeepsNoDecodedPicture) {
   shell::MainWindow().CloseOpenAlbum();
   EXPECT_EQ(imaging::Shown().Count(), 0);
   EXPECT_EQ(imaging::Reduced().Count(), 0);
+}
+
+// However many copies an album's pictures make, none is dropped before the album's cache
+// file holds it: with a budget of two copies, every copy of the open is kept and written,
+// and a burst deep in the album is drawn from them without decoding a file.
+TEST_F(FastNext, ABurstDeepInAnAlbumWhoseCopiesExceedTheBudgetIsDrawnFromCopies) {
+  struct Budget {
+    ~Budget() { imaging::Pictures().SetBudget(imaging::kPicturesBudget); }
+  } restore;
+  imaging::Pictures().SetBudget(2 * 15000);  // a copy is 200 x 150 pixels
+  Write();
+  ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Fast.aml"));
+  EXPECT_EQ(imaging::Reduced().Count(), kPages * kBoxes);
+  album::SetCurPage(2);
+  ClickTab(1);
+  const long long decodes = imaging::PictureFileDecodes();
+  for (int p = 3; p <= kPages; ++p) Press(pageview::Controls().cmdNext);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(album::PageShownLarge(), kPages);
+  EXPECT_EQ(imaging::PictureFileDecodes(), decodes);
+  ExpectPageAsItsFiles(kPages, 3);
+  ClickTab(0);
+  shell::MainWindow().CloseOpenAlbum();
+  imaging::Reduced().WaitSaved();
+  imaging::ThumbCache file;
+  ASSERT_TRUE(
+      file.Read(imaging::FolderCacheFile(dir_, imaging::kReducedCacheName), imaging::kReducedCopyBound));
+  EXPECT_EQ(file.Count(), kPages * kBoxes);
+}
+
+// File > Open over an open album closes it first: the copies its page view made since
+// its cache file was written reach that file, and nothing of it stays in memory.
+TEST_F(FastNext, OpeningAnotherAlbumOverAnOpenOneWritesTheCopiesItMade) {
+  Write();
+  // Pictures smaller than their boxes in the page view: the page view makes copies of
+  // its own, larger than the open's.
+  for (int b = 1; b <= kBoxes; ++b)
+    imaging::SaveJpeg(testenv::PhotoLikePicture(480, 360, b), dir_ + Name(1, b), 90);
+  const QString other = phototest::WritePhotoAlbum("Other", 2, 1, 1);
+  ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Fast.aml"));
+  album::SetCurPage(1);
+  ClickTab(1);
+  ASSERT_TRUE(QTest::qWaitFor([] { return imaging::Reduced().Unwritten() > 0; }, 5000));
+  ClickTab(0);
+  vb::ScopedScriptedPrompts prompts;
+  prompts->AnswerText(other + "Other.aml");
+  ASSERT_TRUE(testmenu::Choose(shell::MainWindow(), "mnuFile", {"mnuOpen"}));
+  ASSERT_EQ(album::Album().AlbumName, "Other");
+  EXPECT_EQ(imaging::Pictures().Folder(), other);
+  EXPECT_EQ(imaging::Reduced().Count(), 1);
+  imaging::Reduced().WaitSaved();
+  imaging::ThumbCache file;
+  ASSERT_TRUE(
+      file.Read(imaging::FolderCacheFile(dir_, imaging::kReducedCacheName), imaging::kReducedCopyBound));
+  EXPECT_EQ(file.Count(), kPages * kBoxes);
+  // The page view's copy, larger than the 60 x 45 the open made of a 480 x 360 file.
+  const QSize copy = imaging::JpegSize(file.Find(Name(1, 1), imaging::StampOf(dir_ + Name(1, 1))));
+  EXPECT_GT(copy.width(), 60);
 }

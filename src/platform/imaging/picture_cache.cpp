@@ -1,10 +1,127 @@
 #include "platform/imaging/picture_cache.h"
 
+#include "platform/imaging/cache_folder.h"
+
 namespace imaging {
+
+namespace {
+
+QString WithSlash(const QString& folder) {
+  return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString SizeKey(QSize box) {
+  return QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height());
+}
+
+}  // namespace
 
 quint64 NextUse() {
   static std::atomic<quint64> clock{0};
   return ++clock;
+}
+
+PictureCache::PictureCache() = default;
+
+PictureCache::~PictureCache() {
+  End();
+}
+
+void PictureCache::Open(const QString& folder) {
+  const QString f = WithSlash(folder);
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (f.isEmpty() || f == folder_) return;
+  }
+  Close();
+  // The last close's write of the folder's file ends before the file is read.
+  copies_.WaitSaved();
+  // Without a cache folder the album just opens by decoding.
+  MakeCacheFolder(f);
+  ThumbCache miniatures, reduced;
+  miniatures.Read(FolderCacheFile(f, kMiniatureCacheName), kMiniatureCacheBound);
+  const QString reducedFile = FolderCacheFile(f, kReducedCacheName);
+  reduced.Read(reducedFile, kReducedCopyBound);
+  copies_.Attach(f, reduced, reducedFile);
+  std::lock_guard<std::mutex> hold(lock_);
+  folder_ = f;
+  miniatureFile_ = miniatures;
+  miniaturesStored_ = false;
+}
+
+QString PictureCache::Folder() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return folder_;
+}
+
+void PictureCache::Close() {
+  WriteMiniatures();
+  Clear();
+  std::lock_guard<std::mutex> hold(lock_);
+  folder_.clear();
+  miniatureFile_.Clear();
+  miniaturesStored_ = false;
+}
+
+void PictureCache::End() {
+  Close();
+  copies_.WaitSaved();
+}
+
+void PictureCache::RemoveFolder(const QString& folder) {
+  if (Folder() == WithSlash(folder)) Close();
+  copies_.WaitSaved();
+  RemoveCacheFolder(folder);
+}
+
+ThumbCache PictureCache::MiniatureFile() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return miniatureFile_;
+}
+
+void PictureCache::Opened(const ThumbCache& miniatures, bool changed,
+                          const QHash<QString, ThumbCacheEntry>& stamps) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (folder_.isEmpty()) return;
+    miniatureFile_ = miniatures;
+    miniaturesStored_ = changed;
+  }
+  WriteMiniatures();
+  // Then the copies are read from the file written.
+  copies_.SaveLater(stamps);
+}
+
+QByteArray PictureCache::StoredMiniature(const QString& name, QSize box, const ThumbCacheEntry& now) const {
+  ThumbCache one;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    one = miniatureFile_.Pick(SizedKey(name, box));
+  }
+  return one.Find(SizedKey(name, box), now);
+}
+
+void PictureCache::StoreMiniature(const QString& name, QSize box, ThumbCacheEntry entry) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (folder_.isEmpty() || name.isEmpty()) return;
+  miniatureFile_.Put(SizedKey(name, box), std::move(entry));
+  miniaturesStored_ = true;
+}
+
+void PictureCache::WriteMiniatures() {
+  std::lock_guard<std::mutex> one(writingMiniatures_);
+  ThumbCache file;
+  QString folder;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!miniaturesStored_ || folder_.isEmpty()) return;
+    file = miniatureFile_;
+    folder = folder_;
+    miniaturesStored_ = false;
+  }
+  // A file that cannot be written just has the album open by decoding.
+  if (MakeCacheFolder(folder))
+    file.Write(FolderCacheFile(folder, kMiniatureCacheName), kMiniatureCacheBound, false);
 }
 
 void PictureCache::SetBudget(qint64 bytes) {
@@ -31,13 +148,15 @@ void PictureCache::KeepMiniature(const QString& path, QSize box, const ThumbCach
   ThumbCacheEntry s = stamp;
   s.jpeg.clear();
   std::lock_guard<std::mutex> hold(lock_);
-  miniatures_.insert(SizedKey(path, box), {std::move(s), miniature});
+  miniatures_[path].insert(SizeKey(box), {std::move(s), miniature});
 }
 
 QImage PictureCache::Miniature(const QString& path, QSize box, const ThumbCacheEntry& now) const {
   std::lock_guard<std::mutex> hold(lock_);
-  const auto it = miniatures_.constFind(SizedKey(path, box));
-  return it != miniatures_.cend() && SameStamp(it->stamp, now) ? it->picture : QImage();
+  const auto file = miniatures_.constFind(path);
+  if (file == miniatures_.cend()) return {};
+  const auto it = file->constFind(SizeKey(box));
+  return it != file->cend() && SameStamp(it->stamp, now) ? it->picture : QImage();
 }
 
 void PictureCache::ForgetMiniatures() {
@@ -48,10 +167,8 @@ void PictureCache::ForgetMiniatures() {
 void PictureCache::Forget(const QString& path) {
   shown_.Forget(path);
   copies_.Forget(path);
-  const QString prefix = SizedKeyPrefix(path);
   std::lock_guard<std::mutex> hold(lock_);
-  for (auto it = miniatures_.begin(); it != miniatures_.end();)
-    it = it.key().startsWith(prefix) ? miniatures_.erase(it) : std::next(it);
+  miniatures_.remove(path);
 }
 
 void PictureCache::Clear() {

@@ -1,13 +1,20 @@
 #pragma once
-// The one owner of what the program keeps of picture files' pixels besides the files: the
-// reduced copies (ReducedCopies), the pictures of the page view's boxes decoded ahead
-// (ShownPictures) and the miniatures the overview shows. All three hold an entry only for
-// its file as one stamp found it (size, modification and change time, inode: see
-// ThumbCacheEntry); a file the program writes, moves or deletes is announced here once
-// (Forget) and every store forgets it; closing the album clears them all at once (Clear).
-// The reduced copies held in memory and the shown pictures share one budget of
-// kPicturesBudget bytes: past it, the least recently used of them goes, apart from the
-// pictures of the page shown now (Trim).
+// The one owner of what the program keeps of the open album's picture files besides the
+// files: the reduced copies (ReducedCopies), the pictures of the page view's boxes decoded
+// ahead (ShownPictures), the miniatures the overview shows, and the album folder's cache
+// files (cache_folder.h) they are kept in between opens. Its life follows the open
+// album's: Open takes an album folder's cache files (closing the album opened before),
+// Close writes what was made since they were read and keeps nothing of the album's
+// pictures in memory, End closes and waits for every write it started (the program's
+// end, before anything static goes), RemoveFolder takes a deleted album's cache folder
+// away.
+//
+// Every store holds an entry only for its file as one stamp found it (size,
+// modification and change time, inode: see ThumbCacheEntry); a file the program writes,
+// moves or deletes is announced here once (Forget) and every store forgets it, at the
+// cost of a look-up. The reduced copies held in memory and the shown pictures share one
+// budget of kPicturesBudget bytes: past it, the least recently used of them goes, apart
+// from the pictures of the page shown now (Trim).
 
 #include <QHash>
 #include <QImage>
@@ -24,14 +31,53 @@
 namespace imaging {
 
 inline constexpr qint64 kPicturesBudget = 128ll << 20;
+// Miniatures with a longer side are not kept in the miniature file (a control never
+// shows one that big).
+inline constexpr int kMiniatureCacheBound = 1024;
 
 // The next step of the clock both stores mark an entry's last use with.
 quint64 NextUse();
 
 class PictureCache {
  public:
+  PictureCache();
+  ~PictureCache();
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
+
   ReducedCopies& Copies() { return copies_; }
   ShownPictures& Shown() { return shown_; }
+
+  // The album of `folder` opens: the album open before closes (Close), a write of its
+  // cache files under way ends, and the folder's cache files are taken (their indexes
+  // only). Nothing happens when `folder` is the open one.
+  void Open(const QString& folder);
+  // The open album's folder (with a trailing "/"), "" when none.
+  QString Folder() const;
+  // The album closes: the miniatures stored and the copies made since its cache files
+  // were written are written to them (the copies on the thread of the writes), and
+  // nothing of its pictures stays in memory.
+  void Close();
+  // The program ends: Close, and every write started ends before this returns.
+  void End();
+  // The album folder `folder` was deleted: its cache folder goes too (after a write of it
+  // under way).
+  void RemoveFolder(const QString& folder);
+
+  // The miniature file of the open album as Open read it or the overview last stored it.
+  ThumbCache MiniatureFile() const;
+  // The open album's overview was built: `miniatures` is what its miniature file is to
+  // hold (`changed` when that differs from the file), `stamps` the stamps of the folder's
+  // pictures (by name). The miniature file is written when changed, and the reduced
+  // copies' file with the copies of those pictures, off the calling thread.
+  void Opened(const ThumbCache& miniatures, bool changed, const QHash<QString, ThumbCacheEntry>& stamps);
+  // The miniature file's entry of `name` (a file of the open folder) at `box`, while it
+  // holds for the file as `now` finds it; empty otherwise.
+  QByteArray StoredMiniature(const QString& name, QSize box, const ThumbCacheEntry& now) const;
+  // Stores a miniature of the file `name` of the open folder (`entry` with its data).
+  void StoreMiniature(const QString& name, QSize box, ThumbCacheEntry entry);
+  // Writes the miniature file when something was stored since it was read or written.
+  void WriteMiniatures();
 
   // The miniature the overview shows of `path` in a control of `box` pixels, made of the
   // file as `stamp` found it.
@@ -43,7 +89,8 @@ class PictureCache {
 
   // The program wrote, moved or deleted the file.
   void Forget(const QString& path);
-  // The album closed: nothing of its pictures stays.
+  // Forgets everything held in memory (the copies made since the cache file was written
+  // are written to it first).
   void Clear();
   // While the held copies and the shown pictures take more than kPicturesBudget bytes,
   // the least recently used of them goes (not the page shown now).
@@ -56,12 +103,18 @@ class PictureCache {
     ThumbCacheEntry stamp;
     QImage picture;
   };
+  // The copies are declared first: they go last, once their writes ended.
   ReducedCopies copies_;
   ShownPictures shown_;
   mutable std::mutex lock_;
-  std::mutex trimming_;  // one Trim at a time
+  std::mutex trimming_;           // one Trim at a time
+  std::mutex writingMiniatures_;  // one write of the miniature file at a time
   std::atomic<qint64> budget_{kPicturesBudget};
-  QHash<QString, HeldMiniature> miniatures_;  // by SizedKey(path, box)
+  // The miniatures shown, by file and then by size: a file is forgotten at one look-up.
+  QHash<QString, QHash<QString, HeldMiniature>> miniatures_;
+  QString folder_;  // of the open album, with a trailing "/"
+  ThumbCache miniatureFile_;
+  bool miniaturesStored_ = false;  // the miniature file is to be written
 };
 
 // The program's one.

@@ -3,6 +3,8 @@
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/picture_cache.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace imaging {
@@ -28,30 +30,33 @@ void ReducedCopies::Drop(QHash<QString, Copy>::iterator it) {
   copies_.erase(it);
 }
 
+ReducedCopies::~ReducedCopies() {
+  WaitSaved();
+}
+
 void ReducedCopies::Keep(const QString& path, const ThumbCacheEntry& stamp, const QImage& decode,
                          quint64 generation) {
   if (decode.isNull() || stamp.size < 0 || decode.width() > kReducedCopyBound ||
       decode.height() > kReducedCopyBound)
     return;
-  // The file's copy, held or in the cache file (unless its data fails its check): a
-  // copy no smaller stays.
+  // The file's copy, held, made since or in the cache file (unless its data fails its
+  // check): a copy no smaller stays.
   QByteArray present;
+  ThumbCache fresh, file;
+  QString name;
   {
     std::lock_guard<std::mutex> hold(lock_);
     if (keepNone_ || ForgottenSince(path, generation)) return;
     const auto it = copies_.constFind(path);
     if (it != copies_.cend() && SameStamp(it->entry, stamp)) present = it->entry.jpeg;
-  }
-  if (present.isEmpty()) {
-    ThumbCache file;
-    QString name;
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      name = NameIn(folder_, path);
-      file = file_;
+    name = NameIn(folder_, path);
+    if (!name.isEmpty()) {
+      fresh = fresh_.Pick(name);
+      file = file_.Pick(name);
     }
-    if (!name.isEmpty() && file.Holds(name, stamp)) present = file.Find(name, stamp);
   }
+  if (present.isEmpty() && !name.isEmpty()) present = fresh.Find(name, stamp);
+  if (present.isEmpty() && !name.isEmpty()) present = file.Find(name, stamp);
   if (const QSize size = JpegSize(present);
       size.isValid() && size.width() >= decode.width() && size.height() >= decode.height())
     return;
@@ -62,23 +67,19 @@ void ReducedCopies::Keep(const QString& path, const ThumbCacheEntry& stamp, cons
     std::lock_guard<std::mutex> hold(lock_);
     if (ForgottenSince(path, generation)) return;
     if (auto it = copies_.find(path); it != copies_.end()) Drop(it);
+    // A copy of the album folder's file goes to the disk at once, never to be dropped
+    // before the cache file holds it.
+    name = NameIn(folder_, path);
+    if (!name.isEmpty() && !filePath_.isEmpty()) {
+      if (!scratch_)
+        scratch_ = ThumbCache::NewScratch(QFileInfo(filePath_).absolutePath(), kReducedCopyBound);
+      if (scratch_ && fresh_.Append(name, e, scratch_)) return;
+    }
     bytes_ += e.jpeg.size();
     copies_.insert(path, {std::move(e), NextUse()});
-    SaveWhenDue();
   }
   // The least recently used copies and shown pictures make room.
   Pictures().Trim();
-}
-
-void ReducedCopies::SaveWhenDue() {
-  // Enough new copies to write them to the cache file (all held copies are new ones:
-  // those the file holds leave memory once it is written).
-  if (bytes_ >= std::max(kReducedSaveEvery, fileBytes_) && !saving_ && !filePath_.isEmpty()) {
-    saving_ = true;
-    bool changed = false;
-    Pending p{folder_, filePath_, InLocked(KnownLocked(), &changed), attachment_};
-    WriteLater(std::move(p));
-  }
 }
 
 bool ReducedCopies::ForgottenSince(const QString& path, quint64 generation) const {
@@ -101,15 +102,24 @@ void ReducedCopies::Attach(const QString& folder, const ThumbCache& file, const 
 }
 
 void ReducedCopies::AttachLocked(const QString& folder, const ThumbCache& file, const QString& filePath) {
+  if (folder != folder_ || filePath != filePath_) {
+    fresh_.Clear();
+    scratch_.reset();
+  }
   folder_ = folder;
   file_ = file;
   filePath_ = filePath;
   ++attachment_;
-  fileBytes_ = 0;
-  for (const QString& name : file_.Names()) fileBytes_ += file_.DataLength(name);
+  // A copy the file now holds, as it is and as long, is read from the file.
+  for (const QString& name : fresh_.Names()) {
+    const ThumbCacheEntry* made = fresh_.Stamp(name);
+    if (made && file_.Holds(name, *made) && file_.DataLength(name) == fresh_.DataLength(name))
+      fresh_.Remove(name);
+  }
+  // The scratch file's space goes with the last copy read from it.
+  if (fresh_.Count() == 0) scratch_.reset();
   for (auto it = copies_.begin(); it != copies_.end();) {
     const QString name = NameIn(folder, it.key());
-    // The file holds this very copy: as it is, and as long.
     if (name.isEmpty() || (file_.Holds(name, it->entry) && file_.DataLength(name) == it->entry.jpeg.size())) {
       bytes_ -= it->entry.jpeg.size();
       it = copies_.erase(it);
@@ -121,8 +131,9 @@ void ReducedCopies::AttachLocked(const QString& folder, const ThumbCache& file, 
 
 QHash<QString, ThumbCacheEntry> ReducedCopies::KnownLocked() const {
   QHash<QString, ThumbCacheEntry> known;
-  for (const QString& name : file_.Names())
-    if (const ThumbCacheEntry* stamp = file_.Stamp(name)) known.insert(name, *stamp);
+  for (const ThumbCache* c : {&file_, &fresh_})
+    for (const QString& name : c->Names())
+      if (const ThumbCacheEntry* stamp = c->Stamp(name)) known.insert(name, *stamp);
   for (auto it = copies_.cbegin(); it != copies_.cend(); ++it) {
     const QString name = NameIn(folder_, it.key());
     if (name.isEmpty()) continue;
@@ -143,14 +154,14 @@ void ReducedCopies::WriteOut(const Pending& p) {
 
 void ReducedCopies::WriteLater(Pending p) {
   // With lock_ held: the write waits for the one under way, on its own thread.
+  // The write before it and this write's copies are let go once done: a finished write
+  // holds nothing.
   saved_ = std::async(std::launch::async, [this, p = std::move(p), before = std::move(saved_)]() mutable {
     if (before.valid()) before.wait();
-    {
-      std::lock_guard<std::mutex> saving(saveLock_);
-      WriteOut(p);
-    }
-    std::lock_guard<std::mutex> hold(lock_);
-    saving_ = false;
+    before = {};
+    std::lock_guard<std::mutex> saving(saveLock_);
+    WriteOut(p);
+    p = Pending();
   });
 }
 
@@ -192,7 +203,7 @@ void ReducedCopies::WaitSaved() {
 
 QImage ReducedCopies::Shown(const QString& path, QSize px) const {
   ThumbCacheEntry held;
-  ThumbCache file;
+  ThumbCache fresh, file;
   QString name;
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -201,13 +212,16 @@ QImage ReducedCopies::Shown(const QString& path, QSize px) const {
       held = it->entry;
     } else {
       name = NameIn(folder_, path);
-      if (!name.isEmpty()) file = file_;
+      if (!name.isEmpty()) {
+        fresh = fresh_.Pick(name);
+        file = file_.Pick(name);
+      }
     }
   }
   const ThumbCacheEntry now = StampOf(path);
-  const QByteArray jpeg = SameStamp(held, now) ? held.jpeg
-                          : name.isEmpty()     ? QByteArray()
-                                               : file.Find(name, now);
+  QByteArray jpeg = SameStamp(held, now) ? held.jpeg : QByteArray();
+  if (jpeg.isEmpty() && !name.isEmpty()) jpeg = fresh.Find(name, now);
+  if (jpeg.isEmpty() && !name.isEmpty()) jpeg = file.Find(name, now);
   const QSize size = JpegSize(jpeg);
   if (!size.isValid() || px.width() > size.width() || px.height() > size.height()) return {};
   return StretchedTo(DecodeJpeg(jpeg), px);
@@ -226,6 +240,9 @@ ThumbCache ReducedCopies::InLocked(const QHash<QString, ThumbCacheEntry>& stamps
     if (held != copies_.cend() && SameStamp(held->entry, *it)) {
       out.Put(it.key(), held->entry);
       differs = true;
+    } else if (fresh_.Holds(it.key(), *it)) {
+      out.Carry(it.key(), fresh_, it.key(), *it);
+      differs = true;
     } else if (file_.Holds(it.key(), *it)) {
       out.Carry(it.key(), file_, it.key(), *it);
     }
@@ -238,13 +255,14 @@ void ReducedCopies::Forget(const QString& path) {
   std::lock_guard<std::mutex> hold(lock_);
   Forgotten(path);
   if (auto it = copies_.find(path); it != copies_.end()) Drop(it);
+  if (const QString name = NameIn(folder_, path); !name.isEmpty()) fresh_.Remove(name);
   // A copy in the file no longer fits the file's new stamp.
 }
 
 void ReducedCopies::Clear() {
   std::lock_guard<std::mutex> hold(lock_);
   // The copies made since the cache file was written go to it (none is attached after).
-  if (!copies_.isEmpty() && !filePath_.isEmpty()) {
+  if ((!copies_.isEmpty() || fresh_.Count() > 0) && !filePath_.isEmpty()) {
     bool changed = false;
     WriteLater({folder_, filePath_, InLocked(KnownLocked(), &changed), 0});
   }
@@ -253,17 +271,23 @@ void ReducedCopies::Clear() {
   bytes_ = 0;
   folder_.clear();
   file_ = ThumbCache();
+  fresh_ = ThumbCache();
+  scratch_.reset();  // the write under way reads what it needs of it
   filePath_.clear();
-  fileBytes_ = 0;
   ++attachment_;
 }
 
 int ReducedCopies::Count() const {
   std::lock_guard<std::mutex> hold(lock_);
-  int n = int(copies_.size());
+  int n = int(copies_.size()) + fresh_.Count();
   for (const QString& name : file_.Names())
-    if (!copies_.contains(folder_ + name)) ++n;
+    if (!copies_.contains(folder_ + name) && !fresh_.Stamp(name)) ++n;
   return n;
+}
+
+int ReducedCopies::Unwritten() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return int(copies_.size()) + fresh_.Count();
 }
 
 qint64 ReducedCopies::Bytes() const {

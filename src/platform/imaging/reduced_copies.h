@@ -4,15 +4,22 @@
 // the cost. The copies are the decodes the program made anyway: the smallest DCT-scale
 // decode (1/8) of an album's first open (its miniatures), and the decode of a page-view
 // box larger than that copy, at the size the box was drawn from (at most twice the box),
-// which takes the smaller copy's place. Those an earlier open or draw stored in the
-// album folder's cache file of reduced copies are held by their index only: a copy is
-// read from the file when a box is drawn from it, its check passed. Copies made since
-// are written to that file, entry by entry, on a thread of their own: at the end of an
-// album's open, when they reach kReducedSaveEvery bytes, and when the album closes (the
-// next open and Save wait for a write under way: WaitSaved). A copy
-// holds only while its file keeps the stamp it had when its decode began; the program
-// forgets a file's copy when it writes, moves or deletes the file. The copies held in
-// memory share the picture cache's budget with the shown pictures (PictureCache::Trim).
+// which takes the smaller copy's place.
+//
+// The copies of the files of the album folder (the attached folder) live on the disk:
+// those an earlier open or draw stored in the folder's cache file of reduced copies are
+// held by their index only, and each copy made since is appended, as it is made, to a
+// scratch file beside it (a file without a name, gone with its last reader). A copy is
+// read from one of the two when a box is drawn from it, its check passed. The cache file
+// is written again, entry by entry, on a thread of its own, with the copies of both: at
+// the end of an album's open and when the album closes (the next open, Save and the
+// program's end wait for a write under way: WaitSaved). So no copy is lost before it is
+// written, and the copies take no memory however many there are.
+//
+// A copy of a file elsewhere (no album folder attached) is held in memory and shares the
+// picture cache's budget with the shown pictures (PictureCache::Trim). A copy holds only
+// while its file keeps the stamp it had when its decode began; the program forgets a
+// file's copy when it writes, moves or deletes the file.
 
 #include <QByteArray>
 #include <QHash>
@@ -22,29 +29,33 @@
 
 #include <deque>
 #include <future>
+#include <memory>
 #include <mutex>
 
 #include "platform/imaging/thumb_cache.h"
 
 namespace imaging {
 
-// The bytes of copies made since the cache file was written that have it written again
-// (or as many as the file holds, when more: the file is written whole each time).
-inline constexpr qint64 kReducedSaveEvery = 64ll << 20;
 // The box of the reduced copies' cache file: no copy is larger.
 inline constexpr int kReducedCopyBound = 4096;
 
 class ReducedCopies {
  public:
+  ReducedCopies() = default;
+  // Waits for a write of the cache file under way.
+  ~ReducedCopies();
+  ReducedCopies(const ReducedCopies&) = delete;
+  ReducedCopies& operator=(const ReducedCopies&) = delete;
+
   // Where a decode begins: a copy it makes is kept only when its file was not forgotten since.
   quint64 Generation() const;
   // Keeps `decode`, a decode of `path` as it was by `stamp`, begun at `generation`, as
   // the file's copy unless the copy there is no smaller.
   void Keep(const QString& path, const ThumbCacheEntry& stamp, const QImage& decode, quint64 generation);
   // The copies of the files of `folder` (with a trailing "/") that its cache file holds
-  // (`file`, as read from `filePath`, where the copies made later are written): every
-  // copy of a file elsewhere goes, and a held copy that the file holds as it is leaves
-  // memory.
+  // (`file`, as read from `filePath`, where the copies made later are written, and beside
+  // which they wait in the scratch file): every copy of a file elsewhere goes, and a copy
+  // made since that the file holds as it is leaves the scratch file.
   void Attach(const QString& folder, const ThumbCache& file, const QString& filePath);
   // Writes the attached cache file with the copies of the files of `stamps` (name in the
   // attached folder -> the file's stamp), when that changes it, and takes it as attached;
@@ -65,9 +76,11 @@ class ReducedCopies {
   // Forgets every copy; the copies made since the cache file was written are written to
   // it first (on the thread of the writes: WaitSaved waits for it).
   void Clear();
-  // The files with a copy, in memory or in the attached file.
+  // The files with a copy, in memory, in the scratch file or in the attached file.
   int Count() const;
-  // The bytes of the copies held in memory.
+  // The copies made since the attached file was written (in memory or the scratch file).
+  int Unwritten() const;
+  // The bytes of the copies held in memory (none of the attached folder's).
   qint64 Bytes() const;
   // When the least recently used held copy was last kept or drawn from (0: none held),
   // and that copy forgotten.
@@ -97,22 +110,22 @@ class ReducedCopies {
   // Every held copy and every entry of the attached file, each with its own stamp.
   QHash<QString, ThumbCacheEntry> KnownLocked() const;
   void AttachLocked(const QString& folder, const ThumbCache& file, const QString& filePath);
-  // Starts writing the held copies when they are enough.
-  void SaveWhenDue();
   QHash<QString, Copy>::iterator OldestLocked() const;
   bool ForgottenSince(const QString& path, quint64 generation) const;
   void Forgotten(const QString& path);  // "" for every file
   void Drop(QHash<QString, Copy>::iterator it);
 
   mutable std::mutex lock_;
-  mutable QHash<QString, Copy> copies_;
+  mutable QHash<QString, Copy> copies_;  // held in memory: files outside the attached folder
   qint64 bytes_ = 0;
   QString folder_;  // of the attached file
   ThumbCache file_;
+  // The copies of the folder's files made since the file was written, by name; their
+  // data lies in scratch_.
+  ThumbCache fresh_;
+  std::shared_ptr<ThumbCache::Source> scratch_;
   QString filePath_;
-  qint64 fileBytes_ = 0;    // the data the attached file holds
   quint64 attachment_ = 0;  // one step each Attach and Clear
-  bool saving_ = false;     // a write of the held copies was started and is not done
   std::mutex saveLock_;     // held while a write of the cache file runs
   std::future<void> saved_;
   bool keepNone_ = false;

@@ -1,10 +1,13 @@
 #include "platform/imaging/thumb_cache.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,17 +99,19 @@ int OpenCacheFile(const QString& path, qint64* size) {
 }  // namespace
 
 // The bytes of a cache file: an open file (read with pread, from any thread) or bytes
-// in memory.
+// in memory; or a scratch file that entries' data is appended to while it is read.
 struct ThumbCache::Source {
   int fd = -1;
   QByteArray bytes;
-  qint64 size = 0;
-  int box = 0;  // the thumbnail box it was read for
+  std::atomic<qint64> size{0};
+  int box = 0;           // the thumbnail box it was read for
+  std::mutex appending;  // of a scratch file: one append at a time
   ~Source() {
     if (fd >= 0) ::close(fd);
   }
   // `n` bytes at `offset`, all of them or none.
   QByteArray At(qint64 offset, qint64 n) const {
+    const qint64 size = this->size.load();
     if (offset < 0 || n < 0 || offset > size || n > size - offset) return {};
     if (fd < 0) return bytes.mid(offset, n);
     QByteArray out(n, Qt::Uninitialized);
@@ -293,7 +298,9 @@ bool ThumbCache::TakeIndex(std::shared_ptr<const Source> source, int box) {
 bool ThumbCache::Read(const QString& path, int box) {
   entries_.clear();
   auto source = std::make_shared<Source>();
-  source->fd = OpenCacheFile(path, &source->size);
+  qint64 size = 0;
+  source->fd = OpenCacheFile(path, &size);
+  source->size = size;
   source->box = box;
   return source->fd >= 0 && TakeIndex(std::move(source), box);
 }
@@ -380,6 +387,67 @@ qint64 ThumbCache::DataLength(const QString& name) const {
 const ThumbCacheEntry* ThumbCache::Stamp(const QString& name) const {
   const auto it = entries_.constFind(name);
   return it == entries_.cend() ? nullptr : &it->entry;
+}
+
+std::shared_ptr<ThumbCache::Source> ThumbCache::NewScratch(const QString& folder, int box) {
+  const QByteArray dir = QFile::encodeName(folder);
+  int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A file system without unnamed files: a name of its own, taken away at once.
+    const int d = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0) return nullptr;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+      const QByteArray name = ".scratch-" + QByteArray::number(quint64(::getpid())) + "-" +
+                              QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+      fd = ::openat(d, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd >= 0)
+        ::unlinkat(d, name.constData(), 0);
+      else if (errno != EEXIST)
+        break;
+    }
+    ::close(d);
+    if (fd < 0) return nullptr;
+  }
+  auto s = std::make_shared<Source>();
+  s->fd = fd;
+  s->box = box;
+  return s;
+}
+
+bool ThumbCache::Append(const QString& name, const ThumbCacheEntry& entry,
+                        const std::shared_ptr<Source>& scratch) {
+  const QByteArray n = name.toUtf8();
+  if (!scratch || scratch->fd < 0 || n.isEmpty() || entry.jpeg.isEmpty() ||
+      entry.jpeg.size() > MostJpegBytes(scratch->box))
+    return false;
+  Held h;
+  h.entry = entry;
+  h.entry.jpeg.clear();
+  h.source = scratch;
+  h.sourceName = n;
+  h.sourceStamp = h.entry;
+  h.length = uint32_t(entry.jpeg.size());
+  h.crc = EntryCrc(n, h.entry, entry.jpeg);
+  {
+    std::lock_guard<std::mutex> one(scratch->appending);
+    h.offset = scratch->size.load();
+    for (qint64 put = 0; put < entry.jpeg.size();) {
+      const ssize_t w = ::pwrite(scratch->fd, entry.jpeg.constData() + put, size_t(entry.jpeg.size() - put),
+                                 off_t(h.offset + put));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      put += w;
+    }
+    scratch->size = h.offset + entry.jpeg.size();
+  }
+  entries_.insert(name, std::move(h));
+  return true;
+}
+
+ThumbCache ThumbCache::Pick(const QString& name) const {
+  ThumbCache one;
+  if (const auto it = entries_.constFind(name); it != entries_.cend()) one.entries_.insert(name, *it);
+  return one;
 }
 
 void ThumbCache::Put(const QString& name, ThumbCacheEntry entry) {

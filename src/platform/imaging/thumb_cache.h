@@ -92,6 +92,8 @@ class ThumbCache {
   QStringList Names() const { return entries_.keys(); }
 
   void Put(const QString& name, ThumbCacheEntry entry);
+  // The entry of `name` alone (its data not read), for a look-up outside a lock.
+  ThumbCache Pick(const QString& name) const;
   // Takes `from`'s entry of `fromName` as `name`'s, with `stamp` (its data stays where
   // it is until written). False when `from` has no such entry.
   bool Carry(const QString& name, const ThumbCache& from, const QString& fromName,
@@ -105,6 +107,15 @@ class ThumbCache {
   static bool Decode(const QByteArray& bytes, int box, QHash<QString, ThumbCacheEntry>* entries);
 
   struct Source;  // an open cache file the data of entries is read from
+
+  // A file without a name in `folder` (gone with its last user) that the data of entries
+  // made for a cache of `box` pixels is appended to, one entry at a time; null when none
+  // can be made there.
+  static std::shared_ptr<Source> NewScratch(const QString& folder, int box);
+  // Appends `entry`'s data to `scratch` and takes the entry as `name`'s, its data read
+  // from there when asked for (and copied from there when the cache is written); false
+  // when it could not be written. Appends to one scratch come one at a time.
+  bool Append(const QString& name, const ThumbCacheEntry& entry, const std::shared_ptr<Source>& scratch);
 
  private:
   struct Held {
