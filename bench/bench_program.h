@@ -40,19 +40,41 @@ inline QByteArray CameraPicture() {
 // A JPEG like a photograph of a scene, 2048 x 1536 unless `size` says otherwise: smooth
 // shading under grain (noise of `grain` levels either way in every pixel), so that it
 // neither compresses nor decodes like flat colour. Each `seed` gives other grain and
-// shifts the shading's colours; the shading spans the picture at any size.
-inline QByteArray PhotoPicture(int seed = 1, QSize size = QSize(2048, 1536), int grain = 16) {
+// shifts the shading's colours; the shading spans the picture at any size. With
+// `texture`, a coarser grain too (as much either way, in cells of 12 pixels joined
+// smoothly, like the texture of a scene), so that its reduced decodes (1/8 scale) also
+// compress like a photograph's and not like a smooth gradient.
+inline QByteArray PhotoPicture(int seed = 1, QSize size = QSize(2048, 1536), int grain = 16,
+                               int texture = 0) {
   QImage img(size, QImage::Format_RGB32);
   quint32 r = 2463534242u + quint32(seed);
+  auto random = [](quint32& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  };
+  constexpr int kCell = 12;
+  const int cellsX = size.width() / kCell + 2, cellsY = size.height() / kCell + 2;
+  std::vector<int> cells(texture > 0 ? size_t(cellsX) * size_t(cellsY) : 0);
+  quint32 t = 88675123u + quint32(seed);
+  for (int& level : cells) level = int(random(t) % quint32(2 * texture + 1)) - texture;
+  // The texture at (x, y): the levels of the four cells around it, joined bilinearly.
+  auto textureAt = [&](int x, int y) {
+    if (cells.empty()) return 0;
+    const int* at = &cells[size_t(y / kCell) * size_t(cellsX) + size_t(x / kCell)];
+    const int fx = x % kCell, fy = y % kCell;
+    return ((at[0] * (kCell - fx) + at[1] * fx) * (kCell - fy) +
+            (at[cellsX] * (kCell - fx) + at[cellsX + 1] * fx) * fy) /
+           (kCell * kCell);
+  };
   const int shift = (seed - 1) * 23 % 80;
   for (int y = 0; y < img.height(); ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
     const int v = int(qint64(y) * 1536 / img.height());  // as on a 2048 x 1536 picture
     for (int x = 0; x < img.width(); ++x) {
-      r ^= r << 13;
-      r ^= r >> 17;
-      r ^= r << 5;
-      const int u = int(qint64(x) * 2048 / img.width()), g = int(r % quint32(2 * grain + 1)) - grain;
+      const int u = int(qint64(x) * 2048 / img.width());
+      const int g = int(random(r) % quint32(2 * grain + 1)) - grain + textureAt(x, y);
       auto c = [&](int value) { return std::clamp(value + g, 0, 255); };
       row[x] = qRgb(c(60 + shift + u / 12 + (v / 40) % 30), c(90 + v / 9),
                     c(200 - shift - u / 14 + ((u / 64 + v / 48) % 2) * 25));

@@ -20,7 +20,10 @@
 
 inline constexpr int kPhotoPages = 400;
 inline constexpr int kPhotoKinds = 6;  // distinct pictures
-inline constexpr int kPhotoGrain = 16;
+// Levels either way of the grain in each pixel and of the coarser texture: about 2.2 MB a
+// file, 14 GB in all (so that the files fit in the system's page cache), and 47 KB a
+// reduced copy (the open's decode at 1/8, 500 x 375), as a photograph's.
+inline constexpr int kPhotoGrain = 5, kPhotoTexture = 16;
 
 // The photo album in `folder` (Photos400/Photos400.aml), its picture files in `files` in
 // the album's order; written first unless `folder` holds it whole (its mark, written
@@ -48,7 +51,7 @@ inline QString PhotoAlbum(const QString& folder, QStringList* files) {
   std::vector<QByteArray> photos;
   qint64 need = 0;
   for (int k = 1; k <= kPhotoKinds; ++k) {
-    photos.push_back(PhotoPicture(k, QSize(4000, 3000), kPhotoGrain));
+    photos.push_back(PhotoPicture(k, QSize(4000, 3000), kPhotoGrain, kPhotoTexture));
     need += qint64(photos.back().size()) * (count / kPhotoKinds);
   }
   QDir().mkpath(dir);
