@@ -28,7 +28,7 @@
 //   fast next in 400 pages of photos from page <p>: 10 presses 50 ms apart: median <ms> ms a press, settled
 //   <ms> ms after the last
 // then Next pressed half a second apart from page 20 (past the pages of the first ten
-// presses and those decoded ahead of them), <presses> times (80 unless given), printed as
+// presses and those decoded ahead of them), <presses> times (60 unless given), printed as
 //   next in 400 pages of photos, pages 21 to <last>: median <ms> ms, worst <ms> ms, main thread <ms> ms
 // and the anchor on the last page shown.
 
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
   // The pages pressed through half a second apart: the whole album, or in the photo album
   // (whose pages cost far more) a stretch of it.
   const int walkFrom = photos ? 2 * kBurst : 1;
-  const int walkTo = photos ? std::min(pages, walkFrom + (argc > 3 ? std::atoi(argv[3]) : 80)) : pages;
+  const int walkTo = photos ? std::min(pages, walkFrom + (argc > 3 ? std::atoi(argv[3]) : 60)) : pages;
   if (!showLarge(walkFrom)) return 1;
   std::vector<double> ms, cpu;
   QElapsedTimer t;
