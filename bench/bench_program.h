@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -36,21 +37,47 @@ inline QByteArray CameraPicture() {
   return imaging::EncodeJpeg(img, 85);
 }
 
-// A 2048 x 1536 JPEG like a photograph of a scene: smooth shading under grain (noise of a
-// few levels in every pixel), so that it neither compresses nor decodes like flat colour.
-inline QByteArray PhotoPicture(int seed = 1) {
-  QImage img(2048, 1536, QImage::Format_RGB32);
+// A JPEG like a photograph of a scene, 2048 x 1536 unless `size` says otherwise: smooth
+// shading under grain (noise of `grain` levels either way in every pixel), so that it
+// neither compresses nor decodes like flat colour. Each `seed` gives other grain and
+// shifts the shading's colours; the shading spans the picture at any size. With
+// `texture`, a coarser grain too (as much either way, in cells of 12 pixels joined
+// smoothly, like the texture of a scene), so that its reduced decodes (1/8 scale) also
+// compress like a photograph's and not like a smooth gradient.
+inline QByteArray PhotoPicture(int seed = 1, QSize size = QSize(2048, 1536), int grain = 16,
+                               int texture = 0) {
+  QImage img(size, QImage::Format_RGB32);
   quint32 r = 2463534242u + quint32(seed);
+  auto random = [](quint32& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  };
+  constexpr int kCell = 12;
+  const int cellsX = size.width() / kCell + 2, cellsY = size.height() / kCell + 2;
+  std::vector<int> cells(texture > 0 ? size_t(cellsX) * size_t(cellsY) : 0);
+  quint32 t = 88675123u + quint32(seed);
+  for (int& level : cells) level = int(random(t) % quint32(2 * texture + 1)) - texture;
+  // The texture at (x, y): the levels of the four cells around it, joined bilinearly.
+  auto textureAt = [&](int x, int y) {
+    if (cells.empty()) return 0;
+    const int* at = &cells[size_t(y / kCell) * size_t(cellsX) + size_t(x / kCell)];
+    const int fx = x % kCell, fy = y % kCell;
+    return ((at[0] * (kCell - fx) + at[1] * fx) * (kCell - fy) +
+            (at[cellsX] * (kCell - fx) + at[cellsX + 1] * fx) * fy) /
+           (kCell * kCell);
+  };
+  const int shift = (seed - 1) * 23 % 80;
   for (int y = 0; y < img.height(); ++y) {
     QRgb* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+    const int v = int(qint64(y) * 1536 / img.height());  // as on a 2048 x 1536 picture
     for (int x = 0; x < img.width(); ++x) {
-      r ^= r << 13;
-      r ^= r >> 17;
-      r ^= r << 5;
-      const int grain = int(r % 33) - 16;
-      auto c = [&](int v) { return std::clamp(v + grain, 0, 255); };
-      row[x] =
-          qRgb(c(60 + x / 12 + (y / 40) % 30), c(90 + y / 9), c(200 - x / 14 + ((x / 64 + y / 48) % 2) * 25));
+      const int u = int(qint64(x) * 2048 / img.width());
+      const int g = int(random(r) % quint32(2 * grain + 1)) - grain + textureAt(x, y);
+      auto c = [&](int value) { return std::clamp(value + g, 0, 255); };
+      row[x] = qRgb(c(60 + shift + u / 12 + (v / 40) % 30), c(90 + v / 9),
+                    c(200 - shift - u / 14 + ((u / 64 + v / 48) % 2) * 25));
     }
   }
   return imaging::EncodeJpeg(img, 90);
@@ -58,10 +85,10 @@ inline QByteArray PhotoPicture(int seed = 1) {
 
 // An album file `name`.aml in `dir` of `pages` pages of the product `pageType`, each with
 // 16 picture boxes of 1800 x `boxHeight` units in a 4 x 4 grid (rows `rowStep` apart), every
-// box showing `jpeg` from a file of its own (0001.jpg, 0002.jpg, ...), listed in `files`.
-// With `linked`, every file after the first is a hard link to it: one copy on the disk.
+// box showing one of `jpegs` in turn from a file of its own (0001.jpg, 0002.jpg, ...), listed
+// in `files`. With `linked`, every file after the first is a hard link to it: one copy on the disk.
 inline QString WriteGridAlbum(const QString& dir, const QString& name, const QString& pageType, int pages,
-                              int boxHeight, int rowStep, const QByteArray& jpeg,
+                              int boxHeight, int rowStep, const std::vector<QByteArray>& jpegs,
                               QStringList* files = nullptr, bool linked = false) {
   QDir().mkpath(dir);
   QString xml = "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"" +
@@ -76,7 +103,7 @@ inline QString WriteGridAlbum(const QString& dir, const QString& name, const QSt
         ::link(QFile::encodeName(dir + "0001.jpg").constData(), QFile::encodeName(dir + file).constData());
       } else {
         QFile f(dir + file);
-        if (f.open(QIODevice::WriteOnly)) f.write(jpeg);
+        if (f.open(QIODevice::WriteOnly)) f.write(jpegs[size_t(n - 1) % jpegs.size()]);
       }
       if (files) *files << dir + file;
       xml += QString(
@@ -95,6 +122,12 @@ inline QString WriteGridAlbum(const QString& dir, const QString& name, const QSt
   QFile f(path);
   if (f.open(QIODevice::WriteOnly)) f.write(xml.toUtf8());
   return path;
+}
+inline QString WriteGridAlbum(const QString& dir, const QString& name, const QString& pageType, int pages,
+                              int boxHeight, int rowStep, const QByteArray& jpeg,
+                              QStringList* files = nullptr, bool linked = false) {
+  return WriteGridAlbum(dir, name, pageType, pages, boxHeight, rowStep, std::vector<QByteArray>{jpeg}, files,
+                        linked);
 }
 
 // Runs the benchmarks offscreen with a temporary settings and cache folder, the build's program

@@ -1,18 +1,20 @@
 // The picture editor on a 6000 x 4000 photograph, in 5 rounds: the picture decoded at
-// full size, then the editor opened on a fresh copy of the file, shown in the picture
-// browser of the main window shown offscreen, 20 slider moves (brightness and contrast
-// in turn), each timed from the move to the repainted display, and OK timed to its end
-// (the adjusted picture saved over the copy and the browser's thumbnails made again).
-// Each round also does OK's work with TurboJPEG alone, cold (its own handles and buffers,
-// made afresh): the file read and decoded into one buffer that the adjustment table then
-// changes in place, the encode (quality 95, 4:2:0, as OK writes), the write to a file
+// full size, then the editor opened on a fresh copy of the file (timed from the call to
+// the picture painted), shown in the picture browser of the main window shown offscreen,
+// 20 slider moves (brightness and contrast in turn), each timed from the move to the
+// repainted display, and OK timed to its end (the adjusted picture saved over the copy
+// and the browser's thumbnails made again). OK saves the picture the editor decoded when
+// it opened, so each round also does OK's work with TurboJPEG alone on a picture decoded
+// before its timing begins (the file read and decoded into one buffer, untimed), cold
+// (its own handles and buffers, made afresh): the adjustment table applied to that
+// buffer in place, the encode (quality 95, 4:2:0, as OK writes), the write to a file
 // beside the copy, its sync, the rename over the copy and the folder's sync, and the
 // thumbnail (the new file decoded at 1/8 and scaled into the browser's 160-pixel box).
 // Prints
 //   editor 24 MP: slider to repaint <M> ms, OK <K> ms, same work with TurboJPEG alone <F> ms,
-//   decode <D> ms, peak <P> MiB
-// (M: the median move; K: the median OK; F: the median of that work; D: the median
-// decode; P: the process's peak resident memory at the end).
+//   open <E> ms, decode <D> ms, peak <P> MiB
+// (M: the median move; K: the median OK; F: the median of that work; E: the median open;
+// D: the median decode; P: the process's peak resident memory at the end).
 //   bench_editor <picture.jpg>          (written first with --make)
 //   bench_editor --make <picture.jpg>
 
@@ -69,25 +71,31 @@ int Make(const char* path) {
 }
 
 // OK's work on the file `path` with TurboJPEG alone, the sliders at `brightness` and
-// `contrast`, in ms; < 0 when a step failed.
+// `contrast`, in ms, from the picture decoded (untimed: the editor decoded it when it
+// opened); < 0 when a step failed.
 double TurboJpegAlone(const QString& path, int brightness, int contrast) {
+  QFile in(path);
+  if (!in.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray jpeg = in.readAll();
+  in.close();
+  tjhandle dec = tjInitDecompress();
+  int w = 0, h = 0, sub = 0, space = 0;
+  bool ok = dec && tjDecompressHeader3(dec, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                                       (unsigned long)(jpeg.size()), &w, &h, &sub, &space) == 0;
+  std::vector<unsigned char> pixels(ok ? size_t(w) * size_t(h) * 4 : 0);
+  ok = ok && tjDecompress2(dec, reinterpret_cast<const unsigned char*>(jpeg.constData()),
+                           (unsigned long)(jpeg.size()), pixels.data(), w, 0, h, TJPF_BGRX, 0) == 0;
+  if (dec) tjDestroy(dec);
+  if (!ok) return -1;
+
   QElapsedTimer t;
   t.start();
   const imaging::ChannelTables tables =
       picture::SliderTables(picture::SliderChange(brightness, 0), picture::SliderChange(contrast, 0))
           .value_or(imaging::ChannelTables{});
-  QFile in(path);
-  if (!in.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray jpeg = in.readAll();
-  in.close();
-  tjhandle dec = tjInitDecompress(), enc = tjInitCompress();
-  int w = 0, h = 0, sub = 0, space = 0;
-  bool ok = dec && enc &&
-            tjDecompressHeader3(dec, reinterpret_cast<const unsigned char*>(jpeg.constData()),
-                                (unsigned long)(jpeg.size()), &w, &h, &sub, &space) == 0;
-  std::vector<unsigned char> pixels(ok ? size_t(w) * size_t(h) * 4 : 0);
-  ok = ok && tjDecompress2(dec, reinterpret_cast<const unsigned char*>(jpeg.constData()),
-                           (unsigned long)(jpeg.size()), pixels.data(), w, 0, h, TJPF_BGRX, 0) == 0;
+  tjhandle enc = tjInitCompress();
+  dec = tjInitDecompress();
+  ok = dec && enc;
   // The table, in place.
   for (size_t i = 0; ok && i < pixels.size(); i += 4) {
     pixels[i] = tables.b[pixels[i]];
@@ -145,7 +153,7 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   // Rounds of a decode of the picture, then the editor opened on a fresh copy, the
   // slider moves and OK, so that the figures beside one another meet the same load.
-  std::vector<double> decodes, moves, oks, anchors;
+  std::vector<double> decodes, opens, moves, oks, anchors;
   for (int round = 0; round < kRounds; ++round) {
     {
       QImage img;
@@ -175,12 +183,15 @@ int main(int argc, char** argv) {
     }
     shell::SetCurrentFolder(folder);
     shell::Browser().CreatePicThumbs(folder);
+    QElapsedTimer opened;
+    opened.start();
     if (!picture::EditPicture(copy)) {
       std::fprintf(stderr, "the editor did not open the picture\n");
       return 1;
     }
     picture::frmPictureProcessor& ed = picture::PictureProcessor();
     ed.IkDisp1->repaint();
+    opens.push_back(opened.nsecsElapsed() / 1e6);
     QApplication::processEvents();
     for (int i = 0; i < 20; ++i) {
       vb::HScrollBar* bar = i % 2 == 0 ? ed.HScrollBrightness : ed.HScrollContrast;
@@ -211,10 +222,9 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
   }
   std::printf(
-      "editor 24 MP: slider to repaint %.1f ms, OK %.0f ms, same work with TurboJPEG alone %.0f ms, decode "
-      "%.0f ms, "
-      "peak %.0f MiB\n",
-      Median(moves), Median(oks), Median(anchors), Median(decodes), PeakMiB());
+      "editor 24 MP: slider to repaint %.1f ms, OK %.0f ms, same work with TurboJPEG alone %.0f ms, "
+      "open %.0f ms, decode %.0f ms, peak %.0f MiB\n",
+      Median(moves), Median(oks), Median(anchors), Median(opens), Median(decodes), PeakMiB());
   std::fflush(stdout);
   // The program's end is not timed; its files go.
   QDir(program.Temp()).removeRecursively();

@@ -1,17 +1,32 @@
 // Opening a 100-page A4 album of 1,600 pictures of 3 megapixels: the first open, cold
 // (the album closed before it, so no copy of a picture is held in memory, and no cache
 // file on the disk), the open again (the cache written by the first), and the decode
-// limit: the same files decoded at the miniatures' size (1/8 DCT scale) on eight threads.
-// The median of three each; prints
+// limit: the same files decoded at the miniatures' size (1/8 DCT scale) on as many
+// threads as the open's loader uses (as many as cores, at most 8). The median of three
+// each; prints
 //   open 100 pages: first <s> s, again <s> s, decode limit <s> s
 //   first open peak: <MiB> MiB, without reduced copies <MiB> MiB
 // (the peak resident memory of a cold first open, and of one that keeps no reduced copy:
 // the anchor of the copies' cost).
+//   bench_open --photos <folder>
+// opens the photo album of photo_album.h (written into <folder> when it is not there
+// whole) once, cold, in a main window not shown as above, and prints
+//   open 400 pages of photos: first <s> s, decode limit <s> s, peak <MiB> MiB, steady <MiB> MiB,
+//   copies stored <K> of <N>
+// (peak: the resident memory's peak during the open; steady: the resident memory 2 s after
+// it, the event loop idle; K: the entries of the album's file of reduced copies once the
+// album is closed and its writes ended) and its goals: first <= 1.2 x the decode limit,
+// every copy stored, peak <= 400 MiB. The pictures are read once before the open (not
+// timed) so that the open and the decode limit after it find them alike in the system's
+// page cache, as far as it holds them (it cannot be emptied here).
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -20,6 +35,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -27,8 +43,10 @@
 #include "bench_program.h"
 #include "overview/miniatures.h"
 #include "overview/page_model.h"
+#include "photo_album.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/reduced_copies.h"
+#include "platform/imaging/thumb_cache.h"
 #include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 
@@ -53,13 +71,17 @@ void ResetPeak() {
   QFile f("/proc/self/clear_refs");
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
-// The peak resident memory since the last ResetPeak, MiB.
-double PeakMiB() {
+// A figure of /proc/self/status in kB ("VmHWM", "VmRSS"), as MiB.
+double StatusMiB(const char* name) {
   QFile f("/proc/self/status");
   if (!f.open(QIODevice::ReadOnly)) return 0;
-  const QRegularExpressionMatch m =
-      QRegularExpression(R"(VmHWM:\s*(\d+) kB)").match(QString::fromLatin1(f.readAll()));
+  const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(name) + R"(:\s*(\d+) kB)")
+                                        .match(QString::fromLatin1(f.readAll()));
   return m.hasMatch() ? m.captured(1).toDouble() / 1024 : 0;
+}
+// The peak resident memory since the last ResetPeak, MiB.
+double PeakMiB() {
+  return StatusMiB("VmHWM");
 }
 
 // Processor seconds this process has used so far, all threads, user and system.
@@ -74,21 +96,47 @@ void MakeAlbum(const QString& albums) {
   g_path = WriteGridAlbum(g_dir, "Big", "50A4", kPages, 1350, 1400, CameraPicture(), &g_files);
 }
 
-double Open() {
+// Opens the album `path` of `pages` pages: the seconds, 1e9 when it did not open whole.
+double Open(const QString& path = g_path, int pages = kPages) {
   QElapsedTimer t;
   t.start();
-  const bool ok = shell::OpenAlbumFile(g_path);
+  const bool ok = shell::OpenAlbumFile(path);
   const double s = t.nsecsElapsed() / 1e9;
-  return ok && overview::Model().PageCount() == kPages ? s : 1e9;
+  return ok && overview::Model().PageCount() == pages ? s : 1e9;
 }
 
-// The album closed (nothing of its pictures held) and its cache files removed, once
-// the write of the reduced copies under way (off the window's thread) ended.
-void Cold() {
+// The album closed (nothing of its pictures held), once the write of the reduced copies
+// under way (off the window's thread) ended.
+void Close() {
   shell::MainWindow().CloseOpenAlbum();
   imaging::Reduced().WaitSaved();
-  QFile::remove(overview::FolderCacheFile(g_dir, overview::kMiniatureCacheName));
-  QFile::remove(overview::FolderCacheFile(g_dir, overview::kReducedCacheName));
+}
+
+// The album closed and its cache files removed.
+void Cold() {
+  Close();
+  RemoveAlbumCacheFiles(g_dir);
+}
+
+// The threads of the open's loader of miniatures: as many as cores, at most 8.
+int LoaderThreads() {
+  return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+// The seconds it takes to read and decode each of `files` at the miniature's size (120 x
+// 90 pixels: 1/8 scale) on LoaderThreads() threads.
+double DecodeLimit(const QStringList& files) {
+  QElapsedTimer t;
+  t.start();
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int i = next++; i < files.size(); i = next++)
+      benchmark::DoNotOptimize(imaging::LoadPicture(files[i], QSize(120, 90)).width());
+  };
+  std::vector<std::thread> pool;
+  for (int k = 0; k < LoaderThreads(); ++k) pool.emplace_back(work);
+  for (auto& th : pool) th.join();
+  return t.nsecsElapsed() / 1e9;
 }
 
 void BM_FirstOpen(benchmark::State& state) {
@@ -130,27 +178,65 @@ void BM_OpenAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Each file read and decoded at the miniature's size (120 x 90 pixels: 1/8 scale).
 void BM_DecodeLimit(benchmark::State& state) {
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    std::atomic<int> next{0};
-    auto work = [&] {
-      for (int i = next++; i < g_files.size(); i = next++)
-        benchmark::DoNotOptimize(imaging::LoadPicture(g_files[i], QSize(120, 90)).width());
-    };
-    std::vector<std::thread> pool;
-    for (int k = 0; k < 8; ++k) pool.emplace_back(work);
-    for (auto& th : pool) th.join();
-    g_limit.push_back(t.nsecsElapsed() / 1e9);
-  }
+  for (auto _ : state) g_limit.push_back(DecodeLimit(g_files));
 }
 BENCHMARK(BM_DecodeLimit)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The photo album's cold first open, once (see the top of the file).
+int OpenPhotos(int argc, char** argv, const QString& folder) {
+  OffscreenProgram program(argc, argv);
+  const QString path = PhotoAlbum(folder, &g_files);
+  if (path.isEmpty()) return 1;
+  g_dir = QFileInfo(path).absolutePath() + "/";
+  shell::MainWindow().resize(1200, 800);
+  RemoveAlbumCacheFiles(g_dir);  // its cache folder is a new one anyway
+  {
+    QByteArray buffer(4 << 20, Qt::Uninitialized);
+    for (const QString& file : g_files) {
+      QFile f(file);
+      if (f.open(QIODevice::ReadOnly))
+        while (f.read(buffer.data(), buffer.size()) > 0) {
+        }
+    }
+  }
+  ResetPeak();
+  const double first = Open(path, kPhotoPages);
+  const double peak = PeakMiB();
+  if (first >= 1e9) {
+    std::fprintf(stderr, "the photo album did not open\n");
+    return 1;
+  }
+  {
+    QEventLoop idle;
+    QTimer::singleShot(2000, &idle, &QEventLoop::quit);
+    idle.exec();
+  }
+  const double steady = StatusMiB("VmRSS");
+  Close();
+  imaging::ThumbCache stored;
+  stored.Read(overview::FolderCacheFile(g_dir, overview::kReducedCacheName), imaging::kReducedCopyBound);
+  const double limit = DecodeLimit(g_files);
+  const int n = int(g_files.size());
+  std::printf("decode limit on %d threads, as many as the open's loader uses\n", LoaderThreads());
+  std::printf(
+      "open %d pages of photos: first %.2f s, decode limit %.2f s, peak %.0f MiB, steady %.0f MiB, copies "
+      "stored %d of %d\n",
+      kPhotoPages, first, limit, peak, steady, stored.Count(), n);
+  auto goal = [](const char* what, bool holds) {
+    std::printf("goal %s: %s\n", what, holds ? "holds" : "does not hold");
+  };
+  goal("F <= 1.2 D", first <= 1.2 * limit);
+  goal("K = N", stored.Count() == n);
+  goal("P <= 400 MiB", peak <= 400);
+  return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--photos") == 0)
+    return OpenPhotos(argc, argv, QString::fromLocal8Bit(argv[2]));
   const int rc = RunProgramBenchmarks(argc, argv, MakeAlbum, false);
   std::printf("first open: %.1f CPU-s\n", Median(g_firstCpu));
   std::printf("first open peak: %.0f MiB, without reduced copies %.0f MiB\n", Median(g_peak),

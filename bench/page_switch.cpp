@@ -12,8 +12,9 @@
 //   next <pages> pages: median <ms> ms, worst <ms> ms, main thread <ms> ms
 // (the last: the median processor time of the main thread, without the decoding), then
 //   one page decoded: median <ms> ms
-// the anchor: the last page's pictures decoded at the sizes they are shown, as the page
-// view decodes them, one thread per core, in this process (the median of 9 rounds).
+// the anchor: the pictures of the last page pressed to, decoded at the sizes they are
+// shown, as the page view decodes them, one thread per core, in this process (the median
+// of 9 rounds).
 //   bench_page_switch <folder> <pages> [seconds [picture width]]
 // The album is written into <folder> once (its cache files stay in <folder>/cache), its
 // pictures <picture width> pixels wide (default 2048, at 4:3). With <seconds>, nothing is
@@ -23,6 +24,17 @@
 // small enough that the page view's boxes are larger than their reduced copies have the
 // page view make copies of its own after the open: the window is shown until one is
 // made ("a copy made after the open" is printed), at most 10 s more.
+//   bench_page_switch --photos <folder> [presses]
+// does the same in the 400-page album of 4000 x 3000 photos of photo_album.h (written
+// into <folder> when it is not there whole), opened cold (an empty cache folder) as the
+// first open of a user, who pages once the open's cache files are written: the ten
+// presses from pages 2, 200 and 300, printed as
+//   fast next in 400 pages of photos from page <p>: 10 presses 50 ms apart: median <ms> ms a press, settled
+//   <ms> ms after the last
+// then Next pressed half a second apart from page 20 (past the pages of the first ten
+// presses and those decoded ahead of them), <presses> times (60 unless given), printed as
+//   next in 400 pages of photos, pages 21 to <last>: median <ms> ms, worst <ms> ms, main thread <ms> ms
+// and the anchor on the last page shown.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,6 +48,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 #include <vector>
@@ -46,6 +59,7 @@
 #include "bench_program.h"
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
+#include "photo_album.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
 #include "platform/vb.h"
@@ -54,22 +68,37 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: bench_page_switch <folder> <pages> [seconds]\n");
+    std::fprintf(stderr,
+                 "usage: bench_page_switch <folder> <pages> [seconds [picture width]]\n"
+                 "       bench_page_switch --photos <folder> [presses]\n");
     return 2;
   }
-  const QString folder = QString::fromLocal8Bit(argv[1]) + "/";
-  const int pages = std::atoi(argv[2]);
+  const bool photos = std::strcmp(argv[1], "--photos") == 0;
   OffscreenProgram program(argc, argv);
-  setenv("XDG_CACHE_HOME", QFile::encodeName(folder + "cache").constData(), 1);
-  const QString dir = folder + QString("Pages%1/").arg(pages);
-  QString path = dir + QString("Pages%1.aml").arg(pages);
-  const int pictureWidth = argc > 4 ? std::atoi(argv[4]) : 2048;
-  if (!QFileInfo::exists(path)) {
-    QByteArray picture = PhotoPicture();
-    if (pictureWidth != 2048)
-      picture = imaging::EncodeJpeg(QImage::fromData(picture).scaled(pictureWidth, pictureWidth * 3 / 4), 90);
-    path =
-        WriteGridAlbum(dir, QString("Pages%1").arg(pages), "50A4", pages, 1350, 1400, picture, nullptr, true);
+  int pages = 0;
+  QString path;
+  if (photos) {
+    // In the program's own cache folder, empty; the album's cache files go anyway.
+    QStringList files;
+    path = PhotoAlbum(QString::fromLocal8Bit(argv[2]), &files);
+    if (path.isEmpty()) return 1;
+    RemoveAlbumCacheFiles(QFileInfo(path).absolutePath() + "/");
+    pages = kPhotoPages;
+  } else {
+    const QString folder = QString::fromLocal8Bit(argv[1]) + "/";
+    pages = std::atoi(argv[2]);
+    setenv("XDG_CACHE_HOME", QFile::encodeName(folder + "cache").constData(), 1);
+    const QString dir = folder + QString("Pages%1/").arg(pages);
+    path = dir + QString("Pages%1.aml").arg(pages);
+    const int pictureWidth = argc > 4 ? std::atoi(argv[4]) : 2048;
+    if (!QFileInfo::exists(path)) {
+      QByteArray picture = PhotoPicture();
+      if (pictureWidth != 2048)
+        picture =
+            imaging::EncodeJpeg(QImage::fromData(picture).scaled(pictureWidth, pictureWidth * 3 / 4), 90);
+      path = WriteGridAlbum(dir, QString("Pages%1").arg(pages), "50A4", pages, 1350, 1400, picture, nullptr,
+                            true);
+    }
   }
   shell::frmBrenvix& w = shell::MainWindow();
   w.resize(1200, 800);
@@ -79,6 +108,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the album %s did not open\n", qPrintable(path));
     return 1;
   }
+  if (photos) imaging::Reduced().WaitSaved();  // the open's cache files written before the user pages
   album::SetCurPage(1);
   w.SelectTab(2);
   QApplication::processEvents();
@@ -86,7 +116,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the first page is not shown large\n");
     return 1;
   }
-  if (argc > 3) {
+  if (argc > 3 && !photos) {
     QWidget* next = pageview::Controls().cmdNext;
     const QPoint at = next->mapToGlobal(next->rect().center());
     std::printf("Next at %d %d\n", at.x(), at.y());
@@ -161,17 +191,22 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ten presses showed page %d, not %d\n", album::PageShownLarge(), from + kBurst);
       return 1;
     }
+    const QString at = photos ? QString("in %1 pages of photos from page %2").arg(pages).arg(from)
+                              : QString("from page %1 of %2").arg(from).arg(pages);
     std::printf(
-        "fast next from page %d of %d: %d presses %d ms apart: median %.1f ms a press, settled %.1f ms after "
-        "the last\n",
-        from, pages, kBurst, kBurstGapMs, median(burst), settled);
+        "fast next %s: %d presses %d ms apart: median %.1f ms a press, settled %.1f ms after the last\n",
+        qPrintable(at), kBurst, kBurstGapMs, median(burst), settled);
     std::fflush(stdout);
   }
 
-  if (!showLarge(1)) return 1;
+  // The pages pressed through half a second apart: the whole album, or in the photo album
+  // (whose pages cost far more) a stretch of it.
+  const int walkFrom = photos ? 2 * kBurst : 1;
+  const int walkTo = photos ? std::min(pages, walkFrom + (argc > 3 ? std::atoi(argv[3]) : 60)) : pages;
+  if (!showLarge(walkFrom)) return 1;
   std::vector<double> ms, cpu;
   QElapsedTimer t;
-  for (int p = 2; p <= pages; ++p) {
+  for (int p = walkFrom + 1; p <= walkTo; ++p) {
     look();
     const double c = cpuMs();
     t.start();
@@ -184,20 +219,23 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("next %d pages: median %.1f ms, worst %.1f ms, main thread %.1f ms\n", pages, median(ms),
+  const QString walked =
+      photos ? QString("in %1 pages of photos, pages %2 to %3").arg(pages).arg(walkFrom + 1).arg(walkTo)
+             : QString("%1 pages").arg(pages);
+  std::printf("next %s: median %.1f ms, worst %.1f ms, main thread %.1f ms\n", qPrintable(walked), median(ms),
               *std::max_element(ms.begin(), ms.end()), median(cpu));
   std::fflush(stdout);
 
   // The anchor: the pictures of the page shown, at the sizes their boxes show them.
   std::vector<std::pair<QString, QSize>> shown;
   overview::PageModel& m = overview::Model();
-  for (int i = (pages - 1) * album::PicSlots() + 1; i <= pages * album::PicSlots(); ++i)
+  for (int i = (walkTo - 1) * album::PicSlots() + 1; i <= walkTo * album::PicSlots(); ++i)
     if (m.picPage.IsLoaded(i))
       shown.emplace_back(album::AlbumFolder() + album::Plan().PicFiles[size_t(i)].section('|', 0, 0),
                          QSize(int(vb::RoundHalfEven(m.picPage(i).Width() / vb::TwipsPerPixelX)),
                                int(vb::RoundHalfEven(m.picPage(i).Height() / vb::TwipsPerPixelY))));
   if (shown.size() != 16) {
-    std::fprintf(stderr, "the last page shows %zu pictures, not 16\n", shown.size());
+    std::fprintf(stderr, "the last page shown shows %zu pictures, not 16\n", shown.size());
     return 1;
   }
   const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
