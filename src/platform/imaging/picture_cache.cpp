@@ -1,10 +1,20 @@
 #include "platform/imaging/picture_cache.h"
 
+#include "platform/fs_util.h"
+
 namespace imaging {
 
 quint64 NextUse() {
   static std::atomic<quint64> clock{0};
   return ++clock;
+}
+
+PictureCache::PictureCache() {
+  vb::SetFileChangeListener([this](const QString& p) { Forget(p); });
+}
+
+PictureCache::~PictureCache() {
+  vb::SetFileChangeListener({});
 }
 
 void PictureCache::SetBudget(qint64 bytes) {

@@ -30,6 +30,10 @@ quint64 NextUse();
 
 class PictureCache {
  public:
+  // Listens to the file layer's changes (Forget) while it lives.
+  PictureCache();
+  ~PictureCache();
+
   ReducedCopies& Copies() { return copies_; }
   ShownPictures& Shown() { return shown_; }
 
