@@ -243,21 +243,26 @@ TEST(ThumbList, CacheWritesNeverFollowALinkSwappedIntoTheirPlace) {
   red.fill(Qt::red);
   ThumbCache cache;
   cache.Put("b.jpg", {1, 2, 3, 4, EncodeJpeg(red, 80)});
+  ASSERT_TRUE(cache.Write(file, kThumbBox));
+  ASSERT_TRUE(QFile::copy(file, dir + "/.sound"));
   std::atomic<bool> stop{false};
   std::thread swapper([&] {
-    const QByteArray name = QFile::encodeName(file), link = QFile::encodeName(dir + "/link"),
+    const QByteArray name = QFile::encodeName(file), sound = QFile::encodeName(dir + "/.sound"),
+                     spare = QFile::encodeName(dir + "/.spare"), link = QFile::encodeName(dir + "/.link"),
                      target = QFile::encodeName(notes);
-    // The name holds by turns the cache file, the link and nothing.
+    // The name holds by turns a cache file the program wrote and the link.
     while (!stop) {
       if (::symlink(target.constData(), link.constData()) == 0)
         (void)::rename(link.constData(), name.constData());
-      (void)::unlink(name.constData());
+      if (::link(sound.constData(), spare.constData()) == 0)
+        (void)::rename(spare.constData(), name.constData());
+      std::this_thread::yield();
     }
   });
   int written = 0;
   QElapsedTimer clock;
   clock.start();
-  for (int i = 0; i < 4000 && clock.elapsed() < 5000; ++i) written += cache.Write(file, kThumbBox);
+  for (int i = 0; i < 20000 && clock.elapsed() < 5000; ++i) written += cache.Write(file, kThumbBox);
   stop = true;
   swapper.join();
   EXPECT_GT(written, 0);
