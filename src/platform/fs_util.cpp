@@ -415,12 +415,15 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
 
 namespace {
 
+// A write that did not happen: *error (if given) says why.
+bool Refused(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
 // Hands what `produce` makes to `f` and makes it the file; *error (if given) says why not.
 bool WriteAll(AtomicWriter& f, const std::function<bool(const FileWriter&)>& produce, QString* error) {
-  auto fail = [&](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
+  auto fail = [&](const QString& why) { return Refused(error, why); };
   if (!f.IsOpen()) return fail(f.Why());
   bool written = true;
   const bool made =
@@ -434,10 +437,7 @@ bool WriteAll(AtomicWriter& f, const std::function<bool(const FileWriter&)>& pro
 // stages it under beside `path` (written like `path`, but never taking its place).
 bool WriteThrough(const QString& path, const QString& staged,
                   const std::function<bool(const FileWriter&)>& produce, QString* error) {
-  auto fail = [&](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
+  auto fail = [&](const QString& why) { return Refused(error, why); };
   if (const QString why = RefusedTarget(path); !why.isEmpty()) return fail(why);
   if (staged == path) {
     AtomicWriter f(path);
@@ -468,10 +468,7 @@ bool StageFile(const QString& path, const QString& staged, const QByteArray& byt
 bool WriteOwnFile(const QString& folder, const QString& name,
                   const std::function<bool(const FileWriter&)>& produce, const OwnFileCheck& mayReplace,
                   QString* error) {
-  auto fail = [&](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
+  auto fail = [&](const QString& why) { return Refused(error, why); };
   const QByteArray file = QFile::encodeName(name);
   if (file.isEmpty() || file.contains('/') || file == "." || file == "..") return fail("not a file name");
   if (folder.isEmpty()) return fail("folder not found");
