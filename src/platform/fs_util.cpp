@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <shared_mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,18 +21,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/imaging/picture_cache.h"
 #include "platform/vb_error.h"
 
 namespace vb {
 
 namespace {
 
-// A file written, moved or deleted: pictures decoded of it before are not shown again.
+// The listener of file changes and its lock: calls hold it shared, a change of listener
+// alone, so that a listener set aside is called no more once the change returns. Never
+// destroyed: a write that ends while the program exits still finds them.
+std::shared_mutex& ListenerLock() {
+  static auto* lock = new std::shared_mutex;
+  return *lock;
+}
+FileChangeListener& Listener() {
+  static auto* listener = new FileChangeListener;
+  return *listener;
+}
+
+// A file written, moved or deleted: the listener is told its absolute, clean path.
 void Changed(const QString& path) {
-  imaging::Pictures().Forget(path);
-  const QString absolute = QFileInfo(path).absoluteFilePath();
-  if (absolute != path) imaging::Pictures().Forget(absolute);
+  const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  const std::shared_lock<std::shared_mutex> hold(ListenerLock());
+  if (Listener()) Listener()(absolute);
 }
 
 FileFaultHook& FaultHook() {
@@ -85,10 +97,10 @@ constexpr char kTempEnd[] = ".tmp";
 constexpr qsizetype kTempTail =
     qsizetype(sizeof kTempMarker - 1) + kTempRandomDigits + qsizetype(sizeof kTempEnd - 1);
 
-QByteArray TemporaryName(const QByteArray& folder, const QByteArray& name) {
+QByteArray TemporaryName(const QByteArray& name) {
   const QByteArray random =
       QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(kTempRandomDigits, '0');
-  return folder + "/." + name.left(NAME_MAX - 1 - kTempTail) + kTempMarker + random + kTempEnd;
+  return "." + name.left(NAME_MAX - 1 - kTempTail) + kTempMarker + random + kTempEnd;
 }
 
 // Whether `name` is one TemporaryName makes (for any target).
@@ -108,13 +120,14 @@ constexpr time_t kLeftoverAge = 60;
 
 std::atomic<qint64> g_folderScans{0};
 
-// Removes what earlier writes into `folder`, stopped by a crash or a kill, left there:
-// only regular files of this user named exactly as TemporaryName makes them, none
-// changed in the last minute and none whose writer still holds it (each keeps its file
-// locked while it writes). Nothing else in the folder is touched; a staged file that a
-// record names (".name.album-studio-staged") is a target of its own, not a leftover.
-void RemoveLeftovers(const QByteArray& folder) {
-  const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Removes what earlier writes into the folder open as `folder`, stopped by a crash or a
+// kill, left there: only regular files of this user named exactly as TemporaryName makes
+// them, none changed in the last minute and none whose writer still holds it (each keeps
+// its file locked while it writes). Nothing else in the folder is touched; a staged file
+// that a record names (".name.album-studio-staged") is a target of its own, not a leftover.
+void RemoveLeftovers(int folder) {
+  // A listing of its own: the folder's descriptor stays the writer's.
+  const int dir = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
   DIR* d = ::fdopendir(dir);
   if (!d) {
@@ -136,17 +149,28 @@ void RemoveLeftovers(const QByteArray& folder) {
   ::closedir(d);
 }
 
-// Leftovers are looked for once per folder and process, at its first write: a run of
-// writes into one folder (the copies of a join) reads the folder once, not once a file.
-void RemoveLeftoversOnce(const QByteArray& folder) {
+// Leftovers are looked for once per folder (by its absolute path) and process, at its
+// first write: a run of writes into one folder (the copies of a join) reads the folder
+// once, not once a file.
+void RemoveLeftoversOnce(const QString& path, int folder) {
   static std::mutex m;
-  static QSet<QByteArray> swept;
+  static QSet<QString> swept;
   {
     const std::lock_guard<std::mutex> lock(m);
-    if (swept.contains(folder)) return;
-    swept.insert(folder);
+    if (swept.contains(path)) return;
+    swept.insert(path);
   }
   RemoveLeftovers(folder);
+}
+
+int OpenFolder(const QString& path) {
+  return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The permission bits of the file at `path` (a link followed), -1 when there is none.
+int ModeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 // One file write: a temporary file beside the target that becomes the target only
@@ -155,18 +179,19 @@ void RemoveLeftoversOnce(const QByteArray& folder) {
 // system calls themselves: a buffered writer may report its last flush too late.
 class AtomicWriter {
  public:
-  // The new file takes the permissions of `modeOf` (default: the target) when it exists.
-  explicit AtomicWriter(const QString& target, const QString& modeOf = {}) {
-    const QFileInfo fi(Followed(target));
-    target_ = QFile::encodeName(fi.absoluteFilePath());
-    struct stat st {};
-    const bool existed =
-        ::stat(modeOf.isEmpty() ? target_.constData() : QFile::encodeName(modeOf).constData(), &st) == 0;
-    const QByteArray folder = QFile::encodeName(fi.absolutePath());
-    RemoveLeftoversOnce(folder);
+  // Writes `name` in the folder `folder` (absolute), open as `dir`, which the writer
+  // closes. No link is followed: the temporary file is made in that folder and renamed
+  // onto `name`, so that a link found there is replaced, never written through. The new
+  // file takes the permission bits `mode` (< 0: those of a new file).
+  AtomicWriter(int dir, const QString& folder, const QByteArray& name, int mode) : dir_(dir), name_(name) {
+    if (dir_ < 0) {
+      why_ = "folder not found";
+      return;
+    }
+    RemoveLeftoversOnce(folder, dir_);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      temp_ = TemporaryName(folder, QFile::encodeName(fi.fileName()));
-      fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      temp_ = TemporaryName(name_);
+      fd_ = ::openat(dir_, temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd_ < 0 && errno != EEXIST) break;
     }
     if (fd_ < 0) {
@@ -177,11 +202,15 @@ class AtomicWriter {
     // Held until the file is closed: no other instance takes it for a leftover.
     (void)::flock(fd_, LOCK_EX);
     // The replacement keeps the old file's permissions.
-    if (existed) (void)::fchmod(fd_, st.st_mode & 07777);
+    if (mode >= 0) (void)::fchmod(fd_, mode_t(mode));
   }
+  // Writes `target`, a link there followed (the file it names is replaced, the link
+  // stays); the new file keeps the target's permissions.
+  explicit AtomicWriter(const QString& target) : AtomicWriter(QFileInfo(Followed(target))) {}
   ~AtomicWriter() {
     if (fd_ >= 0) ::close(fd_);
-    if (!temp_.isEmpty()) ::unlink(temp_.constData());
+    if (!temp_.isEmpty()) ::unlinkat(dir_, temp_.constData(), 0);
+    if (dir_ >= 0) ::close(dir_);
   }
   AtomicWriter(const AtomicWriter&) = delete;
   AtomicWriter& operator=(const AtomicWriter&) = delete;
@@ -240,19 +269,24 @@ class AtomicWriter {
     fd_ = -1;
     if (::close(fd) != 0) return Fail(errno);
     if (const int e = Injected("rename")) return Fail(e);
-    if (::rename(temp_.constData(), target_.constData()) != 0) return Fail(errno);
+    if (::renameat(dir_, temp_.constData(), dir_, name_.constData()) != 0) return Fail(errno);
     temp_.clear();
-    if (sync) SyncFolderOf(target_);
+    if (sync) (void)::fsync(dir_);  // the rename reaches the disk with its folder
     return true;
   }
 
  private:
+  explicit AtomicWriter(const QFileInfo& target)
+      : AtomicWriter(OpenFolder(target.absolutePath()), target.absolutePath(),
+                     QFile::encodeName(target.fileName()), ModeOf(target.absoluteFilePath())) {}
+
   bool Fail(int e) {
     why_ = ErrnoText(e);
     return false;
   }
 
-  QByteArray target_, temp_;
+  int dir_ = -1;
+  QByteArray name_, temp_;
   int fd_ = -1;
   QString why_;
 };
@@ -261,6 +295,11 @@ class AtomicWriter {
 
 void SetFileFaultHook(FileFaultHook hook) {
   FaultHook() = std::move(hook);
+}
+
+void SetFileChangeListener(FileChangeListener listener) {
+  const std::unique_lock<std::shared_mutex> hold(ListenerLock());
+  Listener() = std::move(listener);
 }
 
 bool FileExists(const QString& path) {
@@ -274,7 +313,10 @@ bool FolderExists(const QString& path) {
   return QFileInfo(path).isDir();
 }
 
-void CopyFile(const QString& source, const QString& target, bool overwrite, bool sync) {
+namespace {
+
+// CopyFile but for the announcement of the change.
+void CopyInto(const QString& source, const QString& target, bool overwrite, bool sync) {
   if (!FileExists(source)) Raise(ErrFileNotFound);
   if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound);
   if (QFileInfo(target).isDir()) Raise(ErrPathFileAccess);
@@ -297,6 +339,12 @@ void CopyFile(const QString& source, const QString& target, bool overwrite, bool
   const bool copied = out.IsOpen() && out.CopyFrom(in);
   ::close(in);
   if (!copied || !out.Commit(sync)) Raise(ErrPathFileAccess);
+}
+
+}  // namespace
+
+void CopyFile(const QString& source, const QString& target, bool overwrite, bool sync) {
+  CopyInto(source, target, overwrite, sync);
   Changed(target);
 }
 
@@ -329,7 +377,7 @@ void MoveFile(const QString& source, const QString& target) {
     // Across file systems: copy (on the checked road, so a failed copy leaves no
     // half target), then remove the source.
     if (errno != EXDEV || !QFileInfo(source).isFile()) Raise(ErrPathFileAccess);
-    CopyFile(source, target, false);
+    CopyInto(source, target, false, true);
     if (!QFile::remove(source)) {
       QFile::remove(target);
       Raise(ErrPermission);
@@ -367,30 +415,42 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
 
 namespace {
 
-// Writes what `produce` hands over to `staged`: the target itself, or the name a save
-// stages it under beside `path` (written like `path`, but never taking its place).
-bool WriteThrough(const QString& path, const QString& staged,
-                  const std::function<bool(const FileWriter&)>& produce, QString* error) {
-  auto fail = [&](const QString& why) {
-    if (error) *error = why;
-    return false;
-  };
-  if (const QString why = RefusedTarget(path); !why.isEmpty()) return fail(why);
-  if (staged != path) {
-    if (QFileInfo(staged).isDir()) return fail("not a file path");
-    // A staged name is the caller's own: a link found there is not followed but replaced.
-    if (QFileInfo(staged).isSymLink()) QFile::remove(staged);
-  }
-  AtomicWriter f(staged, staged == path ? QString() : Followed(path));
+// A write that did not happen: *error (if given) says why.
+bool Refused(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
+// Hands what `produce` makes to `f` and makes it the file; *error (if given) says why not.
+bool WriteAll(AtomicWriter& f, const std::function<bool(const FileWriter&)>& produce, QString* error) {
+  auto fail = [&](const QString& why) { return Refused(error, why); };
   if (!f.IsOpen()) return fail(f.Why());
   bool written = true;
   const bool made =
       produce([&](const char* data, qint64 size) { return written = written && f.Write(data, size); });
   if (!written) return fail(f.Why());
   if (!made) return fail("the data could not be made");  // the writer takes its file away
-  if (!f.Commit()) return fail(f.Why());
-  if (staged == path) Changed(path);
-  return true;
+  return f.Commit() || fail(f.Why());
+}
+
+// Writes what `produce` hands over to `staged`: the target itself, or the name a save
+// stages it under beside `path` (written like `path`, but never taking its place).
+bool WriteThrough(const QString& path, const QString& staged,
+                  const std::function<bool(const FileWriter&)>& produce, QString* error) {
+  auto fail = [&](const QString& why) { return Refused(error, why); };
+  if (const QString why = RefusedTarget(path); !why.isEmpty()) return fail(why);
+  if (staged == path) {
+    AtomicWriter f(path);
+    if (!WriteAll(f, produce, error)) return false;
+    Changed(path);
+    return true;
+  }
+  const QFileInfo fi(staged);
+  if (fi.isDir()) return fail("not a file path");
+  // A staged name is the caller's own: a link found there is not followed but replaced.
+  AtomicWriter f(OpenFolder(fi.absolutePath()), fi.absolutePath(), QFile::encodeName(fi.fileName()),
+                 ModeOf(path));
+  return WriteAll(f, produce, error);
 }
 
 }  // namespace
@@ -403,6 +463,28 @@ bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const Fil
 bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error) {
   return WriteThrough(
       path, staged, [&](const FileWriter& write) { return write(bytes.constData(), bytes.size()); }, error);
+}
+
+bool WriteOwnFile(const QString& folder, const QString& name,
+                  const std::function<bool(const FileWriter&)>& produce, const OwnFileCheck& mayReplace,
+                  QString* error) {
+  auto fail = [&](const QString& why) { return Refused(error, why); };
+  const QByteArray file = QFile::encodeName(name);
+  if (file.isEmpty() || file.contains('/') || file == "." || file == "..") return fail("not a file name");
+  if (folder.isEmpty()) return fail("folder not found");
+  const int dir = OpenFolder(folder);
+  if (dir < 0) return fail("folder not found");
+  if (mayReplace && !mayReplace(dir, file.constData())) {
+    ::close(dir);
+    return fail("a file the program did not write is in the way");
+  }
+  // What is there now keeps its permissions when it is a file (a link is not followed).
+  struct stat st {};
+  const int mode = ::fstatat(dir, file.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+                       ? int(st.st_mode & 07777)
+                       : -1;
+  AtomicWriter f(dir, QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), file, mode);
+  return WriteAll(f, produce, error);
 }
 
 bool CommitStaged(const QString& staged, const QString& path, QString* error) {

@@ -61,6 +61,29 @@ bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const Fil
 bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error = nullptr);
 bool CommitStaged(const QString& staged, const QString& path, QString* error = nullptr);
 
+// Writes a file of the program's own (a cache file), `name` in `folder`, as
+// WriteFileAtomicFrom does, but never through a link: the folder is opened once, the
+// temporary file is made in it without following a link and renamed onto `name`, so that
+// whatever lies at `name` (a link, put there meanwhile or not) is replaced, never written
+// through, and the leftovers of stopped writes are looked for in that folder alone.
+// `mayReplace`, when given, is asked first, with the open folder and the name, whether
+// what lies there may be replaced (it looks without following a link: fstatat with
+// AT_SYMLINK_NOFOLLOW, openat with O_NOFOLLOW); false refuses the write. The write is not
+// told to the file change listener: the file is no picture of the user's.
+using OwnFileCheck = std::function<bool(int folder, const char* name)>;
+bool WriteOwnFile(const QString& folder, const QString& name,
+                  const std::function<bool(const FileWriter&)>& produce, const OwnFileCheck& mayReplace = {},
+                  QString* error = nullptr);
+
+// Told once of every file that CopyFile (its target), DeleteFile, MoveFile (its source
+// and its target), WriteFileAtomic, WriteFileAtomicFrom and CommitStaged changed, with the
+// file's absolute, clean path (a link in it not resolved), in the thread that changed it.
+// Setting another listener (empty: none) waits for calls to the one before that are under
+// way, so that once it returns the one before is called no more; a listener must not set
+// one itself.
+using FileChangeListener = std::function<void(const QString& path)>;
+void SetFileChangeListener(FileChangeListener listener);
+
 // Test seam for disk faults: when set, it is asked before each "read" of
 // ReadFileBytes and each "write", "sync" and "rename" of a file write; a non-zero
 // errno value it returns makes that step fail as the disk would (ENOSPC, EIO).

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -136,7 +138,11 @@ TEST(FsUtil, AtomicWriteOnAFullDiskKeepsTheOldFile) {
   // A move onto another file system copies and removes the source.
   const QString moved = testenv::NewDir("fsfullmove") + "/m.jpg";
   testenv::WriteFile(moved, "moved");
+  QStringList told;
+  vb::SetFileChangeListener([&](const QString& path) { told << path; });
   vb::MoveFile(moved, disk.Dir() + "/m.jpg");
+  vb::SetFileChangeListener({});
+  EXPECT_EQ(told, (QStringList{moved, disk.Dir() + "/m.jpg"}));
   EXPECT_FALSE(vb::FileExists(moved));
   EXPECT_EQ(testenv::ReadFile(disk.Dir() + "/m.jpg"), "moved");
   vb::DeleteFile(disk.Dir() + "/m.jpg");
@@ -168,6 +174,7 @@ TEST(FsUtil, AtomicWriteFailingAtAnyStepKeepsTheOldFile) {
     SCOPED_TRACE(failing);
     vb::SetFileFaultHook([&](const char* step) { return QByteArray(step) == failing ? EIO : 0; });
     EXPECT_FALSE(vb::WriteFileAtomic(p, "new"));
+    EXPECT_FALSE(vb::WriteOwnFile(d, "f.txt", [](const vb::FileWriter& write) { return write("new", 3); }));
     EXPECT_EQ(ErrorOf([&] { vb::CopyFile(source, c); }), 75);
     // A copy left to be synced later is just as whole or absent; the later sync fails.
     const bool unsyncedFails = QByteArray(failing) != "sync";
@@ -283,4 +290,101 @@ TEST(FsUtil, AStagedFileReplacesItsTargetOnlyWhenCommitted) {
   EXPECT_FALSE(QFileInfo::exists(staged));
   QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden), (QStringList{"f.aml", "link.aml"}));
+}
+
+// A file of the program's own is written in the folder the program names, never through a
+// link: a link in its place is replaced by the file, and the file the link names, in
+// another folder, stays as it was. A check that refuses what lies there writes nothing.
+TEST(FsUtil, AnOwnFileReplacesALinkInItsPlace) {
+  const QString d = testenv::NewDir("fsown"), other = testenv::NewDir("fsownother");
+  const QString file = d + "/cache.dat", notes = other + "/notes.txt";
+  testenv::WriteFile(notes, "my notes");
+  ASSERT_TRUE(QFile::link(notes, file));
+  auto write = [&](const QString& folder, const QString& name, const QByteArray& bytes,
+                   const vb::OwnFileCheck& check = {}) {
+    return vb::WriteOwnFile(
+        folder, name, [&](const vb::FileWriter& w) { return w(bytes.constData(), bytes.size()); }, check);
+  };
+  ASSERT_TRUE(write(d, "cache.dat", "cache bytes"));
+  EXPECT_FALSE(QFileInfo(file).isSymLink());
+  EXPECT_EQ(testenv::ReadFile(file), "cache bytes");
+  EXPECT_EQ(testenv::ReadFile(notes), "my notes");
+  EXPECT_FALSE(write(d, "cache.dat", "refused", [](int, const char*) { return false; }));
+  EXPECT_FALSE(write(d + "/missing", "cache.dat", "x"));
+  EXPECT_FALSE(write(d, "../fsownother/notes.txt", "x"));
+  EXPECT_EQ(testenv::ReadFile(file), "cache bytes");
+  EXPECT_EQ(testenv::ReadFile(notes), "my notes");
+  EXPECT_EQ(QDir(d).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"cache.dat"});
+  EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"notes.txt"});
+}
+
+// Each file a write, copy, move or delete changed is told to the listener once, by its
+// absolute, clean path, however the caller named it; a write that failed, a staged file and
+// a file of the program's own are not told.
+TEST(FsUtil, EachChangedFileIsToldOnceByItsAbsolutePath) {
+  const QString d = testenv::NewDir("fstold");
+  testenv::WriteFile(d + "/a.jpg", "picture");
+  const QString cwd = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(d));
+  QStringList told;
+  vb::SetFileChangeListener([&](const QString& path) { told << path; });
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    QStringList told;
+  } cases[] = {
+      {"copy", [] { vb::CopyFile("a.jpg", "./b.jpg"); }, {d + "/b.jpg"}},
+      {"move", [&] { vb::MoveFile(d + "//b.jpg", d + "/../fstold/c.jpg"); }, {d + "/b.jpg", d + "/c.jpg"}},
+      {"delete", [] { vb::DeleteFile("c.jpg"); }, {d + "/c.jpg"}},
+      {"write", [] { ASSERT_TRUE(vb::WriteFileAtomic("f.aml", "<ALBUM/>")); }, {d + "/f.aml"}},
+      {"failed write", [] { ASSERT_FALSE(vb::WriteFileAtomic("none/f.aml", "<ALBUM/>")); }, {}},
+      {"staged", [] { ASSERT_TRUE(vb::StageFile("f.aml", ".f.aml.staged", "<ALBUM />")); }, {}},
+      {"committed", [] { ASSERT_TRUE(vb::CommitStaged(".f.aml.staged", "f.aml")); }, {d + "/f.aml"}},
+      {"own file",
+       [&] {
+         ASSERT_TRUE(vb::WriteOwnFile(d, "cache.dat", [](const vb::FileWriter& w) { return w("c", 1); }));
+       },
+       {}},
+  };
+  for (const auto& c : cases) {
+    told.clear();
+    EXPECT_EQ(ErrorOf(c.change), 0) << c.what;
+    EXPECT_EQ(told, c.told) << c.what;
+  }
+  vb::SetFileChangeListener({});
+  ASSERT_TRUE(QDir::setCurrent(cwd));
+}
+
+// A listener set aside is called no more once the change of listener returns, while
+// another thread's writes call it: what it refers to may go at once.
+TEST(FsUtil, AListenerSetAsideIsCalledNoMore) {
+  const QString d = testenv::NewDir("fslistener");
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    while (!stop) (void)vb::WriteFileAtomic(d + "/f.aml", "<ALBUM/>");
+  });
+  // Each round's listener refers to a record of its own, marked gone when the round is over.
+  struct Round {
+    std::atomic<bool> gone{false};
+    std::atomic<int> calls{0};
+  };
+  std::vector<Round> rounds(100);
+  std::atomic<int> callsAfterGone{0};
+  for (Round& r : rounds) {
+    vb::SetFileChangeListener([&r, &callsAfterGone](const QString&) {
+      ++r.calls;
+      for (int i = 0; i < 3; ++i) {
+        if (r.gone) ++callsAfterGone;
+        std::this_thread::yield();
+      }
+    });
+    while (r.calls == 0) std::this_thread::yield();
+    vb::SetFileChangeListener({});
+    r.gone = true;
+  }
+  stop = true;
+  writer.join();
+  EXPECT_EQ(callsAfterGone, 0);
 }

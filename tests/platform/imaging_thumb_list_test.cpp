@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QScrollBar>
@@ -8,6 +9,11 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <unistd.h>
 
 #include "common/crafted_jpeg.h"
 #include "common/test_env.h"
@@ -223,6 +229,46 @@ TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {
     EXPECT_EQ(list.WriteCache(), c.ours) << c.name;
     EXPECT_EQ(testenv::ReadFile(dir + "/thumbnail.dat"), c.ours ? good : c.bytes) << c.name;
   }
+}
+
+// A picture folder may be writable by others. While another thread swaps a link to a file
+// of the user's in another folder in and out of the cache file's name, thousands of cache
+// writes never write that file, nor leave anything in its folder.
+TEST(ThumbList, CacheWritesNeverFollowALinkSwappedIntoTheirPlace) {
+  const QString dir = testenv::NewDir("swapped"), notesDir = testenv::NewDir("swappednotes");
+  const QString file = dir + "/thumbnail.dat", notes = notesDir + "/notes.txt";
+  const QByteArray notesText = "my own notes\n";
+  testenv::WriteFile(notes, notesText);
+  QImage red(8, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ThumbCache cache;
+  cache.Put("b.jpg", {1, 2, 3, 4, EncodeJpeg(red, 80)});
+  ASSERT_TRUE(cache.Write(file, kThumbBox));
+  ASSERT_TRUE(QFile::copy(file, dir + "/.sound"));
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const QByteArray name = QFile::encodeName(file), sound = QFile::encodeName(dir + "/.sound"),
+                     spare = QFile::encodeName(dir + "/.spare"), link = QFile::encodeName(dir + "/.link"),
+                     target = QFile::encodeName(notes);
+    // The name holds by turns a cache file the program wrote and the link.
+    while (!stop) {
+      if (::symlink(target.constData(), link.constData()) == 0)
+        (void)::rename(link.constData(), name.constData());
+      if (::link(sound.constData(), spare.constData()) == 0)
+        (void)::rename(spare.constData(), name.constData());
+      std::this_thread::yield();
+    }
+  });
+  int written = 0;
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < 20000 && clock.elapsed() < 5000; ++i) written += cache.Write(file, kThumbBox);
+  stop = true;
+  swapper.join();
+  EXPECT_GT(written, 0);
+  EXPECT_EQ(testenv::ReadFile(notes), notesText);
+  EXPECT_EQ(QDir(notesDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"notes.txt"});
 }
 
 // A cache entry whose JPEG header claims a huge picture is never decoded: the

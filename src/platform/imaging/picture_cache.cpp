@@ -1,5 +1,6 @@
 #include "platform/imaging/picture_cache.h"
 
+#include "platform/fs_util.h"
 #include "platform/imaging/cache_folder.h"
 
 namespace imaging {
@@ -21,10 +22,14 @@ quint64 NextUse() {
   return ++clock;
 }
 
-PictureCache::PictureCache() = default;
+PictureCache::PictureCache() {
+  // Every file the program writes, moves or deletes is told here, once.
+  vb::SetFileChangeListener([this](const QString& p) { Forget(p); });
+}
 
 PictureCache::~PictureCache() {
   End();
+  vb::SetFileChangeListener({});
 }
 
 void PictureCache::Open(const QString& folder) {

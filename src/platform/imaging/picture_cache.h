@@ -40,6 +40,7 @@ quint64 NextUse();
 
 class PictureCache {
  public:
+  // Listens to the file layer's changes (Forget) while it lives.
   PictureCache();
   ~PictureCache();
   PictureCache(const PictureCache&) = delete;

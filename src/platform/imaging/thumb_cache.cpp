@@ -1,6 +1,7 @@
 #include "platform/imaging/thumb_cache.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtEndian>
 
@@ -82,10 +83,11 @@ qint64 Ns(const struct timespec& t) {
   return qint64(t.tv_sec) * 1000000000ll + t.tv_nsec;
 }
 
-// Opens a cache file as outside input: no link followed, no wait on a pipe or device,
-// and only a regular file of this user. -1 otherwise; `size` gets its size.
-int OpenCacheFile(const QString& path, qint64* size) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// Opens a cache file, `name` in the folder open as `folder` (AT_FDCWD: `name` is a path),
+// as outside input: no link followed, no wait on a pipe or device, and only a regular
+// file of this user. -1 otherwise; `size` gets its size.
+int OpenCacheFile(int folder, const char* name, qint64* size) {
+  const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
@@ -231,13 +233,13 @@ ThumbCacheEntry StampOf(const QString& path) {
   return e;
 }
 
-bool MayWriteCacheFile(const QString& path, bool markNeeded) {
+bool MayWriteCacheFile(int folder, const char* name, bool markNeeded) {
   struct stat st {};
-  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return errno == ENOENT;
+  if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
   if (!markNeeded) return true;
   qint64 size = 0;
-  const int fd = OpenCacheFile(path, &size);
+  const int fd = OpenCacheFile(folder, name, &size);
   if (fd < 0) return false;
   char mark[8] = {};
   const bool ours = ::pread(fd, mark, 8, 0) == 8 && std::equal(mark, mark + 8, kMagic);
@@ -299,7 +301,7 @@ bool ThumbCache::Read(const QString& path, int box) {
   entries_.clear();
   auto source = std::make_shared<Source>();
   qint64 size = 0;
-  source->fd = OpenCacheFile(path, &size);
+  source->fd = OpenCacheFile(AT_FDCWD, QFile::encodeName(path).constData(), &size);
   source->size = size;
   source->box = box;
   return source->fd >= 0 && TakeIndex(std::move(source), box);
@@ -319,18 +321,21 @@ QByteArray ThumbCache::DataOf(const Held& h) {
 }
 
 bool ThumbCache::Write(const QString& path, int box, bool markNeeded) const {
-  if (!MayWriteCacheFile(path, markNeeded)) return false;
   QStringList names = entries_.keys();
   std::sort(names.begin(), names.end());  // the same content gives the same file
-  return vb::WriteFileAtomicFrom(path, [&](const vb::FileWriter& writer) {
-    return WriteCache(
-        names, box, [&](const QByteArray& b) { return writer(b.constData(), b.size()); },
-        [&](const QString& name, const ThumbCacheEntry** e) {
-          const Held& h = *entries_.constFind(name);
-          *e = &h.entry;
-          return DataOf(h);
-        });
-  });
+  const QFileInfo fi(path);
+  return vb::WriteOwnFile(
+      fi.absolutePath(), fi.fileName(),
+      [&](const vb::FileWriter& writer) {
+        return WriteCache(
+            names, box, [&](const QByteArray& b) { return writer(b.constData(), b.size()); },
+            [&](const QString& name, const ThumbCacheEntry** e) {
+              const Held& h = *entries_.constFind(name);
+              *e = &h.entry;
+              return DataOf(h);
+            });
+      },
+      [&](int folder, const char* name) { return MayWriteCacheFile(folder, name, markNeeded); });
 }
 
 QByteArray ThumbCache::Encode(const QHash<QString, ThumbCacheEntry>& entries, int box) {

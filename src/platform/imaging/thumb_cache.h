@@ -61,11 +61,12 @@ ThumbCacheEntry StampOf(const QString& path);
 // CRC-32 (IEEE) of bytes; `previous` the CRC of the bytes before them.
 uint32_t Crc32(const char* data, size_t size, uint32_t previous = 0);
 
-// Whether the program may write a cache file at `path`: nothing is there, or a regular
-// file of this user that (with `markNeeded`) carries the cache's mark. The mark is needed
-// in a folder of the user's (a picture folder); in the program's own cache folder any
-// regular file of the user is the program's.
-bool MayWriteCacheFile(const QString& path, bool markNeeded = true);
+// Whether the program may write a cache file `name` in the folder open as `folder`:
+// nothing is there, or a regular file of this user (a link is not followed) that (with
+// `markNeeded`) carries the cache's mark. The mark is needed in a folder of the user's (a
+// picture folder); in the program's own cache folder any regular file of the user is the
+// program's.
+bool MayWriteCacheFile(int folder, const char* name, bool markNeeded = true);
 
 class ThumbCache {
  public:
@@ -76,7 +77,8 @@ class ThumbCache {
   // Writes the cache atomically, entry by entry (data held elsewhere is copied over from
   // its file; an entry whose data fails its check there is left out); returns success.
   // A file in the way that the program did not write is left alone (false): see
-  // MayWriteCacheFile.
+  // MayWriteCacheFile. The file is written in `path`'s folder without following a link
+  // (vb::WriteOwnFile): a link put in its place meanwhile is replaced, never written through.
   bool Write(const QString& path, int box, bool markNeeded = true) const;
 
   // Whether the entry of `name` is still valid for the file as `now` finds it.
