@@ -29,8 +29,9 @@ NameCheck CheckAlbumName(const QString& name) {
   for (QChar c : name)
     if (kForbidden.contains(c)) return NameCheck::Forbidden;
   // The name becomes a folder and a file name: no special names, no control
-  // characters, no blanks or dots at either end (those vanish or clash on disk).
-  if (HasControlChar(name) || IsBlankOrDot(name.front()) || IsBlankOrDot(name.back()))
+  // characters, no blank or dot at the start (a hidden or look-alike folder), no dot at
+  // the end. A blank may end it, as the name of joined albums cut on a blank does.
+  if (HasControlChar(name) || IsBlankOrDot(name.front()) || name.back() == QLatin1Char('.'))
     return NameCheck::Forbidden;
   if (name.contains(QLatin1Char('\''))) return NameCheck::Apostrophe;
   if (name.contains(QLatin1Char('%'))) return NameCheck::Percent;

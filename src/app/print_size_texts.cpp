@@ -1,21 +1,18 @@
 #include "app/print_size_texts.h"
 
-#include <QLocale>
-
 #include "app/text_table.h"
 
 namespace {
 
-// The sums behind the pixels needed; `andWord` joins the two, and the inch's note
-// comes from the language file.
+// The sums behind the pixels needed; `andWord` joins the two. Their pieces are the same
+// in every language: only the centimetres are in the user's number format.
 QString PixelsNeededSums(const QString& widthCm, const QString& heightCm, const QString& dpi,
                          const QString& neededWidth, const QString& neededHeight, const QString& andWord) {
-  const QString inch = QLocale().toString(2.54, 'f', 2);
   const auto sum = [&](const QString& cm, const QString& pixels) {
-    return cm + "x" + dpi + "/" + inch + " = " + pixels;
+    return cm + "x" + dpi + "/2,54 = " + pixels;
   };
-  return "(" + sum(widthCm, neededWidth) + " " + andWord + " " + sum(heightCm, neededHeight) + "; " +
-         GetFromINI(QStringLiteral("modGlobal"), QStringLiteral("InchInCm"), {inch}) + ")";
+  return "(" + sum(widthCm, neededWidth) + " " + andWord + " " + sum(heightCm, neededHeight) +
+         "; 1 inch = 2,54 cm), ";
 }
 
 }  // namespace
@@ -28,7 +25,7 @@ QString TooFewPixelsText(const QString& section, const QString& prefix, const QS
   t += text("2a") + " " + widthCm + " " + text("2b") + " " + NumberWithUnit(heightCm, text("2c")) + " ";
   t += text("3a") + " " + NumberWithUnit(dpi, text("3b")) + " " +
        NumberWithUnit(neededWidth + "x" + neededHeight, text("3c")) + " ";
-  t += PixelsNeededSums(widthCm, heightCm, dpi, neededWidth, neededHeight, text("3d")) + ", ";
+  t += PixelsNeededSums(widthCm, heightCm, dpi, neededWidth, neededHeight, text("3d"));
   t += text("3e") + " " + NumberWithUnit(have, text("3f")) + beforeLast;
   return t + text("4");
 }

@@ -1,6 +1,5 @@
 #include "app/text_table.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "app/text_table_entries.h"
@@ -138,18 +137,11 @@ void LoadTextTableStage2() {
   t(17, [&] {
     const char* b = "frmBrenvix";
     T.frmBrenvix_mnuExit_Caption = Ini(b, "mnuExit.Caption") + kTab + "Alt+F4";
-    // Key names in the interface language: the name Qt's translation (installed by then)
-    // gives the key, as the shortcuts of the other menus show it, and where it gives none
-    // of its own (English, and Dutch, whose keyboards carry the English names) the name
-    // as written here.
-    auto key = [](const char* qtName, const char* name) {
-      const QString shown = QCoreApplication::translate("QShortcut", qtName);
-      return shown == QLatin1String(qtName) ? QString::fromLatin1(name) : shown;
-    };
-    T.frmBrenvix_mnuFirst_Caption = Ini(b, "mnuFirst.Caption") + kTab + key("Home", "Home");
-    T.frmBrenvix_mnuPrevious_Caption = Ini(b, "mnuPrevious.Caption") + kTab + key("PgUp", "PgUp");
-    T.frmBrenvix_mnuNext_Caption = Ini(b, "mnuNext.Caption") + kTab + key("PgDown", "PgDn");
-    T.frmBrenvix_mnuLast_Caption = Ini(b, "mnuLast.Caption") + kTab + key("End", "End");
+    // The shortcut column names the keys by these names in every language.
+    T.frmBrenvix_mnuFirst_Caption = Ini(b, "mnuFirst.Caption") + kTab + "Home";
+    T.frmBrenvix_mnuPrevious_Caption = Ini(b, "mnuPrevious.Caption") + kTab + "PgUp";
+    T.frmBrenvix_mnuNext_Caption = Ini(b, "mnuNext.Caption") + kTab + "PgDn";
+    T.frmBrenvix_mnuLast_Caption = Ini(b, "mnuLast.Caption") + kTab + "End";
     T.frmBrenvix_mnuSite_Caption = T.AppName + " " + Ini(b, "mnuSite.Caption");
     T.frmBrenvix_mnuAbout_Caption = Ini(b, "mnuAbout.Caption") + " " + T.AppName;
   });

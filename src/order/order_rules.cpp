@@ -69,9 +69,7 @@ QByteArray CdDetailsFile(const QString& first, const QString& last, const QStrin
 }
 
 QString JoinedName(const QStringList& names) {
-  QString name = names.join(QStringLiteral(" + ")).left(95);
-  while (name.endsWith(QLatin1Char(' '))) name.chop(1);
-  return name;
+  return names.join(QStringLiteral(" + ")).left(95);
 }
 
 JoinPlan PlanJoin(const QStringList& pageTypes) {

@@ -57,8 +57,8 @@ QByteArray CdDetailsFile(const QString& first, const QString& last, const QStrin
                          const QString& partner);
 using vb::ToWindows1252;
 
-// The name of joined albums: the names joined by " + ", cut to 95 characters, without
-// trailing blanks (album names never end in a blank).
+// The name of joined albums: the names joined by " + ", cut to 95 characters (so it may
+// end inside a name or inside " + ", in a blank or a plus sign).
 QString JoinedName(const QStringList& names);
 
 // The leaves rule of a join.

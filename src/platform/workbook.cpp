@@ -395,9 +395,10 @@ QString ValueTexts::Serial(double serial, Shown how) const {
     ++day;
     seconds -= 86400;
   }
-  // A time of one day or more shows its day and its time, midnight too.
+  // A time of one day or more shows its day and its time; a whole number of days is a
+  // date at midnight, which shows as the date alone.
   const auto both = [&](const QString& date) {
-    return seconds == 0 && how != Shown::Time ? date : date + QLatin1Char(' ') + Time(seconds);
+    return seconds == 0 ? date : date + QLatin1Char(' ') + Time(seconds);
   };
   if (from1904) {
     // Day 0 is 1 January 1904; a time format's value under one day is a time of day.
@@ -728,7 +729,7 @@ QString OdsCellText(Part& p, const char* end, const Reader& rd) {
 }
 
 // An .ods time, a duration ("PT14H30M00S"): a time of day, or from one day on the day
-// it reaches counted from the workbook's null date, with its time.
+// it reaches counted from the workbook's null date, with its time unless it is midnight.
 QString Duration(const QString& iso, const QDate& nullDate, const ValueTexts& values) {
   static const QRegularExpression form(
       QStringLiteral("^(-)?P(?:(\\d+)D)?(?:T(?:(\\d+)H)?(?:(\\d+)M)?(?:(\\d+(?:\\.\\d+)?)S)?)?$"));
@@ -740,8 +741,7 @@ QString Duration(const QString& iso, const QDate& nullDate, const ValueTexts& va
     return NumberText((m.captured(1).isEmpty() ? 1 : -1) * seconds / 86400);  // no time of day
   const qint64 whole = qint64(std::nearbyint(seconds));
   if (whole < 86400) return values.Time(whole);
-  return values.DayAndTime(nullDate.addDays(whole / 86400), whole % 86400, false) +
-         (whole % 86400 == 0 ? QLatin1Char(' ') + values.Time(0) : QString());
+  return values.DayAndTime(nullDate.addDays(whole / 86400), whole % 86400, false);
 }
 
 void ReadOds(ZipIndex& zip, Workbook& out, Reader& rd) {

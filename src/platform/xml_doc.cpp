@@ -1,5 +1,6 @@
 #include "platform/xml_doc.h"
 
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -23,6 +24,7 @@ constexpr int kErrBase = -1072898000;
 constexpr int kErrMultipleRoots = kErrBase - 100;
 constexpr int kErrTooDeep = kErrBase - 101;
 constexpr int kErrEndsEarly = kErrBase - 102;
+constexpr int kErrRefused = kErrBase - 103;
 
 QByteArray U8(const QString& s) {
   return s.toUtf8();
@@ -222,6 +224,26 @@ ParseOutcome Parse(pugi::xml_document& doc, char* data, size_t size, bool own) {
 }
 
 }  // namespace
+
+XmlParseError RefusedXmlError(const QByteArray& bytes, int line, int column, const QString& reason) {
+  XmlParseError e;
+  e.errorCode = kErrRefused;
+  e.kind = XmlErrorKind::Refused;
+  e.reason = reason;
+  e.line = line;
+  e.linepos = column;
+  // UTF-16 says so by its byte order mark; the 8-bit encodings the reading takes are
+  // shown as UTF-8 reads them (their markup is the same).
+  QString text;
+  if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE"))
+    text = QStringDecoder(QStringDecoder::Utf16).decode(bytes);
+  else
+    text = QString::fromUtf8(bytes);
+  QString failing = line > 0 ? text.section(QLatin1Char('\n'), line - 1, line - 1) : QString();
+  if (failing.endsWith(QLatin1Char('\r'))) failing.chop(1);
+  e.srcText = XmlLineExcerpt(failing, column);
+  return e;
+}
 
 QString XmlLineExcerpt(const QString& line, int pos) {
   const qsizetype at = std::clamp<qsizetype>(qsizetype(pos) - 1, 0, line.size());

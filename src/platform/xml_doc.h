@@ -43,6 +43,7 @@ enum class XmlErrorKind {
   SecondRoot,  // more than one element at the top
   TooDeep,     // elements nested deeper than kMaxXmlDepth
   EndsEarly,   // sound as far as it goes, but the text stops before the document is complete
+  Refused,     // refused by the strict reading of a peer's reply (xml_strict.h), in its words
 };
 
 // Characters the failing line's excerpt shows at most on either side of the position.
@@ -59,6 +60,10 @@ struct XmlParseError {
   QString srcText;
   QString reason;  // what went wrong, in the parser's words (English)
 };
+
+// The record of a peer's reply that the strict reading refused (xml_strict.h): its line
+// and column (from 1) in the reply's `bytes`, and its words as the reason.
+XmlParseError RefusedXmlError(const QByteArray& bytes, int line, int column, const QString& reason);
 
 // The part of `line` around the 1-based character position `pos` that srcText holds.
 QString XmlLineExcerpt(const QString& line, int pos);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "album/album_answer.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "app/error_reporter.h"
@@ -13,6 +14,7 @@
 #include "app/text_table.h"
 #include "app/value_helpers.h"
 #include "app/web_requests.h"
+#include "mainform/album_answers.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/control.h"
 #include "platform/forms/units.h"
@@ -177,7 +179,13 @@ bool frmAbout::UpdateCheck() {
   const QByteArray reply = WhileWaiting(
       [] { return InetGetBytes(WebServiceURL(UpdateCheckQuery(LanguageCode(), PartnerCode()))); });
   const UpdateReply r = ParseUpdateReply(reply);
-  if (r.refusal) LogRefusedReply(QStringLiteral("frmAbout:UpdateCheck"), *r.refusal);
+  if (r.refusal) {
+    LogRefusedReply(QStringLiteral("frmAbout:UpdateCheck"), *r.refusal);
+    // A reply that is not XML as the service writes it: the parse-error box, and start-up goes on.
+    album::Answer notXml = album::Say(album::Said::ParseError);
+    notXml.parse = vb::RefusedXmlError(reply, r.refusal->line, r.refusal->column, r.refusal->what);
+    mainform::Refused(notXml);
+  }
   if (r.verdict == UpdateVerdict::Required) {
     vb::prompts().MsgBox(r.message, vb::vbCritical, AppName());
     const QString site = Txt(PartnerCode(), "sSite");

@@ -12,7 +12,7 @@ QString UpdateCheckQuery(const QString& languageCode, const QString& partnerCode
 
 UpdateReply ParseUpdateReply(const QByteArray& reply) {
   UpdateReply r;
-  if (reply.trimmed().isEmpty()) return r;
+  if (reply.isEmpty()) return r;
   vb::StrictXmlRefusal refusal;
   const std::optional<vb::StrictXmlRoot> root = vb::ReadStrictXml(reply, &refusal);
   if (!root) {

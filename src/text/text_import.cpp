@@ -240,7 +240,7 @@ FillResult FillImport(const ImportTarget& target, const std::vector<ImportCell>&
     if (!vb::Trap::Quiet([&] { e = TextElement(slot); }) || FirstFour(e) != target.reference)
       return FillResult::BoxesChanged;
   }
-  vb::Trap t(QStringLiteral("frmBrenvix:FillImport"));
+  vb::Trap t(QStringLiteral("frmBrenvix:Excel_App_SheetSelectionChange"));
   const TextSource source = DefaultSource();
   overview::PageModel& m = overview::Model();
   for (size_t j = 0; j < target.ImportSlots.size(); ++j) {

@@ -115,32 +115,22 @@ TEST(TextTable, StagesFillTheTableWithJoinedTexts) {
   EXPECT_EQ(T.DayNames[0], "");
 }
 
-TEST(TextTable, MenuKeyNamesSpeakTheInterfaceLanguage) {
-  // French takes the names Qt's French gives the keys; Qt's Dutch keeps the names Dutch
-  // keyboards carry, which read as English does.
-  struct Case {
-    const char* language;
-    const char* first;
-    const char* previous;
-    const char* next;
-    const char* last;
-  } cases[] = {
-      {"fr", "D\u00e9but", "Page pr\u00e9c", "Page suiv", "Fin"},
-      {"nl", "Home", "PgUp", "PgDn", "End"},
-      {"en", "Home", "PgUp", "PgDn", "End"},
-  };
+TEST(TextTable, MenuKeyNamesAreTheSameWhateverTheInterfaceLanguage) {
+  // Qt's translations name the keys in French ("D\u00e9but", "Page pr\u00e9c"); the menu's
+  // shortcut column does not take those names.
   vb::ScopedScriptedPrompts prompts;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.language);
+  for (const char* language : {"fr", "nl", "en"}) {
+    SCOPED_TRACE(language);
     InstallLanguageFile();
-    InstallQtTranslations(c.language);
+    InstallQtTranslations(language);
     LoadTextTableStage1();
     LoadTextTableStage2();
     const TextTable& T = Texts();
-    EXPECT_EQ(T.frmBrenvix_mnuFirst_Caption, "&First page\t" + QString::fromUtf8(c.first));
-    EXPECT_EQ(T.frmBrenvix_mnuPrevious_Caption, "\t" + QString::fromUtf8(c.previous));
-    EXPECT_EQ(T.frmBrenvix_mnuNext_Caption, "\t" + QString::fromUtf8(c.next));
-    EXPECT_EQ(T.frmBrenvix_mnuLast_Caption, "\t" + QString::fromUtf8(c.last));
+    EXPECT_EQ(T.frmBrenvix_mnuExit_Caption, "&Exit\tAlt+F4");
+    EXPECT_EQ(T.frmBrenvix_mnuFirst_Caption, "&First page\tHome");
+    EXPECT_EQ(T.frmBrenvix_mnuPrevious_Caption, "\tPgUp");
+    EXPECT_EQ(T.frmBrenvix_mnuNext_Caption, "\tPgDn");
+    EXPECT_EQ(T.frmBrenvix_mnuLast_Caption, "\tEnd");
   }
   InstallQtTranslations({});
   ResetTextTable();

@@ -140,9 +140,7 @@ const std::vector<Recipe>& Recipes() {
        "$Cm1",
        "x",
        "$Dpi",
-       "/",
-       "$Inch",
-       " = ",
+       "/2,54 = ",
        "$N1",
        " ",
        "@frmBackground/Res3d",
@@ -150,13 +148,9 @@ const std::vector<Recipe>& Recipes() {
        "$Cm2",
        "x",
        "$Dpi",
-       "/",
-       "$Inch",
-       " = ",
+       "/2,54 = ",
        "$N2",
-       "; ",
-       "@modGlobal/InchInCm",
-       "), ",
+       "; 1 inch = 2,54 cm), ",
        "@frmBackground/Res3e",
        " ",
        "$Have",
@@ -189,9 +183,7 @@ const std::vector<Recipe>& Recipes() {
        "$Cm1",
        "x",
        "$Dpi",
-       "/",
-       "$Inch",
-       " = ",
+       "/2,54 = ",
        "$N1",
        " ",
        "@frmPictureProcessor/Fit3d",
@@ -199,13 +191,9 @@ const std::vector<Recipe>& Recipes() {
        "$Cm2",
        "x",
        "$Dpi",
-       "/",
-       "$Inch",
-       " = ",
+       "/2,54 = ",
        "$N2",
-       "; ",
-       "@modGlobal/InchInCm",
-       "), ",
+       "; 1 inch = 2,54 cm), ",
        "@frmPictureProcessor/Fit3e",
        " ",
        "$Have",
@@ -310,7 +298,9 @@ QString LineFault(const QString& line, const QString& lang) {
       if (line.contains(QString(" ") + c)) return QString("breaking blank before '%1'").arg(c);
     if (line.contains(QStringLiteral("\u00AB "))) return "breaking blank after the opening quote";
     static const QRegularExpression unitApart("\\d ?(%(?![1-9])|(dpi|cm|mm|pixels|lignes|colonnes)\\b)");
-    if (line.contains(unitApart)) return "breaking blank, or none, between a number and its unit";
+    // The note on the inch is one fixed piece in every language.
+    if (QString(line).remove(QStringLiteral("2,54 cm")).contains(unitApart))
+      return "breaking blank, or none, between a number and its unit";
   }
 
   static const QRegularExpression doubled("[.:;,!?][.:;,!?]");
@@ -495,7 +485,6 @@ TEST(LanguageFiles, JoinedTextsReadWell) {
       {"Name", "Holiday"},     {"Page", "3"},
       {"Max", "16"},           {"Count", "25"},
       {"Month", "March 2009"}, {"Percent", "45"},
-      {"Inch", "2,54"},
   };
   for (const QString& lang : kLanguages) {
     Install(lang);
@@ -533,19 +522,19 @@ TEST(LanguageFiles, NumbersKeepTheirUnitsAsEachLanguageWritesThem) {
   const Case cases[] = {
       {"en",
        "To print sharply at 200 dpi this picture has too few pixels.\r\nThe box measures 7.6 by 5.7 cm. "
-       "At 200 dpi that takes 601x450 pixels (7.6x200/2.54 = 601 and 5.7x200/2.54 = 450; 1 inch = 2.54 cm), "
+       "At 200 dpi that takes 601x450 pixels (7.6x200/2,54 = 601 and 5.7x200/2,54 = 450; 1 inch = 2,54 cm), "
        "but the picture has 200x150 pixels. It may look blurred in print.",
        "300 dpi.", "90%.", "Sent: 0% | '_1.jpg': 0%"},
       {"nl",
        "Voor een scherpe afdruk op 200 dpi heeft deze foto te weinig pixels.\r\nHet vak meet 7.6 bij 5.7 cm. "
-       "Bij 200 dpi zijn daarvoor 601x450 pixels nodig (7.6x200/2.54 = 601 en 5.7x200/2.54 = 450; 1 inch = "
-       "2.54 cm), maar de foto heeft 200x150 pixels. De afdruk kan onscherp worden.",
+       "Bij 200 dpi zijn daarvoor 601x450 pixels nodig (7.6x200/2,54 = 601 en 5.7x200/2,54 = 450; 1 inch = "
+       "2,54 cm), maar de foto heeft 200x150 pixels. De afdruk kan onscherp worden.",
        "300 dpi.", "90%.", "Verstuurd: 0% | '_1.jpg': 0%"},
       {"fr",
        "Pour une impression nette \u00e0 200\u00A0dpi, cette photo n'a pas assez de pixels.\r\nLe cadre "
        "mesure "
-       "7.6 sur 5.7\u00A0cm. \u00c0 200\u00A0dpi, il faut 601x450\u00A0pixels (7.6x200/2.54 = 601 et "
-       "5.7x200/2.54 = 450; 1 pouce = 2.54\u00A0cm), mais la photo a 200x150\u00A0pixels. L'impression "
+       "7.6 sur 5.7\u00A0cm. \u00c0 200\u00A0dpi, il faut 601x450\u00A0pixels (7.6x200/2,54 = 601 et "
+       "5.7x200/2,54 = 450; 1 inch = 2,54 cm), mais la photo a 200x150\u00A0pixels. L'impression "
        "risque "
        "d'\u00eatre floue.",
        "300\u00A0dpi.", "90\u00A0%.", "Envoy\u00e9\u00A0: 0\u00A0% | '_1.jpg'\u00A0: 0\u00A0%"},

@@ -314,9 +314,13 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
   QStringList boxes;
   for (const vb::ShownPrompt& s : prompts->Shown("MsgBox")) boxes << s.text;
   ASSERT_EQ(boxes.size(), 2);
-  EXPECT_TRUE(boxes[0].contains("2371x1686")) << boxes[0].toStdString();
-  EXPECT_TRUE(boxes[0].contains("2370x1686"));
-  EXPECT_TRUE(boxes[0].contains("30.1"));
+  // The sums behind the pixels needed read the same in every language.
+  EXPECT_EQ(
+      boxes[0].toStdString(),
+      "To print at 200 dpi the picture is too small for a background.\r\nThe page measures 30.1 by 21.4 "
+      "cm including the trim edge. At 200 dpi that takes at least 2371x1686 pixels (30.1x200/2,54 = 2371 "
+      "and 21.4x200/2,54 = 1686; 1 inch = 2,54 cm), but the chosen picture has 2370x1686 pixels.\r\n"
+      "Please choose a larger picture.");
   EXPECT_TRUE(boxes[1].contains("1700x2400"));
   // The editor's answer comes from the event loop: the dialog closes, never left
   // hidden, and is not shown again; nothing is changed or added.

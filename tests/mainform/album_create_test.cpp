@@ -20,7 +20,7 @@ TEST(AlbumCreate, NameChecksShowTheirBoxes) {
       {"a/b", vb::vbCritical, "A name cannot contain any of these characters:\n\\ / : * ? \" < > |"},
       {"say \"x\"", vb::vbCritical, "A name cannot contain any of these characters:\n\\ / : * ? \" < > |"},
       {"..", vb::vbCritical, "A name cannot contain any of these characters:\n\\ / : * ? \" < > |"},
-      {"trailing ", vb::vbCritical, "A name cannot contain any of these characters:\n\\ / : * ? \" < > |"},
+      {" leading", vb::vbCritical, "A name cannot contain any of these characters:\n\\ / : * ? \" < > |"},
       {"it's 100%", vb::vbExclamation, "The sign ' cannot be used in a name."},
       {"100% (x)", vb::vbExclamation, "The sign % cannot be used in a name."},
       {"a(b)", vb::vbExclamation, "The sign ( cannot be used in a name."},

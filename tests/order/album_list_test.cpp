@@ -387,6 +387,37 @@ TEST_F(AlbumListTest, AJoinDoesNotCompareItsSourcesRecords) {
   EXPECT_EQ(album::ReadCrcRecord(edited), "1234");
 }
 
+// The joined name is cut at exactly 95 characters, even inside " + ": it may end in a
+// blank or a plus sign, and the album is made and listed under that name.
+TEST_F(AlbumListTest, AJoinedNameCutInsideTheJoinKeepsItsLastCharacter) {
+  struct Case {
+    const char* first;
+    const char* joined;
+  } cases[] = {
+      {"Two weeks by the sea in Brittany with the whole family, the cousins and their dogs Max, summer",
+       "Two weeks by the sea in Brittany with the whole family, the cousins and their dogs Max, summer "},
+      {"Two weeks by the sea in Brittany with the whole family, the cousins and their dog Max, autumn",
+       "Two weeks by the sea in Brittany with the whole family, the cousins and their dog Max, autumn +"},
+  };
+  MakeAlbum("Winter", "20A4", Pages(1, "_1.jpg"), {"_1.jpg"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    MakeAlbum(c.first, "20A4", Pages(1, "_1.jpg"), {"_1.jpg"});
+    wizard::ResetWizard();
+    p->ClearShown();
+    SelectByName({c.first, "Winter"});
+    Choose("mnuJoinAlbums");
+    EXPECT_EQ(Boxes(), QStringList());
+    const QString joined = QString::fromUtf8(c.joined);
+    ASSERT_EQ(joined.size(), 95);
+    vb::XmlDoc d;
+    ASSERT_TRUE(d.load(album::AlbumPath(dir, joined)));
+    EXPECT_EQ(d.root().attr("PAGETYPE"), "40A4");
+    EXPECT_TRUE(Rows().contains(joined));
+    EXPECT_FALSE(mainform::CheckCRC(album::AlbumPath(dir, joined)));
+  }
+}
+
 TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   MakeAlbum("Lux1", "30LUX", "", {});
   MakeAlbum("Lux2", "30LUX", "", {});

@@ -197,10 +197,10 @@ TEST(OrderRules, CdDetailsAreFourCrLfLinesInWindows1252) {
 TEST(OrderRules, JoinedNames) {
   EXPECT_EQ(JoinedName({"Summer", "Winter"}), "Summer + Winter");
   const QString a(60, 'a'), b(33, 'b');
-  // 60 + " + " + 33 = 96 characters: cut to 95 ends in "b" ... and a cut inside " + " drops the blank.
+  // 60 + " + " + 33 = 96 characters: cut at exactly 95, inside a name or inside " + ".
   EXPECT_EQ(JoinedName({a, b}), a + " + " + QString(32, 'b'));
   EXPECT_EQ(JoinedName({QString(93, 'a'), "b"}), QString(93, 'a') + " +");
-  EXPECT_EQ(JoinedName({QString(94, 'a'), "b"}), QString(94, 'a'));
+  EXPECT_EQ(JoinedName({QString(94, 'a'), "b"}), QString(94, 'a') + " ");
 }
 
 TEST(OrderRules, JoinLeavesAndFormats) {

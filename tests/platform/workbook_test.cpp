@@ -107,13 +107,15 @@ TEST(Workbook, EveryFormatShowsTheTableOfCellsAlike) {
       {"cells", 6, 0, "2.5", "2,5", false},
       {"cells", 7, 0, "TRUE", "TRUE", false},
       {"cells", 8, 0, "#DIV/0!", "#DIV/0!", true},
-      {"cells", 9, 0, "last", "last", false},      // written twice: the last wins
-      {"cells", 10, 0, "#NUM!", "#NUM!", true},    // an infinity
-      {"cells", 65535, 255, "far", "far", false},  // IV65536
+      {"cells", 9, 0, "last", "last", false},              // written twice: the last wins
+      {"cells", 10, 0, "#NUM!", "#NUM!", true},            // an infinity
+      {"cells", 11, 0, "3/15/2023", "15/03/2023", false},  // whole days in a time format: the day alone
+      {"cells", 65535, 255, "far", "far", false},          // IV65536
       {"cells1904", 0, 0, "6/15/2009", "15/06/2009", false},
       {"cells1904", 1, 0, "6:00:00 PM", "18:00:00", false},
       {"cells1904", 2, 0, "1/2/1904 12:00:00 PM", "02/01/1904 12:00:00", false},
       {"cells1904", 3, 0, "6/15/2009 6:00:00 AM", "15/06/2009 06:00:00", false},
+      {"cells1904", 4, 0, "1/3/1904", "03/01/1904", false},  // two whole days in a time format
   };
   for (const QLocale& locale : {us, fr}) {
     QLocale::setDefault(locale);
@@ -136,7 +138,7 @@ TEST(Workbook, EveryFormatShowsTheTableOfCellsAlike) {
         }
         EXPECT_EQ(s.cells.size(), shown);
         // The used range reaches the far cell; only the cells that hold a value are kept.
-        EXPECT_EQ(s.rowCount, std::string(stem) == "cells" ? 65536 : 4);
+        EXPECT_EQ(s.rowCount, std::string(stem) == "cells" ? 65536 : 5);
         EXPECT_EQ(s.columnCount, std::string(stem) == "cells" ? 256 : 1);
       }
   }

@@ -28,18 +28,18 @@ TEST_F(JoinedNumbers, TheEditorAndItsTooFewPixelsBoxKeepEachNumberWithItsUnit) {
   } cases[] = {
       {"en", "Brightness (50%)", "Contrast (50%)", "Brightness (60%)", " (200x150 pixels)",
        "To print sharply at 200 dpi this picture has too few pixels.\r\nThe box measures 7.6 by 5.7 cm. "
-       "At 200 dpi that takes 601x450 pixels (7.6x200/2.54 = 601 and 5.7x200/2.54 = 450; 1 inch = 2.54 cm), "
+       "At 200 dpi that takes 601x450 pixels (7.6x200/2,54 = 601 and 5.7x200/2,54 = 450; 1 inch = 2,54 cm), "
        "but the picture has 200x150 pixels. It may look blurred in print."},
       {"nl", "Helderheid (50%)", "Contrast (50%)", "Helderheid (60%)", " (200x150 pixels)",
        "Voor een scherpe afdruk op 200 dpi heeft deze foto te weinig pixels.\r\nHet vak meet 7.6 bij 5.7 cm. "
-       "Bij 200 dpi zijn daarvoor 601x450 pixels nodig (7.6x200/2.54 = 601 en 5.7x200/2.54 = 450; 1 inch = "
-       "2.54 cm), maar de foto heeft 200x150 pixels. De afdruk kan onscherp worden."},
+       "Bij 200 dpi zijn daarvoor 601x450 pixels nodig (7.6x200/2,54 = 601 en 5.7x200/2,54 = 450; 1 inch = "
+       "2,54 cm), maar de foto heeft 200x150 pixels. De afdruk kan onscherp worden."},
       {"fr", "Luminosit\u00e9 (50\u00A0%)", "Contraste (50\u00A0%)", "Luminosit\u00e9 (60\u00A0%)",
        " (200x150\u00A0pixels)",
        "Pour une impression nette \u00e0 200\u00A0dpi, cette photo n'a pas assez de pixels.\r\nLe cadre "
        "mesure "
-       "7.6 sur 5.7\u00A0cm. \u00c0 200\u00A0dpi, il faut 601x450\u00A0pixels (7.6x200/2.54 = 601 et "
-       "5.7x200/2.54 = 450; 1 pouce = 2.54\u00A0cm), mais la photo a 200x150\u00A0pixels. L'impression "
+       "7.6 sur 5.7\u00A0cm. \u00c0 200\u00A0dpi, il faut 601x450\u00A0pixels (7.6x200/2,54 = 601 et "
+       "5.7x200/2,54 = 450; 1 inch = 2,54 cm), mais la photo a 200x150\u00A0pixels. L'impression "
        "risque "
        "d'\u00eatre floue."},
   };

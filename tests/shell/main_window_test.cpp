@@ -130,19 +130,43 @@ TEST_F(ShellTest, FirstDialogFollowsPartnerAndFlag) {
 }
 
 TEST_F(ShellTest, UpdateCheckAgainstTheWebService) {
+  // A reply that is not XML as the service writes it gets the parse-error box, with the
+  // place and the reason the reading stopped at, and start-up goes on.
+  const auto notXml = [](const char* line, const char* pos, const char* text, const char* reason) {
+    return QString(
+               "The file could not be read.\n\nLine: %1\nPosition: %2\nText: %3\nError code: "
+               "-1072898103\nReason: %4")
+        .arg(line, pos, text, reason)
+        .toStdString();
+  };
   struct Case {
     const char* reply;
     int boxStyle;  // -1: no box
+    std::string box;
     bool quits;
     const char* refused;  // what the error log says of a refused reply: "line column reason"
-  } cases[] = {{"<UPDATE TYPE=\"REQUIRED\">Please install 3.0</UPDATE>", vb::vbCritical, true, ""},
-               {"<UPDATE TYPE=\"NOTREQUIRED\">Version 3.0 is out</UPDATE>", vb::vbExclamation, false, ""},
-               {"<UPDATE TYPE=\"OK\"></UPDATE>", -1, false, ""},
-               {"<UPDATE TYPE=\"REQUIRED\">cut off", -1, false, "1 32 no element found"},
-               {"Service unavailable", -1, false, "1 1 syntax error"},
-               // A document type could name TYPE's value: the reply is refused, and the log says why.
-               {"<!DOCTYPE U [<!ENTITY a \"REQUIRED\">]><U TYPE=\"&a;\">Update</U>", -1, false,
-                "1 13 a document type"}};
+  } cases[] = {
+      {"<UPDATE TYPE=\"REQUIRED\">Please install 3.0</UPDATE>", vb::vbCritical, "Please install 3.0", true,
+       ""},
+      {"<UPDATE TYPE=\"NOTREQUIRED\">Version 3.0 is out</UPDATE>", vb::vbExclamation, "Version 3.0 is out",
+       false, ""},
+      {"<UPDATE TYPE=\"OK\"></UPDATE>", -1, "", false, ""},
+      {"<UPDATE TYPE=\"REQUIRED\">cut off", vb::vbCritical,
+       notXml("1", "32", "<UPDATE TYPE=\"REQUIRED\">cut off", "no element found"), false,
+       "1 32 no element found"},
+      {"Service unavailable", vb::vbCritical, notXml("1", "1", "Service unavailable", "syntax error"), false,
+       "1 1 syntax error"},
+      {" \r\n", vb::vbCritical, notXml("2", "1", "", "no element found"), false, "2 1 no element found"},
+      // A document type could name TYPE's value: the reply is refused, and the log says why.
+      {"<!DOCTYPE U [<!ENTITY a \"REQUIRED\">]><U TYPE=\"&a;\">Update</U>", vb::vbCritical,
+       notXml("1", "13", "<!DOCTYPE U [<!ENTITY a \"REQUIRED\">]><U TYPE=\"&a;\">Update</U>",
+              "a document type"),
+       false, "1 13 a document type"},
+      // So is an encoding the reading does not know.
+      {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?><U TYPE=\"REQUIRED\">x</U>", vb::vbCritical,
+       notXml("1", "31", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><U TYPE=\"REQUIRED\">x</U>",
+              "unknown encoding"),
+       false, "1 31 unknown encoding"}};
   for (const auto& c : cases) {
     SetUp();
     testenv::LocalWebService ws({"--update-reply", c.reply});
@@ -155,6 +179,7 @@ TEST_F(ShellTest, UpdateCheckAgainstTheWebService) {
       EXPECT_TRUE(boxes.empty()) << c.reply;
     } else {
       ASSERT_EQ(boxes.size(), 1u) << c.reply;
+      EXPECT_EQ(boxes[0].text.toStdString(), c.box);
       EXPECT_EQ(boxes[0].style, c.boxStyle);
       EXPECT_EQ(boxes[0].title, "Album Studio");
     }

@@ -18,6 +18,7 @@
 #include "album/page_plan.h"
 #include "album/product_table.h"
 #include "app/cls_tooltip.h"
+#include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "common/crafted_jpeg.h"
@@ -101,6 +102,12 @@ TEST_F(PictureEditorWindow, DroppedThumbnailIsCroppedFittedAndStored) {
 }
 
 TEST_F(PictureEditorWindow, TooFewPixelsArePlacedSmallerWithTheNeededPixelsNamed) {
+  // A user who writes a decimal comma and groups thousands, printing at 400 dpi.
+  struct Restore {
+    ~Restore() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+  } restore;
+  QLocale::setDefault(QLocale(QLocale::Dutch, QLocale::Netherlands));
+  settings::Run().PrintDPI = 400;
   OpenPageOne();
   WriteJpeg(pics_ + "/small.jpg", 200, 150, Qt::yellow);
   DragOntoBox(1, 3);
@@ -113,12 +120,13 @@ TEST_F(PictureEditorWindow, TooFewPixelsArePlacedSmallerWithTheNeededPixelsNamed
   Click(ed.cmdOK);
   const auto shown = prompts_->Shown("MsgBox");
   ASSERT_EQ(shown.size(), 1u);
-  // Box 3 prints 7.63 x 5.71 cm, like box 2: 600 x 449 pixels at 200 dpi, named one more.
-  // Its numbers in the user's format throughout.
+  // Box 3 prints 7.63 x 5.71 cm, like box 2: 1201 x 899 pixels at 400 dpi, named one more.
+  // Only the centimetres take the user's number format; the sums' "/2,54 = " and the
+  // inch's note are the same in every language, and the other numbers plain digits.
   EXPECT_EQ(shown[0].text.toStdString(),
-            "To print sharply at 200 dpi this picture has too few pixels.\r\nThe box measures 7.6 by "
-            "5.7 cm. At 200 dpi that takes 601x450 pixels (7.6x200/2.54 = 601 and 5.7x200/2.54 = "
-            "450; 1 inch = 2.54 cm), but the picture has 200x150 pixels. It may look blurred in print.");
+            "To print sharply at 400 dpi this picture has too few pixels.\r\nThe box measures 7,6 by "
+            "5,7 cm. At 400 dpi that takes 1202x900 pixels (7,6x400/2,54 = 1202 and 5,7x400/2,54 = "
+            "900; 1 inch = 2,54 cm), but the picture has 200x150 pixels. It may look blurred in print.");
   EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(200, 150));
   EXPECT_LT(M().picPage(3).Width(), before.width());
   EXPECT_EQ(Box(1, 3).attr("FILE"), "_1.jpg");

@@ -416,10 +416,11 @@ TEST_P(TextsFitTest, EveryWindowHoldsItsTexts) {
 }
 
 TEST_P(TextsFitTest, KeyNamesAndToolTipsSpeakTheLanguage) {
-  // The page menu names its keys as the language's keyboards print them (Dutch keyboards
-  // print the English names, French ones their own); the settings' OK tool tip comes from
-  // the language file.
+  // The menus name their keys "Alt+F4", "Home", "PgUp", "PgDn" and "End" in every language,
+  // after the item's text and a tab (Qt's French would say "D\u00e9but", "Page pr\u00e9c"...);
+  // the settings' OK tool tip comes from the language file.
   struct Expected {
+    const char* exit;
     const char* first;
     const char* previous;
     const char* next;
@@ -427,18 +428,24 @@ TEST_P(TextsFitTest, KeyNamesAndToolTipsSpeakTheLanguage) {
     const char* okToolTip;
   };
   const QMap<QString, Expected> expected = {
-      {"en", {"Home", "PgUp", "PgDn", "End", "Save the changed settings"}},
-      {"nl", {"Home", "PgUp", "PgDn", "End", "Sla de gewijzigde instellingen op"}},
+      {"en",
+       {"E&xit\tAlt+F4", "&First page\tHome", "&Previous page\tPgUp", "&Next page\tPgDn", "&Last page\tEnd",
+        "Save the changed settings"}},
+      {"nl",
+       {"&Afsluiten\tAlt+F4", "&Eerste pagina\tHome", "&Vorige pagina\tPgUp", "Vol&gende pagina\tPgDn",
+        "&Laatste pagina\tEnd", "Sla de gewijzigde instellingen op"}},
       {"fr",
-       {"D\u00e9but", "Page pr\u00e9c", "Page suiv", "Fin", "Enregistrer les param\u00e8tres modifi\u00e9s"}},
+       {"&Quitter\tAlt+F4", "&Premi\u00e8re page\tHome", "Page pr\u00e9&c\u00e9dente\tPgUp",
+        "Page &suivante\tPgDn", "&Derni\u00e8re page\tEnd", "Enregistrer les param\u00e8tres modifi\u00e9s"}},
   };
   const Expected& e = expected[GetParam()];
   shell::frmBrenvix& w = shell::MainWindow();
-  const auto keyName = [&](const char* item) { return w.mnu(item)->text().section('\t', 1); };
-  EXPECT_EQ(keyName("mnuFirst"), QString::fromUtf8(e.first));
-  EXPECT_EQ(keyName("mnuPrevious"), QString::fromUtf8(e.previous));
-  EXPECT_EQ(keyName("mnuNext"), QString::fromUtf8(e.next));
-  EXPECT_EQ(keyName("mnuLast"), QString::fromUtf8(e.last));
+  const auto caption = [&](const char* item) { return w.mnu(item)->text(); };
+  EXPECT_EQ(caption("mnuExit"), QString::fromUtf8(e.exit));
+  EXPECT_EQ(caption("mnuFirst"), QString::fromUtf8(e.first));
+  EXPECT_EQ(caption("mnuPrevious"), QString::fromUtf8(e.previous));
+  EXPECT_EQ(caption("mnuNext"), QString::fromUtf8(e.next));
+  EXPECT_EQ(caption("mnuLast"), QString::fromUtf8(e.last));
 
   auto* settings = new shell::frmSettings;
   settings->Load();

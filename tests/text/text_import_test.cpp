@@ -2,6 +2,7 @@
 // changed meanwhile, the Tag, and the window on the fixture workbooks.
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -9,6 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "album/editor_gate.h"
+#include "app/error_reporter.h"
+#include "app/text_table.h"
+#include "common/local_webservice.h"
+#include "common/test_env.h"
 #include "placement/current_element.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -153,8 +158,18 @@ TEST_F(TextImport, WindowSaysWhyWhenTheBoxesChanged) {
 
 // A value far down the sheet opens the window with the used range to it, without a cell
 // for each empty place; an error value shows as the sheet shows it, and its box keeps
-// its text: the conversion fails and is reported as the fill's failed step.
+// its text: the conversion fails and is reported to the web service as the selection
+// handler's failed step.
 TEST_F(TextImport, FarCellsAndErrorValues) {
+  testenv::LocalWebService ws;
+  ASSERT_TRUE(ws.running());
+  QByteArray ini = testenv::ReadFile(vb::ProgramFile("Text.ini"));
+  ini.replace("http://127.0.0.1:8765/php/brenvix.php", ws.endpoint().toUtf8());
+  testenv::WriteFile(vb::ProgramFile("Text.ini"), ini);
+  vb::ClearIniCache();
+  Texts().PartnerCode = "studio";
+  InstallErrorReporter();
+
   QTableView* grid = OpenImport("cells.xls");
   ASSERT_TRUE(album::EditorOpen(album::Editor::Import));
   ASSERT_TRUE(grid);
@@ -163,17 +178,18 @@ TEST_F(TextImport, FarCellsAndErrorValues) {
   const QModelIndex error = grid->model()->index(8, 0), far = grid->model()->index(65535, 255);
   EXPECT_EQ(error.data().toString(), "#DIV/0!");
   EXPECT_EQ(far.data().toString(), "far");
-  QStringList reported;
-  vb::SetErrorReporter([&](const vb::VbError& e, const QString& proc, int line) {
-    reported << proc + ":" + QString::number(line) + " " + QString::number(e.number);
-  });
   ClickCell(grid, error);
   ClickCell(grid, far, Qt::ControlModifier);  // A9 and IV65536
   EXPECT_FALSE(album::EditorOpen(album::Editor::Import));
   EXPECT_EQ(Text(1, 1).text(), "Old");
   EXPECT_EQ(Text(3, 1).text(), "far");
-  vb::SetErrorReporter(nullptr);
-  EXPECT_EQ(reported, QStringList{"frmBrenvix:FillImport:3 13"});
+  std::vector<QJsonObject> reports;
+  for (const QJsonObject& r : ws.Requests())
+    if (r["action"].toString() == "CLIENTERROR") reports.push_back(r["fields"].toObject());
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0]["SUB"].toString(), "frmBrenvix:Excel_App_SheetSelectionChange");
+  EXPECT_EQ(reports[0]["LINE"].toString(), "3");
+  EXPECT_EQ(reports[0]["NUMBER"].toString(), "13");
 }
 
 }  // namespace
