@@ -239,9 +239,10 @@ void frmPictureProcessor::EnableControls(bool on) {
 }
 
 void frmPictureProcessor::ShowIdle() {
-  EnableControls(true);
-  // Without a picture (one that could not be loaded) there is nothing to place or save.
-  if (IkDisp1->ImageSize().isEmpty()) cmdOK->Enabled(false);
+  // Without a picture (one that could not be loaded) there is nothing to apply, place or
+  // save.
+  EnableControls(!IkDisp1->ImageSize().isEmpty());
+  cmdCancel->Enabled(true);
   lblProgress->hide();  // it tells of work under way only
 }
 
@@ -388,18 +389,29 @@ void frmPictureProcessor::TakeOver(const void* keepImage) {
   // What the vacant editor was opened for ends as its Cancel ends it.
   if (dropImage_ != keepImage) ReleaseDropImage();
   dropImage_ = nullptr;
-  if (redEye_) {
-    SetRedEye(false);
-    IkDisp1->SelColor(65535);
-    IkDisp1->SelLook(255);
-  }
   open_.reset();
   if (const auto done = std::exchange(backgroundDone_, {})) done(BackgroundEnd::Cancelled);
 }
 
+void frmPictureProcessor::Afresh() {
+  IkDisp1->ClearSel();
+  IkDisp1->Aspect(0);
+  SetRedEye(false);
+  IkDisp1->SelColor(65535);
+  IkDisp1->SelLook(255);
+  SlidersAtZero();
+  PicRatio = 0;
+  AspectDone = false;
+  LowRes = false;
+  help_ = Help::Shaped;
+  lblInfo->clear();
+}
+
 void frmPictureProcessor::Vacant() {
-  // Left open without a picture, as the load failure's box said: nothing to place or
-  // save, Cancel (or Escape) closes it, and the next entry point takes it over.
+  // Left open without a picture, as the load failure's box said: nothing to apply, place
+  // or save, and no help on a picture; Cancel (or Escape) closes it, and the next entry
+  // point takes it over.
+  lblInfo->clear();
   if (open_) open_->vacant = true;
   activateWindow();
   cmdCancel->setFocus(Qt::OtherFocusReason);
@@ -412,6 +424,7 @@ bool frmPictureProcessor::Open(const QString& sFileName, int lIndex, int32_t lWi
   bool loaded = false;
   {
     vb::BusyScope busy = Working();
+    Afresh();
     EditOnly = false;
     Cropped = false;
     FixedTarget = fixedTarget;
@@ -481,6 +494,7 @@ bool frmPictureProcessor::EditPicture(const QString& sFileName) {
   bool loaded = false;
   {
     vb::BusyScope busy = Working();
+    Afresh();
     EditOnly = true;
     targetAlbum_.clear();
     targetNode_ = {};
@@ -641,13 +655,21 @@ void frmPictureProcessor::PictureCommand(int which) {
   }
 }
 
-void frmPictureProcessor::cmdReload_Click() {
-  vb::Trap t("frmPictureProcessor:cmdReload_Click");
+void frmPictureProcessor::SlidersAtZero() {
+  // Their change handlers apply nothing meanwhile.
   Reloading = true;
   HScrollBrightness->Value(0);
   HScrollContrast->Value(0);
   Reloading = false;
   BrightnessLast = ContrastLast = 0;
+  const TextTable& x = Texts();
+  FrmBrightness->setTitle(SliderCaption(x.frmPictureProcessor_FrmBrightness_Caption, 50));
+  FrmContrast->setTitle(SliderCaption(x.frmPictureProcessor_FrmContrast_Caption, 50));
+}
+
+void frmPictureProcessor::cmdReload_Click() {
+  vb::Trap t("frmPictureProcessor:cmdReload_Click");
+  SlidersAtZero();
   {
     vb::BusyScope busy = Working();
     {
@@ -668,9 +690,6 @@ void frmPictureProcessor::cmdReload_Click() {
     }
     PixWidth = unadjusted_.width();
     PixHeight = unadjusted_.height();
-    const TextTable& x = Texts();
-    FrmBrightness->setTitle(SliderCaption(x.frmPictureProcessor_FrmBrightness_Caption, 50));
-    FrmContrast->setTitle(SliderCaption(x.frmPictureProcessor_FrmContrast_Caption, 50));
     SetModeOK();
     SetCaptionSize();
     SetRedEye(false);

@@ -135,7 +135,8 @@ class frmPictureProcessor : public vb::Form {
   // The program busy while it lives, the window's commands disabled and the progress
   // label shown meanwhile.
   vb::BusyScope Working();
-  void ShowIdle();  // the commands enabled, the progress label hidden
+  // The commands enabled (Cancel alone without a picture), the progress label hidden.
+  void ShowIdle();
   bool LoadFile(const QString& path);
   // ProcessPicture once the window is free.
   bool Open(const QString& sFileName, int lIndex, int32_t lWidthTwips, int32_t lHeightTwips,
@@ -143,6 +144,10 @@ class frmPictureProcessor : public vb::Form {
   // An entry point takes over a window left vacant: what it was opened for ends as its
   // Cancel ends it, except the image control `keepImage` (the new drop's own).
   void TakeOver(const void* keepImage);
+  // The state a freshly loaded window starts from, for a window used again (left
+  // without a picture, or by the batch fill): no selection and no selection aspect,
+  // red eyes off, the sliders at 0, no help, no picture ratio known.
+  void Afresh();
   // The picture could not be loaded: the window stays, with the focus, for Cancel.
   void Vacant();
   // Unloads the image control the drop loaded into an empty box, while it is empty.
@@ -155,6 +160,8 @@ class frmPictureProcessor : public vb::Form {
   enum class Help { Shaped, Proposal, TooFewPixels, RedEye };
   void ShowHelp(Help help);
   void SetRedEye(bool on);
+  // Both sliders back at 0 with nothing applied, their frames at 50%.
+  void SlidersAtZero();
   void ProposalAgain();
   template <class Op>
   void RunOp(Op op);

@@ -3,7 +3,9 @@
 #include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
@@ -61,6 +63,25 @@ TextSource DefaultSource() {
   s.FontItalic = Setting("FontItalic", "0") != "0";
   s.FontUnderline = Setting("FontUnderline", "0") != "0";
   return s;
+}
+
+// Whether the event finishes a selection: the mouse button or a key released while
+// neither Shift nor Ctrl, which extend a selection, is held. The key released is no
+// longer held, whatever the event's modifiers say.
+bool EndsSelection(const QEvent* e) {
+  Qt::KeyboardModifiers held;
+  if (e->type() == QEvent::MouseButtonRelease) {
+    held = static_cast<const QMouseEvent*>(e)->modifiers();
+  } else if (e->type() == QEvent::KeyRelease) {
+    const auto* k = static_cast<const QKeyEvent*>(e);
+    if (k->isAutoRepeat()) return false;
+    held = k->modifiers();
+    if (k->key() == Qt::Key_Shift) held &= ~Qt::ShiftModifier;
+    if (k->key() == Qt::Key_Control) held &= ~Qt::ControlModifier;
+  } else {
+    return false;
+  }
+  return !(held & (Qt::ShiftModifier | Qt::ControlModifier));
 }
 
 // One sheet's used range; only the cells that hold a value are stored.
@@ -155,7 +176,8 @@ class frmImport : public vb::Form {
 
   // A finished selection of as many cells as boxes fills them and closes the window.
   void SelectionDone() {
-    if (SelectedCount() != qint64(target_.ImportSlots.size())) return;
+    judging_ = false;
+    if (Unloaded() || SelectedCount() != qint64(target_.ImportSlots.size())) return;
     const std::vector<ImportCell> cells = Selected();
     if (album::Album().oDOM.root().raw() != root_.raw()) {
       close();  // another album is open now
@@ -171,8 +193,14 @@ class frmImport : public vb::Form {
   }
 
  protected:
+  // The selection is judged once the grid has taken the release in: a click on a cell
+  // of the selection makes that cell the selection only then.
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease) SelectionDone();
+    if (EndsSelection(e) && !judging_) {
+      judging_ = true;
+      QMetaObject::invokeMethod(
+          this, [this] { SelectionDone(); }, Qt::QueuedConnection);
+    }
     return Form::eventFilter(o, e);
   }
 
@@ -185,6 +213,7 @@ class frmImport : public vb::Form {
   ImportTarget target_;
   vb::XmlNode root_;
   QLabel* status_;
+  bool judging_ = false;                   // a finished selection waits to be judged
   std::optional<album::OpenEditor> open_;  // in the list of open editors while open
 };
 

@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -37,13 +39,72 @@ QString Fixture(const QString& name) {
   return QStringLiteral(ALBUM_FIXTURES_DIR "/workbooks/") + name;
 }
 
-// Clicks a cell of the import window's grid, scrolled to it first, with the keys held.
-void ClickCell(QTableView* grid, const QModelIndex& cell, Qt::KeyboardModifiers mods = {}) {
-  grid->scrollTo(cell);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->visualRect(cell).center());
+// The user's gestures on the import window's grid, sent through its window; a key held
+// (Shift, Ctrl) is pressed before and released after, and keys reach the grid, which
+// has the focus once a cell is clicked.
+class Gestures {
+ public:
+  explicit Gestures(QTableView* grid) : grid_(grid), win_(grid->window()->windowHandle()) {}
+  QPoint At(const QModelIndex& cell) const {
+    grid_->scrollTo(cell);
+    return grid_->viewport()->mapTo(grid_->window(), grid_->visualRect(cell).center());
+  }
+  QPoint At(int row, int col) const { return At(grid_->model()->index(row, col)); }
+  void Hold(Qt::KeyboardModifiers held) {
+    held_ = held;
+    for (const auto& [key, mod] : kKeys)
+      if ((held & mod) && !Gone()) QTest::simulateEvent(win_, true, key, {}, {}, false);
+  }
+  void LetGo() {
+    // As the window system tells it: the key's own modifier is still set on its release.
+    for (const auto& [key, mod] : kKeys)
+      if ((held_ & mod) && !Gone()) QTest::simulateEvent(win_, false, key, held_, {}, false);
+    held_ = {};
+    QCoreApplication::processEvents();
+  }
+  void Click(const QModelIndex& cell) {
+    if (Gone()) return;
+    QTest::mouseClick(win_, Qt::LeftButton, held_, At(cell));
+    QCoreApplication::processEvents();
+  }
+  void Click(int row, int col) {
+    if (!Gone()) Click(grid_->model()->index(row, col));
+  }
+  void Drag(int row0, int col0, int row1, int col1) {
+    if (Gone()) return;
+    const QPoint from = At(row0, col0), to = At(row1, col1);
+    QTest::mousePress(win_, Qt::LeftButton, held_, from);
+    QTest::mouseMove(win_, (from + to) / 2);
+    QTest::mouseMove(win_, to);
+    QTest::mouseRelease(win_, Qt::LeftButton, held_, to);
+    QCoreApplication::processEvents();
+  }
+  void Key(Qt::Key key) {
+    if (Gone()) return;
+    QTest::simulateEvent(win_, true, key, held_, {}, false);
+    QTest::simulateEvent(win_, false, key, held_, {}, false);
+    QCoreApplication::processEvents();
+  }
+
+ private:
+  bool Gone() const { return !grid_ || !win_; }
+  static constexpr std::pair<Qt::Key, Qt::KeyboardModifier> kKeys[] = {
+      {Qt::Key_Shift, Qt::ShiftModifier}, {Qt::Key_Control, Qt::ControlModifier}};
+  // Gone once a fill closed the window: the gestures then send nothing.
+  QPointer<QTableView> grid_;
+  QPointer<QWindow> win_;
+  Qt::KeyboardModifiers held_;
+};
+
+// Clicks a cell of the import window's grid with the keys held.
+void ClickCell(QTableView* grid, const QModelIndex& cell, Qt::KeyboardModifiers held = {}) {
+  Gestures g(grid);
+  g.Hold(held);
+  g.Click(cell);
+  g.LetGo();
 }
-void ClickCell(QTableView* grid, int row, int col, Qt::KeyboardModifiers mods = {}) {
-  ClickCell(grid, grid->model()->index(row, col), mods);
+void ClickCell(QTableView* grid, int row, int col, Qt::KeyboardModifiers held = {}) {
+  ClickCell(grid, grid->model()->index(row, col), held);
 }
 
 class TextImport : public TextBoxes {
@@ -114,6 +175,91 @@ TEST_F(TextImport, WindowFillsOnAFinishedSelectionInEachFormat) {
   }
 }
 
+// Two boxes: a finished selection of one, two or three cells, made by clicks, a drag,
+// Shift and the arrows or Ctrl and clicks, fills both boxes only with two cells. A
+// selection is finished when the mouse button and Shift or Ctrl are up, so that one
+// made with the key held is judged as it ends, not on its way.
+TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
+  using G = Gestures;
+  struct Case {
+    const char* name;
+    std::function<void(G&)> select;
+    QStringList filled;  // the two boxes' texts; none: nothing filled, the window waits
+  };
+  const Case cases[] = {
+      {"a click on one cell", [](G& g) { g.Click(1, 1); }, {}},
+      {"a drag over one cell", [](G& g) { g.Drag(1, 0, 1, 0); }, {}},
+      {"a drag over three cells", [](G& g) { g.Drag(0, 0, 2, 0); }, {}},
+      {"Shift and Down and Up",
+       [](G& g) {
+         g.Click(0, 0);
+         g.Hold(Qt::ShiftModifier);
+         g.Key(Qt::Key_Down);
+         g.Key(Qt::Key_Up);
+         g.LetGo();
+       },
+       {}},
+      {"Shift and Down twice",
+       [](G& g) {
+         g.Click(0, 0);
+         g.Hold(Qt::ShiftModifier);
+         g.Key(Qt::Key_Down);
+         g.Key(Qt::Key_Down);
+         g.LetGo();
+       },
+       {}},
+      {"Ctrl and a click on the selected cell",
+       [](G& g) {
+         g.Click(0, 0);
+         g.Hold(Qt::ControlModifier);
+         g.Click(1, 1);
+         g.Click(1, 1);
+         g.LetGo();
+       },
+       {}},
+      {"Ctrl and two clicks",
+       [](G& g) {
+         g.Click(0, 0);
+         g.Hold(Qt::ControlModifier);
+         g.Click(0, 1);
+         g.Click(2, 0);
+         g.LetGo();
+       },
+       {}},
+      {"a drag over two cells", [](G& g) { g.Drag(0, 0, 0, 1); }, {"Monday", "Tuesday"}},
+      {"Shift and Down",
+       [](G& g) {
+         g.Click(0, 0);
+         g.Hold(Qt::ShiftModifier);
+         g.Key(Qt::Key_Down);
+         g.LetGo();
+       },
+       {"Monday", "3"}},
+      {"Ctrl and a click",
+       [](G& g) {
+         g.Click(0, 0);
+         g.Hold(Qt::ControlModifier);
+         g.Click(1, 1);
+         g.LetGo();
+       },
+       {"Monday", "two\nlines"}},
+  };
+  QTableView* grid = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!album::EditorOpen(album::Editor::Import)) {
+      OpenXml(kPages);
+      grid = OpenImport("days.xls");
+      ASSERT_TRUE(grid);
+    }
+    Gestures g(grid);
+    c.select(g);
+    EXPECT_EQ(album::EditorOpen(album::Editor::Import), c.filled.isEmpty());
+    EXPECT_EQ(QStringList({Text(1, 1).text(), Text(3, 1).text()}).join('|').toStdString(),
+              (c.filled.isEmpty() ? QStringList({"Old", ""}) : c.filled).join('|').toStdString());
+  }
+}
+
 // Truth values show in the program's language, in the grid and in the boxes they fill.
 TEST_F(TextImport, TruthValuesInTheProgramsLanguage) {
   const struct {
@@ -154,6 +300,17 @@ TEST_F(TextImport, WindowSaysWhyWhenTheBoxesChanged) {
       shown[0].text,
       "The text boxes have changed since this window was opened. Nothing was filled; close the window and "
       "start the import again.");
+  // Moved back: a click on one of the two cells selected is a selection of one cell,
+  // judged as the grid makes it, and fills nothing; two cells again fill both boxes.
+  Text(3, 1).setAttr("LEFT", "100");
+  prompts_->ClearShown();
+  ClickCell(grid, 0, 0);
+  EXPECT_EQ(Text(1, 1).text(), "Old");
+  EXPECT_TRUE(album::EditorOpen(album::Editor::Import));
+  EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
+  ClickCell(grid, 0, 1, Qt::ShiftModifier);
+  EXPECT_EQ(Text(1, 1).text(), "Monday");
+  EXPECT_EQ(Text(3, 1).text(), "Tuesday");
 }
 
 // A value far down the sheet opens the window with the used range to it, without a cell
