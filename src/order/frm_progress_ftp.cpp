@@ -117,16 +117,24 @@ bool frmProgressFTP::FileProgress(int percent) {
   return !UploadCancel;
 }
 
+void frmProgressFTP::FileSent() {
+  stepPercent_ = 100;
+  ShowStep();
+}
+
 void frmProgressFTP::Pump() {
   if (sincePump_.isValid() && sincePump_.elapsed() < 50) return;
   // The bar and the caption are set only when events run, the one time they are seen.
-  if (stepPercent_ >= 0 && stepPercent_ != shownPercent_) {
-    shownPercent_ = stepPercent_;
-    PB2->Value(shownPercent_);
-    frmProgress->Caption(Labelled("'" + UploadFile + "'", PercentText(shownPercent_)));
-  }
+  ShowStep();
   vb::DoEvents();
   sincePump_.start();
+}
+
+void frmProgressFTP::ShowStep() {
+  if (stepPercent_ < 0 || stepPercent_ == shownPercent_) return;
+  shownPercent_ = stepPercent_;
+  PB2->Value(shownPercent_);
+  frmProgress->Caption(Labelled("'" + UploadFile + "'", PercentText(shownPercent_)));
 }
 
 namespace {
@@ -170,6 +178,7 @@ UploadEnd SendFiles(frmProgressFTP& w, const UploadPlan& plan, const vb::FtpOpti
     if (w.UploadCancel) return {UploadOutcome::Cancelled};
     if (!r.ok)
       return {UploadOutcome::Failed, OrderText("SendFailed", {file.shown}) + "\n" + OrderText("Firewall")};
+    w.FileSent();
     if (!file.picture) continue;
     t(16, [&] {
       w.PB1->Value(std::min(n, plan.total));

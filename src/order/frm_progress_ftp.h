@@ -40,11 +40,15 @@ class frmProgressFTP : public vb::Form {
   // The progress of the file being sent, shown with the next events when its
   // percentage changed; false when the user cancelled.
   bool FileProgress(int percent);
+  // The file is sent: it shows 100% at once, however few progress steps came and were shown.
+  void FileSent();
   // Lets events run, at most every 50 ms: often enough for Cancel and painting, rarely
   // enough to cost the upload nothing.
   void Pump();
 
  private:
+  // Sets the bar and the caption to the transfer's last step when it is not shown yet.
+  void ShowStep();
   int shownPercent_ = -1;  // of the file being sent, -1 before its first step
   int stepPercent_ = -1;   // of the transfer's last step, shown with the next events
   QElapsedTimer sincePump_;

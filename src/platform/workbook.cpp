@@ -744,7 +744,16 @@ QString Duration(const QString& iso, const QDate& nullDate, const ValueTexts& va
   return values.DayAndTime(nullDate.addDays(whole / 86400), whole % 86400, false);
 }
 
+// An .ods its spreadsheet program encrypted says so in its manifest; its parts are no XML.
+void RefuseEncryptedOds(ZipIndex& zip, Reader& rd) {
+  Part m(zip, QStringLiteral("META-INF/manifest.xml"), rd);
+  if (!m.IsOpen()) return;
+  while (m.Next())
+    if (m.Start("encryption-data")) Refuse(WorkbookError::Password);
+}
+
 void ReadOds(ZipIndex& zip, Workbook& out, Reader& rd) {
+  RefuseEncryptedOds(zip, rd);
   Part p(zip, QStringLiteral("content.xml"), rd);
   if (!p.IsOpen()) Refuse(WorkbookError::Damaged);
   // Repeats reach far beyond any sheet in real files (formatted empty rows to the end);

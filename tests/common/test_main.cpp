@@ -17,6 +17,7 @@
 #include "common/test_env.h"
 #include "platform/imaging/cls_resolution.h"
 #include "platform/imaging/picture_cache.h"
+#include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/work_pool.h"
 
@@ -35,16 +36,21 @@ void EndPlatformCase() {
 namespace {
 // Every test starts without user data and settings: what one test's program wrote to the
 // user's data folder (its style library, added backgrounds) or to the settings store is
-// not read by the next. Every test ends as the program ends, as far as the layers it
-// links go: a window it left open modal is closed, then every window and control goes
-// and the state is reset (EndTestCase, common/test_end.h), so that nothing of one test
-// reaches the next, in whatever order they run.
+// not read by the next. Nor is a language file one test wrote to the program folder
+// (another language's number formats, say): each test starts without one, as when it
+// runs alone, and writes the one it needs. Every test ends as the program ends, as far
+// as the layers it links go: a window it left open modal is closed, then every window
+// and control goes and the state is reset (EndTestCase, common/test_end.h), so that
+// nothing of one test reaches the next, in whatever order they run.
 class FreshUserData : public ::testing::EmptyTestEventListener {
  public:
-  FreshUserData(QString data, QString config) : data_(std::move(data)), config_(std::move(config)) {}
+  FreshUserData(QString data, QString config, QString program)
+      : data_(std::move(data)), config_(std::move(config)), program_(std::move(program)) {}
   void OnTestStart(const ::testing::TestInfo&) override {
     QDir(data_).removeRecursively();
     QDir().mkpath(data_);
+    QFile::remove(program_ + QStringLiteral("/Text.ini"));
+    vb::ClearIniCache();
     // The settings files; the XDG user-dirs file stays.
     for (const QFileInfo& e : QDir(config_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
       QDir(e.absoluteFilePath()).removeRecursively();
@@ -56,7 +62,7 @@ class FreshUserData : public ::testing::EmptyTestEventListener {
   }
 
  private:
-  QString data_, config_;
+  QString data_, config_, program_;
 };
 }  // namespace
 
@@ -93,7 +99,7 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   vb::SetAppPath(root.path() + "/program");
   ::testing::UnitTest::GetInstance()->listeners().Append(
-      new FreshUserData(root.path() + "/data", root.path() + "/config"));
+      new FreshUserData(root.path() + "/data", root.path() + "/config", root.path() + "/program"));
 
   return RUN_ALL_TESTS();
 }

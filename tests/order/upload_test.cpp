@@ -252,35 +252,71 @@ TEST_F(UploadTest, CancelAndTheCloseBoxStopTheUploadWithoutNotification) {
   }
 }
 
-TEST_F(UploadTest, TheWindowShowsHowFarTheFileBeingSentIs) {
-  // A picture of 1.5 MB to a server that takes about 1 MB a second.
-  testenv::LocalWebService web({"--submit-reply", "<ORDER TYPE=\"OK\">A-5</ORDER>"});
-  testenv::LocalOrderFtp ftp({"--slow", "1000000"});
-  ASSERT_TRUE(web.running() && ftp.running());
-  UseServices(web.port(), ftp.port());
-  MakeTrip();
-  testenv::WriteFile(dir + "Trip 2/_1.jpg", QByteArray(1536 * 1024, 'x'));
-  // What the window shows of _1.jpg, looked at every 10 ms.
-  QList<std::pair<QString, int>> seen;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, [&] {
-    const order::frmProgressFTP* w = order::RunningUpload();
-    if (w && w->frmProgress->Caption().startsWith("'_1.jpg'"))
-      seen.append({w->frmProgress->Caption(), w->PB2->value()});
-  });
-  look.start(10);
-  EXPECT_EQ(order::FTPAlbum(Listed("Trip 2"), "Jan", "Smit", "jan@x.nl"), UploadOutcome::Ordered);
-  look.stop();
-  int between = 0;  // steps shown strictly between the start and the end
-  for (qsizetype i = 0; i < seen.size(); ++i) {
-    const auto& [caption, value] = seen[i];
-    EXPECT_EQ(caption, "'_1.jpg': " + QString::number(value) + "%");
-    if (i) {
-      EXPECT_GE(value, seen[i - 1].second) << "the bar never goes back within a file";
+// What the progress window shows when it closes.
+struct AtClose : QObject {
+  AtClose() { qApp->installEventFilter(this); }
+  QString file, total;
+  int bar = -1;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const auto* w = dynamic_cast<const order::frmProgressFTP*>(o);
+    if (e->type() == QEvent::Hide && w) {
+      file = w->frmProgress->Caption();
+      total = w->frmTotalProgress->Caption();
+      bar = w->PB2->value();
     }
-    between += value > 1 && value < 100;
+    return false;
   }
-  EXPECT_GE(between, 5) << seen.size() << " looks";
+};
+
+TEST_F(UploadTest, TheWindowShowsHowFarTheFileBeingSentIs) {
+  const struct {
+    const char* what;
+    QStringList ftpArgs;
+    qint64 bytes;  // of _1.jpg; 0: a small picture
+    int between;   // steps shown strictly between 0 and 100 at least
+  } cases[] = {
+      {"a picture of 1.5 MB to a server that takes about 1 MB a second",
+       {"--slow", "1000000"},
+       1536 * 1024,
+       5},
+      // Sent before any step was shown: its caption reaches 100% all the same.
+      {"the album's one small picture sent at once", {}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testenv::LocalWebService web({"--submit-reply", "<ORDER TYPE=\"OK\">A-5</ORDER>"});
+    testenv::LocalOrderFtp ftp(c.ftpArgs);
+    ASSERT_TRUE(web.running() && ftp.running());
+    UseServices(web.port(), ftp.port());
+    QDir(dir + "One").removeRecursively();
+    MakeAlbum("One", "20A4", Pages(1, "_1.jpg"), {"_1.jpg"});
+    if (c.bytes) testenv::WriteFile(dir + "One/_1.jpg", QByteArray(c.bytes, 'x'));
+    // What the window shows of _1.jpg, looked at every 10 ms, and when it closes.
+    QList<std::pair<QString, int>> seen;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+      const order::frmProgressFTP* w = order::RunningUpload();
+      if (w && w->frmProgress->Caption().startsWith("'_1.jpg'"))
+        seen.append({w->frmProgress->Caption(), w->PB2->value()});
+    });
+    look.start(10);
+    AtClose atClose;
+    EXPECT_EQ(order::FTPAlbum(Listed("One"), "Jan", "Smit", "jan@x.nl"), UploadOutcome::Ordered);
+    look.stop();
+    EXPECT_EQ(atClose.file, "'_1.jpg': 100%");
+    EXPECT_EQ(atClose.bar, 100);
+    EXPECT_EQ(atClose.total, "Sent: 100%");
+    int between = 0;
+    for (qsizetype i = 0; i < seen.size(); ++i) {
+      const auto& [caption, value] = seen[i];
+      EXPECT_EQ(caption, "'_1.jpg': " + QString::number(value) + "%");
+      if (i) {
+        EXPECT_GE(value, seen[i - 1].second) << "the bar never goes back within a file";
+      }
+      between += value > 1 && value < 100;
+    }
+    EXPECT_GE(between, c.between) << seen.size() << " looks";
+  }
 }
 
 TEST_F(UploadTest, AFailedSaveShowsTheNumberInsteadOfSuccess) {

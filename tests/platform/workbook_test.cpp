@@ -307,6 +307,20 @@ TEST(Workbook, CraftedWorkbooksAreRefusedOrReadWithinBounds) {
 TEST(Workbook, ReadsWhatSpreadsheetProgramsReadAndSaysWhyItRefuses) {
   using E = vb::WorkbookError;
   const QLocale us(QLocale::English, QLocale::UnitedStates), ru(QLocale::Russian, QLocale::Russia);
+  // An .ods its spreadsheet program encrypted: the manifest says so, and content.xml's
+  // bytes are no XML.
+  QTemporaryDir dir;
+  ASSERT_TRUE(WriteZip(
+      dir.filePath("encrypted.ods"),
+      {{"mimetype", Text("application/vnd.oasis.opendocument.spreadsheet")},
+       {"META-INF/manifest.xml",
+        Text("<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\">"
+             "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\">"
+             "<manifest:encryption-data manifest:checksum-type=\"SHA1/1K\" manifest:checksum=\"AAAA\">"
+             "<manifest:algorithm manifest:algorithm-name=\"Blowfish CFB\" "
+             "manifest:initialisation-vector=\"AAAA\"/>"
+             "</manifest:encryption-data></manifest:file-entry></manifest:manifest>")},
+       {"content.xml", Text(QByteArray("\x8f\x02\xd1<\x00\x7f\xee\x19\x03", 9).repeated(40))}}));
   const struct {
     const char* file;
     QLocale locale;
@@ -327,13 +341,15 @@ TEST(Workbook, ReadsWhatSpreadsheetProgramsReadAndSaysWhyItRefuses) {
       {"excel4.xls", us, E::OtherFormat, 0, ""},
       {"binary.xlsb", us, E::OtherFormat, 0, ""},
       {"encrypted.xls", us, E::Password, 0, ""},
+      {"encrypted.ods", us, E::Password, 0, ""},  // made above
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.locale.name().toStdString());
     QLocale::setDefault(c.locale);
     vb::Workbook wb;
     vb::WorkbookStats stats;
-    EXPECT_EQ(vb::ReadWorkbook(Crafted(c.file), wb, &stats), c.error == E::None);
+    const QString made = dir.filePath(c.file);
+    EXPECT_EQ(vb::ReadWorkbook(QFile::exists(made) ? made : Crafted(c.file), wb, &stats), c.error == E::None);
     EXPECT_EQ(stats.error, c.error);
     if (c.error != E::None) continue;
     EXPECT_EQ(wb.sheets.at(0).cells.size(), c.cells);
