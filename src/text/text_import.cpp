@@ -128,6 +128,9 @@ class frmImport : public vb::Form {
       grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
       grid->viewport()->installEventFilter(this);
       grid->installEventFilter(this);
+      // A row or column chosen by its header is a selection like any other.
+      for (QHeaderView* h : {grid->horizontalHeader(), grid->verticalHeader()})
+        h->viewport()->installEventFilter(this);
       connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
               [this] { vb::RunHandler("frmImport", "SelectionChanged", [this] { Status(); }); });
       tabs_->addTab(grid, s.name);

@@ -2,6 +2,7 @@
 // changed meanwhile, the Tag, and the window on the fixture workbooks.
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTabWidget>
@@ -172,6 +173,40 @@ TEST_F(TextImport, WindowFillsOnAFinishedSelectionInEachFormat) {
     EXPECT_EQ(Text(1, 1).text(), "Monday") << name;
     EXPECT_EQ(Text(3, 1).text(), "Tuesday") << name;
     EXPECT_FALSE(album::EditorOpen(album::Editor::Import)) << name;
+  }
+}
+
+// A column chosen by its header is a selection like any other: its three cells fill three
+// boxes, row by row; with two boxes the same click fills nothing.
+TEST_F(TextImport, AColumnChosenByItsHeaderFillsAsManyBoxes) {
+  struct Case {
+    const char* what;
+    QString pages;
+    QStringList filled;
+  } cases[] = {
+      {"two boxes", kPages, {}},
+      {"three boxes", kPages + "<PAGE NR=\"4\">" + kBox + "Old</TEXT></PAGE>", {"Monday", "3", "2.5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenXml(c.pages);
+    QTableView* grid = OpenImport("days.xls");
+    ASSERT_TRUE(grid);
+    QHeaderView* h = grid->horizontalHeader();
+    const QPoint at = h->viewport()->mapTo(
+        grid->window(), QPoint(h->sectionViewportPosition(0) + h->sectionSize(0) / 2, h->height() / 2));
+    QTest::mouseClick(grid->window()->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    const QStringList texts = {Text(1, 1).text(), Text(3, 1).text(),
+                               c.filled.size() == 3 ? Text(4, 1).text() : QString()};
+    if (c.filled.isEmpty()) {
+      EXPECT_EQ(texts[0], "Old");
+      EXPECT_TRUE(album::EditorOpen(album::Editor::Import));
+      if (grid) grid->window()->close();
+    } else {
+      EXPECT_EQ(texts, c.filled);
+      EXPECT_FALSE(album::EditorOpen(album::Editor::Import));
+    }
   }
 }
 
