@@ -165,25 +165,6 @@ void ReducedCopies::WriteLater(Pending p) {
   });
 }
 
-bool ReducedCopies::Save(const QHash<QString, ThumbCacheEntry>& stamps) {
-  WaitSaved();
-  std::lock_guard<std::mutex> saving(saveLock_);
-  Pending p;
-  bool changed = false;
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (filePath_.isEmpty()) return false;
-    p = {folder_, filePath_, InLocked(stamps, &changed), attachment_};
-  }
-  if (!changed) return true;
-  ThumbCache written;
-  if (!p.cache.Write(p.filePath, kReducedCopyBound, false) || !written.Read(p.filePath, kReducedCopyBound))
-    return false;
-  std::lock_guard<std::mutex> hold(lock_);
-  if (attachment_ == p.attachment) AttachLocked(p.folder, written, p.filePath);
-  return true;
-}
-
 void ReducedCopies::SaveLater(const QHash<QString, ThumbCacheEntry>& stamps) {
   std::lock_guard<std::mutex> hold(lock_);
   bool changed = false;
@@ -225,11 +206,6 @@ QImage ReducedCopies::Shown(const QString& path, QSize px) const {
   const QSize size = JpegSize(jpeg);
   if (!size.isValid() || px.width() > size.width() || px.height() > size.height()) return {};
   return StretchedTo(DecodeJpeg(jpeg), px);
-}
-
-ThumbCache ReducedCopies::In(const QHash<QString, ThumbCacheEntry>& stamps, bool* changed) const {
-  std::lock_guard<std::mutex> hold(lock_);
-  return InLocked(stamps, changed);
 }
 
 ThumbCache ReducedCopies::InLocked(const QHash<QString, ThumbCacheEntry>& stamps, bool* changed) const {

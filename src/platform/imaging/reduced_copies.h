@@ -12,8 +12,8 @@
 // scratch file beside it (a file without a name, gone with its last reader). A copy is
 // read from one of the two when a box is drawn from it, its check passed. The cache file
 // is written again, entry by entry, on a thread of its own, with the copies of both: at
-// the end of an album's open and when the album closes (the next open, Save and the
-// program's end wait for a write under way: WaitSaved). So no copy is lost before it is
+// the end of an album's open and when the album closes (the next open and the program's
+// end wait for a write under way: WaitSaved). So no copy is lost before it is
 // written, and the copies take no memory however many there are.
 //
 // A copy of a file elsewhere (no album folder attached) is held in memory and shares the
@@ -58,20 +58,14 @@ class ReducedCopies {
   // made since that the file holds as it is leaves the scratch file.
   void Attach(const QString& folder, const ThumbCache& file, const QString& filePath);
   // Writes the attached cache file with the copies of the files of `stamps` (name in the
-  // attached folder -> the file's stamp), when that changes it, and takes it as attached;
-  // false when it could not be written. Waits for a write under way first.
-  bool Save(const QHash<QString, ThumbCacheEntry>& stamps);
-  // The same write on the thread of the writes, when it changes the file.
+  // attached folder -> the file's stamp), when that changes it, on the thread of the
+  // writes (after a write under way), and takes the file written as attached.
   void SaveLater(const QHash<QString, ThumbCacheEntry>& stamps);
   // Waits until no write of the cache file is under way.
   void WaitSaved();
   // The file's picture stretched to `px`, from its copy while the file is as it was and
   // the copy no smaller than `px`; null otherwise.
   QImage Shown(const QString& path, QSize px) const;
-  // The copies of the files of `stamps` (name in the attached folder -> the file's stamp)
-  // as the folder's cache file is to hold them; `changed` tells whether that differs from
-  // the attached file.
-  ThumbCache In(const QHash<QString, ThumbCacheEntry>& stamps, bool* changed) const;
   void Forget(const QString& path);
   // Forgets every copy; the copies made since the cache file was written are written to
   // it first (on the thread of the writes: WaitSaved waits for it).
@@ -105,7 +99,9 @@ class ReducedCopies {
   // Starts writing `p` on the thread of the writes (after the write under way).
   void WriteLater(Pending p);
   // With lock_ held:
-  // What the cache file is to hold: the copies of the files of `stamps`.
+  // What the cache file is to hold: the copies of the files of `stamps` (name in the
+  // attached folder -> the file's stamp); `changed` tells whether that differs from the
+  // attached file.
   ThumbCache InLocked(const QHash<QString, ThumbCacheEntry>& stamps, bool* changed) const;
   // Every held copy and every entry of the attached file, each with its own stamp.
   QHash<QString, ThumbCacheEntry> KnownLocked() const;
