@@ -47,10 +47,6 @@ QImage FromCache(const QByteArray& jpeg, QSize box) {
   return img;
 }
 
-QString WithSlash(const QString& folder) {
-  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 std::function<void(const QString&)>& OrderObserver() {
   static std::function<void(const QString&)> f;
   return f;
@@ -132,7 +128,7 @@ MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const Q
   Work& w = *work_;
   const size_t n = requests.size();
   w.requests = std::move(requests);
-  w.folder = cacheFolder.isEmpty() ? QString() : WithSlash(cacheFolder);
+  w.folder = imaging::WithSlash(cacheFolder);
   w.out.resize(n);
   w.keys.resize(n);
   w.entries.resize(n);
@@ -252,7 +248,7 @@ void WriteMiniatureCache() {
 }
 
 int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder) {
-  const QString to = WithSlash(toFolder);
+  const QString to = imaging::WithSlash(toFolder);
   const QString toCache = FolderCacheFile(to, kMiniatureCacheName);
   imaging::ThumbCache carried;
   carried.Read(toCache, kMiniatureCacheBound);
@@ -260,7 +256,7 @@ int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, cons
   int count = 0;
   for (const auto& [from, copy] : copies) {
     const QFileInfo source(from);
-    const QString folder = WithSlash(source.absolutePath());
+    const QString folder = imaging::WithSlash(source.absolutePath());
     const QString name = source.fileName(), copyName = imaging::NameIn(to, copy);
     if (copyName.isEmpty()) continue;
     auto it = sources.find(folder);

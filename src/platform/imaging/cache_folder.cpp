@@ -10,13 +10,9 @@
 
 namespace imaging {
 
-namespace {
-
 QString WithSlash(const QString& folder) {
-  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+  return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
-
-}  // namespace
 
 QString UserCachePath() {
   QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);

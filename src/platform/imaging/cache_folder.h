@@ -13,6 +13,8 @@ namespace imaging {
 inline constexpr char kMiniatureCacheName[] = "miniature.dat";
 inline constexpr char kReducedCacheName[] = "reduced.dat";
 
+// A folder's path with one trailing "/" ("" stays "").
+QString WithSlash(const QString& folder);
 // The program's cache folder of the user: $XDG_CACHE_HOME (by default ~/.cache) and the
 // name of the user's data folder.
 QString UserCachePath();

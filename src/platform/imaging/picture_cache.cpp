@@ -7,12 +7,9 @@ namespace imaging {
 
 namespace {
 
-QString WithSlash(const QString& folder) {
-  return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
+// The key of a file's miniature among its sizes.
 QString SizeKey(QSize box) {
-  return QString::number(box.width()) + QLatin1Char('x') + QString::number(box.height());
+  return SizedKey(QString(), box);
 }
 
 }  // namespace
