@@ -13,14 +13,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
 #include "app/text_table.h"
+#include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/prompts.h"
 #include "shell/frm_brenvix.h"
@@ -130,6 +138,87 @@ inline QString WriteGridAlbum(const QString& dir, const QString& name, const QSt
                         linked);
 }
 
+// The exit check's hold of the program's writes (scripts/exit-check sets
+// BENCH_HOLD_WRITES): once armed (ArmHeldWrites), a write the program makes on a thread
+// of its own (the picture cache's files) is held at its first step until the program's
+// end has begun, and at its rename, which makes it the file, half a second more, so that
+// an end that did not wait for it would be over before it is. When the end is over, one
+// line tells what was held:
+//   writes held until the end began: <n>, still under way when it was over: <m>
+// An end that waits for its writes has m = 0. A write the program waits for before its
+// end begins is held 30 s at most (said on stderr), and not counted in n.
+namespace heldwrites {
+
+struct State {
+  std::thread::id main = std::this_thread::get_id();
+  std::atomic<bool> armed{false}, endBegun{false};
+  std::atomic<int> held{0}, underWay{0};
+  std::mutex lock;
+  std::condition_variable begun;
+};
+// Never destroyed: a write an end did not wait for may run on past the statics.
+inline State& Held() {
+  static auto* state = new State;
+  return *state;
+}
+
+// The fault hook: a write's steps are "write" (one a piece), "sync" and "rename".
+inline int Hold(const char* step) {
+  State& s = Held();
+  if (!s.armed || std::this_thread::get_id() == s.main) return 0;
+  thread_local bool writing = false;
+  if (std::strcmp(step, "write") == 0 && !writing) {
+    writing = true;
+    ++s.underWay;
+    std::unique_lock<std::mutex> hold(s.lock);
+    if (s.begun.wait_for(hold, std::chrono::seconds(30), [&] { return s.endBegun.load(); }))
+      ++s.held;
+    else
+      std::fprintf(stderr, "a write held for the program's end was waited for before it began\n");
+  } else if (std::strcmp(step, "rename") == 0 && writing) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    writing = false;
+    --s.underWay;
+  }
+  return 0;
+}
+
+// Run by the application object's destructor first: the program's end begins.
+inline void EndBegins() {
+  State& s = Held();
+  std::lock_guard<std::mutex> hold(s.lock);
+  s.endBegun = true;
+  s.begun.notify_all();
+}
+
+// Run by the application object's destructor once the program's end is over.
+inline void Report() {
+  std::printf("writes held until the end began: %d, still under way when it was over: %d\n",
+              Held().held.load(), Held().underWay.load());
+  std::fflush(stdout);
+}
+
+// WireProgram, with the hold installed (not armed) when BENCH_HOLD_WRITES is set.
+inline void WireProgramHolding() {
+  const bool hold = qEnvironmentVariableIsSet("BENCH_HOLD_WRITES");
+  // Post routines run in the reverse order of their adding: the report after the
+  // program's end (WireProgram's), the end's beginning before it.
+  if (hold) qAddPostRoutine(Report);
+  WireProgram();
+  if (!hold) return;
+  qAddPostRoutine(EndBegins);
+  (void)Held();
+  vb::SetFileFaultHook(Hold);
+}
+
+}  // namespace heldwrites
+
+// From now on the program's writes on threads of their own are held until its end (when
+// the exit check asked for it).
+inline void ArmHeldWrites() {
+  heldwrites::Held().armed = true;
+}
+
 // Runs the benchmarks offscreen with a temporary settings and cache folder, the build's program
 // folder (its data beside the executable), the text table, the wiring and the main
 // window at 1200 x 800 (shown when `show`); `makeData` first writes the files they
@@ -144,7 +233,7 @@ inline int RunProgramBenchmarks(int argc, char** argv, const std::function<void(
   LoadTextTableStage1();
   LoadTextTableStage2();
   vb::SetPrompts(std::make_unique<vb::ScriptedPrompts>());
-  WireProgram();
+  heldwrites::WireProgramHolding();
   shell::frmBrenvix& w = shell::MainWindow();
   w.resize(1200, 800);
   if (show) w.show();
@@ -166,7 +255,7 @@ class OffscreenProgram {
     LoadTextTableStage1();
     LoadTextTableStage2();
     vb::SetPrompts(std::make_unique<vb::ScriptedPrompts>());
-    WireProgram();
+    heldwrites::WireProgramHolding();
   }
   bool ok() const { return ok_; }
   QString Temp() const { return tmp_.path(); }

@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (imaging::Reduced().Unwritten() > 0) std::printf("a copy made after the open\n");
+    // The close's write of that copy is held until the end begins (for the exit check).
+    ArmHeldWrites();
     QTimer::singleShot(std::atoi(argv[3]) * 1000, [] { QApplication::quit(); });
     QApplication::exec();
     std::printf("page %d shown large\n", album::PageShownLarge());

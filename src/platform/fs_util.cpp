@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <shared_mutex>
 
@@ -27,23 +28,26 @@ namespace vb {
 
 namespace {
 
-// The listener of file changes and its lock: calls hold it shared, a change of listener
-// alone, so that a listener set aside is called no more once the change returns. Never
-// destroyed: a write that ends while the program exits still finds them.
-std::shared_mutex& ListenerLock() {
-  static auto* lock = new std::shared_mutex;
-  return *lock;
-}
-FileChangeListener& Listener() {
-  static auto* listener = new FileChangeListener;
-  return *listener;
+// The listeners of file changes, by registration, and their lock: calls hold it shared,
+// a registration's begin and end alone, so that a registration ended is called no more
+// once its end returns. Never destroyed: a write that ends while the program exits still
+// finds them.
+struct Listeners {
+  std::shared_mutex lock;
+  std::map<quint64, FileChangeListener> by;
+  quint64 last = 0;
+};
+Listeners& TheListeners() {
+  static auto* listeners = new Listeners;
+  return *listeners;
 }
 
-// A file written, moved or deleted: the listener is told its absolute, clean path.
+// A file written, moved or deleted: every listener is told its absolute, clean path.
 void Changed(const QString& path) {
   const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-  const std::shared_lock<std::shared_mutex> hold(ListenerLock());
-  if (Listener()) Listener()(absolute);
+  Listeners& l = TheListeners();
+  const std::shared_lock<std::shared_mutex> hold(l.lock);
+  for (const auto& [id, listener] : l.by) listener(absolute);
 }
 
 FileFaultHook& FaultHook() {
@@ -297,9 +301,37 @@ void SetFileFaultHook(FileFaultHook hook) {
   FaultHook() = std::move(hook);
 }
 
-void SetFileChangeListener(FileChangeListener listener) {
-  const std::unique_lock<std::shared_mutex> hold(ListenerLock());
-  Listener() = std::move(listener);
+FileChangeListening ListenToFileChanges(FileChangeListener listener) {
+  if (!listener) return {};
+  Listeners& l = TheListeners();
+  const std::unique_lock<std::shared_mutex> hold(l.lock);
+  l.by.emplace(++l.last, std::move(listener));
+  return FileChangeListening(l.last);
+}
+
+FileChangeListening::FileChangeListening(FileChangeListening&& other) noexcept : id_(other.id_) {
+  other.id_ = 0;
+}
+
+FileChangeListening& FileChangeListening::operator=(FileChangeListening&& other) noexcept {
+  if (this != &other) {
+    End();
+    id_ = other.id_;
+    other.id_ = 0;
+  }
+  return *this;
+}
+
+FileChangeListening::~FileChangeListening() {
+  End();
+}
+
+void FileChangeListening::End() {
+  if (id_ == 0) return;
+  Listeners& l = TheListeners();
+  const std::unique_lock<std::shared_mutex> hold(l.lock);
+  l.by.erase(id_);
+  id_ = 0;
 }
 
 bool FileExists(const QString& path) {

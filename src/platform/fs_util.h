@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <vector>
@@ -69,20 +70,46 @@ bool CommitStaged(const QString& staged, const QString& path, QString* error = n
 // `mayReplace`, when given, is asked first, with the open folder and the name, whether
 // what lies there may be replaced (it looks without following a link: fstatat with
 // AT_SYMLINK_NOFOLLOW, openat with O_NOFOLLOW); false refuses the write. The write is not
-// told to the file change listener: the file is no picture of the user's.
+// told to the listeners of file changes: the file is no picture of the user's.
 using OwnFileCheck = std::function<bool(int folder, const char* name)>;
 bool WriteOwnFile(const QString& folder, const QString& name,
                   const std::function<bool(const FileWriter&)>& produce, const OwnFileCheck& mayReplace = {},
                   QString* error = nullptr);
 
-// Told once of every file that CopyFile (its target), DeleteFile, MoveFile (its source
-// and its target), WriteFileAtomic, WriteFileAtomicFrom and CommitStaged changed, with the
-// file's absolute, clean path (a link in it not resolved), in the thread that changed it.
-// Setting another listener (empty: none) waits for calls to the one before that are under
-// way, so that once it returns the one before is called no more; a listener must not set
-// one itself.
+// A listener of file changes is told once of every file that CopyFile (its target),
+// DeleteFile, MoveFile (its source and its target), WriteFileAtomic, WriteFileAtomicFrom
+// and CommitStaged changed, with the file's absolute, clean path (a link in it not
+// resolved), in the thread that changed it. Any number listen at once, each told once a
+// file, from ListenToFileChanges on until its registration ends.
 using FileChangeListener = std::function<void(const QString& path)>;
-void SetFileChangeListener(FileChangeListener listener);
+
+// A listener's registration, held by its owner. Ending it (End, or the destruction of the
+// one holding it) waits for calls to its listener under way, so that once it returns the
+// listener is called no more and what it refers to may go. A listener must neither begin
+// nor end a registration from inside a call (the wait would never end).
+class FileChangeListening {
+ public:
+  FileChangeListening() = default;
+  FileChangeListening(FileChangeListening&& other) noexcept;
+  // Ends the registration held before.
+  FileChangeListening& operator=(FileChangeListening&& other) noexcept;
+  FileChangeListening(const FileChangeListening&) = delete;
+  FileChangeListening& operator=(const FileChangeListening&) = delete;
+  ~FileChangeListening();
+
+  // Whether it holds a registration that has not ended.
+  bool Listening() const { return id_ != 0; }
+  // Ends the registration (nothing when none is held).
+  void End();
+
+ private:
+  friend FileChangeListening ListenToFileChanges(FileChangeListener listener);
+  explicit FileChangeListening(quint64 id) : id_(id) {}
+  quint64 id_ = 0;
+};
+
+// Registers `listener`; it is told of changes while the registration returned is held.
+[[nodiscard]] FileChangeListening ListenToFileChanges(FileChangeListener listener);
 
 // Test seam for disk faults: when set, it is asked before each "read" of
 // ReadFileBytes and each "write", "sync" and "rename" of a file write; a non-zero

@@ -12,9 +12,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "common/detailed_picture.h"
 #include "common/test_env.h"
 #include "common/tiny_disk.h"
 #include "platform/fs_util.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/reduced_copies.h"
 #include "platform/vb_error.h"
 
 using testenv::ErrorOf;
@@ -139,9 +142,11 @@ TEST(FsUtil, AtomicWriteOnAFullDiskKeepsTheOldFile) {
   const QString moved = testenv::NewDir("fsfullmove") + "/m.jpg";
   testenv::WriteFile(moved, "moved");
   QStringList told;
-  vb::SetFileChangeListener([&](const QString& path) { told << path; });
-  vb::MoveFile(moved, disk.Dir() + "/m.jpg");
-  vb::SetFileChangeListener({});
+  {
+    const vb::FileChangeListening listening =
+        vb::ListenToFileChanges([&](const QString& path) { told << path; });
+    vb::MoveFile(moved, disk.Dir() + "/m.jpg");
+  }
   EXPECT_EQ(told, (QStringList{moved, disk.Dir() + "/m.jpg"}));
   EXPECT_FALSE(vb::FileExists(moved));
   EXPECT_EQ(testenv::ReadFile(disk.Dir() + "/m.jpg"), "moved");
@@ -329,7 +334,8 @@ TEST(FsUtil, EachChangedFileIsToldOnceByItsAbsolutePath) {
   const QString cwd = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(d));
   QStringList told;
-  vb::SetFileChangeListener([&](const QString& path) { told << path; });
+  const vb::FileChangeListening listening =
+      vb::ListenToFileChanges([&](const QString& path) { told << path; });
   const struct {
     const char* what;
     std::function<void()> change;
@@ -353,12 +359,59 @@ TEST(FsUtil, EachChangedFileIsToldOnceByItsAbsolutePath) {
     EXPECT_EQ(ErrorOf(c.change), 0) << c.what;
     EXPECT_EQ(told, c.told) << c.what;
   }
-  vb::SetFileChangeListener({});
   ASSERT_TRUE(QDir::setCurrent(cwd));
 }
 
-// A listener set aside is called no more once the change of listener returns, while
-// another thread's writes call it: what it refers to may go at once.
+// Every registration held is told of each change once, a moved one as before; one that
+// ended is told no more, and the others go on.
+TEST(FsUtil, EachRegistrationIsToldUntilItEnds) {
+  const QString f = testenv::NewDir("fslisteners") + "/f.aml";
+  QStringList a, b;
+  vb::FileChangeListening first = vb::ListenToFileChanges([&](const QString& path) { a << path; });
+  {
+    const vb::FileChangeListening second = vb::ListenToFileChanges([&](const QString& path) { b << path; });
+    ASSERT_TRUE(vb::WriteFileAtomic(f, "1"));
+    EXPECT_EQ(a, QStringList{f});
+    EXPECT_EQ(b, QStringList{f});
+  }
+  ASSERT_TRUE(vb::WriteFileAtomic(f, "2"));
+  EXPECT_EQ(a, (QStringList{f, f}));
+  EXPECT_EQ(b, QStringList{f});
+  vb::FileChangeListening moved = std::move(first);
+  EXPECT_FALSE(first.Listening());
+  ASSERT_TRUE(vb::WriteFileAtomic(f, "3"));
+  EXPECT_EQ(a.size(), 3);
+  moved = vb::FileChangeListening();  // ends it
+  ASSERT_TRUE(vb::WriteFileAtomic(f, "4"));
+  EXPECT_EQ(a.size(), 3);
+  EXPECT_EQ(b.size(), 1);
+}
+
+// The picture cache listens for its whole life: a reduced copy of a file the program
+// writes goes, whatever registrations came and went before.
+TEST(FsUtil, AFileTheProgramWritesReachesThePictureCache) {
+  imaging::ReducedCopies& copies = imaging::Reduced();
+  copies.Clear();
+  {
+    const vb::FileChangeListening own = vb::ListenToFileChanges([](const QString&) {});
+  }  // a test's own
+  const QString p = testenv::NewDir("fscache") + "/a.jpg";
+  const QByteArray picture = imaging::EncodeJpeg(testenv::PhotoLikePicture(800, 600, 1), 90);
+  testenv::WriteFile(p, picture);
+  const imaging::ThumbCacheEntry stamp = imaging::StampOf(p);
+  const quint64 generation = copies.Generation();
+  copies.Keep(p, stamp, imaging::LoadPicture(p, QSize(40, 30)), generation);
+  ASSERT_EQ(copies.Count(), 1);
+  ASSERT_FALSE(copies.Shown(p, QSize(40, 30)).isNull());
+  ASSERT_TRUE(vb::WriteFileAtomic(p, picture));
+  // Forgotten, not merely refused for the file's new stamp.
+  EXPECT_EQ(copies.Count(), 0);
+  EXPECT_TRUE(copies.Shown(p, QSize(40, 30)).isNull());
+  copies.Clear();
+}
+
+// A registration ended is called no more once its end returns, while another thread's
+// writes call it: what it refers to may go at once.
 TEST(FsUtil, AListenerSetAsideIsCalledNoMore) {
   const QString d = testenv::NewDir("fslistener");
   std::atomic<bool> stop{false};
@@ -373,7 +426,7 @@ TEST(FsUtil, AListenerSetAsideIsCalledNoMore) {
   std::vector<Round> rounds(100);
   std::atomic<int> callsAfterGone{0};
   for (Round& r : rounds) {
-    vb::SetFileChangeListener([&r, &callsAfterGone](const QString&) {
+    vb::FileChangeListening listening = vb::ListenToFileChanges([&r, &callsAfterGone](const QString&) {
       ++r.calls;
       for (int i = 0; i < 3; ++i) {
         if (r.gone) ++callsAfterGone;
@@ -381,7 +434,7 @@ TEST(FsUtil, AListenerSetAsideIsCalledNoMore) {
       }
     });
     while (r.calls == 0) std::this_thread::yield();
-    vb::SetFileChangeListener({});
+    listening.End();
     r.gone = true;
   }
   stop = true;

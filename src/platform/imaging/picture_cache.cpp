@@ -21,12 +21,12 @@ quint64 NextUse() {
 
 PictureCache::PictureCache() {
   // Every file the program writes, moves or deletes is told here, once.
-  vb::SetFileChangeListener([this](const QString& p) { Forget(p); });
+  listening_ = vb::ListenToFileChanges([this](const QString& p) { Forget(p); });
 }
 
 PictureCache::~PictureCache() {
   End();
-  vb::SetFileChangeListener({});
+  listening_.End();
 }
 
 void PictureCache::Open(const QString& folder) {

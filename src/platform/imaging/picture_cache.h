@@ -24,6 +24,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/fs_util.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
 #include "platform/imaging/thumb_cache.h"
@@ -115,7 +116,8 @@ class PictureCache {
   QHash<QString, QHash<QString, HeldMiniature>> miniatures_;
   QString folder_;  // of the open album, with a trailing "/"
   ThumbCache miniatureFile_;
-  bool miniaturesStored_ = false;  // the miniature file is to be written
+  bool miniaturesStored_ = false;      // the miniature file is to be written
+  vb::FileChangeListening listening_;  // for its whole life
 };
 
 // The program's one.
