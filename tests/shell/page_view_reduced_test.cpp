@@ -59,6 +59,18 @@ class FastNext : public ShownMainWindow {
       EXPECT_LE(testenv::MeanChannelDifference(shown, file), tolerance);
     }
   }
+  // Page `from` shown large, then Next pressed in quick succession up to the last page:
+  // no file is decoded, and the last page shows as its files.
+  void BurstToTheLastPage(int from) {
+    const long long decodes = imaging::PictureFileDecodes();
+    album::SetCurPage(from);
+    ClickTab(1);
+    for (int p = from + 1; p <= kPages; ++p) Press(pageview::Controls().cmdNext);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(album::PageShownLarge(), kPages);
+    EXPECT_EQ(imaging::PictureFileDecodes(), decodes);
+    ExpectPageAsItsFiles(kPages, 3);
+  }
   QString dir_;
 };
 
@@ -124,14 +136,7 @@ TEST_F(FastNext, SaveAsTakesThePictureCacheToTheNewFolder) {
   ASSERT_EQ(album::Album().AlbumName, "Moved");
   dir_ = album::AlbumFolder();
   EXPECT_EQ(imaging::Pictures().Folder(), dir_);
-  const long long decodes = imaging::PictureFileDecodes();
-  album::SetCurPage(1);
-  ClickTab(1);
-  for (int p = 2; p <= kPages; ++p) Press(pageview::Controls().cmdNext);
-  QCoreApplication::processEvents();
-  ASSERT_EQ(album::PageShownLarge(), kPages);
-  EXPECT_EQ(imaging::PictureFileDecodes(), decodes);
-  ExpectPageAsItsFiles(kPages, 3);
+  BurstToTheLastPage(1);
 
   ClickTab(0);
   shell::MainWindow().CloseOpenAlbum();
@@ -197,14 +202,7 @@ TEST_F(FastNext, ABurstDeepInAnAlbumWhoseCopiesExceedTheBudgetIsDrawnFromCopies)
   Write();
   ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Fast.aml"));
   EXPECT_EQ(imaging::Reduced().Count(), kPages * kBoxes);
-  album::SetCurPage(2);
-  ClickTab(1);
-  const long long decodes = imaging::PictureFileDecodes();
-  for (int p = 3; p <= kPages; ++p) Press(pageview::Controls().cmdNext);
-  QCoreApplication::processEvents();
-  ASSERT_EQ(album::PageShownLarge(), kPages);
-  EXPECT_EQ(imaging::PictureFileDecodes(), decodes);
-  ExpectPageAsItsFiles(kPages, 3);
+  BurstToTheLastPage(2);
   ClickTab(0);
   shell::MainWindow().CloseOpenAlbum();
   imaging::Reduced().WaitSaved();
