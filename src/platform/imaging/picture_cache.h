@@ -67,7 +67,7 @@ class PictureCache {
   // open folder's files of the same names: the open folder's cache files are written, and
   // what they hold of each copied file's picture, while it holds for that file and the
   // copy has its size, is carried over to the copy in `folder`'s cache files (keyed by
-  // the copy's stamp); then `folder` opens. Only Open when no album was open.
+  // the copy's stamp); then `folder` opens (as Open does alone when none was open).
   void MoveTo(const QString& folder, const QStringList& copied);
   // An album folder was deleted: its cache folder `cacheFolder` (CacheFolderOf, taken
   // while the folder was there) goes too, after a write of it under way; its album closes
