@@ -57,15 +57,20 @@ void DeleteAlbum(wizard::frmWizard& w, const QString& name) {
     CallUp(Up().CloseAlbum);
     if (IsOpenAlbum(name)) return;
   }
+  // The cache folder is named by where the album folder leads: found before a link in
+  // the folder's place goes.
+  const QString cache = imaging::CacheFolderOf(folder);
   try {
-    // A folder that is gone already (removed outside the program) counts as deleted.
-    if (QFileInfo::exists(folder)) vb::DeleteFolder(folder);
+    // A folder that is gone already (removed outside the program) counts as deleted; a
+    // link in its place is removed as a link, and what it names stays whole.
+    const QFileInfo there(folder);
+    if (there.exists() || there.isSymLink()) vb::DeleteFolder(folder);
   } catch (const vb::VbError&) {
     ShowFailure(Failure::DeleteFolder, {folder});
     return;
   }
   // What the program cached of the album's pictures goes with it.
-  imaging::Pictures().RemoveFolder(folder);
+  imaging::Pictures().RemoveCache(cache);
   t(5, [&] {
     for (int i = 1; i <= w.LV1->ListCount(); ++i)
       if (wizard::AlbumOfRowKey(w.LV1->ListItems(i).Key()) == name) {
@@ -175,7 +180,7 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   // A failed copy undoes the join: what it made goes, a folder the user had stays.
   auto undo = [&] {
     for (const QString& f : made) QFile::remove(f);
-    if (!folderExisted) QDir(target).removeRecursively();
+    if (!folderExisted) vb::Trap::Quiet([&] { vb::DeleteFolder(target); });
   };
   int backgrounds = 0, pictures = 0;
   auto copyAs = [&](const QString& fromAlbum, const QString& value, const QString& newValue) {

@@ -77,6 +77,7 @@ struct MiniatureLoader::Work {
   std::mutex lock;
   std::condition_variable finished;
   size_t next = 0;
+  bool stopped = false;
   std::vector<std::thread> pool;
   bool written = false;
 
@@ -170,9 +171,22 @@ QImage MiniatureLoader::Take(size_t i) {
   if (i >= w.requests.size()) return {};
   std::unique_lock<std::mutex> hold(w.lock);
   // The caller decodes too while it waits, rather than sit idle.
-  while (!w.done[i])
-    if (!w.DoNext(hold)) w.finished.wait(hold, [&] { return w.done[i] != 0; });
-  return std::move(w.out[i]);
+  while (!w.done[i] && !w.stopped)
+    if (!w.DoNext(hold)) w.finished.wait(hold, [&] { return w.done[i] != 0 || w.stopped; });
+  return w.done[i] ? std::move(w.out[i]) : QImage();
+}
+
+void MiniatureLoader::Stop() {
+  Work& w = *work_;
+  {
+    std::lock_guard<std::mutex> hold(w.lock);
+    w.next = w.requests.size();
+    w.stopped = true;
+  }
+  w.finished.notify_all();
+  for (std::thread& t : w.pool) t.join();
+  w.pool.clear();
+  w.written = true;
 }
 
 void MiniatureLoader::Finish() {

@@ -53,6 +53,9 @@ class MiniatureLoader {
   QImage Take(size_t i);
   // Waits for every request and writes the cache file when that changes it.
   void Finish();
+  // No request is taken up any more: those under way end, and nothing is written (a
+  // build that failed). Take gives a null image for a request not done.
+  void Stop();
 
  private:
   struct Work;

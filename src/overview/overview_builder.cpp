@@ -288,6 +288,8 @@ bool BuildPages(BuildState& bs, frmProgress& prog) {
   cx.pictures = &cache;
 
   auto loadFailed = [&](Failure what, int p) {
+    // The decodes stop before the album's cache closes: none is kept for no album.
+    if (bs.pictures) bs.pictures->Stop();
     ShowFailure(what, {QString::number(p)});
     CloseAlbum(m);
     return false;

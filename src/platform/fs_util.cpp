@@ -424,9 +424,68 @@ void CreateFolder(const QString& path) {
   if (path.isEmpty() || !QDir().mkpath(path)) Raise(ErrPathNotFound);
 }
 
+namespace {
+
+bool RemoveEntry(int folder, const char* name);
+
+// Empties the folder open as `dir` (which it closes), going on past what it cannot
+// remove; false when anything stays.
+bool EmptyFolder(int dir) {
+  DIR* d = ::fdopendir(dir);
+  if (!d) {
+    ::close(dir);
+    return false;
+  }
+  // The names first: a listing read while its entries go may pass some over.
+  std::vector<QByteArray> names;
+  while (const dirent* e = ::readdir(d))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+  bool emptied = true;
+  for (const QByteArray& n : names) emptied = RemoveEntry(::dirfd(d), n.constData()) && emptied;
+  ::closedir(d);
+  return emptied;
+}
+
+// Removes the entry `name` of the folder open as `folder`: a folder with all it holds,
+// anything else (a link too) as itself. Nothing is looked at through a link: the entry
+// is examined as it is (AT_SYMLINK_NOFOLLOW) and a folder is opened below the handle of
+// the one that holds it with O_NOFOLLOW, so that a folder swapped for a link meanwhile
+// is removed as the link, never entered.
+bool RemoveEntry(int folder, const char* name) {
+  struct stat st {};
+  if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (!S_ISDIR(st.st_mode)) {
+    if (::unlinkat(folder, name, 0) == 0 || errno == ENOENT) return true;
+    if (errno != EISDIR) return false;  // a folder in its place meanwhile: emptied as one
+  }
+  const int dir = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) {
+    if (errno == ENOENT) return true;
+    // A link or a file in its place meanwhile: removed as that.
+    return (errno == ELOOP || errno == ENOTDIR) && ::unlinkat(folder, name, 0) == 0;
+  }
+  const bool emptied = EmptyFolder(dir);
+  return emptied && ::unlinkat(folder, name, AT_REMOVEDIR) == 0;
+}
+
+}  // namespace
+
 void DeleteFolder(const QString& path) {
-  if (!FolderExists(path)) Raise(ErrPathNotFound);
-  if (!QDir(path).removeRecursively()) Raise(ErrPathFileAccess);
+  if (path.isEmpty()) Raise(ErrPathNotFound);
+  // The folder's own entry, looked at in the folder that holds it: a link there is
+  // removed as a link, and what it names stays whole.
+  const QFileInfo fi(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  const QByteArray name = QFile::encodeName(fi.fileName());
+  if (name.isEmpty()) Raise(ErrPathFileAccess);  // the root
+  const int parent = OpenFolder(fi.absolutePath());
+  if (parent < 0) Raise(ErrPathNotFound);
+  struct stat st {};
+  const bool there = ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                     (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode));
+  const bool removed = there && RemoveEntry(parent, name.constData());
+  ::close(parent);
+  if (!there) Raise(ErrPathNotFound);
+  if (!removed) Raise(ErrPathFileAccess);
 }
 
 qint64 FileLen(const QString& path) {

@@ -31,7 +31,11 @@ void DeleteFile(const QString& path);
 void MoveFile(const QString& source, const QString& target);
 // Creates a folder (and its missing parents). Raises 58 when it exists, 76 on failure.
 void CreateFolder(const QString& path);
-// Deletes a folder with everything in it. Raises 76 when missing, 75 on failure.
+// Deletes a folder with everything in it, as `rm -r` does: no link is followed, neither
+// one in the folder's place (removed as a link: what it names stays whole) nor one met
+// inside (removed as itself), nor a folder swapped for a link meanwhile. Goes on past
+// what it cannot remove. Raises 76 when there is no folder or link at `path`, 75 when
+// anything stays.
 void DeleteFolder(const QString& path);
 
 // Size in bytes and last modification time. Raise 53 when the file is missing.

@@ -36,7 +36,7 @@ bool HasForbiddenChar(const QString& name) {
   return false;
 }
 
-QStringList CopyAlbumPictures(const QString& fromDir, const QString& toDir) {
+QStringList CopyAlbumPictures(const QString& fromDir, const QString& toDir, QStringList* copied) {
   QStringList failed;
   const QDir from(fromDir);
   for (const QString& name : from.entryList(QDir::Files | QDir::Hidden)) {
@@ -45,6 +45,7 @@ QStringList CopyAlbumPictures(const QString& fromDir, const QString& toDir) {
     if (QFile::exists(target)) QFile::remove(target);
     try {
       vb::CopyFile(from.filePath(name), target);
+      if (copied) *copied << name;
     } catch (const vb::VbError&) {
       failed << name;
     }

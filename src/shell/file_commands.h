@@ -30,7 +30,8 @@ QString ForbiddenNameText(const QString& saveAs1);
 bool HasForbiddenChar(const QString& name);
 
 // Copies every file directly in fromDir whose lower-cased name ends in "jpg" into
-// toDir, replacing a file of the same name. Returns the names that failed.
-QStringList CopyAlbumPictures(const QString& fromDir, const QString& toDir);
+// toDir, replacing a file of the same name. Returns the names that failed; *copied
+// (when given) takes the names copied.
+QStringList CopyAlbumPictures(const QString& fromDir, const QString& toDir, QStringList* copied = nullptr);
 
 }  // namespace shell

@@ -16,6 +16,7 @@
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "shell/album_commands.h"
@@ -82,9 +83,10 @@ void frmBrenvix::mnuSaveAs_Click() {
     t(4, [&] { created = mainform::CreateAlbumFolder(answer); });
     if (!created) continue;
     // The new album is made in the albums folder, with the pictures of the old one.
+    QStringList copied;
     t(5, [&] {
       const QString from = album::AlbumFolder();
-      for (const QString& name : CopyAlbumPictures(from, a.AlbumsDir + answer))
+      for (const QString& name : CopyAlbumPictures(from, a.AlbumsDir + answer, &copied))
         ShowFailure(Failure::CopyFile, {from + name});
     });
     const QString oldName = a.AlbumName, oldHome = a.AlbumHome;
@@ -99,6 +101,10 @@ void frmBrenvix::mnuSaveAs_Click() {
       return;
     }
     t(8, [&] { album::UpdateCaption(album::AlbumPath()); });
+    // The picture cache follows the album: what it made of the old folder's pictures
+    // holds for their copies, and what the new album makes is kept for its folder.
+    t(9, [&] { imaging::Pictures().MoveTo(album::AlbumFolder(), copied); });
+    pageview::ForgetDecodedAhead();
     return;
   }
 }

@@ -9,6 +9,7 @@
 #include "app/text_table.h"
 #include "app/upcalls.h"
 #include "app/value_helpers.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/vb_error.h"
 #include "wizard/listed_album.h"
 #include "wizard/step_form.h"
@@ -116,6 +117,13 @@ void frmWizard::RefreshList() {
       files << f;
     });
   }
+  // What the program cached of album folders that are gone (deleted, moved or renamed
+  // outside the program) goes.
+  t(8, [&] {
+    QStringList folders;
+    for (const QString& n : std::as_const(names)) folders << dir + n;
+    imaging::Pictures().SweepCacheFolders(folders);
+  });
   const std::vector<ListedRoot> roots = ReadListedRoots(files);
   for (qsizetype k = 0; k < names.size(); ++k) {
     t(3, [&] {

@@ -3,6 +3,7 @@
 // from the shown main window.
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QPointer>
 #include <QTimer>
 #include <QToolBar>
@@ -681,6 +682,116 @@ TEST_F(AlbumListTest, DeletingAnAlbumWhoseFolderIsGoneRemovesItsRow) {
   EXPECT_EQ(p->Shown("MsgBox").size(), 1u);  // the question only, no "Error deleting folder"
   EXPECT_EQ(Rows(), QStringList({"A"}));
   EXPECT_TRUE(QFileInfo::exists(dir + "A"));
+}
+
+// An album whose folder is a link to a folder elsewhere: Delete removes the link, as
+// `rm -r` does, and what it names stays byte for byte; the row and the album's cache
+// folder (named by where the link leads) go, and no error box shows.
+TEST_F(AlbumListTest, DeletingAnAlbumWhoseFolderIsALinkLeavesWhatItNamesWhole) {
+  MakeAlbum("D", "10A4", Pages(20, "_1.jpg"), {"_1.jpg", "_2.jpg", "_3.jpg"});
+  const QString elsewhere = testenv::NewDir("elsewhere") + "/D";
+  ASSERT_TRUE(QDir().rename(dir + "D", elsewhere));
+  ASSERT_TRUE(QFile::link(elsewhere, dir + "D"));
+  auto contents = [&] {
+    QMap<QString, QByteArray> files;
+    for (const QString& f : QDir(elsewhere).entryList(QDir::Files | QDir::Hidden))
+      files.insert(f, testenv::ReadFile(elsewhere + "/" + f));
+    return files;
+  };
+  Open("D");  // its pictures cached
+  Main().CloseOpenAlbum();
+  const QMap<QString, QByteArray> before = contents();
+  ASSERT_EQ(before.size(), 4);
+  const QString cache = imaging::CacheFolderOf(dir + "D");
+  ASSERT_EQ(cache, imaging::CacheFolderOf(elsewhere));
+  ASSERT_TRUE(QFileInfo(cache).isDir());
+
+  wizard::ResetWizard();
+  Then<frmWizard>([&](frmWizard& f) {
+    Select({"D"});
+    p->AnswerPopup("Delete album");
+    p->AnswerMsgBox(vb::vbYes);
+    RightClickRow(f, "D");
+    EXPECT_TRUE(Rows().isEmpty());
+    Click(f.cmdCancel);
+  });
+  wizard::ShowWizard();
+  EXPECT_EQ(p->Shown("MsgBox").size(), 1u);  // the question only
+  EXPECT_FALSE(QFileInfo(dir + "D").isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(dir + "D"));
+  EXPECT_EQ(contents(), before);
+  EXPECT_FALSE(QFileInfo::exists(cache));
+}
+
+// An album opened through a link to the albums folder and through the folder's own path
+// has one cache folder, and it goes with the album.
+TEST_F(AlbumListTest, AnAlbumReachedThroughALinkHasOneCacheFolderThatGoesWithIt) {
+  MakeBook("E");
+  wizard::ResetWizard();
+  List();  // filled: what earlier tests left in the cache root goes
+  auto cacheFolders = [] {
+    return QDir(imaging::CacheRoot())
+        .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  };
+  const QStringList before = cacheFolders();
+  const QString linked = testenv::NewDir("albums-link") + "/Albums/";
+  ASSERT_TRUE(QFile::link(dir.chopped(1), linked.chopped(1)));
+  for (const QString& albums : {linked, dir}) {
+    ASSERT_TRUE(shell::OpenAlbumFile(album::AlbumPath(albums, "E")));
+    Main().CloseOpenAlbum();
+  }
+  const QString cache = imaging::CacheFolderOf(dir + "E");
+  EXPECT_EQ(imaging::CacheFolderOf(linked + "E"), cache);
+  QStringList withIt = QStringList(before) << QDir(cache).dirName();
+  withIt.sort();
+  EXPECT_EQ(cacheFolders(), withIt);
+
+  ASSERT_EQ(album::Album().AlbumsDir, dir);
+  wizard::ResetWizard();
+  Select({"E"});
+  p->AnswerMsgBox(vb::vbYes);
+  Choose("mnuDelAlbum");
+  EXPECT_FALSE(QFileInfo::exists(dir + "E"));
+  EXPECT_EQ(cacheFolders(), before);
+}
+
+// The album list's fill takes away the cache folders of album folders gone outside the
+// program, and of an earlier version's folders that serve no listed album; it keeps those
+// of albums that are there (one of an earlier version is given its record), anything not
+// named as the program names its cache folders, and a link: never followed.
+TEST_F(AlbumListTest, FillingTheListRemovesTheCacheFoldersOfAlbumsGone) {
+  for (const char* n : {"Kept", "Gone", "Unrecorded"}) {
+    MakeBook(n);
+    Open(n);
+  }
+  Main().CloseOpenAlbum();
+  auto cacheOf = [&](const char* n) { return imaging::CacheFolderOf(dir + n); };
+  const QString kept = cacheOf("Kept"), gone = cacheOf("Gone"), unrecorded = cacheOf("Unrecorded");
+  EXPECT_EQ(testenv::ReadFile(kept + "folder"), QFile::encodeName(QDir(dir + "Kept").canonicalPath() + "/"));
+  ASSERT_TRUE(QFile::remove(unrecorded + "folder"));    // as an earlier version left it
+  ASSERT_TRUE(QDir(dir + "Gone").removeRecursively());  // removed outside the program
+  const QString root = imaging::CacheRoot() + "/";
+  const QString stray = root + QString(40, 'a'), notOurs = root + "notes", planted = root + QString(40, 'b');
+  testenv::WriteFile(stray + "/miniature.dat", "an earlier version's, of an album not listed");
+  testenv::WriteFile(notOurs + "/n.txt", "mine");
+  // A folder of the user's behind a link named as a cache folder, with a record that names
+  // no folder: followed, it would go.
+  const QString victim = testenv::NewDir("victim");
+  testenv::WriteFile(victim + "/folder", "/nowhere/");
+  testenv::WriteFile(victim + "/photo.jpg", "original");
+  ASSERT_TRUE(QFile::link(victim, planted));
+
+  wizard::ResetWizard();
+  EXPECT_EQ(Rows().size(), 2);
+  EXPECT_TRUE(QFileInfo::exists(kept + "folder"));
+  EXPECT_FALSE(QFileInfo::exists(gone));
+  EXPECT_EQ(testenv::ReadFile(unrecorded + "folder"),
+            QFile::encodeName(QDir(dir + "Unrecorded").canonicalPath() + "/"));
+  EXPECT_FALSE(QFileInfo::exists(stray));
+  EXPECT_EQ(testenv::ReadFile(notOurs + "/n.txt"), "mine");
+  EXPECT_TRUE(QFileInfo(planted).isSymLink());
+  EXPECT_EQ(testenv::ReadFile(victim + "/folder"), "/nowhere/");
+  EXPECT_EQ(testenv::ReadFile(victim + "/photo.jpg"), "original");
 }
 
 TEST_F(AlbumListTest, OrderingTheOpenAlbumFromTheListGoesThroughTheMainWindowsOrder) {

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
 
 #include <cmath>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "common/shown_region.h"
 #include "mainform/album_answers.h"
 #include "overview/miniatures.h"
+#include "overview/overview.h"
 #include "overview_test_util.h"
 #include "shell/album_commands.h"
 
@@ -387,6 +390,52 @@ TEST_F(OverviewBuild, ReopeningDecodesOnlyWhatChanged) {
     EXPECT_EQ(reopen(), 7);
     EXPECT_EQ(reopen(), 4);
   }
+}
+
+// An open that fails midway (a page's control cannot be loaded) stops its decodes before
+// the album's cache closes: no decode goes on for no album, and nothing of its pictures
+// is held after it. Each decode here waits a little, so that most are still to come when
+// the build fails at page 2.
+TEST_F(OverviewBuild, AnOpenThatFailsMidwayHoldsNothingOfItsPictures) {
+  const QString dir = testenv::NewDir("failed-open") + "/Failed/";
+  QByteArray xml =
+      "<ALBUM BACKGROUND=\"\" PAPERCOLOR=\"\" BORDERCOLOR=\"\" BORDERWIDTH=\"0.0\" PAGETYPE=\"20A4\" "
+      "ORDER=\"\" VERSION=\"2.9a\" COVER=\"P\">";
+  for (int p = 1; p <= 20; ++p) {
+    xml += QString("<PAGE NR=\"%1\" BACKGROUND=\"\">").arg(p).toUtf8();
+    for (int b = 1; b <= 2; ++b) {
+      const QString file = QString("p%1b%2.jpg").arg(p).arg(b);
+      WriteJpeg(dir + file, 600, 400, QColor(10 * p, 40 * b, 90));
+      xml +=
+          QString("<PICTURE LEFT=\"%1\" TOP=\"400\" WIDTH=\"3000\" HEIGHT=\"2000\" FILE=\"%2\" SOURCE=\"\"/>")
+              .arg(800 + 4000 * (b - 1))
+              .arg(file)
+              .toUtf8();
+    }
+    xml += "</PAGE>";
+  }
+  testenv::WriteFile(dir + "Failed.aml", xml + "</ALBUM>");
+
+  overview::SetMiniatureOrderObserver([](const QString&) {
+    if (QThread::currentThread() != qApp->thread()) QThread::msleep(20);
+  });
+  // Page 2's slot is taken when the build comes to it.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!overview::Building() || !M().optPage.IsLoaded(1) || M().optPage.IsLoaded(2)) return;
+    M().optPage.Load(2);
+    poll.stop();
+  });
+  poll.start(0);
+  const bool opened = shell::OpenAlbumFile(dir + "Failed.aml");
+  poll.stop();
+  overview::SetMiniatureOrderObserver({});
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+  EXPECT_EQ(imaging::Pictures().Folder(), "");
+  EXPECT_EQ(imaging::Reduced().Count(), 0);
+  EXPECT_EQ(imaging::Reduced().Bytes(), 0);
+  EXPECT_EQ(imaging::Shown().Bytes(), 0);
 }
 
 // An album opens page by page while its pictures are decoded: the decodes go in page

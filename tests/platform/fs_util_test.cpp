@@ -83,6 +83,48 @@ TEST(FsUtil, FileOperationsRaiseTheClassicNumbers) {
   EXPECT_FALSE(vb::FileExists(b));
 }
 
+// A folder goes as `rm -r` takes it: a link met inside goes as a link, a link in the
+// folder's own place goes as a link, and what they name stays whole.
+TEST(FsUtil, DeletingAFolderNeverFollowsALink) {
+  const QString d = testenv::NewDir("fsdeletelinks");
+  const QString outside = d + "/outside", alone = d + "/alone.jpg";
+  testenv::WriteFile(outside + "/photo.jpg", "original");
+  testenv::WriteFile(outside + "/sub/deep.jpg", "deep");
+  testenv::WriteFile(alone, "alone");
+  auto outsideWhole = [&] {
+    QStringList left;
+    for (const QString& f : {QString("/photo.jpg"), QString("/sub/deep.jpg")})
+      left << QString::fromUtf8(testenv::ReadFile(outside + f));
+    left << QString::fromUtf8(testenv::ReadFile(alone));
+    return left == QStringList({"original", "deep", "alone"});
+  };
+
+  // Inside: a read-only file, a subfolder, links to a folder and to a file, a link that
+  // names nothing.
+  const QString tree = d + "/tree";
+  testenv::WriteFile(tree + "/a.jpg", "a");
+  testenv::WriteFile(tree + "/sub/b.jpg", "b");
+  ASSERT_TRUE(QFile::setPermissions(tree + "/sub/b.jpg", QFileDevice::ReadOwner));
+  ASSERT_TRUE(QFile::link(outside, tree + "/sub/to-folder"));
+  ASSERT_TRUE(QFile::link(alone, tree + "/to-file"));
+  ASSERT_TRUE(QFile::link(d + "/none", tree + "/dangling"));
+  EXPECT_EQ(ErrorOf([&] { vb::DeleteFolder(tree + "/"); }), 0);
+  EXPECT_FALSE(QFileInfo::exists(tree));
+  EXPECT_TRUE(outsideWhole());
+
+  // The folder itself a link: the link goes, what it names stays.
+  for (const QString& target : {outside, d + "/none"}) {
+    SCOPED_TRACE(target.toStdString());
+    ASSERT_TRUE(QFile::link(target, d + "/top"));
+    EXPECT_EQ(ErrorOf([&] { vb::DeleteFolder(d + "/top"); }), 0);
+    EXPECT_FALSE(QFileInfo(d + "/top").isSymLink());
+    EXPECT_TRUE(outsideWhole());
+  }
+  // A file is no folder.
+  EXPECT_EQ(ErrorOf([&] { vb::DeleteFolder(alone); }), 76);
+  EXPECT_TRUE(outsideWhole());
+}
+
 TEST(FsUtil, AtomicWriteReplacesWholeOrNothing) {
   const QString d = testenv::NewDir("fsatomic");
   const QString p = d + "/f.txt";

@@ -59,6 +59,18 @@ class FastNext : public ShownMainWindow {
       EXPECT_LE(testenv::MeanChannelDifference(shown, file), tolerance);
     }
   }
+  // Page `from` shown large, then Next pressed in quick succession up to the last page:
+  // no file is decoded, and the last page shows as its files.
+  void BurstToTheLastPage(int from) {
+    const long long decodes = imaging::PictureFileDecodes();
+    album::SetCurPage(from);
+    ClickTab(1);
+    for (int p = from + 1; p <= kPages; ++p) Press(pageview::Controls().cmdNext);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(album::PageShownLarge(), kPages);
+    EXPECT_EQ(imaging::PictureFileDecodes(), decodes);
+    ExpectPageAsItsFiles(kPages, 3);
+  }
   QString dir_;
 };
 
@@ -109,6 +121,31 @@ TEST_F(FastNext, BoxesAreDrawnFromTheReducedCopiesAsFromTheirFiles) {
   QCoreApplication::processEvents();
   ASSERT_EQ(album::PageShownLarge(), kPages - 1);
   ExpectPageAsItsFiles(kPages - 1, 3);
+}
+
+// Save as takes the album's picture cache along to the new folder, whose pictures are
+// copies of the old one's: the page view of the new album is drawn from the copies made
+// for the old one, and the next open of the new album takes every miniature and copy from
+// its own cache files, decoding no picture file.
+TEST_F(FastNext, SaveAsTakesThePictureCacheToTheNewFolder) {
+  Write();
+  ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Fast.aml"));
+  vb::ScopedScriptedPrompts prompts;
+  prompts->AnswerText("Moved");
+  ASSERT_TRUE(testmenu::Choose(shell::MainWindow(), "mnuFile", {"mnuSaveAs"}));
+  ASSERT_EQ(album::Album().AlbumName, "Moved");
+  dir_ = album::AlbumFolder();
+  EXPECT_EQ(imaging::Pictures().Folder(), dir_);
+  BurstToTheLastPage(1);
+
+  ClickTab(0);
+  shell::MainWindow().CloseOpenAlbum();
+  imaging::Reduced().WaitSaved();
+  const long long beforeOpen = imaging::PictureFileDecodes();  // the comparison above decoded
+  ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Moved.aml"));
+  EXPECT_EQ(imaging::PictureFileDecodes(), beforeOpen);
+  EXPECT_EQ(imaging::Reduced().Count(), kPages * kBoxes);
+  EXPECT_TRUE(prompts->Shown("MsgBox").empty());
 }
 
 // While the user looks at a page, the pictures of the three pages ahead in the
@@ -165,14 +202,7 @@ TEST_F(FastNext, ABurstDeepInAnAlbumWhoseCopiesExceedTheBudgetIsDrawnFromCopies)
   Write();
   ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Fast.aml"));
   EXPECT_EQ(imaging::Reduced().Count(), kPages * kBoxes);
-  album::SetCurPage(2);
-  ClickTab(1);
-  const long long decodes = imaging::PictureFileDecodes();
-  for (int p = 3; p <= kPages; ++p) Press(pageview::Controls().cmdNext);
-  QCoreApplication::processEvents();
-  ASSERT_EQ(album::PageShownLarge(), kPages);
-  EXPECT_EQ(imaging::PictureFileDecodes(), decodes);
-  ExpectPageAsItsFiles(kPages, 3);
+  BurstToTheLastPage(2);
   ClickTab(0);
   shell::MainWindow().CloseOpenAlbum();
   imaging::Reduced().WaitSaved();

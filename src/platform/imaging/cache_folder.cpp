@@ -4,11 +4,91 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fs_util.h"
 #include "platform/program_folder.h"
+#include "platform/vb_error.h"
 
 namespace imaging {
+
+namespace {
+
+// The record in a cache folder of the album folder it serves.
+constexpr char kRecordName[] = "folder";
+// No record of ours is longer (a path is at most PATH_MAX bytes).
+constexpr qint64 kRecordBound = 16 * 1024;
+constexpr int kIdLength = 40;
+
+// Where `folder` leads: absolute, links resolved, with a trailing "/"; as written (made
+// absolute and clean) while there is no such folder.
+QString Resolved(const QString& folder) {
+  const QFileInfo fi(folder);
+  const QString canonical = fi.canonicalFilePath();
+  return WithSlash(canonical.isEmpty() ? QDir::cleanPath(fi.absoluteFilePath()) : canonical);
+}
+
+// The name of the cache folder of the album folder that leads to `resolved`.
+QByteArray IdOf(const QString& resolved) {
+  return QCryptographicHash::hash(QFile::encodeName(resolved), QCryptographicHash::Sha1).toHex();
+}
+
+// Whether `name` is one IdOf makes.
+bool IsId(const QByteArray& name) {
+  if (name.size() != kIdLength) return false;
+  for (const char c : name)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+int OpenRoot() {
+  return ::open(QFile::encodeName(CacheRoot()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The record of the cache folder `id` of the root open as `root`; "" when there is none
+// that is a regular file of this user within the bound (a link is not followed).
+QString ReadRecord(int root, const QByteArray& id) {
+  const int dir = ::openat(root, id.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return {};
+  const int fd = ::openat(dir, kRecordName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  ::close(dir);
+  if (fd < 0) return {};
+  QByteArray bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_size > 0 &&
+      st.st_size <= kRecordBound) {
+    bytes.resize(qsizetype(st.st_size));
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += n;
+    }
+    bytes.truncate(got);
+  }
+  ::close(fd);
+  return QFile::decodeName(bytes);
+}
+
+// Writes the record of the album folder that leads to `resolved` into its cache folder
+// (a link in the record's place is replaced, never written through).
+void WriteRecord(const QString& resolved) {
+  const QByteArray bytes = QFile::encodeName(resolved);
+  vb::WriteOwnFile(CacheRoot() + QLatin1Char('/') + QLatin1String(IdOf(resolved)), QLatin1String(kRecordName),
+                   [&](const vb::FileWriter& write) { return write(bytes.constData(), bytes.size()); });
+}
+
+}  // namespace
 
 QString WithSlash(const QString& folder) {
   return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -20,10 +100,12 @@ QString UserCachePath() {
   return base + QLatin1Char('/') + QFileInfo(vb::UserDataPath()).fileName();
 }
 
+QString CacheRoot() {
+  return UserCachePath() + QLatin1String("/albums");
+}
+
 QString CacheFolderOf(const QString& folder) {
-  const QString absolute = WithSlash(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-  const QByteArray id = QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex();
-  return UserCachePath() + QLatin1String("/albums/") + QLatin1String(id) + QLatin1Char('/');
+  return CacheRoot() + QLatin1Char('/') + QLatin1String(IdOf(Resolved(folder))) + QLatin1Char('/');
 }
 
 QString FolderCacheFile(const QString& folder, const char* name) {
@@ -31,21 +113,65 @@ QString FolderCacheFile(const QString& folder, const char* name) {
 }
 
 bool MakeCacheFolder(const QString& folder) {
-  const QString base = UserCachePath();
-  if (!QDir().mkpath(CacheFolderOf(folder))) return false;
-  for (const QString& made : {base, base + QLatin1String("/albums")})
+  const QString base = UserCachePath(), root = CacheRoot();
+  if (!QDir().mkpath(root)) return false;
+  for (const QString& made : {base, root})
     QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  return true;
+  const QString resolved = Resolved(folder);
+  const QByteArray id = IdOf(resolved);
+  const int r = OpenRoot();
+  if (r < 0) return false;
+  struct stat st {};
+  if (::fstatat(r, id.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+    ::unlinkat(r, id.constData(), 0);
+  const bool made = ::mkdirat(r, id.constData(), 0700) == 0 || errno == EEXIST;
+  const bool recorded = made && ReadRecord(r, id) == resolved;
+  ::close(r);
+  // Without its record the folder still serves; the record lets it go with its album.
+  if (made && !recorded) WriteRecord(resolved);
+  return made;
 }
 
-void RemoveCacheFolder(const QString& folder) {
-  // A link in the cache folder's place is taken away, never followed.
-  const QString cache = CacheFolderOf(folder);
-  const QFileInfo fi(cache.chopped(1));
-  if (fi.isSymLink())
-    QFile::remove(fi.filePath());
-  else if (fi.isDir())
-    QDir(cache).removeRecursively();
+void RemoveCacheFolder(const QString& cacheFolder) {
+  try {
+    vb::DeleteFolder(cacheFolder);
+  } catch (const vb::VbError&) {
+    // Gone already, or what stays is taken at the next sweep.
+  }
+}
+
+void SweepCacheFolders(const QStringList& albumFolders, const QString& keep) {
+  QHash<QByteArray, QString> listed;  // the listed album folders by the name of their cache folder
+  for (const QString& f : albumFolders) {
+    const QString resolved = Resolved(f);
+    listed.insert(IdOf(resolved), resolved);
+  }
+  const QByteArray kept = QFile::encodeName(QFileInfo(QDir::cleanPath(keep)).fileName());
+  const int r = OpenRoot();
+  if (r < 0) return;
+  std::vector<QByteArray> names;
+  const int listing = ::dup(r);  // the listing's own: closedir closes it
+  if (DIR* d = listing < 0 ? nullptr : ::fdopendir(listing)) {
+    while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+    ::closedir(d);
+  } else if (listing >= 0) {
+    ::close(listing);
+  }
+  for (const QByteArray& name : names) {
+    // Only the folders named as the program names them; a link is left as it is.
+    struct stat st {};
+    if (!IsId(name) || name == kept || ::fstatat(r, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(st.st_mode))
+      continue;
+    const QString record = ReadRecord(r, name);
+    if (record.isEmpty() && listed.contains(name)) {
+      WriteRecord(listed.value(name));
+      continue;
+    }
+    if (!record.isEmpty() && IdOf(record) == name && QFileInfo(record).isDir()) continue;
+    RemoveCacheFolder(CacheRoot() + QLatin1Char('/') + QFile::decodeName(name));
+  }
+  ::close(r);
 }
 
 }  // namespace imaging

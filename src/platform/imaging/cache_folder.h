@@ -1,11 +1,19 @@
 #pragma once
 // Where the program keeps what it caches of an album folder's pictures: a folder of its
 // own per album folder in the user's cache folder ($XDG_CACHE_HOME/<program>/albums/<the
-// folder's path, hashed>/), not in the album folder: an album folder is copied, joined,
-// uploaded and backed up with the user's files, and a file found there is the user's,
-// not the program's.
+// folder's resolved path, hashed>/), not in the album folder: an album folder is copied,
+// joined, uploaded and backed up with the user's files, and a file found there is the
+// user's, not the program's.
+//
+// A cache folder is named by where its album folder leads (absolute, links resolved), so
+// that an album reached through a link and through its own path has one, and it keeps a
+// record of that folder (the file "folder"): the cache folders whose album folder is gone
+// go when the album list is filled (SweepCacheFolders). Everything under the cache root
+// is outside input: a link there is never followed, and only folders named as the
+// program names them are removed.
 
 #include <QString>
+#include <QStringList>
 
 namespace imaging {
 
@@ -18,13 +26,24 @@ QString WithSlash(const QString& folder);
 // The program's cache folder of the user: $XDG_CACHE_HOME (by default ~/.cache) and the
 // name of the user's data folder.
 QString UserCachePath();
-// The cache folder of an album folder's caches (with a trailing "/").
+// The folder that holds the album folders' cache folders (without a trailing "/").
+QString CacheRoot();
+// The cache folder of an album folder's caches (with a trailing "/"), named by where the
+// folder leads now: find it before a link in the folder's place goes.
 QString CacheFolderOf(const QString& folder);
 // The path of an album folder's cache file of that name.
 QString FolderCacheFile(const QString& folder, const char* name);
-// Makes the album folder's cache folder, for this user only; false when it cannot be.
+// Makes the album folder's cache folder, for this user only, with its record of the
+// album folder; false when it cannot be made. Whatever lies in its place that is not a
+// folder (a link) is taken away first, never followed.
 bool MakeCacheFolder(const QString& folder);
-// Removes the album folder's cache folder with what it holds (a deleted album's).
-void RemoveCacheFolder(const QString& folder);
+// Removes a cache folder (as CacheFolderOf named it) with what it holds; a link in its
+// place goes as a link.
+void RemoveCacheFolder(const QString& cacheFolder);
+// Removes the cache folders that serve no album folder any more: those whose record
+// names a folder that is gone or another folder than their name says, and those without
+// a record (an earlier version's) unless one of `albumFolders` is theirs (they are given
+// their record then). The cache folder `keep` (with or without its trailing "/") stays.
+void SweepCacheFolders(const QStringList& albumFolders, const QString& keep);
 
 }  // namespace imaging

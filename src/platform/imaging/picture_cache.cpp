@@ -12,6 +12,29 @@ QString SizeKey(QSize box) {
   return SizedKey(QString(), box);
 }
 
+// Carries the entries of the cache file `name` (made for `box` pixels) of the folder
+// `from` that hold for a file of `copied` over to that file's copy in `to` (the same
+// picture under the same name), with the copy's stamp; the file of `to` keeps what it
+// held. Keys are a file's name, alone or with a size: "<name>" or "<name>\n<w>x<h>".
+void CarryCacheFile(const char* name, int box, const QString& from, const QString& to,
+                    const QStringList& copied) {
+  ThumbCache source, carried;
+  if (!source.Read(FolderCacheFile(from, name), box)) return;
+  carried.Read(FolderCacheFile(to, name), box);
+  QHash<QString, QStringList> keys;  // of the source, by file name
+  for (const QString& key : source.Names()) keys[key.section(QLatin1Char('\n'), 0, 0)] << key;
+  int count = 0;
+  for (const QString& file : copied) {
+    const auto it = keys.constFind(file);
+    if (it == keys.cend()) continue;
+    const ThumbCacheEntry stamp = StampOf(from + file), copy = StampOf(to + file);
+    if (stamp.size < 0 || copy.size != stamp.size) continue;
+    for (const QString& key : *it)
+      if (source.Holds(key, stamp) && carried.Carry(key, source, key, copy)) ++count;
+  }
+  if (count > 0 && MakeCacheFolder(to)) carried.Write(FolderCacheFile(to, name), box, false);
+}
+
 }  // namespace
 
 quint64 NextUse() {
@@ -45,8 +68,10 @@ void PictureCache::Open(const QString& folder) {
   const QString reducedFile = FolderCacheFile(f, kReducedCacheName);
   reduced.Read(reducedFile, kReducedCopyBound);
   copies_.Attach(f, reduced, reducedFile);
+  const QString cache = CacheFolderOf(f);
   std::lock_guard<std::mutex> hold(lock_);
   folder_ = f;
+  cacheFolder_ = cache;
   miniatureFile_ = miniatures;
   miniaturesStored_ = false;
 }
@@ -61,6 +86,7 @@ void PictureCache::Close() {
   Clear();
   std::lock_guard<std::mutex> hold(lock_);
   folder_.clear();
+  cacheFolder_.clear();
   miniatureFile_.Clear();
   miniaturesStored_ = false;
 }
@@ -70,10 +96,37 @@ void PictureCache::End() {
   copies_.WaitSaved();
 }
 
-void PictureCache::RemoveFolder(const QString& folder) {
-  if (Folder() == WithSlash(folder)) Close();
+void PictureCache::MoveTo(const QString& folder, const QStringList& copied) {
+  const QString from = Folder(), to = WithSlash(folder);
+  if (!from.isEmpty() && to != from) {
+    // The cache files as the open album leaves them, whole on the disk.
+    Close();
+    copies_.WaitSaved();
+    CarryCacheFile(kMiniatureCacheName, kMiniatureCacheBound, from, to, copied);
+    CarryCacheFile(kReducedCacheName, kReducedCopyBound, from, to, copied);
+  }
+  Open(to);
+}
+
+void PictureCache::RemoveCache(const QString& cacheFolder) {
+  bool open;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    open = !cacheFolder_.isEmpty() && cacheFolder_ == WithSlash(cacheFolder);
+  }
+  if (open) Close();
   copies_.WaitSaved();
-  RemoveCacheFolder(folder);
+  RemoveCacheFolder(cacheFolder);
+}
+
+void PictureCache::SweepCacheFolders(const QStringList& albumFolders) {
+  copies_.WaitSaved();
+  QString open;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    open = cacheFolder_;
+  }
+  imaging::SweepCacheFolders(albumFolders, open);
 }
 
 ThumbCache PictureCache::MiniatureFile() const {

@@ -6,8 +6,9 @@
 // album's: Open takes an album folder's cache files (closing the album opened before),
 // Close writes what was made since they were read and keeps nothing of the album's
 // pictures in memory, End closes and waits for every write it started (the program's
-// end, before anything static goes), RemoveFolder takes a deleted album's cache folder
-// away.
+// end, before anything static goes), MoveTo follows the album to a new folder that holds
+// copies of its pictures (save as), RemoveCache takes a deleted album's cache folder away
+// and SweepCacheFolders those of album folders gone otherwise.
 //
 // Every store holds an entry only for its file as one stamp found it (size,
 // modification and change time, inode: see ThumbCacheEntry); a file the program writes,
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <mutex>
@@ -62,9 +64,20 @@ class PictureCache {
   void Close();
   // The program ends: Close, and every write started ends before this returns.
   void End();
-  // The album folder `folder` was deleted: its cache folder goes too (after a write of it
-  // under way).
-  void RemoveFolder(const QString& folder);
+  // The open album is now the album of `folder`, whose files `copied` are copies of the
+  // open folder's files of the same names: the open folder's cache files are written, and
+  // what they hold of each copied file's picture, while it holds for that file and the
+  // copy has its size, is carried over to the copy in `folder`'s cache files (keyed by
+  // the copy's stamp); then `folder` opens (as Open does alone when none was open).
+  void MoveTo(const QString& folder, const QStringList& copied);
+  // An album folder was deleted: its cache folder `cacheFolder` (CacheFolderOf, taken
+  // while the folder was there) goes too, after a write of it under way; its album closes
+  // first when it is the open one, under whatever path it was opened.
+  void RemoveCache(const QString& cacheFolder);
+  // The cache folders that serve no album folder any more go (see imaging::
+  // SweepCacheFolders; `albumFolders` are the albums folder's albums), never the open
+  // album's, after the writes under way.
+  void SweepCacheFolders(const QStringList& albumFolders);
 
   // The miniature file of the open album as Open read it or the overview last stored it.
   ThumbCache MiniatureFile() const;
@@ -114,7 +127,8 @@ class PictureCache {
   std::atomic<qint64> budget_{kPicturesBudget};
   // The miniatures shown, by file and then by size: a file is forgotten at one look-up.
   QHash<QString, QHash<QString, HeldMiniature>> miniatures_;
-  QString folder_;  // of the open album, with a trailing "/"
+  QString folder_;       // of the open album, with a trailing "/"
+  QString cacheFolder_;  // its cache folder, as Open found it
   ThumbCache miniatureFile_;
   bool miniaturesStored_ = false;      // the miniature file is to be written
   vb::FileChangeListening listening_;  // for its whole life
