@@ -214,6 +214,19 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
     std::function<void(G&)> select;
     QStringList filled;  // the first boxes' texts; none: nothing filled, the window waits
   };
+  // The same gestures fill two boxes at their second step and three at their third.
+  const auto shiftDownTwice = [](G& g) {
+    g.Click(0, 0);
+    g.Hold(kShift);
+    g.Key(Qt::Key_Down);
+    g.Key(Qt::Key_Down);
+  };
+  const auto ctrlThreeClicks = [](G& g) {
+    g.Hold(kCtrl);
+    g.Click(0, 0);
+    g.Click(0, 1);
+    g.Click(2, 0);
+  };
   const Case cases[] = {
       {"a click on one cell", 2, [](G& g) { g.Click(1, 1); }, {}},
       {"a drag over one cell", 2, [](G& g) { g.Drag(1, 0, 1, 0); }, {}},
@@ -227,15 +240,7 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
          g.Key(Qt::Key_Down);
        },
        {"Monday", "3"}},
-      {"Shift and Down twice",
-       2,
-       [](G& g) {
-         g.Click(0, 0);
-         g.Hold(kShift);
-         g.Key(Qt::Key_Down);
-         g.Key(Qt::Key_Down);
-       },
-       {"Monday", "3"}},
+      {"Shift and Down twice", 2, shiftDownTwice, {"Monday", "3"}},
       {"Shift and Down and Up",
        2,
        [](G& g) {
@@ -253,15 +258,7 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
          g.Click(1, 1);
        },
        {"Monday", "two\nlines"}},
-      {"Ctrl and two clicks",
-       2,
-       [](G& g) {
-         g.Hold(kCtrl);
-         g.Click(0, 0);
-         g.Click(0, 1);
-         g.Click(2, 0);
-       },
-       {"Monday", "Tuesday"}},
+      {"Ctrl and two clicks", 2, ctrlThreeClicks, {"Monday", "Tuesday"}},
       {"Ctrl and a click on the selected cell",
        2,
        [](G& g) {
@@ -290,26 +287,10 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
          g.Key(Qt::Key_Space);  // A2 and A3
        },
        {}},
-      {"Shift and Down twice",
-       3,
-       [](G& g) {
-         g.Click(0, 0);
-         g.Hold(kShift);
-         g.Key(Qt::Key_Down);
-         g.Key(Qt::Key_Down);
-       },
-       {"Monday", "3", "2.5"}},
+      {"Shift and Down twice", 3, shiftDownTwice, {"Monday", "3", "2.5"}},
       {"a drag over two cells", 3, [](G& g) { g.Drag(0, 0, 0, 1); }, {}},
       {"a drag over three cells", 3, [](G& g) { g.Drag(0, 0, 2, 0); }, {"Monday", "3", "2.5"}},
-      {"Ctrl and three clicks",
-       3,
-       [](G& g) {
-         g.Hold(kCtrl);
-         g.Click(0, 0);
-         g.Click(0, 1);
-         g.Click(2, 0);
-       },
-       {"Monday", "Tuesday", "2.5"}},
+      {"Ctrl and three clicks", 3, ctrlThreeClicks, {"Monday", "Tuesday", "2.5"}},
       {"a column's header", 3, [](G& g) { g.Header(kColumn, 0); }, {}},
       {"a column's header and Shift and Down",
        3,
