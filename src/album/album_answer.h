@@ -25,7 +25,8 @@ enum class Said {
   Damaged,             // refusal: why the file's shape is refused
   ParseError,          // parse: the parser's record
   NameEmpty,           // the new album's name is empty
-  NameForbidden,       // the name holds one of \ / : * ? " < > |
+  NameForbidden,       // the name holds one of \ / : * ? " < > | or a control character,
+                       // or starts with a dot
   NameSign,            // values: the sign the name may not hold
   AlbumExists,         // values: the name
   FolderNotMade,       // values: the folder

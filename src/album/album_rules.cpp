@@ -17,10 +17,6 @@ bool HasControlChar(const QString& s) {
   return false;
 }
 
-bool IsBlankOrDot(QChar c) {
-  return c == QLatin1Char('.') || c.isSpace();
-}
-
 }  // namespace
 
 NameCheck CheckAlbumName(const QString& name) {
@@ -28,11 +24,10 @@ NameCheck CheckAlbumName(const QString& name) {
   static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
   for (QChar c : name)
     if (kForbidden.contains(c)) return NameCheck::Forbidden;
-  // The name becomes a folder and a file name: no special names, no control
-  // characters, no blank or dot at the start (a hidden or look-alike folder), no dot at
-  // the end. A blank may end it, as the name of joined albums cut on a blank does.
-  if (HasControlChar(name) || IsBlankOrDot(name.front()) || name.back() == QLatin1Char('.'))
-    return NameCheck::Forbidden;
+  // The name becomes a folder and a file name: no control characters, and no dot at the
+  // start, which would make "." and ".." or a hidden folder. Blanks and dots elsewhere
+  // are kept as typed (a joined name cut at its length may end in either).
+  if (HasControlChar(name) || name.front() == QLatin1Char('.')) return NameCheck::Forbidden;
   if (name.contains(QLatin1Char('\''))) return NameCheck::Apostrophe;
   if (name.contains(QLatin1Char('%'))) return NameCheck::Percent;
   if (name.contains(QLatin1Char('('))) return NameCheck::OpenParen;

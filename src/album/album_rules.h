@@ -15,8 +15,8 @@ struct ProductSpecs;
 enum class NameCheck {
   Ok,
   Empty,       // CheckName box
-  Forbidden,   // Rename1 box: \ / : * ? " < > |, control characters, ".", "..",
-               // leading or trailing blanks or dots
+  Forbidden,   // Rename1 box: \ / : * ? " < > |, control characters, a leading dot
+               // (".", ".." and hidden folders)
   Apostrophe,  // CheckSign box with " ' "
   Percent,     // " % "
   OpenParen,   // " ( "

@@ -1,5 +1,6 @@
 #include "text/text_import.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QEvent>
 #include <QHeaderView>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <future>
 #include <optional>
+#include <utility>
 
 #include "album/album_doc.h"
 #include "album/album_state.h"
@@ -65,25 +68,6 @@ TextSource DefaultSource() {
   return s;
 }
 
-// Whether the event finishes a selection: the mouse button or a key released while
-// neither Shift nor Ctrl, which extend a selection, is held. The key released is no
-// longer held, whatever the event's modifiers say.
-bool EndsSelection(const QEvent* e) {
-  Qt::KeyboardModifiers held;
-  if (e->type() == QEvent::MouseButtonRelease) {
-    held = static_cast<const QMouseEvent*>(e)->modifiers();
-  } else if (e->type() == QEvent::KeyRelease) {
-    const auto* k = static_cast<const QKeyEvent*>(e);
-    if (k->isAutoRepeat()) return false;
-    held = k->modifiers();
-    if (k->key() == Qt::Key_Shift) held &= ~Qt::ShiftModifier;
-    if (k->key() == Qt::Key_Control) held &= ~Qt::ControlModifier;
-  } else {
-    return false;
-  }
-  return !(held & (Qt::ShiftModifier | Qt::ControlModifier));
-}
-
 // One sheet's used range; only the cells that hold a value are stored.
 class SheetModel : public QAbstractTableModel {
  public:
@@ -128,11 +112,18 @@ class frmImport : public vb::Form {
       grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
       grid->viewport()->installEventFilter(this);
       grid->installEventFilter(this);
-      // A row or column chosen by its header is a selection like any other.
-      for (QHeaderView* h : {grid->horizontalHeader(), grid->verticalHeader()})
+      // The headers choose whole rows and columns, the corner button the whole sheet.
+      for (QHeaderView* h : {grid->horizontalHeader(), grid->verticalHeader()}) {
         h->viewport()->installEventFilter(this);
-      connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-              [this] { vb::RunHandler("frmImport", "SelectionChanged", [this] { Status(); }); });
+        lineChoosers_.insert(h->viewport());
+      }
+      if (auto* corner = grid->findChild<QAbstractButton*>()) {
+        corner->installEventFilter(this);
+        lineChoosers_.insert(corner);
+      }
+      connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, grid] {
+        vb::RunHandler("frmImport", "SelectionChanged", [this, grid] { SelectionChanged(grid); });
+      });
       tabs_->addTab(grid, s.name);
     }
     status_ = new QLabel(Client());
@@ -177,10 +168,12 @@ class frmImport : public vb::Form {
 
   QTabWidget* tabs_;
 
-  // A finished selection of as many cells as boxes fills them and closes the window.
+  // A selection of as many cells as boxes fills them and closes the window.
   void SelectionDone() {
-    judging_ = false;
-    if (Unloaded() || SelectedCount() != qint64(target_.ImportSlots.size())) return;
+    if (Unloaded()) return;
+    if (held_) return Judge();  // a press came first: judged after its release
+    auto* grid = qobject_cast<QTableView*>(tabs_->currentWidget());
+    if (wholeLines_.contains(grid) || SelectedCount() != qint64(target_.ImportSlots.size())) return;
     const std::vector<ImportCell> cells = Selected();
     if (album::Album().oDOM.root().raw() != root_.raw()) {
       close();  // another album is open now
@@ -196,18 +189,70 @@ class frmImport : public vb::Form {
   }
 
  protected:
-  // The selection is judged once the grid has taken the release in: a click on a cell
-  // of the selection makes that cell the selection only then.
+  // Watches the gestures on the grids: whether a mouse button is held, and how the
+  // selection they change is made.
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (EndsSelection(e) && !judging_) {
-      judging_ = true;
-      QMetaObject::invokeMethod(
-          this, [this] { SelectionDone(); }, Qt::QueuedConnection);
+    constexpr Qt::KeyboardModifiers kExtend = Qt::ShiftModifier | Qt::ControlModifier;
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        held_ = true;
+        gesture_ = {lineChoosers_.contains(o), bool(static_cast<QMouseEvent*>(e)->modifiers() & kExtend)};
+        break;
+      case QEvent::MouseButtonRelease:
+        // Judged once the grid has taken the release in: a click on a cell of the
+        // selection makes that cell the selection only then.
+        if (static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) {
+          held_ = false;
+          if (std::exchange(waiting_, false)) Judge();
+        }
+        break;
+      case QEvent::KeyPress: {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        // Space and Select add the current cell to the selection.
+        gesture_ = {false,
+                    (k->modifiers() & kExtend) || k->key() == Qt::Key_Space || k->key() == Qt::Key_Select};
+        break;
+      }
+      default:
+        break;
     }
     return Form::eventFilter(o, e);
   }
 
  private:
+  // A row or column chosen by its header stands for the sheet's whole row or column (and
+  // the corner button for the whole sheet), which never has as many cells as there are
+  // boxes; this grid holds only the used range. So a selection made with a header, or
+  // extended from one (Shift, Ctrl, Space), counts as not that many until a selection is
+  // begun afresh: a click, a drag or a key that moves it, without Shift or Ctrl.
+  void SelectionChanged(const QTableView* grid) {
+    if (gesture_.whole)
+      wholeLines_.insert(grid);
+    else if (!gesture_.extends)
+      wholeLines_.remove(grid);
+    Status();
+    Judge();
+  }
+
+  // Every change of the selection is judged, one judgement queued at a time; while a
+  // mouse button is held it waits for the release.
+  void Judge() {
+    if (held_) {
+      waiting_ = true;
+      return;
+    }
+    if (queued_) return;
+    queued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          queued_ = false;
+          SelectionDone();
+        },
+        Qt::QueuedConnection);
+  }
+
   void Status() {
     status_->setText(GetFromINI("frmBrenvix", "ImportStatus1") + " " +
                      QString::number(target_.ImportSlots.size()) + "    " +
@@ -216,7 +261,16 @@ class frmImport : public vb::Form {
   ImportTarget target_;
   vb::XmlNode root_;
   QLabel* status_;
-  bool judging_ = false;                   // a finished selection waits to be judged
+  // How the selection being changed is made: from a header or the corner button, and
+  // whether it extends the selection there was.
+  struct Gesture {
+    bool whole = false, extends = false;
+  } gesture_;
+  QSet<const QObject*> lineChoosers_;      // the headers' viewports and the corner buttons
+  QSet<const QTableView*> wholeLines_;     // grids whose selection was made with a header
+  bool held_ = false;                      // a mouse button is down on the window's grids
+  bool waiting_ = false;                   // a change waits for the button's release
+  bool queued_ = false;                    // a judgement is on its way
   std::optional<album::OpenEditor> open_;  // in the list of open editors while open
 };
 

@@ -21,15 +21,18 @@ TEST(AlbumRules, NameChecksInOrder) {
       {"a(b)", NameCheck::OpenParen},
       {"a)b", NameCheck::CloseParen},
       {"a:b'c", NameCheck::Forbidden},  // the forbidden characters come first
-      // Names the disk would change or reject.
+      // Names a folder cannot take as they are: the special names, hidden folders and
+      // control characters.
       {".", NameCheck::Forbidden},
       {"..", NameCheck::Forbidden},
-      {" lead", NameCheck::Forbidden},
-      {"trail ", NameCheck::Ok},  // a joined name may be cut on a blank
-      {"dots.", NameCheck::Forbidden},
       {".hidden", NameCheck::Forbidden},
       {"tab\there", NameCheck::Forbidden},
       {"line\nbreak", NameCheck::Forbidden},
+      // Blanks and dots elsewhere are kept as typed.
+      {" lead", NameCheck::Ok},
+      {"trail ", NameCheck::Ok},
+      {"dots.", NameCheck::Ok},
+      {" .", NameCheck::Ok},
       {"v1.2 final", NameCheck::Ok},
   };
   for (const auto& c : cases) EXPECT_EQ(CheckAlbumName(QString::fromUtf8(c.name)), c.expected) << c.name;

@@ -389,7 +389,7 @@ TEST_F(AlbumListTest, AJoinDoesNotCompareItsSourcesRecords) {
 }
 
 // The joined name is cut at exactly 95 characters, even inside " + ": it may end in a
-// blank or a plus sign, and the album is made and listed under that name.
+// blank, a plus sign or a dot, and the album is made and listed under that name.
 TEST_F(AlbumListTest, AJoinedNameCutInsideTheJoinKeepsItsLastCharacter) {
   struct Case {
     const char* first;
@@ -399,6 +399,9 @@ TEST_F(AlbumListTest, AJoinedNameCutInsideTheJoinKeepsItsLastCharacter) {
        "Two weeks by the sea in Brittany with the whole family, the cousins and their dogs Max, summer "},
       {"Two weeks by the sea in Brittany with the whole family, the cousins and their dog Max, autumn",
        "Two weeks by the sea in Brittany with the whole family, the cousins and their dog Max, autumn +"},
+      // 94 letters, a dot and one more: cut right after the dot.
+      {"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.x",
+       "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA."},
   };
   MakeAlbum("Winter", "20A4", Pages(1, "_1.jpg"), {"_1.jpg"});
   for (const Case& c : cases) {
@@ -417,6 +420,44 @@ TEST_F(AlbumListTest, AJoinedNameCutInsideTheJoinKeepsItsLastCharacter) {
     EXPECT_TRUE(Rows().contains(joined));
     EXPECT_FALSE(mainform::CheckCRC(album::AlbumPath(dir, joined)));
   }
+}
+
+// An album whose name starts with a blank and ends in a dot, as a join makes it, is
+// listed, opens with its record, saves, and is deleted with what was cached of it.
+TEST_F(AlbumListTest, ANameWithALeadingBlankAndATrailingDotIsListedOpenedSavedAndDeleted) {
+  MakeBook(" Beach");
+  MakeBook("Winter.");
+  wizard::ResetWizard();
+  SelectByName({" Beach", "Winter."});
+  Choose("mnuJoinAlbums");
+  EXPECT_EQ(Boxes(), QStringList());
+  const QString joined = " Beach + Winter.";
+  EXPECT_EQ(RootOf(joined, "PAGETYPE"), "20A4");
+  EXPECT_EQ(FilesOf(joined).size(), 41);  // its file and the copies of 40 pictures
+  EXPECT_EQ(Rows().size(), 3);
+  EXPECT_TRUE(Rows().contains(joined));
+
+  Open(joined);
+  EXPECT_EQ(album::Album().AlbumName, joined);
+  EXPECT_EQ(overview::Model().PageCount(), 40);
+  const QString cache = imaging::CacheFolderOf(dir + joined);
+  EXPECT_TRUE(QFileInfo(cache).isDir());
+  album::Album().oDOM.root().setAttr("LASTMAP", "/changed");
+  album::DOMChanged();
+  Main().mnuSave_Click();
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_EQ(RootOf(joined, "LASTMAP"), "/changed");
+  EXPECT_FALSE(mainform::CheckCRC(album::AlbumPath(dir, joined)));  // the record matches
+
+  wizard::ResetWizard();
+  Select({joined});
+  p->AnswerMsgBox(vb::vbYes);
+  Choose("mnuDelAlbum");
+  EXPECT_EQ(album::Album().AlbumName, "");
+  EXPECT_FALSE(QFileInfo::exists(dir + joined));
+  EXPECT_FALSE(QFileInfo::exists(cache));
+  EXPECT_EQ(Rows().size(), 2);
+  EXPECT_FALSE(Rows().contains(joined));
 }
 
 TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {

@@ -331,6 +331,26 @@ TEST_F(ShellTest, SaveAsRefusesForbiddenNamesAndCopiesOnlyJpgFiles) {
   EXPECT_TRUE(p->Shown("MsgBox").empty());
 }
 
+// Save As checks the new name as a new album does: a leading dot is refused with the box
+// of the characters a name cannot hold, and a name may start with a blank and end in a dot.
+TEST_F(ShellTest, SaveAsTakesANameWithALeadingBlankAndATrailingDot) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  OpenChangedAlbum("Old");
+  w.ShowCommandStates();
+  p->AnswerText(".New");
+  p->AnswerMsgBox(vb::vbOK);
+  p->AnswerText(" New.");
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
+  const auto boxes = p->Shown("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, GetFromINI("frmBrenvix", "Rename1") + "\n\\ / : * ? \" < > |");
+  EXPECT_EQ(album::Album().AlbumName, " New.");
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_TRUE(Saved(" New."));
+  EXPECT_FALSE(QFileInfo::exists(album::Album().AlbumsDir + ".New"));
+}
+
 TEST_F(ShellTest, SaveAsThatCannotSaveKeepsTheOldName) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();

@@ -1,9 +1,11 @@
 // Filling alike text boxes from workbook cells: the collection, the count, boxes that
 // changed meanwhile, the Tag, and the window on the fixture workbooks.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableView>
@@ -71,19 +73,37 @@ class Gestures {
   void Click(int row, int col) {
     if (!Gone()) Click(grid_->model()->index(row, col));
   }
+  // A fill on the way closes the window: the rest of the drag is not sent.
   void Drag(int row0, int col0, int row1, int col1) {
     if (Gone()) return;
     const QPoint from = At(row0, col0), to = At(row1, col1);
     QTest::mousePress(win_, Qt::LeftButton, held_, from);
-    QTest::mouseMove(win_, (from + to) / 2);
-    QTest::mouseMove(win_, to);
-    QTest::mouseRelease(win_, Qt::LeftButton, held_, to);
+    if (!Gone()) QTest::mouseMove(win_, (from + to) / 2);
+    if (!Gone()) QTest::mouseMove(win_, to);
+    if (!Gone()) QTest::mouseRelease(win_, Qt::LeftButton, held_, to);
+    QCoreApplication::processEvents();
+  }
+  // A click on a column's or a row's header, or on the corner button between them.
+  void Header(Qt::Orientation o, int section) {
+    if (Gone()) return;
+    QHeaderView* h = o == Qt::Horizontal ? grid_->horizontalHeader() : grid_->verticalHeader();
+    const int along = h->sectionViewportPosition(section) + h->sectionSize(section) / 2;
+    const QPoint at = o == Qt::Horizontal ? QPoint(along, h->height() / 2) : QPoint(h->width() / 2, along);
+    QTest::mouseClick(win_, Qt::LeftButton, held_, h->viewport()->mapTo(grid_->window(), at));
+    QCoreApplication::processEvents();
+  }
+  void Corner() {
+    if (Gone()) return;
+    auto* corner = grid_->findChild<QAbstractButton*>();
+    ASSERT_TRUE(corner);
+    QTest::mouseClick(win_, Qt::LeftButton, held_, corner->mapTo(grid_->window(), corner->rect().center()));
     QCoreApplication::processEvents();
   }
   void Key(Qt::Key key) {
     if (Gone()) return;
-    QTest::simulateEvent(win_, true, key, held_, {}, false);
-    QTest::simulateEvent(win_, false, key, held_, {}, false);
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    QTest::simulateEvent(win_, true, key, held_, text, false);
+    QTest::simulateEvent(win_, false, key, held_, text, false);
     QCoreApplication::processEvents();
   }
 
@@ -176,123 +196,200 @@ TEST_F(TextImport, WindowFillsOnAFinishedSelectionInEachFormat) {
   }
 }
 
-// A column chosen by its header is a selection like any other: its three cells fill three
-// boxes, row by row; with two boxes the same click fills nothing.
-TEST_F(TextImport, AColumnChosenByItsHeaderFillsAsManyBoxes) {
-  struct Case {
-    const char* what;
-    QString pages;
-    QStringList filled;
-  } cases[] = {
-      {"two boxes", kPages, {}},
-      {"three boxes", kPages + "<PAGE NR=\"4\">" + kBox + "Old</TEXT></PAGE>", {"Monday", "3", "2.5"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    OpenXml(c.pages);
-    QTableView* grid = OpenImport("days.xls");
-    ASSERT_TRUE(grid);
-    QHeaderView* h = grid->horizontalHeader();
-    const QPoint at = h->viewport()->mapTo(
-        grid->window(), QPoint(h->sectionViewportPosition(0) + h->sectionSize(0) / 2, h->height() / 2));
-    QTest::mouseClick(grid->window()->windowHandle(), Qt::LeftButton, {}, at);
-    QCoreApplication::processEvents();
-    const QStringList texts = {Text(1, 1).text(), Text(3, 1).text(),
-                               c.filled.size() == 3 ? Text(4, 1).text() : QString()};
-    if (c.filled.isEmpty()) {
-      EXPECT_EQ(texts[0], "Old");
-      EXPECT_TRUE(album::EditorOpen(album::Editor::Import));
-      if (grid) grid->window()->close();
-    } else {
-      EXPECT_EQ(texts, c.filled);
-      EXPECT_FALSE(album::EditorOpen(album::Editor::Import));
-    }
-  }
-}
-
-// Two boxes: a finished selection of one, two or three cells, made by clicks, a drag,
-// Shift and the arrows or Ctrl and clicks, fills both boxes only with two cells. A
-// selection is finished when the mouse button and Shift or Ctrl are up, so that one
-// made with the key held is judged as it ends, not on its way.
+// Every change of the selection is judged: as many cells as boxes fill them at the step
+// that makes them, with Shift or Ctrl still held. A change made with a mouse button down
+// is judged once the grid has taken the release in, so a drag that passes over as many
+// cells fills nothing. A selection made with a row's or a column's header or the corner
+// button, or extended from one, fills nothing, even where the used range has as many
+// cells there; a selection begun afresh fills again.
 TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
   using G = Gestures;
+  constexpr auto kShift = Qt::ShiftModifier;
+  constexpr auto kCtrl = Qt::ControlModifier;
+  constexpr auto kColumn = Qt::Horizontal;
+  constexpr auto kRow = Qt::Vertical;
   struct Case {
     const char* name;
+    int boxes;
     std::function<void(G&)> select;
-    QStringList filled;  // the two boxes' texts; none: nothing filled, the window waits
+    QStringList filled;  // the first boxes' texts; none: nothing filled, the window waits
+  };
+  // The same gestures fill two boxes at their second step and three at their third.
+  const auto shiftDownTwice = [](G& g) {
+    g.Click(0, 0);
+    g.Hold(kShift);
+    g.Key(Qt::Key_Down);
+    g.Key(Qt::Key_Down);
+  };
+  const auto ctrlThreeClicks = [](G& g) {
+    g.Hold(kCtrl);
+    g.Click(0, 0);
+    g.Click(0, 1);
+    g.Click(2, 0);
   };
   const Case cases[] = {
-      {"a click on one cell", [](G& g) { g.Click(1, 1); }, {}},
-      {"a drag over one cell", [](G& g) { g.Drag(1, 0, 1, 0); }, {}},
-      {"a drag over three cells", [](G& g) { g.Drag(0, 0, 2, 0); }, {}},
-      {"Shift and Down and Up",
+      {"a click on one cell", 2, [](G& g) { g.Click(1, 1); }, {}},
+      {"a drag over one cell", 2, [](G& g) { g.Drag(1, 0, 1, 0); }, {}},
+      {"a drag over three cells", 2, [](G& g) { g.Drag(0, 0, 2, 0); }, {}},
+      {"a drag over two cells", 2, [](G& g) { g.Drag(0, 0, 0, 1); }, {"Monday", "Tuesday"}},
+      {"Shift and Down",
+       2,
        [](G& g) {
          g.Click(0, 0);
-         g.Hold(Qt::ShiftModifier);
+         g.Hold(kShift);
+         g.Key(Qt::Key_Down);
+       },
+       {"Monday", "3"}},
+      {"Shift and Down twice", 2, shiftDownTwice, {"Monday", "3"}},
+      {"Shift and Down and Up",
+       2,
+       [](G& g) {
+         g.Click(0, 0);
+         g.Hold(kShift);
          g.Key(Qt::Key_Down);
          g.Key(Qt::Key_Up);
-         g.LetGo();
-       },
-       {}},
-      {"Shift and Down twice",
-       [](G& g) {
-         g.Click(0, 0);
-         g.Hold(Qt::ShiftModifier);
-         g.Key(Qt::Key_Down);
-         g.Key(Qt::Key_Down);
-         g.LetGo();
-       },
-       {}},
-      {"Ctrl and a click on the selected cell",
-       [](G& g) {
-         g.Click(0, 0);
-         g.Hold(Qt::ControlModifier);
-         g.Click(1, 1);
-         g.Click(1, 1);
-         g.LetGo();
-       },
-       {}},
-      {"Ctrl and two clicks",
-       [](G& g) {
-         g.Click(0, 0);
-         g.Hold(Qt::ControlModifier);
-         g.Click(0, 1);
-         g.Click(2, 0);
-         g.LetGo();
-       },
-       {}},
-      {"a drag over two cells", [](G& g) { g.Drag(0, 0, 0, 1); }, {"Monday", "Tuesday"}},
-      {"Shift and Down",
-       [](G& g) {
-         g.Click(0, 0);
-         g.Hold(Qt::ShiftModifier);
-         g.Key(Qt::Key_Down);
-         g.LetGo();
        },
        {"Monday", "3"}},
       {"Ctrl and a click",
+       2,
        [](G& g) {
          g.Click(0, 0);
-         g.Hold(Qt::ControlModifier);
+         g.Hold(kCtrl);
          g.Click(1, 1);
-         g.LetGo();
        },
        {"Monday", "two\nlines"}},
+      {"Ctrl and two clicks", 2, ctrlThreeClicks, {"Monday", "Tuesday"}},
+      {"Ctrl and a click on the selected cell",
+       2,
+       [](G& g) {
+         g.Click(0, 0);
+         g.Hold(kCtrl);
+         g.Click(0, 0);  // taken out: none left
+         g.Click(1, 1);
+       },
+       {}},
+      {"a column's header and Ctrl and a click on one of its cells",
+       2,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.Hold(kCtrl);
+         g.Click(1, 0);  // taken out: two left
+       },
+       {}},
+      {"a column's header, Ctrl and clicks taking two of its cells out, then Space putting one back",
+       2,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.Hold(kCtrl);
+         g.Click(0, 0);
+         g.Click(1, 0);
+         g.LetGo();
+         g.Key(Qt::Key_Space);  // A2 and A3
+       },
+       {}},
+      {"Shift and Down twice", 3, shiftDownTwice, {"Monday", "3", "2.5"}},
+      {"a drag over two cells", 3, [](G& g) { g.Drag(0, 0, 0, 1); }, {}},
+      {"a drag over three cells", 3, [](G& g) { g.Drag(0, 0, 2, 0); }, {"Monday", "3", "2.5"}},
+      {"Ctrl and three clicks", 3, ctrlThreeClicks, {"Monday", "Tuesday", "2.5"}},
+      {"a column's header", 3, [](G& g) { g.Header(kColumn, 0); }, {}},
+      {"a column's header and Shift and Down",
+       3,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.Hold(kShift);
+         g.Key(Qt::Key_Down);
+       },
+       {}},
+      {"a row's header and Ctrl and a click on one of its cells",
+       3,
+       [](G& g) {
+         g.Header(kRow, 0);
+         g.Hold(kCtrl);
+         g.Click(0, 3);  // taken out: three left
+       },
+       {}},
+      {"Ctrl and a column's header after a click",
+       3,
+       [](G& g) {
+         g.Click(0, 3);
+         g.Hold(kCtrl);
+         g.Header(kColumn, 3);  // holding the cell clicked: D1 to D3
+       },
+       {}},
+      {"a column's header, then a drag over its cells",
+       3,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.Drag(0, 0, 2, 0);
+       },
+       {"Monday", "3", "2.5"}},
+      {"a column's header, then a click and Shift and Down twice",
+       3,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.Click(0, 0);
+         g.Hold(kShift);
+         g.Key(Qt::Key_Down);
+         g.Key(Qt::Key_Down);
+       },
+       {"Monday", "3", "2.5"}},
+      {"the corner button", 12, [](G& g) { g.Corner(); }, {}},
+      {"the corner button, then a drag over the whole sheet",
+       12,
+       [](G& g) {
+         g.Corner();
+         g.Drag(0, 0, 2, 3);
+       },
+       {"Monday", "Tuesday"}},
   };
-  QTableView* grid = nullptr;
+  // Alike boxes on page 1 ("Old"), page 3 (empty) and pages 4 on ("Old").
+  auto pages = [](int boxes) {
+    QString xml = kPages;
+    for (int p = 4; p <= boxes + 1; ++p)
+      xml += QString("<PAGE NR=\"%1\">%2Old</TEXT></PAGE>").arg(p).arg(kBox);
+    return xml;
+  };
+  auto texts = [this](int k) {
+    QStringList l;
+    for (int j = 1; j <= k; ++j) l << Text(j == 1 ? 1 : j + 1, 1).text();
+    return l.join('|').toStdString();
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (!album::EditorOpen(album::Editor::Import)) {
-      OpenXml(kPages);
-      grid = OpenImport("days.xls");
-      ASSERT_TRUE(grid);
-    }
+    SCOPED_TRACE(testing::Message() << c.name << ", " << c.boxes << " boxes");
+    text::CloseImportWindow();
+    QCoreApplication::processEvents();
+    OpenXml(pages(c.boxes));
+    QTableView* grid = OpenImport("days.xls");
+    ASSERT_TRUE(grid);
     Gestures g(grid);
     c.select(g);
-    EXPECT_EQ(album::EditorOpen(album::Editor::Import), c.filled.isEmpty());
-    EXPECT_EQ(QStringList({Text(1, 1).text(), Text(3, 1).text()}).join('|').toStdString(),
-              (c.filled.isEmpty() ? QStringList({"Old", ""}) : c.filled).join('|').toStdString());
+    const bool filled = !c.filled.isEmpty();
+    const std::string want = (filled ? c.filled : QStringList({"Old", ""})).join('|').toStdString();
+    const int shown = filled ? int(c.filled.size()) : 2;
+    EXPECT_EQ(album::EditorOpen(album::Editor::Import), !filled);
+    EXPECT_EQ(texts(shown), want);
+    // Letting go of Shift or Ctrl changes nothing.
+    g.LetGo();
+    EXPECT_EQ(album::EditorOpen(album::Editor::Import), !filled);
+    EXPECT_EQ(texts(shown), want);
   }
+}
+
+// A change judged after the window has closed fills nothing: Shift and Down make two
+// cells for the two boxes, and the window is closed before the judgement runs (the key
+// is handed to the grid at once, without the event loop running in between).
+TEST_F(TextImport, NoJudgementRunsOnAClosedWindow) {
+  QTableView* grid = OpenImport("days.xls");
+  ASSERT_TRUE(grid);
+  ClickCell(grid, 0, 0);
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
+  QApplication::sendEvent(grid, &down);
+  ASSERT_EQ(grid->selectionModel()->selectedIndexes().size(), 2);
+  grid->window()->close();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(album::EditorOpen(album::Editor::Import));
+  EXPECT_EQ(Text(1, 1).text(), "Old");
+  EXPECT_EQ(Text(3, 1).text(), "");
 }
 
 // Truth values show in the program's language, in the grid and in the boxes they fill.

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "common/menu_bar.h"
+#include "mainform/album_answers.h"
 #include "shell/frm_settings.h"
 #include "wizard/frm_new_steps.h"
 #include "wizard/frm_sample.h"
@@ -88,6 +89,31 @@ TEST_F(CreateTest, CardDefaultIsCRD1AndGetsNoCoverFromTheAlbumBefore) {
   ExpectOpened("Greeting", "CRD1", album::Product().PageCount);
   EXPECT_EQ(album::Album().CoverType, "");
   EXPECT_FALSE(album::Album().oDOM.root().getAttr("COVER").has_value());
+}
+
+// A name is taken as typed: it may start with a blank and end in a dot, and the product
+// is made, saved with its record and opened under it. A leading dot (".", "..", a hidden
+// folder) is refused with the box of the characters a name cannot hold.
+TEST_F(CreateTest, ANameMayStartWithABlankAndEndInADot) {
+  for (const QString name : {" Beach", "Trip.", " Rome 2024..."}) {
+    SCOPED_TRACE(name.toStdString());
+    Name(name, kCard);
+    Then<frmNew2K>([](frmNew2K& f) { Click(f.cmdNext); });
+    LeaveStyleDialog();
+    Main().mnuNew_Click();
+    EXPECT_EQ(Boxes(), QStringList());
+    ExpectOpened(name, "CRD1", album::Product().PageCount);
+    EXPECT_FALSE(mainform::CheckCRC(album::AlbumPath(AlbumsDir(), name)));  // the record matches
+  }
+  Then<frmNew1>([](frmNew1& f) {
+    f.txtName->Text(".Beach");
+    Click(f.cmdNext);
+    EXPECT_TRUE(f.isVisible());
+    Click(f.cmdCancel);
+  });
+  Main().mnuNew_Click();
+  EXPECT_EQ(Boxes(), QStringList({GetFromINI("frmBrenvix", "Rename1") + "\n\\ / : * ? \" < > |"}));
+  EXPECT_FALSE(QFileInfo::exists(AlbumsDir() + ".Beach"));
 }
 
 TEST_F(CreateTest, PosterDefaultIsPortraitForTheMakersEdition) {
