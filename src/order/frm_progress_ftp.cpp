@@ -88,7 +88,7 @@ void frmProgressFTP::Form_Load() {
     Caption(tt.frmProgressFTP_Me_Caption);
     FitCaption();  // the title whole in the title bar, beside its icon and close box
     lblProgress->Caption(tt.frmProgressFTP_lblProgress_Caption);
-    frmTotalProgress->Caption(Labelled(tt.frmProgressFTP_frmTotalProgress_Caption, PercentText(0)));
+    frmTotalProgress->Caption(tt.frmProgressFTP_frmTotalProgress_Caption + ": 0%");
     cmdCancel->Caption(tt.frmProgressFTP_cmdCancel_Caption);
   });
   UploadCancel = false;
@@ -106,7 +106,7 @@ void frmProgressFTP::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmProgressFTP::StartFile() {
-  frmProgress->Caption(Labelled("'" + UploadFile + "'", PercentText(0)));
+  frmProgress->Caption("'" + UploadFile + "': 0%");
   shownPercent_ = -1;
   stepPercent_ = -1;
 }
@@ -134,7 +134,7 @@ void frmProgressFTP::ShowStep() {
   if (stepPercent_ < 0 || stepPercent_ == shownPercent_) return;
   shownPercent_ = stepPercent_;
   PB2->Value(shownPercent_);
-  frmProgress->Caption(Labelled("'" + UploadFile + "'", PercentText(shownPercent_)));
+  frmProgress->Caption("'" + UploadFile + "': " + QString::number(shownPercent_) + "%");
 }
 
 namespace {
@@ -183,7 +183,8 @@ UploadEnd SendFiles(frmProgressFTP& w, const UploadPlan& plan, const vb::FtpOpti
     t(16, [&] {
       w.PB1->Value(std::min(n, plan.total));
       const int p = int(std::nearbyint(double(n) * 100.0 / plan.total));
-      w.frmTotalProgress->Caption(Labelled(Texts().frmProgressFTP_frmTotalProgress_Caption, PercentText(p)));
+      w.frmTotalProgress->Caption(Texts().frmProgressFTP_frmTotalProgress_Caption + ": " +
+                                  QString::number(p) + "%");
     });
   }
   return {};
