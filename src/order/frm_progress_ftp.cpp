@@ -6,9 +6,9 @@
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
-#include "app/error_reporter.h"
 #include "app/text_table.h"
 #include "app/web_requests.h"
+#include "mainform/album_answers.h"
 #include "order/order_rules.h"
 #include "order/upload_plan.h"
 #include "platform/forms/busy.h"
@@ -197,7 +197,11 @@ UploadEnd TakeReply(const OrderAlbum& a, const QByteArray& reply) {
   // The texts of the two failures name the address to write to.
   auto withMail = [](const char* key) { return OrderText(key) + " " + Texts().AppMail + "."; };
   const OrderReply judged = JudgeOrderReply(reply);
-  if (judged.unread) LogRefusedReply(QStringLiteral("frmProgressFTP:FTPAlbum"), *judged.unread);
+  if (judged.kind == OrderReply::NotXml) {
+    // The parse-error box says why; the album stays as it was.
+    mainform::ReplyNotRead(QStringLiteral("frmProgressFTP:FTPAlbum"), reply, *judged.unread);
+    return {UploadOutcome::Failed};
+  }
   // A refusal without a reason still says what happened.
   if (judged.kind == OrderReply::Refused)
     return {UploadOutcome::Refused, judged.text.isEmpty() ? withMail("Refused") : judged.text};
