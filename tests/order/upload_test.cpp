@@ -164,13 +164,6 @@ TEST_F(UploadTest, AKeptConnectionTheServerClosedOrLeftSilentIsLeftAtOnceAndCost
 
 TEST_F(UploadTest, ARefusalOrAReplyWithoutANumberStoresNothing) {
   const QString noReply = GetFromINI("frmOrderInternet", "CheckConn") + " " + Texts().AppMail + ".";
-  // A reply that is not XML: the parse-error box, with where and why the reading stopped.
-  const auto notXml = [](const char* line, const char* pos, const QString& text, const char* reason) {
-    return QString(
-               "The file could not be read.\n\nLine: %1\nPosition: %2\nText: %3\nError code: "
-               "-1072898103\nReason: %4")
-        .arg(line, pos, text, reason);
-  };
   struct Case {
     QStringList webArgs;  // empty: no web service at all
     UploadOutcome outcome;
@@ -190,27 +183,27 @@ TEST_F(UploadTest, ARefusalOrAReplyWithoutANumberStoresNothing) {
       // A proxy's error page with HTTP 200, and replies not in the service's form.
       {{"--submit-type", "text/html", "--submit-reply", kBadGateway},
        UploadOutcome::Failed,
-       notXml("6", "3", "</body>", "mismatched tag"),
+       NotXmlBox("6", "3", "</body>", "mismatched tag"),
        "6 3 mismatched tag"},
       {{"--submit-reply", "<HTML>Bad Gateway</HTML>"}, UploadOutcome::Failed, noReply},
       {{"--submit-reply", "502 Bad Gateway"},
        UploadOutcome::Failed,
-       notXml("1", "1", "502 Bad Gateway", "syntax error"),
+       NotXmlBox("1", "1", "502 Bad Gateway", "syntax error"),
        "1 1 syntax error"},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">A-1000"},
        UploadOutcome::Failed,
-       notXml("1", "24", "<ORDER TYPE=\"OK\">A-1000", "no element found"),
+       NotXmlBox("1", "24", "<ORDER TYPE=\"OK\">A-1000", "no element found"),
        "1 24 no element found"},
       {{"--submit-reply", "<!DOCTYPE O [<!ENTITY n \"1000\">]><ORDER TYPE=\"OK\">&n;</ORDER>"},
        UploadOutcome::Failed,
-       notXml("1", "13", "<!DOCTYPE O [<!ENTITY n \"1000\">]><ORDER TYPE=\"OK\">&n;</ORDER>",
-              "a document type"),
+       NotXmlBox("1", "13", "<!DOCTYPE O [<!ENTITY n \"1000\">]><ORDER TYPE=\"OK\">&n;</ORDER>",
+                 "a document type"),
        "1 13 a document type"},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">A 1000</ORDER>"}, UploadOutcome::Failed, noReply},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">A" + QString(QChar(1)) + "1000</ORDER>"},
        UploadOutcome::Failed,
-       notXml("1", "19", "<ORDER TYPE=\"OK\">A" + QString(QChar(1)) + "1000</ORDER>",
-              "not well-formed (invalid token)"),
+       NotXmlBox("1", "19", "<ORDER TYPE=\"OK\">A" + QString(QChar(1)) + "1000</ORDER>",
+                 "not well-formed (invalid token)"),
        "1 19 not well-formed (invalid token)"},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">" + QString(41, '7') + "</ORDER>"},
        UploadOutcome::Failed,
