@@ -60,23 +60,10 @@ QString GetFromINI(const QString& section, const QString& key, const QStringList
   return FillIn(GetFromINI(section, key), values);
 }
 
-// A language file without the pattern writes them as English does.
+// A language file without the pattern writes the pair as English does.
 QString Labelled(const QString& label, const QString& value) {
   const QString pattern = GetFromINI(QStringLiteral("modGlobal"), QStringLiteral("sLabelled"));
   return FillIn(pattern.isEmpty() ? QStringLiteral("%1: %2") : pattern, {label, value});
-}
-
-QString NumberWithUnit(const QString& number, const QString& unitText) {
-  if (unitText.startsWith(QLatin1Char('%'))) {
-    const QString pattern = GetFromINI(QStringLiteral("modGlobal"), QStringLiteral("sPercent"));
-    return FillIn(pattern.isEmpty() ? QStringLiteral("%1%") : pattern, {number}) + unitText.mid(1);
-  }
-  const QString pattern = GetFromINI(QStringLiteral("modGlobal"), QStringLiteral("sWithUnit"));
-  return FillIn(pattern.isEmpty() ? QStringLiteral("%1 %2") : pattern, {number, unitText});
-}
-
-QString PercentText(int percent) {
-  return NumberWithUnit(QString::number(percent), QStringLiteral("%"));
 }
 
 bool IsUkPartner() {

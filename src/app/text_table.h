@@ -71,14 +71,11 @@ QString FillIn(const QString& text, const QStringList& values);
 // The value of `key` in `section` with its placeholders filled in by `values`.
 QString GetFromINI(const QString& section, const QString& key, const QStringList& values);
 
-// A label and what it labels ("Total: 45%"), a number and the text that starts with its
-// unit or percent sign ("300" and "dpi.", "90" and "%."), and a percentage ("45%"), as the
-// language file writes them: French sets a no-break space before the colon, the unit and
-// the percent sign, English and Dutch a plain blank before the unit and none before "%".
-// Every number the program joins to its unit or percent sign goes through these.
+// A label of our own and what it labels ("Order number: A-77"), as the language file
+// writes the pair: French sets a no-break space before the colon. The captions and boxes
+// whose pieces are fixed (a percentage, a number and its unit) join them the same in
+// every language, without this.
 QString Labelled(const QString& label, const QString& value);
-QString NumberWithUnit(const QString& number, const QString& unitText);
-QString PercentText(int percent);
 
 // First stage: language, partner, application name and mail, the colour picker's
 // texts and the about window's texts. Sets the default box title to AppName.

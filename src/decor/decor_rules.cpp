@@ -1,9 +1,7 @@
 #include "decor/decor_rules.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
-#include "app/text_table.h"
 #include "app/value_helpers.h"
 
 namespace decor {
@@ -25,16 +23,14 @@ std::optional<AutoBorder> PaperBorder(const QString& rgb) {
 }
 
 QString BorderWidthText(const QString& storedWidth, const QString& thickness) {
-  return NumberWithUnit(QLocale().toString(QLocale::c().toDouble(storedWidth), 'f', 1),
-                        QStringLiteral("mm (") + thickness + QLatin1Char(')'));
+  return QLocale().toString(QLocale::c().toDouble(storedWidth), 'f', 1) + QStringLiteral(" mm (") +
+         thickness + QLatin1Char(')');
 }
 
 QString StoredWidth(const QString& widthText, const QString& noneText) {
   if (widthText == noneText) return QStringLiteral("0.0");
-  // The number before its unit (after a blank or a no-break space), in the user's locale
-  // or with a point.
-  static const QRegularExpression blank(QStringLiteral("[ \u00A0]"));
-  const QString number = widthText.section(blank, 0, 0);
+  // The number before " mm", in the user's locale or with a point.
+  const QString number = widthText.section(QLatin1Char(' '), 0, 0);
   bool ok = false;
   double mm = QLocale().toDouble(number, &ok);
   if (!ok) mm = QLocale::c().toDouble(number, &ok);

@@ -24,8 +24,7 @@ struct AutoBorder {
 std::optional<AutoBorder> PaperBorder(const QString& rgb);
 
 // The border dialog's entry for a stored width ("0.5" -> "0.5 mm (thick)"), its number
-// written in the user's locale and joined to its unit as the language writes it
-// ("0,5\u00A0mm (épaisseur)" in French).
+// written in the user's locale ("0,5 mm (épaisseur)" in French).
 QString BorderWidthText(const QString& storedWidth, const QString& thickness);
 // The stored width of a border width text ("1.0 mm (thick)" or "1,0 mm (thick)" -> "1.0"),
 // "0.0" for the none text.

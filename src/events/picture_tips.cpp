@@ -34,7 +34,7 @@ QString EmptyTip(double w, double h, const TipScale& s, const QString& del1, con
   const double nw = std::floor(s.printWidthMM / 10.0 * w / (s.pageWidthPx * s.tppx) * s.printDPI / 2.54);
   const double nh = std::floor(s.printHeightMM / 10.0 * h / (s.pageHeightPx * s.tppy) * s.printDPI / 2.54);
   if (!std::isfinite(nw) || !std::isfinite(nh)) vb::Raise(vb::ErrOverflow);
-  return del1 + " " + NumberWithUnit(QString::number(qint64(nw)) + "x" + QString::number(qint64(nh)), tail);
+  return del1 + " " + QString::number(qint64(nw)) + "x" + QString::number(qint64(nh)) + " " + tail;
 }
 
 QString FilledTip(const QString& file, const QString& source, int pw, int ph, double w, double h,
@@ -48,10 +48,9 @@ QString FilledTip(const QString& file, const QString& source, int pw, int ph, do
     if (!std::isfinite(rx) || (lowerOfBoth && !std::isfinite(ry))) vb::Raise(vb::ErrDivByZero);
     const long long res =
         lowerOfBoth ? std::min<long long>(vb::CInt(rx), vb::CInt(ry)) : (long long)vb::RoundHalfEven(rx);
-    const QString printed =
-        QString::number(qint64(vb::RoundHalfEven(mw))) + "x" + QString::number(qint64(vb::RoundHalfEven(mh)));
-    text += "\r\n" + NumberWithUnit(QString::number(pw) + "x" + QString::number(ph), sPixels) + ", " +
-            NumberWithUnit(printed, "mm") + " (" + NumberWithUnit(QString::number(res), "dpi") + ")";
+    text += "\r\n" + QString::number(pw) + "x" + QString::number(ph) + " " + sPixels + ", " +
+            QString::number(qint64(vb::RoundHalfEven(mw))) + "x" +
+            QString::number(qint64(vb::RoundHalfEven(mh))) + " mm (" + QString::number(res) + " dpi)";
   });
   return text + "\r\n" + lastLine;
 }

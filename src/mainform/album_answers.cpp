@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "album/album_state.h"
+#include "app/error_reporter.h"
 #include "app/failure_texts.h"
 #include "app/text_table.h"
 #include "platform/prompts.h"
@@ -120,6 +121,13 @@ bool CreateAlbumFolder(const QString& name) {
 
 void DOMSaveFailed(const QString& path) {
   ShowFailure(Failure::SaveDOM, {path});
+}
+
+void ReplyNotRead(const QString& procedure, const QByteArray& reply, const vb::StrictXmlRefusal& refusal) {
+  LogRefusedReply(procedure, refusal);
+  album::Answer notXml = album::Say(Said::ParseError);
+  notXml.parse = vb::RefusedXmlError(reply, refusal.line, refusal.column, refusal.what);
+  Refused(notXml);
 }
 
 bool CheckAlbumSize(const QString& sFile) {

@@ -12,6 +12,7 @@
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/editor_gate.h"
+#include "platform/xml_strict.h"
 
 namespace mainform {
 
@@ -27,6 +28,10 @@ bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written = n
 bool CreateAlbumFolder(const QString& name);
 // The box of a document that could not be written to path.
 void DOMSaveFailed(const QString& path);
+// A web-service reply that the strict reading refused: the refusal goes into the error
+// log under `procedure`, and the parse-error box names the line, the position, the failing
+// line's text and the reason.
+void ReplyNotRead(const QString& procedure, const QByteArray& reply, const vb::StrictXmlRefusal& refusal);
 
 // The album's checks, true (the box shown) when they refuse.
 bool CheckAlbumSize(const QString& sFile);

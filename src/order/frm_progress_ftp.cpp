@@ -6,9 +6,9 @@
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
-#include "app/error_reporter.h"
 #include "app/text_table.h"
 #include "app/web_requests.h"
+#include "mainform/album_answers.h"
 #include "order/order_rules.h"
 #include "order/upload_plan.h"
 #include "platform/forms/busy.h"
@@ -88,7 +88,7 @@ void frmProgressFTP::Form_Load() {
     Caption(tt.frmProgressFTP_Me_Caption);
     FitCaption();  // the title whole in the title bar, beside its icon and close box
     lblProgress->Caption(tt.frmProgressFTP_lblProgress_Caption);
-    frmTotalProgress->Caption(Labelled(tt.frmProgressFTP_frmTotalProgress_Caption, PercentText(0)));
+    frmTotalProgress->Caption(tt.frmProgressFTP_frmTotalProgress_Caption + ": 0%");
     cmdCancel->Caption(tt.frmProgressFTP_cmdCancel_Caption);
   });
   UploadCancel = false;
@@ -106,7 +106,7 @@ void frmProgressFTP::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmProgressFTP::StartFile() {
-  frmProgress->Caption(Labelled("'" + UploadFile + "'", PercentText(0)));
+  frmProgress->Caption("'" + UploadFile + "': 0%");
   shownPercent_ = -1;
   stepPercent_ = -1;
 }
@@ -134,7 +134,7 @@ void frmProgressFTP::ShowStep() {
   if (stepPercent_ < 0 || stepPercent_ == shownPercent_) return;
   shownPercent_ = stepPercent_;
   PB2->Value(shownPercent_);
-  frmProgress->Caption(Labelled("'" + UploadFile + "'", PercentText(shownPercent_)));
+  frmProgress->Caption("'" + UploadFile + "': " + QString::number(shownPercent_) + "%");
 }
 
 namespace {
@@ -183,7 +183,8 @@ UploadEnd SendFiles(frmProgressFTP& w, const UploadPlan& plan, const vb::FtpOpti
     t(16, [&] {
       w.PB1->Value(std::min(n, plan.total));
       const int p = int(std::nearbyint(double(n) * 100.0 / plan.total));
-      w.frmTotalProgress->Caption(Labelled(Texts().frmProgressFTP_frmTotalProgress_Caption, PercentText(p)));
+      w.frmTotalProgress->Caption(Texts().frmProgressFTP_frmTotalProgress_Caption + ": " +
+                                  QString::number(p) + "%");
     });
   }
   return {};
@@ -196,7 +197,11 @@ UploadEnd TakeReply(const OrderAlbum& a, const QByteArray& reply) {
   // The texts of the two failures name the address to write to.
   auto withMail = [](const char* key) { return OrderText(key) + " " + Texts().AppMail + "."; };
   const OrderReply judged = JudgeOrderReply(reply);
-  if (judged.unread) LogRefusedReply(QStringLiteral("frmProgressFTP:FTPAlbum"), *judged.unread);
+  if (judged.kind == OrderReply::NotXml) {
+    // The parse-error box says why; the album stays as it was.
+    mainform::ReplyNotRead(QStringLiteral("frmProgressFTP:FTPAlbum"), reply, *judged.unread);
+    return {UploadOutcome::Failed};
+  }
   // A refusal without a reason still says what happened.
   if (judged.kind == OrderReply::Refused)
     return {UploadOutcome::Refused, judged.text.isEmpty() ? withMail("Refused") : judged.text};

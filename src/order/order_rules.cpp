@@ -27,7 +27,7 @@ OrderReply JudgeOrderReply(const QByteArray& reply) {
   if (reply.isEmpty()) return {};  // the request failed
   vb::StrictXmlRefusal refusal;
   const std::optional<vb::StrictXmlRoot> root = vb::ReadStrictXml(reply, &refusal);
-  if (!root) return {OrderReply::NoConnection, {}, refusal};
+  if (!root) return {OrderReply::NotXml, {}, refusal};
   // The service names its answer's kind in TYPE: an element without it is a web
   // server's or a proxy's page ("<h1>502</h1>"), whatever its text.
   const std::optional<QString> type = root->attr(u"TYPE");

@@ -34,20 +34,20 @@ struct Notification {
 };
 QString NotificationQuery(const Notification& n);
 
-// The notification's reply as received, judged whole. Only the service's own form
-// counts: a well-formed XML 1.0 document without a document type (vb::ReadStrictXml:
-// UTF-8 unless it declares another encoding the reader knows) whose one root element
-// carries TYPE and holds nothing but text; not an HTML page.
+// The notification's reply as received, judged whole. A reply that is not a well-formed
+// XML 1.0 document without a document type (vb::ReadStrictXml: UTF-8 unless it declares
+// another encoding the reader knows) is NotXml, with the reader's reason in `unread`.
+// Of a document only the service's own form counts: one root element that carries TYPE
+// and holds nothing but text; not an HTML page.
 // TYPE "ERR" (any letter case) is a refusal with the root's text, trimmed, as its
 // message ("" when the service gave none); otherwise the text is the order number,
 // which must be one token of at most kMaxOrderNumber printable characters, never the
-// replacement character. Anything else, an empty reply included, counts as no connection;
-// a reply the reader refused says why in `unread`.
+// replacement character. Anything else, an empty reply included, counts as no connection.
 constexpr int kMaxOrderNumber = 40;
 struct OrderReply {
-  enum Kind { NoConnection, Refused, Number } kind = NoConnection;
+  enum Kind { NoConnection, NotXml, Refused, Number } kind = NoConnection;
   QString text;                                // the refusal's message or the order number
-  std::optional<vb::StrictXmlRefusal> unread;  // why the reader refused the reply, when it did
+  std::optional<vb::StrictXmlRefusal> unread;  // why the reader refused a reply that is NotXml
 };
 OrderReply JudgeOrderReply(const QByteArray& reply);
 

@@ -49,7 +49,7 @@ QString Ini(const char* key, const QStringList& values = {}) {
 
 // A slider's frame caption: its text and the slider's position as a percentage, "Brightness (50%)".
 QString SliderCaption(const QString& text, int percent) {
-  return text + " (" + PercentText(percent) + ")";
+  return text + " (" + QString::number(percent) + "%)";
 }
 
 // A help text that names a button: the button's caption, as it shows, in place of %1.
@@ -305,10 +305,8 @@ bool frmPictureProcessor::LoadFile(const QString& path) {
 }
 
 void frmPictureProcessor::SetCaptionSize() {
-  Caption(Texts().frmPictureProcessor_Me_Caption + " (" +
-          NumberWithUnit(QString::number(PixWidth) + "x" + QString::number(PixHeight),
-                         Texts().modGlobal_sPixels) +
-          ")");
+  Caption(Texts().frmPictureProcessor_Me_Caption + " (" + QString::number(PixWidth) + "x" +
+          QString::number(PixHeight) + " " + Texts().modGlobal_sPixels + ")");
 }
 
 void frmPictureProcessor::SetOK(OkAction action) {
@@ -610,7 +608,7 @@ void frmPictureProcessor::RunOp(Op op) {
 }
 
 void frmPictureProcessor::Progress(int percent) {
-  lblProgress->setText(Texts().modGlobal_sProgress + " " + PercentText(percent));
+  lblProgress->setText(Texts().modGlobal_sProgress + " " + QString::number(percent) + "%");
   lblProgress->repaint();
   vb::DoEvents();
 }

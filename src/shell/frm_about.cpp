@@ -6,10 +6,8 @@
 
 #include <algorithm>
 
-#include "album/album_answer.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
-#include "app/error_reporter.h"
 #include "app/program_pictures.h"
 #include "app/text_table.h"
 #include "app/value_helpers.h"
@@ -179,13 +177,8 @@ bool frmAbout::UpdateCheck() {
   const QByteArray reply = WhileWaiting(
       [] { return InetGetBytes(WebServiceURL(UpdateCheckQuery(LanguageCode(), PartnerCode()))); });
   const UpdateReply r = ParseUpdateReply(reply);
-  if (r.refusal) {
-    LogRefusedReply(QStringLiteral("frmAbout:UpdateCheck"), *r.refusal);
-    // A reply that is not XML as the service writes it: the parse-error box, and start-up goes on.
-    album::Answer notXml = album::Say(album::Said::ParseError);
-    notXml.parse = vb::RefusedXmlError(reply, r.refusal->line, r.refusal->column, r.refusal->what);
-    mainform::Refused(notXml);
-  }
+  // A reply that is not XML as the service writes it: the parse-error box, and start-up goes on.
+  if (r.refusal) mainform::ReplyNotRead(QStringLiteral("frmAbout:UpdateCheck"), reply, *r.refusal);
   if (r.verdict == UpdateVerdict::Required) {
     vb::prompts().MsgBox(r.message, vb::vbCritical, AppName());
     const QString site = Txt(PartnerCode(), "sSite");

@@ -254,7 +254,7 @@ void frmSettings::cmdOK_Click() {
     r.PrintDPI = int16_t(dpi);
     Store(ctx, "DPI", QString::number(dpi));
     vb::prompts().MsgBox(
-        S("cmdDPI1a") + " " + NumberWithUnit(QString::number(dpi), S("cmdDPI1b")) + "\r\n" + S("cmdDPI2"),
+        S("cmdDPI1a") + " " + QString::number(dpi) + " " + S("cmdDPI1b") + "\r\n" + S("cmdDPI2"),
         vb::vbInformation, app);
   });
   t(8, [&] {
@@ -262,9 +262,9 @@ void frmSettings::cmdOK_Click() {
     if (q == r.JPEGQuality) return;
     r.JPEGQuality = int16_t(q);
     Store(ctx, "JPG", QString::number(q));
-    vb::prompts().MsgBox(
-        S("cmdJPG1a") + " " + NumberWithUnit(QString::number(q), S("cmdJPG1b")) + "\r\n" + S("cmdJPG2"),
-        vb::vbInformation, app);
+    // The quality runs straight into the text after it ("90%.").
+    vb::prompts().MsgBox(S("cmdJPG1a") + " " + QString::number(q) + S("cmdJPG1b") + "\r\n" + S("cmdJPG2"),
+                         vb::vbInformation, app);
   });
   t(9, [&] {
     pageview::ClearGrid();

@@ -4,14 +4,13 @@
 #include <QRegularExpression>
 
 #include "album/page_plan.h"
-#include "app/text_table.h"
 
 namespace shell {
 
 QString ThumbInfoText(const QString& file, int width, int height, qint64 bytes, const QString& textA,
                       int index, const QString& textB, int count, const QDateTime& modified) {
   const QString crlf = QStringLiteral("\r\n");
-  return file + crlf + NumberWithUnit(QString::number(width) + "x" + QString::number(height), "pixels (") +
+  return file + crlf + QString::number(width) + "x" + QString::number(height) + " pixels (" +
          QString::number(bytes / 1024) + "kB)" + crlf + textA + " " + QString::number(index) + " " + textB +
          " " + QString::number(count) + crlf + GeneralDate(modified);
 }

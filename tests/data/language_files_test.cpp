@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/print_size_texts.h"
 #include "app/text_keys.h"
 #include "app/text_table.h"
 #include "common/test_env.h"
@@ -41,9 +40,7 @@ void Install(const QString& lang, const QString& partner = {}) {
 const QString kForbidden = QStringLiteral("\\ / : * ? \" < > |");
 
 // A text made of language-file keys ("@section/key", "@*/key" for the partner's
-// section), sample values ("$name") and fixed pieces, as the program joins it; a piece
-// written "~..." starts with the unit or percent sign of the number before it, and "::"
-// stands between a label and what it labels.
+// section), sample values ("$name") and fixed pieces, as the program joins it.
 using Recipe = QStringList;
 
 struct Joined {
@@ -58,21 +55,13 @@ Joined Join(const Recipe& recipe, const QString& partner, const QMap<QString, QS
     bool value;
   };
   std::vector<Piece> pieces;
-  for (QString piece : recipe) {
-    // "~" joins what follows to the number before it, as the language joins a number and its unit.
-    const bool unit = piece.startsWith('~');
-    if (unit) piece = piece.mid(1);
-    const auto joined = [&](const QString& text) { return unit ? NumberWithUnit("", text) : text; };
+  for (const QString& piece : recipe) {
     if (piece.startsWith('@')) {
       const QString ref = piece.mid(1);
       const int slash = ref.indexOf('/');
       QString section = ref.left(slash);
       if (section == "*") section = partner;
-      pieces.push_back({joined(GetFromINI(section, ref.mid(slash + 1))), true, false});
-    } else if (unit) {
-      pieces.push_back({joined(piece), false, false});
-    } else if (piece == "::") {  // between a label and what it labels
-      pieces.push_back({Labelled("", ""), false, false});
+      pieces.push_back({GetFromINI(section, ref.mid(slash + 1)), true, false});
     } else if (piece.startsWith('$')) {
       pieces.push_back({samples.value(piece.mid(1), piece), false, true});
     } else {
@@ -118,7 +107,8 @@ const std::vector<Recipe>& Recipes() {
       {"@frmBackground/Res1a",
        " ",
        "$Dpi",
-       "~@frmBackground/Res1b",
+       " ",
+       "@frmBackground/Res1b",
        "\r\n",
        "@frmBackground/Res2a",
        " ",
@@ -127,15 +117,18 @@ const std::vector<Recipe>& Recipes() {
        "@frmBackground/Res2b",
        " ",
        "$Cm2",
-       "~@frmBackground/Res2c",
+       " ",
+       "@frmBackground/Res2c",
        " ",
        "@frmBackground/Res3a",
        " ",
        "$Dpi",
-       "~@frmBackground/Res3b",
+       " ",
+       "@frmBackground/Res3b",
        " ",
        "$Need",
-       "~@frmBackground/Res3c",
+       " ",
+       "@frmBackground/Res3c",
        " (",
        "$Cm1",
        "x",
@@ -154,14 +147,16 @@ const std::vector<Recipe>& Recipes() {
        "@frmBackground/Res3e",
        " ",
        "$Have",
-       "~@frmBackground/Res3f",
+       " ",
+       "@frmBackground/Res3f",
        "\r\n",
        "@frmBackground/Res4"},
       // Picture with too few pixels for its box.
       {"@frmPictureProcessor/Fit1a",
        " ",
        "$Dpi",
-       "~@frmPictureProcessor/Fit1b",
+       " ",
+       "@frmPictureProcessor/Fit1b",
        "\r\n",
        "@frmPictureProcessor/Fit2a",
        " ",
@@ -170,15 +165,18 @@ const std::vector<Recipe>& Recipes() {
        "@frmPictureProcessor/Fit2b",
        " ",
        "$Cm2",
-       "~@frmPictureProcessor/Fit2c",
+       " ",
+       "@frmPictureProcessor/Fit2c",
        " ",
        "@frmPictureProcessor/Fit3a",
        " ",
        "$Dpi",
-       "~@frmPictureProcessor/Fit3b",
+       " ",
+       "@frmPictureProcessor/Fit3b",
        " ",
        "$Need",
-       "~@frmPictureProcessor/Fit3c",
+       " ",
+       "@frmPictureProcessor/Fit3c",
        " (",
        "$Cm1",
        "x",
@@ -197,7 +195,8 @@ const std::vector<Recipe>& Recipes() {
        "@frmPictureProcessor/Fit3e",
        " ",
        "$Have",
-       "~@frmPictureProcessor/Fit3f",
+       " ",
+       "@frmPictureProcessor/Fit3f",
        " ",
        "@frmPictureProcessor/Fit4"},
       {"@frmPictureProcessor/lblInfo.Caption1a", " ", "@frmPictureProcessor/lblInfo.Caption1b", " ",
@@ -211,7 +210,7 @@ const std::vector<Recipe>& Recipes() {
        "@frmPictureProcessor/lblInfo.Caption4c"},
       {"@frmPictureProcessor/lblInfo.Caption5a", " ", "@frmPictureProcessor/lblInfo.Caption5b", " ",
        "@frmPictureProcessor/lblInfo.Caption5c"},
-      {"@frmPictureProcessor/Me.Caption", " (", "$W", "x", "$H", "~@modGlobal/sPixels", ")"},
+      {"@frmPictureProcessor/Me.Caption", " (", "$W", "x", "$H", " ", "@modGlobal/sPixels", ")"},
       // Messages of the main window.
       {"$Path", " ", "@frmBrenvix/CheckCRC1", "\r\n", "@frmBrenvix/CheckCRC2"},
       {"@modGlobal/CheckVersion1", " ", "$Version", " ", "@modGlobal/CheckVersion2", "2.9a", ")."},
@@ -252,28 +251,28 @@ const std::vector<Recipe>& Recipes() {
       {"@frmBrenvix/Import1", " ", "$Count", " ", "@frmBrenvix/Import2"},
       {"@frmBrenvix/IkThumb1.ToolTipText2a", " ", "$Page", " ", "@frmBrenvix/IkThumb1.ToolTipText2b", " ",
        "$Count"},
-      {"@frmBrenvix/DelFigure1", " ", "$Need", "~@frmBrenvix/DelFigure2"},
+      {"@frmBrenvix/DelFigure1", " ", "$Need", " ", "@frmBrenvix/DelFigure2"},
       {"@frmBrenvix/StartMonth1a", " ", "$Month", " ", "@frmBrenvix/StartMonth1b", "\r\n",
        "@frmBrenvix/StartMonth2"},
       {"@frmBrenvix/Batch", " ", "$Page", "/", "$Count"},
       {"@frmOrderInternet/FTPSend", " ", "$Page", "/", "$Count"},
-      {"@modGlobal/sProgress", " ", "$Percent", "~%"},
-      {"@frmProgressFTP/frmTotalProgress.Caption", "::", "$Percent", "~%"},
-      {"'", "$Name", "'", "::", "$Percent", "~%"},
-      {"@frmPictureProcessor/FrmBrightness.Caption", " (", "$Percent", "~%", ")"},
+      {"@modGlobal/sProgress", " ", "$Percent", "%"},
+      {"@frmProgressFTP/frmTotalProgress.Caption", ": ", "$Percent", "%"},
+      {"'", "$Name", "'", ": ", "$Percent", "%"},
+      {"@frmPictureProcessor/FrmBrightness.Caption", " (", "$Percent", "%", ")"},
       {"@frmOrderInternet/CheckConn", " ", "$AppMail", "."},
       {"@frmOrderInternet/Refused", " ", "$AppMail", "."},
       {"@frmOrderCD/OK1", " ", "@frmOrderCD/OK2"},
       {"@modGlobal/CheckEmptyLeafs1a", " ", "$Count", " ", "@modGlobal/CheckEmptyLeafs1b", "\r\n",
        "@modGlobal/CheckEmptyLeafs2", "\r\n", "@modGlobal/CheckEmptyLeafs3"},
-      {"@frmSettings/cmdDPI1a", " ", "$Dpi", "~@frmSettings/cmdDPI1b", "\r\n", "@frmSettings/cmdDPI2"},
-      {"@frmSettings/cmdJPG1a", " ", "$Percent", "~@frmSettings/cmdJPG1b", "\r\n", "@frmSettings/cmdJPG2"},
+      {"@frmSettings/cmdDPI1a", " ", "$Dpi", " ", "@frmSettings/cmdDPI1b", "\r\n", "@frmSettings/cmdDPI2"},
+      {"@frmSettings/cmdJPG1a", " ", "$Percent", "@frmSettings/cmdJPG1b", "\r\n", "@frmSettings/cmdJPG2"},
       {"@frmWizard/mnuDelAlbum1", " ", "$Name", " ", "@frmWizard/mnuDelAlbum2"},
       {"@modGlobal/sPage", " ", "$Page"},
       {"@modGlobal/sRectoPage", " ", "$Page"},
       {"@modGlobal/sVersoPage", " ", "$Page"},
       {"@modGlobal/sStyle", " ", "$Page"},
-      {"0.5", "~mm (", "@modGlobal/sThickness", ")"},
+      {"0.5", " mm (", "@modGlobal/sThickness", ")"},
       {"$Name", " - ", "$AppName", " ", "@modGlobal/sChanged"},
   };
   return r;
@@ -292,15 +291,11 @@ QString LineFault(const QString& line, const QString& lang) {
   static const QRegularExpression blankPercent(" %(?![1-9])");
   if (lang != "fr" && line.contains(blankPercent)) return "blank before '%'";
   // French: the blank before : ; ? ! and inside the quotes is a no-break one, so the mark
-  // never starts a line of its own; so is the blank between a number and its unit.
+  // never starts a line of its own.
   if (lang == "fr") {
     for (QChar c : QStringLiteral(":;?!\u00BB"))
       if (line.contains(QString(" ") + c)) return QString("breaking blank before '%1'").arg(c);
     if (line.contains(QStringLiteral("\u00AB "))) return "breaking blank after the opening quote";
-    static const QRegularExpression unitApart("\\d ?(%(?![1-9])|(dpi|cm|mm|pixels|lignes|colonnes)\\b)");
-    // The note on the inch is one fixed piece in every language.
-    if (QString(line).remove(QStringLiteral("2,54 cm")).contains(unitApart))
-      return "breaking blank, or none, between a number and its unit";
   }
 
   static const QRegularExpression doubled("[.:;,!?][.:;,!?]");
@@ -396,11 +391,14 @@ TEST(LanguageFiles, SingleTextsHaveNoStrayBlanksAndMenusOneMnemonic) {
         EXPECT_EQ(value, value.trimmed()) << where;
       }
       EXPECT_FALSE(value.contains("  ")) << where;
+      // French keeps a number of its own texts with its unit by a no-break space; the pieces
+      // the program puts between a text and a number are the same in every language.
       if (lang == "fr" && !value.startsWith("http")) {
         const QString fault = LineFault(value.trimmed(), lang);
         EXPECT_FALSE(fault.startsWith("breaking")) << where << ": " << fault.toStdString();
-        static const QRegularExpression looseUnit(QStringLiteral("(\\d|%\\d) (cm|mm|dpi|pixels|px)\\b"));
-        EXPECT_FALSE(value.contains(looseUnit)) << where << ": a breaking blank before a unit";
+        static const QRegularExpression unitApart(
+            "\\d ?(%(?![1-9])|(dpi|cm|mm|pixels|px|lignes|colonnes)\\b)");
+        EXPECT_FALSE(value.contains(unitApart)) << where << ": a breaking blank, or none, before a unit";
       }
       EXPECT_LT(value.size(), 510) << where << ": the reader cuts longer texts";
       if (k.key.startsWith("mnu") && k.key.endsWith(".Caption")) {
@@ -506,50 +504,6 @@ TEST(LanguageFiles, JoinedTextsReadWell) {
                                        << j.glued.join(", ").toStdString();
       }
     }
-  }
-}
-
-TEST(LanguageFiles, NumbersKeepTheirUnitsAsEachLanguageWritesThem) {
-  // English writes the texts as they always were, Dutch the same blanks; French keeps each
-  // number with its unit and percent sign by a no-break space, and groups the thousands.
-  struct Case {
-    const char* lang;
-    const char* tooFewPixels;  // a 200x150 picture in a box of 7.6 x 5.7 cm at 200 dpi
-    const char* dpi;           // the number and the resolution box's text after it
-    const char* quality;       // the number and the quality box's text after it
-    const char* upload;        // the upload's first captions
-  };
-  const Case cases[] = {
-      {"en",
-       "To print sharply at 200 dpi this picture has too few pixels.\r\nThe box measures 7.6 by 5.7 cm. "
-       "At 200 dpi that takes 601x450 pixels (7.6x200/2,54 = 601 and 5.7x200/2,54 = 450; 1 inch = 2,54 cm), "
-       "but the picture has 200x150 pixels. It may look blurred in print.",
-       "300 dpi.", "90%.", "Sent: 0% | '_1.jpg': 0%"},
-      {"nl",
-       "Voor een scherpe afdruk op 200 dpi heeft deze foto te weinig pixels.\r\nHet vak meet 7.6 bij 5.7 cm. "
-       "Bij 200 dpi zijn daarvoor 601x450 pixels nodig (7.6x200/2,54 = 601 en 5.7x200/2,54 = 450; 1 inch = "
-       "2,54 cm), maar de foto heeft 200x150 pixels. De afdruk kan onscherp worden.",
-       "300 dpi.", "90%.", "Verstuurd: 0% | '_1.jpg': 0%"},
-      {"fr",
-       "Pour une impression nette \u00e0 200\u00A0dpi, cette photo n'a pas assez de pixels.\r\nLe cadre "
-       "mesure "
-       "7.6 sur 5.7\u00A0cm. \u00c0 200\u00A0dpi, il faut 601x450\u00A0pixels (7.6x200/2,54 = 601 et "
-       "5.7x200/2,54 = 450; 1 inch = 2,54 cm), mais la photo a 200x150\u00A0pixels. L'impression "
-       "risque "
-       "d'\u00eatre floue.",
-       "300\u00A0dpi.", "90\u00A0%.", "Envoy\u00e9\u00A0: 0\u00A0% | '_1.jpg'\u00A0: 0\u00A0%"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.lang);
-    Install(c.lang);
-    EXPECT_EQ(
-        TooFewPixelsText("frmPictureProcessor", "Fit", "200", "7.6", "5.7", "601", "450", "200x150", " "),
-        QString::fromUtf8(c.tooFewPixels));
-    EXPECT_EQ(NumberWithUnit("300", GetFromINI("frmSettings", "cmdDPI1b")), QString::fromUtf8(c.dpi));
-    EXPECT_EQ(NumberWithUnit("90", GetFromINI("frmSettings", "cmdJPG1b")), QString::fromUtf8(c.quality));
-    EXPECT_EQ(Labelled(GetFromINI("frmProgressFTP", "frmTotalProgress.Caption"), PercentText(0)) + " | " +
-                  Labelled("'_1.jpg'", PercentText(0)),
-              QString::fromUtf8(c.upload));
   }
 }
 

@@ -331,6 +331,53 @@ TEST_F(DecorTest, OwnBackgroundMustFillThePrintedPageAsShown) {
   EXPECT_EQ(library.entryList({"*.jpg"}, QDir::Files), before);
 }
 
+// The refusal in Dutch and French, as a user with the decimal comma sees it: the pieces
+// between the texts and the numbers are the ones English has, a plain blank before a unit.
+TEST_F(DecorTest, TheTooSmallBackgroundBoxJoinsItsNumbersAlikeInEveryLanguage) {
+  struct Restore {
+    ~Restore() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+  } restore;
+  const struct {
+    const char* lang;
+    QLocale locale;
+    const char* box;
+  } cases[] = {
+      {"nl", QLocale(QLocale::Dutch, QLocale::Netherlands),
+       "Voor afdrukken op 200 dpi is de foto te klein voor een achtergrond.\r\nDe pagina meet 30,1 bij 21,4 "
+       "cm inclusief de snijrand. Bij 200 dpi zijn daarvoor minstens 2371x1686 pixels nodig (30,1x200/2,54 = "
+       "2371 en 21,4x200/2,54 = 1686; 1 inch = 2,54 cm), maar de gekozen foto heeft 2370x1686 pixels.\r\n"
+       "Kies een grotere foto."},
+      {"fr", QLocale(QLocale::French, QLocale::France),
+       "Pour une impression \u00e0 200 dpi, la photo est trop petite pour servir de fond.\r\nLa page mesure "
+       "30,1 sur 21,4 cm, fond perdu compris. \u00c0 200 dpi, il faut au moins 2371x1686 pixels "
+       "(30,1x200/2,54 = 2371 et 21,4x200/2,54 = 1686; 1 inch = 2,54 cm), mais la photo choisie a 2370x1686 "
+       "pixels.\r\nVeuillez choisir une photo plus grande."},
+  };
+  const QString narrow = testenv::NewDir("own") + "/narrow.jpg";
+  WriteJpeg(narrow, 2370, 1686, Qt::blue);
+  ShowPage(3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + c.lang + ".ini"));
+    vb::ClearIniCache();
+    QLocale::setDefault(c.locale);
+    prompts->ClearShown();
+    ChooseNextFromPopup("mnuChangeBackground");  // the page's menu
+    prompts->AnswerText(narrow);
+    prompts->AnswerMsgBox(vb::vbOK);  // the refusal; then the file dialog is cancelled
+    Then<decor::frmBackground>([&](decor::frmBackground& f) {
+      EndPress();
+      Click(f.cmdAddBackground);
+      Click(f.cmdCancel);
+    });
+    RightPress(M().frmPage(3).Widget(), QPoint(3, 3), "mnuChangeBackground");
+    const auto boxes = prompts->Shown("MsgBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.box));
+  }
+}
+
 TEST_F(DecorTest, AddYourOwnAsksForAPictureAndAnAddedBackgroundGoesByName) {
   const QString own = album::GetBGPathForChange(1) + "01.jpg";  // the user's folder
   WriteJpeg(own, 64, 48, Qt::green);

@@ -57,9 +57,9 @@ TEST(DecorRules, BorderDialogStartsFromTheStoredWidth) {
   for (auto [stored, entry] : cases) EXPECT_EQ(decor::BorderWidthEntry(stored), entry) << stored;
 }
 
-// The dialog writes a width as the user's locale writes numbers and joins it to its unit as
-// the language does; the album stores it with a point whatever the locale, and a width
-// handed over with a point ("1.0") reads the same.
+// The dialog writes a width as the user's locale writes numbers, followed by " mm (" in every
+// language; the album stores it with a point whatever the locale, and a width handed over
+// with a point ("1.0") reads the same.
 TEST(DecorRules, BorderWidthTextsInTheUsersLocale) {
   const QLocale before;
   const struct {
@@ -67,7 +67,7 @@ TEST(DecorRules, BorderWidthTextsInTheUsersLocale) {
     QLocale locale;
     const char* shown;
   } cases[] = {{"en", QLocale(QLocale::English, QLocale::UnitedStates), "0.5 mm (t)"},
-               {"fr", QLocale(QLocale::French, QLocale::France), "0,5\u00A0mm (t)"},
+               {"fr", QLocale(QLocale::French, QLocale::France), "0,5 mm (t)"},
                {"nl", QLocale(QLocale::Dutch, QLocale::Netherlands), "0,5 mm (t)"}};
   for (const auto& c : cases) {
     testenv::WriteFile(vb::ProgramFile("Text.ini"),

@@ -617,33 +617,65 @@ TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog
     QString box;       // the last message of the order
     QString order;     // ORDER afterwards; "" while the album is not ordered
   } cases[] = {
-      // Error pages of web servers and proxies, answered with HTTP 200.
+      // Error pages of web servers and proxies, answered with HTTP 200: XML without TYPE,
+      // or not XML at all.
       {"<h1>502</h1>", noReply, ""},
-      {"<!DOCTYPE html><body>503</body>", noReply, ""},
+      {"<!DOCTYPE html><body>503</body>",
+       NotXmlBox("1", "15", "<!DOCTYPE html><body>503</body>", "a document type"), ""},
       {"<title>Unavailable</title>", noReply, ""},
       {"<h:html xmlns:h=\"x\">Gateway</h:html>", noReply, ""},
       {errorPage, noReply, ""},
-      // The service's form, but something after it, or without TYPE.
-      {"<ORDER TYPE=\"OK\">W-1</ORDER><hr>nginx</hr>", noReply, ""},
-      {"<ORDER TYPE=\"OK\">W-1</ORDER>\r\n502 Bad Gateway\r\n", noReply, ""},
+      {"Service unavailable", NotXmlBox("1", "1", "Service unavailable", "syntax error"), ""},
+      // The service's form, but something after it, or cut off, or without TYPE.
+      {"<ORDER TYPE=\"OK\">W-1</ORDER><hr>nginx</hr>",
+       NotXmlBox("1", "29", "<ORDER TYPE=\"OK\">W-1</ORDER><hr>nginx</hr>", "junk after document element"),
+       ""},
+      {"<ORDER TYPE=\"OK\">W-1</ORDER>\r\n502 Bad Gateway\r\n",
+       NotXmlBox("2", "1", "502 Bad Gateway", "junk after document element"), ""},
+      {"<ORDER TYPE=\"OK\">W-1", NotXmlBox("1", "21", "<ORDER TYPE=\"OK\">W-1", "no element found"), ""},
       {"<ORDER>W-1</ORDER>", noReply, ""},
       // The service's form up to a NUL, a reference XML forbids, a document type with its
       // own entities, an entity nobody declared, bytes that are not UTF-8.
-      {QByteArray("<ORDER TYPE=\"OK\">R-97</ORDER>\0", 30) + errorPage, noReply, ""},
-      {"<ORDER TYPE=\"OK\">R&#0;90</ORDER>", noReply, ""},
-      {"<ORDER TYPE=\"OK\">R&#xD800;93</ORDER>", noReply, ""},
-      {"<!DOCTYPE ORDER [<!ENTITY n \"4242\">]><ORDER TYPE=\"OK\">&n;</ORDER>", noReply, ""},
-      {"<!DOCTYPE ORDER [<!ENTITY m \"42\"><!ENTITY n \"&m;&m;\">]><ORDER TYPE=\"OK\">&n;</ORDER>", noReply,
+      {QByteArray("<ORDER TYPE=\"OK\">R-97</ORDER>\0", 30) + errorPage,
+       NotXmlBox("1", "30",
+                 QString("<ORDER TYPE=\"OK\">R-97</ORDER>") + QChar(0) +
+                     QString::fromLatin1(errorPage.left(59)) + "\u2026",
+                 "not well-formed (invalid token)"),
        ""},
-      {"<ORDER TYPE=\"OK\">&n;</ORDER>", noReply, ""},
-      {"<ORDER TYPE=\"OK\">R-\35197</ORDER>", noReply, ""},  // latin-1 "é"
-      {"<ORDER TYPE=\"ERR\">Ferm\xe9</ORDER>", noReply, ""},
+      {"<ORDER TYPE=\"OK\">R&#0;90</ORDER>",
+       NotXmlBox("1", "19", "<ORDER TYPE=\"OK\">R&#0;90</ORDER>", "reference to invalid character number"),
+       ""},
+      {"<ORDER TYPE=\"OK\">R&#xD800;93</ORDER>",
+       NotXmlBox("1", "19", "<ORDER TYPE=\"OK\">R&#xD800;93</ORDER>",
+                 "reference to invalid character number"),
+       ""},
+      {"<!DOCTYPE ORDER [<!ENTITY n \"4242\">]><ORDER TYPE=\"OK\">&n;</ORDER>",
+       NotXmlBox("1", "17", "<!DOCTYPE ORDER [<!ENTITY n \"4242\">]><ORDER TYPE=\"OK\">&n;</ORDER>",
+                 "a document type"),
+       ""},
+      {"<!DOCTYPE ORDER [<!ENTITY m \"42\"><!ENTITY n \"&m;&m;\">]><ORDER TYPE=\"OK\">&n;</ORDER>",
+       NotXmlBox("1", "17",
+                 "<!DOCTYPE ORDER [<!ENTITY m \"42\"><!ENTITY n \"&m;&m;\">]><ORDER TYPE=\"OK\">&n;<\u2026",
+                 "a document type"),
+       ""},
+      {"<ORDER TYPE=\"OK\">&n;</ORDER>",
+       NotXmlBox("1", "18", "<ORDER TYPE=\"OK\">&n;</ORDER>", "undefined entity"), ""},
+      {"<ORDER TYPE=\"OK\">R-\35197</ORDER>",  // latin-1 "é"
+       NotXmlBox("1", "20", "<ORDER TYPE=\"OK\">R-\uFFFD97</ORDER>", "not well-formed (invalid token)"), ""},
+      {"<ORDER TYPE=\"ERR\">Ferm\xe9</ORDER>",
+       NotXmlBox("1", "23", "<ORDER TYPE=\"ERR\">Ferm\uFFFD</ORDER>", "not well-formed (invalid token)"), ""},
       // UTF-8 for the replacement character itself: no order number holds it.
       {"<ORDER TYPE=\"OK\">R-\357\277\27597</ORDER>", noReply, ""},
       // Not well-formed: a repeated attribute, a "<" in a value, a declaration after blanks.
-      {"<ORDER TYPE=\"OK\" TYPE=\"ERR\">Blocked</ORDER>", noReply, ""},
-      {"<ORDER TYPE=\"OK\" X=\"a<b\">2154</ORDER>", noReply, ""},
-      {"\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ORDER TYPE=\"OK\">W-7</ORDER>\r\n", noReply, ""},
+      {"<ORDER TYPE=\"OK\" TYPE=\"ERR\">Blocked</ORDER>",
+       NotXmlBox("1", "18", "<ORDER TYPE=\"OK\" TYPE=\"ERR\">Blocked</ORDER>", "duplicate attribute"), ""},
+      {"<ORDER TYPE=\"OK\" X=\"a<b\">2154</ORDER>",
+       NotXmlBox("1", "22", "<ORDER TYPE=\"OK\" X=\"a<b\">2154</ORDER>", "not well-formed (invalid token)"),
+       ""},
+      {"\r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ORDER TYPE=\"OK\">W-7</ORDER>\r\n",
+       NotXmlBox("2", "1", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                 "XML or text declaration not at start of entity"),
+       ""},
       // A refusal, without or with a reason.
       {"<ORDER TYPE=\"ERR\"></ORDER>", refused, ""},
       {"<ORDER TYPE=\"ERR\">Closed for the holidays</ORDER>", "Closed for the holidays", ""},

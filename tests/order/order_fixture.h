@@ -93,6 +93,14 @@ class OrderTest : public WizardWindowTest {
 
   QStringList FilesOf(const QString& name) { return QDir(dir + name).entryList(QDir::Files, QDir::Name); }
 
+  // The box of a reply that is not XML: where and why the reading stopped.
+  static QString NotXmlBox(const char* line, const char* pos, const QString& text, const char* reason) {
+    return QString(
+               "The file could not be read.\n\nLine: %1\nPosition: %2\nText: %3\nError code: "
+               "-1072898103\nReason: %4")
+        .arg(line, pos, text, reason);
+  }
+
   // With ORDER_SCREENSHOTS=<folder> set, a picture of the window for the documentation.
   static void Shot(QWidget* w, const char* name) {
     const QString out = qEnvironmentVariable("ORDER_SCREENSHOTS");

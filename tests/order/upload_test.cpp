@@ -183,18 +183,27 @@ TEST_F(UploadTest, ARefusalOrAReplyWithoutANumberStoresNothing) {
       // A proxy's error page with HTTP 200, and replies not in the service's form.
       {{"--submit-type", "text/html", "--submit-reply", kBadGateway},
        UploadOutcome::Failed,
-       noReply,
+       NotXmlBox("6", "3", "</body>", "mismatched tag"),
        "6 3 mismatched tag"},
       {{"--submit-reply", "<HTML>Bad Gateway</HTML>"}, UploadOutcome::Failed, noReply},
-      {{"--submit-reply", "502 Bad Gateway"}, UploadOutcome::Failed, noReply, "1 1 syntax error"},
+      {{"--submit-reply", "502 Bad Gateway"},
+       UploadOutcome::Failed,
+       NotXmlBox("1", "1", "502 Bad Gateway", "syntax error"),
+       "1 1 syntax error"},
+      {{"--submit-reply", "<ORDER TYPE=\"OK\">A-1000"},
+       UploadOutcome::Failed,
+       NotXmlBox("1", "24", "<ORDER TYPE=\"OK\">A-1000", "no element found"),
+       "1 24 no element found"},
       {{"--submit-reply", "<!DOCTYPE O [<!ENTITY n \"1000\">]><ORDER TYPE=\"OK\">&n;</ORDER>"},
        UploadOutcome::Failed,
-       noReply,
+       NotXmlBox("1", "13", "<!DOCTYPE O [<!ENTITY n \"1000\">]><ORDER TYPE=\"OK\">&n;</ORDER>",
+                 "a document type"),
        "1 13 a document type"},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">A 1000</ORDER>"}, UploadOutcome::Failed, noReply},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">A" + QString(QChar(1)) + "1000</ORDER>"},
        UploadOutcome::Failed,
-       noReply,
+       NotXmlBox("1", "19", "<ORDER TYPE=\"OK\">A" + QString(QChar(1)) + "1000</ORDER>",
+                 "not well-formed (invalid token)"),
        "1 19 not well-formed (invalid token)"},
       {{"--submit-reply", "<ORDER TYPE=\"OK\">" + QString(41, '7') + "</ORDER>"},
        UploadOutcome::Failed,
@@ -342,15 +351,17 @@ TEST_F(UploadTest, NothingHappensWithoutDetailsOrWithAnInvalidAddress) {
   EXPECT_TRUE(p->shown().empty());
 }
 
-TEST_F(UploadTest, TheProgressWindowStartsAtNoughtPercentInTheProgramsLanguage) {
+TEST_F(UploadTest, TheProgressCaptionsJoinTheirPercentagesAlikeInEveryLanguage) {
+  // The total's text, ": " and the percentage with "%" straight after it; the file's name in
+  // quotes the same way. French too: no blank before the colon or the percent sign.
   const struct {
     const char* lang;
-    const char* total;
+    const char* total;  // when the window opens, and when it closes after the one picture
     const char* file;
   } cases[] = {
-      {"en", "Sent: 0%", "'_1.jpg': 0%"},
-      {"nl", "Verstuurd: 0%", "'_1.jpg': 0%"},
-      {"fr", "Envoy\u00e9\u00A0: 0\u00A0%", "'_1.jpg'\u00A0: 0\u00A0%"},
+      {"en", "Sent: %1%", "'_1.jpg': %1%"},
+      {"nl", "Verstuurd: %1%", "'_1.jpg': %1%"},
+      {"fr", "Envoy\u00e9: %1%", "'_1.jpg': %1%"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lang);
@@ -359,9 +370,10 @@ TEST_F(UploadTest, TheProgressWindowStartsAtNoughtPercentInTheProgramsLanguage) 
     vb::ClearIniCache();
     LoadTextTableStage1();
     LoadTextTableStage2();
+    const QString total = QString::fromUtf8(c.total), file = QString::fromUtf8(c.file);
     auto* w = new order::frmProgressFTP;  // freed by its unload
     w->Load();
-    EXPECT_EQ(w->frmTotalProgress->Caption(), QString::fromUtf8(c.total));
+    EXPECT_EQ(w->frmTotalProgress->Caption(), total.arg(0));
     // The title ("Sending the order") whole in the room the title bar leaves it.
     QFont bold = w->font();
     bold.setBold(true);
@@ -370,7 +382,19 @@ TEST_F(UploadTest, TheProgressWindowStartsAtNoughtPercentInTheProgramsLanguage) 
               w->windowTitle());
     w->UploadFile = "_1.jpg";
     w->StartFile();
-    EXPECT_EQ(w->frmProgress->Caption(), QString::fromUtf8(c.file));
+    EXPECT_EQ(w->frmProgress->Caption(), file.arg(0));
     w->Unload();
+
+    // An upload to the local order server: what the window shows when the picture is sent.
+    testenv::LocalWebService web({"--submit-reply", "<ORDER TYPE=\"OK\">A-6</ORDER>"});
+    testenv::LocalOrderFtp ftp;
+    ASSERT_TRUE(web.running() && ftp.running());
+    UseServices(web.port(), ftp.port());
+    QDir(dir + "One").removeRecursively();
+    MakeAlbum("One", "20A4", Pages(1, "_1.jpg"), {"_1.jpg"});
+    AtClose atClose;
+    EXPECT_EQ(order::FTPAlbum(Listed("One"), "Jan", "Smit", "jan@x.nl"), UploadOutcome::Ordered);
+    EXPECT_EQ(atClose.file, file.arg(100));
+    EXPECT_EQ(atClose.total, total.arg(100));
   }
 }

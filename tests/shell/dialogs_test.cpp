@@ -141,7 +141,8 @@ TEST_F(SettingsDialogTest, ChangedValuesAreStoredWithTheirBoxes) {
   EXPECT_EQ(boxes[1].title, "Album Studio");
 }
 
-TEST_F(SettingsDialogTest, TheBoxesKeepEachNumberWithItsUnitAsTheLanguageWritesIt) {
+TEST_F(SettingsDialogTest, TheBoxesJoinTheirNumbersAlikeInEveryLanguage) {
+  // A blank between the resolution and the text after it, none after the quality.
   struct Case {
     const char* lang;
     const char* dpi;
@@ -158,10 +159,10 @@ TEST_F(SettingsDialogTest, TheBoxesKeepEachNumberWithItsUnitAsTheLanguageWritesI
        "Foto's die u vanaf nu plaatst, worden opgeslagen met een kwaliteit van 90%.\r\nFoto's die al "
        "geplaatst zijn, houden hun kwaliteit."},
       {"fr",
-       "Les photos que vous placerez d\u00e9sormais seront pr\u00e9par\u00e9es pour 300\u00A0dpi.\r\nLes "
+       "Les photos que vous placerez d\u00e9sormais seront pr\u00e9par\u00e9es pour 300 dpi.\r\nLes "
        "photos d\u00e9j\u00e0 plac\u00e9es gardent leur r\u00e9solution.",
        "Les photos que vous placerez d\u00e9sormais seront enregistr\u00e9es avec une qualit\u00e9 de "
-       "90\u00A0%.\r\nLes photos d\u00e9j\u00e0 plac\u00e9es gardent leur qualit\u00e9."},
+       "90%.\r\nLes photos d\u00e9j\u00e0 plac\u00e9es gardent leur qualit\u00e9."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);

@@ -1,6 +1,6 @@
 // The numbers the picture editor joins to their units and percent signs, in the shown
-// windows of each language: English and Dutch with the blanks they always had, French with
-// a no-break space before each unit and percent sign.
+// windows of each language: the pieces between the language file's texts and the numbers
+// are the same in every language (a plain blank before a unit, none before "%").
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -17,7 +17,7 @@ class JoinedNumbers : public PictureEditorWindow {
 
 }  // namespace
 
-TEST_F(JoinedNumbers, TheEditorAndItsTooFewPixelsBoxKeepEachNumberWithItsUnit) {
+TEST_F(JoinedNumbers, TheEditorAndItsTooFewPixelsBoxJoinTheirNumbersAlikeInEveryLanguage) {
   struct Case {
     const char* lang;
     const char* brightness;  // the sliders' frames when the editor opens
@@ -34,14 +34,10 @@ TEST_F(JoinedNumbers, TheEditorAndItsTooFewPixelsBoxKeepEachNumberWithItsUnit) {
        "Voor een scherpe afdruk op 200 dpi heeft deze foto te weinig pixels.\r\nHet vak meet 7.6 bij 5.7 cm. "
        "Bij 200 dpi zijn daarvoor 601x450 pixels nodig (7.6x200/2,54 = 601 en 5.7x200/2,54 = 450; 1 inch = "
        "2,54 cm), maar de foto heeft 200x150 pixels. De afdruk kan onscherp worden."},
-      {"fr", "Luminosit\u00e9 (50\u00A0%)", "Contraste (50\u00A0%)", "Luminosit\u00e9 (60\u00A0%)",
-       " (200x150\u00A0pixels)",
-       "Pour une impression nette \u00e0 200\u00A0dpi, cette photo n'a pas assez de pixels.\r\nLe cadre "
-       "mesure "
-       "7.6 sur 5.7\u00A0cm. \u00c0 200\u00A0dpi, il faut 601x450\u00A0pixels (7.6x200/2,54 = 601 et "
-       "5.7x200/2,54 = 450; 1 inch = 2,54 cm), mais la photo a 200x150\u00A0pixels. L'impression "
-       "risque "
-       "d'\u00eatre floue."},
+      {"fr", "Luminosit\u00e9 (50%)", "Contraste (50%)", "Luminosit\u00e9 (60%)", " (200x150 pixels)",
+       "Pour une impression nette \u00e0 200 dpi, cette photo n'a pas assez de pixels.\r\nLe cadre mesure "
+       "7.6 sur 5.7 cm. \u00c0 200 dpi, il faut 601x450 pixels (7.6x200/2,54 = 601 et 5.7x200/2,54 = 450; "
+       "1 inch = 2,54 cm), mais la photo a 200x150 pixels. L'impression risque d'\u00eatre floue."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);

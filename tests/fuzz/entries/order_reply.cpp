@@ -123,7 +123,7 @@ int OrderReply(const uint8_t* data, size_t size) {
     for (const QChar c : judged.text)
       Check(c.isPrint() && !c.isSpace(), "an order number with a blank or a control");
   }
-  if (judged.kind != order::OrderReply::NoConnection) {
+  if (judged.kind == order::OrderReply::Number || judged.kind == order::OrderReply::Refused) {
     Check(read.has_value(), "a reply that is not one well-formed document without a document type was taken");
     const order::OrderReply again = order::JudgeOrderReply(*read);
     Check(again.kind == judged.kind && again.text == judged.text,
