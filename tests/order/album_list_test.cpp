@@ -63,6 +63,12 @@ class AlbumListTest : public OrderTest {
     for (int i = 1; i <= List().LV1->ListCount(); ++i) l << List().LV1->ListItems(i).Text();
     return l;
   }
+  // Whether a miniature's centre shows `want` (within what JPEG leaves of a flat colour).
+  static bool Shows(const QImage& m, QColor want) {
+    const QColor c = m.isNull() ? QColor() : m.pixelColor(m.width() / 2, m.height() / 2);
+    return std::abs(c.red() - want.red()) <= 6 && std::abs(c.green() - want.green()) <= 6 &&
+           std::abs(c.blue() - want.blue()) <= 6;
+  }
   // A 10-leaf A4 album whose every page shows _1.jpg.
   void MakeBook(const QString& name) { MakeAlbum(name, "10A4", Pages(20, "_1.jpg"), {"_1.jpg", "_2.jpg"}); }
   // A right click on a row of the shown list, through the window.
@@ -291,11 +297,7 @@ TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
     QList<int> wrong;
     for (int page = 1; page <= 40; ++page) {
       const QImage m = overview::Model().picPage(album::SlotOf(page, 1, album::PicSlots())).Picture();
-      const QColor c = m.isNull() ? QColor() : m.pixelColor(m.width() / 2, m.height() / 2);
-      const QColor want = page == 1 ? first : colour(page);
-      if (std::abs(c.red() - want.red()) > 6 || std::abs(c.green() - want.green()) > 6 ||
-          std::abs(c.blue() - want.blue()) > 6)
-        wrong << page;
+      if (!Shows(m, page == 1 ? first : colour(page))) wrong << page;
     }
     return wrong;
   };
@@ -385,15 +387,10 @@ TEST_F(AlbumListTest, AJoinGivesEachCopyTheMiniaturesOfItsOwnSource) {
   const long long before = imaging::PictureFileDecodes();
   Open(joined);
   EXPECT_EQ(imaging::PictureFileDecodes() - before, 1);
-  for (const auto& c : cases) {
-    const QImage m = overview::Model().picPage(album::SlotOf(c.page, c.slot, album::PicSlots())).Picture();
-    ASSERT_FALSE(m.isNull()) << c.copy;
-    const QColor shown = m.pixelColor(m.width() / 2, m.height() / 2);
-    EXPECT_LE(std::abs(shown.red() - c.shows.red()) + std::abs(shown.green() - c.shows.green()) +
-                  std::abs(shown.blue() - c.shows.blue()),
-              18)
+  for (const auto& c : cases)
+    EXPECT_TRUE(
+        Shows(overview::Model().picPage(album::SlotOf(c.page, c.slot, album::PicSlots())).Picture(), c.shows))
         << c.copy;
-  }
 }
 
 // A save stopped between storing its record and renaming its file, as a crash leaves
