@@ -7,10 +7,12 @@
 // turns over three rounds (medians; the joined album and the copy go between rounds).
 // Then twice the copies: albums of A's and B's pages twice over, with a copy of each
 // picture file for the second round ("AA" and "BB", 2,560 copies), beside the same
-// pages once ("A1" and "B1", 1,280 copies), neither of them opened. Last, the joined
-// album's first open after a join against opening it again. Prints
+// pages once ("A1" and "B1", 1,280 copies), neither of them opened; then "AA" and "BB"
+// again after an open of each, their miniature caches full. Last, the joined album's
+// first open after a join against opening it again. Prints
 //   join 1280 copies: <s> s, rsync -a and sync <s> s
 //   join 2560 copies: <s> s, <r> x the join of 1280 copies (<s> s) made alike; rsync -a and sync <s> s
+//   join 2560 copies of opened albums: <s> s, rsync -a and sync <s> s
 //   open joined album: first <s> s, reopen <s> s
 // (the opens: best of three joins). Without rsync its figures are left out and said so.
 //
@@ -68,7 +70,8 @@ double RsyncAndSync(const QStringList& folders, const QString& into) {
 
 // The album `to` made of the album `from` in `albums`: its pages `times` times over, each
 // round after the first with copies of the picture files of its own (_<n + k>.jpg for
-// _<k>.jpg, n the highest number of the album). Nothing of its caches is taken.
+// _<k>.jpg, n the highest number of the album) and its pages numbered on. Nothing of its
+// caches is taken.
 bool MakeRepeatedAlbum(const QString& albums, const QString& from, const QString& to, int times) {
   QFile in(albums + from + "/" + from + ".aml");
   if (!in.open(QIODevice::ReadOnly)) return false;
@@ -78,7 +81,9 @@ bool MakeRepeatedAlbum(const QString& albums, const QString& from, const QString
   const QString pages = xml.mid(open, close - open);
   const QDir source(albums + from);
   const QStringList files = source.entryList({"_*.jpg"}, QDir::Files);
-  static const QRegularExpression number("^_(\\d+)\\.jpg$"), file("FILE=\"_(\\d+)\\.jpg\"");
+  static const QRegularExpression number("^_(\\d+)\\.jpg$"), file("FILE=\"_(\\d+)\\.jpg\""),
+      page("(<PAGE\\b[^>]*\\bNR=\")(\\d+)\"");
+  const int pageCount = int(pages.count("<PAGE"));
   int highest = 0;
   for (const QString& f : files) highest = std::max(highest, number.match(f).captured(1).toInt());
   QDir().mkpath(albums + to);
@@ -95,6 +100,14 @@ bool MakeRepeatedAlbum(const QString& albums, const QString& from, const QString
       const QString renamed = "FILE=\"_" + QString::number(m.captured(1).toInt() + shift) + ".jpg\"";
       p.replace(m.capturedStart(), m.capturedLength(), renamed);
       at = m.capturedStart() + renamed.size();
+    }
+    // The pages numbered on, so that the album opens.
+    at = 0;
+    for (QRegularExpressionMatch m = page.match(p); m.hasMatch(); m = page.match(p, at)) {
+      const QString renumbered =
+          m.captured(1) + QString::number(m.captured(2).toInt() + round * pageCount) + "\"";
+      p.replace(m.capturedStart(), m.capturedLength(), renumbered);
+      at = m.capturedStart() + renumbered.size();
     }
     body += p;
   }
@@ -194,9 +207,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!measure({"A1", "B1"}, 1280, once) || !measure({"AA", "BB"}, 2560, twice)) return 1;
-  for (const char* name : {"A1", "B1", "AA", "BB"}) QDir(albums + name).removeRecursively();
   std::printf("join 2560 copies: %.3f s, %.2f x the join of 1280 copies (%.3f s) made alike; %s\n",
               twice.join, twice.join / once.join, once.join, qPrintable(anchorText(twice)));
+  std::fflush(stdout);
+  // The same albums opened once each, so that their miniature caches are full and every
+  // copy takes its source's miniature over.
+  for (const char* name : {"AA", "BB"})
+    if (!shell::OpenAlbumFile(albums + name + "/" + name + ".aml")) {
+      std::fprintf(stderr, "album %s did not open\n", name);
+      if (auto* p = dynamic_cast<vb::ScriptedPrompts*>(&vb::prompts()))
+        for (const vb::ShownPrompt& shown : p->shown()) std::fprintf(stderr, "%s\n", qPrintable(shown.text));
+      return 1;
+    }
+  Figures opened;
+  if (!measure({"AA", "BB"}, 2560, opened)) return 1;
+  for (const char* name : {"A1", "B1", "AA", "BB"}) QDir(albums + name).removeRecursively();
+  std::printf("join 2560 copies of opened albums: %.3f s, %s\n", opened.join, qPrintable(anchorText(opened)));
   std::fflush(stdout);
 
   QString joined;

@@ -266,7 +266,14 @@ int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, cons
   const QString toCache = FolderCacheFile(to, kMiniatureCacheName);
   imaging::ThumbCache carried;
   carried.Read(toCache, kMiniatureCacheBound);
-  QHash<QString, imaging::ThumbCache> sources;  // by folder, each read once
+  // A source folder's cache, read once, with its keys in order: the keys of one file
+  // (every size it is cached at, "<name>\n<w>x<h>") lie together from the first key
+  // not below the file's prefix.
+  struct Source {
+    imaging::ThumbCache cache;
+    QStringList keys;
+  };
+  QHash<QString, Source> sources;  // by folder
   int count = 0;
   for (const auto& [from, copy] : copies) {
     const QFileInfo source(from);
@@ -275,16 +282,19 @@ int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, cons
     if (copyName.isEmpty()) continue;
     auto it = sources.find(folder);
     if (it == sources.end()) {
-      it = sources.insert(folder, imaging::ThumbCache());
-      it->Read(FolderCacheFile(folder, kMiniatureCacheName), kMiniatureCacheBound);
+      it = sources.insert(folder, Source());
+      it->cache.Read(FolderCacheFile(folder, kMiniatureCacheName), kMiniatureCacheBound);
+      it->keys = it->cache.Names();
+      std::sort(it->keys.begin(), it->keys.end());
     }
+    const QString prefix = imaging::SizedKeyPrefix(name);
+    const auto first = std::lower_bound(it->keys.cbegin(), it->keys.cend(), prefix);
+    if (first == it->keys.cend() || !first->startsWith(prefix)) continue;  // nothing to carry
     const imaging::ThumbCacheEntry stamp = imaging::StampOf(from), copyStamp = imaging::StampOf(copy);
     if (stamp.size < 0 || copyStamp.size != stamp.size) continue;
-    // Every miniature size the source is cached at: "<name>\n<w>x<h>".
-    const QString prefix = imaging::SizedKeyPrefix(name);
-    for (const QString& key : it->Names()) {
-      if (!key.startsWith(prefix) || !it->Holds(key, stamp)) continue;
-      if (carried.Carry(copyName + key.mid(name.size()), *it, key, copyStamp)) ++count;
+    for (auto key = first; key != it->keys.cend() && key->startsWith(prefix); ++key) {
+      if (!it->cache.Holds(*key, stamp)) continue;
+      if (carried.Carry(copyName + key->mid(name.size()), it->cache, *key, copyStamp)) ++count;
     }
   }
   if (count > 0 && imaging::MakeCacheFolder(to)) carried.Write(toCache, kMiniatureCacheBound, false);

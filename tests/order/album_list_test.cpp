@@ -20,6 +20,8 @@
 #include "platform/fs_util.h"
 #include "platform/imaging/cache_folder.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/picture_cache.h"
+#include "platform/imaging/thumb_cache.h"
 #include "shell/album_commands.h"
 #include "wizard/frm_wizard.h"
 
@@ -61,6 +63,12 @@ class AlbumListTest : public OrderTest {
     QStringList l;
     for (int i = 1; i <= List().LV1->ListCount(); ++i) l << List().LV1->ListItems(i).Text();
     return l;
+  }
+  // Whether a miniature's centre shows `want` (within what JPEG leaves of a flat colour).
+  static bool Shows(const QImage& m, QColor want) {
+    const QColor c = m.isNull() ? QColor() : m.pixelColor(m.width() / 2, m.height() / 2);
+    return std::abs(c.red() - want.red()) <= 6 && std::abs(c.green() - want.green()) <= 6 &&
+           std::abs(c.blue() - want.blue()) <= 6;
   }
   // A 10-leaf A4 album whose every page shows _1.jpg.
   void MakeBook(const QString& name) { MakeAlbum(name, "10A4", Pages(20, "_1.jpg"), {"_1.jpg", "_2.jpg"}); }
@@ -290,11 +298,7 @@ TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
     QList<int> wrong;
     for (int page = 1; page <= 40; ++page) {
       const QImage m = overview::Model().picPage(album::SlotOf(page, 1, album::PicSlots())).Picture();
-      const QColor c = m.isNull() ? QColor() : m.pixelColor(m.width() / 2, m.height() / 2);
-      const QColor want = page == 1 ? first : colour(page);
-      if (std::abs(c.red() - want.red()) > 6 || std::abs(c.green() - want.green()) > 6 ||
-          std::abs(c.blue() - want.blue()) > 6)
-        wrong << page;
+      if (!Shows(m, page == 1 ? first : colour(page))) wrong << page;
     }
     return wrong;
   };
@@ -316,6 +320,78 @@ TEST_F(AlbumListTest, AJoinedAlbumOpensFromItsSourcesMiniatures) {
   Choose("mnuJoinAlbums");
   EXPECT_EQ(decodesOfOpen("Autumn + Book"), 1);
   EXPECT_EQ(wrongPages(Qt::red), QList<int>());
+}
+
+// A join of albums opened before gives each copy every miniature its source is cached
+// at, under the copy's own name, and no other file's: a picture shown in boxes of two
+// sizes (two copies), a picture of the same name in each album, and one changed since
+// its album was opened, which has nothing to carry and is the only picture the joined
+// album's first open decodes.
+TEST_F(AlbumListTest, AJoinGivesEachCopyTheMiniaturesOfItsOwnSource) {
+  const QString box = "<PICTURE LEFT=\"%1\" TOP=\"100\" WIDTH=\"%2\" HEIGHT=\"%3\" FILE=\"%4\" SOURCE=\"\"/>";
+  const QString large = box.arg(100).arg(2000).arg(1500), small = box.arg(2300).arg(1000).arg(750);
+  auto page = [](int nr, const QString& boxes) {
+    return QString("<PAGE NR=\"%1\" BACKGROUND=\"\" PAPERCOLOR=\"FFFFFF\">%2</PAGE>").arg(nr).arg(boxes);
+  };
+  // Dawn: _1.jpg large and small on page 1, _2.jpg on page 2; Dusk: _1.jpg, then _2.jpg.
+  MakeAlbum("Dawn", "10A4", page(1, large.arg("_1.jpg") + small.arg("_1.jpg")) + page(2, large.arg("_2.jpg")),
+            {});
+  MakeAlbum("Dusk", "10A4", page(1, large.arg("_1.jpg")) + page(2, large.arg("_2.jpg")), {});
+  auto paint = [&](const QString& file, QColor c) {
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(c);
+    ASSERT_TRUE(img.save(dir + file, "JPG"));
+  };
+  paint("Dawn/_1.jpg", Qt::darkGreen);
+  paint("Dawn/_2.jpg", Qt::blue);
+  paint("Dusk/_1.jpg", Qt::darkYellow);
+  paint("Dusk/_2.jpg", Qt::darkMagenta);
+  Open("Dawn");  // each open writes its folder's miniature file
+  Open("Dusk");
+  paint("Dusk/_2.jpg", Qt::red);
+
+  // The sizes at which a folder's miniature file holds one of its files as it is now, in order.
+  auto sizesOf = [&](const QString& album, const QString& file) {
+    imaging::ThumbCache cache;
+    cache.Read(imaging::FolderCacheFile(dir + album + "/", imaging::kMiniatureCacheName),
+               imaging::kMiniatureCacheBound);
+    const imaging::ThumbCacheEntry now = imaging::StampOf(dir + album + "/" + file);
+    QStringList sizes;
+    for (const QString& key : cache.Names())
+      if (key.startsWith(imaging::SizedKeyPrefix(file)) && cache.Holds(key, now))
+        sizes << key.mid(file.size() + 1);
+    sizes.sort();
+    return sizes;
+  };
+  ASSERT_EQ(sizesOf("Dawn", "_1.jpg").size(), 2);
+  wizard::ResetWizard();
+  SelectByName({"Dawn", "Dusk"});
+  Choose("mnuJoinAlbums");
+  const QString joined = "Dawn + Dusk";
+
+  const struct {
+    const char* copy;
+    const char* album;
+    const char* source;
+    int page, slot;
+    QColor shows;
+    bool carried;
+  } cases[] = {
+      {"_1.jpg", "Dawn", "_1.jpg", 1, 1, Qt::darkGreen, true},
+      {"_2.jpg", "Dawn", "_1.jpg", 1, 2, Qt::darkGreen, true},
+      {"_3.jpg", "Dawn", "_2.jpg", 2, 1, Qt::blue, true},
+      {"_4.jpg", "Dusk", "_1.jpg", 3, 1, Qt::darkYellow, true},
+      {"_5.jpg", "Dusk", "_2.jpg", 4, 1, Qt::red, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(sizesOf(joined, c.copy), c.carried ? sizesOf(c.album, c.source) : QStringList()) << c.copy;
+  const long long before = imaging::PictureFileDecodes();
+  Open(joined);
+  EXPECT_EQ(imaging::PictureFileDecodes() - before, 1);
+  for (const auto& c : cases)
+    EXPECT_TRUE(
+        Shows(overview::Model().picPage(album::SlotOf(c.page, c.slot, album::PicSlots())).Picture(), c.shows))
+        << c.copy;
 }
 
 // A save stopped between storing its record and renaming its file, as a crash leaves
