@@ -436,13 +436,7 @@ bool ThumbCache::Append(const QString& name, const ThumbCacheEntry& entry,
   {
     std::lock_guard<std::mutex> one(scratch->appending);
     h.offset = scratch->size.load();
-    for (qint64 put = 0; put < entry.jpeg.size();) {
-      const ssize_t w = ::pwrite(scratch->fd, entry.jpeg.constData() + put, size_t(entry.jpeg.size() - put),
-                                 off_t(h.offset + put));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return false;
-      put += w;
-    }
+    if (!vb::WriteAt(scratch->fd, entry.jpeg.constData(), entry.jpeg.size(), h.offset)) return false;
     scratch->size = h.offset + entry.jpeg.size();
   }
   entries_.insert(name, std::move(h));
