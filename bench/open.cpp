@@ -231,15 +231,21 @@ int OpenPhotos(int argc, char** argv, const QString& folder) {
     idle.exec();
   }
   const double steady = StatusMiB("VmRSS");
-  // A page in the middle seen at zoom 4 once the open's copies were written, then the close.
+  // A page in the middle seen at zoom 4, in the window shown, once the open's copies were
+  // written; then the close.
   imaging::Reduced().WaitSaved();
+  shell::frmBrenvix& w = shell::MainWindow();
+  w.show();
+  QCoreApplication::processEvents();
   const int page = kPhotoPages / 2;
   album::SetCurPage(page);
-  pageview::SetTab2(page);
-  pageview::Zoom(2);
-  pageview::Zoom(2);
+  w.SelectTab(2);
   QCoreApplication::processEvents();
-  pageview::SetTab1(page);
+  pageview::cmdZoomIn_Click();
+  pageview::cmdZoomIn_Click();
+  QCoreApplication::processEvents();
+  w.SelectTab(1);
+  QCoreApplication::processEvents();
   const int made = imaging::Reduced().Unwritten();
   const qint64 wrote = WrittenBytes();
   QElapsedTimer closing;
