@@ -266,8 +266,10 @@ int OpenPhotos(int argc, char** argv, const QString& folder) {
       "open %d pages of photos: first %.2f s, decode limit %.2f s, peak %.0f MiB, steady %.0f MiB, copies "
       "stored %d of %d\n",
       kPhotoPages, first, limit, peak, steady, stored.Count(), n);
-  std::printf("close after %d new copies (%.2f MB) in %d pages of photos: %.0f ms, written %.2f MB of a file of %.0f MB\n",
-              made, pageCopies / 1e6, kPhotoPages, closeMs, written / 1e6, QFileInfo(reducedFile).size() / 1e6);
+  std::printf(
+      "close after %d new copies (%.2f MB) in %d pages of photos: %.0f ms, written %.2f MB of a file of %.0f "
+      "MB\n",
+      made, pageCopies / 1e6, kPhotoPages, closeMs, written / 1e6, QFileInfo(reducedFile).size() / 1e6);
   auto goal = [](const char* what, bool holds) {
     std::printf("goal %s: %s\n", what, holds ? "holds" : "does not hold");
   };
