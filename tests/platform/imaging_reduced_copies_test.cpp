@@ -14,6 +14,7 @@
 #include "common/detailed_picture.h"
 #include "common/test_env.h"
 #include "platform/fs_util.h"
+#include "platform/imaging/cache_folder.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/picture_cache.h"
 #include "platform/imaging/reduced_copies.h"
@@ -279,4 +280,52 @@ TEST_F(ReducedCopiesTest, AStalledWriteOfACopyHoldsNoOtherThreadBack) {
   slow.join();
   watchdog.join();
   EXPECT_FALSE(Reduced().Shown(path_, {100, 75}).isNull());
+}
+
+// A joined album's pictures take over their sources' reduced copies: a copy that holds for
+// its source is kept for the picture's copy and drawn from there as the file draws it; a
+// source changed since gives none. The joined folder gets a file of copies only when
+// every source folder had one (else its first open makes them).
+TEST_F(ReducedCopiesTest, AJoinsPicturesTakeOverTheirSourcesCopies) {
+  std::vector<std::pair<QString, QString>> pairs;
+  const QString joined = testenv::NewDir("joined") + "/";
+  int seed = 10;
+  for (const char* side : {"autumn", "book"}) {
+    const QString dir = testenv::NewDir(side) + "/";
+    ASSERT_TRUE(MakeCacheFolder(dir));
+    Reduced().Attach(dir, ThumbCache(), FolderCacheFile(dir, kReducedCacheName));
+    for (const char* name : {"p1.jpg", "p2.jpg"}) {
+      testenv::WriteFile(dir + name, Detailed(++seed));
+      KeepDecode(dir + name);
+      pairs.push_back({dir + name, joined + QString("_%1.jpg").arg(pairs.size() + 1)});
+    }
+    Reduced().Clear();
+    Reduced().WaitSaved();
+  }
+  // The last source changed after its copy was made (the same size, another picture).
+  const QByteArray changed = testenv::ReadFile(pairs.back().first);
+  testenv::WriteFile(pairs.back().first, testenv::ReadFile(pairs.front().first).left(changed.size()));
+  for (const auto& [from, copy] : pairs) {
+    ASSERT_TRUE(QFile::copy(from, copy));
+  }
+  EXPECT_EQ(CarryReducedCopies(pairs, joined), 3);
+  ThumbCache file;
+  ASSERT_TRUE(file.Read(FolderCacheFile(joined, kReducedCacheName), kReducedCopyBound));
+  Reduced().Attach(joined, file, FolderCacheFile(joined, kReducedCacheName));
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QImage shown = Reduced().Shown(pairs[i].second, {100, 75});
+    ASSERT_EQ(shown.isNull(), i + 1 == pairs.size());
+    if (!shown.isNull()) {
+      EXPECT_LE(testenv::MeanChannelDifference(shown, LoadShownPicture(pairs[i].second, {100, 75})), 2);
+    }
+  }
+  Reduced().Clear();
+  // A source folder without a file of copies: the joined folder gets none.
+  const QString other = testenv::NewDir("other") + "/", alone = testenv::NewDir("joined-alone") + "/";
+  testenv::WriteFile(other + "p.jpg", Detailed(30));
+  ASSERT_TRUE(QFile::copy(other + "p.jpg", alone + "_1.jpg"));
+  pairs.push_back({other + "p.jpg", alone + "_1.jpg"});
+  EXPECT_EQ(CarryReducedCopies(pairs, alone), 0);
+  EXPECT_FALSE(QFileInfo::exists(FolderCacheFile(alone, kReducedCacheName)));
 }
