@@ -18,7 +18,14 @@
 // album is closed and its writes ended) and its goals: first <= 1.2 x the decode limit,
 // every copy stored, peak <= 400 MiB. The pictures are read once before the open (not
 // timed) so that the open and the decode limit after it find them alike in the system's
-// page cache, as far as it holds them (it cannot be emptied here).
+// page cache, as far as it holds them (it cannot be emptied here). Once the open's write
+// of its copies ended, a page is seen at zoom 4 and the album closes:
+//   close after <n> new copies (<N> MB) in 400 pages of photos: <C> ms, written <W> MB of a
+//   file of <F> MB
+// (C: the close and its write of the copies, until that write ended; N: the bytes of the
+// page's copies in the file written; W: the bytes the process handed to write calls
+// meanwhile, /proc/self/io's wchar; F: the size of the file of copies after it) and its
+// goal: W <= 4 N + 1 MB.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -40,9 +47,11 @@
 #include <vector>
 
 #include "album/album_file.h"
+#include "album/album_state.h"
 #include "bench_program.h"
 #include "overview/miniatures.h"
 #include "overview/page_model.h"
+#include "pageview/page_view.h"
 #include "photo_album.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/reduced_copies.h"
@@ -116,6 +125,15 @@ void Close() {
 void Cold() {
   Close();
   RemoveAlbumCacheFiles(g_dir);
+}
+
+// The bytes this process has handed to write calls so far, all threads (/proc/self/io).
+qint64 WrittenBytes() {
+  QFile f("/proc/self/io");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QRegularExpressionMatch m =
+      QRegularExpression(R"(wchar:\s*(\d+))").match(QString::fromLatin1(f.readAll()));
+  return m.hasMatch() ? m.captured(1).toLongLong() : 0;
 }
 
 // The threads of the open's loader of miniatures: as many as cores, at most 8.
@@ -213,9 +231,34 @@ int OpenPhotos(int argc, char** argv, const QString& folder) {
     idle.exec();
   }
   const double steady = StatusMiB("VmRSS");
+  // A page in the middle seen at zoom 4, in the window shown, once the open's copies were
+  // written; then the close.
+  imaging::Reduced().WaitSaved();
+  shell::frmBrenvix& w = shell::MainWindow();
+  w.show();
+  QCoreApplication::processEvents();
+  const int page = kPhotoPages / 2;
+  album::SetCurPage(page);
+  w.SelectTab(2);
+  QCoreApplication::processEvents();
+  pageview::cmdZoomIn_Click();
+  pageview::cmdZoomIn_Click();
+  QCoreApplication::processEvents();
+  w.SelectTab(1);
+  QCoreApplication::processEvents();
+  const int made = imaging::Reduced().Unwritten();
+  const qint64 wrote = WrittenBytes();
+  QElapsedTimer closing;
+  closing.start();
   Close();
+  const double closeMs = closing.nsecsElapsed() / 1e6;
+  const qint64 written = WrittenBytes() - wrote;
+  const QString reducedFile = overview::FolderCacheFile(g_dir, overview::kReducedCacheName);
   imaging::ThumbCache stored;
-  stored.Read(overview::FolderCacheFile(g_dir, overview::kReducedCacheName), imaging::kReducedCopyBound);
+  stored.Read(reducedFile, imaging::kReducedCopyBound);
+  qint64 pageCopies = 0;
+  for (int i = (page - 1) * 16; i < page * 16 && i < g_files.size(); ++i)
+    pageCopies += stored.DataLength(QFileInfo(g_files[i]).fileName());
   const double limit = DecodeLimit(g_files);
   const int n = int(g_files.size());
   std::printf("decode limit on %d threads, as many as the open's loader uses\n", LoaderThreads());
@@ -223,12 +266,17 @@ int OpenPhotos(int argc, char** argv, const QString& folder) {
       "open %d pages of photos: first %.2f s, decode limit %.2f s, peak %.0f MiB, steady %.0f MiB, copies "
       "stored %d of %d\n",
       kPhotoPages, first, limit, peak, steady, stored.Count(), n);
+  std::printf(
+      "close after %d new copies (%.2f MB) in %d pages of photos: %.0f ms, written %.2f MB of a file of %.0f "
+      "MB\n",
+      made, pageCopies / 1e6, kPhotoPages, closeMs, written / 1e6, QFileInfo(reducedFile).size() / 1e6);
   auto goal = [](const char* what, bool holds) {
     std::printf("goal %s: %s\n", what, holds ? "holds" : "does not hold");
   };
   goal("F <= 1.2 D", first <= 1.2 * limit);
   goal("K = N", stored.Count() == n);
   goal("P <= 400 MiB", peak <= 400);
+  goal("W <= 4 N + 1 MB", written <= 4 * pageCopies + 1000000);
   return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/forms/busy.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/picture_cache.h"
+#include "platform/imaging/reduced_copies.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "wizard/frm_wizard.h"
@@ -246,8 +247,10 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
     return undo();
   }
   if (!mainform::WriteAlbumFile(joined, file)) return undo();
-  // The copies' miniatures come from the sources' caches: the first open decodes nothing.
+  // The copies' miniatures and reduced copies come from the sources' caches: the first
+  // open decodes nothing.
   overview::CarryMiniatures(copies, target);
+  imaging::CarryReducedCopies(copies, target);
   t(14, [&] { w.RefreshList(); });
 }
 

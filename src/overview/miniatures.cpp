@@ -80,6 +80,7 @@ struct MiniatureLoader::Work {
   bool stopped = false;
   std::vector<std::thread> pool;
   bool written = false;
+  bool remakeCopies = false;  // the folder's file of reduced copies was missing or refused
 
   void One(size_t i) {
     Decode(i);
@@ -92,7 +93,13 @@ struct MiniatureLoader::Work {
     if (!keys[i].isEmpty()) entries[i].jpeg = old.Find(keys[i], entries[i]);
     if (!entries[i].jpeg.isEmpty()) {
       out[i] = FromCache(entries[i].jpeg, AtLeastOne(r.box));
-      if (!out[i].isNull()) return;
+      if (!out[i].isNull()) {
+        // The album's file of reduced copies was lost: the decode that makes the file's
+        // copy is done as at the album's first open.
+        if (remakeCopies)
+          imaging::LoadKeepingReduced(r.path, AtLeastOne(r.box), entries[i], imaging::Reduced().Generation());
+        return;
+      }
     }
     out[i] = LoadOne(r, keys[i].isEmpty() ? nullptr : &entries[i]);
     if (!keys[i].isEmpty() && entries[i].size >= 0 && !out[i].isNull()) {
@@ -141,6 +148,7 @@ MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const Q
     // is taken up), the reduced copies for the page view.
     imaging::Pictures().Open(w.folder);
     w.old = imaging::Pictures().MiniatureFile();
+    w.remakeCopies = imaging::Reduced().FileMissing();
     for (size_t i = 0; i < n; ++i) {
       const QString name = imaging::NameIn(w.folder, w.requests[i].path);
       if (name.isEmpty() || !Cacheable(AtLeastOne(w.requests[i].box))) continue;

@@ -578,6 +578,59 @@ bool WriteOwnFile(const QString& folder, const QString& name,
   return WriteAll(f, produce, error);
 }
 
+bool WriteAt(int fd, const char* data, qint64 size, qint64 offset) {
+  while (size > 0) {
+    if (Injected("write")) return false;
+    const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= n;
+    offset += n;
+  }
+  return true;
+}
+
+Extension ExtendOwnFile(const QString& folder, const QString& name, const OwnFileSame& same,
+                        const std::function<bool(const FileWriter&, QByteArray* last)>& produce) {
+  const QByteArray file = QFile::encodeName(name);
+  if (file.isEmpty() || file.contains('/') || file == "." || file == "..") return Extension::kRefused;
+  const int dir = OpenFolder(folder);
+  if (dir < 0) return Extension::kRefused;
+  const int fd = ::openat(dir, file.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  ::close(dir);
+  if (fd < 0) return Extension::kRefused;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }  // the lock goes with it
+  } closer{fd};
+  // Locked first, then looked at: what is checked is what is extended.
+  struct stat st {};
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_uid != ::geteuid() || !same(qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size)))
+    return Extension::kRefused;
+  const qint64 old = st.st_size;
+  qint64 at = old;
+  auto write = [&](const char* data, qint64 size) {
+    if (!WriteAt(fd, data, size, at)) return false;
+    at += size;
+    return true;
+  };
+  QByteArray last;
+  auto synced = [&] { return !Injected("sync") && ::fsync(fd) == 0; };
+  if (produce(write, &last) && synced() && write(last.constData(), last.size()) && synced())
+    return Extension::kDone;
+  (void)::ftruncate(fd, off_t(old));
+  return Extension::kFailed;
+}
+
+void RemoveLeftoversIn(const QString& folder) {
+  const int dir = OpenFolder(folder);
+  if (dir < 0) return;
+  RemoveLeftoversOnce(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), dir);
+  ::close(dir);
+}
+
 bool CommitStaged(const QString& staged, const QString& path, QString* error) {
   auto fail = [&](int e) {
     if (error) *error = ErrnoText(e);

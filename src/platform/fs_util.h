@@ -80,6 +80,28 @@ bool WriteOwnFile(const QString& folder, const QString& name,
                   const std::function<bool(const FileWriter&)>& produce, const OwnFileCheck& mayReplace = {},
                   QString* error = nullptr);
 
+// Extends a file of the program's own in place (a cache file whose last bytes say what it
+// holds, so that bytes after its last complete content are told apart by its reader):
+// `name` in `folder` is opened for writing without following a link and without waiting
+// (a pipe), and extended only when it is a regular file of this user that `same` accepts,
+// given its status (the very file, of the very size, that the caller read), and that no
+// other writer extends meanwhile (a lock). `produce` hands the bytes added at its end to
+// the writer it is given and sets `last`; those bytes are synced, then `last` is written
+// after them and synced: the file's new content is complete once `last` is whole. A
+// failed write cuts the file back to its old size; a stop at any moment (a kill) leaves
+// the old content whole, with bytes after it. kRefused when the file was not touched
+// (the caller writes it whole instead). Not told to the file change listener.
+enum class Extension { kRefused, kFailed, kDone };
+using OwnFileSame = std::function<bool(qint64 device, qint64 inode, qint64 size)>;
+Extension ExtendOwnFile(const QString& folder, const QString& name, const OwnFileSame& same,
+                        const std::function<bool(const FileWriter&, QByteArray* last)>& produce);
+// Writes `size` bytes at `offset` of the open file `fd`, every write checked (the fault
+// hook asked before each, as a file write asks it); false when not all were written.
+bool WriteAt(int fd, const char* data, qint64 size, qint64 offset);
+// Removes what stopped writes left in `folder` (as the first write into it in a run of
+// the program does, and then that write does not look again).
+void RemoveLeftoversIn(const QString& folder);
+
 // A listener of file changes is told once of every file that CopyFile (its target),
 // DeleteFile, MoveFile (its source and its target), WriteFileAtomic, WriteFileAtomicFrom
 // and CommitStaged changed, with the file's absolute, clean path (a link in it not

@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "common/detailed_picture.h"
 #include "common/test_env.h"
+#include "platform/fs_util.h"
+#include "platform/imaging/cache_folder.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/picture_cache.h"
 #include "platform/imaging/reduced_copies.h"
@@ -32,14 +38,15 @@ class ReducedCopiesTest : public ::testing::Test {
   }
   void TearDown() override { Reduced().Clear(); }
   // The file's smallest-scale decode kept, as a decode begun now keeps it.
-  void KeepDecode() {
-    const ThumbCacheEntry stamp = StampOf(path_);
+  static void KeepDecode(const QString& path) {
+    const ThumbCacheEntry stamp = StampOf(path);
     const quint64 generation = Reduced().Generation();
     bool smallest = false;
-    const QImage decode = LoadPicture(path_, QSize(40, 30), nullptr, &smallest);
+    const QImage decode = LoadPicture(path, QSize(40, 30), nullptr, &smallest);
     ASSERT_TRUE(smallest);
-    Reduced().Keep(path_, stamp, decode, generation);
+    Reduced().Keep(path, stamp, decode, generation);
   }
+  void KeepDecode() { KeepDecode(path_); }
   QString path_;
 };
 
@@ -214,4 +221,111 @@ TEST_F(ReducedCopiesTest, CopiesAndShownPicturesShareOneBudgetAroundThePageShown
     EXPECT_EQ(PictureFileDecodes(), decodes);
   }
   Pictures().SetBudget(kPicturesBudget);
+}
+
+// A copy's write to the disk holds no other thread back: while the write of one copy
+// stalls (a slow disk), another file's copy is drawn and another copy is kept and drawn;
+// the stalled copy is drawn from only once its bytes are written.
+TEST_F(ReducedCopiesTest, AStalledWriteOfACopyHoldsNoOtherThreadBack) {
+  const QString dir = QFileInfo(path_).absolutePath() + "/";
+  const QString b = dir + "b.jpg", c = dir + "c.jpg";
+  testenv::WriteFile(b, Detailed(3));
+  testenv::WriteFile(c, Detailed(4));
+  Reduced().Attach(dir, ThumbCache(), testenv::NewDir("stalled-cache") + "/reduced.dat");
+  KeepDecode(b);
+  ASSERT_FALSE(Reduced().Shown(b, {100, 75}).isNull());
+  // Every write off this thread waits until released, for at most 10 s.
+  std::mutex m;
+  std::condition_variable cv;
+  bool stalled = false, released = false, timedOut = false;
+  const std::thread::id main = std::this_thread::get_id();
+  vb::SetFileFaultHook([&](const char*) {
+    if (std::this_thread::get_id() == main) return 0;
+    std::unique_lock<std::mutex> l(m);
+    stalled = true;
+    cv.notify_all();
+    cv.wait(l, [&] { return released; });
+    return 0;
+  });
+  struct Unhook {
+    ~Unhook() { vb::SetFileFaultHook({}); }
+  } unhook;
+  auto release = [&] {
+    std::lock_guard<std::mutex> l(m);
+    released = true;
+    cv.notify_all();
+  };
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> l(m);
+    if (!cv.wait_for(l, std::chrono::seconds(10), [&] { return released; })) {
+      timedOut = true;
+      released = true;
+      cv.notify_all();
+    }
+  });
+  std::thread slow([&] { KeepDecode(path_); });
+  {
+    std::unique_lock<std::mutex> l(m);
+    EXPECT_TRUE(cv.wait_for(l, std::chrono::seconds(10), [&] { return stalled; }));
+  }
+  EXPECT_FALSE(Reduced().Shown(b, {100, 75}).isNull());
+  KeepDecode(c);
+  EXPECT_FALSE(Reduced().Shown(c, {100, 75}).isNull());
+  EXPECT_TRUE(Reduced().Shown(path_, {100, 75}).isNull());
+  {
+    std::lock_guard<std::mutex> l(m);
+    EXPECT_FALSE(timedOut) << "held behind the stalled write";
+  }
+  release();
+  slow.join();
+  watchdog.join();
+  EXPECT_FALSE(Reduced().Shown(path_, {100, 75}).isNull());
+}
+
+// A joined album's pictures take over their sources' reduced copies: a copy that holds for
+// its source is kept for the picture's copy and drawn from there as the file draws it; a
+// source changed since gives none. The joined folder gets a file of copies only when
+// every source folder had one (else its first open makes them).
+TEST_F(ReducedCopiesTest, AJoinsPicturesTakeOverTheirSourcesCopies) {
+  std::vector<std::pair<QString, QString>> pairs;
+  const QString joined = testenv::NewDir("joined") + "/";
+  int seed = 10;
+  for (const char* side : {"autumn", "book"}) {
+    const QString dir = testenv::NewDir(side) + "/";
+    ASSERT_TRUE(MakeCacheFolder(dir));
+    Reduced().Attach(dir, ThumbCache(), FolderCacheFile(dir, kReducedCacheName));
+    for (const char* name : {"p1.jpg", "p2.jpg"}) {
+      testenv::WriteFile(dir + name, Detailed(++seed));
+      KeepDecode(dir + name);
+      pairs.push_back({dir + name, joined + QString("_%1.jpg").arg(pairs.size() + 1)});
+    }
+    Reduced().Clear();
+    Reduced().WaitSaved();
+  }
+  // The last source changed after its copy was made (the same size, another picture).
+  const QByteArray changed = testenv::ReadFile(pairs.back().first);
+  testenv::WriteFile(pairs.back().first, testenv::ReadFile(pairs.front().first).left(changed.size()));
+  for (const auto& [from, copy] : pairs) {
+    ASSERT_TRUE(QFile::copy(from, copy));
+  }
+  EXPECT_EQ(CarryReducedCopies(pairs, joined), 3);
+  ThumbCache file;
+  ASSERT_TRUE(file.Read(FolderCacheFile(joined, kReducedCacheName), kReducedCopyBound));
+  Reduced().Attach(joined, file, FolderCacheFile(joined, kReducedCacheName));
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    SCOPED_TRACE(i);
+    const QImage shown = Reduced().Shown(pairs[i].second, {100, 75});
+    ASSERT_EQ(shown.isNull(), i + 1 == pairs.size());
+    if (!shown.isNull()) {
+      EXPECT_LE(testenv::MeanChannelDifference(shown, LoadShownPicture(pairs[i].second, {100, 75})), 2);
+    }
+  }
+  Reduced().Clear();
+  // A source folder without a file of copies: the joined folder gets none.
+  const QString other = testenv::NewDir("other") + "/", alone = testenv::NewDir("joined-alone") + "/";
+  testenv::WriteFile(other + "p.jpg", Detailed(30));
+  ASSERT_TRUE(QFile::copy(other + "p.jpg", alone + "_1.jpg"));
+  pairs.push_back({other + "p.jpg", alone + "_1.jpg"});
+  EXPECT_EQ(CarryReducedCopies(pairs, alone), 0);
+  EXPECT_FALSE(QFileInfo::exists(FolderCacheFile(alone, kReducedCacheName)));
 }

@@ -202,15 +202,17 @@ TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {
   QByteArray flipped = good;
   flipped[tail - indexLength + 2] = char(flipped[tail - indexLength + 2] ^ 0x10);
   // A file without the cache's mark is not the program's: it is read as no cache and
-  // left as it is; a damaged cache file is written afresh.
+  // left as it is; a damaged cache file is written afresh. Bytes after a complete content
+  // are what a write that extends the file leaves when it is stopped: the content is read.
   struct Case {
     const char* name;
     QByteArray bytes;
     bool ours;
+    bool read = false;
   } cases[] = {{"truncated", good.left(good.size() - 7), true},
                {"garbage", QByteArray(500, 'x'), false},
                {"empty", QByteArray(), false},
-               {"trailing bytes", good + "zz", true},
+               {"trailing bytes", good + "zz", true, true},
                {"other thumbnail size",
                 ThumbCache::Encode({{"b.jpg", {1, 2, 3, 4, EncodeJpeg(one, 80)}}}, kThumbBox / 2), true},
                {"index damaged", flipped, true},
@@ -224,10 +226,10 @@ TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {
     testenv::WriteFile(dir + "/thumbnail.dat", c.bytes);
     ThumbList list;
     Load(list, dir);
-    EXPECT_EQ(list.LastDecoded().size(), 5) << c.name;
+    EXPECT_EQ(list.LastDecoded().size(), c.read ? 0 : 5) << c.name;
     EXPECT_TRUE(list.HasThumbnail(5)) << c.name;
     EXPECT_EQ(list.WriteCache(), c.ours) << c.name;
-    EXPECT_EQ(testenv::ReadFile(dir + "/thumbnail.dat"), c.ours ? good : c.bytes) << c.name;
+    EXPECT_EQ(testenv::ReadFile(dir + "/thumbnail.dat"), c.ours && !c.read ? good : c.bytes) << c.name;
   }
 }
 

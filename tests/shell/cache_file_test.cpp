@@ -3,16 +3,20 @@
 // pipe, counts and lengths beyond the file, a flipped byte, two entries swapped), the
 // album opens at once and every box shows its own picture, in the overview and in the
 // page view; a link's target is never written. A picture replaced by another program
-// with the same size and modification time shows as it is now.
+// with the same size and modification time shows as it is now. A close writes what
+// changed, and a file of copies lost to a kill or a damage is made again.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTabBar>
 #include <QTest>
 #include <QtEndian>
 
+#include <csignal>
 #include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +29,7 @@
 #include "overview/overview_test_util.h"
 #include "pageview/page_view.h"
 #include "photo_album.h"
+#include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
@@ -73,10 +78,36 @@ QByteArray Resealed(QByteArray f) {
 
 class CacheFiles : public ShownMainWindow {
  protected:
-  // An album of kPages pages of kBoxes boxes, each box a 1600 x 1200 picture of its own.
-  void Write() { dir_ = phototest::WritePhotoAlbum("Caches", 10, kPages, kBoxes); }
+  // An album of kPages pages of kBoxes boxes, each box a 1600 x 1200 picture of its own,
+  // in a folder of that name (one that this process did not write into before, for a
+  // test that needs one).
+  void Write(const QString& name = "Caches") {
+    name_ = name;
+    dir_ = phototest::WritePhotoAlbum(name, 10, kPages, kBoxes);
+  }
   static QString Name(int p, int b) { return phototest::BoxPicture(p, b); }
   QString CacheFile(const char* name) const { return overview::FolderCacheFile(dir_, name); }
+  QString Album() const { return dir_ + name_ + ".aml"; }
+  // The file of copies as read now (its entries' data not read).
+  imaging::ThumbCache Copies() const {
+    imaging::ThumbCache c;
+    c.Read(CacheFile(overview::kReducedCacheName), imaging::kReducedCopyBound);
+    return c;
+  }
+  // The temporary files that writes into the album's cache folder left there.
+  QStringList Leftovers() const {
+    return QDir(imaging::CacheFolderOf(dir_))
+        .entryList({"*.album-studio-write-*"}, QDir::Files | QDir::Hidden | QDir::System);
+  }
+  // The page view of page 1 zoomed in: its boxes are drawn larger than their copies, and
+  // their decodes become the copies.
+  void ZoomIntoPageOne() {
+    ClickTab(0);
+    album::SetCurPage(1);
+    ClickTab(1);
+    QTest::mouseClick(pageview::Controls().cmdZoomIn, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
   void ClickTab(int index) {
     QTabBar* tabs = shell::MainWindow().TabStrip1Tabs;
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
@@ -91,7 +122,7 @@ class CacheFiles : public ShownMainWindow {
   // Opens the album; the overview's miniatures and then the page view's boxes of every
   // page are as their files show them now.
   void ExpectEveryBoxAsItsFile() {
-    ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Caches.aml"));
+    ASSERT_TRUE(shell::OpenAlbumFile(Album()));
     for (int p = 1; p <= kPages; ++p)
       for (int b = 1; b <= kBoxes; ++b) {
         SCOPED_TRACE(Name(p, b).toStdString());
@@ -120,7 +151,7 @@ class CacheFiles : public ShownMainWindow {
       }
     }
   }
-  QString dir_;
+  QString dir_, name_;
 };
 
 }  // namespace
@@ -191,7 +222,7 @@ TEST_F(CacheFiles, WhateverLiesInTheirPlaceEveryBoxShowsItsOwnPicture) {
        true},
   };
   // The first open writes the cache files the cases start from.
-  ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Caches.aml"));
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
   Close();
   const QString files[] = {CacheFile(overview::kMiniatureCacheName), CacheFile(overview::kReducedCacheName)};
   for (const QString& f : files) ASSERT_TRUE(QFileInfo(f).isFile()) << f.toStdString();
@@ -225,7 +256,7 @@ TEST_F(CacheFiles, WhateverLiesInTheirPlaceEveryBoxShowsItsOwnPicture) {
 // overview and the page view show the new picture, not the cached one.
 TEST_F(CacheFiles, APictureReplacedWithTheSameSizeAndTimeShowsAsItIsNow) {
   Write();
-  ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Caches.aml"));
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
   Close();
   const QString path = dir_ + Name(1, 1);
   const QByteArray old = testenv::ReadFile(path);
@@ -247,4 +278,211 @@ TEST_F(CacheFiles, APictureReplacedWithTheSameSizeAndTimeShowsAsItIsNow) {
   ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
   ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
   ExpectEveryBoxAsItsFile();
+}
+
+namespace {
+
+// What a child process (this test program run again: KilledWriter) is told.
+constexpr char kKillAlbum[] = "ALBUM_STUDIO_TEST_KILL_ALBUM";
+constexpr char kKillCache[] = "ALBUM_STUDIO_TEST_KILL_CACHE";
+constexpr char kKillAt[] = "ALBUM_STUDIO_TEST_KILL_AT";
+
+// Runs KilledWriter in a process of its own on the album with this process's cache
+// folder; true when it was killed.
+bool KilledWriting(const QString& album, const char* when) {
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kKillAlbum, album);
+  env.insert(kKillCache, qEnvironmentVariable("XDG_CACHE_HOME"));
+  env.insert(kKillAt, when);
+  env.insert("TMPDIR", testenv::NewDir("killed-child"));
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CacheFiles.KilledWriter"});
+  return child.waitForFinished(60000) && child.exitStatus() == QProcess::CrashExit;
+}
+
+}  // namespace
+
+// The child's part of the kill tests below (skipped when run alone): the album opens, and
+// the process is killed at the second write off the window's thread into the file of
+// copies: "open", of the first open's write (while its temporary file is there); "close",
+// of the close's extension of it, after two copies were made larger.
+TEST_F(CacheFiles, KilledWriter) {
+  const QString album = qEnvironmentVariable(kKillAlbum);
+  if (album.isEmpty()) GTEST_SKIP() << "a child of the kill tests";
+  qputenv("XDG_CACHE_HOME", qgetenv(kKillCache));
+  const QString cacheFolder = imaging::CacheFolderOf(QFileInfo(album).absolutePath());
+  const bool atClose = qgetenv(kKillAt) == "close";
+  const std::thread::id window = std::this_thread::get_id();
+  std::atomic<int> writes{0};
+  std::atomic<bool> closing{false};
+  vb::SetFileFaultHook([&](const char* step) {
+    if (QByteArray(step) != "write" || std::this_thread::get_id() == window) return 0;
+    const bool intoCopies =
+        atClose ? closing.load()
+                : !QDir(cacheFolder)
+                       .entryList({".reduced.dat.album-studio-write-*"}, QDir::Files | QDir::Hidden)
+                       .isEmpty();
+    if (intoCopies && ++writes == 2) ::raise(SIGKILL);
+    return 0;
+  });
+  ASSERT_TRUE(shell::OpenAlbumFile(album));
+  imaging::Reduced().WaitSaved();
+  const QString folder = QFileInfo(album).absolutePath() + "/";
+  for (const QString& name : {Name(1, 1), Name(2, 2)})
+    imaging::LoadKeepingReduced(folder + name, {800, 600}, imaging::StampOf(folder + name),
+                                imaging::Reduced().Generation(), true);
+  closing = true;
+  Close();
+  ADD_FAILURE() << "not killed";
+}
+
+// Killed while the first open writes its file of copies: the next open makes the copies
+// again and writes them, and the write's leftover goes when that open takes up the cache
+// folder; the open after decodes nothing.
+TEST_F(CacheFiles, AKillDuringTheFirstOpensWriteIsMadeGoodByTheNextOpen) {
+  static int runs = 0;
+  Write(QString("Killed%1").arg(++runs));
+  ASSERT_TRUE(KilledWriting(Album(), "open"));
+  EXPECT_TRUE(QFileInfo(CacheFile(overview::kMiniatureCacheName)).isFile());
+  EXPECT_FALSE(QFileInfo::exists(CacheFile(overview::kReducedCacheName)));
+  const QStringList left = Leftovers();
+  ASSERT_EQ(left.size(), 1);
+  // As a later run finds it: a leftover younger than a minute may be a write under way.
+  const QString leftover = imaging::CacheFolderOf(dir_) + left[0];
+  const struct timespec old[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), old, 0), 0);
+  const long long decodes = imaging::PictureFileDecodes();
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+  EXPECT_FALSE(QFileInfo::exists(leftover));  // the open's own write may be under way
+  EXPECT_EQ(imaging::PictureFileDecodes() - decodes, kPages * kBoxes);
+  Close();
+  EXPECT_EQ(Copies().Count(), kPages * kBoxes);
+  EXPECT_TRUE(Leftovers().isEmpty());
+  const long long again = imaging::PictureFileDecodes();
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+  EXPECT_EQ(imaging::PictureFileDecodes(), again);
+  Close();
+  ExpectEveryBoxAsItsFile();
+}
+
+// Killed while the close extends the file of copies: the file reads as it was before
+// that close, every box shows its own picture, and the next write writes it whole.
+TEST_F(CacheFiles, AKillDuringAClosesWriteLeavesTheFileAsItWas) {
+  Write();
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+  Close();
+  const QByteArray before = testenv::ReadFile(CacheFile(overview::kReducedCacheName));
+  ASSERT_TRUE(KilledWriting(Album(), "close"));
+  const QByteArray after = testenv::ReadFile(CacheFile(overview::kReducedCacheName));
+  EXPECT_GT(after.size(), before.size());
+  EXPECT_TRUE(after.startsWith(before));
+  EXPECT_EQ(Copies().Count(), kPages * kBoxes);
+  const long long decodes = imaging::PictureFileDecodes();
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+  EXPECT_EQ(imaging::PictureFileDecodes(), decodes);
+  Close();
+  ExpectEveryBoxAsItsFile();
+  ZoomIntoPageOne();
+  ASSERT_EQ(imaging::Reduced().Unwritten(), kBoxes);
+  Close();
+  EXPECT_FALSE(testenv::ReadFile(CacheFile(overview::kReducedCacheName)).startsWith(before));
+  EXPECT_EQ(Copies().Count(), kPages * kBoxes);
+}
+
+// A file of copies that is missing or refused is made again by the next open, once: the
+// open after decodes nothing. An album whose pictures make no copy (smaller than 1/8 of
+// their files' decodes) gets a file that holds none, and is not decoded again either.
+TEST_F(CacheFiles, AMissingOrRefusedFileOfCopiesIsMadeAgainOnce) {
+  struct Case {
+    const char* what;
+    bool tiny;  // pictures that make no copy
+    std::function<void(const QString& file)> damage;
+  } cases[] = {
+      {"missing", false, [](const QString& f) { QFile::remove(f); }},
+      {"cut", false, [](const QString& f) { testenv::WriteFile(f, testenv::ReadFile(f).chopped(3)); }},
+      {"a bad index", false,
+       [](const QString& f) {
+         QByteArray b = testenv::ReadFile(f);
+         b[b.size() - kTrailer - 5] = char(b[b.size() - kTrailer - 5] ^ 0x01);
+         testenv::WriteFile(f, b);
+       }},
+      {"missing, of pictures that make no copy", true, [](const QString& f) { QFile::remove(f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write();
+    if (c.tiny)
+      for (int p = 1; p <= kPages; ++p)
+        for (int b = 1; b <= kBoxes; ++b) QImage(40, 30, QImage::Format_RGB32).save(dir_ + Name(p, b), "PNG");
+    ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+    Close();
+    c.damage(CacheFile(overview::kReducedCacheName));
+    const long long decodes = imaging::PictureFileDecodes();
+    ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+    EXPECT_EQ(imaging::PictureFileDecodes() - decodes, kPages * kBoxes);
+    Close();
+    EXPECT_EQ(Copies().Count(), c.tiny ? 0 : kPages * kBoxes);
+    EXPECT_TRUE(QFileInfo(CacheFile(overview::kReducedCacheName)).isFile());
+    const long long again = imaging::PictureFileDecodes();
+    ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+    EXPECT_EQ(imaging::PictureFileDecodes(), again);
+    Close();
+  }
+}
+
+// A close after a few copies were made larger adds them, with a new index, to the file of
+// copies it read: the file's bytes stay as they were, and it grows by no more. Cut or
+// flipped at any entry of that addition, it reads as before it or right: every box
+// shows its own picture.
+TEST_F(CacheFiles, ACloseAddsTheCopiesItMadeAndADamagedAdditionIsReadRight) {
+  Write();
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+  Close();
+  const QString file = CacheFile(overview::kReducedCacheName);
+  const QByteArray before = testenv::ReadFile(file);
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+  const ino_t inode = st.st_ino;
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+  ZoomIntoPageOne();
+  ASSERT_EQ(imaging::Reduced().Unwritten(), kBoxes);
+  Close();
+  const QByteArray after = testenv::ReadFile(file);
+  ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+  EXPECT_EQ(st.st_ino, inode);
+  ASSERT_TRUE(after.startsWith(before));
+  const imaging::ThumbCache copies = Copies();
+  qint64 made = 0;
+  for (int b = 1; b <= kBoxes; ++b) made += copies.DataLength(Name(1, b));
+  const qint64 index = qFromBigEndian<uint32_t>(after.constData() + after.size() - kTrailer + 8);
+  EXPECT_EQ(after.size() - before.size(), made + index + kTrailer);
+  // Each entry the close added, cut in its middle and flipped there; the new index.
+  std::vector<Record> added;
+  for (const Record& r : Records(after))
+    if (qint64(r.offset) >= before.size()) added.push_back(r);
+  ASSERT_EQ(added.size(), size_t(kBoxes));
+  struct Damage {
+    std::string what;
+    QByteArray bytes;
+  };
+  std::vector<Damage> damages;
+  for (const Record& r : added) {
+    const qsizetype middle = qsizetype(r.offset + r.length / 2);
+    damages.push_back({"cut in an entry at " + std::to_string(middle), after.left(middle)});
+    QByteArray flipped = after;
+    flipped[middle] = char(flipped[middle] ^ 0x20);
+    damages.push_back({"flipped in an entry at " + std::to_string(middle), flipped});
+  }
+  damages.push_back({"cut in the index", after.left(after.size() - kTrailer - index / 2)});
+  QByteArray badIndex = after;
+  badIndex[after.size() - kTrailer - index / 2] ^= 0x04;
+  damages.push_back({"flipped in the index", badIndex});
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    QFile::remove(file);
+    testenv::WriteFile(file, d.bytes);
+    ExpectEveryBoxAsItsFile();
+    Close();
+  }
 }

@@ -61,13 +61,14 @@ void PictureCache::Open(const QString& folder) {
   Close();
   // The last close's write of the folder's file ends before the file is read.
   copies_.WaitSaved();
-  // Without a cache folder the album just opens by decoding.
-  MakeCacheFolder(f);
+  // Without a cache folder the album just opens by decoding. What writes into it that a
+  // kill stopped left there goes now.
+  if (MakeCacheFolder(f)) vb::RemoveLeftoversIn(CacheFolderOf(f));
   ThumbCache miniatures, reduced;
   miniatures.Read(FolderCacheFile(f, kMiniatureCacheName), kMiniatureCacheBound);
   const QString reducedFile = FolderCacheFile(f, kReducedCacheName);
-  reduced.Read(reducedFile, kReducedCopyBound);
-  copies_.Attach(f, reduced, reducedFile);
+  const bool read = reduced.Read(reducedFile, kReducedCopyBound);
+  copies_.Attach(f, reduced, reducedFile, read);
   const QString cache = CacheFolderOf(f);
   std::lock_guard<std::mutex> hold(lock_);
   folder_ = f;

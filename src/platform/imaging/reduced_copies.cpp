@@ -1,5 +1,6 @@
 #include "platform/imaging/reduced_copies.h"
 
+#include "platform/imaging/cache_folder.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/picture_cache.h"
 
@@ -63,18 +64,39 @@ void ReducedCopies::Keep(const QString& path, const ThumbCacheEntry& stamp, cons
   ThumbCacheEntry e = stamp;
   e.jpeg = EncodeJpeg(decode, kQuality);
   if (e.jpeg.isEmpty() || e.jpeg.size() > kPicturesBudget) return;
+  // A copy of the album folder's file goes to the disk at once, never to be dropped
+  // before the cache file holds it: to the scratch file, written outside the lock (which
+  // keeps the bookkeeping only) and taken once written.
+  std::shared_ptr<ThumbCache::Source> scratch;
+  QString scratchFolder;
   {
     std::lock_guard<std::mutex> hold(lock_);
     if (ForgottenSince(path, generation)) return;
     if (auto it = copies_.find(path); it != copies_.end()) Drop(it);
-    // A copy of the album folder's file goes to the disk at once, never to be dropped
-    // before the cache file holds it.
     name = NameIn(folder_, path);
-    if (!name.isEmpty() && !filePath_.isEmpty()) {
-      if (!scratch_)
-        scratch_ = ThumbCache::NewScratch(QFileInfo(filePath_).absolutePath(), kReducedCopyBound);
-      if (scratch_ && fresh_.Append(name, e, scratch_)) return;
+    if (name.isEmpty() || filePath_.isEmpty()) {
+      name.clear();
+    } else {
+      scratch = scratch_;
+      scratchFolder = QFileInfo(filePath_).absolutePath();
     }
+  }
+  if (!name.isEmpty()) {
+    if (!scratch) {
+      auto made = ThumbCache::NewScratch(scratchFolder, kReducedCopyBound);
+      std::lock_guard<std::mutex> hold(lock_);
+      if (!scratch_ && NameIn(folder_, path) == name) scratch_ = std::move(made);
+      scratch = scratch_;
+    }
+    const ThumbCache one = ThumbCache::Appended(scratch, name, e);
+    std::lock_guard<std::mutex> hold(lock_);
+    // Not kept when its file was forgotten meanwhile, or its folder is no longer attached.
+    if (ForgottenSince(path, generation) || NameIn(folder_, path) != name) return;
+    if (fresh_.Carry(name, one, name, e)) return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (ForgottenSince(path, generation)) return;
     bytes_ += e.jpeg.size();
     copies_.insert(path, {std::move(e), NextUse()});
   }
@@ -96,12 +118,19 @@ void ReducedCopies::Forgotten(const QString& path) {
   if (forgotten_.size() > kForgottenHeld) forgotten_.pop_front();
 }
 
-void ReducedCopies::Attach(const QString& folder, const ThumbCache& file, const QString& filePath) {
+void ReducedCopies::Attach(const QString& folder, const ThumbCache& file, const QString& filePath,
+                           bool read) {
   std::lock_guard<std::mutex> hold(lock_);
-  AttachLocked(folder, file, filePath);
+  AttachLocked(folder, file, filePath, read);
 }
 
-void ReducedCopies::AttachLocked(const QString& folder, const ThumbCache& file, const QString& filePath) {
+bool ReducedCopies::FileMissing() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return !filePath_.isEmpty() && !fileRead_;
+}
+
+void ReducedCopies::AttachLocked(const QString& folder, const ThumbCache& file, const QString& filePath,
+                                 bool read) {
   if (folder != folder_ || filePath != filePath_) {
     fresh_.Clear();
     scratch_.reset();
@@ -109,6 +138,7 @@ void ReducedCopies::AttachLocked(const QString& folder, const ThumbCache& file, 
   folder_ = folder;
   file_ = file;
   filePath_ = filePath;
+  fileRead_ = read;
   ++attachment_;
   // A copy the file now holds, as it is and as long, is read from the file.
   for (const QString& name : fresh_.Names()) {
@@ -149,7 +179,7 @@ void ReducedCopies::WriteOut(const Pending& p) {
   const bool ok =
       p.cache.Write(p.filePath, kReducedCopyBound, false) && written.Read(p.filePath, kReducedCopyBound);
   std::lock_guard<std::mutex> hold(lock_);
-  if (ok && attachment_ == p.attachment) AttachLocked(p.folder, written, p.filePath);
+  if (ok && attachment_ == p.attachment) AttachLocked(p.folder, written, p.filePath, true);
 }
 
 void ReducedCopies::WriteLater(Pending p) {
@@ -223,7 +253,9 @@ ThumbCache ReducedCopies::InLocked(const QHash<QString, ThumbCacheEntry>& stamps
       out.Carry(it.key(), file_, it.key(), *it);
     }
   }
-  if (changed) *changed = differs || out.Count() != file_.Count();
+  // A file that was missing or refused is written even when it is to hold nothing: the
+  // next open then finds it, and does not make the copies again.
+  if (changed) *changed = differs || out.Count() != file_.Count() || !fileRead_;
   return out;
 }
 
@@ -250,6 +282,7 @@ void ReducedCopies::Clear() {
   fresh_ = ThumbCache();
   scratch_.reset();  // the write under way reads what it needs of it
   filePath_.clear();
+  fileRead_ = false;
   ++attachment_;
 }
 
@@ -291,6 +324,30 @@ void ReducedCopies::DropOldest() {
 void ReducedCopies::KeepNone(bool none) {
   std::lock_guard<std::mutex> hold(lock_);
   keepNone_ = none;
+}
+
+int CarryReducedCopies(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder) {
+  const QString to = WithSlash(toFolder);
+  ThumbCache carried;
+  QHash<QString, ThumbCache> sources;  // by folder, each read once
+  bool everyRead = true;
+  int count = 0;
+  for (const auto& [from, copy] : copies) {
+    const QFileInfo source(from);
+    const QString folder = WithSlash(source.absolutePath()), copyName = NameIn(to, copy);
+    if (copyName.isEmpty()) continue;
+    auto it = sources.find(folder);
+    if (it == sources.end()) {
+      it = sources.insert(folder, ThumbCache());
+      everyRead = it->Read(FolderCacheFile(folder, kReducedCacheName), kReducedCopyBound) && everyRead;
+    }
+    const ThumbCacheEntry stamp = StampOf(from), copyStamp = StampOf(copy);
+    if (stamp.size < 0 || copyStamp.size != stamp.size || !it->Holds(source.fileName(), stamp)) continue;
+    if (carried.Carry(copyName, *it, source.fileName(), copyStamp)) ++count;
+  }
+  if (everyRead && !sources.isEmpty() && MakeCacheFolder(to))
+    carried.Write(FolderCacheFile(to, kReducedCacheName), kReducedCopyBound, false);
+  return count;
 }
 
 QImage LoadKeepingReduced(const QString& path, QSize box, const ThumbCacheEntry& stamp, quint64 generation,

@@ -9,12 +9,15 @@
 // The copies of the files of the album folder (the attached folder) live on the disk:
 // those an earlier open or draw stored in the folder's cache file of reduced copies are
 // held by their index only, and each copy made since is appended, as it is made, to a
-// scratch file beside it (a file without a name, gone with its last reader). A copy is
+// scratch file beside it (a file without a name, gone with its last reader), outside
+// the lock of the copies' bookkeeping: a copy is taken once its bytes are there. A copy is
 // read from one of the two when a box is drawn from it, its check passed. The cache file
-// is written again, entry by entry, on a thread of its own, with the copies of both: at
-// the end of an album's open and when the album closes (the next open and the program's
-// end wait for a write under way: WaitSaved). So no copy is lost before it is
-// written, and the copies take no memory however many there are.
+// is written on a thread of its own with the copies of both (extended with those made
+// since, or written whole: ThumbCache::Write): at the end of an album's open and when the
+// album closes (the next open and the program's end wait for a write under way:
+// WaitSaved). So no copy is lost before it is written, and the copies take no memory
+// however many there are. A cache file that was missing or refused when the album opened
+// is made again by that open.
 //
 // A copy of a file elsewhere (no album folder attached) is held in memory and shares the
 // picture cache's budget with the shown pictures (PictureCache::Trim). A copy holds only
@@ -31,6 +34,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/imaging/thumb_cache.h"
 
@@ -54,9 +59,14 @@ class ReducedCopies {
   void Keep(const QString& path, const ThumbCacheEntry& stamp, const QImage& decode, quint64 generation);
   // The copies of the files of `folder` (with a trailing "/") that its cache file holds
   // (`file`, as read from `filePath`, where the copies made later are written, and beside
-  // which they wait in the scratch file): every copy of a file elsewhere goes, and a copy
-  // made since that the file holds as it is leaves the scratch file.
-  void Attach(const QString& folder, const ThumbCache& file, const QString& filePath);
+  // which they wait in the scratch file; `read`: the file was read, not missing nor
+  // refused): every copy of a file elsewhere goes, and a copy made since that the file
+  // holds as it is leaves the scratch file.
+  void Attach(const QString& folder, const ThumbCache& file, const QString& filePath, bool read = true);
+  // Whether the attached cache file was missing or refused (a write of it stopped by a
+  // kill, a damaged file): the album's open makes the copies again, as its first open
+  // did, and the next SaveLater writes the file even if it holds no copy.
+  bool FileMissing() const;
   // Writes the attached cache file with the copies of the files of `stamps` (name in the
   // attached folder -> the file's stamp), when that changes it, on the thread of the
   // writes (after a write under way), and takes the file written as attached.
@@ -105,7 +115,7 @@ class ReducedCopies {
   ThumbCache InLocked(const QHash<QString, ThumbCacheEntry>& stamps, bool* changed) const;
   // Every held copy and every entry of the attached file, each with its own stamp.
   QHash<QString, ThumbCacheEntry> KnownLocked() const;
-  void AttachLocked(const QString& folder, const ThumbCache& file, const QString& filePath);
+  void AttachLocked(const QString& folder, const ThumbCache& file, const QString& filePath, bool read);
   QHash<QString, Copy>::iterator OldestLocked() const;
   bool ForgottenSince(const QString& path, quint64 generation) const;
   void Forgotten(const QString& path);  // "" for every file
@@ -121,6 +131,7 @@ class ReducedCopies {
   ThumbCache fresh_;
   std::shared_ptr<ThumbCache::Source> scratch_;
   QString filePath_;
+  bool fileRead_ = false;   // the attached file was read (not missing nor refused)
   quint64 attachment_ = 0;  // one step each Attach and Clear
   std::mutex saveLock_;     // held while a write of the cache file runs
   std::future<void> saved_;
@@ -131,6 +142,14 @@ class ReducedCopies {
 
 // The program's one (PictureCache's).
 ReducedCopies& Reduced();
+
+// Copies of pictures made in another folder (a joined album's) take over their sources'
+// reduced copies: each pair is a source file and its copy in `toFolder`; a copy of the
+// source folder's file of copies that still holds for the source file is kept for the
+// copy, by the copy's name and stamp. The copies' folder gets its file of copies when
+// every source folder's file was read (then it holds all there is; else the album's first
+// open makes them). Returns how many copies were carried over.
+int CarryReducedCopies(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder);
 
 // Decodes `path` for `box` (as LoadPicture); a decode at the smallest scale is kept as
 // the file's copy, for the file as `stamp` found it when the request began at

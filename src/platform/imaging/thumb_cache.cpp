@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <mutex>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +30,15 @@ constexpr qint64 kIndexFixed = 4 + 8 + 8 + 8 + 8 + 8 + 4 + 4;
 // The index of a folder of a hundred thousand pictures takes a few MB; a larger one is
 // no file the program wrote.
 constexpr qint64 kMostIndexBytes = 32ll << 20;
+// The most bytes one extension of a file adds (entries' data, index and trailer): a
+// reader that finds no complete content at a file's end looks this far back for the
+// last one. A write that would add more writes the file whole.
+constexpr qint64 kMostExtension = 64ll << 20;
+// A file is written whole rather than extended when the bytes no entry of it uses
+// (earlier indexes and trailers, entries replaced or left out) would pass this share of it.
+constexpr qint64 kUnusedShareDivisor = 2;  // half
+// The bytes read at a time while looking back for a complete content.
+constexpr qint64 kScanBlock = 1ll << 20;
 
 // The most bytes a JPEG of at most box x box pixels takes (three bytes a pixel, far
 // above what the program's encodes make, and room for its header).
@@ -85,16 +94,14 @@ qint64 Ns(const struct timespec& t) {
 
 // Opens a cache file, `name` in the folder open as `folder` (AT_FDCWD: `name` is a path),
 // as outside input: no link followed, no wait on a pipe or device, and only a regular
-// file of this user. -1 otherwise; `size` gets its size.
-int OpenCacheFile(int folder, const char* name, qint64* size) {
+// file of this user. -1 otherwise; `st` gets its status.
+int OpenCacheFile(int folder, const char* name, struct stat* st) {
   const int fd = ::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+  if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || st->st_uid != ::geteuid()) {
     ::close(fd);
     return -1;
   }
-  *size = st.st_size;
   return fd;
 }
 
@@ -105,9 +112,14 @@ int OpenCacheFile(int folder, const char* name, qint64* size) {
 struct ThumbCache::Source {
   int fd = -1;
   QByteArray bytes;
+  // Of a scratch file: the bytes given out so far (an entry's are written before it is
+  // taken, so none is read before its bytes are there).
   std::atomic<qint64> size{0};
-  int box = 0;           // the thumbnail box it was read for
-  std::mutex appending;  // of a scratch file: one append at a time
+  int box = 0;  // the thumbnail box it was read for
+  // Of a cache file read: its path as given, its device and inode, and where the content
+  // read ends (its size, unless a stopped write left bytes after it).
+  QString path;
+  qint64 device = -1, inode = -1, end = 0;
   ~Source() {
     if (fd >= 0) ::close(fd);
   }
@@ -156,6 +168,33 @@ struct Fields {
   }
 };
 
+// An entry's record in the index.
+void PutRecord(QByteArray& index, const QByteArray& name, const ThumbCacheEntry& stamp, quint64 offset,
+               uint32_t length, uint32_t crc) {
+  Put32(index, uint32_t(name.size()));
+  index += name;
+  index += StampBytes(stamp);
+  Put64(index, offset);
+  Put32(index, length);
+  Put32(index, crc);
+}
+
+// The trailer of `index`, of `count` records, written at `indexAt`.
+QByteArray Trailer(quint64 indexAt, const QByteArray& index, uint32_t count) {
+  QByteArray tail;
+  Put64(tail, indexAt);
+  Put32(tail, uint32_t(index.size()));
+  Put32(tail, count);
+  Put32(tail, Crc32(index.constData(), size_t(index.size())));
+  tail.append(kMagic, 8);
+  return tail;
+}
+
+// Whether an entry's data can be stored in a cache file of `box`.
+bool Storable(const QByteArray& name, const QByteArray& jpeg, int box) {
+  return !jpeg.isEmpty() && !name.isEmpty() && jpeg.size() <= MostJpegBytes(box);
+}
+
 // Writes a cache file's bytes through `write`: the header, each entry's data as `data`
 // gives it (an empty one is left out), the index and the trailer.
 template <class Write, class Data>
@@ -171,25 +210,14 @@ bool WriteCache(const QStringList& names, int box, const Write& write, const Dat
     const ThumbCacheEntry* e = nullptr;
     const QByteArray jpeg = data(name, &e);
     const QByteArray n = name.toUtf8();
-    if (jpeg.isEmpty() || n.isEmpty() || !e || jpeg.size() > MostJpegBytes(box)) continue;
+    if (!e || !Storable(n, jpeg, box)) continue;
     if (!write(jpeg)) return false;
-    Put32(index, uint32_t(n.size()));
-    index += n;
-    index += StampBytes(*e);
-    Put64(index, offset);
-    Put32(index, uint32_t(jpeg.size()));
-    Put32(index, EntryCrc(n, *e, jpeg));
+    PutRecord(index, n, *e, offset, uint32_t(jpeg.size()), EntryCrc(n, *e, jpeg));
     offset += quint64(jpeg.size());
     ++count;
   }
   if (index.size() > kMostIndexBytes) return false;
-  QByteArray tail;
-  Put64(tail, offset);
-  Put32(tail, uint32_t(index.size()));
-  Put32(tail, count);
-  Put32(tail, Crc32(index.constData(), size_t(index.size())));
-  tail.append(kMagic, 8);
-  return write(index) && write(tail);
+  return write(index) && write(Trailer(offset, index, count));
 }
 
 }  // namespace
@@ -238,8 +266,7 @@ bool MayWriteCacheFile(int folder, const char* name, bool markNeeded) {
   if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
   if (!markNeeded) return true;
-  qint64 size = 0;
-  const int fd = OpenCacheFile(folder, name, &size);
+  const int fd = OpenCacheFile(folder, name, &st);
   if (fd < 0) return false;
   char mark[8] = {};
   const bool ours = ::pread(fd, mark, 8, 0) == 8 && std::equal(mark, mark + 8, kMagic);
@@ -247,15 +274,11 @@ bool MayWriteCacheFile(int folder, const char* name, bool markNeeded) {
   return ours;
 }
 
-bool ThumbCache::TakeIndex(std::shared_ptr<const Source> source, int box) {
+bool ThumbCache::TakeIndexAt(const std::shared_ptr<const Source>& source, int box, qint64 end) {
   const Source& s = *source;
-  if (s.size < kHeader + kTrailer) return false;
-  const QByteArray head = s.At(0, kHeader), tail = s.At(s.size - kTrailer, kTrailer);
-  if (head.size() != kHeader || tail.size() != kTrailer || !head.startsWith(QByteArray(kMagic, 8)) ||
-      !tail.endsWith(QByteArray(kMagic, 8)))
-    return false;
-  Fields h{head, 8};
-  if (h.U32() != kVersion || h.U32() != uint32_t(box)) return false;
+  if (end < kHeader + kTrailer || end > s.size) return false;
+  const QByteArray tail = s.At(end - kTrailer, kTrailer);
+  if (tail.size() != kTrailer || !tail.endsWith(QByteArray(kMagic, 8))) return false;
   Fields t{tail};
   const quint64 indexAt = t.U64();
   const qint64 indexBytes = t.U32();
@@ -263,7 +286,7 @@ bool ThumbCache::TakeIndex(std::shared_ptr<const Source> source, int box) {
   // The index must fill the bytes between the data and the trailer exactly, and hold no
   // more entries than it has room for: a count or length past the file is refused here,
   // before anything else is read.
-  const qint64 dataEnd = s.size - kTrailer - indexBytes;
+  const qint64 dataEnd = end - kTrailer - indexBytes;
   if (indexBytes > kMostIndexBytes || dataEnd < kHeader || indexAt != quint64(dataEnd) ||
       count > indexBytes / (kIndexFixed + 1))
     return false;
@@ -297,14 +320,53 @@ bool ThumbCache::TakeIndex(std::shared_ptr<const Source> source, int box) {
   return true;
 }
 
+bool ThumbCache::TakeIndex(const std::shared_ptr<Source>& source, int box) {
+  const Source& s = *source;
+  const qint64 size = s.size;
+  if (size < kHeader + kTrailer) return false;
+  const QByteArray head = s.At(0, kHeader);
+  if (head.size() != kHeader || !head.startsWith(QByteArray(kMagic, 8))) return false;
+  Fields h{head, 8};
+  if (h.U32() != kVersion || h.U32() != uint32_t(box)) return false;
+  if (TakeIndexAt(source, box, size)) {
+    source->end = size;
+    return true;
+  }
+  // No complete content ends at the file's end: a write that extends the file stopped
+  // midway (or the end is damaged). The last complete content before it is taken: the
+  // latest trailer whose index checks, looked for back from the end as far as one
+  // extension reaches.
+  const QByteArray magic(kMagic, 8);
+  const qint64 lowest = std::max(kHeader + kTrailer, size - kMostExtension);
+  for (qint64 hi = size - 1; hi >= lowest;) {
+    // The ends lo..hi: a trailer ending at e has its mark at e - 8.
+    const qint64 lo = std::max(lowest, hi - kScanBlock + 1);
+    const QByteArray b = s.At(lo - 8, hi - lo + 8);
+    if (b.isEmpty()) return false;
+    std::vector<qint64> ends;
+    for (qsizetype j = b.indexOf(magic); j >= 0; j = b.indexOf(magic, j + 1)) ends.push_back(lo + j);
+    for (auto e = ends.rbegin(); e != ends.rend(); ++e)
+      if (TakeIndexAt(source, box, *e)) {
+        source->end = *e;
+        return true;
+      }
+    hi = lo - 1;
+  }
+  return false;
+}
+
 bool ThumbCache::Read(const QString& path, int box) {
   entries_.clear();
   auto source = std::make_shared<Source>();
-  qint64 size = 0;
-  source->fd = OpenCacheFile(AT_FDCWD, QFile::encodeName(path).constData(), &size);
-  source->size = size;
+  struct stat st {};
+  source->fd = OpenCacheFile(AT_FDCWD, QFile::encodeName(path).constData(), &st);
+  if (source->fd < 0) return false;
+  source->size = st.st_size;
   source->box = box;
-  return source->fd >= 0 && TakeIndex(std::move(source), box);
+  source->path = path;
+  source->device = qint64(st.st_dev);
+  source->inode = qint64(st.st_ino);
+  return TakeIndex(source, box);
 }
 
 QByteArray ThumbCache::DataOf(const Held& h) {
@@ -320,9 +382,77 @@ QByteArray ThumbCache::DataOf(const Held& h) {
   return data;
 }
 
+bool ThumbCache::InPlace(const Held& h, const QByteArray& name, const Source* file) {
+  return h.source.get() == file && h.entry.jpeg.isEmpty() && h.sourceName == name &&
+         StampBytes(h.sourceStamp) == StampBytes(h.entry);
+}
+
+vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList& names) const {
+  // The file at `path` as this cache read it, when its content ends at its end.
+  const Source* file = nullptr;
+  for (const Held& h : entries_)
+    if (h.source && h.source->fd >= 0 && h.source->path == path && h.source->box == box &&
+        h.source->end == h.source->size) {
+      file = h.source.get();
+      break;
+    }
+  if (!file) return vb::Extension::kRefused;
+  // Its entries stay where they are; the others' data, a new index and a new trailer are
+  // added after its content, unless the bytes no entry uses would then pass the share.
+  std::vector<QByteArray> utf8;
+  utf8.reserve(size_t(names.size()));
+  qint64 used = kHeader + kTrailer, added = kTrailer;
+  for (const QString& name : names) {
+    utf8.push_back(name.toUtf8());
+    const Held& h = *entries_.constFind(name);
+    const qint64 record = kIndexFixed + utf8.back().size(), length = DataLength(name);
+    used += record + length;
+    added += record + (InPlace(h, utf8.back(), file) ? 0 : length);
+  }
+  const qint64 from = file->end, after = from + added;
+  if (added > kMostExtension || kUnusedShareDivisor * (after - used) > after) return vb::Extension::kRefused;
+  const QFileInfo fi(path);
+  return vb::ExtendOwnFile(
+      fi.absolutePath(), fi.fileName(),
+      [&](qint64 device, qint64 inode, qint64 size) {
+        return device == file->device && inode == file->inode && size == file->size;
+      },
+      [&](const vb::FileWriter& write, QByteArray* last) {
+        QByteArray index;
+        uint32_t count = 0;
+        quint64 at = quint64(from);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+          const Held& h = *entries_.constFind(names[i]);
+          const QByteArray& n = utf8[size_t(i)];
+          if (InPlace(h, n, file)) {
+            PutRecord(index, n, h.entry, quint64(h.offset), h.length, h.crc);
+            ++count;
+            continue;
+          }
+          const QByteArray jpeg = DataOf(h);
+          if (!Storable(n, jpeg, box)) continue;
+          if (!write(jpeg.constData(), jpeg.size())) return false;
+          PutRecord(index, n, h.entry, at, uint32_t(jpeg.size()), EntryCrc(n, h.entry, jpeg));
+          at += quint64(jpeg.size());
+          ++count;
+        }
+        if (index.size() > kMostIndexBytes || !write(index.constData(), index.size())) return false;
+        *last = Trailer(at, index, count);
+        return true;
+      });
+}
+
 bool ThumbCache::Write(const QString& path, int box, bool markNeeded) const {
   QStringList names = entries_.keys();
   std::sort(names.begin(), names.end());  // the same content gives the same file
+  switch (Extend(path, box, names)) {
+    case vb::Extension::kDone:
+      return true;
+    case vb::Extension::kFailed:
+      return false;
+    case vb::Extension::kRefused:
+      break;
+  }
   const QFileInfo fi(path);
   return vb::WriteOwnFile(
       fi.absolutePath(), fi.fileName(),
@@ -363,7 +493,7 @@ bool ThumbCache::Decode(const QByteArray& bytes, int box, QHash<QString, ThumbCa
   source->size = bytes.size();
   source->box = box;
   ThumbCache c;
-  if (!c.TakeIndex(std::move(source), box)) return false;
+  if (!c.TakeIndex(source, box)) return false;
   for (auto it = c.entries_.cbegin(); it != c.entries_.cend(); ++it) {
     ThumbCacheEntry e = it->entry;
     e.jpeg = c.DataOf(*it);
@@ -419,12 +549,11 @@ std::shared_ptr<ThumbCache::Source> ThumbCache::NewScratch(const QString& folder
   return s;
 }
 
-bool ThumbCache::Append(const QString& name, const ThumbCacheEntry& entry,
-                        const std::shared_ptr<Source>& scratch) {
+ThumbCache ThumbCache::Appended(const std::shared_ptr<Source>& scratch, const QString& name,
+                                const ThumbCacheEntry& entry) {
+  ThumbCache one;
   const QByteArray n = name.toUtf8();
-  if (!scratch || scratch->fd < 0 || n.isEmpty() || entry.jpeg.isEmpty() ||
-      entry.jpeg.size() > MostJpegBytes(scratch->box))
-    return false;
+  if (!scratch || scratch->fd < 0 || !Storable(n, entry.jpeg, scratch->box)) return one;
   Held h;
   h.entry = entry;
   h.entry.jpeg.clear();
@@ -433,20 +562,11 @@ bool ThumbCache::Append(const QString& name, const ThumbCacheEntry& entry,
   h.sourceStamp = h.entry;
   h.length = uint32_t(entry.jpeg.size());
   h.crc = EntryCrc(n, h.entry, entry.jpeg);
-  {
-    std::lock_guard<std::mutex> one(scratch->appending);
-    h.offset = scratch->size.load();
-    for (qint64 put = 0; put < entry.jpeg.size();) {
-      const ssize_t w = ::pwrite(scratch->fd, entry.jpeg.constData() + put, size_t(entry.jpeg.size() - put),
-                                 off_t(h.offset + put));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) return false;
-      put += w;
-    }
-    scratch->size = h.offset + entry.jpeg.size();
-  }
-  entries_.insert(name, std::move(h));
-  return true;
+  // A place of its own, given out at once: other appends are written beside it meanwhile.
+  h.offset = scratch->size.fetch_add(entry.jpeg.size());
+  if (!vb::WriteAt(scratch->fd, entry.jpeg.constData(), entry.jpeg.size(), h.offset)) return one;
+  one.entries_.insert(name, std::move(h));
+  return one;
 }
 
 ThumbCache ThumbCache::Pick(const QString& name) const {

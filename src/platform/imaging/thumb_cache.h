@@ -15,7 +15,7 @@
 //
 // Layout (all numbers big-endian):
 //   "ASTHUMBS" | u32 version (2) | u32 thumbnail box
-//   the entries' JPEG data, one after the other
+//   the entries' JPEG data, anywhere before the index (bytes no entry uses may lie between)
 //   index, per entry: u32 name length | name (UTF-8) | i64 file size | i64 modification
 //          time (ns since the epoch) | i64 change time (ns) | u64 inode | u64 offset of
 //          the JPEG data | u32 its length | u32 CRC-32 of the name, the four stamp
@@ -24,6 +24,16 @@
 //          index | "ASTHUMBS"
 // The index comes last so that the file is written entry by entry, in one pass; a reader
 // takes the index at once and each entry's data only when it is wanted.
+//
+// A write of a file the cache was read from extends it rather than write it whole: the
+// entries it keeps stay where they are, and the data of the others, a new index and a new
+// trailer follow its content (its index and trailer, and the entries left out, become
+// bytes no entry uses). So a write costs what changed. The file is written whole when those
+// unused bytes would pass half of it, or it is not as it was read. A write that extends a
+// file is synced before its trailer is written, and a stop midway (a kill) leaves the
+// last complete content with bytes after it: a reader that finds no complete content at a
+// file's end takes the latest one before it (within the most bytes one extension adds),
+// and the next write writes the file whole.
 
 #include <QByteArray>
 #include <QHash>
@@ -33,6 +43,8 @@
 
 #include <cstdint>
 #include <memory>
+
+#include "platform/fs_util.h"
 
 namespace imaging {
 
@@ -74,11 +86,13 @@ class ThumbCache {
   // is read when asked for. A missing, damaged, foreign or unsafe file, or one of another
   // box size, gives an empty cache; returns whether the file was taken.
   bool Read(const QString& path, int box);
-  // Writes the cache atomically, entry by entry (data held elsewhere is copied over from
-  // its file; an entry whose data fails its check there is left out); returns success.
-  // A file in the way that the program did not write is left alone (false): see
-  // MayWriteCacheFile. The file is written in `path`'s folder without following a link
-  // (vb::WriteOwnFile): a link put in its place meanwhile is replaced, never written through.
+  // Writes the cache, entry by entry (data held elsewhere is copied over from its file;
+  // an entry whose data fails its check there is left out); returns success. The file the
+  // cache was read from, as it was read, is extended (vb::ExtendOwnFile: see the top);
+  // else it is written whole and atomically. A file in the way that the program did not
+  // write is left alone (false): see MayWriteCacheFile. The file is written in `path`'s
+  // folder without following a link (vb::WriteOwnFile): a link put in its place meanwhile
+  // is replaced, never written through.
   bool Write(const QString& path, int box, bool markNeeded = true) const;
 
   // Whether the entry of `name` is still valid for the file as `now` finds it.
@@ -111,13 +125,15 @@ class ThumbCache {
   struct Source;  // an open cache file the data of entries is read from
 
   // A file without a name in `folder` (gone with its last user) that the data of entries
-  // made for a cache of `box` pixels is appended to, one entry at a time; null when none
-  // can be made there.
+  // made for a cache of `box` pixels is appended to (Appended); null when none can be
+  // made there.
   static std::shared_ptr<Source> NewScratch(const QString& folder, int box);
-  // Appends `entry`'s data to `scratch` and takes the entry as `name`'s, its data read
-  // from there when asked for (and copied from there when the cache is written); false
-  // when it could not be written. Appends to one scratch come one at a time.
-  bool Append(const QString& name, const ThumbCacheEntry& entry, const std::shared_ptr<Source>& scratch);
+  // Appends `entry`'s data to `scratch` (at a place of its own: any number of threads at
+  // once) and gives a cache of that one entry as `name`'s, its data read from there when
+  // asked for (and copied from there when a cache is written), once its bytes are written;
+  // an empty cache when they could not be. Take it with Carry.
+  static ThumbCache Appended(const std::shared_ptr<Source>& scratch, const QString& name,
+                             const ThumbCacheEntry& entry);
 
  private:
   struct Held {
@@ -131,7 +147,16 @@ class ThumbCache {
     uint32_t length = 0, crc = 0;
   };
   static QByteArray DataOf(const Held& h);
-  bool TakeIndex(std::shared_ptr<const Source> source, int box);
+  // Takes the index of the source's last complete content; false (nothing taken) when
+  // there is none.
+  bool TakeIndex(const std::shared_ptr<Source>& source, int box);
+  // Takes the index of the content whose trailer ends at `end`; false when none ends there.
+  bool TakeIndexAt(const std::shared_ptr<const Source>& source, int box, qint64 end);
+  // Whether the entry, stored as `name`, lies in `file` as it is to be stored.
+  static bool InPlace(const Held& h, const QByteArray& name, const Source* file);
+  // Extends the file at `path` with the entries of `names` (sorted), when it is the file
+  // the cache was read from, as read, and that costs less than writing it whole.
+  vb::Extension Extend(const QString& path, int box, const QStringList& names) const;
 
   QHash<QString, Held> entries_;
 };

@@ -1,0 +1,284 @@
+// The cache file's writes cost what changed: a write of a file the cache was read from
+// extends it with the entries that changed and a new index, never writing over what it
+// held; whatever a stop or a damage leaves of an extension is read as the last complete
+// content or refused; only the very file read, as read, is extended.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "common/detailed_picture.h"
+#include "common/test_env.h"
+#include "platform/fs_util.h"
+#include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/thumb_cache.h"
+
+using namespace imaging;
+
+namespace {
+
+constexpr int kBox = 256;
+constexpr qint64 kTrailer = 28;
+using Entries = QHash<QString, ThumbCacheEntry>;
+
+QString Name(int i) {
+  return QString("p%1.jpg").arg(i);
+}
+// An entry whose stamp and picture follow from `seed`.
+ThumbCacheEntry Entry(int seed) {
+  return {1000 + seed, seed, 2 * seed, quint64(seed),
+          EncodeJpeg(testenv::PhotoLikePicture(48 + seed % 5, 36, seed), 90)};
+}
+// The bytes an index record of `name` takes.
+qint64 Record(const QString& name) {
+  return 4 + name.toUtf8().size() + 32 + 16;
+}
+quint64 Inode(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+// What the bytes give a reader: the entries whose data passes its check; false when the
+// bytes are refused.
+bool Served(const QByteArray& bytes, Entries* out) {
+  return ThumbCache::Decode(bytes, kBox, out);
+}
+::testing::AssertionResult Same(const Entries& got, const Entries& want) {
+  if (got.size() != want.size())
+    return ::testing::AssertionFailure() << got.size() << " entries, not " << want.size();
+  for (auto it = want.cbegin(); it != want.cend(); ++it) {
+    const auto g = got.constFind(it.key());
+    if (g == got.cend() || !SameStamp(*g, *it) || g->jpeg != it->jpeg)
+      return ::testing::AssertionFailure() << it.key().toStdString() << " differs";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A cache file of `count` entries written whole, and the entries it holds.
+Entries WriteWhole(const QString& path, int count) {
+  ThumbCache c;
+  Entries e;
+  for (int i = 0; i < count; ++i) {
+    e.insert(Name(i), Entry(i));
+    c.Put(Name(i), Entry(i));
+  }
+  EXPECT_TRUE(c.Write(path, kBox));
+  return e;
+}
+
+// Reads the file at `path`, changes the entries `changed` (new pictures and stamps), adds
+// `added`, leaves `left` out, and writes it; `entries` follows.
+bool Change(const QString& path, Entries& entries, const std::vector<int>& changed,
+            const std::vector<int>& added, const std::vector<int>& left, int round = 1) {
+  ThumbCache c;
+  if (!c.Read(path, kBox)) return false;
+  for (int i : changed) {
+    c.Put(Name(i), Entry(100 * round + i));
+    entries.insert(Name(i), Entry(100 * round + i));
+  }
+  for (int i : added) {
+    c.Put(Name(i), Entry(i));
+    entries.insert(Name(i), Entry(i));
+  }
+  for (int i : left) {
+    c.Remove(Name(i));
+    entries.remove(Name(i));
+  }
+  return c.Write(path, kBox);
+}
+
+class CacheFileWrites : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = testenv::NewDir(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/cache.dat";
+  }
+  QString path_;
+};
+
+}  // namespace
+
+// A write after few changes adds their data, an index and a trailer after what the file
+// held, in the same file; once the bytes no entry uses would pass half of the file, it is
+// written whole, as small as it can be.
+TEST_F(CacheFileWrites, AWriteAddsWhatChangedUntilUnusedBytesPassHalfTheFile) {
+  Entries entries = WriteWhole(path_, 40);
+  const QByteArray first = testenv::ReadFile(path_);
+  const quint64 inode = Inode(path_);
+  ASSERT_TRUE(Change(path_, entries, {3, 7}, {40}, {5}));
+  const QByteArray second = testenv::ReadFile(path_);
+  qint64 grown = kTrailer;
+  for (const QString& name : entries.keys()) grown += Record(name);
+  for (int i : {3, 7, 40}) grown += entries[Name(i)].jpeg.size();
+  EXPECT_TRUE(second.startsWith(first));
+  EXPECT_EQ(second.size() - first.size(), grown);
+  EXPECT_EQ(Inode(path_), inode);
+  Entries read;
+  ASSERT_TRUE(Served(second, &read));
+  EXPECT_TRUE(Same(read, entries));
+  // Round after round: each write extends the file or writes it whole and compact, and
+  // the file never holds more than twice what its entries need.
+  int whole = 0;
+  for (int round = 2; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const QByteArray before = testenv::ReadFile(path_);
+    ASSERT_TRUE(Change(path_, entries, {round % 40, (round * 7) % 40, (round * 13) % 40}, {}, {}, round));
+    const QByteArray after = testenv::ReadFile(path_);
+    const qint64 compact = ThumbCache::Encode(entries, kBox).size();
+    if (after.startsWith(before)) {
+      EXPECT_LE(after.size(), 2 * compact);
+    } else {
+      EXPECT_EQ(after.size(), compact);
+      ++whole;
+    }
+    ASSERT_TRUE(Served(after, &read));
+    EXPECT_TRUE(Same(read, entries));
+  }
+  EXPECT_GT(whole, 0);
+}
+
+// A file cut off at any byte of an extension (as a kill leaves it) reads as it was
+// before the extension, and whole as after it; a byte flipped anywhere in the extension
+// costs at most that entry (in its data) or reads as before (in its index or trailer).
+// A cut into the content of a file written whole is refused.
+TEST_F(CacheFileWrites, AnExtensionCutOrFlippedAnywhereReadsAsBeforeOrAfterIt) {
+  Entries before = WriteWhole(path_, 6);
+  const qint64 start = QFileInfo(path_).size();
+  Entries after = before;
+  ASSERT_TRUE(Change(path_, after, {1, 4}, {6}, {}));
+  const QByteArray bytes = testenv::ReadFile(path_);
+  const qint64 indexLength = qFromBigEndian<uint32_t>(bytes.constData() + bytes.size() - kTrailer + 8);
+  const qint64 dataEnd = bytes.size() - kTrailer - indexLength;
+  ASSERT_LT(start, dataEnd);
+  Entries read;
+  for (qint64 cut = start; cut <= bytes.size(); ++cut) {
+    SCOPED_TRACE(testing::Message() << "cut at " << cut);
+    ASSERT_TRUE(Served(bytes.left(cut), &read));
+    EXPECT_TRUE(Same(read, cut == bytes.size() ? after : before));
+  }
+  for (qint64 at = start; at < bytes.size(); ++at) {
+    SCOPED_TRACE(testing::Message() << "flipped at " << at);
+    QByteArray flipped = bytes;
+    flipped[at] = char(flipped[at] ^ 0x10);
+    ASSERT_TRUE(Served(flipped, &read));
+    if (at >= dataEnd) {
+      EXPECT_TRUE(Same(read, before));
+      continue;
+    }
+    // One of the entries the extension added fails its check; the rest are served.
+    ASSERT_EQ(read.size(), after.size() - 1);
+    Entries rest = after;
+    for (const QString& name : after.keys())
+      if (!read.contains(name)) {
+        EXPECT_TRUE(name == Name(1) || name == Name(4) || name == Name(6)) << name.toStdString();
+        rest.remove(name);
+      }
+    EXPECT_TRUE(Same(read, rest));
+  }
+  for (qint64 cut = kTrailer; cut < start; cut += 97) EXPECT_FALSE(Served(bytes.left(cut), &read)) << cut;
+}
+
+// An extension that fails at any write or sync leaves the file as it was.
+TEST_F(CacheFileWrites, AnExtensionThatFailsLeavesTheFileAsItWas) {
+  struct Case {
+    const char* step;
+    int failing;  // the failing call of that step
+  } cases[] = {{"write", 1}, {"write", 2}, {"write", 4}, {"write", 5}, {"sync", 1}, {"sync", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.step << " " << c.failing);
+    QFile::remove(path_);
+    Entries entries = WriteWhole(path_, 6);
+    const QByteArray was = testenv::ReadFile(path_);
+    int calls = 0;
+    vb::SetFileFaultHook(
+        [&](const char* step) { return QByteArray(step) == c.step && ++calls == c.failing ? EIO : 0; });
+    Entries changed = entries;
+    const bool written = Change(path_, changed, {1, 4}, {6}, {});
+    vb::SetFileFaultHook({});
+    EXPECT_FALSE(written);
+    EXPECT_EQ(testenv::ReadFile(path_), was);
+  }
+}
+
+// Only the very file the cache was read from, as it was read, is extended: a link put in
+// its place is never written through (nor replaced), and a file replaced or grown since
+// is written whole.
+TEST_F(CacheFileWrites, OnlyTheFileAsItWasReadIsExtended) {
+  const QString dir = QFileInfo(path_).absolutePath();
+  const QString notes = testenv::NewDir("writes-notes") + "/notes.txt";
+  const QByteArray notesText = "my own notes\n";
+  testenv::WriteFile(notes, notesText);
+  enum Outcome { kExtended, kWrittenWhole, kRefused };
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;  // between the read and the write
+    Outcome outcome;
+  } cases[] = {
+      {"as it was read", [] {}, kExtended},
+      {"replaced by another cache file",
+       [&] {
+         ASSERT_TRUE(QFile::copy(path_, dir + "/other"));
+         ASSERT_TRUE(QFile::remove(path_));
+         ASSERT_TRUE(QFile::rename(dir + "/other", path_));
+       },
+       kWrittenWhole},
+      {"grown since",
+       [&] {
+         QFile f(path_);
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         f.write("grown");
+       },
+       kWrittenWhole},
+      {"a link to a file of the user's",
+       [&] {
+         ASSERT_TRUE(QFile::remove(path_));
+         ASSERT_TRUE(QFile::link(notes, path_));
+       },
+       kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(path_);
+    Entries entries = WriteWhole(path_, 6);
+    ThumbCache cache;
+    ASSERT_TRUE(cache.Read(path_, kBox));
+    c.meanwhile();
+    const QByteArray before = testenv::ReadFile(path_);
+    const quint64 inode = Inode(path_);
+    cache.Put(Name(2), Entry(202));
+    entries.insert(Name(2), Entry(202));
+    // As in the program's own cache folder (no mark asked of a file in the way).
+    EXPECT_EQ(cache.Write(path_, kBox, false), c.outcome != kRefused);
+    EXPECT_EQ(testenv::ReadFile(notes), notesText);
+    if (c.outcome == kRefused) {
+      EXPECT_TRUE(QFileInfo(path_).isSymLink());
+      continue;
+    }
+    const QByteArray after = testenv::ReadFile(path_);
+    EXPECT_EQ(Inode(path_) == inode && after.startsWith(before), c.outcome == kExtended);
+    Entries read;
+    ASSERT_TRUE(Served(after, &read));
+    EXPECT_TRUE(Same(read, entries));
+  }
+  // A file read as it was before a stopped extension is written whole.
+  QFile::remove(path_);
+  Entries entries = WriteWhole(path_, 6);
+  {
+    QFile f(path_);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write(QByteArray(300, '\x5A'));
+  }
+  ThumbCache cache;
+  ASSERT_TRUE(cache.Read(path_, kBox));
+  EXPECT_EQ(cache.Count(), 6);
+  cache.Put(Name(2), Entry(202));
+  entries.insert(Name(2), Entry(202));
+  ASSERT_TRUE(cache.Write(path_, kBox));
+  EXPECT_EQ(testenv::ReadFile(path_), ThumbCache::Encode(entries, kBox));
+}
