@@ -139,11 +139,12 @@ inline QString WriteGridAlbum(const QString& dir, const QString& name, const QSt
 }
 
 // The exit check's hold of the program's writes (scripts/exit-check sets
-// BENCH_HOLD_WRITES): once armed (ArmHeldWrites), a write the program makes on a thread
-// of its own (the picture cache's files) is held at its first step until the program's
-// end has begun, and at its rename, which makes it the file, half a second more, so that
-// an end that did not wait for it would be over before it is. When the end is over, one
-// line tells what was held:
+// BENCH_HOLD_WRITES): once armed (ArmHeldWrites), a write of a file the program makes on
+// a thread of its own (the picture cache's files) is held at its first sync, before it
+// is the file, until the program's end has begun, and once over ("done") half a second
+// more, so that an end that did not wait for it would be over before it is. The copies
+// added to a scratch file as they are made never sync and are not held. When the end is
+// over, one line tells what was held:
 //   writes held until the end began: <n>, still under way when it was over: <m>
 // An end that waits for its writes has m = 0. A write the program waits for before its
 // end begins is held 30 s at most (said on stderr), and not counted in n.
@@ -162,12 +163,13 @@ inline State& Held() {
   return *state;
 }
 
-// The fault hook: a write's steps are "write" (one a piece), "sync" and "rename".
+// The fault hook: a write's steps are "write" (one a piece), "sync" and "rename", and
+// "done" once it is over.
 inline int Hold(const char* step) {
   State& s = Held();
   if (!s.armed || std::this_thread::get_id() == s.main) return 0;
   thread_local bool writing = false;
-  if (std::strcmp(step, "write") == 0 && !writing) {
+  if (std::strcmp(step, "sync") == 0 && !writing) {
     writing = true;
     ++s.underWay;
     std::unique_lock<std::mutex> hold(s.lock);
@@ -175,7 +177,7 @@ inline int Hold(const char* step) {
       ++s.held;
     else
       std::fprintf(stderr, "a write held for the program's end was waited for before it began\n");
-  } else if (std::strcmp(step, "rename") == 0 && writing) {
+  } else if (std::strcmp(step, "done") == 0 && writing) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     writing = false;
     --s.underWay;

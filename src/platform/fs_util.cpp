@@ -126,10 +126,11 @@ std::atomic<qint64> g_folderScans{0};
 
 // Removes what earlier writes into the folder open as `folder`, stopped by a crash or a
 // kill, left there: only regular files of this user named exactly as TemporaryName makes
-// them, none changed in the last minute and none whose writer still holds it (each keeps
-// its file locked while it writes). Nothing else in the folder is touched; a staged file
-// that a record names (".name.album-studio-staged") is a target of its own, not a leftover.
-void RemoveLeftovers(int folder) {
+// them, none whose writer still holds it (each keeps its file locked while it writes)
+// and, unless `anyAge`, none changed in the last minute. Nothing else in the folder is
+// touched; a staged file that a record names (".name.album-studio-staged") is a target of
+// its own, not a leftover.
+void RemoveLeftovers(int folder, bool anyAge = false) {
   // A listing of its own: the folder's descriptor stays the writer's.
   const int dir = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return;
@@ -146,7 +147,7 @@ void RemoveLeftovers(int folder) {
     if (fd < 0) continue;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        now - st.st_mtime >= kLeftoverAge && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        (anyAge || now - st.st_mtime >= kLeftoverAge) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
       ::unlinkat(dir, e->d_name, 0);
     ::close(fd);
   }
@@ -156,7 +157,7 @@ void RemoveLeftovers(int folder) {
 // Leftovers are looked for once per folder (by its absolute path) and process, at its
 // first write: a run of writes into one folder (the copies of a join) reads the folder
 // once, not once a file.
-void RemoveLeftoversOnce(const QString& path, int folder) {
+void RemoveLeftoversOnce(const QString& path, int folder, bool anyAge = false) {
   static std::mutex m;
   static QSet<QString> swept;
   {
@@ -164,7 +165,7 @@ void RemoveLeftoversOnce(const QString& path, int folder) {
     if (swept.contains(path)) return;
     swept.insert(path);
   }
-  RemoveLeftovers(folder);
+  RemoveLeftovers(folder, anyAge);
 }
 
 int OpenFolder(const QString& path) {
@@ -215,6 +216,7 @@ class AtomicWriter {
     if (fd_ >= 0) ::close(fd_);
     if (!temp_.isEmpty()) ::unlinkat(dir_, temp_.constData(), 0);
     if (dir_ >= 0) ::close(dir_);
+    (void)Injected("done");
   }
   AtomicWriter(const AtomicWriter&) = delete;
   AtomicWriter& operator=(const AtomicWriter&) = delete;
@@ -602,7 +604,10 @@ Extension ExtendOwnFile(const QString& folder, const QString& name, const OwnFil
   if (fd < 0) return Extension::kRefused;
   struct Closer {
     int fd;
-    ~Closer() { ::close(fd); }  // the lock goes with it
+    ~Closer() {
+      ::close(fd);  // the lock goes with it
+      (void)Injected("done");
+    }
   } closer{fd};
   // Locked first, then looked at: what is checked is what is extended.
   struct stat st {};
@@ -627,7 +632,7 @@ Extension ExtendOwnFile(const QString& folder, const QString& name, const OwnFil
 void RemoveLeftoversIn(const QString& folder) {
   const int dir = OpenFolder(folder);
   if (dir < 0) return;
-  RemoveLeftoversOnce(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), dir);
+  RemoveLeftoversOnce(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), dir, true);
   ::close(dir);
 }
 

@@ -99,7 +99,10 @@ Extension ExtendOwnFile(const QString& folder, const QString& name, const OwnFil
 // hook asked before each, as a file write asks it); false when not all were written.
 bool WriteAt(int fd, const char* data, qint64 size, qint64 offset);
 // Removes what stopped writes left in `folder` (as the first write into it in a run of
-// the program does, and then that write does not look again).
+// the program does, and then that write does not look again), however young: for a
+// folder of the program's own caches alone. A write that another instance began there a
+// moment ago and had not yet locked may lose its file; it then fails (its rename finds
+// nothing) and leaves the cache file as it was, to be written again later.
 void RemoveLeftoversIn(const QString& folder);
 
 // A listener of file changes is told once of every file that CopyFile (its target),
@@ -139,7 +142,9 @@ class FileChangeListening {
 
 // Test seam for disk faults: when set, it is asked before each "read" of
 // ReadFileBytes and each "write", "sync" and "rename" of a file write; a non-zero
-// errno value it returns makes that step fail as the disk would (ENOSPC, EIO).
+// errno value it returns makes that step fail as the disk would (ENOSPC, EIO). It is
+// told "done" once a write of a whole file (WriteOwnFile, ExtendOwnFile, the atomic
+// writes and copies) is over, whatever its outcome; that answer is not used.
 // Empty = no faults.
 using FileFaultHook = std::function<int(const char* step)>;
 void SetFileFaultHook(FileFaultHook hook);

@@ -348,10 +348,7 @@ TEST_F(CacheFiles, AKillDuringTheFirstOpensWriteIsMadeGoodByTheNextOpen) {
   EXPECT_FALSE(QFileInfo::exists(CacheFile(overview::kReducedCacheName)));
   const QStringList left = Leftovers();
   ASSERT_EQ(left.size(), 1);
-  // As a later run finds it: a leftover younger than a minute may be a write under way.
   const QString leftover = imaging::CacheFolderOf(dir_) + left[0];
-  const struct timespec old[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), old, 0), 0);
   const long long decodes = imaging::PictureFileDecodes();
   ASSERT_TRUE(shell::OpenAlbumFile(Album()));
   EXPECT_FALSE(QFileInfo::exists(leftover));  // the open's own write may be under way
