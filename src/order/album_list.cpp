@@ -16,11 +16,10 @@
 #include "mainform/album_answers.h"
 #include "order/frm_order.h"
 #include "order/order_rules.h"
-#include "overview/miniatures.h"
 #include "platform/forms/busy.h"
 #include "platform/fs_util.h"
+#include "platform/imaging/cache_folder.h"
 #include "platform/imaging/picture_cache.h"
-#include "platform/imaging/reduced_copies.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "wizard/frm_wizard.h"
@@ -249,8 +248,7 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   if (!mainform::WriteAlbumFile(joined, file)) return undo();
   // The copies' miniatures and reduced copies come from the sources' caches: the first
   // open decodes nothing.
-  overview::CarryMiniatures(copies, target);
-  imaging::CarryReducedCopies(copies, target);
+  imaging::CarryPictureCaches(copies, target);
   t(14, [&] { w.RefreshList(); });
 }
 

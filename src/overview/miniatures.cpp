@@ -269,46 +269,6 @@ void WriteMiniatureCache() {
   imaging::Pictures().WriteMiniatures();
 }
 
-int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder) {
-  const QString to = imaging::WithSlash(toFolder);
-  const QString toCache = FolderCacheFile(to, kMiniatureCacheName);
-  imaging::ThumbCache carried;
-  carried.Read(toCache, kMiniatureCacheBound);
-  // A source folder's cache, read once, with its keys in order: the keys of one file
-  // (every size it is cached at, "<name>\n<w>x<h>") lie together from the first key
-  // not below the file's prefix.
-  struct Source {
-    imaging::ThumbCache cache;
-    QStringList keys;
-  };
-  QHash<QString, Source> sources;  // by folder
-  int count = 0;
-  for (const auto& [from, copy] : copies) {
-    const QFileInfo source(from);
-    const QString folder = imaging::WithSlash(source.absolutePath());
-    const QString name = source.fileName(), copyName = imaging::NameIn(to, copy);
-    if (copyName.isEmpty()) continue;
-    auto it = sources.find(folder);
-    if (it == sources.end()) {
-      it = sources.insert(folder, Source());
-      it->cache.Read(FolderCacheFile(folder, kMiniatureCacheName), kMiniatureCacheBound);
-      it->keys = it->cache.Names();
-      std::sort(it->keys.begin(), it->keys.end());
-    }
-    const QString prefix = imaging::SizedKeyPrefix(name);
-    const auto first = std::lower_bound(it->keys.cbegin(), it->keys.cend(), prefix);
-    if (first == it->keys.cend() || !first->startsWith(prefix)) continue;  // nothing to carry
-    const imaging::ThumbCacheEntry stamp = imaging::StampOf(from), copyStamp = imaging::StampOf(copy);
-    if (stamp.size < 0 || copyStamp.size != stamp.size) continue;
-    for (auto key = first; key != it->keys.cend() && key->startsWith(prefix); ++key) {
-      if (!it->cache.Holds(*key, stamp)) continue;
-      if (carried.Carry(copyName + key->mid(name.size()), it->cache, *key, copyStamp)) ++count;
-    }
-  }
-  if (count > 0 && imaging::MakeCacheFolder(to)) carried.Write(toCache, kMiniatureCacheBound, false);
-  return count;
-}
-
 void ResetOverviewState() {
   // Whatever album was open closes, and its writes end.
   imaging::Pictures().End();

@@ -80,13 +80,6 @@ void StoreMiniature(const QString& path, QSize box, const QImage& miniature);
 // Writes the cache file when something was stored since it was read or written.
 void WriteMiniatureCache();
 
-// Copies of pictures made in another folder (a joined album's) take over their sources'
-// cached miniatures: each pair is a source file and its copy in `toFolder`; an entry of
-// the source's folder cache that still holds for the source file is kept for the copy,
-// keyed by the copy's name, size and time. Returns how many entries were carried over;
-// the copies' folder cache is written when there are any.
-int CarryMiniatures(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder);
-
 using imaging::FolderCacheFile;
 using imaging::kMiniatureCacheBound;
 using imaging::kMiniatureCacheName;

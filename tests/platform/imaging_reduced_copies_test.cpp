@@ -308,7 +308,7 @@ TEST_F(ReducedCopiesTest, AJoinsPicturesTakeOverTheirSourcesCopies) {
   for (const auto& [from, copy] : pairs) {
     ASSERT_TRUE(QFile::copy(from, copy));
   }
-  EXPECT_EQ(CarryReducedCopies(pairs, joined), 3);
+  EXPECT_EQ(CarryCacheEntries(kReducedCacheName, kReducedCopyBound, pairs, joined), 3);
   ThumbCache file;
   ASSERT_TRUE(file.Read(FolderCacheFile(joined, kReducedCacheName), kReducedCopyBound));
   Reduced().Attach(joined, file, FolderCacheFile(joined, kReducedCacheName));
@@ -326,6 +326,6 @@ TEST_F(ReducedCopiesTest, AJoinsPicturesTakeOverTheirSourcesCopies) {
   testenv::WriteFile(other + "p.jpg", Detailed(30));
   ASSERT_TRUE(QFile::copy(other + "p.jpg", alone + "_1.jpg"));
   pairs.push_back({other + "p.jpg", alone + "_1.jpg"});
-  EXPECT_EQ(CarryReducedCopies(pairs, alone), 0);
+  EXPECT_EQ(CarryCacheEntries(kReducedCacheName, kReducedCopyBound, pairs, alone), 0);
   EXPECT_FALSE(QFileInfo::exists(FolderCacheFile(alone, kReducedCacheName)));
 }

@@ -1,6 +1,7 @@
 #include "platform/imaging/picture_cache.h"
 
 #include "platform/fs_util.h"
+#include "platform/imaging/cache_carry.h"
 #include "platform/imaging/cache_folder.h"
 
 namespace imaging {
@@ -12,30 +13,12 @@ QString SizeKey(QSize box) {
   return SizedKey(QString(), box);
 }
 
-// Carries the entries of the cache file `name` (made for `box` pixels) of the folder
-// `from` that hold for a file of `copied` over to that file's copy in `to` (the same
-// picture under the same name), with the copy's stamp; the file of `to` keeps what it
-// held. Keys are a file's name, alone or with a size: "<name>" or "<name>\n<w>x<h>".
-void CarryCacheFile(const char* name, int box, const QString& from, const QString& to,
-                    const QStringList& copied) {
-  ThumbCache source, carried;
-  if (!source.Read(FolderCacheFile(from, name), box)) return;
-  carried.Read(FolderCacheFile(to, name), box);
-  QHash<QString, QStringList> keys;  // of the source, by file name
-  for (const QString& key : source.Names()) keys[key.section(QLatin1Char('\n'), 0, 0)] << key;
-  int count = 0;
-  for (const QString& file : copied) {
-    const auto it = keys.constFind(file);
-    if (it == keys.cend()) continue;
-    const ThumbCacheEntry stamp = StampOf(from + file), copy = StampOf(to + file);
-    if (stamp.size < 0 || copy.size != stamp.size) continue;
-    for (const QString& key : *it)
-      if (source.Holds(key, stamp) && carried.Carry(key, source, key, copy)) ++count;
-  }
-  if (count > 0 && MakeCacheFolder(to)) carried.Write(FolderCacheFile(to, name), box, false);
-}
-
 }  // namespace
+
+void CarryPictureCaches(const FileCopies& copies, const QString& toFolder) {
+  CarryCacheEntries(kMiniatureCacheName, kMiniatureCacheBound, copies, toFolder);
+  CarryCacheEntries(kReducedCacheName, kReducedCopyBound, copies, toFolder);
+}
 
 quint64 NextUse() {
   static std::atomic<quint64> clock{0};
@@ -103,8 +86,9 @@ void PictureCache::MoveTo(const QString& folder, const QStringList& copied) {
     // The cache files as the open album leaves them, whole on the disk.
     Close();
     copies_.WaitSaved();
-    CarryCacheFile(kMiniatureCacheName, kMiniatureCacheBound, from, to, copied);
-    CarryCacheFile(kReducedCacheName, kReducedCopyBound, from, to, copied);
+    FileCopies copies;
+    for (const QString& name : copied) copies.emplace_back(from + name, to + name);
+    CarryPictureCaches(copies, to);
   }
   Open(to);
 }

@@ -27,6 +27,7 @@
 #include <mutex>
 
 #include "platform/fs_util.h"
+#include "platform/imaging/cache_carry.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
 #include "platform/imaging/thumb_cache.h"
@@ -40,6 +41,11 @@ inline constexpr int kMiniatureCacheBound = 1024;
 
 // The next step of the clock both stores mark an entry's last use with.
 quint64 NextUse();
+
+// Copies of picture files in the album folder `toFolder` (a joined album's, an album
+// saved under a new name) take over their sources' miniatures and reduced copies
+// (CarryCacheEntries), so that its open decodes none of them.
+void CarryPictureCaches(const FileCopies& copies, const QString& toFolder);
 
 class PictureCache {
  public:

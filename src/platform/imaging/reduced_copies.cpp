@@ -326,30 +326,6 @@ void ReducedCopies::KeepNone(bool none) {
   keepNone_ = none;
 }
 
-int CarryReducedCopies(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder) {
-  const QString to = WithSlash(toFolder);
-  ThumbCache carried;
-  QHash<QString, ThumbCache> sources;  // by folder, each read once
-  bool everyRead = true;
-  int count = 0;
-  for (const auto& [from, copy] : copies) {
-    const QFileInfo source(from);
-    const QString folder = WithSlash(source.absolutePath()), copyName = NameIn(to, copy);
-    if (copyName.isEmpty()) continue;
-    auto it = sources.find(folder);
-    if (it == sources.end()) {
-      it = sources.insert(folder, ThumbCache());
-      everyRead = it->Read(FolderCacheFile(folder, kReducedCacheName), kReducedCopyBound) && everyRead;
-    }
-    const ThumbCacheEntry stamp = StampOf(from), copyStamp = StampOf(copy);
-    if (stamp.size < 0 || copyStamp.size != stamp.size || !it->Holds(source.fileName(), stamp)) continue;
-    if (carried.Carry(copyName, *it, source.fileName(), copyStamp)) ++count;
-  }
-  if (everyRead && !sources.isEmpty() && MakeCacheFolder(to))
-    carried.Write(FolderCacheFile(to, kReducedCacheName), kReducedCopyBound, false);
-  return count;
-}
-
 QImage LoadKeepingReduced(const QString& path, QSize box, const ThumbCacheEntry& stamp, quint64 generation,
                           bool drawn) {
   bool smallest = false;

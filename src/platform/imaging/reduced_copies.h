@@ -143,14 +143,6 @@ class ReducedCopies {
 // The program's one (PictureCache's).
 ReducedCopies& Reduced();
 
-// Copies of pictures made in another folder (a joined album's) take over their sources'
-// reduced copies: each pair is a source file and its copy in `toFolder`; a copy of the
-// source folder's file of copies that still holds for the source file is kept for the
-// copy, by the copy's name and stamp. The copies' folder gets its file of copies when
-// every source folder's file was read (then it holds all there is; else the album's first
-// open makes them). Returns how many copies were carried over.
-int CarryReducedCopies(const std::vector<std::pair<QString, QString>>& copies, const QString& toFolder);
-
 // Decodes `path` for `box` (as LoadPicture); a decode at the smallest scale is kept as
 // the file's copy, for the file as `stamp` found it when the request began at
 // `generation`. With `drawn` (a box is drawn at `box`) any decode is kept, reduced to at
