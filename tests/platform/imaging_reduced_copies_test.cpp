@@ -308,7 +308,7 @@ TEST_F(ReducedCopiesTest, AJoinsPicturesTakeOverTheirSourcesCopies) {
   for (const auto& [from, copy] : pairs) {
     ASSERT_TRUE(QFile::copy(from, copy));
   }
-  EXPECT_EQ(CarryCacheEntries(kReducedCacheName, kReducedCopyBound, pairs, joined), 3);
+  EXPECT_EQ(CacheCarry(pairs, joined).Carry(kReducedCacheName, kReducedCopyBound), 3);
   ThumbCache file;
   ASSERT_TRUE(file.Read(FolderCacheFile(joined, kReducedCacheName), kReducedCopyBound));
   Reduced().Attach(joined, file, FolderCacheFile(joined, kReducedCacheName));
@@ -321,11 +321,16 @@ TEST_F(ReducedCopiesTest, AJoinsPicturesTakeOverTheirSourcesCopies) {
     }
   }
   Reduced().Clear();
-  // A source folder without a file of copies: the joined folder gets none.
+  // A source folder without a file of copies: the joined folder gets none, also when an
+  // album folder of its path that went outside the program left one, which would pass
+  // for the new album's and keep its open from making them.
   const QString other = testenv::NewDir("other") + "/", alone = testenv::NewDir("joined-alone") + "/";
   testenv::WriteFile(other + "p.jpg", Detailed(30));
   ASSERT_TRUE(QFile::copy(other + "p.jpg", alone + "_1.jpg"));
   pairs.push_back({other + "p.jpg", alone + "_1.jpg"});
-  EXPECT_EQ(CarryCacheEntries(kReducedCacheName, kReducedCopyBound, pairs, alone), 0);
+  ASSERT_TRUE(MakeCacheFolder(alone));
+  ASSERT_TRUE(
+      QFile::copy(FolderCacheFile(joined, kReducedCacheName), FolderCacheFile(alone, kReducedCacheName)));
+  CarryPictureCaches(pairs, alone);
   EXPECT_FALSE(QFileInfo::exists(FolderCacheFile(alone, kReducedCacheName)));
 }

@@ -1,18 +1,41 @@
 #include "platform/imaging/cache_carry.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/imaging/cache_folder.h"
-#include "platform/imaging/thumb_cache.h"
 
 namespace imaging {
 
-int CarryCacheEntries(const char* cacheName, int box, const FileCopies& copies, const QString& toFolder) {
-  const QString to = WithSlash(toFolder), toFile = FolderCacheFile(to, cacheName);
+CacheCarry::CacheCarry(FileCopies copies, const QString& toFolder)
+    : copies_(std::move(copies)), to_(WithSlash(toFolder)), stamps_(copies_.size()) {}
+
+CacheCarry::~CacheCarry() {
+  for (const int fd : std::as_const(folders_))
+    if (fd >= 0) ::close(fd);
+}
+
+ThumbCacheEntry CacheCarry::StampOfFile(const QString& path) {
+  const QFileInfo file(path);
+  const QString folder = file.absolutePath();
+  auto it = folders_.find(folder);
+  if (it == folders_.end())
+    it = folders_.insert(folder,
+                         ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return *it < 0 ? ThumbCacheEntry() : StampAt(*it, file.fileName());
+}
+
+const CacheCarry::Stamps& CacheCarry::StampsOf(size_t i) {
+  if (!stamps_[i]) stamps_[i] = Stamps{StampOfFile(copies_[i].first), StampOfFile(copies_[i].second)};
+  return *stamps_[i];
+}
+
+int CacheCarry::Carry(const char* cacheName, int box) {
   ThumbCache carried;
-  carried.Read(toFile, box);
   // A source folder's cache file, read once, with its keys by file name.
   struct Source {
     ThumbCache cache;
@@ -21,10 +44,10 @@ int CarryCacheEntries(const char* cacheName, int box, const FileCopies& copies, 
   QHash<QString, Source> sources;  // by folder
   bool everyRead = true;
   int count = 0;
-  for (const auto& [from, copy] : copies) {
-    const QFileInfo source(from);
+  for (size_t i = 0; i < copies_.size(); ++i) {
+    const QFileInfo source(copies_[i].first);
     const QString folder = WithSlash(source.absolutePath()), name = source.fileName();
-    const QString copyName = NameIn(to, copy);
+    const QString copyName = NameIn(to_, copies_[i].second);
     if (copyName.isEmpty()) continue;
     auto it = sources.find(folder);
     if (it == sources.end()) {
@@ -34,15 +57,15 @@ int CarryCacheEntries(const char* cacheName, int box, const FileCopies& copies, 
     }
     const auto keys = it->keys.constFind(name);
     if (keys == it->keys.cend()) continue;  // nothing cached of it: not even looked at
-    const ThumbCacheEntry stamp = StampOf(from), copyStamp = StampOf(copy);
-    if (stamp.size < 0 || copyStamp.size != stamp.size) continue;
+    const Stamps& s = StampsOf(i);
+    if (s.source.size < 0 || s.copy.size != s.source.size) continue;
     for (const QString& key : *keys)
-      if (it->cache.Holds(key, stamp) &&
-          carried.Carry(copyName + key.mid(name.size()), it->cache, key, copyStamp))
+      if (it->cache.Holds(key, s.source) &&
+          carried.Carry(copyName + key.mid(name.size()), it->cache, key, s.copy))
         ++count;
   }
-  if ((count > 0 || (everyRead && !sources.isEmpty())) && MakeCacheFolder(to))
-    carried.Write(toFile, box, false);
+  if ((count > 0 || (everyRead && !sources.isEmpty())) && MakeCacheFolder(to_))
+    carried.Write(FolderCacheFile(to_, cacheName), box, false);
   return count;
 }
 

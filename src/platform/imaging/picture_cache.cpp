@@ -16,8 +16,12 @@ QString SizeKey(QSize box) {
 }  // namespace
 
 void CarryPictureCaches(const FileCopies& copies, const QString& toFolder) {
-  CarryCacheEntries(kMiniatureCacheName, kMiniatureCacheBound, copies, toFolder);
-  CarryCacheEntries(kReducedCacheName, kReducedCopyBound, copies, toFolder);
+  // The folder is new: a cache folder found for it is that of an album folder of the same
+  // path gone before, which would pass for this album's.
+  RemoveCacheFolder(CacheFolderOf(toFolder));
+  CacheCarry carry(copies, toFolder);
+  carry.Carry(kMiniatureCacheName, kMiniatureCacheBound);
+  carry.Carry(kReducedCacheName, kReducedCopyBound);
 }
 
 quint64 NextUse() {

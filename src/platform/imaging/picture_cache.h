@@ -42,9 +42,10 @@ inline constexpr int kMiniatureCacheBound = 1024;
 // The next step of the clock both stores mark an entry's last use with.
 quint64 NextUse();
 
-// Copies of picture files in the album folder `toFolder` (a joined album's, an album
+// Copies of picture files in the new album folder `toFolder` (a joined album's, an album
 // saved under a new name) take over their sources' miniatures and reduced copies
-// (CarryCacheEntries), so that its open decodes none of them.
+// (CacheCarry), so that its open decodes none of them; what a cache folder held
+// for that folder before goes.
 void CarryPictureCaches(const FileCopies& copies, const QString& toFolder);
 
 class PictureCache {

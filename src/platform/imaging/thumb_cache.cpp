@@ -6,13 +6,13 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -44,19 +44,6 @@ constexpr qint64 kScanBlock = 1ll << 20;
 // above what the program's encodes make, and room for its header).
 qint64 MostJpegBytes(int box) {
   return 3ll * box * box + 65536;
-}
-
-const std::array<uint32_t, 256>& CrcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t i = 0; i < 256; ++i) {
-      uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  return table;
 }
 
 void Put32(QByteArray& out, uint32_t v) {
@@ -223,10 +210,8 @@ bool WriteCache(const QStringList& names, int box, const Write& write, const Dat
 }  // namespace
 
 uint32_t Crc32(const char* data, size_t size, uint32_t previous) {
-  const std::array<uint32_t, 256>& t = CrcTable();
-  uint32_t c = previous ^ 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) c = t[(c ^ uint8_t(data[i])) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  // zlib's: the same CRC, many bytes a step.
+  return uint32_t(::crc32_z(previous, reinterpret_cast<const Bytef*>(data), size));
 }
 
 bool SameStamp(const ThumbCacheEntry& a, const ThumbCacheEntry& b) {
@@ -250,9 +235,14 @@ QString SizedKey(const QString& name, QSize box) {
 }
 
 ThumbCacheEntry StampOf(const QString& path) {
+  return StampAt(AT_FDCWD, path);
+}
+
+ThumbCacheEntry StampAt(int folder, const QString& path) {
   ThumbCacheEntry e;
   struct stat st {};
-  if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+  if (path.isEmpty() || ::fstatat(folder, QFile::encodeName(path).constData(), &st, 0) != 0 ||
+      !S_ISREG(st.st_mode))
     return e;
   e.size = st.st_size;
   e.mtimeNs = Ns(st.st_mtim);

@@ -69,6 +69,9 @@ QString SizedKeyPrefix(const QString& name);
 QString NameIn(const QString& folder, const QString& path);
 // A file's stamp as an entry holds it (no JPEG data); size -1 when the path is no file.
 ThumbCacheEntry StampOf(const QString& path);
+// The same of `path` relative to the folder open as `folder` (a link followed), which
+// spares the look-up of the folder's own path for each of many files in it.
+ThumbCacheEntry StampAt(int folder, const QString& path);
 
 // CRC-32 (IEEE) of bytes; `previous` the CRC of the bytes before them.
 uint32_t Crc32(const char* data, size_t size, uint32_t previous = 0);
