@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
-#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -156,14 +156,16 @@ void RemoveLeftovers(int folder, bool anyAge = false) {
 
 // Leftovers are looked for once per folder (by its absolute path) and process, at its
 // first write: a run of writes into one folder (the copies of a join) reads the folder
-// once, not once a file.
+// once, not once a file. A sweep of any age still runs once after one that spared the
+// young leftovers (a write into the folder that came first).
 void RemoveLeftoversOnce(const QString& path, int folder, bool anyAge = false) {
   static std::mutex m;
-  static QSet<QString> swept;
+  static QHash<QString, bool> swept;  // by path: whether the young leftovers went too
   {
     const std::lock_guard<std::mutex> lock(m);
-    if (swept.contains(path)) return;
-    swept.insert(path);
+    const auto it = swept.constFind(path);
+    if (it != swept.cend() && (*it || !anyAge)) return;
+    swept.insert(path, anyAge);
   }
   RemoveLeftovers(folder, anyAge);
 }

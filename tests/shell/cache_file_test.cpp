@@ -339,28 +339,35 @@ TEST_F(CacheFiles, KilledWriter) {
 
 // Killed while the first open writes its file of copies: the next open makes the copies
 // again and writes them, and the write's leftover goes when that open takes up the cache
-// folder; the open after decodes nothing.
+// folder, also when that open first writes the folder's record of its album folder (a
+// cache folder of an earlier version has none); the open after decodes nothing.
 TEST_F(CacheFiles, AKillDuringTheFirstOpensWriteIsMadeGoodByTheNextOpen) {
   static int runs = 0;
-  Write(QString("Killed%1").arg(++runs));
-  ASSERT_TRUE(KilledWriting(Album(), "open"));
-  EXPECT_TRUE(QFileInfo(CacheFile(overview::kMiniatureCacheName)).isFile());
-  EXPECT_FALSE(QFileInfo::exists(CacheFile(overview::kReducedCacheName)));
-  const QStringList left = Leftovers();
-  ASSERT_EQ(left.size(), 1);
-  const QString leftover = imaging::CacheFolderOf(dir_) + left[0];
-  const long long decodes = imaging::PictureFileDecodes();
-  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
-  EXPECT_FALSE(QFileInfo::exists(leftover));  // the open's own write may be under way
-  EXPECT_EQ(imaging::PictureFileDecodes() - decodes, kPages * kBoxes);
-  Close();
-  EXPECT_EQ(Copies().Count(), kPages * kBoxes);
-  EXPECT_TRUE(Leftovers().isEmpty());
-  const long long again = imaging::PictureFileDecodes();
-  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
-  EXPECT_EQ(imaging::PictureFileDecodes(), again);
-  Close();
-  ExpectEveryBoxAsItsFile();
+  for (const bool recordKept : {true, false}) {
+    SCOPED_TRACE(recordKept ? "its record kept" : "without its record");
+    Write(QString("Killed%1").arg(++runs));
+    ASSERT_TRUE(KilledWriting(Album(), "open"));
+    EXPECT_TRUE(QFileInfo(CacheFile(overview::kMiniatureCacheName)).isFile());
+    EXPECT_FALSE(QFileInfo::exists(CacheFile(overview::kReducedCacheName)));
+    const QStringList left = Leftovers();
+    ASSERT_EQ(left.size(), 1);
+    const QString leftover = imaging::CacheFolderOf(dir_) + left[0];
+    if (!recordKept) {
+      ASSERT_TRUE(QFile::remove(imaging::CacheFolderOf(dir_) + "folder"));
+    }
+    const long long decodes = imaging::PictureFileDecodes();
+    ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+    EXPECT_FALSE(QFileInfo::exists(leftover));  // the open's own write may be under way
+    EXPECT_EQ(imaging::PictureFileDecodes() - decodes, kPages * kBoxes);
+    Close();
+    EXPECT_EQ(Copies().Count(), kPages * kBoxes);
+    EXPECT_TRUE(Leftovers().isEmpty());
+    const long long again = imaging::PictureFileDecodes();
+    ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+    EXPECT_EQ(imaging::PictureFileDecodes(), again);
+    Close();
+    ExpectEveryBoxAsItsFile();
+  }
 }
 
 // Killed while the close extends the file of copies: the file reads as it was before
