@@ -29,6 +29,15 @@ QString OrderText(const char* key, const QStringList& values = {}) {
   return GetFromINI(QStringLiteral("frmOrderInternet"), QString::fromLatin1(key), values);
 }
 
+// The captions of the file being sent and of the whole upload, with their percentages:
+// the same pieces in every language.
+QString FileCaption(const QString& file, int percent) {
+  return "'" + file + "': " + QString::number(percent) + "%";
+}
+QString TotalCaption(int percent) {
+  return Texts().frmProgressFTP_frmTotalProgress_Caption + ": " + QString::number(percent) + "%";
+}
+
 vb::FormRef<frmProgressFTP>& Ref() {
   static vb::FormRef<frmProgressFTP> r;
   return r;
@@ -88,7 +97,7 @@ void frmProgressFTP::Form_Load() {
     Caption(tt.frmProgressFTP_Me_Caption);
     FitCaption();  // the title whole in the title bar, beside its icon and close box
     lblProgress->Caption(tt.frmProgressFTP_lblProgress_Caption);
-    frmTotalProgress->Caption(tt.frmProgressFTP_frmTotalProgress_Caption + ": 0%");
+    frmTotalProgress->Caption(TotalCaption(0));
     cmdCancel->Caption(tt.frmProgressFTP_cmdCancel_Caption);
   });
   UploadCancel = false;
@@ -106,7 +115,7 @@ void frmProgressFTP::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmProgressFTP::StartFile() {
-  frmProgress->Caption("'" + UploadFile + "': 0%");
+  frmProgress->Caption(FileCaption(UploadFile, 0));
   shownPercent_ = -1;
   stepPercent_ = -1;
 }
@@ -134,7 +143,7 @@ void frmProgressFTP::ShowStep() {
   if (stepPercent_ < 0 || stepPercent_ == shownPercent_) return;
   shownPercent_ = stepPercent_;
   PB2->Value(shownPercent_);
-  frmProgress->Caption("'" + UploadFile + "': " + QString::number(shownPercent_) + "%");
+  frmProgress->Caption(FileCaption(UploadFile, shownPercent_));
 }
 
 namespace {
@@ -183,8 +192,7 @@ UploadEnd SendFiles(frmProgressFTP& w, const UploadPlan& plan, const vb::FtpOpti
     t(16, [&] {
       w.PB1->Value(std::min(n, plan.total));
       const int p = int(std::nearbyint(double(n) * 100.0 / plan.total));
-      w.frmTotalProgress->Caption(Texts().frmProgressFTP_frmTotalProgress_Caption + ": " +
-                                  QString::number(p) + "%");
+      w.frmTotalProgress->Caption(TotalCaption(p));
     });
   }
   return {};

@@ -50,13 +50,13 @@ void PictureCache::Open(const QString& folder) {
   copies_.WaitSaved();
   // Without a cache folder the album just opens by decoding. What writes into it that a
   // kill stopped left there goes now.
-  if (MakeCacheFolder(f)) vb::RemoveLeftoversIn(CacheFolderOf(f));
+  const QString cache = CacheFolderOf(f);
+  if (MakeCacheFolder(f)) vb::RemoveLeftoversIn(cache);
   ThumbCache miniatures, reduced;
-  miniatures.Read(FolderCacheFile(f, kMiniatureCacheName), kMiniatureCacheBound);
-  const QString reducedFile = FolderCacheFile(f, kReducedCacheName);
+  miniatures.Read(cache + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
+  const QString reducedFile = cache + QLatin1String(kReducedCacheName);
   const bool read = reduced.Read(reducedFile, kReducedCopyBound);
   copies_.Attach(f, reduced, reducedFile, read);
-  const QString cache = CacheFolderOf(f);
   std::lock_guard<std::mutex> hold(lock_);
   folder_ = f;
   cacheFolder_ = cache;
