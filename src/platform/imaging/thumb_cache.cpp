@@ -389,15 +389,22 @@ vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList
   if (!file) return vb::Extension::kRefused;
   // Its entries stay where they are; the others' data, a new index and a new trailer are
   // added after its content, unless the bytes no entry uses would then pass the share.
-  std::vector<QByteArray> utf8;
-  utf8.reserve(size_t(names.size()));
+  struct Stored {
+    const Held* held;
+    QByteArray name;  // UTF-8
+    bool inPlace;     // where the file holds it already
+  };
+  std::vector<Stored> stored;
+  stored.reserve(size_t(names.size()));
   qint64 used = kHeader + kTrailer, added = kTrailer;
   for (const QString& name : names) {
-    utf8.push_back(name.toUtf8());
     const Held& h = *entries_.constFind(name);
-    const qint64 record = kIndexFixed + utf8.back().size(), length = DataLength(name);
+    QByteArray n = name.toUtf8();
+    const bool inPlace = InPlace(h, n, file);
+    const qint64 record = kIndexFixed + n.size(), length = DataLength(name);
     used += record + length;
-    added += record + (InPlace(h, utf8.back(), file) ? 0 : length);
+    added += record + (inPlace ? 0 : length);
+    stored.push_back({&h, std::move(n), inPlace});
   }
   const qint64 from = file->end, after = from + added;
   if (added > kMostExtension || kUnusedShareDivisor * (after - used) > after) return vb::Extension::kRefused;
@@ -411,10 +418,10 @@ vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList
         QByteArray index;
         uint32_t count = 0;
         quint64 at = quint64(from);
-        for (qsizetype i = 0; i < names.size(); ++i) {
-          const Held& h = *entries_.constFind(names[i]);
-          const QByteArray& n = utf8[size_t(i)];
-          if (InPlace(h, n, file)) {
+        for (const Stored& e : stored) {
+          const Held& h = *e.held;
+          const QByteArray& n = e.name;
+          if (e.inPlace) {
             PutRecord(index, n, h.entry, quint64(h.offset), h.length, h.crc);
             ++count;
             continue;
