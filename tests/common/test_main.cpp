@@ -15,6 +15,7 @@
 #include "common/test_app.h"
 #include "common/test_end.h"
 #include "common/test_env.h"
+#include "platform/fs_util.h"
 #include "platform/imaging/cls_resolution.h"
 #include "platform/imaging/picture_cache.h"
 #include "platform/ini_file.h"
@@ -30,6 +31,9 @@ void EndPlatformCase() {
   // The picture cache closes as at the program's end: its writes end here.
   imaging::Pictures().End();
   imaging::oResolution() = imaging::clsResolution();
+  // A fault hook a case set and did not take away (an assertion ended it early) goes with
+  // it, once no write of the case is under way.
+  vb::SetFileFaultHook({});
 }
 }  // namespace testenv
 
