@@ -48,12 +48,15 @@
 
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/page_plan.h"
 #include "bench_program.h"
 #include "overview/miniatures.h"
+#include "overview/overview_elements.h"
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
 #include "photo_album.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/thumb_cache.h"
 #include "shell/album_commands.h"
@@ -118,7 +121,7 @@ double Open(const QString& path = g_path, int pages = kPages) {
 // under way (off the window's thread) ended.
 void Close() {
   shell::MainWindow().CloseOpenAlbum();
-  imaging::Reduced().WaitSaved();
+  imaging::Pictures().WaitWritten();
 }
 
 // The album closed and its cache files removed.
@@ -233,7 +236,7 @@ int OpenPhotos(int argc, char** argv, const QString& folder) {
   const double steady = StatusMiB("VmRSS");
   // A page in the middle seen at zoom 4, in the window shown, once the open's copies were
   // written; then the close.
-  imaging::Reduced().WaitSaved();
+  imaging::Pictures().WaitWritten();
   shell::frmBrenvix& w = shell::MainWindow();
   w.show();
   QCoreApplication::processEvents();
@@ -270,6 +273,39 @@ int OpenPhotos(int argc, char** argv, const QString& folder) {
       "close after %d new copies (%.2f MB) in %d pages of photos: %.0f ms, written %.2f MB of a file of %.0f "
       "MB\n",
       made, pageCopies / 1e6, kPhotoPages, closeMs, written / 1e6, QFileInfo(reducedFile).size() / 1e6);
+  // A picture placed in a box of the middle page of the album opened again: its copy
+  // (a photo of its own, as the fit stores it in the album folder) and the miniature the
+  // fit stores of it, then the write of the miniature file it asks for. The window's
+  // thread spends C; the write W bytes, off it.
+  const double opened = Open(path, kPhotoPages);
+  imaging::Pictures().WaitWritten();
+  const QString placed = g_dir + "_placed.jpg";
+  QFile::remove(placed);
+  if (opened >= 1e9 || !QFile::copy(g_files[(page - 1) * 16], placed)) {
+    std::fprintf(stderr, "the photo album did not open again\n");
+    return 1;
+  }
+  const QSize px = overview::ElementMiniatureSize(
+      album::Album().oDOM.root().child(page - 1).children("PICTURE")[0], album::Plan().ThumbScale);
+  const QImage miniature = overview::MiniatureOf(imaging::LoadPicture(placed, px), px);
+  const qint64 beforePlacing = WrittenBytes();
+  QElapsedTimer placing;
+  placing.start();
+  overview::StoreMiniature(placed, px, miniature);
+  overview::WriteMiniatureCache();
+  const double placeMs = placing.nsecsElapsed() / 1e6;
+  QElapsedTimer writing;
+  writing.start();
+  imaging::Pictures().WaitWritten();
+  const double writeMs = writing.nsecsElapsed() / 1e6;
+  const qint64 miniaturesWritten = WrittenBytes() - beforePlacing;
+  const QString miniatureFile = overview::FolderCacheFile(g_dir, overview::kMiniatureCacheName);
+  std::printf(
+      "place one picture in %d pages of photos: %.1f ms, miniatures written %.3f MB of a file of %.2f MB\n",
+      kPhotoPages, placeMs, miniaturesWritten / 1e6, QFileInfo(miniatureFile).size() / 1e6);
+  std::printf("the miniature file's write off the window's thread: %.1f ms\n", writeMs);
+  Close();
+  QFile::remove(placed);
   auto goal = [](const char* what, bool holds) {
     std::printf("goal %s: %s\n", what, holds ? "holds" : "does not hold");
   };
@@ -277,6 +313,7 @@ int OpenPhotos(int argc, char** argv, const QString& folder) {
   goal("K = N", stored.Count() == n);
   goal("P <= 400 MiB", peak <= 400);
   goal("W <= 4 N + 1 MB", written <= 4 * pageCopies + 1000000);
+  goal("miniatures written < 1 MB", miniaturesWritten < 1000000);
   return 0;
 }
 

@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the album %s did not open\n", qPrintable(path));
     return 1;
   }
-  if (photos) imaging::Reduced().WaitSaved();  // the open's cache files written before the user pages
+  if (photos) imaging::Pictures().WaitWritten();  // the open's cache files written before the user pages
   album::SetCurPage(1);
   w.SelectTab(2);
   QApplication::processEvents();

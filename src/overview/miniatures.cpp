@@ -80,7 +80,6 @@ struct MiniatureLoader::Work {
   bool stopped = false;
   std::vector<std::thread> pool;
   bool written = false;
-  bool remakeCopies = false;  // the folder's file of reduced copies was missing or refused
 
   void One(size_t i) {
     Decode(i);
@@ -94,10 +93,12 @@ struct MiniatureLoader::Work {
     if (!entries[i].jpeg.isEmpty()) {
       out[i] = FromCache(entries[i].jpeg, AtLeastOne(r.box));
       if (!out[i].isNull()) {
-        // The album's file of reduced copies was lost: the decode that makes the file's
-        // copy is done as at the album's first open.
-        if (remakeCopies)
-          imaging::LoadKeepingReduced(r.path, AtLeastOne(r.box), entries[i], imaging::Reduced().Generation());
+        // A picture whose copy the file of copies lacks (the file was lost, or a stop
+        // came between the writes of the two files) has its decode made once more for
+        // it, as at the album's first open; one that makes no copy is not decoded.
+        const QSize box = AtLeastOne(r.box);
+        if (!imaging::Reduced().Has(r.path, entries[i]) && imaging::DecodesAtSmallestScale(r.path, box))
+          imaging::LoadKeepingReduced(r.path, box, entries[i], imaging::Reduced().Generation());
         return;
       }
     }
@@ -148,7 +149,6 @@ MiniatureLoader::MiniatureLoader(std::vector<MiniatureRequest> requests, const Q
     // is taken up), the reduced copies for the page view.
     imaging::Pictures().Open(w.folder);
     w.old = imaging::Pictures().MiniatureFile();
-    w.remakeCopies = imaging::Reduced().FileMissing();
     for (size_t i = 0; i < n; ++i) {
       const QString name = imaging::NameIn(w.folder, w.requests[i].path);
       if (name.isEmpty() || !Cacheable(AtLeastOne(w.requests[i].box))) continue;
@@ -215,7 +215,10 @@ void MiniatureLoader::Finish() {
                              std::exchange(w.shown[i], {}));
     if (w.keys[i].isEmpty() || w.entries[i].jpeg.isEmpty()) continue;
     changed = changed || w.fresh[i];
-    file.Put(w.keys[i], w.entries[i]);
+    // A miniature read from the file stays tied to it, where it lies: the file's next
+    // write adds only what is new.
+    if (w.fresh[i] || !file.Carry(w.keys[i], w.old, w.keys[i], w.entries[i]))
+      file.Put(w.keys[i], w.entries[i]);
   }
   // An entry no request used any more is left out too.
   pictures.Opened(file, changed || file.Count() != w.old.Count(), w.stamps);

@@ -595,6 +595,23 @@ bool WriteAt(int fd, const char* data, qint64 size, qint64 offset) {
   return true;
 }
 
+namespace {
+std::atomic<qint64> g_bytesRead{0};
+}  // namespace
+
+bool ReadAt(int fd, char* data, qint64 size, qint64 offset) {
+  while (size > 0) {
+    const ssize_t n = ::pread(fd, data, size_t(size), off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    g_bytesRead += n;
+    data += n;
+    size -= n;
+    offset += n;
+  }
+  return true;
+}
+
 Extension ExtendOwnFile(const QString& folder, const QString& name, const OwnFileSame& same,
                         const std::function<bool(const FileWriter&, QByteArray* last)>& produce) {
   const QByteArray file = QFile::encodeName(name);
@@ -614,7 +631,8 @@ Extension ExtendOwnFile(const QString& folder, const QString& name, const OwnFil
   // Locked first, then looked at: what is checked is what is extended.
   struct stat st {};
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      st.st_uid != ::geteuid() || !same(qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size)))
+      st.st_uid != ::geteuid() || st.st_nlink != 1 ||
+      !same(qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size)))
     return Extension::kRefused;
   const qint64 old = st.st_size;
   qint64 at = old;
@@ -653,8 +671,6 @@ bool CommitStaged(const QString& staged, const QString& path, QString* error) {
 }
 
 namespace {
-
-std::atomic<qint64> g_bytesRead{0};
 
 // Reads a whole regular file into `out` (a QByteArray or a std::vector<char>): one buffer
 // sized from the file's size, one byte over so that its end is seen without growing

@@ -83,9 +83,10 @@ bool WriteOwnFile(const QString& folder, const QString& name,
 // Extends a file of the program's own in place (a cache file whose last bytes say what it
 // holds, so that bytes after its last complete content are told apart by its reader):
 // `name` in `folder` is opened for writing without following a link and without waiting
-// (a pipe), and extended only when it is a regular file of this user that `same` accepts,
-// given its status (the very file, of the very size, that the caller read), and that no
-// other writer extends meanwhile (a lock). `produce` hands the bytes added at its end to
+// (a pipe), and extended only when it is a regular file of this user with no other name
+// (a hard link elsewhere would change with it) that `same` accepts, given its status (the
+// very file, of the very size, that the caller read), and that no other writer extends
+// meanwhile (a lock). `produce` hands the bytes added at its end to
 // the writer it is given and sets `last`; those bytes are synced, then `last` is written
 // after them and synced: the file's new content is complete once `last` is whole. A
 // failed write cuts the file back to its old size; a stop at any moment (a kill) leaves
@@ -98,6 +99,9 @@ Extension ExtendOwnFile(const QString& folder, const QString& name, const OwnFil
 // Writes `size` bytes at `offset` of the open file `fd`, every write checked (the fault
 // hook asked before each, as a file write asks it); false when not all were written.
 bool WriteAt(int fd, const char* data, qint64 size, qint64 offset);
+// Reads `size` bytes at `offset` of the open file `fd`; false unless all were read. The
+// bytes read count in FileBytesRead.
+bool ReadAt(int fd, char* data, qint64 size, qint64 offset);
 // Removes what stopped writes left in `folder` (as the first write into it in a run of
 // the program does, and then that write does not look again), however young: for a
 // folder of the program's own caches alone. A write that another instance began there a
@@ -156,8 +160,8 @@ bool ReadFileBytes(const QString& path, QByteArray& out, qint64 maxBytes = -1);
 // The same into a buffer that is used again from file to file: it keeps its capacity,
 // so a run of files of like size allocates once. Plain system calls, no Qt file layer.
 bool ReadFileInto(const QString& path, std::vector<char>& out, qint64 maxBytes = -1);
-// The bytes the two readers above have read so far, in every thread: what a reading
-// cost, told by the reader itself.
+// The bytes the two readers above and ReadAt have read so far, in every thread: what a
+// reading cost, told by the reader itself.
 qint64 FileBytesRead();
 // The folders read for leftovers of stopped writes so far, in every thread.
 qint64 LeftoverFolderScans();

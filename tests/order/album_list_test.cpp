@@ -5,11 +5,19 @@
 #include <QJsonDocument>
 #include <QMap>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "album/page_plan.h"
 #include "mainform/album_answers.h"
@@ -904,6 +912,40 @@ TEST_F(AlbumListTest, AnAlbumReachedThroughALinkHasOneCacheFolderThatGoesWithIt)
   EXPECT_EQ(cacheFolders(), before);
 }
 
+// The album list is filled at once while a write of the picture cache is under way (held
+// at its sync, as a slow disk holds it): the sweep of the cache folders neither holds the
+// window nor waits there for the write; it goes on off the window's thread.
+TEST_F(AlbumListTest, TheListIsFilledWhileAWriteOfThePictureCacheIsUnderWay) {
+  MakeBook("Slow");
+  std::mutex m;
+  std::condition_variable released;
+  bool release = false;
+  std::atomic<bool> held{false};
+  const std::thread::id window = std::this_thread::get_id();
+  vb::SetFileFaultHook([&](const char* step) {
+    if (QByteArray(step) != "sync" || std::this_thread::get_id() == window) return 0;
+    std::unique_lock<std::mutex> hold(m);
+    held = true;
+    released.wait_for(hold, std::chrono::seconds(10), [&] { return release; });
+    held = false;
+    return 0;
+  });
+  // The open writes its cache files off the window's thread: the first is held.
+  Open("Slow");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 10000));
+  wizard::ResetWizard();
+  EXPECT_TRUE(held);
+  EXPECT_EQ(Rows(), QStringList{"Slow"});
+  {
+    std::lock_guard<std::mutex> hold(m);
+    release = true;
+  }
+  released.notify_all();
+  imaging::Pictures().WaitWritten();
+  imaging::Pictures().WaitSwept();
+  vb::SetFileFaultHook({});
+}
+
 // The album list's fill takes away the cache folders of album folders gone outside the
 // program, and of an earlier version's folders that serve no listed album; it keeps those
 // of albums that are there (one of an earlier version is given its record), anything not
@@ -922,6 +964,14 @@ TEST_F(AlbumListTest, FillingTheListRemovesTheCacheFoldersOfAlbumsGone) {
   const QString root = imaging::CacheRoot() + "/";
   const QString stray = root + QString(40, 'a'), notOurs = root + "notes", planted = root + QString(40, 'b');
   testenv::WriteFile(stray + "/miniature.dat", "an earlier version's, of an album not listed");
+  // Cache folders being made (an instance put them in place with their records): one
+  // that a stopped instance left, a few minutes old, and one under way.
+  const QString stopped = root + QString(40, 'c') + ".new-00000000000000ab",
+                making = root + QString(40, 'd') + ".new-00000000000000cd";
+  testenv::WriteFile(stopped + "/folder", "/gone/");
+  testenv::WriteFile(making + "/folder", "/being/made/");
+  const struct timespec minutesAgo[2] = {{::time(nullptr) - 300, 0}, {::time(nullptr) - 300, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stopped).constData(), minutesAgo, 0), 0);
   testenv::WriteFile(notOurs + "/n.txt", "mine");
   // A folder of the user's behind a link named as a cache folder, with a record that names
   // no folder: followed, it would go.
@@ -932,11 +982,15 @@ TEST_F(AlbumListTest, FillingTheListRemovesTheCacheFoldersOfAlbumsGone) {
 
   wizard::ResetWizard();
   EXPECT_EQ(Rows().size(), 2);
+  // The list is shown at once; the sweep goes on off the window's thread.
+  imaging::Pictures().WaitSwept();
   EXPECT_TRUE(QFileInfo::exists(kept + "folder"));
   EXPECT_FALSE(QFileInfo::exists(gone));
   EXPECT_EQ(testenv::ReadFile(unrecorded + "folder"),
             QFile::encodeName(QDir(dir + "Unrecorded").canonicalPath() + "/"));
   EXPECT_FALSE(QFileInfo::exists(stray));
+  EXPECT_FALSE(QFileInfo::exists(stopped));
+  EXPECT_EQ(testenv::ReadFile(making + "/folder"), "/being/made/");
   EXPECT_EQ(testenv::ReadFile(notOurs + "/n.txt"), "mine");
   EXPECT_TRUE(QFileInfo(planted).isSymLink());
   EXPECT_EQ(testenv::ReadFile(victim + "/folder"), "/nowhere/");

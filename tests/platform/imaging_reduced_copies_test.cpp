@@ -292,7 +292,7 @@ TEST_F(ReducedCopiesTest, AJoinsPicturesTakeOverTheirSourcesCopies) {
   int seed = 10;
   for (const char* side : {"autumn", "book"}) {
     const QString dir = testenv::NewDir(side) + "/";
-    ASSERT_TRUE(MakeCacheFolder(dir));
+    ASSERT_FALSE(MakeCacheFolder(dir).isEmpty());
     Reduced().Attach(dir, ThumbCache(), FolderCacheFile(dir, kReducedCacheName));
     for (const char* name : {"p1.jpg", "p2.jpg"}) {
       testenv::WriteFile(dir + name, Detailed(++seed));
@@ -328,7 +328,7 @@ TEST_F(ReducedCopiesTest, AJoinsPicturesTakeOverTheirSourcesCopies) {
   testenv::WriteFile(other + "p.jpg", Detailed(30));
   ASSERT_TRUE(QFile::copy(other + "p.jpg", alone + "_1.jpg"));
   pairs.push_back({other + "p.jpg", alone + "_1.jpg"});
-  ASSERT_TRUE(MakeCacheFolder(alone));
+  ASSERT_FALSE(MakeCacheFolder(alone).isEmpty());
   ASSERT_TRUE(
       QFile::copy(FolderCacheFile(joined, kReducedCacheName), FolderCacheFile(alone, kReducedCacheName)));
   CarryPictureCaches(pairs, alone);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <sys/stat.h>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr int kBox = 256;
 constexpr qint64 kTrailer = 28;
+constexpr qint64 kIndexHead = 8;
 using Entries = QHash<QString, ThumbCacheEntry>;
 
 QString Name(int i) {
@@ -104,34 +106,58 @@ class CacheFileWrites : public ::testing::Test {
 
 }  // namespace
 
-// A write after few changes adds their data, an index and a trailer after what the file
-// held, in the same file; once the bytes no entry uses would pass half of the file, it is
-// written whole, as small as it can be.
+// A write after few changes adds their data, an index of them alone and a trailer after
+// what the file held, in the same file; a write that leaves an entry out adds an index of
+// every entry; once the bytes no entry uses would pass half of the file, it is written
+// whole, as small as it can be.
 TEST_F(CacheFileWrites, AWriteAddsWhatChangedUntilUnusedBytesPassHalfTheFile) {
+  // What an extension adds: the data of the entries `changed`, an index of `indexed` and
+  // a trailer.
+  auto grown = [](const Entries& entries, const QStringList& changed, const QStringList& indexed) {
+    qint64 n = kTrailer + kIndexHead;
+    for (const QString& name : indexed) n += Record(name);
+    for (const QString& name : changed) n += entries[name].jpeg.size();
+    return n;
+  };
   Entries entries = WriteWhole(path_, 40);
   const QByteArray first = testenv::ReadFile(path_);
   const quint64 inode = Inode(path_);
-  ASSERT_TRUE(Change(path_, entries, {3, 7}, {40}, {5}));
+  ASSERT_TRUE(Change(path_, entries, {3, 7}, {40}, {}));
   const QByteArray second = testenv::ReadFile(path_);
-  qint64 grown = kTrailer;
-  for (const QString& name : entries.keys()) grown += Record(name);
-  for (int i : {3, 7, 40}) grown += entries[Name(i)].jpeg.size();
+  const QStringList changed{Name(3), Name(7), Name(40)};
   EXPECT_TRUE(second.startsWith(first));
-  EXPECT_EQ(second.size() - first.size(), grown);
+  EXPECT_EQ(second.size() - first.size(), grown(entries, changed, changed));
   EXPECT_EQ(Inode(path_), inode);
   Entries read;
   ASSERT_TRUE(Served(second, &read));
   EXPECT_TRUE(Same(read, entries));
-  // Round after round: each write extends the file or writes it whole and compact, and
-  // the file never holds more than twice what its entries need.
-  int whole = 0;
-  for (int round = 2; round < 40; ++round) {
+  ASSERT_TRUE(Change(path_, entries, {}, {}, {5}));
+  const QByteArray third = testenv::ReadFile(path_);
+  EXPECT_TRUE(third.startsWith(second));
+  EXPECT_EQ(third.size() - second.size(), grown(entries, {}, entries.keys()));
+  ASSERT_TRUE(Served(third, &read));
+  EXPECT_TRUE(Same(read, entries));
+  // Round after round: each write extends the file with what changed (and at times an
+  // index of every entry, so that a reader never reads a long run of indexes) or writes
+  // it whole and compact, and the file never holds more than twice what its entries need.
+  int whole = 0, alone = 0;
+  for (int round = 2; round < 60; ++round) {
     SCOPED_TRACE(round);
     const QByteArray before = testenv::ReadFile(path_);
-    ASSERT_TRUE(Change(path_, entries, {round % 40, (round * 7) % 40, (round * 13) % 40}, {}, {}, round));
+    QStringList names;
+    for (int i : {round % 40, (round * 7) % 40, (round * 13) % 40})
+      if (i != 5 && !names.contains(Name(i))) names << Name(i);
+    std::vector<int> ids;
+    for (const QString& n : names) ids.push_back(n.mid(1).section('.', 0, 0).toInt());
+    ASSERT_TRUE(Change(path_, entries, ids, {}, {}, round));
     const QByteArray after = testenv::ReadFile(path_);
     const qint64 compact = ThumbCache::Encode(entries, kBox).size();
     if (after.startsWith(before)) {
+      const qint64 added = after.size() - before.size();
+      if (added == grown(entries, names, names))
+        ++alone;
+      else
+        EXPECT_EQ(added, grown(entries, names, entries.keys()));
       EXPECT_LE(after.size(), 2 * compact);
     } else {
       EXPECT_EQ(after.size(), compact);
@@ -141,6 +167,7 @@ TEST_F(CacheFileWrites, AWriteAddsWhatChangedUntilUnusedBytesPassHalfTheFile) {
     EXPECT_TRUE(Same(read, entries));
   }
   EXPECT_GT(whole, 0);
+  EXPECT_GT(alone, whole);
 }
 
 // A file cut off at any byte of an extension (as a kill leaves it) reads as it was
@@ -214,6 +241,8 @@ TEST_F(CacheFileWrites, OnlyTheFileAsItWasReadIsExtended) {
   const QString notes = testenv::NewDir("writes-notes") + "/notes.txt";
   const QByteArray notesText = "my own notes\n";
   testenv::WriteFile(notes, notesText);
+  // A second name of the cache file, in a folder of the user's.
+  const QString other = QFileInfo(notes).absolutePath() + "/kept.dat";
   enum Outcome { kExtended, kWrittenWhole, kRefused };
   struct Case {
     const char* what;
@@ -241,10 +270,16 @@ TEST_F(CacheFileWrites, OnlyTheFileAsItWasReadIsExtended) {
          ASSERT_TRUE(QFile::link(notes, path_));
        },
        kRefused},
+      {"a hard link of it elsewhere",
+       [&] {
+         ASSERT_EQ(::link(QFile::encodeName(path_).constData(), QFile::encodeName(other).constData()), 0);
+       },
+       kWrittenWhole},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QFile::remove(path_);
+    QFile::remove(other);
     Entries entries = WriteWhole(path_, 6);
     ThumbCache cache;
     ASSERT_TRUE(cache.Read(path_, kBox));
@@ -256,6 +291,9 @@ TEST_F(CacheFileWrites, OnlyTheFileAsItWasReadIsExtended) {
     // As in the program's own cache folder (no mark asked of a file in the way).
     EXPECT_EQ(cache.Write(path_, kBox, false), c.outcome != kRefused);
     EXPECT_EQ(testenv::ReadFile(notes), notesText);
+    if (QFileInfo::exists(other)) {
+      EXPECT_EQ(testenv::ReadFile(other), before);
+    }
     if (c.outcome == kRefused) {
       EXPECT_TRUE(QFileInfo(path_).isSymLink());
       continue;
@@ -281,4 +319,53 @@ TEST_F(CacheFileWrites, OnlyTheFileAsItWasReadIsExtended) {
   entries.insert(Name(2), Entry(202));
   ASSERT_TRUE(cache.Write(path_, kBox));
   EXPECT_EQ(testenv::ReadFile(path_), ThumbCache::Encode(entries, kBox));
+}
+
+namespace {
+
+// The bytes this process has read from files so far, as the system counts them.
+qint64 BytesReadByThisProcess() {
+  QFile io("/proc/self/io");
+  if (!io.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : io.readAll().split('\n'))
+    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+  return -1;
+}
+
+// A trailer ending at `end` whose index of `length` bytes ends where it begins, and fails
+// its check.
+QByteArray FalseTrailer(qint64 end, qint64 length) {
+  return testenv::Be64(quint64(end - kTrailer - length)) + testenv::Be32(uint32_t(length)) +
+         testenv::Be32(0) + testenv::Be32(0xDEADBEEF) + "ASTHUMBS";
+}
+
+}  // namespace
+
+// Trailers are outside input too: a file of false trailers, each naming an index that
+// passes every cheap check and fails its CRC, is refused having read no more than the
+// file's size and one index, however many trailers it holds. (Read one by one, the
+// first case reads 100 indexes of 4 MB, the second 37,000 of 16 KB.)
+TEST_F(CacheFileWrites, FalseTrailersAreRefusedHavingReadTheFileAndOneIndexAtMost) {
+  struct Case {
+    const char* what;
+    qint64 zeros;   // bytes after the header before the trailers
+    int trailers;   // how many
+    qint64 length;  // the index each names
+  } cases[] = {
+      {"a hundred trailers naming indexes of 4 MB", 4 << 20, 100, 4 << 20},
+      {"1 MB of trailers naming indexes of 16 KB", 16 << 10, (1 << 20) / int(kTrailer), 16 << 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QByteArray file = ThumbCache::Encode({}, kBox).left(16);
+    file += QByteArray(c.zeros, '\0');
+    for (int k = 0; k < c.trailers; ++k) file += FalseTrailer(file.size() + kTrailer, c.length);
+    testenv::WriteFile(path_, file);
+    const qint64 before = BytesReadByThisProcess();
+    ASSERT_GE(before, 0);
+    ThumbCache cache;
+    EXPECT_FALSE(cache.Read(path_, kBox));
+    const qint64 read = BytesReadByThisProcess() - before;
+    EXPECT_LE(read, file.size() + std::min<qint64>(file.size(), 32 << 20) + 4096);
+  }
 }

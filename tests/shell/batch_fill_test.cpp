@@ -34,6 +34,7 @@
 #include "platform/forms/units.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/ini_file.h"
 #include "platform/xml_doc.h"
 #include "shell/album_commands.h"
@@ -153,10 +154,16 @@ TEST_F(BatchFill, FillsEmptyBoxesInSlotOrderWithPicturesInNameOrder) {
     EXPECT_FALSE(picture::Batch().BatchRunning);
     EXPECT_FALSE(picture::ProgressBatch().isVisible());
     EXPECT_EQ(shell::Browser().IkThumb1->MarkColorAt(1), shell::kUsedPictureColour);
-    // The copies' miniatures were kept when they were stored: reopening decodes none.
+    // The copies' miniatures were kept when they were stored: reopening decodes each copy
+    // once alone, for its reduced copy, and the open after decodes none.
     const long long before = imaging::PictureFileDecodes();
     ASSERT_TRUE(shell::OpenAlbumFile(file_));
-    EXPECT_EQ(imaging::PictureFileDecodes() - before, 0);
+    EXPECT_LE(imaging::PictureFileDecodes() - before, std::min(n, int(empty.size())));
+    shell::MainWindow().CloseOpenAlbum();
+    imaging::Pictures().WaitWritten();
+    const long long again = imaging::PictureFileDecodes();
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
+    EXPECT_EQ(imaging::PictureFileDecodes() - again, 0);
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <thread>
@@ -30,7 +31,9 @@
 #include "pageview/page_view.h"
 #include "photo_album.h"
 #include "platform/fs_util.h"
+#include "platform/imaging/cache_folder.h"
 #include "platform/imaging/jpeg_codec.h"
+#include "platform/imaging/picture_cache.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/shown_pictures.h"
 #include "platform/imaging/thumb_cache.h"
@@ -58,7 +61,8 @@ std::vector<Record> Records(const QByteArray& f) {
   const qsizetype tail = f.size() - kTrailer;
   const uint32_t indexLength = qFromBigEndian<uint32_t>(f.constData() + tail + 8);
   std::vector<Record> out;
-  for (qsizetype at = tail - indexLength; at < tail;) {
+  // The index's head (where the content it extends ends) comes before its records.
+  for (qsizetype at = tail - indexLength + 8; at < tail;) {
     const uint32_t n = qFromBigEndian<uint32_t>(f.constData() + at);
     const qsizetype fields = at + 4 + n + 32;
     out.push_back({fields, qFromBigEndian<quint64>(f.constData() + fields),
@@ -117,7 +121,7 @@ class CacheFiles : public ShownMainWindow {
   void Close() {
     ClickTab(0);
     shell::MainWindow().CloseOpenAlbum();
-    imaging::Reduced().WaitSaved();
+    imaging::Pictures().WaitWritten();
   }
   // Opens the album; the overview's miniatures and then the page view's boxes of every
   // page are as their files show them now.
@@ -190,7 +194,7 @@ TEST_F(CacheFiles, WhateverLiesInTheirPlaceEveryBoxShowsItsOwnPicture) {
        [](const QString& f) {
          const QByteArray head = testenv::ReadFile(f).left(16);
          const QByteArray index =
-             Be32(1) + "n" + QByteArray(32, '\0') + Be64(16) + Be32(0x7FFFFFFF) + Be32(0);
+             Be64(0) + Be32(1) + "n" + QByteArray(32, '\0') + Be64(16) + Be32(0x7FFFFFFF) + Be32(0);
          const qint64 size = 2ll << 30;
          QFile::remove(f);
          QFile out(f);
@@ -206,6 +210,19 @@ TEST_F(CacheFiles, WhateverLiesInTheirPlaceEveryBoxShowsItsOwnPicture) {
        [](const QString& f) {
          QByteArray b = testenv::ReadFile(f);
          for (const Record& r : Records(b)) b[qsizetype(r.offset + r.length / 2)] ^= 0x20;
+         testenv::WriteFile(f, b);
+       },
+       true},
+      {"a thousand false trailers after it",
+       [](const QString& f) {
+         // Each names an index of 1 MB ending where it begins, whose check fails: read
+         // one by one, they would cost a GB.
+         QByteArray b = testenv::ReadFile(f) + QByteArray(1 << 20, '\0');
+         for (int k = 0; k < 1000; ++k) {
+           const qint64 end = b.size() + kTrailer;
+           b += Be64(quint64(end - kTrailer - (1 << 20))) + Be32(1 << 20) + Be32(0) + Be32(0xDEADBEEF) +
+                "ASTHUMBS";
+         }
          testenv::WriteFile(f, b);
        },
        true},
@@ -327,7 +344,7 @@ TEST_F(CacheFiles, KilledWriter) {
     return 0;
   });
   ASSERT_TRUE(shell::OpenAlbumFile(album));
-  imaging::Reduced().WaitSaved();
+  imaging::Pictures().WaitWritten();
   const QString folder = QFileInfo(album).absolutePath() + "/";
   for (const QString& name : {Name(1, 1), Name(2, 2)})
     imaging::LoadKeepingReduced(folder + name, {800, 600}, imaging::StampOf(folder + name),
@@ -396,7 +413,7 @@ TEST_F(CacheFiles, AKillDuringAClosesWriteLeavesTheFileAsItWas) {
 
 // A file of copies that is missing or refused is made again by the next open, once: the
 // open after decodes nothing. An album whose pictures make no copy (smaller than 1/8 of
-// their files' decodes) gets a file that holds none, and is not decoded again either.
+// their files' decodes) is not decoded for them, and gets a file that holds none.
 TEST_F(CacheFiles, AMissingOrRefusedFileOfCopiesIsMadeAgainOnce) {
   struct Case {
     const char* what;
@@ -424,7 +441,7 @@ TEST_F(CacheFiles, AMissingOrRefusedFileOfCopiesIsMadeAgainOnce) {
     c.damage(CacheFile(overview::kReducedCacheName));
     const long long decodes = imaging::PictureFileDecodes();
     ASSERT_TRUE(shell::OpenAlbumFile(Album()));
-    EXPECT_EQ(imaging::PictureFileDecodes() - decodes, kPages * kBoxes);
+    EXPECT_EQ(imaging::PictureFileDecodes() - decodes, c.tiny ? 0 : kPages * kBoxes);
     Close();
     EXPECT_EQ(Copies().Count(), c.tiny ? 0 : kPages * kBoxes);
     EXPECT_TRUE(QFileInfo(CacheFile(overview::kReducedCacheName)).isFile());
@@ -489,4 +506,66 @@ TEST_F(CacheFiles, ACloseAddsTheCopiesItMadeAndADamagedAdditionIsReadRight) {
     ExpectEveryBoxAsItsFile();
     Close();
   }
+}
+
+// A file of copies that lacks copies of the album's pictures as they are now (the open
+// after two pictures changed stopped between its writes of the miniatures and of the
+// copies) is made whole by the next open: it decodes those two pictures alone, though
+// their miniatures are kept, and the open after decodes nothing.
+TEST_F(CacheFiles, CopiesTheFileOfCopiesLacksAreMadeByTheNextOpen) {
+  Write();
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+  Close();
+  const QString file = CacheFile(overview::kReducedCacheName);
+  const QByteArray lacking = testenv::ReadFile(file);
+  const QStringList changed{Name(1, 2), Name(3, 1)};
+  for (const QString& name : changed)
+    ASSERT_TRUE(
+        imaging::SaveJpeg(testenv::PhotoLikePicture(1600, 1200, 77 + int(name.size())), dir_ + name, 90));
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+  Close();
+  // As the stop left it: the miniatures of the changed pictures kept, their copies not.
+  QFile::remove(file);
+  testenv::WriteFile(file, lacking);
+  const long long decodes = imaging::PictureFileDecodes();
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+  EXPECT_EQ(imaging::PictureFileDecodes() - decodes, changed.size());
+  Close();
+  const imaging::ThumbCache copies = Copies();
+  EXPECT_EQ(copies.Count(), kPages * kBoxes);
+  for (const QString& name : changed) EXPECT_TRUE(copies.Holds(name, imaging::StampOf(dir_ + name)));
+  const long long again = imaging::PictureFileDecodes();
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+  EXPECT_EQ(imaging::PictureFileDecodes(), again);
+  Close();
+  ExpectEveryBoxAsItsFile();
+}
+
+// Another instance of the program fills its album list, which sweeps the cache folders of
+// the albums it does not list, while this one opens an album from outside the albums
+// folder for the first time (the sweep runs at the open's first write: that of the cache
+// folder's record). The new cache folder is never met without its record: it stays,
+// and the open stores every copy it makes in it, however little memory the copies may
+// take meanwhile.
+TEST_F(CacheFiles, AnotherInstancesSweepDuringAFirstOpenLeavesItsCacheFolder) {
+  Write("Elsewhere");
+  imaging::Pictures().SetBudget(1);
+  std::atomic<bool> swept{false};
+  vb::SetFileFaultHook([&](const char* step) {
+    if (QByteArray(step) == "write" && !swept.exchange(true)) imaging::SweepCacheFolders({}, QString());
+    return 0;
+  });
+  const bool opened = shell::OpenAlbumFile(Album());
+  Close();
+  vb::SetFileFaultHook({});
+  imaging::Pictures().SetBudget(imaging::kPicturesBudget);
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(swept);
+  EXPECT_EQ(testenv::ReadFile(imaging::CacheFolderOf(dir_) + "folder"),
+            QFile::encodeName(QDir(dir_).canonicalPath() + "/"));
+  EXPECT_EQ(Copies().Count(), kPages * kBoxes);
+  const long long decodes = imaging::PictureFileDecodes();
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+  EXPECT_EQ(imaging::PictureFileDecodes(), decodes);
+  Close();
 }

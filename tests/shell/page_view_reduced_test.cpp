@@ -140,7 +140,7 @@ TEST_F(FastNext, SaveAsTakesThePictureCacheToTheNewFolder) {
 
   ClickTab(0);
   shell::MainWindow().CloseOpenAlbum();
-  imaging::Reduced().WaitSaved();
+  imaging::Pictures().WaitWritten();
   const long long beforeOpen = imaging::PictureFileDecodes();  // the comparison above decoded
   ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Moved.aml"));
   EXPECT_EQ(imaging::PictureFileDecodes(), beforeOpen);
@@ -205,7 +205,7 @@ TEST_F(FastNext, ABurstDeepInAnAlbumWhoseCopiesExceedTheBudgetIsDrawnFromCopies)
   BurstToTheLastPage(2);
   ClickTab(0);
   shell::MainWindow().CloseOpenAlbum();
-  imaging::Reduced().WaitSaved();
+  imaging::Pictures().WaitWritten();
   imaging::ThumbCache file;
   ASSERT_TRUE(
       file.Read(imaging::FolderCacheFile(dir_, imaging::kReducedCacheName), imaging::kReducedCopyBound));
@@ -232,7 +232,7 @@ TEST_F(FastNext, OpeningAnotherAlbumOverAnOpenOneWritesTheCopiesItMade) {
   ASSERT_EQ(album::Album().AlbumName, "Other");
   EXPECT_EQ(imaging::Pictures().Folder(), other);
   EXPECT_EQ(imaging::Reduced().Count(), 1);
-  imaging::Reduced().WaitSaved();
+  imaging::Pictures().WaitWritten();
   imaging::ThumbCache file;
   ASSERT_TRUE(
       file.Read(imaging::FolderCacheFile(dir_, imaging::kReducedCacheName), imaging::kReducedCopyBound));

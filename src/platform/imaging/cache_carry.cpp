@@ -64,8 +64,9 @@ int CacheCarry::Carry(const char* cacheName, int box) {
           carried.Carry(copyName + key.mid(name.size()), it->cache, key, s.copy))
         ++count;
   }
-  if ((count > 0 || (everyRead && !sources.isEmpty())) && MakeCacheFolder(to_))
-    carried.Write(FolderCacheFile(to_, cacheName), box, false);
+  if (count > 0 || (everyRead && !sources.isEmpty()))
+    if (const QString cache = MakeCacheFolder(to_); !cache.isEmpty())
+      carried.Write(cache + QLatin1String(cacheName), box, false);
   return count;
 }
 

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include <dirent.h>
@@ -80,12 +82,28 @@ QString ReadRecord(int root, const QByteArray& id) {
   return QFile::decodeName(bytes);
 }
 
-// Writes the record of the album folder that leads to `resolved` into its cache folder
-// (a link in the record's place is replaced, never written through).
-void WriteRecord(const QString& resolved) {
+// Writes the record of the album folder that leads to `resolved` into the folder `name`
+// of the root (a link in the record's place is replaced, never written through).
+bool WriteRecord(const QString& resolved, const QByteArray& name) {
   const QByteArray bytes = QFile::encodeName(resolved);
-  vb::WriteOwnFile(CacheRoot() + QLatin1Char('/') + QLatin1String(IdOf(resolved)), QLatin1String(kRecordName),
-                   [&](const vb::FileWriter& write) { return write(bytes.constData(), bytes.size()); });
+  return vb::WriteOwnFile(
+      CacheRoot() + QLatin1Char('/') + QFile::decodeName(name), QLatin1String(kRecordName),
+      [&](const vb::FileWriter& write) { return write(bytes.constData(), bytes.size()); });
+}
+
+// A cache folder being made is named "<its name>.new-<16 random hex digits>" until it
+// holds its record.
+constexpr char kMaking[] = ".new-";
+constexpr int kMakingDigits = 16;
+// A folder being made that is older than this was left by a stopped instance.
+constexpr time_t kMakingAge = 60;
+
+bool IsMaking(const QByteArray& name) {
+  const qsizetype marker = qsizetype(sizeof kMaking - 1);
+  if (name.size() != kIdLength + marker + kMakingDigits || !IsId(name.left(kIdLength)) ||
+      name.mid(kIdLength, marker) != kMaking)
+    return false;
+  return IsId(name.right(kMakingDigits).rightJustified(kIdLength, '0'));
 }
 
 }  // namespace
@@ -112,24 +130,41 @@ QString FolderCacheFile(const QString& folder, const char* name) {
   return CacheFolderOf(folder) + QLatin1String(name);
 }
 
-bool MakeCacheFolder(const QString& folder) {
+QString MakeCacheFolder(const QString& folder) {
   const QString base = UserCachePath(), root = CacheRoot();
-  if (!QDir().mkpath(root)) return false;
+  if (!QDir().mkpath(root)) return {};
   for (const QString& made : {base, root})
     QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   const QString resolved = Resolved(folder);
   const QByteArray id = IdOf(resolved);
   const int r = OpenRoot();
-  if (r < 0) return false;
+  if (r < 0) return {};
   struct stat st {};
-  if (::fstatat(r, id.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
+  bool there = ::fstatat(r, id.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (there && !S_ISDIR(st.st_mode)) {
     ::unlinkat(r, id.constData(), 0);
-  const bool made = ::mkdirat(r, id.constData(), 0700) == 0 || errno == EEXIST;
-  const bool recorded = made && ReadRecord(r, id) == resolved;
+    there = false;
+  }
+  if (!there) {
+    // Made whole under a name of its own, then put in place; one another instance put
+    // there meanwhile is taken as it is.
+    const QByteArray making =
+        id + kMaking +
+        QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(kMakingDigits, '0');
+    if (::mkdirat(r, making.constData(), 0700) == 0) {
+      const bool placed = WriteRecord(resolved, making) &&
+                          ::renameat2(r, making.constData(), r, id.constData(), RENAME_NOREPLACE) == 0;
+      if (!placed) RemoveCacheFolder(root + QLatin1Char('/') + QFile::decodeName(making));
+    }
+    there = ::fstatat(r, id.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+  }
+  const bool recorded = there && ReadRecord(r, id) == resolved;
   ::close(r);
-  // Without its record the folder still serves; the record lets it go with its album.
-  if (made && !recorded) WriteRecord(resolved);
-  return made;
+  if (!there) return {};
+  // A folder of an earlier version has no record: it is given one, so that it goes with
+  // its album.
+  if (!recorded) WriteRecord(resolved, id);
+  return CacheFolderOf(folder);
 }
 
 void RemoveCacheFolder(const QString& cacheFolder) {
@@ -157,15 +192,21 @@ void SweepCacheFolders(const QStringList& albumFolders, const QString& keep) {
   } else if (listing >= 0) {
     ::close(listing);
   }
+  const time_t now = ::time(nullptr);
   for (const QByteArray& name : names) {
     // Only the folders named as the program names them; a link is left as it is.
     struct stat st {};
-    if (!IsId(name) || name == kept || ::fstatat(r, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISDIR(st.st_mode))
+    if ((!IsId(name) && !IsMaking(name)) || name == kept ||
+        ::fstatat(r, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
       continue;
+    if (IsMaking(name)) {
+      if (now - st.st_mtime >= kMakingAge)
+        RemoveCacheFolder(CacheRoot() + QLatin1Char('/') + QFile::decodeName(name));
+      continue;
+    }
     const QString record = ReadRecord(r, name);
     if (record.isEmpty() && listed.contains(name)) {
-      WriteRecord(listed.value(name));
+      WriteRecord(listed.value(name), name);
       continue;
     }
     if (!record.isEmpty() && IdOf(record) == name && QFileInfo(record).isDir()) continue;

@@ -34,16 +34,19 @@ QString CacheFolderOf(const QString& folder);
 // The path of an album folder's cache file of that name.
 QString FolderCacheFile(const QString& folder, const char* name);
 // Makes the album folder's cache folder, for this user only, with its record of the
-// album folder; false when it cannot be made. Whatever lies in its place that is not a
-// folder (a link) is taken away first, never followed.
-bool MakeCacheFolder(const QString& folder);
+// album folder, and gives its path (as CacheFolderOf names it); "" when it cannot be
+// made. A new cache folder is made under a name of its own with its record in it, then
+// put in place: a sweep never meets it without its record. Whatever lies in its place
+// that is not a folder (a link) is taken away first, never followed.
+QString MakeCacheFolder(const QString& folder);
 // Removes a cache folder (as CacheFolderOf named it) with what it holds; a link in its
 // place goes as a link.
 void RemoveCacheFolder(const QString& cacheFolder);
 // Removes the cache folders that serve no album folder any more: those whose record
 // names a folder that is gone or another folder than their name says, and those without
 // a record (an earlier version's) unless one of `albumFolders` is theirs (they are given
-// their record then). The cache folder `keep` (with or without its trailing "/") stays.
+// their record then), and what a stopped MakeCacheFolder left (a minute old). The cache
+// folder `keep` (with or without its trailing "/") stays.
 void SweepCacheFolders(const QStringList& albumFolders, const QString& keep);
 
 }  // namespace imaging

@@ -144,6 +144,28 @@ auto FittedInto(QSize fitBox) {
   };
 }
 
+// The size TurboJPEG decodes a picture stored at `stored` to for `want`: the smallest of
+// its scales whose result still covers `want` (the stored size when none is smaller);
+// `smallest` tells whether that is the smallest scale it offers.
+QSize DctScaled(QSize stored, QSize want, bool* smallest) {
+  const int w = stored.width(), h = stored.height();
+  int scaledW = w, scaledH = h;
+  int nFactors = 0;
+  int64_t least = int64_t(w) * h;  // the pixels of the smallest scale offered
+  if (tjscalingfactor* f = tjGetScalingFactors(&nFactors)) {
+    for (int i = 0; i < nFactors; ++i) {
+      const int sw = TJSCALED(w, f[i]), sh = TJSCALED(h, f[i]);
+      least = std::min(least, sw * int64_t(sh));
+      if (sw >= want.width() && sh >= want.height() && sw * int64_t(sh) < scaledW * int64_t(scaledH)) {
+        scaledW = sw;
+        scaledH = sh;
+      }
+    }
+  }
+  *smallest = scaledW * int64_t(scaledH) == least;
+  return {scaledW, scaledH};
+}
+
 // Decodes at the smallest DCT scale whose result is at least `need(stored size,
 // orientation)` in the stored orientation. What TurboJPEG refuses outright (four-colour
 // pictures, unusual sampling) goes through libjpeg itself. On failure `fault` tells why;
@@ -175,20 +197,9 @@ QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault, bool
   const PictureFault judged = JudgeJpegSize(QSize(w, h), data);
   if (judged != PictureFault::None) return fail(judged);
   if (colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) return otherway();
-  const QSize want = need(QSize(w, h), orientation);
-  int scaledW = w, scaledH = h;
-  int nFactors = 0;
-  int64_t least = int64_t(w) * h;  // the pixels of the smallest scale offered
-  if (tjscalingfactor* f = tjGetScalingFactors(&nFactors)) {
-    for (int i = 0; i < nFactors; ++i) {
-      const int sw = TJSCALED(w, f[i]), sh = TJSCALED(h, f[i]);
-      least = std::min(least, sw * int64_t(sh));
-      if (sw >= want.width() && sh >= want.height() && sw * int64_t(sh) < scaledW * int64_t(scaledH)) {
-        scaledW = sw;
-        scaledH = sh;
-      }
-    }
-  }
+  bool atSmallest = false;
+  const QSize scaled = DctScaled(QSize(w, h), need(QSize(w, h), orientation), &atSmallest);
+  const int scaledW = scaled.width(), scaledH = scaled.height();
   const bool grey = colorspace == TJCS_GRAY;
   QImage img(scaledW, scaledH, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
   if (img.isNull()) return fail(PictureFault::TooLarge);
@@ -205,7 +216,7 @@ QImage DecodeScaled(const QByteArray& data, Need need, PictureFault* fault, bool
     DropDecompressor();
     return stray ? otherway() : fail(PictureFault::Unreadable);
   }
-  if (smallest) *smallest = scaledW * int64_t(scaledH) == least;
+  if (smallest) *smallest = atSmallest;
   return ApplyOrientation(img, orientation);
 }
 
@@ -365,6 +376,27 @@ QImage StretchedTo(const QImage& picture, QSize px) {
   return picture.isNull() || picture.size() == px
              ? picture
              : picture.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool DecodesAtSmallestScale(const QString& path, QSize fitBox) {
+  // The header and what precedes it (the picture's tags) lie in the first bytes.
+  constexpr qint64 kHead = 1 << 20;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = f.read(kHead);
+  tjhandle tj = Decompressor();
+  if (!tj || !IsJpeg(head)) return false;
+  int w = 0, h = 0, subsamp = 0, colorspace = 0;
+  if (tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(head.constData()),
+                          static_cast<unsigned long>(head.size()), &w, &h, &subsamp, &colorspace) != 0) {
+    DropDecompressor();
+    return false;
+  }
+  // Four-colour pictures go through libjpeg itself, at no scale of TurboJPEG's.
+  if (w <= 0 || h <= 0 || colorspace == TJCS_CMYK || colorspace == TJCS_YCCK) return false;
+  bool smallest = false;
+  DctScaled(QSize(w, h), FittedInto(fitBox)(QSize(w, h), ExifOrientation(head)), &smallest);
+  return smallest;
 }
 
 QImage LoadPicture(const QString& path, QSize fitBox, PictureFault* fault, bool* smallestScale) {

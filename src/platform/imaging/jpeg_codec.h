@@ -86,6 +86,11 @@ bool SaveJpeg(const QImage& image, const QString& path, int quality);
 QImage LoadPicture(const QString& path, QSize fitBox = QSize(), PictureFault* fault = nullptr,
                    bool* smallestScale = nullptr);
 
+// Whether LoadPicture decodes the file for `fitBox` at the smallest DCT scale, told by
+// the file's header alone (in its first MB): false for a file that is no JPEG, or one
+// that TurboJPEG does not decode itself.
+bool DecodesAtSmallestScale(const QString& path, QSize fitBox);
+
 // The picture stretched smoothly to exactly `px`; itself when null or already that size.
 QImage StretchedTo(const QImage& picture, QSize px);
 

@@ -46,12 +46,16 @@ void PictureCache::Open(const QString& folder) {
     if (f.isEmpty() || f == folder_) return;
   }
   Close();
-  // The last close's write of the folder's file ends before the file is read.
-  copies_.WaitSaved();
-  // Without a cache folder the album just opens by decoding. What writes into it that a
-  // kill stopped left there goes now.
-  const QString cache = CacheFolderOf(f);
-  if (MakeCacheFolder(f)) vb::RemoveLeftoversIn(cache);
+  // The last close's writes of the folder's files end before the files are read.
+  WaitWritten();
+  // The cache folder is found here, once for the album's open: its writes go there.
+  // Without one the album just opens by decoding. What writes into it that a kill
+  // stopped left there goes now.
+  QString cache = MakeCacheFolder(f);
+  if (cache.isEmpty())
+    cache = CacheFolderOf(f);
+  else
+    vb::RemoveLeftoversIn(cache);
   ThumbCache miniatures, reduced;
   miniatures.Read(cache + QLatin1String(kMiniatureCacheName), kMiniatureCacheBound);
   const QString reducedFile = cache + QLatin1String(kReducedCacheName);
@@ -60,8 +64,7 @@ void PictureCache::Open(const QString& folder) {
   std::lock_guard<std::mutex> hold(lock_);
   folder_ = f;
   cacheFolder_ = cache;
-  miniatureFile_ = miniatures;
-  miniaturesStored_ = false;
+  NewMiniatureFileLocked(miniatures, false);
 }
 
 QString PictureCache::Folder() const {
@@ -70,17 +73,31 @@ QString PictureCache::Folder() const {
 }
 
 void PictureCache::Close() {
-  WriteMiniatures();
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    // The miniatures stored since the file was written go to it, off this thread.
+    if (miniaturesStored_ && !folder_.isEmpty()) QueueMiniatureWriteLocked(TakeMiniaturesLocked());
+  }
   Clear();
   std::lock_guard<std::mutex> hold(lock_);
   folder_.clear();
   cacheFolder_.clear();
-  miniatureFile_.Clear();
-  miniaturesStored_ = false;
+  NewMiniatureFileLocked(ThumbCache(), false);
 }
 
 void PictureCache::End() {
   Close();
+  WaitWritten();
+  WaitSwept();
+}
+
+void PictureCache::WaitWritten() {
+  std::future<void> under;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    under = std::move(miniaturesWritten_);
+  }
+  if (under.valid()) under.wait();
   copies_.WaitSaved();
 }
 
@@ -89,7 +106,7 @@ void PictureCache::MoveTo(const QString& folder, const QStringList& copied) {
   if (!from.isEmpty() && to != from) {
     // The cache files as the open album leaves them, whole on the disk.
     Close();
-    copies_.WaitSaved();
+    WaitWritten();
     FileCopies copies;
     for (const QString& name : copied) copies.emplace_back(from + name, to + name);
     CarryPictureCaches(copies, to);
@@ -104,18 +121,31 @@ void PictureCache::RemoveCache(const QString& cacheFolder) {
     open = !cacheFolder_.isEmpty() && cacheFolder_ == WithSlash(cacheFolder);
   }
   if (open) Close();
-  copies_.WaitSaved();
+  WaitWritten();
   RemoveCacheFolder(cacheFolder);
 }
 
 void PictureCache::SweepCacheFolders(const QStringList& albumFolders) {
-  copies_.WaitSaved();
-  QString open;
+  std::lock_guard<std::mutex> hold(lock_);
+  swept_ = std::async(std::launch::async, [this, albumFolders, before = std::move(swept_)]() mutable {
+    if (before.valid()) before.wait();
+    before = {};
+    QString open;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      open = cacheFolder_;
+    }
+    imaging::SweepCacheFolders(albumFolders, open);
+  });
+}
+
+void PictureCache::WaitSwept() {
+  std::future<void> under;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    open = cacheFolder_;
+    under = std::move(swept_);
   }
-  imaging::SweepCacheFolders(albumFolders, open);
+  if (under.valid()) under.wait();
 }
 
 ThumbCache PictureCache::MiniatureFile() const {
@@ -123,17 +153,22 @@ ThumbCache PictureCache::MiniatureFile() const {
   return miniatureFile_;
 }
 
+void PictureCache::NewMiniatureFileLocked(ThumbCache file, bool stored) {
+  miniatureFile_ = std::move(file);
+  ++miniatureVersion_;
+  miniaturesStored_ = stored;
+  storedSince_.clear();
+}
+
 void PictureCache::Opened(const ThumbCache& miniatures, bool changed,
                           const QHash<QString, ThumbCacheEntry>& stamps) {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (folder_.isEmpty()) return;
-    miniatureFile_ = miniatures;
-    miniaturesStored_ = changed;
-  }
-  WriteMiniatures();
-  // Then the copies are read from the file written.
-  copies_.SaveLater(stamps);
+  std::lock_guard<std::mutex> hold(lock_);
+  if (folder_.isEmpty()) return;
+  NewMiniatureFileLocked(miniatures, changed);
+  // The miniature file is written when it changed, then the reduced copies' file.
+  MiniatureWrite write = changed ? TakeMiniaturesLocked() : MiniatureWrite();
+  write.then = [this, stamps] { copies_.SaveLater(stamps); };
+  QueueMiniatureWriteLocked(std::move(write));
 }
 
 QByteArray PictureCache::StoredMiniature(const QString& name, QSize box, const ThumbCacheEntry& now) const {
@@ -148,24 +183,51 @@ QByteArray PictureCache::StoredMiniature(const QString& name, QSize box, const T
 void PictureCache::StoreMiniature(const QString& name, QSize box, ThumbCacheEntry entry) {
   std::lock_guard<std::mutex> hold(lock_);
   if (folder_.isEmpty() || name.isEmpty()) return;
-  miniatureFile_.Put(SizedKey(name, box), std::move(entry));
+  const QString key = SizedKey(name, box);
+  miniatureFile_.Put(key, std::move(entry));
+  storedSince_.insert(key);
   miniaturesStored_ = true;
 }
 
-void PictureCache::WriteMiniatures() {
-  std::lock_guard<std::mutex> one(writingMiniatures_);
-  ThumbCache file;
-  QString folder;
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (!miniaturesStored_ || folder_.isEmpty()) return;
-    file = miniatureFile_;
-    folder = folder_;
-    miniaturesStored_ = false;
-  }
+PictureCache::MiniatureWrite PictureCache::TakeMiniaturesLocked() {
+  miniaturesStored_ = false;
+  storedSince_.clear();
+  return {miniatureFile_, cacheFolder_ + QLatin1String(kMiniatureCacheName), miniatureVersion_, {}};
+}
+
+void PictureCache::QueueMiniatureWriteLocked(std::optional<MiniatureWrite> write) {
+  if (!write) miniatureWriteQueued_ = true;
+  miniaturesWritten_ = std::async(
+      std::launch::async, [this, write = std::move(write), before = std::move(miniaturesWritten_)]() mutable {
+        if (before.valid()) before.wait();
+        before = {};
+        if (!write) {
+          std::lock_guard<std::mutex> hold(lock_);
+          miniatureWriteQueued_ = false;
+          if (!miniaturesStored_ || folder_.isEmpty()) return;
+          write = TakeMiniaturesLocked();
+        }
+        WriteOut(*write);
+        if (write->then) write->then();
+      });
+}
+
+void PictureCache::WriteOut(const MiniatureWrite& write) {
   // A file that cannot be written just has the album open by decoding.
-  if (MakeCacheFolder(folder))
-    file.Write(FolderCacheFile(folder, kMiniatureCacheName), kMiniatureCacheBound, false);
+  ThumbCache written;
+  if (!write.file || !write.file->Write(write.path, kMiniatureCacheBound, false, &written)) return;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (write.version != miniatureVersion_) return;
+  for (const QString& key : std::as_const(storedSince_))
+    if (const ThumbCacheEntry* stamp = miniatureFile_.Stamp(key))
+      written.Carry(key, miniatureFile_, key, *stamp);
+  miniatureFile_ = std::move(written);
+}
+
+void PictureCache::WriteMiniatures() {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!miniaturesStored_ || folder_.isEmpty() || miniatureWriteQueued_) return;
+  QueueMiniatureWriteLocked(std::nullopt);
 }
 
 void PictureCache::SetBudget(qint64 bytes) {

@@ -3,12 +3,14 @@
 // files: the reduced copies (ReducedCopies), the pictures of the page view's boxes decoded
 // ahead (ShownPictures), the miniatures the overview shows, and the album folder's cache
 // files (cache_folder.h) they are kept in between opens. Its life follows the open
-// album's: Open takes an album folder's cache files (closing the album opened before),
-// Close writes what was made since they were read and keeps nothing of the album's
-// pictures in memory, End closes and waits for every write it started (the program's
-// end, before anything static goes), MoveTo follows the album to a new folder that holds
-// copies of its pictures (save as), RemoveCache takes a deleted album's cache folder away
-// and SweepCacheFolders those of album folders gone otherwise.
+// album's: Open finds (or makes) the album folder's cache folder, once, and takes its
+// cache files (closing the album opened before), Close writes what was made since they
+// were read and keeps nothing of the album's pictures in memory, End closes and waits for
+// every write and sweep it started (the program's end, before anything static goes),
+// MoveTo follows the album to a new folder that holds copies of its pictures (save as),
+// RemoveCache takes a deleted album's cache folder away and SweepCacheFolders those of
+// album folders gone otherwise. Every write of a cache file and every sweep runs off the
+// calling thread, one after another.
 //
 // Every store holds an entry only for its file as one stamp found it (size,
 // modification and change time, inode: see ThumbCacheEntry); a file the program writes,
@@ -19,12 +21,16 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
+#include <future>
 #include <mutex>
+#include <optional>
 
 #include "platform/fs_util.h"
 #include "platform/imaging/cache_carry.h"
@@ -69,8 +75,10 @@ class PictureCache {
   // were written are written to them (the copies on the thread of the writes), and
   // nothing of its pictures stays in memory.
   void Close();
-  // The program ends: Close, and every write started ends before this returns.
+  // The program ends: Close, and every write and sweep started ends before this returns.
   void End();
+  // Waits until no write of the cache files is under way.
+  void WaitWritten();
   // The open album is now the album of `folder`, whose files `copied` are copies of the
   // open folder's files of the same names: the open folder's cache files are written, and
   // what they hold of each copied file's picture, while it holds for that file and the
@@ -83,8 +91,11 @@ class PictureCache {
   void RemoveCache(const QString& cacheFolder);
   // The cache folders that serve no album folder any more go (see imaging::
   // SweepCacheFolders; `albumFolders` are the albums folder's albums), never the open
-  // album's, after the writes under way.
+  // album's: on a thread of their own, after a sweep under way, without waiting for
+  // writes (the caller goes on at once).
   void SweepCacheFolders(const QStringList& albumFolders);
+  // Waits until no sweep is under way.
+  void WaitSwept();
 
   // The miniature file of the open album as Open read it or the overview last stored it.
   ThumbCache MiniatureFile() const;
@@ -98,7 +109,9 @@ class PictureCache {
   QByteArray StoredMiniature(const QString& name, QSize box, const ThumbCacheEntry& now) const;
   // Stores a miniature of the file `name` of the open folder (`entry` with its data).
   void StoreMiniature(const QString& name, QSize box, ThumbCacheEntry entry);
-  // Writes the miniature file when something was stored since it was read or written.
+  // Writes the miniature file when something was stored since it was read or written,
+  // off the calling thread (after a write under way): it is extended with what was
+  // stored, and the miniatures stay tied to it.
   void WriteMiniatures();
 
   // The miniature the overview shows of `path` in a control of `box` pixels, made of the
@@ -125,19 +138,40 @@ class PictureCache {
     ThumbCacheEntry stamp;
     QImage picture;
   };
+  // A write of the miniature file: what it is to hold (none: nothing to write), where,
+  // and of which miniature file; `then` runs after it.
+  struct MiniatureWrite {
+    std::optional<ThumbCache> file;
+    QString path;
+    quint64 version = 0;
+    std::function<void()> then;
+  };
+  // With lock_ held: what the miniature file is to hold now (the mark cleared).
+  MiniatureWrite TakeMiniaturesLocked();
+  // With lock_ held: queues a write of the miniature file after the one under way, of
+  // `write`, or (none given) of what it holds when the write begins.
+  void QueueMiniatureWriteLocked(std::optional<MiniatureWrite> write);
+  // Writes; then the miniature file, while it is the one written, is taken as the file
+  // holds it, with what was stored meanwhile.
+  void WriteOut(const MiniatureWrite& write);
+  // With lock_ held: the miniature file is another (Open, Close, Opened).
+  void NewMiniatureFileLocked(ThumbCache file, bool stored);
   // The copies are declared first: they go last, once their writes ended.
   ReducedCopies copies_;
   ShownPictures shown_;
   mutable std::mutex lock_;
-  std::mutex trimming_;           // one Trim at a time
-  std::mutex writingMiniatures_;  // one write of the miniature file at a time
+  std::mutex trimming_;  // one Trim at a time
   std::atomic<qint64> budget_{kPicturesBudget};
   // The miniatures shown, by file and then by size: a file is forgotten at one look-up.
   QHash<QString, QHash<QString, HeldMiniature>> miniatures_;
   QString folder_;       // of the open album, with a trailing "/"
   QString cacheFolder_;  // its cache folder, as Open found it
   ThumbCache miniatureFile_;
+  quint64 miniatureVersion_ = 0;       // one step each time miniatureFile_ is another
   bool miniaturesStored_ = false;      // the miniature file is to be written
+  QSet<QString> storedSince_;          // the miniatures stored since a write took the file
+  bool miniatureWriteQueued_ = false;  // a write that takes the file when it begins waits
+  std::future<void> miniaturesWritten_, swept_;
   vb::FileChangeListening listening_;  // for its whole life
 };
 

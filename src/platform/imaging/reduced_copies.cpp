@@ -124,9 +124,12 @@ void ReducedCopies::Attach(const QString& folder, const ThumbCache& file, const 
   AttachLocked(folder, file, filePath, read);
 }
 
-bool ReducedCopies::FileMissing() const {
+bool ReducedCopies::Has(const QString& path, const ThumbCacheEntry& stamp) const {
   std::lock_guard<std::mutex> hold(lock_);
-  return !filePath_.isEmpty() && !fileRead_;
+  if (const auto it = copies_.constFind(path); it != copies_.cend() && SameStamp(it->entry, stamp))
+    return true;
+  const QString name = NameIn(folder_, path);
+  return !name.isEmpty() && (fresh_.Holds(name, stamp) || file_.Holds(name, stamp));
 }
 
 void ReducedCopies::AttachLocked(const QString& folder, const ThumbCache& file, const QString& filePath,
@@ -176,8 +179,7 @@ QHash<QString, ThumbCacheEntry> ReducedCopies::KnownLocked() const {
 
 void ReducedCopies::WriteOut(const Pending& p) {
   ThumbCache written;
-  const bool ok =
-      p.cache.Write(p.filePath, kReducedCopyBound, false) && written.Read(p.filePath, kReducedCopyBound);
+  const bool ok = p.cache.Write(p.filePath, kReducedCopyBound, false, &written);
   std::lock_guard<std::mutex> hold(lock_);
   if (ok && attachment_ == p.attachment) AttachLocked(p.folder, written, p.filePath, true);
 }

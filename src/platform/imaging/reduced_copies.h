@@ -16,8 +16,8 @@
 // since, or written whole: ThumbCache::Write): at the end of an album's open and when the
 // album closes (the next open and the program's end wait for a write under way:
 // WaitSaved). So no copy is lost before it is written, and the copies take no memory
-// however many there are. A cache file that was missing or refused when the album opened
-// is made again by that open.
+// however many there are. The album's open makes each copy that the cache file lacks
+// (it was missing or refused, or a write of it was stopped): see overview::MiniatureLoader.
 //
 // A copy of a file elsewhere (no album folder attached) is held in memory and shares the
 // picture cache's budget with the shown pictures (PictureCache::Trim). A copy holds only
@@ -63,10 +63,9 @@ class ReducedCopies {
   // refused): every copy of a file elsewhere goes, and a copy made since that the file
   // holds as it is leaves the scratch file.
   void Attach(const QString& folder, const ThumbCache& file, const QString& filePath, bool read = true);
-  // Whether the attached cache file was missing or refused (a write of it stopped by a
-  // kill, a damaged file): the album's open makes the copies again, as its first open
-  // did, and the next SaveLater writes the file even if it holds no copy.
-  bool FileMissing() const;
+  // Whether a copy of the file as `stamp` found it is held, made since or in the cache
+  // file (its data not read).
+  bool Has(const QString& path, const ThumbCacheEntry& stamp) const;
   // Writes the attached cache file with the copies of the files of `stamps` (name in the
   // attached folder -> the file's stamp), when that changes it, on the thread of the
   // writes (after a write under way), and takes the file written as attached.

@@ -22,14 +22,20 @@ namespace imaging {
 namespace {
 
 constexpr char kMagic[8] = {'A', 'S', 'T', 'H', 'U', 'M', 'B', 'S'};
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 constexpr qint64 kHeader = 8 + 4 + 4;
 constexpr qint64 kTrailer = 8 + 4 + 4 + 4 + 8;
 // An index entry without its name; every name has at least one byte.
 constexpr qint64 kIndexFixed = 4 + 8 + 8 + 8 + 8 + 8 + 4 + 4;
+// What an index holds before its records: where the content it extends ends.
+constexpr qint64 kIndexHead = 8;
 // The index of a folder of a hundred thousand pictures takes a few MB; a larger one is
 // no file the program wrote.
 constexpr qint64 kMostIndexBytes = 32ll << 20;
+// An extension's index holds the entries it adds alone while the indexes a reader reads
+// in turn stay within this many of them and this many times one index of every entry.
+constexpr int kMostChain = 1024;
+constexpr qint64 kChainShare = 2;
 // The most bytes one extension of a file adds (entries' data, index and trailer): a
 // reader that finds no complete content at a file's end looks this far back for the
 // last one. A write that would add more writes the file whole.
@@ -67,12 +73,25 @@ QByteArray StampBytes(const ThumbCacheEntry& e) {
   return out;
 }
 
+// The check of an entry's name and stamp, which its data's check goes on from.
+uint32_t KeyCrc(const QByteArray& name, const ThumbCacheEntry& stamp) {
+  const QByteArray fields = StampBytes(stamp);
+  return Crc32(fields.constData(), size_t(fields.size()), Crc32(name.constData(), size_t(name.size())));
+}
+
 // An entry's check: its name, stamp and data.
 uint32_t EntryCrc(const QByteArray& name, const ThumbCacheEntry& stamp, const QByteArray& jpeg) {
-  const QByteArray fields = StampBytes(stamp);
-  uint32_t c = Crc32(name.constData(), size_t(name.size()));
-  c = Crc32(fields.constData(), size_t(fields.size()), c);
-  return Crc32(jpeg.constData(), size_t(jpeg.size()), c);
+  return Crc32(jpeg.constData(), size_t(jpeg.size()), KeyCrc(name, stamp));
+}
+
+// The check `crc` of an entry of `length` bytes of data stored as `from` with `fromStamp`,
+// carried over to the same data stored as `to` with `toStamp`, without the data: a CRC of
+// two parts is the first's moved on by the second's length, added to the second's.
+uint32_t Rekeyed(uint32_t crc, const QByteArray& from, const ThumbCacheEntry& fromStamp, const QByteArray& to,
+                 const ThumbCacheEntry& toStamp, uint32_t length) {
+  const z_off_t n = z_off_t(length);
+  const uLong data = uLong(crc) ^ ::crc32_combine(KeyCrc(from, fromStamp), 0, n);
+  return uint32_t(::crc32_combine(KeyCrc(to, toStamp), data, n));
 }
 
 qint64 Ns(const struct timespec& t) {
@@ -107,6 +126,11 @@ struct ThumbCache::Source {
   // read ends (its size, unless a stopped write left bytes after it).
   QString path;
   qint64 device = -1, inode = -1, end = 0;
+  // Of that content: the indexes a reader reads in turn (with their trailers), their
+  // bytes, and the names of its entries.
+  int chain = 0;
+  qint64 chainBytes = 0;
+  QStringList names;
   ~Source() {
     if (fd >= 0) ::close(fd);
   }
@@ -116,15 +140,14 @@ struct ThumbCache::Source {
     if (offset < 0 || n < 0 || offset > size || n > size - offset) return {};
     if (fd < 0) return bytes.mid(offset, n);
     QByteArray out(n, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < n) {
-      const ssize_t r = ::pread(fd, out.data() + got, size_t(n - got), off_t(offset + got));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) return {};
-      got += r;
-    }
-    return out;
+    return vb::ReadAt(fd, out.data(), n, offset) ? out : QByteArray();
   }
+};
+
+// An entry's data as a write stores it, with its check.
+struct ThumbCache::Payload {
+  QByteArray data;
+  uint32_t crc = 0;
 };
 
 namespace {
@@ -182,8 +205,15 @@ bool Storable(const QByteArray& name, const QByteArray& jpeg, int box) {
   return !jpeg.isEmpty() && !name.isEmpty() && jpeg.size() <= MostJpegBytes(box);
 }
 
+// An index's head: where the content it extends ends (0: it holds every entry).
+QByteArray IndexHead(qint64 extends) {
+  QByteArray index;
+  Put64(index, quint64(extends));
+  return index;
+}
+
 // Writes a cache file's bytes through `write`: the header, each entry's data as `data`
-// gives it (an empty one is left out), the index and the trailer.
+// gives it (its stamp, data and check; false: left out), the index and the trailer.
 template <class Write, class Data>
 bool WriteCache(const QStringList& names, int box, const Write& write, const Data& data) {
   QByteArray head(kMagic, 8);
@@ -191,15 +221,16 @@ bool WriteCache(const QStringList& names, int box, const Write& write, const Dat
   Put32(head, uint32_t(box));
   if (!write(head)) return false;
   quint64 offset = quint64(kHeader);
-  QByteArray index;
+  QByteArray index = IndexHead(0);
   uint32_t count = 0;
   for (const QString& name : names) {
     const ThumbCacheEntry* e = nullptr;
-    const QByteArray jpeg = data(name, &e);
+    QByteArray jpeg;
+    uint32_t crc = 0;
     const QByteArray n = name.toUtf8();
-    if (!e || !Storable(n, jpeg, box)) continue;
+    if (!data(name, n, &e, &jpeg, &crc) || !Storable(n, jpeg, box)) continue;
     if (!write(jpeg)) return false;
-    PutRecord(index, n, *e, offset, uint32_t(jpeg.size()), EntryCrc(n, *e, jpeg));
+    PutRecord(index, n, *e, offset, uint32_t(jpeg.size()), crc);
     offset += quint64(jpeg.size());
     ++count;
   }
@@ -264,49 +295,84 @@ bool MayWriteCacheFile(int folder, const char* name, bool markNeeded) {
   return ours;
 }
 
-bool ThumbCache::TakeIndexAt(const std::shared_ptr<const Source>& source, int box, qint64 end) {
+bool ThumbCache::TakeContentAt(const std::shared_ptr<Source>& source, int box, qint64 end, qint64* budget) {
   const Source& s = *source;
-  if (end < kHeader + kTrailer || end > s.size) return false;
-  const QByteArray tail = s.At(end - kTrailer, kTrailer);
-  if (tail.size() != kTrailer || !tail.endsWith(QByteArray(kMagic, 8))) return false;
-  Fields t{tail};
-  const quint64 indexAt = t.U64();
-  const qint64 indexBytes = t.U32();
-  const uint32_t count = t.U32(), crc = t.U32();
-  // The index must fill the bytes between the data and the trailer exactly, and hold no
-  // more entries than it has room for: a count or length past the file is refused here,
-  // before anything else is read.
-  const qint64 dataEnd = end - kTrailer - indexBytes;
-  if (indexBytes > kMostIndexBytes || dataEnd < kHeader || indexAt != quint64(dataEnd) ||
-      count > indexBytes / (kIndexFixed + 1))
-    return false;
-  const QByteArray index = s.At(dataEnd, indexBytes);
-  if (index.size() != indexBytes || Crc32(index.constData(), size_t(index.size())) != crc) return false;
-  QHash<QString, Held> read;
-  read.reserve(int(count));
-  Fields f{index};
-  for (uint32_t i = 0; i < count && f.ok; ++i) {
-    const uint32_t nameLength = f.U32();
-    const char* name = f.Take(nameLength);
-    Held held;
-    held.entry.size = qint64(f.U64());
-    held.entry.mtimeNs = qint64(f.U64());
-    held.entry.ctimeNs = qint64(f.U64());
-    held.entry.inode = f.U64();
-    const quint64 offset = f.U64();
-    held.length = f.U32();
-    held.crc = f.U32();
-    if (!f.ok || nameLength == 0 || offset < quint64(kHeader) || held.length > MostJpegBytes(box) ||
-        offset + held.length > quint64(dataEnd))
+  // What the reading costs, taken off the budget before it is read.
+  auto read = [&](qint64 offset, qint64 n) {
+    if (n > *budget) {
+      *budget = -1;  // spent: nothing more is read
+      return QByteArray();
+    }
+    *budget -= n;
+    return s.At(offset, n);
+  };
+  // The content's indexes, newest first: each extends the content that ends where its head
+  // says, before it (so the walk ends, and reads each byte of the file once at most),
+  // down to one that holds every entry.
+  struct Index {
+    QByteArray bytes;
+    qint64 dataEnd;
+    uint32_t count;
+  };
+  std::vector<Index> indexes;
+  qint64 chainBytes = 0;
+  for (qint64 at = end;;) {
+    if (at < kHeader + kTrailer || at > s.size || int(indexes.size()) >= kMostChain) return false;
+    const QByteArray tail = read(at - kTrailer, kTrailer);
+    if (tail.size() != kTrailer || !tail.endsWith(QByteArray(kMagic, 8))) return false;
+    Fields t{tail};
+    const quint64 indexAt = t.U64();
+    const qint64 indexBytes = t.U32();
+    const uint32_t count = t.U32(), crc = t.U32();
+    // The index must fill the bytes between the data and the trailer exactly, and hold no
+    // more entries than it has room for: a count or length past the file is refused here,
+    // before anything else is read.
+    const qint64 dataEnd = at - kTrailer - indexBytes;
+    if (indexBytes > kMostIndexBytes || indexBytes < kIndexHead || dataEnd < kHeader ||
+        indexAt != quint64(dataEnd) || count > (indexBytes - kIndexHead) / (kIndexFixed + 1))
       return false;
-    held.offset = qint64(offset);
-    held.source = source;
-    held.sourceName = QByteArray(name, int(nameLength));
-    held.sourceStamp = held.entry;
-    read.insert(QString::fromUtf8(name, int(nameLength)), std::move(held));
+    QByteArray index = read(dataEnd, indexBytes);
+    if (index.size() != indexBytes || Crc32(index.constData(), size_t(index.size())) != crc) return false;
+    Fields h{index};
+    const quint64 extends = h.U64();
+    if (extends != 0 && (extends < quint64(kHeader + kTrailer) || extends > quint64(dataEnd))) return false;
+    chainBytes += indexBytes + kTrailer;
+    indexes.push_back({std::move(index), dataEnd, count});
+    if (extends == 0) break;
+    at = qint64(extends);
   }
-  if (!f.ok || f.Left() != 0) return false;
-  entries_ = std::move(read);
+  QHash<QString, Held> taken;
+  for (auto ix = indexes.rbegin(); ix != indexes.rend(); ++ix) {
+    taken.reserve(taken.size() + int(ix->count));
+    Fields f{ix->bytes, kIndexHead};
+    for (uint32_t i = 0; i < ix->count && f.ok; ++i) {
+      const uint32_t nameLength = f.U32();
+      const char* name = f.Take(nameLength);
+      Held held;
+      held.entry.size = qint64(f.U64());
+      held.entry.mtimeNs = qint64(f.U64());
+      held.entry.ctimeNs = qint64(f.U64());
+      held.entry.inode = f.U64();
+      const quint64 offset = f.U64();
+      held.length = f.U32();
+      held.crc = f.U32();
+      if (!f.ok || nameLength == 0 || offset < quint64(kHeader) || held.length > MostJpegBytes(box) ||
+          offset + held.length > quint64(ix->dataEnd))
+        return false;
+      held.offset = qint64(offset);
+      held.source = source;
+      held.sourceName = QByteArray(name, int(nameLength));
+      held.sourceStamp = held.entry;
+      // A later index's entry of a name takes the place of an earlier one's.
+      taken.insert(QString::fromUtf8(name, int(nameLength)), std::move(held));
+    }
+    if (!f.ok || f.Left() != 0) return false;
+  }
+  entries_ = std::move(taken);
+  source->end = end;
+  source->chain = int(indexes.size());
+  source->chainBytes = chainBytes;
+  source->names = entries_.keys();
   return true;
 }
 
@@ -314,32 +380,33 @@ bool ThumbCache::TakeIndex(const std::shared_ptr<Source>& source, int box) {
   const Source& s = *source;
   const qint64 size = s.size;
   if (size < kHeader + kTrailer) return false;
+  // All the reading below is bounded: the file's size and one index more. One content
+  // read whole costs no more than the file; what a stopped write left after it adds the
+  // bytes looked through to find it.
+  qint64 budget = size + std::min(size, kMostIndexBytes);
   const QByteArray head = s.At(0, kHeader);
+  budget -= kHeader;
   if (head.size() != kHeader || !head.startsWith(QByteArray(kMagic, 8))) return false;
   Fields h{head, 8};
   if (h.U32() != kVersion || h.U32() != uint32_t(box)) return false;
-  if (TakeIndexAt(source, box, size)) {
-    source->end = size;
-    return true;
-  }
+  if (TakeContentAt(source, box, size, &budget)) return true;
   // No complete content ends at the file's end: a write that extends the file stopped
   // midway (or the end is damaged). The last complete content before it is taken: the
-  // latest trailer whose index checks, looked for back from the end as far as one
-  // extension reaches.
+  // latest trailer whose indexes check, looked for back from the end as far as one
+  // extension reaches, while the budget lasts.
   const QByteArray magic(kMagic, 8);
   const qint64 lowest = std::max(kHeader + kTrailer, size - kMostExtension);
-  for (qint64 hi = size - 1; hi >= lowest;) {
+  for (qint64 hi = size - 1; hi >= lowest && budget >= 0;) {
     // The ends lo..hi: a trailer ending at e has its mark at e - 8.
     const qint64 lo = std::max(lowest, hi - kScanBlock + 1);
+    if (hi - lo + 8 > budget) return false;
+    budget -= hi - lo + 8;
     const QByteArray b = s.At(lo - 8, hi - lo + 8);
     if (b.isEmpty()) return false;
     std::vector<qint64> ends;
     for (qsizetype j = b.indexOf(magic); j >= 0; j = b.indexOf(magic, j + 1)) ends.push_back(lo + j);
-    for (auto e = ends.rbegin(); e != ends.rend(); ++e)
-      if (TakeIndexAt(source, box, *e)) {
-        source->end = *e;
-        return true;
-      }
+    for (auto e = ends.rbegin(); e != ends.rend() && budget >= 0; ++e)
+      if (TakeContentAt(source, box, *e, &budget)) return true;
     hi = lo - 1;
   }
   return false;
@@ -372,97 +439,181 @@ QByteArray ThumbCache::DataOf(const Held& h) {
   return data;
 }
 
+bool ThumbCache::PayloadOf(const Held& h, const QByteArray& name, int box, Payload* out) {
+  if (!h.entry.jpeg.isEmpty() || !h.source) {
+    out->data = h.entry.jpeg;
+    out->crc = EntryCrc(name, h.entry, out->data);
+  } else {
+    // As it lies in its file, its check carried over to its name and stamp here.
+    if (h.length == 0 || qint64(h.length) > MostJpegBytes(box)) return false;
+    out->data = h.source->At(h.offset, h.length);
+    if (out->data.size() != qint64(h.length)) return false;
+    out->crc = h.sourceName == name && StampBytes(h.sourceStamp) == StampBytes(h.entry)
+                   ? h.crc
+                   : Rekeyed(h.crc, h.sourceName, h.sourceStamp, name, h.entry, h.length);
+  }
+  return Storable(name, out->data, box);
+}
+
 bool ThumbCache::InPlace(const Held& h, const QByteArray& name, const Source* file) {
   return h.source.get() == file && h.entry.jpeg.isEmpty() && h.sourceName == name &&
          StampBytes(h.sourceStamp) == StampBytes(h.entry);
 }
 
-vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList& names) const {
+vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList& names, ThumbCache* written,
+                                 bool* unreadable) const {
   // The file at `path` as this cache read it, when its content ends at its end.
-  const Source* file = nullptr;
+  std::shared_ptr<const Source> file;
   for (const Held& h : entries_)
     if (h.source && h.source->fd >= 0 && h.source->path == path && h.source->box == box &&
         h.source->end == h.source->size) {
-      file = h.source.get();
+      file = h.source;
       break;
     }
   if (!file) return vb::Extension::kRefused;
   // Its entries stay where they are; the others' data, a new index and a new trailer are
   // added after its content, unless the bytes no entry uses would then pass the share.
   struct Stored {
+    const QString* key;
     const Held* held;
     QByteArray name;  // UTF-8
     bool inPlace;     // where the file holds it already
   };
   std::vector<Stored> stored;
   stored.reserve(size_t(names.size()));
-  qint64 used = kHeader + kTrailer, added = kTrailer;
+  qint64 data = 0, added = 0, whole = kIndexHead, delta = kIndexHead;
   for (const QString& name : names) {
     const Held& h = *entries_.constFind(name);
     QByteArray n = name.toUtf8();
-    const bool inPlace = InPlace(h, n, file);
+    const bool inPlace = InPlace(h, n, file.get());
     const qint64 record = kIndexFixed + n.size(), length = DataLength(name);
-    used += record + length;
-    added += record + (inPlace ? 0 : length);
-    stored.push_back({&h, std::move(n), inPlace});
+    data += length;
+    whole += record;
+    if (!inPlace) {
+      delta += record;
+      added += length;
+    }
+    stored.push_back({&name, &h, std::move(n), inPlace});
   }
-  const qint64 from = file->end, after = from + added;
-  if (added > kMostExtension || kUnusedShareDivisor * (after - used) > after) return vb::Extension::kRefused;
+  // The index holds only what this write adds while every entry of the file stays (a later
+  // entry of a name replaces the earlier) and the indexes a reader reads in turn stay
+  // within their bounds; else it holds every entry.
+  bool alone =
+      file->chain < kMostChain && file->chainBytes + delta + kTrailer <= kChainShare * (whole + kTrailer);
+  for (qsizetype i = 0; alone && i < file->names.size(); ++i) alone = entries_.contains(file->names[i]);
+  const qint64 index = alone ? delta : whole;
+  const qint64 from = file->end, after = from + added + index + kTrailer;
+  const qint64 used = kHeader + data + index + kTrailer + (alone ? file->chainBytes : 0);
+  if (added + index + kTrailer > kMostExtension || kUnusedShareDivisor * (after - used) > after)
+    return vb::Extension::kRefused;
+  // Where each entry lies once written: those kept where they are, and those added.
+  std::vector<std::pair<qint64, Payload>> placed(stored.size());
+  qint64 end = after;  // where the new content ends
   const QFileInfo fi(path);
-  return vb::ExtendOwnFile(
+  const vb::Extension done = vb::ExtendOwnFile(
       fi.absolutePath(), fi.fileName(),
       [&](qint64 device, qint64 inode, qint64 size) {
         return device == file->device && inode == file->inode && size == file->size;
       },
       [&](const vb::FileWriter& write, QByteArray* last) {
-        QByteArray index;
+        QByteArray ix = IndexHead(alone ? from : 0);
         uint32_t count = 0;
         quint64 at = quint64(from);
-        for (const Stored& e : stored) {
+        for (size_t k = 0; k < stored.size(); ++k) {
+          const Stored& e = stored[k];
           const Held& h = *e.held;
-          const QByteArray& n = e.name;
           if (e.inPlace) {
-            PutRecord(index, n, h.entry, quint64(h.offset), h.length, h.crc);
-            ++count;
+            if (!alone) PutRecord(ix, e.name, h.entry, quint64(h.offset), h.length, h.crc);
+            count += alone ? 0 : 1;
+            placed[k] = {h.offset, {}};
             continue;
           }
-          const QByteArray jpeg = DataOf(h);
-          if (!Storable(n, jpeg, box)) continue;
-          if (!write(jpeg.constData(), jpeg.size())) return false;
-          PutRecord(index, n, h.entry, at, uint32_t(jpeg.size()), EntryCrc(n, h.entry, jpeg));
-          at += quint64(jpeg.size());
+          Payload p;
+          if (!PayloadOf(h, e.name, box, &p)) {
+            // Left out, its file's entry would show through: this write stops, and the
+            // file is written whole.
+            *unreadable = true;
+            return false;
+          }
+          if (!write(p.data.constData(), p.data.size())) return false;
+          PutRecord(ix, e.name, h.entry, at, uint32_t(p.data.size()), p.crc);
+          placed[k] = {qint64(at), std::move(p)};
+          at += quint64(placed[k].second.data.size());
           ++count;
         }
-        if (index.size() > kMostIndexBytes || !write(index.constData(), index.size())) return false;
-        *last = Trailer(at, index, count);
+        if (ix.size() > kMostIndexBytes || !write(ix.constData(), ix.size())) return false;
+        *last = Trailer(at, ix, count);
+        end = qint64(at) + ix.size() + last->size();
         return true;
       });
+  if (done != vb::Extension::kDone || !written) return done;
+  // The cache as the file now holds it, read from there: its own handle on the file, of
+  // the new size.
+  auto now = std::make_shared<Source>();
+  now->fd = ::fcntl(file->fd, F_DUPFD_CLOEXEC, 0);
+  now->size = end;
+  now->box = box;
+  now->path = file->path;
+  now->device = file->device;
+  now->inode = file->inode;
+  now->end = end;
+  now->chain = alone ? file->chain + 1 : 1;
+  now->chainBytes = index + kTrailer + (alone ? file->chainBytes : 0);
+  now->names = names;
+  ThumbCache taken;
+  for (size_t k = 0; k < stored.size(); ++k) {
+    const Stored& e = stored[k];
+    Held h = *e.held;
+    if (!e.inPlace) {
+      h.length = uint32_t(placed[k].second.data.size());
+      h.crc = placed[k].second.crc;
+      h.sourceName = e.name;
+      h.sourceStamp = h.entry;
+      h.sourceStamp.jpeg.clear();
+      h.entry.jpeg.clear();
+    }
+    h.offset = placed[k].first;
+    h.source = now;
+    taken.entries_.insert(*e.key, std::move(h));
+  }
+  if (now->fd < 0) taken.Read(path, box);  // no handle to spare: read anew
+  *written = std::move(taken);
+  return done;
 }
 
-bool ThumbCache::Write(const QString& path, int box, bool markNeeded) const {
+bool ThumbCache::Write(const QString& path, int box, bool markNeeded, ThumbCache* written) const {
   QStringList names = entries_.keys();
   std::sort(names.begin(), names.end());  // the same content gives the same file
-  switch (Extend(path, box, names)) {
+  bool unreadable = false;
+  switch (Extend(path, box, names, written, &unreadable)) {
     case vb::Extension::kDone:
       return true;
     case vb::Extension::kFailed:
-      return false;
+      if (!unreadable) return false;
+      break;
     case vb::Extension::kRefused:
       break;
   }
   const QFileInfo fi(path);
-  return vb::WriteOwnFile(
+  const bool ok = vb::WriteOwnFile(
       fi.absolutePath(), fi.fileName(),
       [&](const vb::FileWriter& writer) {
         return WriteCache(
             names, box, [&](const QByteArray& b) { return writer(b.constData(), b.size()); },
-            [&](const QString& name, const ThumbCacheEntry** e) {
+            [&](const QString& name, const QByteArray& n, const ThumbCacheEntry** e, QByteArray* jpeg,
+                uint32_t* crc) {
               const Held& h = *entries_.constFind(name);
+              Payload p;
+              if (!PayloadOf(h, n, box, &p)) return false;
               *e = &h.entry;
-              return DataOf(h);
+              *jpeg = std::move(p.data);
+              *crc = p.crc;
+              return true;
             });
       },
       [&](int folder, const char* name) { return MayWriteCacheFile(folder, name, markNeeded); });
+  if (ok && written) written->Read(path, box);
+  return ok;
 }
 
 QByteArray ThumbCache::Encode(const QHash<QString, ThumbCacheEntry>& entries, int box) {
@@ -475,10 +626,13 @@ QByteArray ThumbCache::Encode(const QHash<QString, ThumbCacheEntry>& entries, in
         out += b;
         return true;
       },
-      [&](const QString& name, const ThumbCacheEntry** e) {
+      [&](const QString& name, const QByteArray& n, const ThumbCacheEntry** e, QByteArray* jpeg,
+          uint32_t* crc) {
         const auto it = entries.constFind(name);
         *e = &*it;
-        return it->jpeg;
+        *jpeg = it->jpeg;
+        *crc = EntryCrc(n, *it, *jpeg);
+        return true;
       });
   return out;
 }

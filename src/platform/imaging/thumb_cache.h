@@ -9,14 +9,19 @@
 // A cache file is outside input: it is opened without following a link and without
 // blocking, and read only when it is a regular file of this user; a header, index or
 // length that does not fit the bytes the file holds refuses the whole file, and every
-// entry's JPEG data carries a CRC-32 that is checked before it is used. A file in the
-// cache's place that the program did not write (a link, a pipe, another user's file, a
-// file without the cache's mark) is never written over.
+// entry's JPEG data carries a CRC-32 that is checked before it is used. All that one
+// reading of a file reads (and checksums) is bounded by the file's size plus the largest
+// index: a file that would need more (a thousand false trailers) is refused, and made
+// again where it is the program's own. A file in the cache's place that the program did
+// not write (a link, a pipe, another user's file, a file without the cache's mark) is
+// never written over.
 //
 // Layout (all numbers big-endian):
-//   "ASTHUMBS" | u32 version (2) | u32 thumbnail box
-//   the entries' JPEG data, anywhere before the index (bytes no entry uses may lie between)
-//   index, per entry: u32 name length | name (UTF-8) | i64 file size | i64 modification
+//   "ASTHUMBS" | u32 version (3) | u32 thumbnail box
+//   the entries' JPEG data, anywhere before the indexes (bytes no entry uses may lie between)
+//   then one content after another, each an index and its trailer:
+//   index: u64 where the content it extends ends (0: the index holds every entry), then
+//          per entry: u32 name length | name (UTF-8) | i64 file size | i64 modification
 //          time (ns since the epoch) | i64 change time (ns) | u64 inode | u64 offset of
 //          the JPEG data | u32 its length | u32 CRC-32 of the name, the four stamp
 //          fields (as stored) and the JPEG data
@@ -26,14 +31,17 @@
 // takes the index at once and each entry's data only when it is wanted.
 //
 // A write of a file the cache was read from extends it rather than write it whole: the
-// entries it keeps stay where they are, and the data of the others, a new index and a new
-// trailer follow its content (its index and trailer, and the entries left out, become
-// bytes no entry uses). So a write costs what changed. The file is written whole when those
-// unused bytes would pass half of it, or it is not as it was read. A write that extends a
-// file is synced before its trailer is written, and a stop midway (a kill) leaves the
-// last complete content with bytes after it: a reader that finds no complete content at a
-// file's end takes the latest one before it (within the most bytes one extension adds),
-// and the next write writes the file whole.
+// entries it keeps stay where they are, and the data of the others, an index of those
+// others alone (on top of the content it extends: a later entry of a name replaces the
+// earlier) and a trailer follow its content. So a write costs what changed, not what the
+// file holds. The index holds every entry instead when an entry was left out, or when
+// the indexes a reader would read in turn would pass twice one index of every entry. The
+// file is written whole when the bytes no entry uses (earlier contents' data and indexes
+// no longer read) would pass half of it, or it is not as it was read. A write that
+// extends a file is synced before its trailer is written, and a stop midway (a kill)
+// leaves the last complete content with bytes after it: a reader that finds no complete
+// content at a file's end takes the latest one before it (within the most bytes one
+// extension adds), and the next write writes the file whole.
 
 #include <QByteArray>
 #include <QHash>
@@ -89,14 +97,17 @@ class ThumbCache {
   // is read when asked for. A missing, damaged, foreign or unsafe file, or one of another
   // box size, gives an empty cache; returns whether the file was taken.
   bool Read(const QString& path, int box);
-  // Writes the cache, entry by entry (data held elsewhere is copied over from its file;
-  // an entry whose data fails its check there is left out); returns success. The file the
-  // cache was read from, as it was read, is extended (vb::ExtendOwnFile: see the top);
-  // else it is written whole and atomically. A file in the way that the program did not
-  // write is left alone (false): see MayWriteCacheFile. The file is written in `path`'s
-  // folder without following a link (vb::WriteOwnFile): a link put in its place meanwhile
-  // is replaced, never written through.
-  bool Write(const QString& path, int box, bool markNeeded = true) const;
+  // Writes the cache, entry by entry; returns success. Data held in another file is
+  // copied over as it lies there, unread by any check: its check goes with it, carried
+  // over to the entry's name and stamp (a damaged entry stays one, and is refused when
+  // it is used). The file the cache was read from, as it was read, is extended
+  // (vb::ExtendOwnFile: see the top); else it is written whole and atomically. A file in
+  // the way that the program did not write is left alone (false): see MayWriteCacheFile.
+  // The file is written in `path`'s folder without following a link (vb::WriteOwnFile):
+  // a link put in its place meanwhile is replaced, never written through. `written`,
+  // when given, then holds the cache as the file holds it (its entries read from there),
+  // so that its next write costs what changed since.
+  bool Write(const QString& path, int box, bool markNeeded = true, ThumbCache* written = nullptr) const;
 
   // Whether the entry of `name` is still valid for the file as `now` finds it.
   bool Holds(const QString& name, const ThumbCacheEntry& now) const;
@@ -149,17 +160,23 @@ class ThumbCache {
     qint64 offset = 0;
     uint32_t length = 0, crc = 0;
   };
+  struct Payload;  // an entry's data as it is written, and its check
   static QByteArray DataOf(const Held& h);
-  // Takes the index of the source's last complete content; false (nothing taken) when
-  // there is none.
+  static bool PayloadOf(const Held& h, const QByteArray& name, int box, Payload* out);
+  // Takes the entries of the source's last complete content; false (nothing taken) when
+  // there is none, or finding it would read more than the bound.
   bool TakeIndex(const std::shared_ptr<Source>& source, int box);
-  // Takes the index of the content whose trailer ends at `end`; false when none ends there.
-  bool TakeIndexAt(const std::shared_ptr<const Source>& source, int box, qint64 end);
+  // Takes the entries of the content whose trailer ends at `end`, reading no more than
+  // `*budget` bytes (what it reads is taken off); false when none ends there.
+  bool TakeContentAt(const std::shared_ptr<Source>& source, int box, qint64 end, qint64* budget);
   // Whether the entry, stored as `name`, lies in `file` as it is to be stored.
   static bool InPlace(const Held& h, const QByteArray& name, const Source* file);
   // Extends the file at `path` with the entries of `names` (sorted), when it is the file
-  // the cache was read from, as read, and that costs less than writing it whole.
-  vb::Extension Extend(const QString& path, int box, const QStringList& names) const;
+  // the cache was read from, as read, and that costs less than writing it whole;
+  // `written` (when given) then holds the cache as the file holds it. `unreadable` is set
+  // when the data of an entry to add could not be read (the file stays as it was).
+  vb::Extension Extend(const QString& path, int box, const QStringList& names, ThumbCache* written,
+                       bool* unreadable) const;
 
   QHash<QString, Held> entries_;
 };

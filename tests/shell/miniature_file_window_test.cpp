@@ -1,0 +1,69 @@
+// A picture placed in a box costs the album's miniature file what changed: its miniature
+// and an index of it alone are added after what the file held, whatever the album holds.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include "overview/miniatures.h"
+#include "picture/frm_picture_processor.h"
+#include "platform/imaging/picture_cache.h"
+#include "platform/imaging/thumb_cache.h"
+#include "shell/picture_editor_fixture.h"
+
+using ovtest::WriteJpeg;
+
+namespace {
+
+constexpr qint64 kTrailer = 28, kIndexHead = 8;
+// An index record without its name.
+constexpr qint64 kRecordFixed = 4 + 32 + 8 + 4 + 4;
+
+class MiniatureFileWrites : public PictureEditorWindow {
+ protected:
+  QString File() const { return overview::FolderCacheFile(AlbumDir(), overview::kMiniatureCacheName); }
+  imaging::ThumbCache Read() const {
+    imaging::ThumbCache c;
+    EXPECT_TRUE(c.Read(File(), overview::kMiniatureCacheBound));
+    return c;
+  }
+  quint64 Inode() const {
+    struct stat st {};
+    return ::stat(QFile::encodeName(File()).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(MiniatureFileWrites, APlacedPictureAddsItsMiniatureAndAnIndexOfItAlone) {
+  OpenPageOne();
+  imaging::Pictures().WaitWritten();
+  const QByteArray before = testenv::ReadFile(File());
+  ASSERT_FALSE(before.isEmpty());
+  const imaging::ThumbCache was = Read();
+  const quint64 inode = Inode();
+  WriteJpeg(pics_ + "/a.jpg", 900, 600, QColor(30, 60, 220));
+  // Dropped on the empty box 2 and stored with the editor's OK.
+  DragOntoBox(1, 2);
+  for (int k = 0; k < 3 && picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible(); ++k)
+    Click(picture::PictureProcessor().cmdOK);
+  ASSERT_FALSE(Box(1, 2).attr("FILE").isEmpty());
+  imaging::Pictures().WaitWritten();
+  const QByteArray after = testenv::ReadFile(File());
+  EXPECT_EQ(Inode(), inode);
+  ASSERT_TRUE(after.startsWith(before));
+  // What the file holds now that it did not: the placed picture's miniature.
+  const imaging::ThumbCache now = Read();
+  qint64 added = kIndexHead + kTrailer;
+  int miniatures = 0;
+  for (const QString& key : now.Names()) {
+    const imaging::ThumbCacheEntry* old = was.Stamp(key);
+    if (old && imaging::SameStamp(*old, *now.Stamp(key))) continue;
+    EXPECT_TRUE(key.startsWith(imaging::SizedKeyPrefix(Box(1, 2).attr("FILE")))) << key.toStdString();
+    added += kRecordFixed + key.toUtf8().size() + now.DataLength(key);
+    ++miniatures;
+  }
+  EXPECT_EQ(miniatures, 1);
+  EXPECT_EQ(after.size() - before.size(), added);
+}
