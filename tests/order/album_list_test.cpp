@@ -921,21 +921,21 @@ TEST_F(AlbumListTest, TheListIsFilledWhileAWriteOfThePictureCacheIsUnderWay) {
   std::condition_variable released;
   bool release = false;
   std::atomic<bool> held{false};
+  std::atomic<int> ended{0};  // holds that ended without a release (after 5 s)
   const std::thread::id window = std::this_thread::get_id();
   vb::SetFileFaultHook([&](const char* step) {
     if (QByteArray(step) != "sync" || std::this_thread::get_id() == window) return 0;
     std::unique_lock<std::mutex> hold(m);
     held = true;
-    released.wait_for(hold, std::chrono::seconds(10), [&] { return release; });
-    held = false;
+    if (!released.wait_for(hold, std::chrono::seconds(5), [&] { return release; })) ++ended;
     return 0;
   });
   // The open writes its cache files off the window's thread: the first is held.
   Open("Slow");
   ASSERT_TRUE(QTest::qWaitFor([&] { return held.load(); }, 10000));
   wizard::ResetWizard();
-  EXPECT_TRUE(held);
   EXPECT_EQ(Rows(), QStringList{"Slow"});
+  EXPECT_EQ(ended, 0);
   {
     std::lock_guard<std::mutex> hold(m);
     release = true;

@@ -543,16 +543,21 @@ TEST_F(CacheFiles, CopiesTheFileOfCopiesLacksAreMadeByTheNextOpen) {
 
 // Another instance of the program fills its album list, which sweeps the cache folders of
 // the albums it does not list, while this one opens an album from outside the albums
-// folder for the first time (the sweep runs at the open's first write: that of the cache
-// folder's record). The new cache folder is never met without its record: it stays,
-// and the open stores every copy it makes in it, however little memory the copies may
-// take meanwhile.
+// folder for the first time (the sweep runs at the open's first write into the album's
+// cache folder: that of its record). The new cache folder is never met without its
+// record: it stays, and the open stores every copy it makes in it, however little memory
+// the copies may take meanwhile.
 TEST_F(CacheFiles, AnotherInstancesSweepDuringAFirstOpenLeavesItsCacheFolder) {
   Write("Elsewhere");
   imaging::Pictures().SetBudget(1);
+  const QString id = QDir(imaging::CacheFolderOf(dir_)).dirName();
   std::atomic<bool> swept{false};
   vb::SetFileFaultHook([&](const char* step) {
-    if (QByteArray(step) == "write" && !swept.exchange(true)) imaging::SweepCacheFolders({}, QString());
+    // The cache folder (or the one being made for it) is there: its record is written.
+    if (QByteArray(step) == "write" && !swept &&
+        !QDir(imaging::CacheRoot()).entryList({id + "*"}, QDir::Dirs | QDir::Hidden).isEmpty() &&
+        !swept.exchange(true))
+      imaging::SweepCacheFolders({}, QString());
     return 0;
   });
   const bool opened = shell::OpenAlbumFile(Album());

@@ -36,8 +36,14 @@ class MiniatureFileWrites : public PictureEditorWindow {
 
 }  // namespace
 
+// The album opened again, as it was (its miniature file read, not written), then a
+// picture placed.
 TEST_F(MiniatureFileWrites, APlacedPictureAddsItsMiniatureAndAnIndexOfItAlone) {
-  OpenPageOne();
+  file_ = ovtest::FixtureAlbum("TwoSidedA4");
+  ASSERT_TRUE(shell::OpenAlbumFile(file_));
+  shell::MainWindow().CloseOpenAlbum();
+  imaging::Pictures().WaitWritten();
+  ShowPageLarge(file_);
   imaging::Pictures().WaitWritten();
   const QByteArray before = testenv::ReadFile(File());
   ASSERT_FALSE(before.isEmpty());
