@@ -1,7 +1,5 @@
 #include "decor/decor_rules.h"
 
-#include <QLocale>
-
 #include "app/value_helpers.h"
 
 namespace decor {
@@ -23,18 +21,12 @@ std::optional<AutoBorder> PaperBorder(const QString& rgb) {
 }
 
 QString BorderWidthText(const QString& storedWidth, const QString& thickness) {
-  return QLocale().toString(QLocale::c().toDouble(storedWidth), 'f', 1) + QStringLiteral(" mm (") +
-         thickness + QLatin1Char(')');
+  return storedWidth + QStringLiteral(" mm (") + thickness + QLatin1Char(')');
 }
 
 QString StoredWidth(const QString& widthText, const QString& noneText) {
   if (widthText == noneText) return QStringLiteral("0.0");
-  // The number before " mm", in the user's locale or with a point.
-  const QString number = widthText.section(QLatin1Char(' '), 0, 0);
-  bool ok = false;
-  double mm = QLocale().toDouble(number, &ok);
-  if (!ok) mm = QLocale::c().toDouble(number, &ok);
-  return ok ? QLocale::c().toString(mm, 'f', 1) : widthText.left(3);
+  return widthText.left(3);
 }
 
 BackgroundSize CheckBackgroundSize(int w, int h, int printWidthMM, int printHeightMM, int dpi) {

@@ -23,11 +23,12 @@ struct AutoBorder {
 };
 std::optional<AutoBorder> PaperBorder(const QString& rgb);
 
-// The border dialog's entry for a stored width ("0.5" -> "0.5 mm (thick)"), its number
-// written in the user's locale ("0,5 mm (épaisseur)" in French).
+// The border dialog's entry for a stored width ("0.5" -> "0.5 mm (thick)"): the number as
+// stored, with a point, and the same pieces in every language and locale ("0.5 mm
+// (épaisseur du cadre)" in French).
 QString BorderWidthText(const QString& storedWidth, const QString& thickness);
-// The stored width of a border width text ("1.0 mm (thick)" or "1,0 mm (thick)" -> "1.0"),
-// "0.0" for the none text.
+// The stored width of a border width text, its first three characters ("1.0 mm (thick)" or
+// "1.0" -> "1.0"); "0.0" for the none text.
 QString StoredWidth(const QString& widthText, const QString& noneText);
 
 // Whether a picture of w x h pixels (as shown, upright) fills a page of the printed

@@ -26,7 +26,7 @@ frmBorder::frmBorder(bool forAll, int slot)
   frmBrdr = new vb::Frame("frmBrdr", c);
   frmBrdr->Move(120, 120, 4695, 975);
   cmbWidth = new vb::ComboBox("cmbWidth", frmBrdr);
-  // The closed list shows its longest entry ("2,0 mm (épaisseur du cadre)") whole.
+  // The closed list shows its longest entry ("2.0 mm (épaisseur du cadre)") whole.
   cmbWidth->Move(120, 360, 3615, 315);
   cmdColor = new ColorButton("cmdColor", frmBrdr, 0xFFFFFF);
   cmdColor->Move(3840, 360, 375, 315);

@@ -1,7 +1,6 @@
 #include "order/order_state.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "album/album_doc.h"
 #include "album/album_file.h"
@@ -11,6 +10,7 @@
 #include "app/text_table.h"
 #include "mainform/album_answers.h"
 #include "order/order_rules.h"
+#include "platform/fs_util.h"
 #include "platform/settings_store.h"
 
 namespace order {
@@ -79,13 +79,11 @@ QStringList UsedPictures(const OrderAlbum& a, const QStringList& folderFiles, bo
 }
 
 void DeleteUnusedPictures(const OrderAlbum& a) {
-  const QString folder = a.Folder();
-  for (const QString& f : FolderFiles(a)) {
-    if (!IsProgramPicture(f) || UsesPicture(a, f.toLower())) continue;
-    QFile file(folder + "/" + f);
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
-    file.remove();
-  }
+  QStringList unused;
+  for (const QString& f : FolderFiles(a))
+    if (IsProgramPicture(f) && !UsesPicture(a, f.toLower())) unused << f;
+  // Each as the entry it is: a link goes as the link, and no file's permissions change.
+  if (!unused.isEmpty()) vb::DeleteFilesIn(a.Folder(), unused);
 }
 
 }  // namespace order

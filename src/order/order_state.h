@@ -50,7 +50,8 @@ QStringList FolderFiles(const OrderAlbum& a);
 QStringList UsedPictures(const OrderAlbum& a, const QStringList& folderFiles, bool programMadeOnly);
 
 // After a successful order: deletes the unused picture files the program made in the
-// album folder (numbered backgrounds and "_n.jpg" copies); no other file.
+// album folder (numbered backgrounds and "_n.jpg" copies); no other file. Each goes as the
+// entry it is (a link as the link, never changing what it names), read-only or not.
 void DeleteUnusedPictures(const OrderAlbum& a);
 
 }  // namespace order

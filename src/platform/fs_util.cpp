@@ -656,6 +656,18 @@ void RemoveLeftoversIn(const QString& folder) {
   ::close(dir);
 }
 
+void DeleteFilesIn(const QString& folder, const QStringList& names) {
+  const int dir = OpenFolder(folder);
+  if (dir < 0) return;
+  for (const QString& name : names) {
+    // A name with a separator would be looked up through the links on its way.
+    if (name.contains(QLatin1Char('/'))) continue;
+    if (::unlinkat(dir, QFile::encodeName(name).constData(), 0) == 0)
+      Changed(folder + QLatin1Char('/') + name);
+  }
+  ::close(dir);
+}
+
 bool CommitStaged(const QString& staged, const QString& path, QString* error) {
   auto fail = [&](int e) {
     if (error) *error = ErrnoText(e);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -108,6 +109,13 @@ bool ReadAt(int fd, char* data, qint64 size, qint64 offset);
 // moment ago and had not yet locked may lose its file; it then fails (its rename finds
 // nothing) and leaves the cache file as it was, to be written again later.
 void RemoveLeftoversIn(const QString& folder);
+// Deletes the files `names` of `folder` (plain names), each as the entry it is: the folder
+// is opened once and each name removed in it with no link followed, so that a link goes as
+// the link and what it names stays as it was, and with no file's permissions changed (a
+// read-only file goes too: a removal asks only for the folder's). A folder, a missing name
+// or one that cannot go is passed over. Each file removed is told to the listeners of file
+// changes.
+void DeleteFilesIn(const QString& folder, const QStringList& names);
 
 // A listener of file changes is told once of every file that CopyFile (its target),
 // DeleteFile, MoveFile (its source and its target), WriteFileAtomic, WriteFileAtomicFrom

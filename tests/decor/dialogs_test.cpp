@@ -132,29 +132,43 @@ TEST_F(DecorTest, BorderDialogOfOneBoxAndOfItsPage) {
   EXPECT_EQ(Pic(5, 1).attr("BORDERWIDTH"), "0.0");
 }
 
-// In French the list writes its widths with a decimal comma, as the rest of the window
-// writes numbers; the width chosen with the keyboard is stored with a point.
-TEST_F(DecorTest, BorderWidthsAreWrittenInTheUsersLocale) {
-  const QLocale before;
+// A French user with the decimal comma sees the widths with a point, as in every language,
+// beside the French words; the width chosen with the keyboard is stored as it stands.
+TEST_F(DecorTest, BorderWidthsReadAlikeInFrench) {
+  struct Restore {
+    QLocale before;
+    ~Restore() {
+      QLocale::setDefault(before);
+      testenv::CopyData("Text.ini");
+      vb::ClearIniCache();
+    }
+  } restore;
+  testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                     testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.fr.ini"));
+  vb::ClearIniCache();
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  Then<decor::frmBorder>([](decor::frmBorder& f) {
-    EXPECT_EQ(f.cmbWidth->List(1), "0,5 mm (thick)");
-    EXPECT_EQ(f.cmbWidth->List(3), "2,0 mm (thick)");
+  Texts().modGlobal_sNone = GetFromINI("modGlobal", "sNone");
+  Texts().modGlobal_sThickness = GetFromINI("modGlobal", "sThickness");
+  const QStringList shown = {"Aucune", QString::fromUtf8("0.5 mm (\u00e9paisseur du cadre)"),
+                             QString::fromUtf8("1.0 mm (\u00e9paisseur du cadre)"),
+                             QString::fromUtf8("2.0 mm (\u00e9paisseur du cadre)")};
+  Then<decor::frmBorder>([&](decor::frmBorder& f) {
+    ASSERT_EQ(f.cmbWidth->ListCount(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(f.cmbWidth->List(i), shown[i]) << i;
     f.cmbWidth->setFocus();
     QTest::keyClick(f.windowHandle(), Qt::Key_End);
-    EXPECT_EQ(f.cmbWidth->Text(), "2,0 mm (thick)");
+    EXPECT_EQ(f.cmbWidth->Text(), shown[3]);
     Click(f.cmdOK);
   });
   ChoosePageMenu("mnuChangeBorders");
   EXPECT_EQ(Root("BORDERWIDTH"), "2.0");
   EXPECT_EQ(Pic(2, 1).attr("BORDERWIDTH"), "2.0");
   EXPECT_EQ(Shp(17).Tag(), "2.0");
-  Then<decor::frmBorder>([](decor::frmBorder& f) {
-    EXPECT_EQ(f.cmbWidth->Text(), "2,0 mm (thick)");
+  Then<decor::frmBorder>([&](decor::frmBorder& f) {
+    EXPECT_EQ(f.cmbWidth->Text(), shown[3]);
     Click(f.cmdCancel);
   });
   ChoosePageMenu("mnuChangeBorders");
-  QLocale::setDefault(before);
 }
 
 TEST_F(DecorTest, BorderColourComesFromThePicker) {

@@ -57,27 +57,30 @@ TEST(DecorRules, BorderDialogStartsFromTheStoredWidth) {
   for (auto [stored, entry] : cases) EXPECT_EQ(decor::BorderWidthEntry(stored), entry) << stored;
 }
 
-// The dialog writes a width as the user's locale writes numbers, followed by " mm (" in every
-// language; the album stores it with a point whatever the locale, and a width handed over
-// with a point ("1.0") reads the same.
-TEST(DecorRules, BorderWidthTextsInTheUsersLocale) {
+// The dialog's width entries read alike in every language and locale: the number with a
+// point, " mm (", the language's thickness word and ")"; the album stores the number as
+// it stands, and a width handed over alone ("1.0") reads the same.
+TEST(DecorRules, BorderWidthTextsJoinFixedPiecesInEveryLanguage) {
   const QLocale before;
   const struct {
     const char* lang;
     QLocale locale;
     const char* shown;
-  } cases[] = {{"en", QLocale(QLocale::English, QLocale::UnitedStates), "0.5 mm (t)"},
-               {"fr", QLocale(QLocale::French, QLocale::France), "0,5 mm (t)"},
-               {"nl", QLocale(QLocale::Dutch, QLocale::Netherlands), "0,5 mm (t)"}};
+  } cases[] = {{"en", QLocale(QLocale::English, QLocale::UnitedStates), "0.5 mm (border width)"},
+               {"fr", QLocale(QLocale::French, QLocale::France), "0.5 mm (\u00e9paisseur du cadre)"},
+               {"nl", QLocale(QLocale::Dutch, QLocale::Netherlands), "0.5 mm (randdikte)"}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.lang);
     testenv::WriteFile(vb::ProgramFile("Text.ini"),
                        testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text." + c.lang + ".ini"));
     vb::ClearIniCache();
     QLocale::setDefault(c.locale);
-    EXPECT_EQ(decor::BorderWidthText("0.5", "t"), QString::fromUtf8(c.shown));
+    const QString thickness = GetFromINI("modGlobal", "sThickness");
+    EXPECT_EQ(decor::BorderWidthText("0.5", thickness), QString::fromUtf8(c.shown));
     for (const char* w : {"0.5", "1.0", "2.0"}) {
-      EXPECT_EQ(decor::StoredWidth(decor::BorderWidthText(w, "t"), "none"), w) << c.shown;
-      EXPECT_EQ(decor::StoredWidth(w, "none"), w) << c.shown;
+      EXPECT_EQ(decor::BorderWidthText(w, thickness), QString(w) + " mm (" + thickness + ")");
+      EXPECT_EQ(decor::StoredWidth(decor::BorderWidthText(w, thickness), "none"), w);
+      EXPECT_EQ(decor::StoredWidth(w, "none"), w);
     }
     EXPECT_EQ(decor::StoredWidth("none", "none"), "0.0");
   }

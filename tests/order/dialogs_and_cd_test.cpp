@@ -2,9 +2,16 @@
 // order folder for a CD on the desktop.
 #include <QApplication>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "order/frm_order.h"
 #include "order/order_cd.h"
 #include "order_fixture.h"
+#include "platform/fs_util.h"
 #include "platform/settings_store.h"
 
 using order::frmOrderCD;
@@ -114,6 +121,48 @@ TEST_F(OrderDialogTest, ASecondCdOrderGetsItsOwnFolderAndAFailureStops) {
   EXPECT_FALSE(order::WriteCdOrder(Listed("Trip"), {"Jan", "Smit", "a@b.c"}));
   EXPECT_EQ(Boxes(), QStringList({"Error creating folder '" + OrderRoot() + "'."}));
   EXPECT_TRUE(QFileInfo::exists(dir + "Trip/_2.jpg"));
+}
+
+// The clean-up after an order removes each unused picture the program made as the entry it
+// is: a link to a user's read-only picture elsewhere goes as the link and a second name of
+// one (a hard link) as that name, neither picture changing; a read-only copy goes too. The
+// listeners of file changes (the picture cache) are told of each.
+TEST_F(OrderDialogTest, TheCleanUpRemovesLinksAsTheyAreAndLeavesWhatTheyNameAlone) {
+  const QString user = testenv::NewDir("user") + "/", trip = dir + "Trip/";
+  const QByteArray linked = "the user's linked picture", second = "the user's other picture";
+  testenv::WriteFile(user + "linked.jpg", linked);
+  testenv::WriteFile(user + "second.jpg", second);
+  testenv::WriteFile(trip + "_97.jpg", "a read-only copy");
+  ASSERT_TRUE(QFile::link(user + "linked.jpg", trip + "_99.jpg"));
+  ASSERT_EQ(::link(QFile::encodeName(user + "second.jpg").constData(),
+                   QFile::encodeName(trip + "_98.jpg").constData()),
+            0)
+      << std::strerror(errno);
+  for (const QString& f : {user + "linked.jpg", user + "second.jpg", trip + "_97.jpg"})
+    ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), 0444), 0);
+  auto mode = [](const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+  };
+
+  QStringList told;
+  vb::FileChangeListening listening = vb::ListenToFileChanges([&told](const QString& path) { told << path; });
+  Then<frmOrderCD>([&](frmOrderCD& f) {
+    Fill(f, "Jan", "Smit", "a@b.c");
+    Click(f.cmdOK);
+  });
+  order::ShowOrderCD(Listed("Trip"));
+  listening.End();
+
+  for (const char* gone : {"_2.jpg", "_97.jpg", "_98.jpg", "_99.jpg"}) {
+    EXPECT_EQ(mode(trip + gone), -1) << gone;
+    EXPECT_TRUE(told.contains(QDir::cleanPath(trip + gone))) << gone;
+  }
+  EXPECT_EQ(FilesOf("Trip"), QStringList({"01.jpg", "Trip.aml", "_1.jpg", "photo.jpg", "unused.jpg"}));
+  EXPECT_EQ(mode(user + "linked.jpg"), 0444);
+  EXPECT_EQ(mode(user + "second.jpg"), 0444);
+  EXPECT_EQ(testenv::ReadFile(user + "linked.jpg"), linked);
+  EXPECT_EQ(testenv::ReadFile(user + "second.jpg"), second);
 }
 
 TEST_F(OrderDialogTest, TheTitleShowsTheFixedWordsWholeWithALongAlbumNameInEachLanguage) {
