@@ -124,6 +124,11 @@ class frmImport : public vb::Form {
       connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, grid] {
         vb::RunHandler("frmImport", "SelectionChanged", [this, grid] { SelectionChanged(grid); });
       });
+      // The current cell moved by a key or a press without Shift or Ctrl: the selection
+      // is that cell alone, begun afresh, also where it was that cell already.
+      connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, grid] {
+        if (!gesture_.whole && !gesture_.extends) wholeLines_.remove(grid);
+      });
       tabs_->addTab(grid, s.name);
     }
     status_ = new QLabel(Client());
@@ -142,9 +147,8 @@ class frmImport : public vb::Form {
     close();
   }
 
-  // How many cells are selected on the sheet shown.
-  qint64 SelectedCount() const {
-    auto* grid = qobject_cast<QTableView*>(tabs_->currentWidget());
+  // How many cells are selected on a grid.
+  static qint64 SelectedCount(const QTableView* grid) {
     qint64 n = 0;
     if (grid)
       for (const QItemSelectionRange& r : grid->selectionModel()->selection())
@@ -152,29 +156,25 @@ class frmImport : public vb::Form {
     return n;
   }
 
-  // The selected cells of the sheet shown, row by row.
-  std::vector<ImportCell> Selected() const {
-    auto* grid = qobject_cast<QTableView*>(tabs_->currentWidget());
-    std::vector<ImportCell> out;
-    if (!grid) return out;
+  // The selected cells of a grid, row by row.
+  static std::vector<ImportCell> Selected(const QTableView* grid) {
     const auto* model = static_cast<const SheetModel*>(grid->model());
     QModelIndexList idx = grid->selectionModel()->selectedIndexes();
     std::sort(idx.begin(), idx.end(), [](const QModelIndex& a, const QModelIndex& b) {
       return a.row() != b.row() ? a.row() < b.row() : a.column() < b.column();
     });
+    std::vector<ImportCell> out;
     for (const QModelIndex& i : idx) out.push_back(model->Value(i));
     return out;
   }
 
+  const QTableView* Shown() const { return qobject_cast<const QTableView*>(tabs_->currentWidget()); }
+
   QTabWidget* tabs_;
 
   // A selection of as many cells as boxes fills them and closes the window.
-  void SelectionDone() {
+  void Fill(const std::vector<ImportCell>& cells) {
     if (Unloaded()) return;
-    if (held_) return Judge();  // a press came first: judged after its release
-    auto* grid = qobject_cast<QTableView*>(tabs_->currentWidget());
-    if (wholeLines_.contains(grid) || SelectedCount() != qint64(target_.ImportSlots.size())) return;
-    const std::vector<ImportCell> cells = Selected();
     if (album::Album().oDOM.root().raw() != root_.raw()) {
       close();  // another album is open now
       return;
@@ -195,16 +195,24 @@ class frmImport : public vb::Form {
     constexpr Qt::KeyboardModifiers kExtend = Qt::ShiftModifier | Qt::ControlModifier;
     switch (e->type()) {
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonDblClick: {
+        const auto* m = static_cast<QMouseEvent*>(e);
         held_ = true;
-        gesture_ = {lineChoosers_.contains(o), bool(static_cast<QMouseEvent*>(e)->modifiers() & kExtend)};
+        gesture_ = {lineChoosers_.contains(o), bool(m->modifiers() & kExtend)};
+        // A press on a cell without Shift or Ctrl begins a selection afresh, also where
+        // it leaves the selection as it was.
+        if (const QTableView* grid = GridOf(o);
+            grid && !gesture_.extends && grid->indexAt(m->position().toPoint()).isValid())
+          wholeLines_.remove(grid);
         break;
+      }
       case QEvent::MouseButtonRelease:
-        // Judged once the grid has taken the release in: a click on a cell of the
-        // selection makes that cell the selection only then.
+        // What the button made of the selection while held is judged as it stands at the
+        // release; a change the release makes itself (a click on a cell of the selection
+        // makes that cell the selection only then) is judged as it comes.
         if (static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) {
           held_ = false;
-          if (std::exchange(waiting_, false)) Judge();
+          if (std::exchange(waiting_, false)) Judge(Shown());
         }
         break;
       case QEvent::KeyPress: {
@@ -221,6 +229,12 @@ class frmImport : public vb::Form {
   }
 
  private:
+  // The grid whose cells `o` shows, if it is one's viewport.
+  static const QTableView* GridOf(const QObject* o) {
+    const auto* grid = qobject_cast<const QTableView*>(o->parent());
+    return grid && grid->viewport() == o ? grid : nullptr;
+  }
+
   // A row or column chosen by its header stands for the sheet's whole row or column (and
   // the corner button for the whole sheet), which never has as many cells as there are
   // boxes; this grid holds only the used range. So a selection made with a header, or
@@ -232,31 +246,31 @@ class frmImport : public vb::Form {
     else if (!gesture_.extends)
       wholeLines_.remove(grid);
     Status();
-    Judge();
+    if (held_)
+      waiting_ = true;  // judged once the button is let go
+    else
+      Judge(grid);
   }
 
-  // Every change of the selection is judged, one judgement queued at a time; while a
-  // mouse button is held it waits for the release.
-  void Judge() {
-    if (held_) {
-      waiting_ = true;
+  // Judges a grid's selection as it stands: as many cells as boxes, not made with a
+  // header, are taken now and fill the boxes once the event loop runs. So each change
+  // is judged with the cells it selected, also when more changes come before the loop
+  // runs.
+  void Judge(const QTableView* grid) {
+    if (!grid || wholeLines_.contains(grid) || SelectedCount(grid) != qint64(target_.ImportSlots.size()))
       return;
-    }
-    if (queued_) return;
-    queued_ = true;
     QMetaObject::invokeMethod(
         this,
-        [this] {
-          queued_ = false;
-          SelectionDone();
+        [this, cells = Selected(grid)] {
+          vb::RunHandler("frmImport", "SelectionChanged", [&] { Fill(cells); });
         },
         Qt::QueuedConnection);
   }
 
   void Status() {
-    status_->setText(GetFromINI("frmBrenvix", "ImportStatus1") + " " +
-                     QString::number(target_.ImportSlots.size()) + "    " +
-                     GetFromINI("frmBrenvix", "ImportStatus2") + " " + QString::number(SelectedCount()));
+    status_->setText(
+        GetFromINI("frmBrenvix", "ImportStatus1") + " " + QString::number(target_.ImportSlots.size()) +
+        "    " + GetFromINI("frmBrenvix", "ImportStatus2") + " " + QString::number(SelectedCount(Shown())));
   }
   ImportTarget target_;
   vb::XmlNode root_;
@@ -270,7 +284,6 @@ class frmImport : public vb::Form {
   QSet<const QTableView*> wholeLines_;     // grids whose selection was made with a header
   bool held_ = false;                      // a mouse button is down on the window's grids
   bool waiting_ = false;                   // a change waits for the button's release
-  bool queued_ = false;                    // a judgement is on its way
   std::optional<album::OpenEditor> open_;  // in the list of open editors while open
 };
 

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "album/editor_gate.h"
@@ -67,6 +69,16 @@ class Gestures {
   }
   void Click(const QModelIndex& cell) {
     if (Gone()) return;
+    if (oneTurn_) {
+      const QPoint at = At(cell);
+      for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;  // no double click
+        qt_handleMouseEvent(win_, at, win_->mapToGlobal(at),
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                            type, held_, QTest::lastMouseTimestamp);
+      }
+      return;
+    }
     QTest::mouseClick(win_, Qt::LeftButton, held_, At(cell));
     QCoreApplication::processEvents();
   }
@@ -102,8 +114,22 @@ class Gestures {
   void Key(Qt::Key key) {
     if (Gone()) return;
     const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    if (oneTurn_) {
+      qt_handleKeyEvent(win_, QEvent::KeyPress, key, held_, text);
+      qt_handleKeyEvent(win_, QEvent::KeyRelease, key, held_, text);
+      return;
+    }
     QTest::simulateEvent(win_, true, key, held_, text, false);
     QTest::simulateEvent(win_, false, key, held_, text, false);
+    QCoreApplication::processEvents();
+  }
+  // The clicks and keys of `gestures` reach the window one after the other without the
+  // event loop running in between, as when the user is quicker than the program; the
+  // loop runs once they are all in.
+  void InOneTurn(const std::function<void(Gestures&)>& gestures) {
+    oneTurn_ = true;
+    gestures(*this);
+    oneTurn_ = false;
     QCoreApplication::processEvents();
   }
 
@@ -115,6 +141,7 @@ class Gestures {
   QPointer<QTableView> grid_;
   QPointer<QWindow> win_;
   Qt::KeyboardModifiers held_;
+  bool oneTurn_ = false;
 };
 
 // Clicks a cell of the import window's grid with the keys held.
@@ -197,11 +224,13 @@ TEST_F(TextImport, WindowFillsOnAFinishedSelectionInEachFormat) {
 }
 
 // Every change of the selection is judged: as many cells as boxes fill them at the step
-// that makes them, with Shift or Ctrl still held. A change made with a mouse button down
-// is judged once the grid has taken the release in, so a drag that passes over as many
-// cells fills nothing. A selection made with a row's or a column's header or the corner
-// button, or extended from one, fills nothing, even where the used range has as many
-// cells there; a selection begun afresh fills again.
+// that makes them, with Shift or Ctrl still held, also when further steps reach the
+// window before the event loop runs. A change made with a mouse button down is judged
+// once the grid has taken the release in, so a drag that passes over as many cells fills
+// nothing. A selection made with a row's or a column's header or the corner button, or
+// extended from one, fills nothing, even where the used range has as many cells there; a
+// selection begun afresh (a click on a cell, or a key that moves to one, without Shift or
+// Ctrl) fills again, also where it leaves the selection as it was.
 TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
   using G = Gestures;
   constexpr auto kShift = Qt::ShiftModifier;
@@ -213,6 +242,7 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
     int boxes;
     std::function<void(G&)> select;
     QStringList filled;  // the first boxes' texts; none: nothing filled, the window waits
+    const char* workbook = "days.xls";
   };
   // The same gestures fill two boxes at their second step and three at their third.
   const auto shiftDownTwice = [](G& g) {
@@ -226,6 +256,14 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
     g.Click(0, 0);
     g.Click(0, 1);
     g.Click(2, 0);
+  };
+  // A column's header, then Ctrl and clicks taking two of its cells out.
+  const auto columnLessTwo = [](G& g, int row1, int row2) {
+    g.Header(kColumn, 0);
+    g.Hold(kCtrl);
+    g.Click(row1, 0);
+    g.Click(row2, 0);
+    g.LetGo();
   };
   const Case cases[] = {
       {"a click on one cell", 2, [](G& g) { g.Click(1, 1); }, {}},
@@ -259,6 +297,28 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
        },
        {"Monday", "two\nlines"}},
       {"Ctrl and two clicks", 2, ctrlThreeClicks, {"Monday", "Tuesday"}},
+      {"Shift and Down twice in one turn of the event loop",
+       2,
+       [](G& g) {
+         g.Click(0, 0);
+         g.Hold(kShift);
+         g.InOneTurn([](G& g) {
+           g.Key(Qt::Key_Down);
+           g.Key(Qt::Key_Down);
+         });
+       },
+       {"Monday", "3"}},
+      {"Ctrl and two clicks in one turn of the event loop",
+       2,
+       [](G& g) {
+         g.Hold(kCtrl);
+         g.InOneTurn([](G& g) {
+           g.Click(0, 0);
+           g.Click(0, 1);
+           g.Click(2, 0);
+         });
+       },
+       {"Monday", "Tuesday"}},
       {"Ctrl and a click on the selected cell",
        2,
        [](G& g) {
@@ -278,15 +338,40 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
        {}},
       {"a column's header, Ctrl and clicks taking two of its cells out, then Space putting one back",
        2,
-       [](G& g) {
-         g.Header(kColumn, 0);
-         g.Hold(kCtrl);
-         g.Click(0, 0);
-         g.Click(1, 0);
-         g.LetGo();
+       [=](G& g) {
+         columnLessTwo(g, 0, 1);
          g.Key(Qt::Key_Space);  // A2 and A3
        },
        {}},
+      {"a column's header, Ctrl and clicks taking all but its first cell out, then a click on that cell and "
+       "Shift and Down",
+       2,
+       [=](G& g) {
+         columnLessTwo(g, 1, 2);
+         g.Click(0, 0);  // the selection as it was: A1
+         g.Hold(kShift);
+         g.Key(Qt::Key_Down);
+       },
+       {"Monday", "3"}},
+      {"a column's header, Ctrl and clicks taking its first and last cells out, then Up and Shift and Down",
+       2,
+       [=](G& g) {
+         columnLessTwo(g, 0, 2);
+         g.Key(Qt::Key_Up);  // to A2, the selection as it was
+         g.Hold(kShift);
+         g.Key(Qt::Key_Down);
+       },
+       {"3", "2.5"}},
+      {"a column's header on a sheet of one row, then a click on its cell and Shift and Right",
+       2,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.Click(0, 0);  // the selection as it was: A1
+         g.Hold(kShift);
+         g.Key(Qt::Key_Right);
+       },
+       {"Привет", "42"},
+       "biff5.xls"},
       {"Shift and Down twice", 3, shiftDownTwice, {"Monday", "3", "2.5"}},
       {"a drag over two cells", 3, [](G& g) { g.Drag(0, 0, 0, 1); }, {}},
       {"a drag over three cells", 3, [](G& g) { g.Drag(0, 0, 2, 0); }, {"Monday", "3", "2.5"}},
@@ -359,7 +444,7 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
     text::CloseImportWindow();
     QCoreApplication::processEvents();
     OpenXml(pages(c.boxes));
-    QTableView* grid = OpenImport("days.xls");
+    QTableView* grid = OpenImport(c.workbook);
     ASSERT_TRUE(grid);
     Gestures g(grid);
     c.select(g);
