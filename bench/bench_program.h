@@ -34,6 +34,12 @@
 #include "shell/frm_brenvix.h"
 #include "wiring.h"
 
+// The middle of the figures `v` (the upper of the two middle ones of an even count), 0 for none.
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
 // A 2048 x 1536 JPEG with some detail, so it compresses and decodes like a photograph.
 inline QByteArray CameraPicture() {
   QImage img(2048, 1536, QImage::Format_RGB32);

@@ -52,11 +52,6 @@ double PeakMiB() {
 
 constexpr int kRounds = 5;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // A photograph-like 6000 x 4000 JPEG (in a process of its own: its making is not the
 // editor's memory).
 int Make(const char* path) {

@@ -47,11 +47,6 @@
 
 namespace {
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // `rsync -a` of the album folders into a fresh folder `into`, and one sync, in seconds;
 // < 0 without rsync.
 double RsyncAndSync(const QStringList& folders, const QString& into) {

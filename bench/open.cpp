@@ -72,12 +72,6 @@ QStringList g_files;
 std::vector<double> g_first, g_again, g_limit, g_firstCpu;  // processor seconds, all threads
 std::vector<double> g_peak, g_peakWithout;                  // MiB
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // The peak resident memory starts again from what is resident now.
 void ResetPeak() {
   QFile f("/proc/self/clear_refs");

@@ -3,7 +3,8 @@
 // of 16 boxes, each box showing a 4000 x 3000 JPEG (quality 90) that compresses and
 // decodes like a photograph, from a file of its own. The 6,400 files are ordinary copies
 // (no links) of a few distinct pictures, some GB on the disk: written once into a folder
-// and kept there for the next runs.
+// and kept there for the next runs. The Save As benchmark takes one of other pages and
+// picture size alike.
 
 #include <QDir>
 #include <QFile>
@@ -25,19 +26,24 @@ inline constexpr int kPhotoKinds = 6;  // distinct pictures
 // reduced copy (the open's decode at 1/8, 500 x 375), as a photograph's.
 inline constexpr int kPhotoGrain = 5, kPhotoTexture = 16;
 
-// The photo album in `folder` (Photos400/Photos400.aml), its picture files in `files` in
-// the album's order; written first unless `folder` holds it whole (its mark, written
-// last, names what it holds). "" when it could not be written (no room on the disk).
-inline QString PhotoAlbum(const QString& folder, QStringList* files) {
-  const QString dir = QDir::cleanPath(folder) + "/Photos400/";
-  const QString path = dir + "Photos400.aml";
-  const QByteArray what =
-      QString("%1 pages of 16 copies of %2 pictures of 4000 x 3000, grain %3, quality 90\n")
-          .arg(kPhotoPages)
-          .arg(kPhotoKinds)
-          .arg(kPhotoGrain)
-          .toUtf8();
-  const int count = kPhotoPages * 16;
+// The photo album of `pages` pages of pictures of `size` in `folder` (Photos400/Photos400.aml,
+// or Photos<pages>_<width>x<height> for another size), its picture files in `files` in the
+// album's order; written first unless `folder` holds it whole (its mark, written last,
+// names what it holds). "" when it could not be written (no room on the disk).
+inline QString PhotoAlbum(const QString& folder, QStringList* files, int pages = kPhotoPages,
+                          QSize size = QSize(4000, 3000)) {
+  QString name = QString("Photos%1").arg(pages);
+  if (size != QSize(4000, 3000)) name += QString("_%1x%2").arg(size.width()).arg(size.height());
+  const QString dir = QDir::cleanPath(folder) + "/" + name + "/";
+  const QString path = dir + name + ".aml";
+  const QByteArray what = QString("%1 pages of 16 copies of %2 pictures of %3 x %4, grain %5, quality 90\n")
+                              .arg(pages)
+                              .arg(kPhotoKinds)
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(kPhotoGrain)
+                              .toUtf8();
+  const int count = pages * 16;
   auto listed = [&] {
     files->clear();
     for (const QString& name : QDir(dir).entryList({"*.jpg"}, QDir::Files, QDir::Name)) *files << dir + name;
@@ -51,7 +57,7 @@ inline QString PhotoAlbum(const QString& folder, QStringList* files) {
   std::vector<QByteArray> photos;
   qint64 need = 0;
   for (int k = 1; k <= kPhotoKinds; ++k) {
-    photos.push_back(PhotoPicture(k, QSize(4000, 3000), kPhotoGrain, kPhotoTexture));
+    photos.push_back(PhotoPicture(k, size, kPhotoGrain, kPhotoTexture));
     need += qint64(photos.back().size()) * (count / kPhotoKinds);
   }
   QDir().mkpath(dir);
@@ -64,7 +70,7 @@ inline QString PhotoAlbum(const QString& folder, QStringList* files) {
     return {};
   }
   std::fprintf(stderr, "writing the photo album (%.1f GB) into %s\n", need / 1e9, qPrintable(dir));
-  WriteGridAlbum(dir, "Photos400", "50A4", kPhotoPages, 1350, 1400, photos);
+  WriteGridAlbum(dir, name, "50A4", pages, 1350, 1400, photos);
   bool whole = listed();
   for (int i = 0; whole && i < count; ++i)
     whole = QFileInfo((*files)[i]).size() == photos[size_t(i % kPhotoKinds)].size();

@@ -175,28 +175,37 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   const QString target = dir + newName;
   const bool folderExisted = QFileInfo(target).isDir();
   if (!mainform::CreateAlbumFolder(newName)) return;
-  QStringList made;                                 // files this join wrote
+  // The copies go into the folder made (or found), held open: never through a link put
+  // in its place meanwhile.
+  const vb::HeldFolder folder(target);
+  QStringList made;                                 // names of the files this join wrote
   std::vector<std::pair<QString, QString>> copies;  // each source file and its copy
-  // A failed copy undoes the join: what it made goes, a folder the user had stays.
+  // A failed copy undoes the join: a folder it made goes (DeleteFolder follows no link),
+  // in a folder the user had only what it made goes, below the folder's handle.
   auto undo = [&] {
-    for (const QString& f : made) QFile::remove(f);
-    if (!folderExisted) vb::Trap::Quiet([&] { vb::DeleteFolder(target); });
+    if (!folderExisted)
+      vb::Trap::Quiet([&] { vb::DeleteFolder(target); });
+    else
+      for (const QString& name : made) folder.Remove(name);
   };
+  if (!folder.IsOpen()) {
+    ShowFailure(Failure::CopyFile, {target});
+    return undo();
+  }
   int backgrounds = 0, pictures = 0;
   auto copyAs = [&](const QString& fromAlbum, const QString& value, const QString& newValue) {
     if (!album::IsPlainFileName(value)) return false;
-    const QString from = dir + fromAlbum + "/" + value, to = target + "/" + newValue;
+    const QString from = dir + fromAlbum + "/" + value;
     try {
-      // A file the user left in an existing folder of this name is never replaced.
-      if (QFileInfo::exists(to)) vb::Raise(vb::ErrFileExists);
-      // Synced all at once before the album file names them.
-      vb::CopyFile(from, to, true, false);
+      // A file the user left in an existing folder of this name is never replaced. Synced
+      // all at once before the album file names them.
+      vb::CopyFileInto(from, folder, newValue, false, false);
     } catch (const vb::VbError&) {
       ShowFailure(Failure::CopyFile, {from});
       return false;
     }
-    made << to;
-    copies.emplace_back(from, to);
+    made << newValue;
+    copies.emplace_back(from, target + "/" + newValue);
     return true;
   };
   // A numeric background lives in the album folder: copied and renamed "0<count>.jpg".

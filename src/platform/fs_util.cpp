@@ -267,8 +267,9 @@ class AtomicWriter {
     }
   }
 
-  // With `sync` false neither the data nor the rename is waited for.
-  bool Commit(bool sync = true) {
+  // With `sync` false neither the data nor the rename is waited for. With `replace`
+  // false an entry at the name is never replaced: Error() is then EEXIST.
+  bool Commit(bool sync = true, bool replace = true) {
     if (sync) {
       if (const int e = Injected("sync")) return Fail(e);
       if (::fsync(fd_) != 0) return Fail(errno);
@@ -277,18 +278,33 @@ class AtomicWriter {
     fd_ = -1;
     if (::close(fd) != 0) return Fail(errno);
     if (const int e = Injected("rename")) return Fail(e);
-    if (::renameat(dir_, temp_.constData(), dir_, name_.constData()) != 0) return Fail(errno);
+    if (!(replace ? ::renameat(dir_, temp_.constData(), dir_, name_.constData()) == 0 : RenameNoReplace()))
+      return Fail(errno);
     temp_.clear();
     if (sync) (void)::fsync(dir_);  // the rename reaches the disk with its folder
     return true;
   }
+
+  // The errno of the step that failed, 0 when none did.
+  int Error() const { return error_; }
 
  private:
   explicit AtomicWriter(const QFileInfo& target)
       : AtomicWriter(OpenFolder(target.absolutePath()), target.absolutePath(),
                      QFile::encodeName(target.fileName()), ModeOf(target.absoluteFilePath())) {}
 
+  // The temporary file takes the name unless an entry has it: a file system without the
+  // rename that never replaces gets the file linked there instead, which never replaces either.
+  bool RenameNoReplace() {
+    if (::renameat2(dir_, temp_.constData(), dir_, name_.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::linkat(dir_, temp_.constData(), dir_, name_.constData(), 0) != 0) return false;
+    ::unlinkat(dir_, temp_.constData(), 0);
+    return true;
+  }
+
   bool Fail(int e) {
+    error_ = e;
     why_ = ErrnoText(e);
     return false;
   }
@@ -296,6 +312,7 @@ class AtomicWriter {
   int dir_ = -1;
   QByteArray name_, temp_;
   int fd_ = -1;
+  int error_ = 0;
   QString why_;
 };
 
@@ -351,30 +368,57 @@ bool FolderExists(const QString& path) {
 
 namespace {
 
+// Whether the file `source` is the one `to` describes: the same file on the same device.
+bool SameFile(const QString& source, const struct stat& to) {
+  struct stat from {};
+  return ::stat(QFile::encodeName(source).constData(), &from) == 0 && from.st_dev == to.st_dev &&
+         from.st_ino == to.st_ino;
+}
+
+// The source of a copy, open for reading; raises 70 when it cannot be read.
+int OpenSource(const QString& source) {
+  const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) Raise(ErrPermission);
+  return in;
+}
+
+// Copies the open file `in` (which it closes) to the temporary file of `out` and makes
+// that the target, so that a failed copy never leaves a half target. Raises 58 when the
+// target may not be replaced and an entry took its name, 75 when any step failed.
+void CopyThrough(int in, AtomicWriter& out, bool sync, bool replace) {
+  const bool copied = out.IsOpen() && out.CopyFrom(in);
+  ::close(in);
+  if (!copied) Raise(ErrPathFileAccess);
+  if (!out.Commit(sync, replace))
+    Raise(!replace && out.Error() == EEXIST ? ErrFileExists : ErrPathFileAccess);
+}
+
 // CopyFile but for the announcement of the change.
 void CopyInto(const QString& source, const QString& target, bool overwrite, bool sync) {
   if (!FileExists(source)) Raise(ErrFileNotFound);
   if (!FolderExists(QFileInfo(target).absolutePath())) Raise(ErrPathNotFound);
   if (QFileInfo(target).isDir()) Raise(ErrPathFileAccess);
-  // Never onto itself, under whatever name or link: the same file on the same device.
-  struct stat from {
-  }, to{};
-  if (::stat(QFile::encodeName(source).constData(), &from) == 0 &&
-      ::stat(QFile::encodeName(target).constData(), &to) == 0 && from.st_dev == to.st_dev &&
-      from.st_ino == to.st_ino)
-    Raise(ErrPermission);
+  // Never onto itself, under whatever name or link.
+  struct stat to {};
+  if (::stat(QFile::encodeName(target).constData(), &to) == 0 && SameFile(source, to)) Raise(ErrPermission);
   if (QFileInfo::exists(target)) {
     if (!overwrite) Raise(ErrFileExists);
     // A read-only target is not replaced.
     if (!(QFileInfo(target).permissions() & QFileDevice::WriteOwner)) Raise(ErrPermission);
   }
-  // Copy to a temporary name first, so a failed copy never leaves a half target.
-  const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) Raise(ErrPermission);
+  const int in = OpenSource(source);
   AtomicWriter out(target);
-  const bool copied = out.IsOpen() && out.CopyFrom(in);
-  ::close(in);
-  if (!copied || !out.Commit(sync)) Raise(ErrPathFileAccess);
+  CopyThrough(in, out, sync, true);
+}
+
+// The folder that holds `path` opened, and `path`'s own name in it ("" for the root);
+// *clean (when given) takes `path`'s absolute, clean form. < 0 when the folder cannot be
+// opened.
+int OpenHolder(const QString& path, QByteArray* name, QString* clean = nullptr) {
+  const QFileInfo fi(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+  if (clean) *clean = fi.absoluteFilePath();
+  *name = QFile::encodeName(fi.fileName());
+  return OpenFolder(fi.absolutePath());
 }
 
 }  // namespace
@@ -382,6 +426,46 @@ void CopyInto(const QString& source, const QString& target, bool overwrite, bool
 void CopyFile(const QString& source, const QString& target, bool overwrite, bool sync) {
   CopyInto(source, target, overwrite, sync);
   Changed(target);
+}
+
+HeldFolder::HeldFolder(const QString& path) {
+  if (path.isEmpty()) return;
+  QByteArray name;
+  const int holder = OpenHolder(path, &name, &path_);
+  if (holder < 0) return;
+  if (!name.isEmpty())
+    fd_ = ::openat(holder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  ::close(holder);
+}
+
+HeldFolder::~HeldFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool HeldFolder::Remove(const QString& name) const {
+  const QByteArray entry = QFile::encodeName(name);
+  if (fd_ < 0 || entry.isEmpty() || entry.contains('/')) return false;
+  return ::unlinkat(fd_, entry.constData(), 0) == 0 || errno == ENOENT;
+}
+
+void CopyFileInto(const QString& source, const HeldFolder& folder, const QString& name, bool overwrite,
+                  bool sync) {
+  if (!FileExists(source)) Raise(ErrFileNotFound);
+  if (!folder.IsOpen()) Raise(ErrPathNotFound);
+  const QByteArray entry = QFile::encodeName(name);
+  if (entry.isEmpty() || entry.contains('/') || entry == "." || entry == "..") Raise(ErrPathFileAccess);
+  // What lies at the name, looked at without following a link.
+  struct stat there {};
+  if (::fstatat(folder.Handle(), entry.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (!overwrite) Raise(ErrFileExists);
+    if (S_ISDIR(there.st_mode)) Raise(ErrPathFileAccess);
+    if (SameFile(source, there)) Raise(ErrPermission);
+  }
+  const int in = OpenSource(source);
+  // The writer closes its own handle of the folder.
+  AtomicWriter out(::fcntl(folder.Handle(), F_DUPFD_CLOEXEC, 0), folder.Path(), entry, -1);
+  CopyThrough(in, out, sync, overwrite);
+  Changed(folder.Path() + "/" + name);
 }
 
 bool SyncFileSystem(const QString& path) {
@@ -462,7 +546,10 @@ bool RemoveEntry(int folder, const char* name) {
     if (::unlinkat(folder, name, 0) == 0 || errno == ENOENT) return true;
     if (errno != EISDIR) return false;  // a folder in its place meanwhile: emptied as one
   }
-  const int dir = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  // The fault hook's "open" comes between the look and the open.
+  const int injected = Injected("open");
+  const int dir = injected ? (errno = injected, -1)
+                           : ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dir < 0) {
     if (errno == ENOENT) return true;
     // A link or a file in its place meanwhile: removed as that.
@@ -478,10 +565,12 @@ void DeleteFolder(const QString& path) {
   if (path.isEmpty()) Raise(ErrPathNotFound);
   // The folder's own entry, looked at in the folder that holds it: a link there is
   // removed as a link, and what it names stays whole.
-  const QFileInfo fi(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-  const QByteArray name = QFile::encodeName(fi.fileName());
-  if (name.isEmpty()) Raise(ErrPathFileAccess);  // the root
-  const int parent = OpenFolder(fi.absolutePath());
+  QByteArray name;
+  const int parent = OpenHolder(path, &name);
+  if (name.isEmpty()) {  // the root
+    if (parent >= 0) ::close(parent);
+    Raise(ErrPathFileAccess);
+  }
   if (parent < 0) Raise(ErrPathNotFound);
   struct stat st {};
   const bool there = ::fstatat(parent, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&

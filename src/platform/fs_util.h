@@ -23,6 +23,42 @@ bool FolderExists(const QString& path);
 // read-only, 75 otherwise. With `sync` false the copy (still never a half target) is
 // left to reach the disk later, for a batch of copies that ends with SyncFileSystem.
 void CopyFile(const QString& source, const QString& target, bool overwrite = true, bool sync = true);
+
+// A folder held open, to be written into and emptied below its handle (openat,
+// unlinkat) rather than by its path: should the folder be moved away meanwhile and a
+// link be put in its place, the folder held is still the one written to, and what the
+// link names is never touched.
+class HeldFolder {
+ public:
+  // Opens the folder at `path` below the handle of the folder that holds it, without
+  // following a link in its place (O_DIRECTORY | O_NOFOLLOW): not open when there is no
+  // folder there (a link, a file, nothing) or it cannot be opened.
+  explicit HeldFolder(const QString& path);
+  HeldFolder(const HeldFolder&) = delete;
+  HeldFolder& operator=(const HeldFolder&) = delete;
+  ~HeldFolder();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Handle() const { return fd_; }
+  // The folder's absolute, clean path when it was opened.
+  const QString& Path() const { return path_; }
+  // Removes the entry `name` of the folder held, a link as itself (never a folder); false
+  // when it stays. Not told to the listeners of file changes.
+  bool Remove(const QString& name) const;
+
+ private:
+  QString path_;
+  int fd_ = -1;
+};
+// CopyFile into the folder held: the copy is made as `name` below the folder's handle (a
+// temporary file there renamed onto `name`), whatever lies at the folder's path now, and
+// told to the listeners as the folder's path and `name`. With `overwrite` false an entry
+// of that name is never replaced (58, checked by the rename itself: RENAME_NOREPLACE);
+// with it true whatever lies there (a file, a link) is replaced, never written through.
+// Raises 53 when the source is missing, 76 when the folder is not open, 70 when the
+// source cannot be read or is the very file at `name`, 75 otherwise.
+void CopyFileInto(const QString& source, const HeldFolder& folder, const QString& name, bool overwrite,
+                  bool sync = true);
 // Brings everything written to the file system that holds `path` to the disk, file
 // data and names alike, in one pass. False when the disk reports a failure.
 bool SyncFileSystem(const QString& path);
@@ -153,11 +189,12 @@ class FileChangeListening {
 [[nodiscard]] FileChangeListening ListenToFileChanges(FileChangeListener listener);
 
 // Test seam for disk faults: when set, it is asked before each "read" of
-// ReadFileBytes and each "write", "sync" and "rename" of a file write; a non-zero
-// errno value it returns makes that step fail as the disk would (ENOSPC, EIO). It is
-// told "done" once a write of a whole file (WriteOwnFile, ExtendOwnFile, the atomic
-// writes and copies) is over, whatever its outcome; that answer is not used.
-// Empty = no faults.
+// ReadFileBytes and each "write", "sync" and "rename" of a file write, and before each
+// "open" of a folder that DeleteFolder looked at (the folder itself and each found
+// inside, between its look and its open); a non-zero errno value it returns makes that
+// step fail as the disk would (ENOSPC, EIO). It is told "done" once a write of a whole
+// file (WriteOwnFile, ExtendOwnFile, the atomic writes and copies) is over, whatever its
+// outcome; that answer is not used. Empty = no faults.
 using FileFaultHook = std::function<int(const char* step)>;
 void SetFileFaultHook(FileFaultHook hook);
 

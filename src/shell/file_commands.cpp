@@ -1,7 +1,6 @@
 #include "shell/file_commands.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
@@ -39,12 +38,12 @@ bool HasForbiddenChar(const QString& name) {
 QStringList CopyAlbumPictures(const QString& fromDir, const QString& toDir, QStringList* copied) {
   QStringList failed;
   const QDir from(fromDir);
+  // Into the folder opened once, never through a link put in its place.
+  const vb::HeldFolder to(toDir);
   for (const QString& name : from.entryList(QDir::Files | QDir::Hidden)) {
     if (!name.toLower().endsWith("jpg")) continue;
-    const QString target = QDir(toDir).filePath(name);
-    if (QFile::exists(target)) QFile::remove(target);
     try {
-      vb::CopyFile(from.filePath(name), target);
+      vb::CopyFileInto(from.filePath(name), to, name, true, false);
       if (copied) *copied << name;
     } catch (const vb::VbError&) {
       failed << name;

@@ -30,8 +30,10 @@ QString ForbiddenNameText(const QString& saveAs1);
 bool HasForbiddenChar(const QString& name);
 
 // Copies every file directly in fromDir whose lower-cased name ends in "jpg" into
-// toDir, replacing a file of the same name. Returns the names that failed; *copied
-// (when given) takes the names copied.
+// toDir (opened once, never through a link in its place), replacing whatever has the
+// same name there. The copies are not synced: the caller syncs them all at once
+// (vb::SyncFileSystem). Returns the names that failed; *copied (when given) takes the
+// names copied.
 QStringList CopyAlbumPictures(const QString& fromDir, const QString& toDir, QStringList* copied = nullptr);
 
 }  // namespace shell

@@ -16,6 +16,7 @@
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
+#include "platform/fs_util.h"
 #include "platform/imaging/picture_cache.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -89,6 +90,14 @@ void frmBrenvix::mnuSaveAs_Click() {
       for (const QString& name : CopyAlbumPictures(from, a.AlbumsDir + answer, &copied))
         ShowFailure(Failure::CopyFile, {from + name});
     });
+    // The copies are on the disk before the album file that names them is written.
+    bool synced = false;
+    t(6, [&] { synced = vb::SyncFileSystem(a.AlbumsDir + answer); });
+    if (!synced) {
+      // Not saved under the new name: the album stays what it was, still changed.
+      mainform::DOMSaveFailed(album::AlbumPath(a.AlbumsDir, answer));
+      return;
+    }
     const QString oldName = a.AlbumName, oldHome = a.AlbumHome;
     a.AlbumName = answer;
     a.AlbumHome = a.AlbumsDir;

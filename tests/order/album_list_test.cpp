@@ -612,6 +612,94 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   Texts().AppName = app;
   EXPECT_EQ(Boxes(), QStringList({dir + "S1 + S2/S1 + S2.aml " + GetFromINI("frmBrenvix", "NotSaved")}));
   EXPECT_FALSE(QFileInfo::exists(dir + "S1 + S2"));
+
+  // A link in the place of the joined album's folder is no folder to copy into: the join
+  // stops with the box of a failed copy, and the folder the link names is left as it was.
+  const QString other = testenv::NewDir("joinlinked");
+  ASSERT_TRUE(QFile::link(other, dir + "S1 + S2"));
+  wizard::ResetWizard();
+  p->ClearShown();
+  SelectByName({"S1", "S2"});
+  Choose("mnuJoinAlbums");
+  EXPECT_EQ(Boxes(), QStringList({"Error copying file '" + dir + "S1 + S2'."}));
+  EXPECT_TRUE(QFileInfo(dir + "S1 + S2").isSymLink());
+  EXPECT_TRUE(QDir(other).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+// Another process of the user's moves the joined album's folder away while the join
+// copies, and puts a link in its place naming a folder of the user's that holds files named
+// like the join's copies. The copies go on into the folder the join made (or found), and a
+// failed copy's undo never reaches through the link: a folder the join made goes as
+// DeleteFolder takes it (the link as a link), and in a folder the user had only the join's
+// own copies go. The folder the link names stays whole.
+TEST_F(AlbumListTest, AJoinNeverCopiesOrUndoesThroughALinkPutInItsFoldersPlace) {
+  MakeAlbum(
+      "J1", "20A4",
+      "<PAGE NR=\"1\" BACKGROUND=\"01.jpg\"><PICTURE FILE=\"_1.jpg\"/><PICTURE FILE=\"_2.jpg\"/></PAGE>",
+      {"01.jpg", "_1.jpg", "_2.jpg"});
+  MakeAlbum("J2", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>", {"_1.jpg"});
+  const QString joined = dir + "J1 + J2", moved = dir + "moved", victim = testenv::NewDir("joinvictim");
+  // The copies in the join's order, from their sources.
+  const QStringList copies = {"01.jpg", "_1.jpg", "_2.jpg", "_3.jpg"};
+  const QStringList sources = {"J1/01.jpg", "J1/_1.jpg", "J1/_2.jpg", "J2/_1.jpg"};
+  const QStringList victims = {"01.jpg", "_1.jpg", "_2.jpg"};
+  struct Case {
+    const char* what;
+    bool existed;       // the folder was the user's before the join
+    int swapAt;         // the copy (1-based) while which the folder is swapped
+    QByteArray failAt;  // the step of that copy that fails ("": none)
+  } cases[] = {
+      {"new folder, a write fails", false, 3, "write"},
+      {"new folder, a rename fails", false, 3, "rename"},
+      {"existing folder, a write fails", true, 3, "write"},
+      {"existing folder, a rename fails", true, 2, "rename"},
+      {"swapped before the copies", false, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& f : victims) testenv::WriteFile(victim + "/" + f, "victim " + f.toUtf8());
+    if (c.existed) testenv::WriteFile(joined + "/mine.jpg", "mine");
+    wizard::ResetWizard();
+    p->ClearShown();
+    SelectByName({"J1", "J2"});
+    int renamed = 0;
+    bool swapped = false;
+    vb::SetFileFaultHook([&](const char* step) {
+      const QByteArray s(step);
+      if (swapped || renamed + 1 < c.swapAt || s != (c.failAt.isEmpty() ? "write" : c.failAt)) {
+        renamed += s == "rename";
+        return 0;
+      }
+      swapped = true;
+      EXPECT_TRUE(QDir().rename(joined, moved));
+      EXPECT_TRUE(QFile::link(victim, joined));
+      return c.failAt.isEmpty() ? 0 : ENOSPC;
+    });
+    Choose("mnuJoinAlbums");
+    vb::SetFileFaultHook({});
+    EXPECT_TRUE(swapped);
+    for (const QString& f : victims)
+      EXPECT_EQ(testenv::ReadFile(victim + "/" + f), "victim " + f.toUtf8()) << f.toStdString();
+    EXPECT_EQ(QDir(victim).entryList({"*.jpg"}, QDir::Files), victims);
+    QStringList left = QDir(moved).entryList(QDir::Files);
+    if (c.failAt.isEmpty()) {
+      EXPECT_TRUE(Boxes().isEmpty());
+      ASSERT_EQ(left, copies);
+      for (int i = 0; i < copies.size(); ++i)
+        EXPECT_EQ(testenv::ReadFile(moved + "/" + copies[i]), testenv::ReadFile(dir + sources[i])) << i;
+    } else {
+      EXPECT_EQ(Boxes(), QStringList({"Error copying file '" + dir + sources[c.swapAt - 1] + "'."}));
+      if (c.existed) {
+        EXPECT_EQ(left, QStringList{"mine.jpg"});  // the join's own copies gone, the user's file kept
+        EXPECT_EQ(testenv::ReadFile(moved + "/mine.jpg"), "mine");
+      } else {
+        EXPECT_FALSE(QFileInfo(joined).isSymLink());  // the link went as a link
+      }
+    }
+    QFile::remove(joined);
+    QDir(joined).removeRecursively();
+    QDir(moved).removeRecursively();
+  }
 }
 
 TEST_F(AlbumListTest, TheWholeOrderThroughTheShownMainWindow) {

@@ -125,6 +125,77 @@ TEST(FsUtil, DeletingAFolderNeverFollowsALink) {
   EXPECT_TRUE(outsideWhole());
 }
 
+// A folder found inside and swapped for a link between DeleteFolder's look at it and its
+// open (another process of the user's) is removed as the link: what it names stays whole.
+TEST(FsUtil, AFolderSwappedForALinkWhileDeletedGoesAsTheLink) {
+  const QString d = testenv::NewDir("fsdeleteswap");
+  const QString tree = d + "/tree", victim = d + "/victim";
+  testenv::WriteFile(tree + "/a.jpg", "a");
+  testenv::WriteFile(tree + "/sub/b.jpg", "b");
+  testenv::WriteFile(victim + "/photo.jpg", "mine");
+  testenv::WriteFile(victim + "/inner/deep.jpg", "deep");
+  int opens = 0;
+  vb::SetFileFaultHook([&](const char* step) {
+    // The first open is the tree's own, the second that of its one subfolder, just looked at.
+    if (QByteArray(step) == "open" && ++opens == 2) {
+      EXPECT_TRUE(QDir().rename(tree + "/sub", d + "/moved"));
+      EXPECT_TRUE(QFile::link(victim, tree + "/sub"));
+    }
+    return 0;
+  });
+  const int error = ErrorOf([&] { vb::DeleteFolder(tree); });
+  vb::SetFileFaultHook({});
+  EXPECT_GE(opens, 2);
+  EXPECT_EQ(error, 0);
+  EXPECT_FALSE(QFileInfo::exists(tree));
+  EXPECT_EQ(testenv::ReadFile(victim + "/photo.jpg"), "mine");
+  EXPECT_EQ(testenv::ReadFile(victim + "/inner/deep.jpg"), "deep");
+}
+
+// A copy into a folder held open goes below its handle: into that folder after it was
+// moved away and a link put in its place, never through the link. Without overwrite no
+// entry is replaced, also one that takes the name while the copy is written; with it a
+// link at the name is replaced, and what it names stays.
+TEST(FsUtil, ACopyIntoAHeldFolderNeverGoesThroughALink) {
+  const QString d = testenv::NewDir("fsheld");
+  const QString source = d + "/source.jpg", victim = d + "/victim", moved = d + "/moved";
+  testenv::WriteFile(source, "copy");
+  testenv::WriteFile(victim + "/a.jpg", "mine");
+  ASSERT_TRUE(QDir().mkpath(d + "/album"));
+  const vb::HeldFolder held(d + "/album");
+  ASSERT_TRUE(held.IsOpen());
+  ASSERT_TRUE(QDir().rename(d + "/album", moved));
+  ASSERT_TRUE(QFile::link(victim, d + "/album"));
+  EXPECT_FALSE(vb::HeldFolder(d + "/album").IsOpen());  // a link in a folder's place is not held
+
+  QStringList told;
+  {
+    const vb::FileChangeListening listening =
+        vb::ListenToFileChanges([&](const QString& path) { told << path; });
+    EXPECT_EQ(ErrorOf([&] { vb::CopyFileInto(source, held, "a.jpg", false, false); }), 0);
+  }
+  EXPECT_EQ(told, QStringList{d + "/album/a.jpg"});
+  EXPECT_EQ(testenv::ReadFile(moved + "/a.jpg"), "copy");
+  EXPECT_EQ(ErrorOf([&] { vb::CopyFileInto(source, held, "a.jpg", false, false); }), 58);
+  vb::SetFileFaultHook([&](const char* step) {
+    if (QByteArray(step) == "rename") testenv::WriteFile(moved + "/late.jpg", "late");
+    return 0;
+  });
+  EXPECT_EQ(ErrorOf([&] { vb::CopyFileInto(source, held, "late.jpg", false, false); }), 58);
+  vb::SetFileFaultHook({});
+  EXPECT_EQ(testenv::ReadFile(moved + "/late.jpg"), "late");
+  ASSERT_TRUE(QFile::link(victim + "/a.jpg", moved + "/link.jpg"));
+  EXPECT_EQ(ErrorOf([&] { vb::CopyFileInto(source, held, "link.jpg", true); }), 0);
+  EXPECT_FALSE(QFileInfo(moved + "/link.jpg").isSymLink());
+  EXPECT_EQ(testenv::ReadFile(moved + "/link.jpg"), "copy");
+  EXPECT_TRUE(held.Remove("late.jpg"));
+  EXPECT_EQ(QDir(moved).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{"a.jpg", "link.jpg"}));
+  EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"a.jpg"});
+  EXPECT_EQ(testenv::ReadFile(victim + "/a.jpg"), "mine");
+}
+
 TEST(FsUtil, AtomicWriteReplacesWholeOrNothing) {
   const QString d = testenv::NewDir("fsatomic");
   const QString p = d + "/f.txt";

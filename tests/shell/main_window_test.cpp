@@ -2,10 +2,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
+
+#include <cerrno>
+#include <thread>
+#include <vector>
 
 #include "album/product_table.h"
 #include "app/error_reporter.h"
@@ -16,6 +21,7 @@
 #include "placement/coord_panel.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
+#include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "shell/shown_main_window.h"
 #include "shell_fixture.h"
@@ -361,6 +367,60 @@ TEST_F(ShellTest, SaveAsThatCannotSaveKeepsTheOldName) {
   ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
   EXPECT_EQ(album::Album().AlbumName, "Old");
   EXPECT_FALSE(album::Album().AlbumSaved);
+}
+
+// Save As copies the pictures without a sync each and brings them to the disk with one
+// sync of the file system before the album file that names them is written. When that
+// sync fails nothing is saved: the album stays what it was, with the box of a failed save.
+TEST_F(ShellTest, SaveAsSyncsItsCopiesOnceBeforeTheAlbumFile) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  OpenChangedAlbum("Unsaved");
+  w.ShowCommandStates();
+  const QString dir = album::Album().AlbumsDir;
+  for (const char* n : {"_1.jpg", "_2.jpg", "01.jpg"}) testenv::WriteFile(dir + "Unsaved/" + n, n);
+  // At each sync of the window's thread: the pictures in the new album's folder, and
+  // whether its album file is being written.
+  struct Sync {
+    int pictures;
+    bool albumFile;
+  };
+  std::vector<Sync> syncs;
+  QString folder;
+  bool fail = false;
+  const std::thread::id window = std::this_thread::get_id();
+  vb::SetFileFaultHook([&](const char* step) {
+    if (QByteArray(step) != "sync" || std::this_thread::get_id() != window) return 0;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    syncs.push_back({int(entries.filter(QRegularExpression("^[^.].*\\.jpg$")).size()),
+                     !entries.filter(".aml").isEmpty()});
+    return fail ? EIO : 0;
+  });
+  folder = dir + "Synced";
+  p->AnswerText("Synced");
+  EXPECT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
+  std::vector<int> beforeAlbumFile;
+  for (const Sync& s : syncs)
+    if (!s.albumFile) beforeAlbumFile.push_back(s.pictures);
+  EXPECT_EQ(beforeAlbumFile, std::vector<int>{3});
+  EXPECT_TRUE(p->Shown("MsgBox").empty());
+  EXPECT_EQ(album::Album().AlbumName, "Synced");
+  EXPECT_TRUE(Saved("Synced"));
+
+  // The sync fails.
+  album::Album().AlbumSaved = false;
+  folder = dir + "Unsynced";
+  fail = true;
+  p->AnswerText("Unsynced");
+  EXPECT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
+  vb::SetFileFaultHook({});
+  const auto boxes = p->Shown("MsgBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Error saving DOM to '" + dir + "Unsynced/Unsynced.aml'.");
+  EXPECT_EQ(album::Album().AlbumName, "Synced");
+  EXPECT_FALSE(album::Album().AlbumSaved);
+  EXPECT_FALSE(Saved("Unsynced"));
+  for (const char* made : {"Unsaved", "Synced", "Unsynced"}) QDir(dir + made).removeRecursively();
 }
 
 TEST_F(ShellTest, OrdersSaveFirstAndStopOnFailureOrRefusal) {
