@@ -974,6 +974,7 @@ TEST_F(AlbumListTest, AnAlbumReachedThroughALinkHasOneCacheFolderThatGoesWithIt)
   MakeBook("E");
   wizard::ResetWizard();
   List();  // filled: what earlier tests left in the cache root goes
+  imaging::Pictures().WaitSwept();
   auto cacheFolders = [] {
     return QDir(imaging::CacheRoot())
         .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
