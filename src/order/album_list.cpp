@@ -249,8 +249,10 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   root.setAttr(QStringLiteral("PICCOUNT"), backgrounds + pictures);
   root.setAttr(QStringLiteral("PAGETYPE"), plan.pageType);
   const QString file = album::AlbumPath(dir, newName);
-  // The copies are on the disk before the album file that names them is written.
-  if (!vb::SyncFileSystem(target)) {
+  // The copies are on the disk before the album file that names them is written; that
+  // file goes by its path, so only while the path leads to the folder the copies are in
+  // (never through a link put in its place).
+  if (!vb::SyncFileSystem(target) || !folder.IsAt(target)) {
     mainform::DOMSaveFailed(file);
     return undo();
   }

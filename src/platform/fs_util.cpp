@@ -442,6 +442,14 @@ HeldFolder::~HeldFolder() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+bool HeldFolder::IsAt(const QString& path) const {
+  struct stat held {
+  }, there{};
+  return fd_ >= 0 && ::fstat(fd_, &held) == 0 &&
+         ::fstatat(AT_FDCWD, QFile::encodeName(path).constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+         S_ISDIR(there.st_mode) && there.st_dev == held.st_dev && there.st_ino == held.st_ino;
+}
+
 bool HeldFolder::Remove(const QString& name) const {
   const QByteArray entry = QFile::encodeName(name);
   if (fd_ < 0 || entry.isEmpty() || entry.contains('/')) return false;

@@ -42,6 +42,8 @@ class HeldFolder {
   int Handle() const { return fd_; }
   // The folder's absolute, clean path when it was opened.
   const QString& Path() const { return path_; }
+  // Whether `path` leads to the folder held, itself (not through a link in its place).
+  bool IsAt(const QString& path) const;
   // Removes the entry `name` of the folder held, a link as itself (never a folder); false
   // when it stays. Not told to the listeners of file changes.
   bool Remove(const QString& name) const;

@@ -683,7 +683,11 @@ TEST_F(AlbumListTest, AJoinNeverCopiesOrUndoesThroughALinkPutInItsFoldersPlace) 
     EXPECT_EQ(QDir(victim).entryList({"*.jpg"}, QDir::Files), victims);
     QStringList left = QDir(moved).entryList(QDir::Files);
     if (c.failAt.isEmpty()) {
-      EXPECT_TRUE(Boxes().isEmpty());
+      // The copies went into the folder the join made; its album file is not written
+      // through the link (nor anywhere): the join fails as a failed save does.
+      EXPECT_EQ(Boxes(), QStringList({"Error saving DOM to '" + joined + "/J1 + J2.aml'."}));
+      EXPECT_EQ(QDir(victim).entryList(QDir::Files), victims);
+      EXPECT_FALSE(QFileInfo(joined).isSymLink());
       ASSERT_EQ(left, copies);
       for (int i = 0; i < copies.size(); ++i)
         EXPECT_EQ(testenv::ReadFile(moved + "/" + copies[i]), testenv::ReadFile(dir + sources[i])) << i;
