@@ -92,10 +92,10 @@ void PictureCache::End() {
 }
 
 void PictureCache::WaitWritten() {
-  std::future<void> under;
+  std::shared_future<void> under;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    under = std::move(miniaturesWritten_);
+    under = miniaturesWritten_;
   }
   if (under.valid()) under.wait();
   copies_.WaitSaved();
@@ -162,13 +162,18 @@ void PictureCache::NewMiniatureFileLocked(ThumbCache file, bool stored) {
 
 void PictureCache::Opened(const ThumbCache& miniatures, bool changed,
                           const QHash<QString, ThumbCacheEntry>& stamps) {
-  std::lock_guard<std::mutex> hold(lock_);
-  if (folder_.isEmpty()) return;
-  NewMiniatureFileLocked(miniatures, changed);
-  // The miniature file is written when it changed, then the reduced copies' file.
-  MiniatureWrite write = changed ? TakeMiniaturesLocked() : MiniatureWrite();
-  write.then = [this, stamps] { copies_.SaveLater(stamps); };
-  QueueMiniatureWriteLocked(std::move(write));
+  std::shared_future<void> written;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (folder_.isEmpty()) return;
+    NewMiniatureFileLocked(miniatures, changed);
+    if (changed) QueueMiniatureWriteLocked(TakeMiniaturesLocked());
+    written = miniaturesWritten_;
+  }
+  // The reduced copies' file, as it is to hold them now, is written after the miniature
+  // file: a stop between the two leaves miniatures without their copies, which the next
+  // open makes.
+  copies_.SaveLater(stamps, written);
 }
 
 QByteArray PictureCache::StoredMiniature(const QString& name, QSize box, const ThumbCacheEntry& now) const {
@@ -192,13 +197,13 @@ void PictureCache::StoreMiniature(const QString& name, QSize box, ThumbCacheEntr
 PictureCache::MiniatureWrite PictureCache::TakeMiniaturesLocked() {
   miniaturesStored_ = false;
   storedSince_.clear();
-  return {miniatureFile_, cacheFolder_ + QLatin1String(kMiniatureCacheName), miniatureVersion_, {}};
+  return {miniatureFile_, cacheFolder_ + QLatin1String(kMiniatureCacheName), miniatureVersion_};
 }
 
 void PictureCache::QueueMiniatureWriteLocked(std::optional<MiniatureWrite> write) {
   if (!write) miniatureWriteQueued_ = true;
-  miniaturesWritten_ = std::async(
-      std::launch::async, [this, write = std::move(write), before = std::move(miniaturesWritten_)]() mutable {
+  miniaturesWritten_ =
+      std::async(std::launch::async, [this, write = std::move(write), before = miniaturesWritten_]() mutable {
         if (before.valid()) before.wait();
         before = {};
         if (!write) {
@@ -208,14 +213,13 @@ void PictureCache::QueueMiniatureWriteLocked(std::optional<MiniatureWrite> write
           write = TakeMiniaturesLocked();
         }
         WriteOut(*write);
-        if (write->then) write->then();
-      });
+      }).share();
 }
 
 void PictureCache::WriteOut(const MiniatureWrite& write) {
   // A file that cannot be written just has the album open by decoding.
   ThumbCache written;
-  if (!write.file || !write.file->Write(write.path, kMiniatureCacheBound, false, &written)) return;
+  if (!write.file.Write(write.path, kMiniatureCacheBound, false, &written)) return;
   std::lock_guard<std::mutex> hold(lock_);
   if (write.version != miniatureVersion_) return;
   for (const QString& key : std::as_const(storedSince_))

@@ -27,7 +27,6 @@
 #include <QStringList>
 
 #include <atomic>
-#include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -138,13 +137,11 @@ class PictureCache {
     ThumbCacheEntry stamp;
     QImage picture;
   };
-  // A write of the miniature file: what it is to hold (none: nothing to write), where,
-  // and of which miniature file; `then` runs after it.
+  // A write of the miniature file: what it is to hold, where, and of which miniature file.
   struct MiniatureWrite {
-    std::optional<ThumbCache> file;
+    ThumbCache file;
     QString path;
     quint64 version = 0;
-    std::function<void()> then;
   };
   // With lock_ held: what the miniature file is to hold now (the mark cleared).
   MiniatureWrite TakeMiniaturesLocked();
@@ -167,11 +164,12 @@ class PictureCache {
   QString folder_;       // of the open album, with a trailing "/"
   QString cacheFolder_;  // its cache folder, as Open found it
   ThumbCache miniatureFile_;
-  quint64 miniatureVersion_ = 0;       // one step each time miniatureFile_ is another
-  bool miniaturesStored_ = false;      // the miniature file is to be written
-  QSet<QString> storedSince_;          // the miniatures stored since a write took the file
-  bool miniatureWriteQueued_ = false;  // a write that takes the file when it begins waits
-  std::future<void> miniaturesWritten_, swept_;
+  quint64 miniatureVersion_ = 0;                // one step each time miniatureFile_ is another
+  bool miniaturesStored_ = false;               // the miniature file is to be written
+  QSet<QString> storedSince_;                   // the miniatures stored since a write took the file
+  bool miniatureWriteQueued_ = false;           // a write that takes the file when it begins waits
+  std::shared_future<void> miniaturesWritten_;  // the last write queued
+  std::future<void> swept_;
   vb::FileChangeListening listening_;  // for its whole life
 };
 

@@ -191,16 +191,17 @@ void ReducedCopies::WriteLater(Pending p) {
   saved_ = std::async(std::launch::async, [this, p = std::move(p), before = std::move(saved_)]() mutable {
     if (before.valid()) before.wait();
     before = {};
+    if (p.after.valid()) p.after.wait();
     std::lock_guard<std::mutex> saving(saveLock_);
     WriteOut(p);
     p = Pending();
   });
 }
 
-void ReducedCopies::SaveLater(const QHash<QString, ThumbCacheEntry>& stamps) {
+void ReducedCopies::SaveLater(const QHash<QString, ThumbCacheEntry>& stamps, std::shared_future<void> after) {
   std::lock_guard<std::mutex> hold(lock_);
   bool changed = false;
-  Pending p{folder_, filePath_, InLocked(stamps, &changed), attachment_};
+  Pending p{folder_, filePath_, InLocked(stamps, &changed), attachment_, std::move(after)};
   if (changed && !filePath_.isEmpty()) WriteLater(std::move(p));
 }
 
@@ -274,7 +275,7 @@ void ReducedCopies::Clear() {
   // The copies made since the cache file was written go to it (none is attached after).
   if ((!copies_.isEmpty() || fresh_.Count() > 0) && !filePath_.isEmpty()) {
     bool changed = false;
-    WriteLater({folder_, filePath_, InLocked(KnownLocked(), &changed), 0});
+    WriteLater({folder_, filePath_, InLocked(KnownLocked(), &changed), 0, {}});
   }
   Forgotten(QString());  // every file
   copies_.clear();

@@ -67,9 +67,10 @@ class ReducedCopies {
   // file (its data not read).
   bool Has(const QString& path, const ThumbCacheEntry& stamp) const;
   // Writes the attached cache file with the copies of the files of `stamps` (name in the
-  // attached folder -> the file's stamp), when that changes it, on the thread of the
-  // writes (after a write under way), and takes the file written as attached.
-  void SaveLater(const QHash<QString, ThumbCacheEntry>& stamps);
+  // attached folder -> the file's stamp), as they are now, when that changes it, on the
+  // thread of the writes (after a write under way, and after `after` when given), and
+  // takes the file written as attached.
+  void SaveLater(const QHash<QString, ThumbCacheEntry>& stamps, std::shared_future<void> after = {});
   // Waits until no write of the cache file is under way.
   void WaitSaved();
   // The file's picture stretched to `px`, from its copy while the file is as it was and
@@ -102,6 +103,7 @@ class ReducedCopies {
     QString folder, filePath;
     ThumbCache cache;
     quint64 attachment = 0;
+    std::shared_future<void> after;  // what the write waits for first (another write)
   };
   // Writes `p` and attaches the file written while nothing else was attached since.
   void WriteOut(const Pending& p);
