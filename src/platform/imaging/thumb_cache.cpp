@@ -506,8 +506,13 @@ vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList
   const qint64 used = kHeader + data + index + kTrailer + (alone ? file->chainBytes : 0);
   if (added + index + kTrailer > kMostExtension || kUnusedShareDivisor * (after - used) > after)
     return vb::Extension::kRefused;
-  // Where each entry lies once written: those kept where they are, and those added.
-  std::vector<std::pair<qint64, Payload>> placed(stored.size());
+  // Where each entry lies once written (those kept where they are, and those added), its
+  // length and its check.
+  struct Placed {
+    qint64 offset = 0;
+    uint32_t length = 0, crc = 0;
+  };
+  std::vector<Placed> placed(stored.size());
   qint64 end = after;  // where the new content ends
   const QFileInfo fi(path);
   const vb::Extension done = vb::ExtendOwnFile(
@@ -525,7 +530,7 @@ vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList
           if (e.inPlace) {
             if (!alone) PutRecord(ix, e.name, h.entry, quint64(h.offset), h.length, h.crc);
             count += alone ? 0 : 1;
-            placed[k] = {h.offset, {}};
+            placed[k] = {h.offset, h.length, h.crc};
             continue;
           }
           Payload p;
@@ -537,8 +542,8 @@ vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList
           }
           if (!write(p.data.constData(), p.data.size())) return false;
           PutRecord(ix, e.name, h.entry, at, uint32_t(p.data.size()), p.crc);
-          placed[k] = {qint64(at), std::move(p)};
-          at += quint64(placed[k].second.data.size());
+          placed[k] = {qint64(at), uint32_t(p.data.size()), p.crc};
+          at += quint64(p.data.size());
           ++count;
         }
         if (ix.size() > kMostIndexBytes || !write(ix.constData(), ix.size())) return false;
@@ -565,14 +570,14 @@ vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList
     const Stored& e = stored[k];
     Held h = *e.held;
     if (!e.inPlace) {
-      h.length = uint32_t(placed[k].second.data.size());
-      h.crc = placed[k].second.crc;
+      h.length = placed[k].length;
+      h.crc = placed[k].crc;
       h.sourceName = e.name;
       h.sourceStamp = h.entry;
       h.sourceStamp.jpeg.clear();
       h.entry.jpeg.clear();
     }
-    h.offset = placed[k].first;
+    h.offset = placed[k].offset;
     h.source = now;
     taken.entries_.insert(*e.key, std::move(h));
   }
