@@ -18,7 +18,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "album/album_file.h"
@@ -44,16 +43,6 @@ QString g_album, g_pictures, g_copies;
 QStringList g_names;
 double g_seconds = 0, g_peakMiB = 0, g_keptMiB = 0;
 QSize g_copy;
-
-// A value of /proc/self/status in MiB ("VmRSS", "VmHWM").
-double StatusMiB(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string k = std::string(key) + ":";
-  while (std::getline(in, line))
-    if (line.rfind(k, 0) == 0) return std::stod(line.substr(k.size())) / 1024.0;
-  return 0;
-}
 
 void MakeAlbum(const QString& albums) {
   const QString dir = albums + "Fill/";

@@ -40,6 +40,25 @@ inline double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// A figure of /proc/self/status in kB ("VmHWM", "VmRSS"), as MiB; 0 when unread.
+inline double StatusMiB(const char* name) {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray key = QByteArray(name) + ":";
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024;
+  return 0;
+}
+// The peak resident memory starts again from what is resident now.
+inline void ResetPeak() {
+  QFile f("/proc/self/clear_refs");
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+// The peak resident memory since the last ResetPeak, MiB.
+inline double PeakMiB() {
+  return StatusMiB("VmHWM");
+}
+
 // A 2048 x 1536 JPEG with some detail, so it compresses and decodes like a photograph.
 inline QByteArray CameraPicture() {
   QImage img(2048, 1536, QImage::Format_RGB32);

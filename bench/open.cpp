@@ -72,24 +72,6 @@ QStringList g_files;
 std::vector<double> g_first, g_again, g_limit, g_firstCpu;  // processor seconds, all threads
 std::vector<double> g_peak, g_peakWithout;                  // MiB
 
-// The peak resident memory starts again from what is resident now.
-void ResetPeak() {
-  QFile f("/proc/self/clear_refs");
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-// A figure of /proc/self/status in kB ("VmHWM", "VmRSS"), as MiB.
-double StatusMiB(const char* name) {
-  QFile f("/proc/self/status");
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(name) + R"(:\s*(\d+) kB)")
-                                        .match(QString::fromLatin1(f.readAll()));
-  return m.hasMatch() ? m.captured(1).toDouble() / 1024 : 0;
-}
-// The peak resident memory since the last ResetPeak, MiB.
-double PeakMiB() {
-  return StatusMiB("VmHWM");
-}
-
 // Processor seconds this process has used so far, all threads, user and system.
 double CpuSeconds() {
   rusage u{};

@@ -32,7 +32,7 @@
 #include "bench_program.h"
 #include "overview/page_model.h"
 #include "photo_album.h"
-#include "platform/imaging/reduced_copies.h"
+#include "platform/imaging/picture_cache.h"
 #include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 
@@ -104,23 +104,25 @@ int main(int argc, char** argv) {
   // The photo album open, its miniatures made and written.
   auto open = [&] {
     const bool ok = shell::OpenAlbumFile(path) && overview::Model().PageCount() == pages;
-    imaging::Reduced().WaitSaved();
+    imaging::Pictures().WaitWritten();
     if (!ok) std::fprintf(stderr, "the photo album did not open\n");
     return ok;
   };
   if (!prompts || !open()) return 1;
 
   const QString name = "Saved as", target = albums + name, anchor = albums + "cp copy";
-  std::vector<double> saves, anchors;
+  std::vector<double> saves, anchors, peaks;
   for (int run = 1; run <= 3; ++run) {
     QDir(target).removeRecursively();
     Cold(source);
     prompts->ClearShown();
     prompts->AnswerText(name);
+    ResetPeak();
     QElapsedTimer t;
     t.start();
     w.mnuSaveAs_Click();
     const double s = t.nsecsElapsed() / 1e9;
+    peaks.push_back(PeakMiB());
     const bool saved = album::Album().AlbumName == name &&
                        QFileInfo(album::AlbumPath(albums, name)).isFile() &&
                        PicturesIn(target) == files.size();
@@ -132,7 +134,7 @@ int main(int argc, char** argv) {
     }
     saves.push_back(s);
     // The album of the next round is the photo album again; its copy goes.
-    imaging::Reduced().WaitSaved();
+    imaging::Pictures().WaitWritten();
     if (!open()) return 1;
     QDir(target).removeRecursively();
 
@@ -153,5 +155,6 @@ int main(int argc, char** argv) {
   }
   std::printf("save as %d pages of photos: %.2f s, cp -a and sync %.2f s\n", pages, Median(saves),
               Median(anchors));
+  std::printf("save as peak memory: %.0f MiB\n", Median(peaks));
   return 0;
 }
