@@ -30,7 +30,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
@@ -43,12 +42,6 @@
 #include "shell/picture_browser.h"
 
 namespace {
-
-double PeakMiB() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss / 1024.0;
-}
 
 constexpr int kRounds = 5;
 
