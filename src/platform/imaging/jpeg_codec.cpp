@@ -382,10 +382,10 @@ bool DecodesAtSmallestScale(const QString& path, QSize fitBox) {
   // The header and what precedes it (the picture's tags) lie in the first bytes.
   constexpr qint64 kHead = 1 << 20;
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (!f.open(QIODevice::ReadOnly) || !IsJpeg(f.peek(4))) return false;
   const QByteArray head = f.read(kHead);
   tjhandle tj = Decompressor();
-  if (!tj || !IsJpeg(head)) return false;
+  if (!tj) return false;
   int w = 0, h = 0, subsamp = 0, colorspace = 0;
   if (tjDecompressHeader3(tj, reinterpret_cast<const unsigned char*>(head.constData()),
                           static_cast<unsigned long>(head.size()), &w, &h, &subsamp, &colorspace) != 0) {
