@@ -450,10 +450,24 @@ bool HeldFolder::IsAt(const QString& path) const {
          S_ISDIR(there.st_mode) && there.st_dev == held.st_dev && there.st_ino == held.st_ino;
 }
 
-bool HeldFolder::Remove(const QString& name) const {
+namespace {
+
+// Removes the entry `name` (a plain name) of the folder open as `dir`, whose path is
+// `folder`, as the entry it is (a link as the link, never a folder), and tells the
+// listeners; true when nothing of that name is left.
+bool RemoveName(int dir, const QString& folder, const QString& name) {
   const QByteArray entry = QFile::encodeName(name);
-  if (fd_ < 0 || entry.isEmpty() || entry.contains('/')) return false;
-  return ::unlinkat(fd_, entry.constData(), 0) == 0 || errno == ENOENT;
+  // A name with a separator would be looked up through the links on its way.
+  if (dir < 0 || entry.isEmpty() || entry.contains('/')) return false;
+  if (::unlinkat(dir, entry.constData(), 0) != 0) return errno == ENOENT;
+  Changed(folder + QLatin1Char('/') + name);
+  return true;
+}
+
+}  // namespace
+
+bool HeldFolder::Remove(const QString& name) const {
+  return RemoveName(fd_, path_, name);
 }
 
 void CopyFileInto(const QString& source, const HeldFolder& folder, const QString& name, bool overwrite,
@@ -756,12 +770,7 @@ void RemoveLeftoversIn(const QString& folder) {
 void DeleteFilesIn(const QString& folder, const QStringList& names) {
   const int dir = OpenFolder(folder);
   if (dir < 0) return;
-  for (const QString& name : names) {
-    // A name with a separator would be looked up through the links on its way.
-    if (name.contains(QLatin1Char('/'))) continue;
-    if (::unlinkat(dir, QFile::encodeName(name).constData(), 0) == 0)
-      Changed(folder + QLatin1Char('/') + name);
-  }
+  for (const QString& name : names) RemoveName(dir, folder, name);
   ::close(dir);
 }
 

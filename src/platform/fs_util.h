@@ -44,8 +44,8 @@ class HeldFolder {
   const QString& Path() const { return path_; }
   // Whether `path` leads to the folder held, itself (not through a link in its place).
   bool IsAt(const QString& path) const;
-  // Removes the entry `name` of the folder held, a link as itself (never a folder); false
-  // when it stays. Not told to the listeners of file changes.
+  // Removes the entry `name` of the folder held, a link as itself (never a folder), and
+  // tells the listeners of file changes; false when it stays.
   bool Remove(const QString& name) const;
 
  private:

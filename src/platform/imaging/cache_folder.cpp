@@ -44,12 +44,16 @@ QByteArray IdOf(const QString& resolved) {
   return QCryptographicHash::hash(QFile::encodeName(resolved), QCryptographicHash::Sha1).toHex();
 }
 
-// Whether `name` is one IdOf makes.
-bool IsId(const QByteArray& name) {
-  if (name.size() != kIdLength) return false;
-  for (const char c : name)
+// Whether `digits` are lower-case hex digits alone.
+bool IsHex(const QByteArray& digits) {
+  for (const char c : digits)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   return true;
+}
+
+// Whether `name` is one IdOf makes.
+bool IsId(const QByteArray& name) {
+  return name.size() == kIdLength && IsHex(name);
 }
 
 int OpenRoot() {
@@ -103,7 +107,7 @@ bool IsMaking(const QByteArray& name) {
   if (name.size() != kIdLength + marker + kMakingDigits || !IsId(name.left(kIdLength)) ||
       name.mid(kIdLength, marker) != kMaking)
     return false;
-  return IsId(name.right(kMakingDigits).rightJustified(kIdLength, '0'));
+  return IsHex(name.right(kMakingDigits));
 }
 
 }  // namespace
