@@ -268,7 +268,8 @@ class frmImport : public vb::Form {
   // the corner button for the whole sheet), which never has as many cells as there are
   // boxes; this grid holds only the used range. So a selection made with a header, or
   // extended from one (Shift, Ctrl, Space), counts as not that many until a selection is
-  // begun afresh: a click, a drag or a key that moves it, without Shift or Ctrl.
+  // begun afresh: a left click, a drag or a key that moves it, without Shift or Ctrl, or
+  // a change that replaces it (a right-click on a cell outside it).
   void SelectionChanged(const QTableView* grid) {
     afresh_ = false;  // the change is judged
     if (gesture_.whole)
