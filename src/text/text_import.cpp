@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <optional>
 #include <utility>
@@ -92,6 +93,23 @@ class SheetModel : public QAbstractTableModel {
   vb::Worksheet sheet_;
 };
 
+// A sheet's grid, which tells once it has taken a mouse button's release in: a click
+// can leave the selection as it was and so send no change of it.
+class SheetGrid : public QTableView {
+ public:
+  SheetGrid(QWidget* parent, std::function<void(SheetGrid*)> released)
+      : QTableView(parent), released_(std::move(released)) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QTableView::mouseReleaseEvent(e);
+    if (e->buttons() == Qt::NoButton) released_(this);
+  }
+
+ private:
+  std::function<void(SheetGrid*)> released_;
+};
+
 // The read-only workbook window: a tab per sheet, the cells, and a status line.
 class frmImport : public vb::Form {
  public:
@@ -107,7 +125,11 @@ class frmImport : public vb::Form {
     auto* layout = new QVBoxLayout(Client());
     tabs_ = new QTabWidget(Client());
     for (const vb::Worksheet& s : wb.sheets) {
-      auto* grid = new QTableView(tabs_);
+      auto* grid = new SheetGrid(tabs_, [this](SheetGrid* g) {
+        vb::RunHandler("frmImport", "SelectionChanged", [this, g] {
+          if (std::exchange(afresh_, false)) Judge(g);
+        });
+      });
       grid->setModel(new SheetModel(s, grid));
       grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
       grid->viewport()->installEventFilter(this);
@@ -124,10 +146,12 @@ class frmImport : public vb::Form {
       connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, grid] {
         vb::RunHandler("frmImport", "SelectionChanged", [this, grid] { SelectionChanged(grid); });
       });
-      // The current cell moved by a key or a press without Shift or Ctrl: the selection
-      // is that cell alone, begun afresh, also where it was that cell already.
+      // The current cell moved by a key or a left press without Shift or Ctrl: the
+      // selection is that cell alone, begun afresh, also where it was that cell already.
       connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, grid] {
-        if (!gesture_.whole && !gesture_.extends) wholeLines_.remove(grid);
+        vb::RunHandler("frmImport", "SelectionChanged", [this, grid] {
+          if (gesture_.afresh) BeginAfresh(grid);
+        });
       });
       tabs_->addTab(grid, s.name);
     }
@@ -198,12 +222,16 @@ class frmImport : public vb::Form {
       case QEvent::MouseButtonDblClick: {
         const auto* m = static_cast<QMouseEvent*>(e);
         held_ = true;
-        gesture_ = {lineChoosers_.contains(o), bool(m->modifiers() & kExtend)};
-        // A press on a cell without Shift or Ctrl begins a selection afresh, also where
-        // it leaves the selection as it was.
-        if (const QTableView* grid = GridOf(o);
-            grid && !gesture_.extends && grid->indexAt(m->position().toPoint()).isValid())
-          wholeLines_.remove(grid);
+        afresh_ = false;
+        const QTableView* grid = GridOf(o);
+        const bool extends = m->modifiers() & kExtend;
+        // A left press on a cell without Shift or Ctrl begins a selection afresh, also
+        // where it leaves the selection as it was; any other button leaves it as it was
+        // made, and a change it makes replaces it.
+        gesture_ = {lineChoosers_.contains(o), extends,
+                    grid && !extends && m->button() == Qt::LeftButton &&
+                        grid->indexAt(m->position().toPoint()).isValid()};
+        if (gesture_.afresh) BeginAfresh(grid);
         break;
       }
       case QEvent::MouseButtonRelease:
@@ -218,8 +246,9 @@ class frmImport : public vb::Form {
       case QEvent::KeyPress: {
         const auto* k = static_cast<QKeyEvent*>(e);
         // Space and Select add the current cell to the selection.
-        gesture_ = {false,
-                    (k->modifiers() & kExtend) || k->key() == Qt::Key_Space || k->key() == Qt::Key_Select};
+        const bool extends =
+            (k->modifiers() & kExtend) || k->key() == Qt::Key_Space || k->key() == Qt::Key_Select;
+        gesture_ = {false, extends, !extends};
         break;
       }
       default:
@@ -239,8 +268,10 @@ class frmImport : public vb::Form {
   // the corner button for the whole sheet), which never has as many cells as there are
   // boxes; this grid holds only the used range. So a selection made with a header, or
   // extended from one (Shift, Ctrl, Space), counts as not that many until a selection is
-  // begun afresh: a click, a drag or a key that moves it, without Shift or Ctrl.
+  // begun afresh: a left click, a drag or a key that moves it, without Shift or Ctrl, or
+  // a change that replaces it (a right-click on a cell outside it).
   void SelectionChanged(const QTableView* grid) {
+    afresh_ = false;  // the change is judged
     if (gesture_.whole)
       wholeLines_.insert(grid);
     else if (!gesture_.extends)
@@ -248,6 +279,17 @@ class frmImport : public vb::Form {
     Status();
     if (held_)
       waiting_ = true;  // judged once the button is let go
+    else
+      Judge(grid);
+  }
+
+  // A gesture that begins a selection afresh takes the header's mark off. Where it leaves
+  // the selection as it was, no change comes to judge it: a key's is judged at once, a
+  // press's at its release, unless the selection changes meanwhile.
+  void BeginAfresh(const QTableView* grid) {
+    if (!wholeLines_.remove(grid)) return;
+    if (held_)
+      afresh_ = true;
     else
       Judge(grid);
   }
@@ -275,15 +317,16 @@ class frmImport : public vb::Form {
   ImportTarget target_;
   vb::XmlNode root_;
   QLabel* status_;
-  // How the selection being changed is made: from a header or the corner button, and
-  // whether it extends the selection there was.
+  // How the selection being changed is made: from a header or the corner button, whether
+  // it extends the selection there was, and whether it begins one afresh.
   struct Gesture {
-    bool whole = false, extends = false;
+    bool whole = false, extends = false, afresh = false;
   } gesture_;
   QSet<const QObject*> lineChoosers_;      // the headers' viewports and the corner buttons
   QSet<const QTableView*> wholeLines_;     // grids whose selection was made with a header
   bool held_ = false;                      // a mouse button is down on the window's grids
   bool waiting_ = false;                   // a change waits for the button's release
+  bool afresh_ = false;                    // the press took the header's mark off, nothing changed since
   std::optional<album::OpenEditor> open_;  // in the list of open editors while open
 };
 

@@ -85,6 +85,11 @@ class Gestures {
   void Click(int row, int col) {
     if (!Gone()) Click(grid_->model()->index(row, col));
   }
+  void RightClick(int row, int col) {
+    if (Gone()) return;
+    QTest::mouseClick(win_, Qt::RightButton, held_, At(row, col));
+    QCoreApplication::processEvents();
+  }
   // A fill on the way closes the window: the rest of the drag is not sent.
   void Drag(int row0, int col0, int row1, int col1) {
     if (Gone()) return;
@@ -230,7 +235,9 @@ TEST_F(TextImport, WindowFillsOnAFinishedSelectionInEachFormat) {
 // nothing. A selection made with a row's or a column's header or the corner button, or
 // extended from one, fills nothing, even where the used range has as many cells there; a
 // selection begun afresh (a click on a cell, or a key that moves to one, without Shift or
-// Ctrl) fills again, also where it leaves the selection as it was.
+// Ctrl) fills again, also where it leaves the selection as it was: as the click is let go
+// or as the key moves, once. A right-click on a cell of a selection keeps it as it was
+// made.
 TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
   using G = Gestures;
   constexpr auto kShift = Qt::ShiftModifier;
@@ -372,6 +379,76 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
        },
        {"Привет", "42"},
        "biff5.xls"},
+      {"a column's header, a right-click on a cell outside it, then Ctrl and a click",
+       2,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.RightClick(0, 1);  // B1 alone
+         g.Hold(kCtrl);
+         g.Click(1, 1);
+       },
+       {"Tuesday", "two\nlines"}},
+      {"a click on one cell", 1, [](G& g) { g.Click(1, 1); }, {"two\nlines"}},
+      {"a right-click on one cell", 1, [](G& g) { g.RightClick(0, 0); }, {"Monday"}},
+      {"a column's header", 1, [](G& g) { g.Header(kColumn, 0); }, {}},
+      {"a column's header, then a click on one of its cells",
+       1,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.Click(1, 0);
+       },
+       {"3"}},
+      {"a column's header on a sheet of one row, then a click on its cell",
+       1,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.Click(0, 0);  // the selection as it was: A1
+       },
+       {"Привет"},
+       "biff5.xls"},
+      {"a column's header on a sheet of one row, then a right-click on its cell",
+       1,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.RightClick(0, 0);
+       },
+       {},
+       "biff5.xls"},
+      {"a column's header on a sheet of one row, a right-click on its cell, then Ctrl and clicks taking it "
+       "out "
+       "and back",
+       1,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.RightClick(0, 0);
+         g.Hold(kCtrl);
+         g.Click(0, 0);
+         g.Click(0, 0);
+       },
+       {},
+       "biff5.xls"},
+      {"a column's header, Ctrl and clicks taking all but its first cell out, then a click on that cell",
+       1,
+       [=](G& g) {
+         columnLessTwo(g, 1, 2);
+         g.Click(0, 0);  // the selection as it was: A1
+       },
+       {"Monday"}},
+      {"a column's header, Ctrl and clicks taking its first and last cells out, then Up",
+       1,
+       [=](G& g) {
+         columnLessTwo(g, 0, 2);
+         g.Key(Qt::Key_Up);  // to A2, the selection as it was
+       },
+       {"3"}},
+      {"a column's header, Ctrl and clicks taking its first and last cells out, then Ctrl and Up",
+       1,
+       [=](G& g) {
+         columnLessTwo(g, 0, 2);
+         g.Hold(kCtrl);
+         g.Key(Qt::Key_Up);  // moves to A2 and keeps the selection
+       },
+       {}},
       {"Shift and Down twice", 3, shiftDownTwice, {"Monday", "3", "2.5"}},
       {"a drag over two cells", 3, [](G& g) { g.Drag(0, 0, 0, 1); }, {}},
       {"a drag over three cells", 3, [](G& g) { g.Drag(0, 0, 2, 0); }, {"Monday", "3", "2.5"}},
@@ -418,6 +495,46 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
          g.Key(Qt::Key_Down);
        },
        {"Monday", "3", "2.5"}},
+      {"a column's header, then a click on one of its cells",
+       3,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.Click(1, 0);  // A2 alone once let go
+       },
+       {}},
+      {"a column's header, a right-click on one of its cells, then Ctrl and clicks taking that cell out and "
+       "back",
+       3,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.RightClick(1, 0);  // the column's cells stay selected
+         g.Hold(kCtrl);
+         g.Click(1, 0);
+         g.Click(1, 0);
+       },
+       {}},
+      {"a column's header, a right-click on one of its cells, then Up and Shift and Down twice",
+       3,
+       [](G& g) {
+         g.Header(kColumn, 0);
+         g.RightClick(1, 0);
+         g.Key(Qt::Key_Up);  // A1 alone
+         g.Hold(kShift);
+         g.Key(Qt::Key_Down);
+         g.Key(Qt::Key_Down);
+       },
+       {"Monday", "3", "2.5"}},
+      {"a column's header, Ctrl and clicks taking all but its first cell out, then a click on that cell and "
+       "Shift and Down twice",
+       3,
+       [=](G& g) {
+         columnLessTwo(g, 1, 2);
+         g.Click(0, 0);
+         g.Hold(kShift);
+         g.Key(Qt::Key_Down);
+         g.Key(Qt::Key_Down);
+       },
+       {"Monday", "3", "2.5"}},
       {"the corner button", 12, [](G& g) { g.Corner(); }, {}},
       {"the corner button, then a drag over the whole sheet",
        12,
@@ -427,9 +544,12 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
        },
        {"Monday", "Tuesday"}},
   };
-  // Alike boxes on page 1 ("Old"), page 3 (empty) and pages 4 on ("Old").
+  // Alike boxes on page 1 ("Old"), page 3 (empty) and pages 4 on ("Old"); for one box,
+  // page 3's box is elsewhere.
   auto pages = [](int boxes) {
     QString xml = kPages;
+    if (boxes == 1)
+      xml.replace(kBox + "</TEXT>", QString(kBox).replace("TOP=\"100\"", "TOP=\"200\"") + "</TEXT>");
     for (int p = 4; p <= boxes + 1; ++p)
       xml += QString("<PAGE NR=\"%1\">%2Old</TEXT></PAGE>").arg(p).arg(kBox);
     return xml;
@@ -444,6 +564,7 @@ TEST_F(TextImport, OnlyASelectionOfAsManyCellsAsBoxesFills) {
     text::CloseImportWindow();
     QCoreApplication::processEvents();
     OpenXml(pages(c.boxes));
+    ASSERT_EQ(text::CollectImportSlots(Slot(1, 1)).ImportSlots.size(), size_t(c.boxes));
     QTableView* grid = OpenImport(c.workbook);
     ASSERT_TRUE(grid);
     Gestures g(grid);
@@ -475,6 +596,57 @@ TEST_F(TextImport, NoJudgementRunsOnAClosedWindow) {
   EXPECT_FALSE(album::EditorOpen(album::Editor::Import));
   EXPECT_EQ(Text(1, 1).text(), "Old");
   EXPECT_EQ(Text(3, 1).text(), "");
+}
+
+// A plain click or a moving key is judged once: where it takes the header's mark off a
+// selection it leaves as it was, and where it changes the selection, but not twice.
+// With the boxes changed meanwhile, each judgement of one cell for the one box says so.
+TEST_F(TextImport, APlainGestureIsJudgedOnce) {
+  OpenXml(QString(kPages).replace(kBox + "</TEXT>", "<TEXT LEFT=\"1\" TOP=\"1\"></TEXT>"));
+  QTableView* grid = OpenImport("days.xls");
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(text::CollectImportSlots(Slot(1, 1)).ImportSlots.size(), 1u);
+  Text(1, 1).setAttr("LEFT", "200");  // moved meanwhile
+  Gestures g(grid);
+  const struct {
+    const char* name;
+    std::function<void(Gestures&)> gesture;
+    size_t said;  // how often the window says the boxes changed
+  } steps[] = {
+      {"a column's header", [](Gestures& g) { g.Header(Qt::Horizontal, 0); }, 0},
+      {"a click on one of its cells", [](Gestures& g) { g.Click(1, 0); }, 1},  // A2 alone at the release
+      {"a click on that cell again", [](Gestures& g) { g.Click(1, 0); }, 0},
+      {"Down", [](Gestures& g) { g.Key(Qt::Key_Down); }, 1},
+      {"a click on another cell", [](Gestures& g) { g.Click(0, 1); }, 1},
+      {"a column's header, Ctrl and clicks taking its first and last cells out",
+       [](Gestures& g) {
+         g.Header(Qt::Horizontal, 0);
+         g.Hold(Qt::ControlModifier);
+         g.Click(0, 0);
+         g.Click(2, 0);
+         g.LetGo();
+       },
+       0},
+      {"Up to the cell left", [](Gestures& g) { g.Key(Qt::Key_Up); }, 1},
+      {"a column's header, Ctrl and clicks taking all but its first cell out, then a click on that cell",
+       [](Gestures& g) {
+         g.Header(Qt::Horizontal, 0);
+         g.Hold(Qt::ControlModifier);
+         g.Click(1, 0);
+         g.Click(2, 0);
+         g.LetGo();
+         g.Click(0, 0);
+       },
+       1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    prompts_->ClearShown();
+    step.gesture(g);
+    EXPECT_EQ(prompts_->Shown("MsgBox").size(), step.said);
+    EXPECT_TRUE(album::EditorOpen(album::Editor::Import));
+  }
+  EXPECT_EQ(Text(1, 1).text(), "Old");
 }
 
 // Truth values show in the program's language, in the grid and in the boxes they fill.
