@@ -79,11 +79,11 @@ QStringList UsedPictures(const OrderAlbum& a, const QStringList& folderFiles, bo
 }
 
 void DeleteUnusedPictures(const OrderAlbum& a) {
-  QStringList unused;
-  for (const QString& f : FolderFiles(a))
-    if (IsProgramPicture(f) && !UsesPicture(a, f.toLower())) unused << f;
-  // Each as the entry it is: a link goes as the link, and no file's permissions change.
-  if (!unused.isEmpty()) vb::DeleteFilesIn(a.Folder(), unused);
+  if (a.albumsDir.isEmpty() || a.albumName.isEmpty()) return;
+  // Listed and removed below one open of the album folder, each as the entry it is: a link
+  // goes as the link, and no file's permissions change.
+  vb::DeleteFilesIn(a.Folder(),
+                    [&a](const QString& f) { return IsProgramPicture(f) && !UsesPicture(a, f.toLower()); });
 }
 
 }  // namespace order

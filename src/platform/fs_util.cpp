@@ -767,10 +767,27 @@ void RemoveLeftoversIn(const QString& folder) {
   ::close(dir);
 }
 
-void DeleteFilesIn(const QString& folder, const QStringList& names) {
+void DeleteFilesIn(const QString& folder, const std::function<bool(const QString& name)>& remove) {
   const int dir = OpenFolder(folder);
   if (dir < 0) return;
-  for (const QString& name : names) RemoveName(dir, folder, name);
+  // Listed from a second handle on the same open folder: a listing by path could read
+  // another folder put at that path meanwhile.
+  const int injected = Injected("list");
+  const int listing = injected ? -1 : ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
+  if (!d) {
+    if (listing >= 0) ::close(listing);
+    ::close(dir);
+    return;
+  }
+  // The names first: a listing read while its entries go may pass some over.
+  QStringList names;
+  while (const dirent* e = ::readdir(d))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+      names << QFile::decodeName(e->d_name);
+  ::closedir(d);
+  for (const QString& name : names)
+    if (remove(name)) RemoveName(dir, folder, name);
   ::close(dir);
 }
 

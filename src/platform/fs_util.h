@@ -147,13 +147,15 @@ bool ReadAt(int fd, char* data, qint64 size, qint64 offset);
 // moment ago and had not yet locked may lose its file; it then fails (its rename finds
 // nothing) and leaves the cache file as it was, to be written again later.
 void RemoveLeftoversIn(const QString& folder);
-// Deletes the files `names` of `folder` (plain names), each as the entry it is: the folder
-// is opened once and each name removed in it with no link followed, so that a link goes as
-// the link and what it names stays as it was, and with no file's permissions changed (a
-// read-only file goes too: a removal asks only for the folder's). A folder, a missing name
-// or one that cannot go is passed over. Each file removed is told to the listeners of file
-// changes.
-void DeleteFilesIn(const QString& folder, const QStringList& names);
+// Deletes the files of `folder` that `remove` chooses by name, each as the entry it is: the
+// folder is opened once (a link that names it followed), listed from that handle and each
+// name chosen removed below the same handle with no link followed, so that a folder put in
+// its place meanwhile (a link to another) is neither listed nor touched, a link goes as the
+// link and what it names stays as it was, and no file's permissions change (a read-only file
+// goes too: a removal asks only for the folder's). A folder, a name gone meanwhile or one
+// that cannot go is passed over. Each file removed is told to the listeners of file changes,
+// under `folder`'s path.
+void DeleteFilesIn(const QString& folder, const std::function<bool(const QString& name)>& remove);
 
 // A listener of file changes is told once of every file that CopyFile (its target),
 // DeleteFile, MoveFile (its source and its target), WriteFileAtomic, WriteFileAtomicFrom
@@ -193,10 +195,11 @@ class FileChangeListening {
 // Test seam for disk faults: when set, it is asked before each "read" of
 // ReadFileBytes and each "write", "sync" and "rename" of a file write, and before each
 // "open" of a folder that DeleteFolder looked at (the folder itself and each found
-// inside, between its look and its open); a non-zero errno value it returns makes that
-// step fail as the disk would (ENOSPC, EIO). It is told "done" once a write of a whole
-// file (WriteOwnFile, ExtendOwnFile, the atomic writes and copies) is over, whatever its
-// outcome; that answer is not used. Empty = no faults.
+// inside, between its look and its open), and before the "list" of the folder that
+// DeleteFilesIn opened (between its open and its listing); a non-zero errno value it
+// returns makes that step fail as the disk would (ENOSPC, EIO). It is told "done" once
+// a write of a whole file (WriteOwnFile, ExtendOwnFile, the atomic writes and copies) is
+// over, whatever its outcome; that answer is not used. Empty = no faults.
 using FileFaultHook = std::function<int(const char* step)>;
 void SetFileFaultHook(FileFaultHook hook);
 

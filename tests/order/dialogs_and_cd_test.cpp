@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "order/frm_order.h"
@@ -163,6 +164,75 @@ TEST_F(OrderDialogTest, TheCleanUpRemovesLinksAsTheyAreAndLeavesWhatTheyNameAlon
   EXPECT_EQ(mode(user + "second.jpg"), 0444);
   EXPECT_EQ(testenv::ReadFile(user + "linked.jpg"), linked);
   EXPECT_EQ(testenv::ReadFile(user + "second.jpg"), second);
+}
+
+// The clean-up opens the album folder once (through the link the album is reached by, when
+// it is) and lists and removes below that handle: the album folder swapped for a link to
+// the user's folder between that open and the listing (as the fault hook's "list" does
+// here) leaves every file of the user's as it was, while the unused copy goes from the
+// album's own folder.
+TEST_F(OrderDialogTest, TheCleanUpRemovesOnlyInTheFolderItOpenedWhateverIsPutInItsPlace) {
+  const QString trip = dir + "Trip", away = dir + "Trip.away",
+                pristine = testenv::NewDir("pristine") + "/Trip";
+  ASSERT_TRUE(testenv::CopyTree(trip, pristine));
+  const QStringList kept = {"01.jpg", "Trip.aml", "_1.jpg", "photo.jpg", "unused.jpg"};
+  const QStringList users = {"02.jpg", "_1.jpg", "_2.jpg", "_3.jpg", "unused.jpg"};
+  auto remove = [](const QString& path) {
+    if (QFileInfo(path).isSymLink())
+      QFile::remove(path);
+    else
+      QDir(path).removeRecursively();
+  };
+  struct Case {
+    const char* what;
+    bool linked;   // the album folder is a link to a folder elsewhere
+    bool swapped;  // the album folder's entry is swapped for a link to the user's folder
+  } cases[] = {
+      {"a folder of its own", false, false},
+      {"a folder reached through a link", true, false},
+      {"a folder of its own, swapped", false, true},
+      {"a folder reached through a link, swapped", true, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString user = testenv::NewDir(QString("user%1").arg(++n));
+    for (const QString& f : users) testenv::WriteFile(user + "/" + f, "the user's " + f.toUtf8());
+    remove(trip);
+    const QString real = c.linked ? testenv::NewDir(QString("real%1").arg(n)) + "/Trip" : trip;
+    ASSERT_TRUE(testenv::CopyTree(pristine, real));
+    if (c.linked) {
+      ASSERT_TRUE(QFile::link(real, trip));
+    }
+
+    p->ClearShown();
+    int lists = 0;
+    vb::SetFileFaultHook([&](const char* step) {
+      if (QByteArray(step) != "list" || lists++ || !c.swapped) return 0;
+      EXPECT_EQ(std::rename(QFile::encodeName(trip).constData(), QFile::encodeName(away).constData()), 0);
+      EXPECT_TRUE(QFile::link(user, trip));
+      return 0;
+    });
+    Then<frmOrderCD>([&](frmOrderCD& f) {
+      Fill(f, "Jan", "Smit", "a@b.c");
+      Click(f.cmdOK);
+    });
+    order::ShowOrderCD(Listed("Trip"));
+    vb::SetFileFaultHook({});
+
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(Boxes(),
+              QStringList({GetFromINI("frmOrderCD", "OK1") + " " + GetFromINI("frmOrderCD", "OK2")}));
+    EXPECT_EQ(QDir(user).entryList(QDir::Files, QDir::Name), users);
+    for (const QString& f : users)
+      EXPECT_EQ(testenv::ReadFile(user + "/" + f), "the user's " + f.toUtf8()) << f.toStdString();
+    // The unused copy went from the album's own folder, wherever its name now leads.
+    const QString held = c.linked ? real : c.swapped ? away : trip;
+    EXPECT_EQ(QDir(held).entryList(QDir::Files, QDir::Name), kept);
+    EXPECT_EQ(QFileInfo(trip).isSymLink(), c.linked || c.swapped);
+    remove(trip);
+    remove(away);
+  }
 }
 
 TEST_F(OrderDialogTest, TheTitleShowsTheFixedWordsWholeWithALongAlbumNameInEachLanguage) {
