@@ -192,6 +192,11 @@ Answer SaveAlbum(const QString& sDst) {
   });
   trap(2, [&] { root.setAttr(QStringLiteral("PICCOUNT"), QString::number(CntFigsInDom(st.oDOM))); });
   trap(3, [&] { root.setAttr(QStringLiteral("LANG"), LanguageCodeText()); });
+  if (!st.UnsyncedCopies.isEmpty() && sDst.startsWith(st.UnsyncedCopies)) {
+    // One sync of the file system brings the copies to the disk before the file naming them.
+    if (!vb::SyncFileSystem(st.UnsyncedCopies)) return Say(Said::SaveFailed, {sDst});
+    st.UnsyncedCopies.clear();
+  }
   Answer written = WriteAlbumFile(st.oDOM, sDst);
   if (!written.ok()) return written;
   trap(6, [&] { DOMSaved(); });

@@ -49,10 +49,11 @@ bool InScope(Pages pages, int page) {
 }
 
 int BorderWidthEntry(const QString& storedWidth) {
+  if (storedWidth.isEmpty()) return 0;
   if (storedWidth == QLatin1String("0.5")) return 1;
   if (storedWidth == QLatin1String("1.0")) return 2;
   if (storedWidth == QLatin1String("2.0")) return 3;
-  return 0;
+  return -1;
 }
 
 }  // namespace decor

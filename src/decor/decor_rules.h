@@ -47,7 +47,8 @@ enum class Pages { All, Odd, Even };
 bool InScope(Pages pages, int page);
 
 // The border dialog's width entry (0 none, 1 "0.5", 2 "1.0", 3 "2.0") for the album's
-// stored default; an empty or unknown value selects none.
+// stored default: none for an empty value, no entry (-1) for any other value, which only
+// a file edited by hand holds.
 int BorderWidthEntry(const QString& storedWidth);
 
 }  // namespace decor

@@ -83,7 +83,8 @@ void frmBorder::Form_Load() {
       cmbWidth->AddItem(BorderWidthText(QString::fromLatin1(w), tt.modGlobal_sThickness));
   });
   const vb::XmlNode root = album::Album().oDOM.root();
-  // An empty or unknown stored width shows "none", never an empty choice.
+  // A stored width the list does not hold (a file edited by hand) shows no entry; OK then
+  // hands over an empty width text.
   t(5, [&] { cmbWidth->ListIndex(BorderWidthEntry(root.attr(QStringLiteral("BORDERWIDTH")))); });
   t(6, [&] {
     const QString c = root.attr(QStringLiteral("BORDERCOLOR"));

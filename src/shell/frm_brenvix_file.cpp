@@ -16,7 +16,6 @@
 #include "pageview/page_view.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
-#include "platform/fs_util.h"
 #include "platform/imaging/picture_cache.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -90,26 +89,19 @@ void frmBrenvix::mnuSaveAs_Click() {
       for (const QString& name : CopyAlbumPictures(from, a.AlbumsDir + answer, &copied))
         ShowFailure(Failure::CopyFile, {from + name});
     });
-    // The copies are on the disk before the album file that names them is written.
-    bool synced = false;
-    t(6, [&] { synced = vb::SyncFileSystem(a.AlbumsDir + answer); });
-    if (!synced) {
-      // Not saved under the new name: the album stays what it was, still changed.
-      mainform::DOMSaveFailed(album::AlbumPath(a.AlbumsDir, answer));
-      return;
-    }
-    const QString oldName = a.AlbumName, oldHome = a.AlbumHome;
+    // From here on the album is the new one, whether its file can be written or not: the
+    // old album stays exactly as it was last saved, and a later save writes the new one.
     a.AlbumName = answer;
     a.AlbumHome = a.AlbumsDir;
+    // The copies reach the disk with one sync, before the album file that names them.
+    a.UnsyncedCopies = album::AlbumFolder();
     bool saved = false;
     t(7, [&] { saved = SaveOpenAlbum(); });
-    if (!saved) {
-      // Not saved under the new name: the album stays what it was, still changed.
-      a.AlbumName = oldName;
-      a.AlbumHome = oldHome;
-      return;
-    }
-    t(8, [&] { album::UpdateCaption(album::AlbumPath()); });
+    t(8, [&] {
+      album::UpdateCaption(album::AlbumPath());
+      // Not saved: the new album has no file of its own yet.
+      if (!saved) album::DOMChanged();
+    });
     // The picture cache follows the album: what it made of the old folder's pictures
     // holds for their copies, and what the new album makes is kept for its folder.
     t(9, [&] { imaging::Pictures().MoveTo(album::AlbumFolder(), copied); });

@@ -85,7 +85,7 @@ TEST_F(DecorTest, BorderDialogOfAllBoxesAppliesOnOkOnly) {
   EXPECT_FALSE(Changed());
 
   Then<decor::frmBorder>([](decor::frmBorder& f) {
-    EXPECT_EQ(f.cmbWidth->ListIndex(), 0);                 // the album's "0.0"
+    EXPECT_EQ(f.cmbWidth->ListIndex(), -1);                // the album's "0.0": no entry
     EXPECT_EQ(f.cmdColor->BackColor(), RGB2VB("FF0000"));  // and its colour
     f.cmbWidth->ListIndex(3);
     Click(f.cmdOK);
@@ -98,13 +98,13 @@ TEST_F(DecorTest, BorderDialogOfAllBoxesAppliesOnOkOnly) {
 }
 
 TEST_F(DecorTest, BorderDialogOfOneBoxAndOfItsPage) {
-  album::Album().oDOM.root().setAttr("BORDERWIDTH", "3.0");  // an edited file: shown as none
+  album::Album().oDOM.root().setAttr("BORDERWIDTH", "3.0");  // an edited file: no entry
   ShowPage1();
   vb::Frame& box = M().frmPicPage(3);
   const QPoint middle(box.width() / 2, box.height() / 2);
   Then<decor::frmBorder>([this](decor::frmBorder& f) {
     EndPress();
-    EXPECT_EQ(f.cmbWidth->ListIndex(), 0);
+    EXPECT_EQ(f.cmbWidth->ListIndex(), -1);
     EXPECT_TRUE(f.chkAll->isVisible());
     Tick(f.chkAll);
     Tick(f.chkAllPage);
@@ -130,6 +130,62 @@ TEST_F(DecorTest, BorderDialogOfOneBoxAndOfItsPage) {
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(Pic(1, n).attr("BORDERWIDTH"), "1.0") << n;
   EXPECT_EQ(Pic(2, 1).attr("BORDERWIDTH"), "1.0");  // the fixture's own
   EXPECT_EQ(Pic(5, 1).attr("BORDERWIDTH"), "0.0");
+}
+
+// The album's stored default width picks the entry the dialog opens with. A value the
+// list does not hold (only a file edited by hand has one) shows no entry, and OK hands
+// over an empty width text: the colour shown goes everywhere with an empty width, drawn
+// one pixel wide, and the album is changed.
+TEST_F(DecorTest, BorderDialogShowsNoEntryForAStoredWidthItDoesNotList) {
+  const struct {
+    const char* stored;
+    int entry;
+    const char* shown;
+  } cases[] = {{"", 0, "(none)"},
+               {"0.5", 1, "0.5 mm (thick)"},
+               {"1.0", 2, "1.0 mm (thick)"},
+               {"2.0", 3, "2.0 mm (thick)"},
+               {"0.0", -1, ""},
+               {"3.0", -1, ""},
+               {"1", -1, ""},
+               {"0.50", -1, ""},
+               {" 1.0", -1, ""},
+               {"0,5", -1, ""},
+               {"(none)", -1, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("stored \"") + c.stored + "\"");
+    Open("TwoSidedA4");
+    ShowPage1();
+    vb::XmlNode root = album::Album().oDOM.root();
+    root.setAttr("BORDERWIDTH", QString(c.stored));
+    root.setAttr("BORDERCOLOR", "0000FF");
+    album::Album().AlbumSaved = true;
+    QString shown = "?";
+    Then<decor::frmBorder>([&](decor::frmBorder& f) {
+      EXPECT_EQ(f.cmbWidth->ListIndex(), c.entry);
+      shown = f.cmbWidth->Text();
+      Click(f.cmdOK);
+    });
+    ChoosePageMenu("mnuChangeBorders");
+    EXPECT_EQ(shown, c.shown);
+    if (c.entry >= 0) {
+      EXPECT_EQ(Root("BORDERWIDTH"), QString(c.stored));  // the entry shown, kept
+      continue;
+    }
+    EXPECT_EQ(Root("BORDERWIDTH"), "");
+    EXPECT_EQ(Root("BORDERCOLOR"), "0000FF");
+    for (auto [nr, n] : {std::pair{1, 1}, {1, 2}, {1, 3}, {2, 1}}) {
+      EXPECT_EQ(Pic(nr, n).attr("BORDERWIDTH"), "") << nr << "/" << n;
+      EXPECT_EQ(Pic(nr, n).attr("BORDERCOLOR"), "0000FF") << nr << "/" << n;
+    }
+    for (int slot : {1, 2, 3, 17}) {
+      EXPECT_EQ(Shp(slot).Tag(), "") << slot;
+      EXPECT_TRUE(Shp(slot).Visible()) << slot;
+      EXPECT_EQ(Shp(slot).BorderColor(), RGB2VB("0000FF")) << slot;
+    }
+    EXPECT_EQ(Shp(3).BorderWidth(), 1);  // a box of the page shown large: one pixel
+    EXPECT_TRUE(Changed());
+  }
 }
 
 // A French user with the decimal comma sees the widths with a point, as in every language,

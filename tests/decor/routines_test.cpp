@@ -52,8 +52,10 @@ TEST(DecorRules, ThumbnailGridFollowsThePageShape) {
 }
 
 TEST(DecorRules, BorderDialogStartsFromTheStoredWidth) {
-  const std::pair<const char*, int> cases[] = {{"", 0},    {"0.0", 0}, {"0.5", 1}, {"1.0", 2},
-                                               {"2.0", 3}, {"3.0", 0}, {"1", 0}};
+  // -1: no entry, for a value only a file edited by hand holds.
+  const std::pair<const char*, int> cases[] = {{"", 0},      {"0.5", 1},  {"1.0", 2}, {"2.0", 3},
+                                               {"0.0", -1},  {"3.0", -1}, {"1", -1},  {"0.50", -1},
+                                               {" 1.0", -1}, {"0,5", -1}};
   for (auto [stored, entry] : cases) EXPECT_EQ(decor::BorderWidthEntry(stored), entry) << stored;
 }
 
@@ -65,10 +67,18 @@ TEST(DecorRules, BorderWidthTextsJoinFixedPiecesInEveryLanguage) {
   const struct {
     const char* lang;
     QLocale locale;
-    const char* shown;
-  } cases[] = {{"en", QLocale(QLocale::English, QLocale::UnitedStates), "0.5 mm (border width)"},
-               {"fr", QLocale(QLocale::French, QLocale::France), "0.5 mm (\u00e9paisseur du cadre)"},
-               {"nl", QLocale(QLocale::Dutch, QLocale::Netherlands), "0.5 mm (randdikte)"}};
+    const char* shown[3];  // for "0.5", "1.0" and "2.0"
+  } cases[] = {{"en",
+                QLocale(QLocale::English, QLocale::UnitedStates),
+                {"0.5 mm (border width)", "1.0 mm (border width)", "2.0 mm (border width)"}},
+               {"fr",
+                QLocale(QLocale::French, QLocale::France),
+                {"0.5 mm (\u00e9paisseur du cadre)", "1.0 mm (\u00e9paisseur du cadre)",
+                 "2.0 mm (\u00e9paisseur du cadre)"}},
+               {"nl",
+                QLocale(QLocale::Dutch, QLocale::Netherlands),
+                {"0.5 mm (randdikte)", "1.0 mm (randdikte)", "2.0 mm (randdikte)"}}};
+  const char* const widths[] = {"0.5", "1.0", "2.0"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lang);
     testenv::WriteFile(vb::ProgramFile("Text.ini"),
@@ -76,11 +86,11 @@ TEST(DecorRules, BorderWidthTextsJoinFixedPiecesInEveryLanguage) {
     vb::ClearIniCache();
     QLocale::setDefault(c.locale);
     const QString thickness = GetFromINI("modGlobal", "sThickness");
-    EXPECT_EQ(decor::BorderWidthText("0.5", thickness), QString::fromUtf8(c.shown));
-    for (const char* w : {"0.5", "1.0", "2.0"}) {
-      EXPECT_EQ(decor::BorderWidthText(w, thickness), QString(w) + " mm (" + thickness + ")");
-      EXPECT_EQ(decor::StoredWidth(decor::BorderWidthText(w, thickness), "none"), w);
-      EXPECT_EQ(decor::StoredWidth(w, "none"), w);
+    for (int i = 0; i < 3; ++i) {
+      const QString shown = QString::fromUtf8(c.shown[i]);
+      EXPECT_EQ(decor::BorderWidthText(widths[i], thickness), shown);
+      EXPECT_EQ(decor::StoredWidth(shown, "none"), widths[i]);
+      EXPECT_EQ(decor::StoredWidth(widths[i], "none"), widths[i]);
     }
     EXPECT_EQ(decor::StoredWidth("none", "none"), "0.0");
   }

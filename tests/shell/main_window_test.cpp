@@ -357,21 +357,84 @@ TEST_F(ShellTest, SaveAsTakesANameWithALeadingBlankAndATrailingDot) {
   EXPECT_FALSE(QFileInfo::exists(album::Album().AlbumsDir + ".New"));
 }
 
-TEST_F(ShellTest, SaveAsThatCannotSaveKeepsTheOldName) {
-  vb::ScopedScriptedPrompts p;
-  frmBrenvix& w = Start();
-  OpenChangedAlbum("Old");
-  w.ShowCommandStates();
-  MakeSaveFail();
-  p->AnswerText("Other");
-  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
-  EXPECT_EQ(album::Album().AlbumName, "Old");
-  EXPECT_FALSE(album::Album().AlbumSaved);
+// A Save As whose album file cannot be written leaves the album under the new name and
+// caption, still changed, with the box of a failed save; the old album stays exactly as
+// it was last saved, and the next save writes the new album, never the old one. The save
+// fails at the sync of the copied pictures, at the album file's own write or at its
+// check value.
+TEST_F(ShellTest, SaveAsThatCannotSaveKeepsTheNewNameAndTheNextSaveWritesTheNewAlbum) {
+  const QString dir = testenv::Home() + "/Documents/My Albums/";
+  const struct {
+    const char* at;
+    bool albumFileThere;  // the sync that fails comes once the album file is being written
+    int nth;              // ... and is the nth such sync
+    QString box;
+  } cases[] = {
+      {"the copies' sync", false, 1, "Error saving DOM to '" + dir + "New/New.aml'."},
+      {"the album file's sync", true, 1, "Error saving DOM to '" + dir + "New/New.aml'."},
+      {"the check value's store", true, 2,
+       dir + "New/New.aml could not be saved: its check value could not be stored with the program's "
+             "settings (is that disk full?). Nothing was changed on the disk."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at);
+    SetUp();
+    vb::ScopedScriptedPrompts p;
+    frmBrenvix& w = Start();
+    OpenChangedAlbum("Old");
+    QDir(dir + "New").removeRecursively();
+    album::Product().AlbumFormat = "A4";
+    w.ShowCommandStates();
+    testenv::WriteFile(dir + "Old/01.jpg", "picture");
+    ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
+    ASSERT_TRUE(Saved("Old"));
+    const QByteArray oldFile = testenv::ReadFile(AlbumFile("Old"));
+    const QString oldRecord = album::ReadCrcRecord(AlbumFile("Old"));
+    // A change not saved before the command.
+    album::Album().oDOM.root().setAttr("BACKGROUND", "Changed.jpg");
+    album::DOMChanged();
+
+    const std::thread::id window = std::this_thread::get_id();
+    int seen = 0;
+    vb::SetFileFaultHook([&](const char* step) {
+      if (QByteArray(step) != "sync" || std::this_thread::get_id() != window) return 0;
+      const QStringList entries = QDir(dir + "New").entryList(QDir::Files | QDir::Hidden);
+      if (entries.filter(".aml").isEmpty() == c.albumFileThere) return 0;
+      return ++seen == c.nth ? EIO : 0;
+    });
+    p->AnswerText("New");
+    const bool chosen = testmenu::Choose(w, "mnuFile", {"mnuSaveAs"});
+    vb::SetFileFaultHook({});
+    ASSERT_TRUE(chosen);
+    const auto boxes = p->Shown("MsgBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.box);
+    EXPECT_EQ(album::Album().AlbumName, "New");
+    EXPECT_EQ(album::AlbumPath(), AlbumFile("New"));
+    EXPECT_EQ(w.windowTitle(), "Album Studio - New (A4 - 297x210mm) (changed)");
+    EXPECT_FALSE(album::Album().AlbumSaved);
+    EXPECT_FALSE(Saved("New"));
+    EXPECT_TRUE(QFileInfo::exists(dir + "New/01.jpg"));
+
+    // The next save writes the new album, with the change; the old one is as it was.
+    p->ClearShown();
+    ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
+    EXPECT_TRUE(p->Shown("MsgBox").empty());
+    EXPECT_TRUE(Saved("New"));
+    EXPECT_TRUE(album::Album().AlbumSaved);
+    EXPECT_EQ(w.windowTitle(), "Album Studio - New (A4 - 297x210mm)");
+    EXPECT_TRUE(testenv::ReadFile(AlbumFile("New")).contains("BACKGROUND=\"Changed.jpg\""));
+    EXPECT_EQ(testenv::ReadFile(AlbumFile("Old")), oldFile);
+    EXPECT_EQ(album::ReadCrcRecord(AlbumFile("Old")), oldRecord);
+    for (const char* made : {"Old", "New"}) QDir(dir + made).removeRecursively();
+    TearDown();
+  }
 }
 
 // Save As copies the pictures without a sync each and brings them to the disk with one
 // sync of the file system before the album file that names them is written. When that
-// sync fails nothing is saved: the album stays what it was, with the box of a failed save.
+// sync fails no album file is written: the album takes the new name, still changed, with
+// the box of a failed save, and the next save syncs the copies before it writes the file.
 TEST_F(ShellTest, SaveAsSyncsItsCopiesOnceBeforeTheAlbumFile) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
@@ -389,13 +452,14 @@ TEST_F(ShellTest, SaveAsSyncsItsCopiesOnceBeforeTheAlbumFile) {
   QString folder;
   bool fail = false;
   const std::thread::id window = std::this_thread::get_id();
-  vb::SetFileFaultHook([&](const char* step) {
+  const vb::FileFaultHook hook = [&](const char* step) {
     if (QByteArray(step) != "sync" || std::this_thread::get_id() != window) return 0;
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     syncs.push_back({int(entries.filter(QRegularExpression("^[^.].*\\.jpg$")).size()),
                      !entries.filter(".aml").isEmpty()});
     return fail ? EIO : 0;
-  });
+  };
+  vb::SetFileFaultHook(hook);
   folder = dir + "Synced";
   p->AnswerText("Synced");
   EXPECT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
@@ -417,9 +481,21 @@ TEST_F(ShellTest, SaveAsSyncsItsCopiesOnceBeforeTheAlbumFile) {
   const auto boxes = p->Shown("MsgBox");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Error saving DOM to '" + dir + "Unsynced/Unsynced.aml'.");
-  EXPECT_EQ(album::Album().AlbumName, "Synced");
+  EXPECT_EQ(album::Album().AlbumName, "Unsynced");
   EXPECT_FALSE(album::Album().AlbumSaved);
   EXPECT_FALSE(Saved("Unsynced"));
+  // The next save: the copies once more, then the album file.
+  syncs.clear();
+  fail = false;
+  vb::SetFileFaultHook(hook);
+  EXPECT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
+  vb::SetFileFaultHook({});
+  beforeAlbumFile.clear();
+  for (const Sync& s : syncs)
+    if (!s.albumFile) beforeAlbumFile.push_back(s.pictures);
+  EXPECT_EQ(beforeAlbumFile, std::vector<int>{3});
+  EXPECT_TRUE(Saved("Unsynced"));
+  EXPECT_TRUE(album::Album().AlbumSaved);
   for (const char* made : {"Unsaved", "Synced", "Unsynced"}) QDir(dir + made).removeRecursively();
 }
 
