@@ -120,10 +120,13 @@ int OpenCacheFile(int folder, const char* name, struct stat* st) {
 
 // The bytes a cache file holds on disk, as a reading of it counts them: a file with a hole
 // (a sparse file, which no write of the program makes) holds its blocks alone; any other
-// file (one whose blocks are not yet counted, or compressed) its size.
+// file (one whose blocks are not yet counted, or compressed, or on a file system that
+// tells no holes) its size.
 qint64 HeldBytes(int fd, const struct stat& st) {
   const qint64 blocks = qint64(st.st_blocks) * 512;
-  if (blocks >= st.st_size || ::lseek(fd, 0, SEEK_HOLE) >= st.st_size) return st.st_size;
+  if (blocks >= st.st_size) return st.st_size;
+  const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+  if (hole < 0 || hole >= st.st_size) return st.st_size;
   return std::min<qint64>(st.st_size, std::max(blocks, kReadBlock));
 }
 

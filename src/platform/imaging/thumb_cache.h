@@ -14,7 +14,7 @@
 // taken at the bytes it holds, not at its size): the bytes it reads and the bytes it
 // checks each stay within what it holds plus one index, its reads within the indexes a
 // writer chains and as many again (small indexes and trailers side by side are read a
-// block at a time), and the indexes it holds to one at a time, each parsed as it is met,
+// block at a time), and what it holds to one index at a time, each parsed as it is met,
 // newest first, keeping only the names not yet taken. A file that would need more (a
 // thousand false trailers, a long chain of small indexes, a chain of large ones) is
 // refused, and made again where it is the program's own. A file in the cache's place that
@@ -42,13 +42,13 @@
 // file holds. The index holds every entry instead when an entry was left out, or when
 // the indexes a reader would read in turn would pass twice one index of every entry (or a
 // thousand indexes); a reader refuses a chain past those bounds, or of more entries than
-// one index may hold, which no write makes. The
-// file is written whole when the bytes no entry uses (earlier contents' data and indexes
-// no longer read) would pass half of it, or it is not as it was read. A write that
-// extends a file is synced before its trailer is written, and a stop midway (a kill)
-// leaves the last complete content with bytes after it: a reader that finds no complete
-// content at a file's end takes the latest one before it (within the most bytes one
-// extension adds), and the next write writes the file whole.
+// one index may hold, which no write makes. The file is written whole when the bytes no
+// entry uses (earlier contents' data and indexes no longer read) would pass half of it,
+// or it is not as it was read. A write that extends a file is synced before its trailer
+// is written, and a stop midway (a kill) leaves the last complete content with bytes
+// after it: a reader that finds no complete content at a file's end takes the latest one
+// before it (within the most bytes one extension adds), and the next write writes the
+// file whole.
 
 #include <QByteArray>
 #include <QHash>
