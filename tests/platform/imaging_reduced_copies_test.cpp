@@ -11,6 +11,10 @@
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "common/detailed_picture.h"
 #include "common/test_env.h"
 #include "platform/fs_util.h"
@@ -333,4 +337,48 @@ TEST_F(ReducedCopiesTest, AJoinsPicturesTakeOverTheirSourcesCopies) {
       QFile::copy(FolderCacheFile(joined, kReducedCacheName), FolderCacheFile(alone, kReducedCacheName)));
   CarryPictureCaches(pairs, alone);
   EXPECT_FALSE(QFileInfo::exists(FolderCacheFile(alone, kReducedCacheName)));
+}
+
+// A write of the file of copies whose result cannot be handed back (no file handle left
+// once the file is written) loses no copy: the copies the file held before stay, and the
+// next write holds every copy.
+TEST_F(ReducedCopiesTest, AWriteWhoseResultCannotBeHandedBackLosesNoCopy) {
+  const QString folder = QFileInfo(path_).absolutePath() + "/", other = folder + "b.jpg";
+  testenv::WriteFile(other, Detailed(5));
+  const QString cacheFile = testenv::NewDir("reduced-handles") + "/reduced.dat";
+  const QHash<QString, ThumbCacheEntry> stamps{{"a.jpg", StampOf(path_)}, {"b.jpg", StampOf(other)}};
+  // The file holds the copy of a.jpg alone, and is attached as read.
+  Reduced().Attach(folder, ThumbCache(), cacheFile, false);
+  KeepDecode();
+  Reduced().Clear();
+  Reduced().WaitSaved();
+  ThumbCache file;
+  ASSERT_TRUE(file.Read(cacheFile, kReducedCopyBound));
+  ASSERT_EQ(file.Count(), 1);
+  Reduced().Attach(folder, file, cacheFile);
+  KeepDecode(other);
+  // Once the write's own handles are closed, none is left.
+  struct rlimit was {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+  vb::SetFileFaultHook([&](const char* step) {
+    if (QByteArray(step) == "done") {
+      const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (lowest >= 0) {
+        ::close(lowest);
+        struct rlimit none = was;
+        none.rlim_cur = rlim_t(lowest);
+        ::setrlimit(RLIMIT_NOFILE, &none);
+      }
+    }
+    return 0;
+  });
+  Reduced().SaveLater(stamps);
+  Reduced().WaitSaved();
+  vb::SetFileFaultHook({});
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &was), 0);
+  EXPECT_EQ(Reduced().Count(), 2);
+  Reduced().Clear();
+  Reduced().WaitSaved();
+  ASSERT_TRUE(file.Read(cacheFile, kReducedCopyBound));
+  EXPECT_EQ(file.Count(), 2);
 }

@@ -12,9 +12,12 @@
 #include <algorithm>
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/crafted_cache_file.h"
 #include "common/detailed_picture.h"
 #include "common/test_env.h"
 #include "platform/fs_util.h"
@@ -323,13 +326,31 @@ TEST_F(CacheFileWrites, OnlyTheFileAsItWasReadIsExtended) {
 
 namespace {
 
-// The bytes this process has read from files so far, as the system counts them.
-qint64 BytesReadByThisProcess() {
-  QFile io("/proc/self/io");
-  if (!io.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : io.readAll().split('\n'))
-    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+// A figure of this process's /proc file `file`: the value of the line starting `field`.
+qint64 ProcFigure(const char* file, const QByteArray& field) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
   return -1;
+}
+// The bytes this process has read from files so far, and its reads, as the system counts them.
+qint64 BytesReadByThisProcess() {
+  return ProcFigure("/proc/self/io", "rchar:");
+}
+qint64 ReadsByThisProcess() {
+  return ProcFigure("/proc/self/io", "syscr:");
+}
+// The most memory this process has held since the last ResetPeakMemory, in bytes.
+bool ResetPeakMemory() {
+  QFile f("/proc/self/clear_refs");
+  return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+qint64 PeakMemory() {
+  return ProcFigure("/proc/self/status", "VmHWM:") * 1024;
+}
+qint64 Memory() {
+  return ProcFigure("/proc/self/status", "VmRSS:") * 1024;
 }
 
 // A trailer ending at `end` whose index of `length` bytes ends where it begins, and fails
@@ -367,5 +388,103 @@ TEST_F(CacheFileWrites, FalseTrailersAreRefusedHavingReadTheFileAndOneIndexAtMos
     EXPECT_FALSE(cache.Read(path_, kBox));
     const qint64 read = BytesReadByThisProcess() - before;
     EXPECT_LE(read, file.size() + std::min<qint64>(file.size(), 32 << 20) + 4096);
+  }
+}
+
+// Chains of indexes are outside input too: a long chain of small indexes (read link by
+// link, two reads each, millions of them) and a sparse file of a chain of large indexes
+// (each held at once) are refused at a few reads, reading a small part of what the file
+// holds on disk, and holding little; a file the program then writes in their place reads.
+TEST_F(CacheFileWrites, ChainsOfIndexesAreRefusedAtAFewReadsHoldingLittle) {
+  const QByteArray head = ThumbCache::Encode({}, kBox).left(16);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    qint64 mostBytesRead;  // <= 0: that many times the bytes the file holds on disk
+  } cases[] = {
+      {"64 MB of chained indexes of 8 bytes",
+       [&] { testenv::WriteChainOfSmallIndexes(path_, head, 64 << 20); }, 2 << 20},
+      {"a sparse file of 20 chained indexes of 32 MB",
+       [&] { ASSERT_TRUE(testenv::WriteSparseChainOfBigIndexes(path_, head, 20, 32 << 20)); }, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path_).constData(), &st), 0);
+    const qint64 onDisk = qint64(st.st_blocks) * 512;
+    ASSERT_TRUE(ResetPeakMemory());
+    const qint64 memory = Memory(), bytes = BytesReadByThisProcess(), reads = ReadsByThisProcess();
+    ASSERT_GE(bytes, 0);
+    ASSERT_GE(reads, 0);
+    ThumbCache cache;
+    EXPECT_FALSE(cache.Read(path_, kBox));
+    const qint64 bytesRead = BytesReadByThisProcess() - bytes, readsMade = ReadsByThisProcess() - reads;
+    const qint64 held = PeakMemory() - memory;
+    // The figures' own reads of /proc are among them.
+    EXPECT_LE(readsMade, 12);
+    EXPECT_LE(bytesRead, c.mostBytesRead > 0 ? c.mostBytesRead : -c.mostBytesRead * onDisk);
+    EXPECT_LE(held, 16 << 20);
+    ThumbCache made;
+    made.Put(Name(1), Entry(1));
+    ASSERT_TRUE(made.Write(path_, kBox));
+    Entries read;
+    ASSERT_TRUE(Served(testenv::ReadFile(path_), &read));
+    EXPECT_TRUE(Same(read, {{Name(1), Entry(1)}}));
+    QFile::remove(path_);
+  }
+}
+
+// A write whose result cannot be handed back (no file handle is left once the file is
+// written) never reports success with nothing handed back: the cache as the file holds
+// it, or a failure, and then the cache keeps what it held; either way, the next write of
+// the cache in hand keeps every entry.
+TEST_F(CacheFileWrites, AWriteWhoseResultCannotBeHandedBackKeepsWhatTheCacheHeld) {
+  struct Case {
+    const char* what;
+    bool read;  // the cache was read from the file (which is extended), else written whole
+  } cases[] = {{"extended", true}, {"written whole", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(path_);
+    Entries entries = WriteWhole(path_, 6);
+    ThumbCache cache;
+    if (c.read) {
+      ASSERT_TRUE(cache.Read(path_, kBox));
+    } else {
+      for (int i = 0; i < 6; ++i) cache.Put(Name(i), Entry(i));
+    }
+    cache.Put(Name(2), Entry(202));
+    entries.insert(Name(2), Entry(202));
+    // Once the write's own handles are closed, none is left.
+    struct rlimit was {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
+    vb::SetFileFaultHook([&](const char* step) {
+      if (QByteArray(step) == "done") {
+        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (lowest >= 0) {
+          ::close(lowest);
+          struct rlimit none = was;
+          none.rlim_cur = rlim_t(lowest);
+          ::setrlimit(RLIMIT_NOFILE, &none);
+        }
+      }
+      return 0;
+    });
+    ThumbCache written;
+    const bool ok = cache.Write(path_, kBox, true, &written);
+    vb::SetFileFaultHook({});
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &was), 0);
+    if (ok) {
+      EXPECT_EQ(written.Count(), 6);
+    }
+    ThumbCache& kept = ok ? written : cache;
+    EXPECT_EQ(kept.Count(), 6);
+    kept.Put(Name(3), Entry(303));
+    entries.insert(Name(3), Entry(303));
+    ASSERT_TRUE(kept.Write(path_, kBox));
+    Entries read;
+    ASSERT_TRUE(Served(testenv::ReadFile(path_), &read));
+    EXPECT_TRUE(Same(read, entries));
   }
 }

@@ -11,10 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <unistd.h>
 
+#include "common/crafted_cache_file.h"
 #include "common/crafted_jpeg.h"
 #include "common/test_env.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -230,6 +232,41 @@ TEST(ThumbList, DamagedOrForeignCacheFileIsIgnored) {
     EXPECT_TRUE(list.HasThumbnail(5)) << c.name;
     EXPECT_EQ(list.WriteCache(), c.ours) << c.name;
     EXPECT_EQ(testenv::ReadFile(dir + "/thumbnail.dat"), c.ours && !c.read ? good : c.bytes) << c.name;
+  }
+}
+
+// A thumbnail.dat of a chain of indexes that no write makes (a long chain of small ones,
+// a sparse file of large ones) is refused: every picture is decoded, and the file, which
+// carries the cache's mark, is written afresh.
+TEST(ThumbList, ACacheFileOfAChainNoWriteMakesIsMadeAgain) {
+  const QString dir = PictureFolder("chains"), file = dir + "/thumbnail.dat";
+  {
+    ThumbList list;
+    Load(list, dir);
+    ASSERT_TRUE(list.WriteCache());
+  }
+  const QByteArray good = testenv::ReadFile(file);
+  struct Case {
+    const char* what;
+    std::function<bool()> make;
+  } cases[] = {
+      {"8 MB of chained indexes of 8 bytes",
+       [&] {
+         testenv::WriteChainOfSmallIndexes(file, good.left(16), 8 << 20);
+         return true;
+       }},
+      {"a sparse file of 20 chained indexes of 32 MB",
+       [&] { return testenv::WriteSparseChainOfBigIndexes(file, good.left(16), 20, 32 << 20); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.make());
+    ThumbList list;
+    Load(list, dir);
+    EXPECT_EQ(list.LastDecoded().size(), 5);
+    EXPECT_TRUE(list.HasThumbnail(5));
+    EXPECT_TRUE(list.WriteCache());
+    EXPECT_EQ(testenv::ReadFile(file), good);
   }
 }
 

@@ -25,6 +25,7 @@
 
 #include "album/album_file.h"
 #include "album/page_plan.h"
+#include "common/crafted_cache_file.h"
 #include "common/detailed_picture.h"
 #include "overview/miniatures.h"
 #include "overview/overview_test_util.h"
@@ -204,6 +205,14 @@ TEST_F(CacheFiles, WhateverLiesInTheirPlaceEveryBoxShowsItsOwnPicture) {
          ASSERT_TRUE(out.seek(size - index.size() - kTrailer));
          out.write(index + Be64(quint64(size - index.size() - kTrailer)) + Be32(uint32_t(index.size())) +
                    Be32(1) + Be32(imaging::Crc32(index.constData(), size_t(index.size()))) + "ASTHUMBS");
+       },
+       true},
+      {"a chain of small indexes",
+       [](const QString& f) { testenv::WriteChainOfSmallIndexes(f, testenv::ReadFile(f).left(16), 8 << 20); },
+       true},
+      {"a sparse file of a chain of large indexes",
+       [](const QString& f) {
+         ASSERT_TRUE(testenv::WriteSparseChainOfBigIndexes(f, testenv::ReadFile(f).left(16), 20, 32 << 20));
        },
        true},
       {"a flipped byte in an entry",

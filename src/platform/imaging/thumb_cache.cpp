@@ -45,6 +45,13 @@ constexpr qint64 kMostExtension = 64ll << 20;
 constexpr qint64 kUnusedShareDivisor = 2;  // half
 // The bytes read at a time while looking back for a complete content.
 constexpr qint64 kScanBlock = 1ll << 20;
+// A reading asks for a trailer or an index and reads down to this many bytes below its
+// end at once, so that small indexes and trailers side by side cost a read a block; and
+// a file is taken to hold at least this many bytes (a small file may hold no block).
+constexpr qint64 kReadBlock = 64ll << 10;
+// The indexes one reading takes, over every content it tries: one chain as a writer makes
+// it, and as many again for the false trailers that a stopped write may leave after it.
+constexpr int kMostLinks = 2 * kMostChain;
 
 // The most bytes a JPEG of at most box x box pixels takes (three bytes a pixel, far
 // above what the program's encodes make, and room for its header).
@@ -111,6 +118,18 @@ int OpenCacheFile(int folder, const char* name, struct stat* st) {
   return fd;
 }
 
+// The bytes a cache file holds on disk, as a reading of it counts them: a file with a hole
+// (a sparse file, which no write of the program makes) holds its blocks alone; any other
+// file (one whose blocks are not yet counted, or compressed, or on a file system that
+// tells no holes) its size.
+qint64 HeldBytes(int fd, const struct stat& st) {
+  const qint64 blocks = qint64(st.st_blocks) * 512;
+  if (blocks >= st.st_size) return st.st_size;
+  const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+  if (hole < 0 || hole >= st.st_size) return st.st_size;
+  return std::min<qint64>(st.st_size, std::max(blocks, kReadBlock));
+}
+
 }  // namespace
 
 // The bytes of a cache file: an open file (read with pread, from any thread) or bytes
@@ -148,6 +167,63 @@ struct ThumbCache::Source {
 struct ThumbCache::Payload {
   QByteArray data;
   uint32_t crc = 0;
+};
+
+// One reading of a cache file's indexes, bounded whatever the file claims, by `held` (the
+// bytes the file holds on disk) plus one index: in the bytes it reads from the file and in
+// the bytes it looks at (checks and parses), each; and in the indexes it takes, over every
+// content it tries. Once a bound is passed, nothing more is read. The bytes read last stay
+// at hand, with a block below what was asked for: the next ask lies below (a content's
+// indexes are read newest first), and is often in it.
+struct ThumbCache::Reading {
+  Reading(const Source& source, qint64 held)
+      : s(source), readLeft(held + std::min(held, kMostIndexBytes)), lookLeft(readLeft) {}
+
+  // `n` bytes at `offset`, all or none.
+  QByteArray At(qint64 offset, qint64 n) {
+    const qint64 size = s.size.load();
+    if (spent || offset < 0 || n < 0 || offset > size || n > size - offset) return {};
+    if (n > lookLeft) return Spend();
+    lookLeft -= n;
+    const qint64 end = offset + n;
+    if (offset < lo || end > lo + window.size()) {
+      // Read down to a block below the end (not into the header unless asked), up to the
+      // bytes at hand when they hold the top of what is asked for.
+      const bool topHeld = end > lo && end <= lo + window.size();
+      const qint64 to = topHeld ? lo : end;
+      if (to - offset > readLeft) return Spend();
+      const qint64 from = std::max(std::min(offset, std::max(kHeader, end - kReadBlock)), to - readLeft);
+      QByteArray bytes = s.At(from, to - from);
+      if (bytes.size() != to - from) return {};
+      readLeft -= to - from;
+      if (topHeld) bytes += window.left(end - lo);
+      window = std::move(bytes);
+      lo = from;
+    }
+    // An index asked for alone is handed over as it was read, not copied.
+    return offset == lo && n == window.size() ? window : window.mid(offset - lo, n);
+  }
+  // Counts an index taken; false once there were as many as one reading takes.
+  bool TakeLink() {
+    if (linksLeft <= 0) {
+      Spend();
+      return false;
+    }
+    --linksLeft;
+    return true;
+  }
+  QByteArray Spend() {
+    spent = true;
+    window.clear();
+    return {};
+  }
+
+  const Source& s;
+  qint64 readLeft, lookLeft;
+  int linksLeft = kMostLinks;
+  bool spent = false;
+  qint64 lo = 0;
+  QByteArray window;  // the file's bytes from `lo` on
 };
 
 namespace {
@@ -295,30 +371,21 @@ bool MayWriteCacheFile(int folder, const char* name, bool markNeeded) {
   return ours;
 }
 
-bool ThumbCache::TakeContentAt(const std::shared_ptr<Source>& source, int box, qint64 end, qint64* budget) {
+bool ThumbCache::TakeContentAt(const std::shared_ptr<Source>& source, int box, qint64 end, Reading* reading,
+                               QHash<QString, Held>* taken) {
   const Source& s = *source;
-  // What the reading costs, taken off the budget before it is read.
-  auto read = [&](qint64 offset, qint64 n) {
-    if (n > *budget) {
-      *budget = -1;  // spent: nothing more is read
-      return QByteArray();
-    }
-    *budget -= n;
-    return s.At(offset, n);
-  };
+  Reading& r = *reading;
+  taken->clear();
   // The content's indexes, newest first: each extends the content that ends where its head
-  // says, before it (so the walk ends, and reads each byte of the file once at most),
-  // down to one that holds every entry.
-  struct Index {
-    QByteArray bytes;
-    qint64 dataEnd;
-    uint32_t count;
-  };
-  std::vector<Index> indexes;
+  // says, before it (so the walk ends), down to one that holds every entry. Each is parsed
+  // as it is met and let go; of a name, the newest index's entry is taken.
+  int chain = 0;
   qint64 chainBytes = 0;
+  // The bytes one index of every entry taken would take.
+  qint64 whole = kIndexHead;
   for (qint64 at = end;;) {
-    if (at < kHeader + kTrailer || at > s.size || int(indexes.size()) >= kMostChain) return false;
-    const QByteArray tail = read(at - kTrailer, kTrailer);
+    if (at < kHeader + kTrailer || at > s.size || chain >= kMostChain || !r.TakeLink()) return false;
+    const QByteArray tail = r.At(at - kTrailer, kTrailer);
     if (tail.size() != kTrailer || !tail.endsWith(QByteArray(kMagic, 8))) return false;
     Fields t{tail};
     const quint64 indexAt = t.U64();
@@ -326,26 +393,22 @@ bool ThumbCache::TakeContentAt(const std::shared_ptr<Source>& source, int box, q
     const uint32_t count = t.U32(), crc = t.U32();
     // The index must fill the bytes between the data and the trailer exactly, and hold no
     // more entries than it has room for: a count or length past the file is refused here,
-    // before anything else is read.
+    // before anything else is read. A writer's indexes of one content, with their
+    // trailers, take no more than twice one index of every entry, which takes no more than
+    // the most an index holds.
     const qint64 dataEnd = at - kTrailer - indexBytes;
     if (indexBytes > kMostIndexBytes || indexBytes < kIndexHead || dataEnd < kHeader ||
-        indexAt != quint64(dataEnd) || count > (indexBytes - kIndexHead) / (kIndexFixed + 1))
+        indexAt != quint64(dataEnd) || count > (indexBytes - kIndexHead) / (kIndexFixed + 1) ||
+        chainBytes + indexBytes + kTrailer > kChainShare * (kMostIndexBytes + kTrailer))
       return false;
-    QByteArray index = read(dataEnd, indexBytes);
+    const QByteArray index = r.At(dataEnd, indexBytes);
     if (index.size() != indexBytes || Crc32(index.constData(), size_t(index.size())) != crc) return false;
-    Fields h{index};
-    const quint64 extends = h.U64();
+    Fields f{index};
+    const quint64 extends = f.U64();
     if (extends != 0 && (extends < quint64(kHeader + kTrailer) || extends > quint64(dataEnd))) return false;
+    ++chain;
     chainBytes += indexBytes + kTrailer;
-    indexes.push_back({std::move(index), dataEnd, count});
-    if (extends == 0) break;
-    at = qint64(extends);
-  }
-  QHash<QString, Held> taken;
-  for (auto ix = indexes.rbegin(); ix != indexes.rend(); ++ix) {
-    taken.reserve(taken.size() + int(ix->count));
-    Fields f{ix->bytes, kIndexHead};
-    for (uint32_t i = 0; i < ix->count && f.ok; ++i) {
+    for (uint32_t i = 0; i < count && f.ok; ++i) {
       const uint32_t nameLength = f.U32();
       const char* name = f.Take(nameLength);
       Held held;
@@ -357,56 +420,61 @@ bool ThumbCache::TakeContentAt(const std::shared_ptr<Source>& source, int box, q
       held.length = f.U32();
       held.crc = f.U32();
       if (!f.ok || nameLength == 0 || offset < quint64(kHeader) || held.length > MostJpegBytes(box) ||
-          offset + held.length > quint64(ix->dataEnd))
+          offset + held.length > quint64(dataEnd))
         return false;
+      QString key = QString::fromUtf8(name, int(nameLength));
+      if (taken->contains(key)) continue;  // a newer entry of the name was taken
+      whole += kIndexFixed + nameLength;
+      if (whole > kMostIndexBytes) return false;
       held.offset = qint64(offset);
       held.source = source;
       held.sourceName = QByteArray(name, int(nameLength));
       held.sourceStamp = held.entry;
-      // A later index's entry of a name takes the place of an earlier one's.
-      taken.insert(QString::fromUtf8(name, int(nameLength)), std::move(held));
+      taken->insert(std::move(key), std::move(held));
     }
     if (!f.ok || f.Left() != 0) return false;
+    if (extends == 0) break;
+    at = qint64(extends);
   }
-  entries_ = std::move(taken);
+  if (chainBytes > kChainShare * (whole + kTrailer)) return false;
   source->end = end;
-  source->chain = int(indexes.size());
+  source->chain = chain;
   source->chainBytes = chainBytes;
-  source->names = entries_.keys();
+  source->names = taken->keys();
   return true;
 }
 
-bool ThumbCache::TakeIndex(const std::shared_ptr<Source>& source, int box) {
+bool ThumbCache::TakeIndex(const std::shared_ptr<Source>& source, int box, qint64 held) {
   const Source& s = *source;
   const qint64 size = s.size;
   if (size < kHeader + kTrailer) return false;
-  // All the reading below is bounded: the file's size and one index more. One content
-  // read whole costs no more than the file; what a stopped write left after it adds the
-  // bytes looked through to find it.
-  qint64 budget = size + std::min(size, kMostIndexBytes);
-  const QByteArray head = s.At(0, kHeader);
-  budget -= kHeader;
+  Reading r(s, held);
+  const QByteArray head = r.At(0, kHeader);
   if (head.size() != kHeader || !head.startsWith(QByteArray(kMagic, 8))) return false;
   Fields h{head, 8};
   if (h.U32() != kVersion || h.U32() != uint32_t(box)) return false;
-  if (TakeContentAt(source, box, size, &budget)) return true;
+  QHash<QString, Held> taken;
+  auto take = [&](qint64 end) {
+    if (!TakeContentAt(source, box, end, &r, &taken)) return false;
+    entries_ = std::move(taken);
+    return true;
+  };
+  if (take(size)) return true;
   // No complete content ends at the file's end: a write that extends the file stopped
   // midway (or the end is damaged). The last complete content before it is taken: the
   // latest trailer whose indexes check, looked for back from the end as far as one
-  // extension reaches, while the budget lasts.
+  // extension reaches, while the reading's bounds last.
   const QByteArray magic(kMagic, 8);
   const qint64 lowest = std::max(kHeader + kTrailer, size - kMostExtension);
-  for (qint64 hi = size - 1; hi >= lowest && budget >= 0;) {
+  for (qint64 hi = size - 1; hi >= lowest && !r.spent;) {
     // The ends lo..hi: a trailer ending at e has its mark at e - 8.
     const qint64 lo = std::max(lowest, hi - kScanBlock + 1);
-    if (hi - lo + 8 > budget) return false;
-    budget -= hi - lo + 8;
-    const QByteArray b = s.At(lo - 8, hi - lo + 8);
+    const QByteArray b = r.At(lo - 8, hi - lo + 8);
     if (b.isEmpty()) return false;
     std::vector<qint64> ends;
     for (qsizetype j = b.indexOf(magic); j >= 0; j = b.indexOf(magic, j + 1)) ends.push_back(lo + j);
-    for (auto e = ends.rbegin(); e != ends.rend() && budget >= 0; ++e)
-      if (TakeContentAt(source, box, *e, &budget)) return true;
+    for (auto e = ends.rbegin(); e != ends.rend() && !r.spent; ++e)
+      if (take(*e)) return true;
     hi = lo - 1;
   }
   return false;
@@ -423,7 +491,7 @@ bool ThumbCache::Read(const QString& path, int box) {
   source->path = path;
   source->device = qint64(st.st_dev);
   source->inode = qint64(st.st_ino);
-  return TakeIndex(source, box);
+  return TakeIndex(source, box, HeldBytes(source->fd, st));
 }
 
 QByteArray ThumbCache::DataOf(const Held& h) {
@@ -495,6 +563,8 @@ vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList
     }
     stored.push_back({&name, &h, std::move(n), inPlace});
   }
+  // No content of more entries than one index holds is made: a reader refuses it.
+  if (whole > kMostIndexBytes) return vb::Extension::kRefused;
   // The index holds only what this write adds while every entry of the file stays (a later
   // entry of a name replaces the earlier) and the indexes a reader reads in turn stay
   // within their bounds; else it holds every entry.
@@ -514,6 +584,10 @@ vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList
   };
   std::vector<Placed> placed(stored.size());
   qint64 end = after;  // where the new content ends
+  // The file as it will be, read through a handle of its own, taken first: a write whose
+  // result could not be handed back (no handle left) is not made.
+  auto now = std::make_shared<Source>();
+  if (written && (now->fd = ::fcntl(file->fd, F_DUPFD_CLOEXEC, 0)) < 0) return vb::Extension::kFailed;
   const QFileInfo fi(path);
   const vb::Extension done = vb::ExtendOwnFile(
       fi.absolutePath(), fi.fileName(),
@@ -552,10 +626,7 @@ vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList
         return true;
       });
   if (done != vb::Extension::kDone || !written) return done;
-  // The cache as the file now holds it, read from there: its own handle on the file, of
-  // the new size.
-  auto now = std::make_shared<Source>();
-  now->fd = ::fcntl(file->fd, F_DUPFD_CLOEXEC, 0);
+  // The cache as the file now holds it, read from there, of the new size.
   now->size = end;
   now->box = box;
   now->path = file->path;
@@ -581,7 +652,6 @@ vb::Extension ThumbCache::Extend(const QString& path, int box, const QStringList
     h.source = now;
     taken.entries_.insert(*e.key, std::move(h));
   }
-  if (now->fd < 0) taken.Read(path, box);  // no handle to spare: read anew
   *written = std::move(taken);
   return done;
 }
@@ -617,7 +687,12 @@ bool ThumbCache::Write(const QString& path, int box, bool markNeeded, ThumbCache
             });
       },
       [&](int folder, const char* name) { return MayWriteCacheFile(folder, name, markNeeded); });
-  if (ok && written) written->Read(path, box);
+  // The file as written, read anew; when it cannot be (no handle left), the write is
+  // reported failed, and the caller keeps what it held.
+  if (ok && written && !written->Read(path, box)) {
+    written->Clear();
+    return false;
+  }
   return ok;
 }
 
@@ -649,7 +724,7 @@ bool ThumbCache::Decode(const QByteArray& bytes, int box, QHash<QString, ThumbCa
   source->size = bytes.size();
   source->box = box;
   ThumbCache c;
-  if (!c.TakeIndex(source, box)) return false;
+  if (!c.TakeIndex(source, box, source->size)) return false;
   for (auto it = c.entries_.cbegin(); it != c.entries_.cend(); ++it) {
     ThumbCacheEntry e = it->entry;
     e.jpeg = c.DataOf(*it);

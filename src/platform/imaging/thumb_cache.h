@@ -9,12 +9,17 @@
 // A cache file is outside input: it is opened without following a link and without
 // blocking, and read only when it is a regular file of this user; a header, index or
 // length that does not fit the bytes the file holds refuses the whole file, and every
-// entry's JPEG data carries a CRC-32 that is checked before it is used. All that one
-// reading of a file reads (and checksums) is bounded by the file's size plus the largest
-// index: a file that would need more (a thousand false trailers) is refused, and made
-// again where it is the program's own. A file in the cache's place that the program did
-// not write (a link, a pipe, another user's file, a file without the cache's mark) is
-// never written over.
+// entry's JPEG data carries a CRC-32 that is checked before it is used. One reading of a
+// file is bounded, whatever the file claims, by what it holds on disk (a sparse file is
+// taken at the bytes it holds, not at its size): the bytes it reads and the bytes it
+// checks each stay within what it holds plus one index, its reads within the indexes a
+// writer chains and as many again (small indexes and trailers side by side are read a
+// block at a time), and what it holds to one index at a time, each parsed as it is met,
+// newest first, keeping only the names not yet taken. A file that would need more (a
+// thousand false trailers, a long chain of small indexes, a chain of large ones) is
+// refused, and made again where it is the program's own. A file in the cache's place that
+// the program did not write (a link, a pipe, another user's file, a file without the
+// cache's mark) is never written over.
 //
 // Layout (all numbers big-endian):
 //   "ASTHUMBS" | u32 version (3) | u32 thumbnail box
@@ -35,13 +40,15 @@
 // others alone (on top of the content it extends: a later entry of a name replaces the
 // earlier) and a trailer follow its content. So a write costs what changed, not what the
 // file holds. The index holds every entry instead when an entry was left out, or when
-// the indexes a reader would read in turn would pass twice one index of every entry. The
-// file is written whole when the bytes no entry uses (earlier contents' data and indexes
-// no longer read) would pass half of it, or it is not as it was read. A write that
-// extends a file is synced before its trailer is written, and a stop midway (a kill)
-// leaves the last complete content with bytes after it: a reader that finds no complete
-// content at a file's end takes the latest one before it (within the most bytes one
-// extension adds), and the next write writes the file whole.
+// the indexes a reader would read in turn would pass twice one index of every entry (or a
+// thousand indexes); a reader refuses a chain past those bounds, or of more entries than
+// one index may hold, which no write makes. The file is written whole when the bytes no
+// entry uses (earlier contents' data and indexes no longer read) would pass half of it,
+// or it is not as it was read. A write that extends a file is synced before its trailer
+// is written, and a stop midway (a kill) leaves the last complete content with bytes
+// after it: a reader that finds no complete content at a file's end takes the latest one
+// before it (within the most bytes one extension adds), and the next write writes the
+// file whole.
 
 #include <QByteArray>
 #include <QHash>
@@ -106,7 +113,9 @@ class ThumbCache {
   // The file is written in `path`'s folder without following a link (vb::WriteOwnFile):
   // a link put in its place meanwhile is replaced, never written through. `written`,
   // when given, then holds the cache as the file holds it (its entries read from there),
-  // so that its next write costs what changed since.
+  // so that its next write costs what changed since; when it cannot be had (no file
+  // handle left) the write reports failure, and the caller keeps what it held (its next
+  // write finds the file changed since it was read, and writes it whole).
   bool Write(const QString& path, int box, bool markNeeded = true, ThumbCache* written = nullptr) const;
 
   // Whether the entry of `name` is still valid for the file as `now` finds it.
@@ -161,20 +170,24 @@ class ThumbCache {
     uint32_t length = 0, crc = 0;
   };
   struct Payload;  // an entry's data as it is written, and its check
+  struct Reading;  // one reading of a file's indexes, and what it may still cost
   static QByteArray DataOf(const Held& h);
   static bool PayloadOf(const Held& h, const QByteArray& name, int box, Payload* out);
-  // Takes the entries of the source's last complete content; false (nothing taken) when
-  // there is none, or finding it would read more than the bound.
-  bool TakeIndex(const std::shared_ptr<Source>& source, int box);
-  // Takes the entries of the content whose trailer ends at `end`, reading no more than
-  // `*budget` bytes (what it reads is taken off); false when none ends there.
-  bool TakeContentAt(const std::shared_ptr<Source>& source, int box, qint64 end, qint64* budget);
+  // Takes the entries of the source's last complete content, the source holding `held`
+  // bytes on disk; false (nothing taken) when there is none, or finding it would cost
+  // more than the bounds.
+  bool TakeIndex(const std::shared_ptr<Source>& source, int box, qint64 held);
+  // The entries of the content whose trailer ends at `end`, read through `reading`
+  // (what it costs is taken off its bounds); false when none ends there.
+  static bool TakeContentAt(const std::shared_ptr<Source>& source, int box, qint64 end, Reading* reading,
+                            QHash<QString, Held>* taken);
   // Whether the entry, stored as `name`, lies in `file` as it is to be stored.
   static bool InPlace(const Held& h, const QByteArray& name, const Source* file);
   // Extends the file at `path` with the entries of `names` (sorted), when it is the file
   // the cache was read from, as read, and that costs less than writing it whole;
-  // `written` (when given) then holds the cache as the file holds it. `unreadable` is set
-  // when the data of an entry to add could not be read (the file stays as it was).
+  // `written` (when given) then holds the cache as the file holds it (kFailed, the file
+  // untouched, when no handle on it is left for that). `unreadable` is set when the data
+  // of an entry to add could not be read (the file stays as it was).
   vb::Extension Extend(const QString& path, int box, const QStringList& names, ThumbCache* written,
                        bool* unreadable) const;
 
