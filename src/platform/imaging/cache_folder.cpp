@@ -151,13 +151,13 @@ QString MakeCacheFolder(const QString& folder) {
   }
   if (!there) {
     // Made whole under a name of its own, then put in place; one another instance put
-    // there meanwhile is taken as it is.
+    // there meanwhile (with its record) is taken as it is.
     const QByteArray making =
         id + kMaking +
         QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(kMakingDigits, '0');
     if (::mkdirat(r, making.constData(), 0700) == 0) {
-      const bool placed = WriteRecord(resolved, making) &&
-                          ::renameat2(r, making.constData(), r, id.constData(), RENAME_NOREPLACE) == 0;
+      const bool placed =
+          WriteRecord(resolved, making) && vb::RenameNoReplaceAt(r, making.constData(), id.constData());
       if (!placed) RemoveCacheFolder(root + QLatin1Char('/') + QFile::decodeName(making));
     }
     there = ::fstatat(r, id.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
@@ -179,7 +179,8 @@ void RemoveCacheFolder(const QString& cacheFolder) {
   }
 }
 
-void SweepCacheFolders(const QStringList& albumFolders, const QString& keep) {
+void SweepCacheFolders(const QStringList& albumFolders, const QString& keep,
+                       const std::function<bool()>& goOn) {
   QHash<QByteArray, QString> listed;  // the listed album folders by the name of their cache folder
   for (const QString& f : albumFolders) {
     const QString resolved = Resolved(f);
