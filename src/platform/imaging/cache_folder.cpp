@@ -204,17 +204,18 @@ void SweepCacheFolders(const QStringList& albumFolders, const QString& keep,
     if ((!IsId(name) && !IsMaking(name)) || name == kept ||
         ::fstatat(r, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
       continue;
+    if (goOn && !goOn()) break;
     if (IsMaking(name)) {
       if (now - st.st_mtime >= kMakingAge)
         RemoveCacheFolder(CacheRoot() + QLatin1Char('/') + QFile::decodeName(name));
       continue;
     }
+    // A folder without its record is never given one here: it may be one a delete is
+    // emptying, which a record written meanwhile would keep. One of a listed album stays
+    // (an earlier version's), to get its record when its album opens.
     const QString record = ReadRecord(r, name);
-    if (record.isEmpty() && listed.contains(name)) {
-      WriteRecord(listed.value(name), name);
+    if (record.isEmpty() ? listed.contains(name) : IdOf(record) == name && QFileInfo(record).isDir())
       continue;
-    }
-    if (!record.isEmpty() && IdOf(record) == name && QFileInfo(record).isDir()) continue;
     RemoveCacheFolder(CacheRoot() + QLatin1Char('/') + QFile::decodeName(name));
   }
   ::close(r);
