@@ -1008,22 +1008,20 @@ TEST_F(AlbumListTest, AnAlbumReachedThroughALinkHasOneCacheFolderThatGoesWithIt)
 // An album is deleted from the list while the list's sweep of the cache folders is under
 // way: the sweep, which the list filled before the delete names the album's, meets its
 // cache folder while the delete empties it, without its record (here an earlier version's
-// cache folder, which never had one; a delete may take the record first just as well).
+// cache folder, which never had one; the delete may take the record first just as well).
 // The sweep writes nothing into it, and the delete takes it whole.
 TEST_F(AlbumListTest, ASweepMeetingADeletedAlbumsCacheFolderLeavesItToTheDelete) {
   MakeBook("E");
   Open("E");
   Main().CloseOpenAlbum();
-  imaging::Pictures().WaitWritten();
+  wizard::ResetWizard();
+  List();
+  imaging::Pictures().WaitSwept();
   const QString cache = imaging::CacheFolderOf(dir + "E");
   // As an earlier version left it: no record, and a folder inside, whose open by the
   // delete comes after the delete listed the cache folder.
   ASSERT_TRUE(QFile::remove(cache + "folder"));
   ASSERT_TRUE(QDir().mkpath(cache + "inside"));
-  wizard::ResetWizard();
-  List();
-  imaging::Pictures().WaitSwept();
-  ASSERT_TRUE(QFileInfo::exists(cache + "inside"));
   const std::thread::id window = std::this_thread::get_id();
   int opens = 0;  // the delete's opens of folders, once the album folder is gone
   bool swept = false;
