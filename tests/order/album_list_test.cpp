@@ -984,7 +984,8 @@ TEST_F(AlbumListTest, AnAlbumReachedThroughALinkHasOneCacheFolderThatGoesWithIt)
         .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   };
   const QStringList before = cacheFolders();
-  const QString linked = testenv::NewDir("albums-link") + "/Albums/";
+  static int runs = 0;  // a folder of its own for each run (--gtest_repeat)
+  const QString linked = testenv::NewDir("albums-link" + QString::number(++runs)) + "/Albums/";
   ASSERT_TRUE(QFile::link(dir.chopped(1), linked.chopped(1)));
   for (const QString& albums : {linked, dir}) {
     ASSERT_TRUE(shell::OpenAlbumFile(album::AlbumPath(albums, "E")));
