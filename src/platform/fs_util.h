@@ -147,7 +147,8 @@ bool ReadAt(int fd, char* data, qint64 size, qint64 offset);
 // (EINVAL, ENOSYS: FUSE without it, some network mounts) gets a file linked at `to`
 // instead and its old name removed, which never replaces either, and a folder renamed
 // plainly, which replaces nothing but an empty folder: never a file, a link or a folder
-// that holds anything.
+// that holds anything. The fault hook (SetFileFaultHook) is asked "noreplace" before the
+// rename: EINVAL there is a file system without it.
 bool RenameNoReplaceAt(int dir, const char* from, const char* to);
 // Removes what stopped writes left in `folder` (as the first write into it in a run of
 // the program does, and then that write does not look again), however young: for a
@@ -204,8 +205,7 @@ class FileChangeListening {
 // inside, between its look and its open); a non-zero errno value it returns makes that
 // step fail as the disk would (ENOSPC, EIO). It is told "done" once a write of a whole
 // file (WriteOwnFile, ExtendOwnFile, the atomic writes and copies) is over, whatever its
-// outcome; that answer is not used. It is asked "noreplace" before each rename of
-// RenameNoReplaceAt: EINVAL there is a file system without that rename. Empty = no faults.
+// outcome; that answer is not used. Empty = no faults.
 using FileFaultHook = std::function<int(const char* step)>;
 void SetFileFaultHook(FileFaultHook hook);
 
