@@ -293,15 +293,8 @@ class AtomicWriter {
       : AtomicWriter(OpenFolder(target.absolutePath()), target.absolutePath(),
                      QFile::encodeName(target.fileName()), ModeOf(target.absoluteFilePath())) {}
 
-  // The temporary file takes the name unless an entry has it: a file system without the
-  // rename that never replaces gets the file linked there instead, which never replaces either.
-  bool RenameNoReplace() {
-    if (::renameat2(dir_, temp_.constData(), dir_, name_.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    if (::linkat(dir_, temp_.constData(), dir_, name_.constData(), 0) != 0) return false;
-    ::unlinkat(dir_, temp_.constData(), 0);
-    return true;
-  }
+  // The temporary file takes the name unless an entry has it.
+  bool RenameNoReplace() { return RenameNoReplaceAt(dir_, temp_.constData(), name_.constData()); }
 
   bool Fail(int e) {
     error_ = e;
@@ -317,6 +310,23 @@ class AtomicWriter {
 };
 
 }  // namespace
+
+bool RenameNoReplaceAt(int dir, const char* from, const char* to) {
+  const int injected = Injected("noreplace");
+  if (injected) {
+    errno = injected;
+  } else if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat st {};
+  if (::fstatat(dir, from, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  // A folder cannot be linked; a plain rename of one fails on anything but an empty folder.
+  if (S_ISDIR(st.st_mode)) return ::renameat(dir, from, dir, to) == 0;
+  if (::linkat(dir, from, dir, to, 0) != 0) return false;
+  ::unlinkat(dir, from, 0);
+  return true;
+}
 
 void SetFileFaultHook(FileFaultHook hook) {
   FaultHook() = std::move(hook);

@@ -141,6 +141,15 @@ bool WriteAt(int fd, const char* data, qint64 size, qint64 offset);
 // Reads `size` bytes at `offset` of the open file `fd`; false unless all were read. The
 // bytes read count in FileBytesRead.
 bool ReadAt(int fd, char* data, qint64 size, qint64 offset);
+// Renames the entry `from` of the folder open as `dir` to `to` in that folder, never
+// replacing what lies at `to`; false with errno set otherwise (EEXIST, or ENOTEMPTY and
+// ENOTDIR for a folder). A file system that refuses the rename that never replaces
+// (EINVAL, ENOSYS: FUSE without it, some network mounts) gets a file linked at `to`
+// instead and its old name removed, which never replaces either, and a folder renamed
+// plainly, which replaces nothing but an empty folder: never a file, a link or a folder
+// that holds anything. The fault hook (SetFileFaultHook) is asked "noreplace" before the
+// rename: EINVAL there is a file system without it.
+bool RenameNoReplaceAt(int dir, const char* from, const char* to);
 // Removes what stopped writes left in `folder` (as the first write into it in a run of
 // the program does, and then that write does not look again), however young: for a
 // folder of the program's own caches alone. A write that another instance began there a

@@ -984,7 +984,8 @@ TEST_F(AlbumListTest, AnAlbumReachedThroughALinkHasOneCacheFolderThatGoesWithIt)
         .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   };
   const QStringList before = cacheFolders();
-  const QString linked = testenv::NewDir("albums-link") + "/Albums/";
+  static int runs = 0;  // a folder of its own for each run (--gtest_repeat)
+  const QString linked = testenv::NewDir("albums-link" + QString::number(++runs)) + "/Albums/";
   ASSERT_TRUE(QFile::link(dir.chopped(1), linked.chopped(1)));
   for (const QString& albums : {linked, dir}) {
     ASSERT_TRUE(shell::OpenAlbumFile(album::AlbumPath(albums, "E")));
@@ -1003,6 +1004,47 @@ TEST_F(AlbumListTest, AnAlbumReachedThroughALinkHasOneCacheFolderThatGoesWithIt)
   Choose("mnuDelAlbum");
   EXPECT_FALSE(QFileInfo::exists(dir + "E"));
   EXPECT_EQ(cacheFolders(), before);
+}
+
+// An album is deleted from the list while the list's sweep of the cache folders is under
+// way: the sweep, which the list filled before the delete names the album's, meets its
+// cache folder while the delete empties it, without its record (here an earlier version's
+// cache folder, which never had one; the delete may take the record first just as well).
+// The sweep writes nothing into it, and the delete takes it whole.
+TEST_F(AlbumListTest, ASweepMeetingADeletedAlbumsCacheFolderLeavesItToTheDelete) {
+  MakeBook("E");
+  Open("E");
+  Main().CloseOpenAlbum();
+  wizard::ResetWizard();
+  List();
+  imaging::Pictures().WaitSwept();
+  const QString cache = imaging::CacheFolderOf(dir + "E");
+  // As an earlier version left it: no record, and a folder inside, whose open by the
+  // delete comes after the delete listed the cache folder.
+  ASSERT_TRUE(QFile::remove(cache + "folder"));
+  ASSERT_TRUE(QDir().mkpath(cache + "inside"));
+  const std::thread::id window = std::this_thread::get_id();
+  int opens = 0;  // the delete's opens of folders, once the album folder is gone
+  bool swept = false;
+  vb::SetFileFaultHook([&](const char* step) {
+    if (QByteArray(step) != "open" || std::this_thread::get_id() != window || QFileInfo::exists(dir + "E"))
+      return 0;
+    // The first open is that of the cache folder, the second that of the folder inside.
+    if (++opens == 2) {
+      imaging::Pictures().SweepCacheFolders({dir + "E"});
+      imaging::Pictures().WaitSwept();
+      swept = true;
+    }
+    return 0;
+  });
+  Select({"E"});
+  p->AnswerMsgBox(vb::vbYes);
+  Choose("mnuDelAlbum");
+  vb::SetFileFaultHook({});
+  EXPECT_TRUE(swept);
+  EXPECT_FALSE(QFileInfo::exists(dir + "E"));
+  EXPECT_FALSE(QFileInfo::exists(cache));
+  EXPECT_EQ(Rows(), QStringList());
 }
 
 // The album list is filled at once while a write of the picture cache is under way (held
@@ -1041,8 +1083,9 @@ TEST_F(AlbumListTest, TheListIsFilledWhileAWriteOfThePictureCacheIsUnderWay) {
 
 // The album list's fill takes away the cache folders of album folders gone outside the
 // program, and of an earlier version's folders that serve no listed album; it keeps those
-// of albums that are there (one of an earlier version is given its record), anything not
-// named as the program names its cache folders, and a link: never followed.
+// of albums that are there (one of an earlier version as it is: its album's open gives it
+// its record), anything not named as the program names its cache folders, and a link:
+// never followed.
 TEST_F(AlbumListTest, FillingTheListRemovesTheCacheFoldersOfAlbumsGone) {
   for (const char* n : {"Kept", "Gone", "Unrecorded"}) {
     MakeBook(n);
@@ -1079,8 +1122,8 @@ TEST_F(AlbumListTest, FillingTheListRemovesTheCacheFoldersOfAlbumsGone) {
   imaging::Pictures().WaitSwept();
   EXPECT_TRUE(QFileInfo::exists(kept + "folder"));
   EXPECT_FALSE(QFileInfo::exists(gone));
-  EXPECT_EQ(testenv::ReadFile(unrecorded + "folder"),
-            QFile::encodeName(QDir(dir + "Unrecorded").canonicalPath() + "/"));
+  EXPECT_TRUE(QFileInfo::exists(unrecorded));
+  EXPECT_FALSE(QFileInfo::exists(unrecorded + "folder"));
   EXPECT_FALSE(QFileInfo::exists(stray));
   EXPECT_FALSE(QFileInfo::exists(stopped));
   EXPECT_EQ(testenv::ReadFile(making + "/folder"), "/being/made/");
@@ -1088,6 +1131,11 @@ TEST_F(AlbumListTest, FillingTheListRemovesTheCacheFoldersOfAlbumsGone) {
   EXPECT_TRUE(QFileInfo(planted).isSymLink());
   EXPECT_EQ(testenv::ReadFile(victim + "/folder"), "/nowhere/");
   EXPECT_EQ(testenv::ReadFile(victim + "/photo.jpg"), "original");
+  // The earlier version's folder gets its record when its album opens.
+  Open("Unrecorded");
+  Main().CloseOpenAlbum();
+  EXPECT_EQ(testenv::ReadFile(unrecorded + "folder"),
+            QFile::encodeName(QDir(dir + "Unrecorded").canonicalPath() + "/"));
 }
 
 TEST_F(AlbumListTest, OrderingTheOpenAlbumFromTheListGoesThroughTheMainWindowsOrder) {

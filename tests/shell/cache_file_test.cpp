@@ -15,6 +15,7 @@
 #include <QtEndian>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <thread>
@@ -577,6 +578,42 @@ TEST_F(CacheFiles, AnotherInstancesSweepDuringAFirstOpenLeavesItsCacheFolder) {
   EXPECT_TRUE(swept);
   EXPECT_EQ(testenv::ReadFile(imaging::CacheFolderOf(dir_) + "folder"),
             QFile::encodeName(QDir(dir_).canonicalPath() + "/"));
+  EXPECT_EQ(Copies().Count(), kPages * kBoxes);
+  const long long decodes = imaging::PictureFileDecodes();
+  ASSERT_TRUE(shell::OpenAlbumFile(Album()));
+  EXPECT_EQ(imaging::PictureFileDecodes(), decodes);
+  Close();
+}
+
+// The album's folder lies where the file system refuses the rename that never replaces
+// (EINVAL: FUSE without it, some network mounts; the fault hook answers so at each such
+// rename). Its first open still makes its cache folder, put in place with its record in
+// it, and stores what it made there: the next open decodes nothing.
+TEST_F(CacheFiles, WhereTheRenameThatNeverReplacesIsRefusedTheCacheFolderIsMadeAllTheSame) {
+  Write("NoReplace");
+  const QString cache = imaging::CacheFolderOf(dir_), id = QDir(cache).dirName();
+  const QByteArray record = QFile::encodeName(QDir(dir_).canonicalPath() + "/");
+  ASSERT_FALSE(QFileInfo::exists(cache));
+  int refused = 0;
+  QByteArray recordBeforeTheName;
+  vb::SetFileFaultHook([&](const char* step) {
+    if (QByteArray(step) != "noreplace") return 0;
+    // The folder being made holds its record before it takes its name.
+    if (!QFileInfo::exists(cache))
+      for (const QString& making :
+           QDir(imaging::CacheRoot()).entryList({id + ".new-*"}, QDir::Dirs | QDir::Hidden))
+        recordBeforeTheName = testenv::ReadFile(imaging::CacheRoot() + "/" + making + "/folder");
+    ++refused;
+    return EINVAL;
+  });
+  const bool opened = shell::OpenAlbumFile(Album());
+  Close();
+  vb::SetFileFaultHook({});
+  ASSERT_TRUE(opened);
+  EXPECT_GE(refused, 1);
+  EXPECT_EQ(recordBeforeTheName, record);
+  EXPECT_EQ(testenv::ReadFile(cache + "folder"), record);
+  EXPECT_EQ(QDir(imaging::CacheRoot()).entryList({id + "*"}, QDir::Dirs | QDir::Hidden), QStringList{id});
   EXPECT_EQ(Copies().Count(), kPages * kBoxes);
   const long long decodes = imaging::PictureFileDecodes();
   ASSERT_TRUE(shell::OpenAlbumFile(Album()));

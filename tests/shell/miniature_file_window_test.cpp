@@ -1,5 +1,6 @@
-// A picture placed in a box costs the album's miniature file what changed: its miniature
-// and an index of it alone are added after what the file held, whatever the album holds.
+// A picture placed in a box, and each one placed after it, costs the album's miniature file
+// what changed: its miniature and an index of it alone are added after what the file
+// held, whatever the album holds.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -37,7 +38,8 @@ class MiniatureFileWrites : public PictureEditorWindow {
 }  // namespace
 
 // The album opened again, as it was (its miniature file read, not written), then a
-// picture placed.
+// picture placed, and then another: each adds to the file it extended before (the same
+// file, its inode kept), never writing it whole.
 TEST_F(MiniatureFileWrites, APlacedPictureAddsItsMiniatureAndAnIndexOfItAlone) {
   file_ = ovtest::FixtureAlbum("TwoSidedA4");
   ASSERT_TRUE(shell::OpenAlbumFile(file_));
@@ -45,31 +47,39 @@ TEST_F(MiniatureFileWrites, APlacedPictureAddsItsMiniatureAndAnIndexOfItAlone) {
   imaging::Pictures().WaitWritten();
   ShowPageLarge(file_);
   imaging::Pictures().WaitWritten();
-  const QByteArray before = testenv::ReadFile(File());
-  ASSERT_FALSE(before.isEmpty());
-  const imaging::ThumbCache was = Read();
+  ASSERT_FALSE(testenv::ReadFile(File()).isEmpty());
   const quint64 inode = Inode();
   WriteJpeg(pics_ + "/a.jpg", 900, 600, QColor(30, 60, 220));
-  // Dropped on the empty box 2 and stored with the editor's OK.
-  DragOntoBox(1, 2);
-  for (int k = 0; k < 3 && picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible(); ++k)
-    Click(picture::PictureProcessor().cmdOK);
-  ASSERT_FALSE(Box(1, 2).attr("FILE").isEmpty());
-  imaging::Pictures().WaitWritten();
-  const QByteArray after = testenv::ReadFile(File());
-  EXPECT_EQ(Inode(), inode);
-  ASSERT_TRUE(after.startsWith(before));
-  // What the file holds now that it did not: the placed picture's miniature.
-  const imaging::ThumbCache now = Read();
-  qint64 added = kIndexHead + kTrailer;
-  int miniatures = 0;
-  for (const QString& key : now.Names()) {
-    const imaging::ThumbCacheEntry* old = was.Stamp(key);
-    if (old && imaging::SameStamp(*old, *now.Stamp(key))) continue;
-    EXPECT_TRUE(key.startsWith(imaging::SizedKeyPrefix(Box(1, 2).attr("FILE")))) << key.toStdString();
-    added += kRecordFixed + key.toUtf8().size() + now.DataLength(key);
-    ++miniatures;
+  WriteJpeg(pics_ + "/b.jpg", 600, 900, QColor(220, 60, 30));
+  struct Placement {
+    int thumbnail, box;  // dropped on the empty box and stored with the editor's OK
+  };
+  for (const Placement& placed : {Placement{1, 2}, Placement{2, 3}}) {
+    SCOPED_TRACE("box " + std::to_string(placed.box));
+    const QByteArray before = testenv::ReadFile(File());
+    const imaging::ThumbCache was = Read();
+    DragOntoBox(placed.thumbnail, placed.box);
+    for (int k = 0; k < 3 && picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible();
+         ++k)
+      Click(picture::PictureProcessor().cmdOK);
+    ASSERT_FALSE(Box(1, placed.box).attr("FILE").isEmpty());
+    imaging::Pictures().WaitWritten();
+    const QByteArray after = testenv::ReadFile(File());
+    EXPECT_EQ(Inode(), inode);
+    ASSERT_TRUE(after.startsWith(before));
+    // What the file holds now that it did not: the placed picture's miniature.
+    const imaging::ThumbCache now = Read();
+    qint64 added = kIndexHead + kTrailer;
+    int miniatures = 0;
+    for (const QString& key : now.Names()) {
+      const imaging::ThumbCacheEntry* old = was.Stamp(key);
+      if (old && imaging::SameStamp(*old, *now.Stamp(key))) continue;
+      EXPECT_TRUE(key.startsWith(imaging::SizedKeyPrefix(Box(1, placed.box).attr("FILE"))))
+          << key.toStdString();
+      added += kRecordFixed + key.toUtf8().size() + now.DataLength(key);
+      ++miniatures;
+    }
+    EXPECT_EQ(miniatures, 1);
+    EXPECT_EQ(after.size() - before.size(), added);
   }
-  EXPECT_EQ(miniatures, 1);
-  EXPECT_EQ(after.size() - before.size(), added);
 }

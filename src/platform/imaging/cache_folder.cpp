@@ -151,13 +151,13 @@ QString MakeCacheFolder(const QString& folder) {
   }
   if (!there) {
     // Made whole under a name of its own, then put in place; one another instance put
-    // there meanwhile is taken as it is.
+    // there meanwhile (with its record) is taken as it is.
     const QByteArray making =
         id + kMaking +
         QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(kMakingDigits, '0');
     if (::mkdirat(r, making.constData(), 0700) == 0) {
-      const bool placed = WriteRecord(resolved, making) &&
-                          ::renameat2(r, making.constData(), r, id.constData(), RENAME_NOREPLACE) == 0;
+      const bool placed =
+          WriteRecord(resolved, making) && vb::RenameNoReplaceAt(r, making.constData(), id.constData());
       if (!placed) RemoveCacheFolder(root + QLatin1Char('/') + QFile::decodeName(making));
     }
     there = ::fstatat(r, id.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
@@ -179,7 +179,8 @@ void RemoveCacheFolder(const QString& cacheFolder) {
   }
 }
 
-void SweepCacheFolders(const QStringList& albumFolders, const QString& keep) {
+void SweepCacheFolders(const QStringList& albumFolders, const QString& keep,
+                       const std::function<bool()>& goOn) {
   QHash<QByteArray, QString> listed;  // the listed album folders by the name of their cache folder
   for (const QString& f : albumFolders) {
     const QString resolved = Resolved(f);
@@ -203,17 +204,18 @@ void SweepCacheFolders(const QStringList& albumFolders, const QString& keep) {
     if ((!IsId(name) && !IsMaking(name)) || name == kept ||
         ::fstatat(r, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode))
       continue;
+    if (goOn && !goOn()) break;
     if (IsMaking(name)) {
       if (now - st.st_mtime >= kMakingAge)
         RemoveCacheFolder(CacheRoot() + QLatin1Char('/') + QFile::decodeName(name));
       continue;
     }
+    // A folder without its record is never given one here: it may be one a delete is
+    // emptying, which a record written meanwhile would keep. One of a listed album stays
+    // (an earlier version's), to get its record when its album opens.
     const QString record = ReadRecord(r, name);
-    if (record.isEmpty() && listed.contains(name)) {
-      WriteRecord(listed.value(name), name);
+    if (record.isEmpty() ? listed.contains(name) : IdOf(record) == name && QFileInfo(record).isDir())
       continue;
-    }
-    if (!record.isEmpty() && IdOf(record) == name && QFileInfo(record).isDir()) continue;
     RemoveCacheFolder(CacheRoot() + QLatin1Char('/') + QFile::decodeName(name));
   }
   ::close(r);

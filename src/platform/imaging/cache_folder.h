@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace imaging {
 
 // The names of an album folder's cache files.
@@ -44,9 +46,12 @@ QString MakeCacheFolder(const QString& folder);
 void RemoveCacheFolder(const QString& cacheFolder);
 // Removes the cache folders that serve no album folder any more: those whose record
 // names a folder that is gone or another folder than their name says, and those without
-// a record (an earlier version's) unless one of `albumFolders` is theirs (they are given
-// their record then), and what a stopped MakeCacheFolder left (a minute old). The cache
-// folder `keep` (with or without its trailing "/") stays.
-void SweepCacheFolders(const QStringList& albumFolders, const QString& keep);
+// a record (an earlier version's) unless one of `albumFolders` is theirs, and what a
+// stopped MakeCacheFolder left (a minute old). It writes into none: a folder being
+// emptied by a delete meanwhile goes whole. The cache folder `keep` (with or without its
+// trailing "/") stays. `goOn`, when given, is asked before each folder looked at, and
+// false stops the sweep there (a later sweep takes the rest).
+void SweepCacheFolders(const QStringList& albumFolders, const QString& keep,
+                       const std::function<bool()>& goOn = {});
 
 }  // namespace imaging

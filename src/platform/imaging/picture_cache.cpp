@@ -86,9 +86,17 @@ void PictureCache::Close() {
 }
 
 void PictureCache::End() {
+  // A sweep under way stops at its next folder: the next fill of the album list takes
+  // the rest.
+  ending_ = true;
   Close();
   WaitWritten();
   WaitSwept();
+  ending_ = false;
+}
+
+bool PictureCache::Ending() const {
+  return ending_;
 }
 
 void PictureCache::WaitWritten() {
@@ -135,7 +143,7 @@ void PictureCache::SweepCacheFolders(const QStringList& albumFolders) {
       std::lock_guard<std::mutex> hold(lock_);
       open = cacheFolder_;
     }
-    imaging::SweepCacheFolders(albumFolders, open);
+    imaging::SweepCacheFolders(albumFolders, open, [this] { return !ending_; });
   });
 }
 

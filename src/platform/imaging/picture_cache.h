@@ -6,11 +6,11 @@
 // album's: Open finds (or makes) the album folder's cache folder, once, and takes its
 // cache files (closing the album opened before), Close writes what was made since they
 // were read and keeps nothing of the album's pictures in memory, End closes and waits for
-// every write and sweep it started (the program's end, before anything static goes),
-// MoveTo follows the album to a new folder that holds copies of its pictures (save as),
-// RemoveCache takes a deleted album's cache folder away and SweepCacheFolders those of
-// album folders gone otherwise. Every write of a cache file and every sweep runs off the
-// calling thread, one after another.
+// every write it started and for a sweep under way, which stops at its next folder (the
+// program's end, before anything static goes), MoveTo follows the album to a new folder
+// that holds copies of its pictures (save as), RemoveCache takes a deleted album's cache
+// folder away and SweepCacheFolders those of album folders gone otherwise. Every write of
+// a cache file and every sweep runs off the calling thread, one after another.
 //
 // Every store holds an entry only for its file as one stamp found it (size,
 // modification and change time, inode: see ThumbCacheEntry); a file the program writes,
@@ -74,8 +74,11 @@ class PictureCache {
   // were written are written to them (the copies on the thread of the writes), and
   // nothing of its pictures stays in memory.
   void Close();
-  // The program ends: Close, and every write and sweep started ends before this returns.
+  // The program ends: Close, and every write and sweep started ends before this returns;
+  // a sweep stops at its next folder (the next one takes the rest).
   void End();
+  // Whether an End is under way.
+  bool Ending() const;
   // Waits until no write of the cache files is under way.
   void WaitWritten();
   // The open album is now the album of `folder`, whose files `copied` are copies of the
@@ -170,6 +173,7 @@ class PictureCache {
   bool miniatureWriteQueued_ = false;           // a write that takes the file when it begins waits
   std::shared_future<void> miniaturesWritten_;  // the last write queued
   std::future<void> swept_;
+  std::atomic<bool> ending_{false};    // End is under way: sweeps stop
   vb::FileChangeListening listening_;  // for its whole life
 };
 
