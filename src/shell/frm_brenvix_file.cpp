@@ -83,16 +83,20 @@ void frmBrenvix::mnuSaveAs_Click() {
     bool created = false;
     t(4, [&] { created = mainform::CreateAlbumFolder(answer); });
     if (!created) continue;
-    // The new album is made in the albums folder, with the pictures of the old one.
+    // The new album is made in the albums folder, with the pictures of the old one: in the
+    // folder its name leads to now (a link there followed once), held for the whole command.
+    const QString to = a.AlbumsDir + answer;
+    const vb::HeldFolder folder(to, vb::HeldFolder::Link::kFollow);
     QStringList copied;
     t(5, [&] {
       const QString from = album::AlbumFolder();
-      for (const QString& name : CopyAlbumPictures(from, a.AlbumsDir + answer, &copied))
+      for (const QString& name : CopyAlbumPictures(from, folder, &copied))
         ShowFailure(Failure::CopyFile, {from + name});
     });
-    // The copies are on the disk before the album file that names them is written.
+    // The copies are on the disk before the album file that names them is written, and that
+    // file goes by its path only while the path leads to the folder they went into.
     bool synced = false;
-    t(6, [&] { synced = vb::SyncFileSystem(a.AlbumsDir + answer); });
+    t(6, [&] { synced = vb::SyncFileSystem(to) && folder.IsAt(to); });
     if (!synced) {
       // Not saved under the new name: the album stays what it was, still changed.
       mainform::DOMSaveFailed(album::AlbumPath(a.AlbumsDir, answer));
