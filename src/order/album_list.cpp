@@ -175,18 +175,16 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   const QString target = dir + newName;
   const bool folderExisted = QFileInfo(target).isDir();
   if (!mainform::CreateAlbumFolder(newName)) return;
-  // The copies go into the folder made (or found), held open: never through a link put
-  // in its place meanwhile.
-  const vb::HeldFolder folder(target);
+  // The copies go into the folder made (or found, through a link that was there), held
+  // open: never through a link put in its place meanwhile.
+  const vb::HeldFolder folder(target, vb::HeldFolder::Link::kFollow);
   QStringList made;                                 // names of the files this join wrote
   std::vector<std::pair<QString, QString>> copies;  // each source file and its copy
-  // A failed copy undoes the join: a folder it made goes (DeleteFolder follows no link),
-  // in a folder the user had only what it made goes, below the folder's handle.
+  // A failed join is undone below the folder's handle: what it wrote goes, then a folder it
+  // made, if nothing else is in it. Whatever was put in its place stays whole.
   auto undo = [&] {
-    if (!folderExisted)
-      vb::Trap::Quiet([&] { vb::DeleteFolder(target); });
-    else
-      for (const QString& name : made) folder.Remove(name);
+    for (const QString& name : made) folder.Remove(name);
+    if (!folderExisted) folder.RemoveIfEmpty();
   };
   if (!folder.IsOpen()) {
     ShowFailure(Failure::CopyFile, {target});
@@ -199,12 +197,11 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
     try {
       // A file the user left in an existing folder of this name is never replaced. Synced
       // all at once before the album file names them.
-      vb::CopyFileInto(from, folder, newValue, false, false);
+      if (vb::CopyFileInto(from, folder, newValue, false, false)) made << newValue;
     } catch (const vb::VbError&) {
       ShowFailure(Failure::CopyFile, {from});
       return false;
     }
-    made << newValue;
     copies.emplace_back(from, target + "/" + newValue);
     return true;
   };

@@ -438,13 +438,28 @@ void CopyFile(const QString& source, const QString& target, bool overwrite, bool
   Changed(target);
 }
 
-HeldFolder::HeldFolder(const QString& path) {
+HeldFolder::HeldFolder(const QString& path, Link link) {
   if (path.isEmpty()) return;
   QByteArray name;
   const int holder = OpenHolder(path, &name, &path_);
   if (holder < 0) return;
-  if (!name.isEmpty())
-    fd_ = ::openat(holder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  // The entry first, then the folder it leads to, opened below the same handle.
+  struct stat entry {};
+  if (!name.isEmpty() && ::fstatat(holder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+      (S_ISDIR(entry.st_mode) || (link == Link::kFollow && S_ISLNK(entry.st_mode)))) {
+    const int nofollow = link == Link::kRefuse ? O_NOFOLLOW : 0;
+    fd_ = ::openat(holder, name.constData(), O_RDONLY | O_DIRECTORY | nofollow | O_CLOEXEC);
+    entryDevice_ = entry.st_dev;
+    entryInode_ = entry.st_ino;
+    // A folder found there is the one held: another put in its place between the look
+    // and the open is not.
+    struct stat held {};
+    if (fd_ >= 0 && S_ISDIR(entry.st_mode) &&
+        (::fstat(fd_, &held) != 0 || held.st_dev != entry.st_dev || held.st_ino != entry.st_ino)) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
   ::close(holder);
 }
 
@@ -453,11 +468,15 @@ HeldFolder::~HeldFolder() {
 }
 
 bool HeldFolder::IsAt(const QString& path) const {
+  // Without a trailing separator, which would have the entry's look follow a link.
+  const QByteArray at = QFile::encodeName(QDir::cleanPath(path));
   struct stat held {
-  }, there{};
+  }, entry{}, there{};
   return fd_ >= 0 && ::fstat(fd_, &held) == 0 &&
-         ::fstatat(AT_FDCWD, QFile::encodeName(path).constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
-         S_ISDIR(there.st_mode) && there.st_dev == held.st_dev && there.st_ino == held.st_ino;
+         ::fstatat(AT_FDCWD, at.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+         quint64(entry.st_dev) == entryDevice_ && quint64(entry.st_ino) == entryInode_ &&
+         ::stat(at.constData(), &there) == 0 && S_ISDIR(there.st_mode) && there.st_dev == held.st_dev &&
+         there.st_ino == held.st_ino;
 }
 
 namespace {
@@ -480,7 +499,23 @@ bool HeldFolder::Remove(const QString& name) const {
   return RemoveName(fd_, path_, name);
 }
 
-void CopyFileInto(const QString& source, const HeldFolder& folder, const QString& name, bool overwrite,
+bool HeldFolder::RemoveIfEmpty() const {
+  if (fd_ < 0) return false;
+  QByteArray name;
+  const int holder = OpenHolder(path_, &name);
+  if (holder < 0) return false;
+  struct stat held {
+  }, there{};
+  // rmdir leaves a folder that holds anything.
+  const bool removed = !name.isEmpty() && ::fstat(fd_, &held) == 0 &&
+                       ::fstatat(holder, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISDIR(there.st_mode) && there.st_dev == held.st_dev && there.st_ino == held.st_ino &&
+                       ::unlinkat(holder, name.constData(), AT_REMOVEDIR) == 0;
+  ::close(holder);
+  return removed;
+}
+
+bool CopyFileInto(const QString& source, const HeldFolder& folder, const QString& name, bool overwrite,
                   bool sync) {
   if (!FileExists(source)) Raise(ErrFileNotFound);
   if (!folder.IsOpen()) Raise(ErrPathNotFound);
@@ -489,15 +524,17 @@ void CopyFileInto(const QString& source, const HeldFolder& folder, const QString
   // What lies at the name, looked at without following a link.
   struct stat there {};
   if (::fstatat(folder.Handle(), entry.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+    // The source itself already (a hard link): that is the copy.
+    if (SameFile(source, there)) return false;
     if (!overwrite) Raise(ErrFileExists);
     if (S_ISDIR(there.st_mode)) Raise(ErrPathFileAccess);
-    if (SameFile(source, there)) Raise(ErrPermission);
   }
   const int in = OpenSource(source);
   // The writer closes its own handle of the folder.
   AtomicWriter out(::fcntl(folder.Handle(), F_DUPFD_CLOEXEC, 0), folder.Path(), entry, -1);
   CopyThrough(in, out, sync, overwrite);
   Changed(folder.Path() + "/" + name);
+  return true;
 }
 
 bool SyncFileSystem(const QString& path) {

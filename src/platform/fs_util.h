@@ -30,36 +30,51 @@ void CopyFile(const QString& source, const QString& target, bool overwrite = tru
 // link names is never touched.
 class HeldFolder {
  public:
-  // Opens the folder at `path` below the handle of the folder that holds it, without
-  // following a link in its place (O_DIRECTORY | O_NOFOLLOW): not open when there is no
-  // folder there (a link, a file, nothing) or it cannot be opened.
-  explicit HeldFolder(const QString& path);
+  // What a link in the folder's place at the open is taken for.
+  enum class Link {
+    kRefuse,  // no folder: the folder is not held
+    kFollow,  // the way to the folder (an album folder the user reached through a link):
+              // followed this once, and the folder it names is held
+  };
+  // Opens the folder at `path` below the handle of the folder that holds it: not open
+  // when there is no folder there (with kRefuse, a link is none), or it cannot be opened.
+  explicit HeldFolder(const QString& path, Link link = Link::kRefuse);
   HeldFolder(const HeldFolder&) = delete;
   HeldFolder& operator=(const HeldFolder&) = delete;
   ~HeldFolder();
 
   bool IsOpen() const { return fd_ >= 0; }
   int Handle() const { return fd_; }
-  // The folder's absolute, clean path when it was opened.
+  // The folder's absolute, clean path when it was opened (a link in it not resolved).
   const QString& Path() const { return path_; }
-  // Whether `path` leads to the folder held, itself (not through a link in its place).
+  // Whether `path` leads to the folder held the way its own path did at the open: through
+  // the very entry found there then (the folder itself, or the link followed), so that a
+  // link put in the folder's place, or a link changed, since then is refused.
   bool IsAt(const QString& path) const;
   // Removes the entry `name` of the folder held, a link as itself (never a folder), and
   // tells the listeners of file changes; false when it stays.
   bool Remove(const QString& name) const;
+  // Removes the folder held from the folder that holds it, only while its own path still
+  // leads to it itself (no link) and only when it is empty (rmdir): never a folder that
+  // holds anything, nor one put in its place. False when it stays.
+  bool RemoveIfEmpty() const;
 
  private:
   QString path_;
   int fd_ = -1;
+  // The entry found at the path at the open (the folder, or the link followed).
+  quint64 entryDevice_ = 0, entryInode_ = 0;
 };
 // CopyFile into the folder held: the copy is made as `name` below the folder's handle (a
 // temporary file there renamed onto `name`), whatever lies at the folder's path now, and
-// told to the listeners as the folder's path and `name`. With `overwrite` false an entry
-// of that name is never replaced (58, checked by the rename itself: RENAME_NOREPLACE);
-// with it true whatever lies there (a file, a link) is replaced, never written through.
-// Raises 53 when the source is missing, 76 when the folder is not open, 70 when the
-// source cannot be read or is the very file at `name`, 75 otherwise.
-void CopyFileInto(const QString& source, const HeldFolder& folder, const QString& name, bool overwrite,
+// told to the listeners as the folder's path and `name`. An entry at `name` that already
+// is the source itself (a hard link, or the source's own name) counts as the copy: nothing
+// is written and false is returned; true when the copy was made. With `overwrite` false
+// any other entry of that name is never replaced (58, checked by the rename itself:
+// RENAME_NOREPLACE); with it true whatever lies there (a file, a link) is replaced, never
+// written through. Raises 53 when the source is missing, 76 when the folder is not open,
+// 70 when the source cannot be read, 75 otherwise.
+bool CopyFileInto(const QString& source, const HeldFolder& folder, const QString& name, bool overwrite,
                   bool sync = true);
 // Brings everything written to the file system that holds `path` to the disk, file
 // data and names alike, in one pass. False when the disk reports a failure.

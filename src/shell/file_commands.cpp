@@ -35,11 +35,9 @@ bool HasForbiddenChar(const QString& name) {
   return false;
 }
 
-QStringList CopyAlbumPictures(const QString& fromDir, const QString& toDir, QStringList* copied) {
+QStringList CopyAlbumPictures(const QString& fromDir, const vb::HeldFolder& to, QStringList* copied) {
   QStringList failed;
   const QDir from(fromDir);
-  // Into the folder opened once, never through a link put in its place.
-  const vb::HeldFolder to(toDir);
   for (const QString& name : from.entryList(QDir::Files | QDir::Hidden)) {
     if (!name.toLower().endsWith("jpg")) continue;
     try {

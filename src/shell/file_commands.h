@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "platform/fs_util.h"
+
 namespace shell {
 
 struct SavePromptInput {
@@ -29,11 +31,13 @@ QString SaveAsPromptText(const QString& saveAs1, const QString& saveAs2);
 QString ForbiddenNameText(const QString& saveAs1);
 bool HasForbiddenChar(const QString& name);
 
-// Copies every file directly in fromDir whose lower-cased name ends in "jpg" into
-// toDir (opened once, never through a link in its place), replacing whatever has the
-// same name there. The copies are not synced: the caller syncs them all at once
+// Copies every file directly in fromDir whose lower-cased name ends in "jpg" into the
+// folder held `to` (below its handle, never through a link put in its place), replacing
+// whatever has the same name there; a file there that already is the picture (a hard
+// link) counts as copied. The copies are not synced: the caller syncs them all at once
 // (vb::SyncFileSystem). Returns the names that failed; *copied (when given) takes the
 // names copied.
-QStringList CopyAlbumPictures(const QString& fromDir, const QString& toDir, QStringList* copied = nullptr);
+QStringList CopyAlbumPictures(const QString& fromDir, const vb::HeldFolder& to,
+                              QStringList* copied = nullptr);
 
 }  // namespace shell

@@ -82,11 +82,14 @@ void frmBrenvix::mnuSaveAs_Click() {
     bool created = false;
     t(4, [&] { created = mainform::CreateAlbumFolder(answer); });
     if (!created) continue;
-    // The new album is made in the albums folder, with the pictures of the old one.
+    // The new album is made in the albums folder, with the pictures of the old one: in the
+    // folder its name leads to now (a link there followed once), held for the whole command.
+    const QString to = a.AlbumsDir + answer;
+    const vb::HeldFolder folder(to, vb::HeldFolder::Link::kFollow);
     QStringList copied;
     t(5, [&] {
       const QString from = album::AlbumFolder();
-      for (const QString& name : CopyAlbumPictures(from, a.AlbumsDir + answer, &copied))
+      for (const QString& name : CopyAlbumPictures(from, folder, &copied))
         ShowFailure(Failure::CopyFile, {from + name});
     });
     // From here on the album is the new one, whether its file can be written or not: the
@@ -96,7 +99,14 @@ void frmBrenvix::mnuSaveAs_Click() {
     // The copies reach the disk with one sync, before the album file that names them.
     a.UnsyncedCopies = album::AlbumFolder();
     bool saved = false;
-    t(7, [&] { saved = SaveOpenAlbum(); });
+    t(7, [&] {
+      // The album file goes by its path only while that path leads to the folder the
+      // copies went into: a link put in its place meanwhile fails the save.
+      if (folder.IsAt(to))
+        saved = SaveOpenAlbum();
+      else
+        mainform::DOMSaveFailed(album::AlbumPath());
+    });
     t(8, [&] {
       album::UpdateCaption(album::AlbumPath());
       // Not saved: the new album has no file of its own yet.

@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "album/page_plan.h"
 #include "mainform/album_answers.h"
@@ -612,26 +613,74 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   Texts().AppName = app;
   EXPECT_EQ(Boxes(), QStringList({dir + "S1 + S2/S1 + S2.aml " + GetFromINI("frmBrenvix", "NotSaved")}));
   EXPECT_FALSE(QFileInfo::exists(dir + "S1 + S2"));
+}
 
-  // A link in the place of the joined album's folder is no folder to copy into: the join
-  // stops with the box of a failed copy, and the folder the link names is left as it was.
-  const QString other = testenv::NewDir("joinlinked");
-  ASSERT_TRUE(QFile::link(other, dir + "S1 + S2"));
-  wizard::ResetWizard();
-  p->ClearShown();
-  SelectByName({"S1", "S2"});
-  Choose("mnuJoinAlbums");
-  EXPECT_EQ(Boxes(), QStringList({"Error copying file '" + dir + "S1 + S2'."}));
-  EXPECT_TRUE(QFileInfo(dir + "S1 + S2").isSymLink());
-  EXPECT_TRUE(QDir(other).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+// A folder of the joined name that the user made beforehand, holding no album file, takes
+// the join, also where it is a link to a folder (reached through the link as album folders
+// are): the copies and the album file go into the folder the link names, with no box. A
+// file there that already is a copy's source (a hard link) counts as copied and stays.
+TEST_F(AlbumListTest, AJoinIntoAFolderReachedThroughALinkCopiesIntoTheFolderItNames) {
+  MakeAlbum(
+      "L1", "20A4",
+      "<PAGE NR=\"1\" BACKGROUND=\"01.jpg\"><PICTURE FILE=\"_1.jpg\"/><PICTURE FILE=\"_2.jpg\"/></PAGE>",
+      {"01.jpg", "_1.jpg", "_2.jpg"});
+  MakeAlbum("L2", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>", {"_1.jpg"});
+  const QString joined = dir + "L1 + L2";
+  // The copies in the join's order, from their sources.
+  const QStringList copies = {"01.jpg", "_1.jpg", "_2.jpg", "_3.jpg"};
+  const QStringList sources = {"L1/01.jpg", "L1/_1.jpg", "L1/_2.jpg", "L2/_1.jpg"};
+  struct Case {
+    const char* what;
+    bool linked;    // the joined name is a link to the folder
+    bool hardLink;  // the folder holds the second copy's source under that copy's name
+  } cases[] = {
+      {"a link to an empty folder", true, false},
+      {"a link to a folder holding a hard link of a source", true, true},
+      {"a folder holding a hard link of a source", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString folder = c.linked ? testenv::NewDir("joinreached") : joined;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (c.linked) {
+      ASSERT_TRUE(QFile::link(folder, joined));
+    }
+    if (c.hardLink) {
+      ASSERT_EQ(::link(QFile::encodeName(dir + sources[1]).constData(),
+                       QFile::encodeName(folder + "/" + copies[1]).constData()),
+                0);
+    }
+    wizard::ResetWizard();
+    p->ClearShown();
+    SelectByName({"L1", "L2"});
+    Choose("mnuJoinAlbums");
+    EXPECT_EQ(Boxes(), QStringList());
+    QStringList got = QDir(folder).entryList(QDir::Files);
+    got.sort();
+    EXPECT_EQ(got, QStringList({"01.jpg", "L1 + L2.aml", "_1.jpg", "_2.jpg", "_3.jpg"}));
+    for (int i = 0; i < copies.size(); ++i)
+      EXPECT_EQ(testenv::ReadFile(folder + "/" + copies[i]), testenv::ReadFile(dir + sources[i])) << i;
+    if (c.hardLink) {
+      struct stat source {
+      }, copy{};
+      ASSERT_EQ(::stat(QFile::encodeName(dir + sources[1]).constData(), &source), 0);
+      ASSERT_EQ(::stat(QFile::encodeName(folder + "/" + copies[1]).constData(), &copy), 0);
+      EXPECT_EQ(copy.st_ino, source.st_ino);  // the user's hard link, as it was
+    }
+    EXPECT_EQ(QFileInfo(joined).isSymLink(), c.linked);
+    EXPECT_TRUE(Rows().contains("L1 + L2"));
+    QFile::remove(joined);
+    QDir(folder).removeRecursively();
+  }
 }
 
 // Another process of the user's moves the joined album's folder away while the join
-// copies, and puts a link in its place naming a folder of the user's that holds files named
-// like the join's copies. The copies go on into the folder the join made (or found), and a
-// failed copy's undo never reaches through the link: a folder the join made goes as
-// DeleteFolder takes it (the link as a link), and in a folder the user had only the join's
-// own copies go. The folder the link names stays whole.
+// copies, and puts in its place a link to a folder of the user's, or a folder of its own,
+// holding files named like the join's copies. The copies go on into the folder the join
+// made or found (also through a link that was there before the join), the album file is
+// never written through what was put there, and a failed join's undo removes, below the
+// folder's handle, only the copies it made, then the folder it made if that is empty. What
+// was put in the folder's place stays whole.
 TEST_F(AlbumListTest, AJoinNeverCopiesOrUndoesThroughALinkPutInItsFoldersPlace) {
   MakeAlbum(
       "J1", "20A4",
@@ -639,70 +688,93 @@ TEST_F(AlbumListTest, AJoinNeverCopiesOrUndoesThroughALinkPutInItsFoldersPlace) 
       {"01.jpg", "_1.jpg", "_2.jpg"});
   MakeAlbum("J2", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>", {"_1.jpg"});
   const QString joined = dir + "J1 + J2", moved = dir + "moved", victim = testenv::NewDir("joinvictim");
+  const QString reached = testenv::NewDir("joinreachedbefore");
   // The copies in the join's order, from their sources.
   const QStringList copies = {"01.jpg", "_1.jpg", "_2.jpg", "_3.jpg"};
   const QStringList sources = {"J1/01.jpg", "J1/_1.jpg", "J1/_2.jpg", "J2/_1.jpg"};
   const QStringList victims = {"01.jpg", "_1.jpg", "_2.jpg"};
+  enum Before { kNothing, kFolder, kLink };  // at the joined name before the join
   struct Case {
     const char* what;
-    bool existed;       // the folder was the user's before the join
+    Before before;
     int swapAt;         // the copy (1-based) while which the folder is swapped
     QByteArray failAt;  // the step of that copy that fails ("": none)
+    bool putFolder;     // a folder put in its place, not a link
   } cases[] = {
-      {"new folder, a write fails", false, 3, "write"},
-      {"new folder, a rename fails", false, 3, "rename"},
-      {"existing folder, a write fails", true, 3, "write"},
-      {"existing folder, a rename fails", true, 2, "rename"},
-      {"swapped before the copies", false, 1, ""},
+      {"new folder, a write fails", kNothing, 3, "write", false},
+      {"new folder, a rename fails", kNothing, 3, "rename", false},
+      {"existing folder, a write fails", kFolder, 3, "write", false},
+      {"existing folder, a rename fails", kFolder, 2, "rename", false},
+      {"swapped before the copies", kNothing, 1, "", false},
+      {"new folder, a folder put in its place, a write fails", kNothing, 3, "write", true},
+      {"existing folder, a folder put in its place, a write fails", kFolder, 3, "write", true},
+      {"folder reached through a link, the link changed, a write fails", kLink, 3, "write", false},
+      {"folder reached through a link, the link changed before the copies", kLink, 1, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const QString& f : victims) testenv::WriteFile(victim + "/" + f, "victim " + f.toUtf8());
-    if (c.existed) testenv::WriteFile(joined + "/mine.jpg", "mine");
+    // Where the files named like the join's copies are.
+    const QString put = c.putFolder ? joined : victim;
+    if (!c.putFolder)
+      for (const QString& f : victims) testenv::WriteFile(victim + "/" + f, "victim " + f.toUtf8());
+    if (c.before == kLink) {
+      ASSERT_TRUE(QFile::link(reached, joined));
+    }
+    if (c.before != kNothing) testenv::WriteFile(joined + "/mine.jpg", "mine");
     wizard::ResetWizard();
     p->ClearShown();
     SelectByName({"J1", "J2"});
     int renamed = 0;
     bool swapped = false;
+    QMap<QString, QByteArray> atSync;  // the moved folder's files when the copies are synced
     vb::SetFileFaultHook([&](const char* step) {
       const QByteArray s(step);
+      if (s == "sync" && swapped && atSync.isEmpty())
+        for (const QString& f : QDir(moved).entryList(QDir::Files))
+          atSync[f] = testenv::ReadFile(moved + "/" + f);
       if (swapped || renamed + 1 < c.swapAt || s != (c.failAt.isEmpty() ? "write" : c.failAt)) {
         renamed += s == "rename";
         return 0;
       }
       swapped = true;
-      EXPECT_TRUE(QDir().rename(joined, moved));
-      EXPECT_TRUE(QFile::link(victim, joined));
+      EXPECT_TRUE(QDir().rename(joined, moved));  // a link moves as the link
+      if (c.putFolder)
+        for (const QString& f : victims) testenv::WriteFile(joined + "/" + f, "victim " + f.toUtf8());
+      else
+        EXPECT_TRUE(QFile::link(victim, joined));
       return c.failAt.isEmpty() ? 0 : ENOSPC;
     });
     Choose("mnuJoinAlbums");
     vb::SetFileFaultHook({});
     EXPECT_TRUE(swapped);
+    // What was put in the folder's place is as it was put there.
+    EXPECT_EQ(QFileInfo(joined).isSymLink(), !c.putFolder);
+    EXPECT_EQ(QDir(put).entryList(QDir::Files), victims);
     for (const QString& f : victims)
-      EXPECT_EQ(testenv::ReadFile(victim + "/" + f), "victim " + f.toUtf8()) << f.toStdString();
-    EXPECT_EQ(QDir(victim).entryList({"*.jpg"}, QDir::Files), victims);
-    QStringList left = QDir(moved).entryList(QDir::Files);
+      EXPECT_EQ(testenv::ReadFile(put + "/" + f), "victim " + f.toUtf8()) << f.toStdString();
     if (c.failAt.isEmpty()) {
-      // The copies went into the folder the join made; its album file is not written
-      // through the link (nor anywhere): the join fails as a failed save does.
+      // The copies went into the folder the join made or found; its album file is not
+      // written through the link (nor anywhere): the join fails as a failed save does.
       EXPECT_EQ(Boxes(), QStringList({"Error saving DOM to '" + joined + "/J1 + J2.aml'."}));
-      EXPECT_EQ(QDir(victim).entryList(QDir::Files), victims);
-      EXPECT_FALSE(QFileInfo(joined).isSymLink());
-      ASSERT_EQ(left, copies);
+      QStringList want = copies;
+      if (c.before != kNothing) want << "mine.jpg";
+      EXPECT_EQ(atSync.keys(), want);
       for (int i = 0; i < copies.size(); ++i)
-        EXPECT_EQ(testenv::ReadFile(moved + "/" + copies[i]), testenv::ReadFile(dir + sources[i])) << i;
+        EXPECT_EQ(atSync.value(copies[i]), testenv::ReadFile(dir + sources[i])) << i;
     } else {
       EXPECT_EQ(Boxes(), QStringList({"Error copying file '" + dir + sources[c.swapAt - 1] + "'."}));
-      if (c.existed) {
-        EXPECT_EQ(left, QStringList{"mine.jpg"});  // the join's own copies gone, the user's file kept
-        EXPECT_EQ(testenv::ReadFile(moved + "/mine.jpg"), "mine");
-      } else {
-        EXPECT_FALSE(QFileInfo(joined).isSymLink());  // the link went as a link
-      }
+    }
+    // The undo took the join's own copies from the folder moved away, and nothing else.
+    EXPECT_EQ(QDir(moved).entryList(QDir::Files),
+              c.before == kNothing ? QStringList() : QStringList{"mine.jpg"});
+    if (c.before != kNothing) {
+      EXPECT_EQ(testenv::ReadFile(moved + "/mine.jpg"), "mine");
     }
     QFile::remove(joined);
     QDir(joined).removeRecursively();
+    QFile::remove(moved);
     QDir(moved).removeRecursively();
+    QFile::remove(reached + "/mine.jpg");
   }
 }
 

@@ -196,6 +196,50 @@ TEST(FsUtil, ACopyIntoAHeldFolderNeverGoesThroughALink) {
   EXPECT_EQ(testenv::ReadFile(victim + "/a.jpg"), "mine");
 }
 
+// A folder reached through a link is held as the link led at the open: it is at its path
+// while that link leads there, and no more once the link names another folder. A file
+// there that already is the source counts as the copy. A folder held goes only from its
+// own place (a link there is not it) and only when empty.
+TEST(FsUtil, AFolderHeldThroughALinkAndItsRemovalWhenEmpty) {
+  const QString d = testenv::NewDir("fsheldlink");
+  const QString real = d + "/real", other = d + "/other", path = d + "/album";
+  testenv::WriteFile(real + "/a.jpg", "a");
+  ASSERT_TRUE(QDir().mkpath(other));
+  ASSERT_TRUE(QFile::link(real, path));
+  EXPECT_FALSE(vb::HeldFolder(path).IsOpen());
+  const vb::HeldFolder held(path, vb::HeldFolder::Link::kFollow);
+  ASSERT_TRUE(held.IsOpen());
+  EXPECT_TRUE(held.IsAt(path));
+  EXPECT_TRUE(held.IsAt(path + "/"));
+  bool copied = true;
+  EXPECT_EQ(ErrorOf([&] { copied = vb::CopyFileInto(real + "/a.jpg", held, "a.jpg", false); }), 0);
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(testenv::ReadFile(real + "/a.jpg"), "a");
+  EXPECT_FALSE(held.RemoveIfEmpty());  // its place is a link
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(QFile::link(other, path));
+  EXPECT_FALSE(held.IsAt(path));
+  EXPECT_TRUE(QFileInfo(real).isDir());
+
+  const QString made = d + "/made";
+  ASSERT_TRUE(QDir().mkpath(made));
+  const vb::HeldFolder own(made);
+  testenv::WriteFile(made + "/mine.jpg", "mine");
+  EXPECT_FALSE(own.RemoveIfEmpty());
+  EXPECT_EQ(testenv::ReadFile(made + "/mine.jpg"), "mine");
+  // Moved away, and an empty folder put in its place: neither goes.
+  ASSERT_TRUE(QFile::remove(made + "/mine.jpg"));
+  ASSERT_TRUE(QDir().rename(made, d + "/away"));
+  ASSERT_TRUE(QDir().mkpath(made));
+  EXPECT_FALSE(own.RemoveIfEmpty());
+  EXPECT_TRUE(QFileInfo(made).isDir());
+  EXPECT_TRUE(QFileInfo(d + "/away").isDir());
+  ASSERT_TRUE(QDir().rmdir(made));
+  ASSERT_TRUE(QDir().rename(d + "/away", made));
+  EXPECT_TRUE(own.RemoveIfEmpty());
+  EXPECT_FALSE(QFileInfo::exists(made));
+}
+
 TEST(FsUtil, AtomicWriteReplacesWholeOrNothing) {
   const QString d = testenv::NewDir("fsatomic");
   const QString p = d + "/f.txt";

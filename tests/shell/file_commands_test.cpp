@@ -60,7 +60,7 @@ TEST(SaveAs, CopiesOnlyFilesEndingInJpg) {
     testenv::WriteFile(from + "/" + n, QByteArray("new ") + n);
   QDir(from).mkdir("sub.jpg");
   testenv::WriteFile(to + "/_1.jpg", "stale");
-  EXPECT_TRUE(CopyAlbumPictures(from, to).isEmpty());
+  EXPECT_TRUE(CopyAlbumPictures(from, vb::HeldFolder(to)).isEmpty());
   QStringList got = QDir(to).entryList(QDir::Files);
   got.sort();
   EXPECT_EQ(got, (QStringList{"PHOTO.JPG", "_1.jpg", "xjpg"}));

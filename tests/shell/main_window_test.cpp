@@ -12,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "album/product_table.h"
 #include "app/error_reporter.h"
 #include "app/settings_table.h"
@@ -497,6 +500,119 @@ TEST_F(ShellTest, SaveAsSyncsItsCopiesOnceBeforeTheAlbumFile) {
   EXPECT_TRUE(Saved("Unsynced"));
   EXPECT_TRUE(album::Album().AlbumSaved);
   for (const char* made : {"Unsaved", "Synced", "Unsynced"}) QDir(dir + made).removeRecursively();
+}
+
+// Save As to the name of a folder the user made beforehand, holding no album file, copies
+// into it, also where the name is a link to a folder (reached through the link as album
+// folders are): every picture and the album file land in the folder the link names, with no
+// box. A picture there that already is the old album's own file (a hard link) counts as
+// copied and stays.
+TEST_F(ShellTest, SaveAsIntoAFolderReachedThroughALinkCopiesIntoTheFolderItNames) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  const QStringList pictures = {"01.jpg", "_1.jpg", "_2.jpg"};
+  struct Case {
+    const char* what;
+    bool linked;    // the new name is a link to the folder
+    bool hardLink;  // the folder holds the old album's _1.jpg under its own name
+  } cases[] = {
+      {"a link to an empty folder", true, false},
+      {"a link to a folder holding a hard link of a picture", true, true},
+      {"a folder holding a hard link of a picture", false, true},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(testenv::Home() + "/Documents/My Albums/Former").removeRecursively();  // fresh pictures
+    OpenChangedAlbum("Former");
+    w.ShowCommandStates();
+    const QString dir = album::Album().AlbumsDir, name = "Reached" + QString::number(++row);
+    for (const QString& f : pictures) testenv::WriteFile(dir + "Former/" + f, "picture " + f.toUtf8());
+    const QString folder = c.linked ? testenv::NewDir("saveasreached" + QString::number(row)) : dir + name;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (c.linked) {
+      ASSERT_TRUE(QFile::link(folder, dir + name));
+    }
+    if (c.hardLink) {
+      ASSERT_EQ(::link(QFile::encodeName(dir + "Former/_1.jpg").constData(),
+                       QFile::encodeName(folder + "/_1.jpg").constData()),
+                0);
+    }
+    p->ClearShown();
+    p->AnswerText(name);
+    ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
+    EXPECT_TRUE(p->Shown("MsgBox").empty());
+    QStringList got = QDir(folder).entryList(QDir::Files);
+    got.sort();
+    EXPECT_EQ(got, (QStringList{"01.jpg", name + ".aml", "_1.jpg", "_2.jpg"}));
+    for (const QString& f : pictures) EXPECT_EQ(testenv::ReadFile(folder + "/" + f), "picture " + f.toUtf8());
+    if (c.hardLink) {
+      struct stat old {
+      }, copy{};
+      ASSERT_EQ(::stat(QFile::encodeName(dir + "Former/_1.jpg").constData(), &old), 0);
+      ASSERT_EQ(::stat(QFile::encodeName(folder + "/_1.jpg").constData(), &copy), 0);
+      EXPECT_EQ(copy.st_ino, old.st_ino);
+    }
+    EXPECT_EQ(QFileInfo(dir + name).isSymLink(), c.linked);
+    EXPECT_EQ(album::Album().AlbumName, name);
+    EXPECT_TRUE(album::Album().AlbumSaved);
+  }
+}
+
+// Another process of the user's moves the new album's folder away while Save As copies
+// into it and puts in its place a link to a folder of the user's (or changes the link that
+// the new name was): the copies go on into the folder held, and the album file is never
+// written through the link. Save As fails as a failed save does, with its box, and the
+// folder the link names stays as it was.
+TEST_F(ShellTest, SaveAsNeverWritesTheAlbumFileThroughALinkPutInItsFoldersPlace) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  const QStringList pictures = {"01.jpg", "_1.jpg", "_2.jpg"};
+  struct Case {
+    const char* what;
+    bool linked;  // the new name was a link to a folder before the command
+  } cases[] = {{"a new folder", false}, {"a folder reached through a link, the link changed", true}};
+  const std::thread::id window = std::this_thread::get_id();
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(testenv::Home() + "/Documents/My Albums/Former").removeRecursively();  // fresh pictures
+    OpenChangedAlbum("Former");
+    w.ShowCommandStates();
+    const QString n = QString::number(++row), dir = album::Album().AlbumsDir, name = "Swapped" + n;
+    const QString target = dir + name, moved = dir + "moved" + n,
+                  victim = testenv::NewDir("saveasvictim" + n);
+    for (const QString& f : pictures) testenv::WriteFile(dir + "Former/" + f, "picture " + f.toUtf8());
+    testenv::WriteFile(victim + "/_1.jpg", "victim");
+    if (c.linked) {
+      ASSERT_TRUE(QFile::link(testenv::NewDir("saveasreachedbefore" + n), target));
+    }
+    // While the second picture is written.
+    int writes = 0;
+    bool swapped = false;
+    vb::SetFileFaultHook([&](const char* step) {
+      if (QByteArray(step) != "write" || std::this_thread::get_id() != window || swapped || ++writes < 2)
+        return 0;
+      swapped = true;
+      EXPECT_TRUE(QDir().rename(target, moved));  // a link moves as the link
+      EXPECT_TRUE(QFile::link(victim, target));
+      return 0;
+    });
+    p->ClearShown();
+    p->AnswerText(name);
+    EXPECT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
+    vb::SetFileFaultHook({});
+    EXPECT_TRUE(swapped);
+    const auto boxes = p->Shown("MsgBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Error saving DOM to '" + target + "/" + name + ".aml'.");
+    EXPECT_FALSE(album::Album().AlbumSaved);
+    EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"_1.jpg"});
+    EXPECT_EQ(testenv::ReadFile(victim + "/_1.jpg"), "victim");
+    EXPECT_EQ(QDir(moved).entryList(QDir::Files), pictures);
+    for (const QString& f : pictures) EXPECT_EQ(testenv::ReadFile(moved + "/" + f), "picture " + f.toUtf8());
+  }
 }
 
 TEST_F(ShellTest, OrdersSaveFirstAndStopOnFailureOrRefusal) {
