@@ -12,10 +12,10 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "common/detailed_picture.h"
+#include "common/no_handles_left.h"
 #include "common/test_env.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/cache_folder.h"
@@ -358,24 +358,10 @@ TEST_F(ReducedCopiesTest, AWriteWhoseResultCannotBeHandedBackLosesNoCopy) {
   Reduced().Attach(folder, file, cacheFile);
   KeepDecode(other);
   // Once the write's own handles are closed, none is left.
-  struct rlimit was {};
-  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
-  vb::SetFileFaultHook([&](const char* step) {
-    if (QByteArray(step) == "done") {
-      const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-      if (lowest >= 0) {
-        ::close(lowest);
-        struct rlimit none = was;
-        none.rlim_cur = rlim_t(lowest);
-        ::setrlimit(RLIMIT_NOFILE, &none);
-      }
-    }
-    return 0;
-  });
+  testenv::NoHandlesLeftAfterAWrite noHandles;
   Reduced().SaveLater(stamps);
   Reduced().WaitSaved();
-  vb::SetFileFaultHook({});
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &was), 0);
+  ASSERT_TRUE(noHandles.End());
   EXPECT_EQ(Reduced().Count(), 2);
   Reduced().Clear();
   Reduced().WaitSaved();

@@ -13,12 +13,12 @@
 #include <functional>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/crafted_cache_file.h"
 #include "common/detailed_picture.h"
+#include "common/no_handles_left.h"
 #include "common/test_env.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/jpeg_codec.h"
@@ -457,24 +457,10 @@ TEST_F(CacheFileWrites, AWriteWhoseResultCannotBeHandedBackKeepsWhatTheCacheHeld
     cache.Put(Name(2), Entry(202));
     entries.insert(Name(2), Entry(202));
     // Once the write's own handles are closed, none is left.
-    struct rlimit was {};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &was), 0);
-    vb::SetFileFaultHook([&](const char* step) {
-      if (QByteArray(step) == "done") {
-        const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (lowest >= 0) {
-          ::close(lowest);
-          struct rlimit none = was;
-          none.rlim_cur = rlim_t(lowest);
-          ::setrlimit(RLIMIT_NOFILE, &none);
-        }
-      }
-      return 0;
-    });
+    testenv::NoHandlesLeftAfterAWrite noHandles;
     ThumbCache written;
     const bool ok = cache.Write(path_, kBox, true, &written);
-    vb::SetFileFaultHook({});
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &was), 0);
+    ASSERT_TRUE(noHandles.End());
     if (ok) {
       EXPECT_EQ(written.Count(), 6);
     }
