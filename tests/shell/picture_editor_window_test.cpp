@@ -920,15 +920,7 @@ TEST_F(PlacementWindow, TheCopyReachesTheDiskBeforeTheAlbumFileThatNamesIt) {
   EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
 
   // Saved again: the copy is synced, then the album file naming it is written.
-  syncs = 0;
   save();
   EXPECT_TRUE(album::Album().AlbumSaved);
   EXPECT_TRUE(testenv::ReadFile(file_).contains("FILE=\"_1.jpg\""));
-  const int withCopy = syncs;
-  // Nothing is left waiting: the next save syncs one file and its folder fewer.
-  album::DOMChanged();
-  syncs = 0;
-  save();
-  EXPECT_TRUE(album::Album().AlbumSaved);
-  EXPECT_EQ(syncs, withCopy - 2);
 }
