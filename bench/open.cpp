@@ -329,9 +329,15 @@ QString PlacingAlbum(const QString& folder, int pages, int pictures, QString* br
 // The median ms from the editor's OK to the page shown again, over 5 pictures of the
 // browser dropped in turn onto boxes of the middle page of the album `path` (shown large
 // in the main window shown), the browser showing `browse`; < 0 when a step failed.
+// A step of PlaceThroughOK that failed, said on stderr.
+double Failed(int step) {
+  std::fprintf(stderr, "placing through the editor's OK: step %d failed\n", step);
+  return -1;
+}
+
 double PlaceThroughOK(const QString& path, int pages, const QString& browse) {
   shell::frmBrenvix& w = shell::MainWindow();
-  if (Open(path, pages) >= 1e9) return -1;
+  if (Open(path, pages) >= 1e9) return Failed(1);
   imaging::Pictures().WaitWritten();
   const int page = (pages + 1) / 2;
   album::SetCurPage(page);
@@ -340,7 +346,7 @@ double PlaceThroughOK(const QString& path, int pages, const QString& browse) {
   shell::Browser().FT1_FolderClick();
   QCoreApplication::processEvents();
   auto* list = dynamic_cast<shell::ThumbListControl*>(w.IkThumb1);
-  if (!list || list->Count() < 5) return -1;
+  if (!list || list->Count() < 5) return Failed(2);
   std::vector<double> ms;
   for (int round = 1; round <= 5; ++round) {
     // The thumbnail dragged onto the box with the mouse, as the user does.
@@ -354,23 +360,36 @@ double PlaceThroughOK(const QString& path, int pages, const QString& browse) {
     QTest::mouseMove(w.windowHandle(), to);
     QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, to);
     QCoreApplication::processEvents();
-    if (!picture::PictureProcessorLoaded() || !picture::PictureProcessor().isVisible()) return -1;
+    if (!picture::PictureProcessorLoaded() || !picture::PictureProcessor().isVisible()) return Failed(3);
     picture::frmPictureProcessor& ed = picture::PictureProcessor();
-    if (ed.cmdOK->Caption() != Texts().frmPictureProcessor_cmdOK_Caption1a) return -1;  // no crop: the fit
+    // OK takes clicks once the picture is loaded; a crop proposed first is taken (not
+    // timed): the OK timed is the fit's.
+    const auto okReady = [&] {
+      for (QElapsedTimer wait;
+           !ed.cmdOK->isEnabled() && (wait.isValid() || (wait.start(), true)) && wait.elapsed() < 30000;)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      return ed.cmdOK->isEnabled();
+    };
+    if (okReady() && ed.cmdOK->Caption() == Texts().frmPictureProcessor_cmdOK_Caption2) {
+      QTest::mouseClick(ed.cmdOK, Qt::LeftButton, {}, ed.cmdOK->rect().center());
+      QCoreApplication::processEvents();
+    }
+    if (ed.cmdOK->Caption() != Texts().frmPictureProcessor_cmdOK_Caption1a) return Failed(4);
     const QString before =
         album::SlotElement("PICTURE", album::SlotOf(page, round, album::PicSlots()), album::PicSlots())
             .attr("FILE");
+    if (!okReady()) return Failed(7);
     QElapsedTimer t;
     t.start();
     QTest::mouseClick(ed.cmdOK, Qt::LeftButton, {}, ed.cmdOK->rect().center());
     QCoreApplication::processEvents();
     w.repaint();
     ms.push_back(t.nsecsElapsed() / 1e6);
-    if (picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible()) return -1;
+    if (picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible()) return Failed(5);
     const QString after =
         album::SlotElement("PICTURE", album::SlotOf(page, round, album::PicSlots()), album::PicSlots())
             .attr("FILE");
-    if (after == before || !after.startsWith('_')) return -1;
+    if (after == before || !after.startsWith('_')) return Failed(6);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
   }
