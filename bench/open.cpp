@@ -33,7 +33,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <sys/resource.h>
 
@@ -46,6 +48,7 @@
 #include <thread>
 #include <vector>
 
+#include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
@@ -55,12 +58,14 @@
 #include "overview/page_model.h"
 #include "pageview/page_view.h"
 #include "photo_album.h"
+#include "picture/frm_picture_processor.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/picture_cache.h"
 #include "platform/imaging/reduced_copies.h"
 #include "platform/imaging/thumb_cache.h"
 #include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
+#include "shell/picture_browser.h"
 
 namespace {
 
@@ -166,6 +171,10 @@ void BM_FirstOpenWithoutCopies(benchmark::State& state) {
 BENCHMARK(BM_FirstOpenWithoutCopies)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenAgain(benchmark::State& state) {
+  // After an ordinary first open, whose copies the next open finds: not after the one
+  // that kept none, which would leave every copy to be made by the first open again.
+  Cold();
+  Open();
   for (auto _ : state) {
     state.PauseTiming();
     shell::MainWindow().CloseOpenAlbum();  // as the user opens it another day
@@ -277,7 +286,8 @@ int OpenPhotos(int argc, char** argv, const QString& folder) {
   const qint64 miniaturesWritten = WrittenBytes() - beforePlacing;
   const QString miniatureFile = overview::FolderCacheFile(g_dir, overview::kMiniatureCacheName);
   std::printf(
-      "place one picture in %d pages of photos: %.1f ms, miniatures written %.3f MB of a file of %.2f MB\n",
+      "place one picture in %d pages of photos: miniature stored and its write asked for %.1f ms, miniatures "
+      "written %.3f MB of a file of %.2f MB\n",
       kPhotoPages, placeMs, miniaturesWritten / 1e6, QFileInfo(miniatureFile).size() / 1e6);
   std::printf("the miniature file's write off the window's thread: %.1f ms\n", writeMs);
   Close();
@@ -293,11 +303,140 @@ int OpenPhotos(int argc, char** argv, const QString& folder) {
   return 0;
 }
 
+// An album of `pages` pages of 16 boxes of photo-like pictures (one file, the others
+// hard links to it) and a folder of `pictures` photo-like pictures (6 distinct, as
+// links), made afresh in `folder`; the album's path, "" when it could not be made.
+QString PlacingAlbum(const QString& folder, int pages, int pictures, QString* browse) {
+  const QString name = QString("Place%1").arg(pages);
+  const QString dir = folder + "/" + name + "/";
+  *browse = folder + QString("/Browse%1").arg(pictures);
+  QDir(dir).removeRecursively();
+  QDir(*browse).removeRecursively();
+  const QString path = WriteGridAlbum(dir, name, "50A4", pages, 1350, 1400, PhotoPicture(1), nullptr, true);
+  if (!QDir().mkpath(*browse)) return {};
+  for (int k = 1; k <= kPhotoKinds && k <= pictures; ++k) {
+    QFile f(*browse + QString("/IMG_%1.jpg").arg(k, 4, 10, QChar('0')));
+    if (!f.open(QIODevice::WriteOnly) || f.write(PhotoPicture(k)) <= 0) return {};
+  }
+  for (int i = kPhotoKinds + 1; i <= pictures; ++i) {
+    const QString first = *browse + QString("/IMG_%1.jpg").arg((i - 1) % kPhotoKinds + 1, 4, 10, QChar('0'));
+    const QString link = *browse + QString("/IMG_%1.jpg").arg(i, 4, 10, QChar('0'));
+    if (::link(QFile::encodeName(first).constData(), QFile::encodeName(link).constData()) != 0) return {};
+  }
+  return QFileInfo::exists(path) ? path : QString();
+}
+
+// The median ms from the editor's OK to the page shown again, over 5 pictures of the
+// browser dropped in turn onto boxes of the middle page of the album `path` (shown large
+// in the main window shown), the browser showing `browse`; < 0 when a step failed.
+// A step of PlaceThroughOK that failed, said on stderr.
+double Failed(int step) {
+  std::fprintf(stderr, "placing through the editor's OK: step %d failed\n", step);
+  return -1;
+}
+
+double PlaceThroughOK(const QString& path, int pages, const QString& browse) {
+  shell::frmBrenvix& w = shell::MainWindow();
+  if (Open(path, pages) >= 1e9) return Failed(1);
+  imaging::Pictures().WaitWritten();
+  const int page = (pages + 1) / 2;
+  album::SetCurPage(page);
+  w.SelectTab(2);
+  shell::SetCurrentFolder(browse);
+  shell::Browser().FT1_FolderClick();
+  QCoreApplication::processEvents();
+  auto* list = dynamic_cast<shell::ThumbListControl*>(w.IkThumb1);
+  if (!list || list->Count() < 5) return Failed(2);
+  std::vector<double> ms;
+  for (int round = 1; round <= 5; ++round) {
+    // The thumbnail dragged onto the box with the mouse, as the user does.
+    const int thumb = round;
+    vb::Control& box = overview::Model().frmPicPage(album::SlotOf(page, round, album::PicSlots()));
+    list->Select(thumb);
+    const QPoint from = list->viewport()->mapTo(&w, list->CellRect(thumb).center());
+    const QPoint to = box.Widget()->mapTo(&w, box.Widget()->rect().center());
+    QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(w.windowHandle(), (from + to) / 2);
+    QTest::mouseMove(w.windowHandle(), to);
+    QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, to);
+    QCoreApplication::processEvents();
+    if (!picture::PictureProcessorLoaded() || !picture::PictureProcessor().isVisible()) return Failed(3);
+    picture::frmPictureProcessor& ed = picture::PictureProcessor();
+    // OK takes clicks once the picture is loaded; a crop proposed first is taken (not
+    // timed): the OK timed is the fit's.
+    const auto okReady = [&] {
+      for (QElapsedTimer wait;
+           !ed.cmdOK->isEnabled() && (wait.isValid() || (wait.start(), true)) && wait.elapsed() < 30000;)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      return ed.cmdOK->isEnabled();
+    };
+    if (okReady() && ed.cmdOK->Caption() == Texts().frmPictureProcessor_cmdOK_Caption2) {
+      QTest::mouseClick(ed.cmdOK, Qt::LeftButton, {}, ed.cmdOK->rect().center());
+      QCoreApplication::processEvents();
+    }
+    if (ed.cmdOK->Caption() != Texts().frmPictureProcessor_cmdOK_Caption1a) return Failed(4);
+    const QString before =
+        album::SlotElement("PICTURE", album::SlotOf(page, round, album::PicSlots()), album::PicSlots())
+            .attr("FILE");
+    if (!okReady()) return Failed(7);
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(ed.cmdOK, Qt::LeftButton, {}, ed.cmdOK->rect().center());
+    QCoreApplication::processEvents();
+    w.repaint();
+    ms.push_back(t.nsecsElapsed() / 1e6);
+    if (picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible()) return Failed(5);
+    const QString after =
+        album::SlotElement("PICTURE", album::SlotOf(page, round, album::PicSlots()), album::PicSlots())
+            .attr("FILE");
+    if (after == before || !after.startsWith('_')) return Failed(6);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  w.SelectTab(1);
+  Close();
+  return Median(ms);
+}
+
+// The editor's OK timed to the page shown again, in a large album with a full browser
+// and in a small one with a few pictures (see the top of bench/run_open).
+int Placing(int argc, char** argv, const QString& folder) {
+  OffscreenProgram program(argc, argv);
+  shell::frmBrenvix& w = shell::MainWindow();
+  w.resize(1200, 800);
+  w.show();
+  QCoreApplication::processEvents();
+  QString bigBrowse, smallBrowse;
+  const QString big = PlacingAlbum(folder, 400, 1000, &bigBrowse);
+  const QString small = PlacingAlbum(folder, 10, 10, &smallBrowse);
+  if (big.isEmpty() || small.isEmpty()) {
+    std::fprintf(stderr, "the albums to place pictures in could not be written\n");
+    return 1;
+  }
+  const double a = PlaceThroughOK(big, 400, bigBrowse);
+  const double b = PlaceThroughOK(small, 10, smallBrowse);
+  if (a < 0 || b < 0) {
+    std::fprintf(stderr, "a picture was not placed through the editor's OK\n");
+    return 1;
+  }
+  std::printf(
+      "place one picture through the editor's OK: 400 pages and 1000 pictures in the browser %.0f ms, 10 "
+      "pages "
+      "and 10 pictures %.0f ms\n",
+      a, b);
+  std::printf("goal A <= 1.25 B: %s\n", a <= 1.25 * b ? "holds" : "does not hold");
+  std::fflush(stdout);
+  QDir(folder).removeRecursively();
+  std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--photos") == 0)
     return OpenPhotos(argc, argv, QString::fromLocal8Bit(argv[2]));
+  if (argc == 3 && std::strcmp(argv[1], "--place") == 0)
+    return Placing(argc, argv, QString::fromLocal8Bit(argv[2]));
   const int rc = RunProgramBenchmarks(argc, argv, MakeAlbum, false);
   std::printf("first open: %.1f CPU-s\n", Median(g_firstCpu));
   std::printf("first open peak: %.0f MiB, without reduced copies %.0f MiB\n", Median(g_peak),

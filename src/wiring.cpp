@@ -119,8 +119,11 @@ void WireProgram() {
     if (shell::MainWindowLoaded()) shell::MainWindow().PlacePages({r.left(), r.top(), r.width(), r.height()});
   };
   up.CurrentFolder = shell::CurrentFolder;
-  up.RefreshThumbs = [] {
-    if (shell::Browser().IkThumb1) shell::Browser().IkThumb1->Redraw();
+  up.RefreshThumbs = [] { shell::Browser().RedrawChangedMarks(); };
+  // Once the event under way is handled: a command may change many entries.
+  up.UsedPicturesChanged = [] {
+    QMetaObject::invokeMethod(
+        qApp, [] { shell::Browser().RedrawChangedMarks(); }, Qt::QueuedConnection);
   };
   up.CreatePicThumbs = [](const QString& folder) { shell::Browser().CreatePicThumbs(folder); };
   up.IkThumb1 = []() -> imaging::ThumbList* { return shell::Browser().IkThumb1; };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #include "album/album_doc.h"
@@ -211,6 +212,30 @@ Answer CheckAlbumSize(const QString& sFile) {
 
 namespace {
 
+// The files SyncBeforeAlbumFile was given that are not synced yet.
+struct Unsynced {
+  std::mutex lock;
+  QStringList files;
+};
+Unsynced& UnsyncedFiles() {
+  static Unsynced u;
+  return u;
+}
+
+// Brings the files waiting for it to the disk; false (they keep waiting) when that failed.
+bool SyncWaitingFiles() {
+  Unsynced& u = UnsyncedFiles();
+  QStringList files;
+  {
+    const std::lock_guard<std::mutex> hold(u.lock);
+    files.swap(u.files);
+  }
+  if (files.isEmpty() || vb::SyncFiles(files)) return true;
+  const std::lock_guard<std::mutex> hold(u.lock);
+  u.files = files + u.files;
+  return false;
+}
+
 // Where a save keeps the new album file until its record is stored: hidden, beside it
 // (beside the file a link names, so that the rename stays within one folder), under a
 // name no file of the user's carries by chance: a settle removes what lies there.
@@ -234,7 +259,14 @@ QString StagedAlbumFile(const QString& path) {
 // check settles either without a word (SettlePendingSave): the file in place stands.
 // Nothing is copied: a backup of the old file would cost a second write of every save
 // and still leave a moment of a new file with an old record.
+void SyncBeforeAlbumFile(const QString& path) {
+  Unsynced& u = UnsyncedFiles();
+  const std::lock_guard<std::mutex> hold(u.lock);
+  u.files << path;
+}
+
 Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
+  if (!SyncWaitingFiles()) return Say(Said::SaveFailed, {path});
   const QString staged = StagedAlbumFile(path);
   QByteArray written;
   Answer stagedAnswer = DOMStage(doc, path, staged, &written);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "album/album_state.h"
 #include "album/product_table.h"
+#include "app/upcalls.h"
 #include "platform/vb.h"
 #include "platform/vb_error.h"
 
@@ -84,8 +86,55 @@ QString PicFilesEntry(const QString& file, const QString& source) {
   return PicFilesPair{file, source}.Entry();
 }
 
+PicFilesTable::PicFilesTable(std::initializer_list<QString> entries) : entries_(entries) {
+  if (entries_.empty()) entries_.emplace_back();
+  for (size_t i = 1; i < entries_.size(); ++i) Count(i, entries_[i], 1);
+  changed_.clear();
+}
+
+PicFilesTable& PicFilesTable::operator=(const PicFilesTable& other) {
+  if (this == &other) return *this;
+  for (size_t i = 1; i < entries_.size(); ++i) Count(i, entries_[i], -1);
+  entries_ = other.entries_;
+  for (size_t i = 1; i < entries_.size(); ++i) Count(i, entries_[i], 1);
+  return *this;
+}
+
+void PicFilesTable::Set(size_t i, const QString& entry) {
+  if (i >= entries_.size()) vb::Raise(vb::ErrSubscript);
+  if (entries_[i] == entry) return;
+  Count(i, entries_[i], -1);
+  entries_[i] = entry;
+  Count(i, entries_[i], 1);
+}
+
+void PicFilesTable::ReDim(int upperBound) {
+  const size_t n = static_cast<size_t>(std::max(0, upperBound)) + 1;
+  for (size_t i = n; i < entries_.size(); ++i) Count(i, entries_[i], -1);
+  entries_.resize(n);
+}
+
+QSet<QString> PicFilesTable::TakeChangedSources() {
+  return std::exchange(changed_, {});
+}
+
+void PicFilesTable::Count(size_t i, const QString& entry, int by) {
+  if (i == 0) return;
+  const PicFilesPair pair = PicFilesPair::Read(entry);
+  if (!pair.paired) return;
+  int& n = used_[pair.source];
+  n += by;
+  // Only a source that came into use or went out of it changed.
+  const bool turned = by > 0 ? n == 1 : n == 0;
+  if (n <= 0) used_.remove(pair.source);
+  if (!turned) return;
+  const bool first = changed_.isEmpty();
+  changed_.insert(pair.source);
+  if (first && tells_) CallUp(Up().UsedPicturesChanged);
+}
+
 void PagePlan::ReDimPicFiles(int upperBound) {
-  PicFiles.resize(static_cast<size_t>(std::max(0, upperBound)) + 1);
+  PicFiles.ReDim(upperBound);
 }
 
 PagePlan& Plan() {

@@ -6,10 +6,13 @@
 // Every element kind of a page owns a block of N consecutive slot numbers (indexes of
 // its control arrays), page p owning (p - 1) * N + 1 to p * N.
 
+#include <QHash>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace album {
@@ -81,10 +84,60 @@ struct TextTag {
 // Entry of the picture-box table: FILE "|" SOURCE when both are set, else "".
 QString PicFilesEntry(const QString& file, const QString& source);
 
+// The picture-box table: entry i is FILE "|" SOURCE of picture slot i, or "". Entry 0 is
+// never written; size() - 1 is the upper bound. It counts the sources that its entries 1
+// to the upper bound name, so that whether a picture is used in the album is one look-up
+// whatever the album's size, and it gathers the sources that came into use or went out of
+// it, whose marks in the picture browser are then drawn anew.
+class PicFilesTable {
+ public:
+  // The album's own table: a source coming into use or going out of it, after none did
+  // since the last TakeChangedSources, is told to Up().UsedPicturesChanged.
+  struct Told {};
+  explicit PicFilesTable(Told) : tells_(true) {}
+  PicFilesTable() = default;
+  PicFilesTable(std::initializer_list<QString> entries);
+  // A copy has the entries and counts; assigned, a table keeps whether it tells.
+  PicFilesTable(const PicFilesTable& other) : entries_(other.entries_), used_(other.used_) {}
+  PicFilesTable& operator=(const PicFilesTable& other);
+
+  using value_type = QString;
+  using const_iterator = std::vector<QString>::const_iterator;
+  using iterator = const_iterator;
+
+  size_t size() const { return entries_.size(); }
+  const QString& operator[](size_t i) const { return entries_[i]; }
+  const QString& at(size_t i) const { return entries_.at(i); }
+  const_iterator begin() const { return entries_.cbegin(); }
+  const_iterator end() const { return entries_.cend(); }
+  const_iterator cbegin() const { return entries_.cbegin(); }
+  const_iterator cend() const { return entries_.cend(); }
+  bool operator==(const PicFilesTable& other) const { return entries_ == other.entries_; }
+
+  // Writes entry i; error 9 beyond the upper bound.
+  void Set(size_t i, const QString& entry);
+  // Resizes the table so that it ends at upperBound (0 and above), keeping its entries.
+  void ReDim(int upperBound);
+
+  // Whether `path` equals exactly (letter case included) the source part, after the first
+  // "|", of an entry from 1 to the upper bound.
+  bool Uses(const QString& path) const { return used_.contains(path); }
+  // The sources that came into use or went out of it since the last call.
+  QSet<QString> TakeChangedSources();
+
+ private:
+  void Count(size_t i, const QString& entry, int by);
+
+  std::vector<QString> entries_{QString()};
+  QHash<QString, int> used_;  // source -> entries that name it
+  QSet<QString> changed_;
+  bool tells_ = false;
+};
+
 struct PagePlan {
   // Picture-box table: entry i is FILE "|" SOURCE of picture slot i, or "".
   // Entry 0 is never written; size() - 1 is the upper bound.
-  std::vector<QString> PicFiles{QString()};
+  PicFilesTable PicFiles{PicFilesTable::Told{}};
   // Twips of an overview thumbnail per page unit; the style thumbnails set it.
   float ThumbScale = 1.0f;
   // The overview's page slots: the slot size (optPage(0)) in pixels, set when the

@@ -72,6 +72,10 @@ struct UpCalls {
   // list's used-picture marks.                            shell::Browser()
   std::function<QString()> CurrentFolder;
   std::function<void()> RefreshThumbs;
+  // A picture came into use in the album's picture-box table or went out of it (after
+  // none did since the marks were last drawn): the list's marks of the pictures changed
+  // are drawn anew once the event under way is handled.  shell::Browser().RedrawChangedMarks
+  std::function<void()> UsedPicturesChanged;
   std::function<void(const QString& folder)> CreatePicThumbs;  // shell::Browser().CreatePicThumbs
   // frmProgress2's Cancel stops the main window's thumbnail list.  shell::Browser().IkThumb1
   std::function<void()> CancelIkThumb1;

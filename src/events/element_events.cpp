@@ -34,7 +34,7 @@ void Popup(const char* menu) {
 }
 
 bool Filled(int i) {
-  const std::vector<QString>& files = album::Plan().PicFiles;
+  const auto& files = album::Plan().PicFiles;
   if (i < 0 || size_t(i) >= files.size()) vb::Raise(vb::ErrSubscript);
   return !files[size_t(i)].isEmpty();
 }

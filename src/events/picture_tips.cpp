@@ -134,7 +134,7 @@ QString TipInputs(const QString& picture, double w, double h) {
 
 QString BoxTipInputs(int i) {
   overview::PageModel& m = overview::Model();
-  const std::vector<QString>& files = album::Plan().PicFiles;
+  const auto& files = album::Plan().PicFiles;
   if (!m.frmPicPage.IsLoaded(i) || !m.shpPicPage.IsLoaded(i) || i < 0 || size_t(i) >= files.size()) return {};
   const vb::Frame& box = m.frmPicPage[i];
   return TipInputs(files[size_t(i)] + QLatin1Char('|') + m.shpPicPage[i].Tag(), box.Width(), box.Height());

@@ -31,7 +31,7 @@ void UnloadIf(A& array, int i) {
   if (array.IsLoaded(i)) UnloadObject(array[i]);
 }
 
-std::vector<QString>& PicFiles() {
+album::PicFilesTable& PicFiles() {
   return album::Plan().PicFiles;
 }
 
@@ -59,7 +59,7 @@ void picPageCopy(int from, int to, int shiftX, bool move) {
     shp.Tag(srcShp.Tag());
     shp.Visible(srcShp.Visible());
     dst.ZOrder(0);
-    PicFiles()[size_t(to)] = PicFiles()[size_t(from)];
+    PicFiles().Set(size_t(to), PicFiles()[size_t(from)]);
     const bool filled = !PicFiles()[size_t(from)].isEmpty();
     if (filled && m.picPage.IsLoaded(from)) {
       vb::Image& srcImg = m.picPage[from];

@@ -105,7 +105,7 @@ void BuildPictureBox(const ElementContext& cx, vb::XmlNode e, int s) {
     album::PagePlan& plan = album::Plan();
     // Grows only: a page built again keeps the entries of the pages after it.
     if (size_t(s) >= plan.PicFiles.size()) plan.ReDimPicFiles(s);
-    plan.PicFiles[size_t(s)] = album::PicFilesEntry(file, A(e, "SOURCE"));
+    plan.PicFiles.Set(size_t(s), album::PicFilesEntry(file, A(e, "SOURCE")));
   });
   t(105, [&] { Place(m.frmPicPage[s], RectOf(cx, e)); });
   t(106, [&] {
@@ -222,7 +222,7 @@ void ClosePicFiles(const ElementContext& cx, int k) {
       const int s = album::SlotOf(cx.page, n, cx.picSlots);
       album::PagePlan& plan = album::Plan();
       if (size_t(s) >= plan.PicFiles.size()) plan.ReDimPicFiles(s);
-      plan.PicFiles[size_t(s)].clear();
+      plan.PicFiles.Set(size_t(s), {});
     });
   }
 }

@@ -48,10 +48,10 @@ void UnloadIf(A& array, int i) {
 // PicFiles entries of a page's slots whose box is gone are emptied.
 void ClearEmptiedEntries(int page) {
   overview::PageModel& m = overview::Model();
-  std::vector<QString>& files = album::Plan().PicFiles;
+  album::PicFilesTable& files = album::Plan().PicFiles;
   const int n = album::PicSlots();
   for (int i = (page - 1) * n + 1; i <= page * n && i < int(files.size()); ++i)
-    if (!m.frmPicPage.IsLoaded(i)) files[size_t(i)].clear();
+    if (!m.frmPicPage.IsLoaded(i)) files.Set(size_t(i), {});
 }
 
 vb::XmlNode PageNode(int p) {

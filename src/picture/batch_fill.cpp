@@ -43,10 +43,7 @@ namespace picture {
 namespace {
 
 bool UsedByAlbum(const QString& path) {
-  const auto& files = album::Plan().PicFiles;
-  for (size_t i = 1; i < files.size(); ++i)
-    if (!files[i].isEmpty() && album::PicFilesPair::Read(files[i]).source == path) return true;
-  return false;
+  return album::Plan().PicFiles.Uses(path);
 }
 
 QString Folder() {

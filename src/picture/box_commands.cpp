@@ -46,10 +46,11 @@ vb::XmlNode BoxElement(int i) {
   return album::SlotElement(kPicture, i, album::PicSlots());
 }
 
-QString& PicFilesEntry(int i) {
+// Entry i of the picture-box table emptied (the table grown to it when shorter).
+void ClearPicFilesEntry(int i) {
   album::PagePlan& plan = album::Plan();
   if (size_t(i) >= plan.PicFiles.size()) plan.ReDimPicFiles(i);
-  return plan.PicFiles[size_t(i)];
+  plan.PicFiles.Set(size_t(i), {});
 }
 
 // Geometry is written only while the page of box i has a scale.
@@ -132,7 +133,7 @@ void mnuDelFigure_Click() {
   t(2, [&] {
     if (m.picPage.IsLoaded(i)) UnloadObject(m.picPage[i]);
   });
-  t(3, [&] { PicFilesEntry(i).clear(); });
+  t(3, [&] { ClearPicFilesEntry(i); });
   t(4, [&] { m.shpPicPage[i].Visible(true); });
   t(5, [&] {
     if (IndexInArrayPicRot(int16_t(i))) DrawTurned(m, i, m.picPageRot[i].Tag().toInt(), nullptr);
@@ -190,11 +191,11 @@ void mnuDelPicturebox_Click() {
     PageNode(page).removeChild(e);
   });
   if (k >= n) {
-    t(5, [&] { PicFilesEntry(i).clear(); });
+    t(5, [&] { ClearPicFilesEntry(i); });
   } else {
     // The boxes in front move down one slot; the page's former last slot is left free.
     for (int s = 1; s <= n - k; ++s) t(6, [&] { overview::picPageCopy(i + s, i + s - 1, 0, true); });
-    t(9, [&] { PicFilesEntry(i + n - k).clear(); });
+    t(9, [&] { ClearPicFilesEntry(i + n - k); });
     t(7, [&] { RestackPage(m, page); });
   }
   t(8, [] { album::DOMChanged(); });
@@ -251,7 +252,10 @@ void mnuRotFig_Click() {
       });
     }
     t(9, [&] {
-      vb::Image* source = !PicFilesEntry(i).isEmpty() && m.picPage.IsLoaded(i) ? &m.picPage[i] : nullptr;
+      vb::Image* source = size_t(i) < album::Plan().PicFiles.size() &&
+                                  !album::Plan().PicFiles[size_t(i)].isEmpty() && m.picPage.IsLoaded(i)
+                              ? &m.picPage[i]
+                              : nullptr;
       DrawTurned(m, i, n, source);
     });
     t(17, [&] { m.picPageRot[i].Tag(QString::number(n)); });
@@ -304,7 +308,7 @@ void mnuCopyPictureBox_Click() {
     shp.Visible(true);
     frame.Visible(true);
     frame.ZOrder(0);
-    PicFilesEntry(f).clear();
+    ClearPicFilesEntry(f);
   });
   QString borderColor, borderWidth;
   t(4, [&] {

@@ -453,11 +453,28 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   // The box's unchanged copy stays its copy, with the source it names.
   const bool keep = std::exchange(keepCopy_, false);
   const int quality = settings::Run().JPEGQuality;
+  const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
+  // The copy under the first free name; a name taken meanwhile is passed over. It reaches
+  // the disk before the next album file, which may name it, is written: the user does not
+  // wait for the disk at each picture.
+  int number = 0;
+  bool stored = keep;
+  for (int tries = 0; !keep && tries < 8; ++tries) {
+    number = NextCopyNumber(folder);
+    if (number == 0) break;
+    const vb::NewFile written = vb::WriteNewFile(folder + CopyName(number), [&](const vb::FileWriter& write) {
+      return encoded.isEmpty() ? IkDisp1->EncodeJpeg(quality, write)
+                               : imaging::IsJpeg(encoded) && write(encoded.constData(), encoded.size());
+    });
+    stored = written == vb::NewFile::kWritten;
+    if (stored) album::SyncBeforeAlbumFile(folder + CopyName(number));
+    if (written != vb::NewFile::kTaken) break;
+  }
   const PastePlan plan = PlanPaste({.fixed = FixedTarget,
                                     .keep = keep,
                                     .ownFile = keep ? targetNode_.attr("FILE") : QString(),
                                     .ownSource = keep ? targetNode_.attr("SOURCE") : QString(),
-                                    .copyNumber = keep ? 0 : NextCopyNumber(folder),
+                                    .copyNumber = number,
                                     .source = SourceFile,
                                     .dpi = LocalDPI,
                                     .quality = quality,
@@ -466,11 +483,9 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
                                     .width = Width,
                                     .height = Height,
                                     .rotation = e ? e.attr("ROTATION") : QString()});
-  const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
   const QString path = folder + plan.file;
   // A copy that could not be stored is recorded nowhere: the box stays as it was.
-  if (plan.file.isEmpty() || (plan.write && !(encoded.isEmpty() ? IkDisp1->SaveJpeg(path, quality)
-                                                                : imaging::SaveJpegData(encoded, path)))) {
+  if (plan.file.isEmpty() || !stored) {
     ShowFailure(Failure::SaveJPEG, {path});
     return;
   }
@@ -483,11 +498,7 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
     for (const auto& [name, value] : attributes) e.setAttr(name, value);
   };
   if (!FixedTarget) {
-    t(4, [&] {
-      auto& files = album::Plan().PicFiles;
-      if (i >= int(files.size())) vb::Raise(vb::ErrSubscript);
-      files[i] = plan.picFiles;
-    });
+    t(4, [&] { album::Plan().PicFiles.Set(size_t(i), plan.picFiles); });
     t(5, [&] { shown = ShowCopy(m.picPage(i), path); });
     t(6, [&] {
       if (m.shpPicPage(i).Tag() == QLatin1String("0.0")) m.shpPicPage(i).Visible(false);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/fs_util.h"
+
 namespace picture {
 
 ImageDisplay::ImageDisplay(QWidget* parent) : QWidget(parent) {
@@ -39,8 +41,17 @@ const QImage& ImageDisplay::Image() const {
 }
 
 bool ImageDisplay::SaveJpeg(const QString& path, int quality) const {
-  if (!tables_ || !adjusted_.isNull()) return imaging::SaveAsJpeg(Image(), path, quality);
-  return imaging::SaveAdjustedJpeg(image_, *tables_, quality, path);
+  return !image_.isNull() && vb::WriteFileAtomicFrom(path, [&](const vb::FileWriter& write) {
+    return EncodeJpeg(quality, write);
+  });
+}
+
+bool ImageDisplay::EncodeJpeg(int quality, const imaging::JpegSink& sink) const {
+  if (image_.isNull()) return false;
+  if (tables_ && adjusted_.isNull()) return imaging::EncodeAdjustedJpeg(image_, *tables_, quality, sink);
+  const QImage& shown = Image();
+  return imaging::EncodeJpegBands(
+      shown.size(), quality, shown.height(), [&](int, int) { return shown; }, sink);
 }
 
 void ImageDisplay::SetSel(const Selection& s) {

@@ -27,6 +27,8 @@ class ImageDisplay : public QWidget {
   // Saves the picture shown, with its level tables applied, as a JPEG file at `quality`:
   // the bytes of Image() saved, made a band of rows at a time. False without a picture.
   bool SaveJpeg(const QString& path, int quality) const;
+  // The same bytes handed to `sink` as they are made.
+  bool EncodeJpeg(int quality, const imaging::JpegSink& sink) const;
   void SetImage(QImage img);  // shows it; the selection is kept
   // Shows `img` with level tables applied (none: as it is). The screen's copy is made
   // from the reduced copy of `img`, kept while the picture and the shown size stay.

@@ -225,7 +225,7 @@ void Snap2Grid() {
     // The box in the frame (the one last pressed) decides whether the size snaps too.
     const QString kind = f.Tag().left(2);
     const int i = f.Tag().mid(2).toInt();
-    const std::vector<QString>& files = album::Plan().PicFiles;
+    const auto& files = album::Plan().PicFiles;
     const bool emptyBox = i >= 0 && size_t(i) < files.size() && files[size_t(i)].isEmpty();
     if (kind == "TE" || ((kind == "PI" || kind == "RP") && emptyBox)) {
       // A snapped size is never below one step.
@@ -358,7 +358,7 @@ void TP_Update(QString sTag) {
     t(11, [&] {
       vb::Frame& box = m.frmPicPage[i];
       putBack(box);
-      const std::vector<QString>& files = album::Plan().PicFiles;
+      const auto& files = album::Plan().PicFiles;
       if (size_t(i) < files.size() && !files[size_t(i)].isEmpty() && m.picPage.IsLoaded(i)) {
         // A box narrower than its borders shows no picture, rather than a negative one.
         vb::Image& img = m.picPage[i];

@@ -29,7 +29,7 @@ namespace placement {
 namespace {
 
 bool Filled(int i) {
-  const std::vector<QString>& files = album::Plan().PicFiles;
+  const auto& files = album::Plan().PicFiles;
   return i >= 0 && size_t(i) < files.size() && !files[size_t(i)].isEmpty();
 }
 

@@ -96,7 +96,7 @@ void cmdPicture_Click() {
   t(8, [&] {
     album::PagePlan& plan = album::Plan();
     if (size_t(s) >= plan.PicFiles.size()) plan.ReDimPicFiles(s);
-    plan.PicFiles[size_t(s)].clear();
+    plan.PicFiles.Set(size_t(s), {});
   });
   t(9, [&] {
     const pageview::ViewState& vs = pageview::State();

@@ -39,13 +39,13 @@ BoxPlace PlaceOf(int i) {
 // gets that slot. The picture table keeps its length.
 template <class F>
 void WithParkedBox(int i, F moves) {
-  std::vector<QString>& files = album::Plan().PicFiles;
+  album::PicFilesTable& files = album::Plan().PicFiles;
   const size_t length = files.size();
   const int t = overview::Model().frmPicPage.UBound() + 1;
   overview::picPageCopy(i, t, 0, true);
   moves(t);
-  if (size_t(t) < length) files[size_t(t)].clear();
-  files.resize(length);
+  if (size_t(t) < length) files.Set(size_t(t), {});
+  files.ReDim(int(length) - 1);
 }
 
 // Every box of the page to the front in document order, then the page's other layers.

@@ -674,8 +674,10 @@ bool Refused(QString* error, const QString& why) {
   return false;
 }
 
-// Hands what `produce` makes to `f` and makes it the file; *error (if given) says why not.
-bool WriteAll(AtomicWriter& f, const std::function<bool(const FileWriter&)>& produce, QString* error) {
+// Hands what `produce` makes to `f` and makes it the file (as AtomicWriter::Commit does
+// with `sync` and `replace`); *error (if given) says why not.
+bool WriteAll(AtomicWriter& f, const std::function<bool(const FileWriter&)>& produce, QString* error,
+              bool sync = true, bool replace = true) {
   auto fail = [&](const QString& why) { return Refused(error, why); };
   if (!f.IsOpen()) return fail(f.Why());
   bool written = true;
@@ -683,7 +685,7 @@ bool WriteAll(AtomicWriter& f, const std::function<bool(const FileWriter&)>& pro
       produce([&](const char* data, qint64 size) { return written = written && f.Write(data, size); });
   if (!written) return fail(f.Why());
   if (!made) return fail("the data could not be made");  // the writer takes its file away
-  return f.Commit() || fail(f.Why());
+  return f.Commit(sync, replace) || fail(f.Why());
 }
 
 // Writes what `produce` hands over to `staged`: the target itself, or the name a save
@@ -711,6 +713,40 @@ bool WriteThrough(const QString& path, const QString& staged,
 bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const FileWriter&)>& produce,
                          QString* error) {
   return WriteThrough(path, path, produce, error);
+}
+
+NewFile WriteNewFile(const QString& path, const std::function<bool(const FileWriter&)>& produce,
+                     QString* error) {
+  const QFileInfo fi(path);
+  if (path.isEmpty() || fi.fileName().isEmpty() || fi.isDir()) {
+    Refused(error, "not a file path");
+    return NewFile::kFailed;
+  }
+  AtomicWriter f(OpenFolder(fi.absolutePath()), fi.absolutePath(), QFile::encodeName(fi.fileName()), -1);
+  if (!WriteAll(f, produce, error, false, false))
+    return f.Error() == EEXIST ? NewFile::kTaken : NewFile::kFailed;
+  Changed(path);
+  return NewFile::kWritten;
+}
+
+bool SyncFiles(const QStringList& paths) {
+  bool synced = true;
+  QStringList folders;
+  auto sync = [&](const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
+    if (fd < 0) return errno == ENOENT;  // gone: nothing of it to keep
+    const int injected = Injected("sync");
+    const bool ok = !injected && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+  };
+  for (const QString& path : paths) {
+    synced = sync(path, 0) && synced;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!folders.contains(folder)) folders << folder;
+  }
+  for (const QString& folder : folders) synced = sync(folder, O_DIRECTORY) && synced;
+  return synced;
 }
 
 bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error) {

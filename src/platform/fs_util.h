@@ -112,6 +112,18 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
 using FileWriter = std::function<bool(const char* data, qint64 size)>;
 bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const FileWriter&)>& produce,
                          QString* error = nullptr);
+// Writes the new file `path` as WriteFileAtomicFrom does, but never in place of an entry
+// of that name (the rename never replaces one: kTaken, the entry stays as it was) and
+// without waiting for the disk: neither the file's data nor its name are synced, which
+// SyncFiles does later, before anything that names the file is written. Told to the
+// listeners of file changes.
+enum class NewFile { kWritten, kTaken, kFailed };
+NewFile WriteNewFile(const QString& path, const std::function<bool(const FileWriter&)>& produce,
+                     QString* error = nullptr);
+// Brings the files `paths` to the disk, their data and their names: each file, then each
+// folder that holds one, once. A file that is no longer there is passed over. False when
+// the disk reports a failure (each is still tried).
+bool SyncFiles(const QStringList& paths);
 // The same in two steps, for a file that must change together with a record kept
 // elsewhere. StageFile makes every check of WriteFileAtomic on `path`, then writes the
 // bytes atomically to `staged` (a name beside `path`; an earlier staged file is
@@ -182,8 +194,8 @@ void RemoveLeftoversIn(const QString& folder);
 void DeleteFilesIn(const QString& folder, const std::function<bool(const QString& name)>& remove);
 
 // A listener of file changes is told once of every file that CopyFile (its target),
-// DeleteFile, MoveFile (its source and its target), WriteFileAtomic, WriteFileAtomicFrom
-// and CommitStaged changed, with the file's absolute, clean path (a link in it not
+// DeleteFile, MoveFile (its source and its target), WriteFileAtomic, WriteFileAtomicFrom,
+// WriteNewFile and CommitStaged changed, with the file's absolute, clean path (a link in it not
 // resolved), in the thread that changed it. Any number listen at once, each told once a
 // file, from ListenToFileChanges on until its registration ends.
 using FileChangeListener = std::function<void(const QString& path)>;
@@ -217,7 +229,8 @@ class FileChangeListening {
 [[nodiscard]] FileChangeListening ListenToFileChanges(FileChangeListener listener);
 
 // Test seam for disk faults: when set, it is asked before each "read" of
-// ReadFileBytes and each "write", "sync" and "rename" of a file write, and before each
+// ReadFileBytes, each "write", "sync" and "rename" of a file write, each "sync" of
+// SyncFiles (a file or a folder), and before each
 // "open" of a folder that DeleteFolder looked at (the folder itself and each found
 // inside, between its look and its open), and before the "list" of the folder that
 // DeleteFilesIn opened (between its open and its listing); a non-zero errno value it

@@ -137,10 +137,17 @@ void PictureBrowser::IkThumb1_ThumbInfo(const QString& folder, const QString& fi
     });
   }
   vb::Trap::Quiet([&] {
-    const std::vector<QString> picFiles = album::Plan().PicFiles;
+    const album::PicFilesTable& picFiles = album::Plan().PicFiles;
     if (picFiles.size() < 2 || !IkThumb1) return;  // no entries: the colour is not written
-    IkThumb1->SetMarkColor(UsedInPicFiles(picFiles, path) ? kUsedPictureColour : 0);
+    IkThumb1->SetMarkColor(picFiles.Uses(path) ? kUsedPictureColour : 0);
   });
+}
+
+void PictureBrowser::RedrawChangedMarks() {
+  const QSet<QString> changed = album::Plan().PicFiles.TakeChangedSources();
+  if (changed.isEmpty() || !IkThumb1) return;
+  IkThumb1->RedrawWhere(
+      [&](const QString& folder, const QString& file) { return changed.contains(JoinPath(folder, file)); });
 }
 
 void PictureBrowser::IkThumb1_ThumbHover(const QString&, const QString& file, int index) {

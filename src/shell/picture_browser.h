@@ -45,6 +45,10 @@ struct PictureBrowser {
   void IkThumb1_Progress(int value);
   void IkThumb1_MouseDown(int button, int shift, float x, float y);
   void IkThumb1_DragOver(vb::Control* source, float x, float y, int state);
+  // The marks of the thumbnails whose pictures came into use in the album or went out of
+  // it since the marks were last drawn (album::PicFilesTable::TakeChangedSources) drawn
+  // anew: the information event raised again for those thumbnails alone.
+  void RedrawChangedMarks();
   // The list's sort order: 1 by name, 2 by date.
   void SetThumbSortMode(int mode);
   // Writes the list's thumbnail cache (only when it has a cache file).

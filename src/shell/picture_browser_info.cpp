@@ -3,8 +3,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include "album/page_plan.h"
-
 namespace shell {
 
 QString ThumbInfoText(const QString& file, int width, int height, qint64 bytes, const QString& textA,
@@ -31,14 +29,6 @@ QString GeneralDate(const QDateTime& t) {
 
 QString JoinPath(const QString& folder, const QString& file) {
   return folder.endsWith('/') ? folder + file : folder + "/" + file;
-}
-
-bool UsedInPicFiles(const std::vector<QString>& picFiles, const QString& path) {
-  for (size_t i = 1; i < picFiles.size(); ++i) {
-    const album::PicFilesPair pair = album::PicFilesPair::Read(picFiles[i]);
-    if (pair.paired && pair.source == path) return true;
-  }
-  return false;
 }
 
 }  // namespace shell

@@ -1,10 +1,8 @@
 #pragma once
-// The information text of a thumbnail and the test of a picture used in the album.
+// The information text of a thumbnail.
 
 #include <QDateTime>
 #include <QString>
-
-#include <vector>
 
 namespace shell {
 
@@ -21,9 +19,5 @@ QString GeneralDate(const QDateTime& t);
 
 // Full path of a file in a folder, with one "/" between them.
 QString JoinPath(const QString& folder, const QString& file);
-
-// True when the path equals, letter case included, the source part (after the first
-// "|") of an entry of the picture-box table, entries 1 to the upper bound.
-bool UsedInPicFiles(const std::vector<QString>& picFiles, const QString& path);
 
 }  // namespace shell

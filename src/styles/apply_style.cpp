@@ -167,7 +167,7 @@ void SetStyleOnPage(const vb::XmlNode& style, int page, bool newAlbum) {
       album::PagePlan& plan = album::Plan();
       const int last = album::SlotOf(page, ctx.picSlots, ctx.picSlots);
       if (last >= int(plan.PicFiles.size())) plan.ReDimPicFiles(last);
-      for (int i = album::SlotOf(page, 1, ctx.picSlots); i <= last; ++i) plan.PicFiles[size_t(i)].clear();
+      for (int i = album::SlotOf(page, 1, ctx.picSlots); i <= last; ++i) plan.PicFiles.Set(size_t(i), {});
     });
   }
   if (up.PutHolesLinesOnTop) t(8, [&] { up.PutHolesLinesOnTop(); });

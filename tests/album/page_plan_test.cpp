@@ -4,6 +4,7 @@
 #include "album/album_state.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
+#include "app/upcalls.h"
 #include "platform/vb_error.h"
 
 using namespace album;
@@ -143,7 +144,7 @@ TEST(PageSlots, OpenAlbumMaximaAndPicFilesBounds) {
   // Growing keeps the entries, shrinking drops the ones above the bound, 0 keeps entry 0.
   PagePlan plan;
   plan.ReDimPicFiles(16);
-  plan.PicFiles[3] = "03.jpg|/a/b.jpg";
+  plan.PicFiles.Set(3, "03.jpg|/a/b.jpg");
   plan.ReDimPicFiles(32);
   EXPECT_EQ(plan.PicFiles.size(), 33u);
   EXPECT_EQ(plan.PicFiles[3], "03.jpg|/a/b.jpg");
@@ -151,6 +152,54 @@ TEST(PageSlots, OpenAlbumMaximaAndPicFilesBounds) {
   EXPECT_EQ(plan.PicFiles.size(), 3u);
   plan.ReDimPicFiles(-1);
   EXPECT_EQ(plan.PicFiles.size(), 1u);
+}
+
+TEST(PicFilesTable, UsedPictureMatchesTheSourceExactly) {
+  const PicFilesTable table{"x|/p/zero.jpg",   "_1.jpg|/p/a.jpg",   "",
+                            "_2.jpg|/P/B.jpg", "_3.jpg|/p/c|d.jpg", "/p/e.jpg"};
+  struct Case {
+    const char* path;
+    bool used;
+  } cases[] = {{"/p/a.jpg", true}, {"/p/A.jpg", false},    {"/p/b.jpg", false},
+               {"/P/B.jpg", true}, {"/p/zero.jpg", false}, {"/p/c|d.jpg", true},
+               {"_1.jpg", false},  {"/p/e.jpg", false},    {"", false}};
+  for (auto c : cases) EXPECT_EQ(table.Uses(c.path), c.used) << c.path;
+}
+
+// The sources in use follow every change of the table: one source in two boxes stays in
+// use until both are emptied; the sources that came or went are told once a batch.
+TEST(PicFilesTable, UsedSourcesFollowEveryChange) {
+  int told = 0;
+  Up().UsedPicturesChanged = [&] { ++told; };
+  PicFilesTable& t = Plan().PicFiles;
+  t.ReDim(0);
+  (void)t.TakeChangedSources();
+  t.ReDim(4);
+  t.Set(1, "_1.jpg|/p/a.jpg");
+  t.Set(2, "_2.jpg|/p/a.jpg");
+  t.Set(3, "_3.jpg|/p/b.jpg");
+  EXPECT_EQ(told, 1);
+  EXPECT_EQ(t.TakeChangedSources(), QSet<QString>({"/p/a.jpg", "/p/b.jpg"}));
+  t.Set(1, "");
+  EXPECT_TRUE(t.Uses("/p/a.jpg"));  // still in box 2
+  EXPECT_TRUE(t.TakeChangedSources().isEmpty());
+  t.Set(3, "_3.jpg|/p/c.jpg");
+  EXPECT_EQ(told, 2);
+  t.ReDim(1);  // boxes 2 to 4 gone
+  EXPECT_FALSE(t.Uses("/p/a.jpg"));
+  EXPECT_FALSE(t.Uses("/p/c.jpg"));
+  EXPECT_EQ(t.TakeChangedSources(), QSet<QString>({"/p/a.jpg", "/p/b.jpg", "/p/c.jpg"}));
+  t.Set(1, "_4.jpg|/p/d.jpg");
+  t = PicFilesTable{"", "", "_9.jpg|/p/e.jpg"};
+  EXPECT_FALSE(t.Uses("/p/d.jpg"));
+  EXPECT_TRUE(t.Uses("/p/e.jpg"));
+  EXPECT_EQ(t.TakeChangedSources(), QSet<QString>({"/p/d.jpg", "/p/e.jpg"}));
+  EXPECT_THROW(t.Set(3, "x"), vb::VbError);
+  Plan() = PagePlan();
+  EXPECT_FALSE(t.Uses("/p/e.jpg"));
+  EXPECT_EQ(t.TakeChangedSources(), QSet<QString>({"/p/e.jpg"}));
+  EXPECT_EQ(told, 4);
+  ResetUpCalls();
 }
 
 // Twips of a control to page units: the page view's scale only for the page shown

@@ -176,8 +176,8 @@ TEST_F(BatchFill, FillAllSkipsUsedPicturesAndFillSelectedPlacesThem) {
   auto& files = album::Plan().PicFiles;
   const std::vector<int> empty = EmptySlots();
   ASSERT_GE(empty.size(), 3u);
-  files[empty.back()] = "_x.jpg|" + pics_ + "/a.jpg";
-  files[empty[empty.size() - 2]] = "_y.jpg|" + pics_ + "/B.jpg";
+  files.Set(empty.back(), "_x.jpg|" + pics_ + "/a.jpg");
+  files.Set(empty[empty.size() - 2], "_y.jpg|" + pics_ + "/B.jpg");
   ShowPictures();
   picture::mnuBatch1_Click();
   EXPECT_EQ(Source(empty[0]), pics_ + "/b.jpg");
@@ -389,9 +389,9 @@ TEST_F(BatchFill, NothingHappensWithoutPicturesBoxesOrAFreeEditor) {
     const QByteArray fileBefore = testenv::ReadFile(album::AlbumPath());
     if (c != kNoPictures) WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
     auto& files = album::Plan().PicFiles;
-    if (c == kAllUsed) files[EmptySlots().back()] = "_x.jpg|" + pics_ + "/a.jpg";
+    if (c == kAllUsed) files.Set(EmptySlots().back(), "_x.jpg|" + pics_ + "/a.jpg");
     if (c == kNoEmptyBox)
-      for (int slot : EmptySlots()) files[slot] = "_x.jpg|/elsewhere/x.jpg";
+      for (int slot : EmptySlots()) files.Set(slot, "_x.jpg|/elsewhere/x.jpg");
     ShowPictures();
     if (c == kEditorOpen) {
       ASSERT_TRUE(picture::ProcessPicture(pics_ + "/a.jpg", EmptySlots()[0], 1200, 900, false));

@@ -609,16 +609,16 @@ TEST_F(EditFrameWindow, BoxEntriesThatCannotBeReadAreReported) {
     if (!a->isSeparator()) a->setText(a->objectName());
   overview::PageModel& m = M();
   QWindow* win = W().windowHandle();
-  std::vector<QString>& files = album::Plan().PicFiles;
-  const std::vector<QString> kept = files;
-  files[1] = "01.jpg";
+  album::PicFilesTable& files = album::Plan().PicFiles;
+  const album::PicFilesTable kept = files;
+  files.Set(1, "01.jpg");
   prompts_->AnswerPopup("mnuEdtFigure");
   QTest::mouseClick(win, Qt::RightButton, {}, At(&m.frmPicPage[1], QPoint(5, 5)));
   EXPECT_EQ(Reported(), QStringList({"frmBrenvix:mnuEdtFigure_Click:2 5"}));
   EXPECT_FALSE(picture::PictureProcessorLoaded() && picture::PictureProcessor().isVisible());
 
   Reported().clear();
-  files.resize(1);
+  files.ReDim(0);
   vb::Frame& box = m.frmPicPage[1];
   QTest::mouseDClick(win, Qt::LeftButton, {}, At(&box, QPoint(box.width() / 2, box.height() / 2)));
   EXPECT_TRUE(Reported().contains("frmBrenvix:frmPicPage_DblClick:7 9"))

@@ -11,7 +11,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <atomic>
+#include <cstring>
 #include <optional>
+#include <thread>
 
 #include "album/album_file.h"
 #include "album/editor_gate.h"
@@ -34,6 +37,7 @@
 #include "picture/image_display.h"
 #include "placement/current_element.h"
 #include "platform/forms/units.h"
+#include "platform/fs_util.h"
 #include "platform/imaging/folder_tree.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/ini_file.h"
@@ -781,4 +785,142 @@ TEST_F(PictureEditorWindow, EditingAgainWithoutAChangeKeepsTheCopy) {
   order::DeleteUnusedPictures(order::OpenAlbumOrder());
   EXPECT_FALSE(QFile::exists(AlbumDir() + "_1.jpg"));
   EXPECT_TRUE(QFile::exists(AlbumDir() + "_2.jpg"));
+}
+
+class PlacementWindow : public PictureEditorWindow {
+ protected:
+  // Thumbnail `thumb` of the browser placed into box `box` of page 1 through the editor's
+  // OK (the picture has the box's shape: no crop is proposed).
+  void Place(int thumb, int box) {
+    DragOntoBox(thumb, box);
+    ASSERT_TRUE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
+    ASSERT_EQ(PictureProcessor().cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1a);
+    Click(PictureProcessor().cmdOK);
+    ASSERT_FALSE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
+  }
+  // The picture of box `box` of page 1 removed through its menu.
+  void RemoveFrom(int box) {
+    auto& w = shell::MainWindow();
+    for (QAction* a : w.Menu("mnuPopupFigure")->actions())  // captions to choose by
+      if (!a->isSeparator()) a->setText(a->objectName());
+    prompts_->AnswerPopup("mnuDelFigure");
+    QTest::mouseClick(w.windowHandle(), Qt::RightButton, {},
+                      M().frmPicPage(box).Widget()->mapTo(&w, QPoint(4, 4)));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(prompts_->QueueEmpty());
+  }
+};
+
+// The browser's marks of used pictures follow the album's picture-box table through the
+// window, whatever changes it: a picture placed in two boxes stays marked until both are
+// emptied; another folder and the way back, and the album's close, mark what is used.
+TEST_F(PlacementWindow, UsedMarksFollowPlacingRemovingFoldersAndTheClose) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
+  WriteJpeg(pics_ + "/b.jpg", 400, 300, Qt::blue);
+  WriteJpeg(pics_ + "/c.jpg", 400, 300, Qt::green);
+  const int u = shell::kUsedPictureColour;
+  const auto marks = [&] {
+    auto* list = dynamic_cast<shell::ThumbListControl*>(shell::MainWindow().IkThumb1);
+    QList<int> m;
+    for (int i = 1; i <= list->Count(); ++i) m << list->MarkColorAt(i);
+    return m;
+  };
+  Place(1, 2);
+  EXPECT_EQ(marks(), QList<int>({u, 0, 0}));
+  prompts_->AnswerMsgBox(vb::vbYes);  // the same picture in a second box
+  Place(1, 3);
+  Place(2, 1);
+  EXPECT_EQ(marks(), QList<int>({u, u, 0}));
+  RemoveFrom(2);
+  EXPECT_EQ(marks(), QList<int>({u, u, 0}));  // a.jpg is still in box 3
+  RemoveFrom(3);
+  EXPECT_EQ(marks(), QList<int>({0, u, 0}));
+  Place(3, 2);
+  EXPECT_EQ(marks(), QList<int>({0, u, u}));
+
+  // Another folder and back.
+  const QString other = testenv::NewDir("placement_other");
+  WriteJpeg(other + "/b.jpg", 400, 300, Qt::blue);
+  qobject_cast<imaging::FolderTree*>(shell::MainWindow().FT1)->SetSelectedFolder(other);
+  shell::Browser().FT1_FolderClick();
+  EXPECT_EQ(marks(), QList<int>({0}));  // the same name in another folder is another picture
+  ShowPictures();
+  EXPECT_EQ(marks(), QList<int>({0, u, u}));
+
+  shell::MainWindow().mnuClose_Click();
+  ASSERT_TRUE(album::Album().AlbumName.isEmpty());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(marks(), QList<int>({0, 0, 0}));
+}
+
+// Each copy takes the first free "_n.jpg" of the album folder, also after the program made
+// or removed such files outside the fit, and passes over one that appeared outside the
+// program, which stays as it was.
+TEST_F(PlacementWindow, CopiesTakeTheFirstFreeNumberAsTheFolderChanges) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
+  const QString dir = AlbumDir();
+  const auto placedAs = [&](const char* expected) {
+    if (!Box(1, 2).attr("FILE").isEmpty()) prompts_->AnswerMsgBox(vb::vbYes);  // the same picture again
+    Place(1, 2);
+    EXPECT_EQ(Box(1, 2).attr("FILE"), expected);
+    EXPECT_TRUE(QFile::exists(dir + expected)) << expected;
+  };
+  placedAs("_1.jpg");
+  vb::CopyFile(dir + "_1.jpg", dir + "_2.jpg");
+  placedAs("_3.jpg");
+  vb::DeleteFile(dir + "_1.jpg");
+  placedAs("_1.jpg");
+  order::DeleteUnusedPictures(order::OpenAlbumOrder());  // _2.jpg and _3.jpg go
+  ASSERT_FALSE(QFile::exists(dir + "_2.jpg"));
+  placedAs("_2.jpg");
+  testenv::WriteFile(dir + "_3.jpg", "not the program's");
+  placedAs("_4.jpg");
+  EXPECT_EQ(testenv::ReadFile(dir + "_3.jpg"), "not the program's");
+}
+
+// Placing waits for no disk: the copy is synced before the album file that names it is
+// written, and a save whose sync of the copy fails writes no album file.
+TEST_F(PlacementWindow, TheCopyReachesTheDiskBeforeTheAlbumFileThatNamesIt) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
+  const std::thread::id window = std::this_thread::get_id();
+  std::atomic<int> syncs{0};
+  std::atomic<int> failNext{0};
+  vb::SetFileFaultHook([&](const char* step) {
+    if (std::this_thread::get_id() != window || std::strcmp(step, "sync") != 0) return 0;
+    ++syncs;
+    return failNext.exchange(0);
+  });
+  struct EndHook {
+    ~EndHook() { vb::SetFileFaultHook({}); }
+  } endHook;
+  DragOntoBox(1, 2);
+  ASSERT_TRUE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
+  syncs = 0;
+  Click(PictureProcessor().cmdOK);
+  EXPECT_EQ(syncs, 0);
+  ASSERT_TRUE(QFile::exists(AlbumDir() + "_1.jpg"));
+  auto& w = shell::MainWindow();
+  const auto save = [&] {
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+  };
+
+  // The first sync of the save is the copy's: failing, it leaves the album file unwritten.
+  const QByteArray before = testenv::ReadFile(file_);
+  prompts_->ClearShown();
+  failNext = EIO;
+  save();
+  EXPECT_EQ(testenv::ReadFile(file_), before);
+  EXPECT_FALSE(album::Album().AlbumSaved);
+  EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
+
+  // Saved again: the copy is synced, then the album file naming it is written.
+  save();
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_TRUE(testenv::ReadFile(file_).contains("FILE=\"_1.jpg\""));
 }

@@ -200,7 +200,7 @@ TEST_F(ApplyStyle, ControlsFollowTheDocument) {
   // Anything but a STYLE empties the page and adds nothing.
   calls.clear();
   vb::XmlDoc fixed = StyleDoc("<FIXED_STYLE><PICTURE LEFT=\"0\"/></FIXED_STYLE>");
-  album::Plan().PicFiles[1] = "01.jpg|/a/b.jpg";
+  album::Plan().PicFiles.Set(1, "01.jpg|/a/b.jpg");
   SetStyleOnPage(fixed.root(), 1, false);
   EXPECT_EQ(Page(1).childCount(), 0);
   EXPECT_EQ(calls, QStringList({"unload 1", "holes"}));

@@ -237,6 +237,12 @@ bool ApplyTables(const QImage& src, const ChannelTables& t, QImage& out, int thr
 }
 
 bool SaveAdjustedJpeg(const QImage& src, const ChannelTables& t, int quality, const QString& path) {
+  return !src.isNull() && vb::WriteFileAtomicFrom(path, [&](const vb::FileWriter& write) {
+    return EncodeAdjustedJpeg(src, t, quality, write);
+  });
+}
+
+bool EncodeAdjustedJpeg(const QImage& src, const ChannelTables& t, int quality, const JpegSink& sink) {
   if (src.isNull()) return false;
   // One row of the encoder's blocks at a time: the band is still in the cache when the
   // encoder reads it. Its buffer is reused once the encoder has let go of the band.
@@ -249,7 +255,7 @@ bool SaveAdjustedJpeg(const QImage& src, const ChannelTables& t, int quality, co
     ApplyTables(rows, t, adjusted);
     return adjusted;
   };
-  return SaveJpegBands(src.size(), quality, kBandRows, band, path);
+  return EncodeJpegBands(src.size(), quality, kBandRows, band, sink);
 }
 
 bool Greyscale(QImage& img, const OpControl& ctl) {

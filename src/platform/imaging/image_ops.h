@@ -80,6 +80,8 @@ bool ApplyTables(const QImage& src, const ChannelTables& t, QImage& out, int thr
 // encoded a band of rows at a time and written as it is made, never held whole: the
 // bytes of ApplyTables followed by SaveJpeg. Returns success.
 bool SaveAdjustedJpeg(const QImage& src, const ChannelTables& t, int quality, const QString& path);
+// The same bytes handed to `sink` as they are made.
+bool EncodeAdjustedJpeg(const QImage& src, const ChannelTables& t, int quality, const JpegSink& sink);
 // The threads worth using for a picture of `pixels`: all cores for a large one, one
 // for a small one.
 int ThreadsFor(qint64 pixels);

@@ -223,6 +223,17 @@ void ThumbList::Redraw() {
   viewport()->update();
 }
 
+void ThumbList::RedrawWhere(const std::function<bool(const QString& folder, const QString& name)>& which) {
+  if (loading_) return;
+  for (int i = 1; i <= Count(); ++i) {
+    const Item& item = items_[size_t(i) - 1];
+    if (!which(item.folder, item.name)) continue;
+    const int was = item.mark;
+    RaiseInfo(i);
+    if (i <= Count() && items_[size_t(i) - 1].mark != was) viewport()->update(CellRect(i));
+  }
+}
+
 void ThumbList::Refresh() {
   UpdateScrollRange();
   const int row = std::max(1, viewRow_);

@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,10 @@ class ThumbList : public QAbstractScrollArea {
   // Raises ThumbInfo for every thumbnail again (so that marking colours are given
   // afresh) and repaints.
   void Redraw();
+  // The same for the thumbnails `which` picks by folder and file name alone, repainting
+  // those whose marking colour changed; nothing while thumbnails are being made (each is
+  // described as it is made).
+  void RedrawWhere(const std::function<bool(const QString& folder, const QString& name)>& which);
   // Lays the grid out again and applies ViewRow.
   void Refresh();
   // Writes the cache file of the folder shown; returns success.
