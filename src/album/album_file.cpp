@@ -193,11 +193,6 @@ Answer SaveAlbum(const QString& sDst) {
   });
   trap(2, [&] { root.setAttr(QStringLiteral("PICCOUNT"), QString::number(CntFigsInDom(st.oDOM))); });
   trap(3, [&] { root.setAttr(QStringLiteral("LANG"), LanguageCodeText()); });
-  if (!st.UnsyncedCopies.isEmpty() && sDst.startsWith(st.UnsyncedCopies)) {
-    // One sync of the file system brings the copies to the disk before the file naming them.
-    if (!vb::SyncFileSystem(st.UnsyncedCopies)) return Say(Said::SaveFailed, {sDst});
-    st.UnsyncedCopies.clear();
-  }
   Answer written = WriteAlbumFile(st.oDOM, sDst);
   if (!written.ok()) return written;
   trap(6, [&] { DOMSaved(); });
@@ -212,27 +207,34 @@ Answer CheckAlbumSize(const QString& sFile) {
 
 namespace {
 
-// The files SyncBeforeAlbumFile was given that are not synced yet.
+// The files SyncBeforeAlbumFile and the folders SyncFolderBeforeAlbumFile were given that
+// are not synced yet.
 struct Unsynced {
   std::mutex lock;
-  QStringList files;
+  QStringList files, folders;
 };
 Unsynced& UnsyncedFiles() {
   static Unsynced u;
   return u;
 }
 
-// Brings the files waiting for it to the disk; false (they keep waiting) when that failed.
+// Brings the files and folders waiting for it to the disk: a folder's file system with one
+// sync, each file on its own. False (they keep waiting) when that failed.
 bool SyncWaitingFiles() {
   Unsynced& u = UnsyncedFiles();
-  QStringList files;
+  QStringList files, folders;
   {
     const std::lock_guard<std::mutex> hold(u.lock);
     files.swap(u.files);
+    folders.swap(u.folders);
   }
-  if (files.isEmpty() || vb::SyncFiles(files)) return true;
+  bool synced = true;
+  for (const QString& folder : folders) synced = vb::SyncFileSystem(folder) && synced;
+  if (!files.isEmpty()) synced = vb::SyncFiles(files) && synced;
+  if (synced) return true;
   const std::lock_guard<std::mutex> hold(u.lock);
   u.files = files + u.files;
+  u.folders = folders + u.folders;
   return false;
 }
 
@@ -263,6 +265,12 @@ void SyncBeforeAlbumFile(const QString& path) {
   Unsynced& u = UnsyncedFiles();
   const std::lock_guard<std::mutex> hold(u.lock);
   u.files << path;
+}
+
+void SyncFolderBeforeAlbumFile(const QString& folder) {
+  Unsynced& u = UnsyncedFiles();
+  const std::lock_guard<std::mutex> hold(u.lock);
+  if (!u.folders.contains(folder)) u.folders << folder;
 }
 
 Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {

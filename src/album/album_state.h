@@ -19,10 +19,6 @@ struct AlbumState {
   // stays where it lives (its file and pictures) when the albums folder changes.
   QString AlbumHome;
   bool AlbumSaved = true;
-  // An album folder, trailing "/", whose copied pictures have not yet been synced (Save
-  // As copies without a sync each): the next save of the album file in it syncs them
-  // first, so that the file never names a picture that is not on the disk. "" = none.
-  QString UnsyncedCopies;
   int CurPage = 0;
   QString OrderNumber;
   // Wizard choices for a new KALP calendar.

@@ -97,7 +97,7 @@ void frmBrenvix::mnuSaveAs_Click() {
     a.AlbumName = answer;
     a.AlbumHome = a.AlbumsDir;
     // The copies reach the disk with one sync, before the album file that names them.
-    a.UnsyncedCopies = album::AlbumFolder();
+    album::SyncFolderBeforeAlbumFile(album::AlbumFolder());
     bool saved = false;
     t(7, [&] {
       // The album file goes by its path only while that path leads to the folder the
