@@ -218,18 +218,36 @@ Unsynced& UnsyncedFiles() {
   return u;
 }
 
-// Brings the files and folders waiting for it to the disk: a folder's file system with one
-// sync, each file on its own. False (they keep waiting) when that failed.
-bool SyncWaitingFiles() {
+// The folder that holds `path`, absolute and clean.
+QString FolderOf(const QString& path) {
+  return QDir::cleanPath(QFileInfo(path).absolutePath());
+}
+
+// Brings to the disk the files and folders waiting for it that lie in the folder of the
+// album file `albumFile`: a folder's file system with one sync, each file on its own.
+// Those of other folders (an album's that was closed unsaved: no album file names them)
+// keep waiting. False (they keep waiting) when that failed.
+bool SyncWaitingFiles(const QString& albumFile) {
+  const QString folder = FolderOf(albumFile);
   Unsynced& u = UnsyncedFiles();
   QStringList files, folders;
   {
     const std::lock_guard<std::mutex> hold(u.lock);
-    files.swap(u.files);
-    folders.swap(u.folders);
+    auto take = [](QStringList& from, QStringList& to, auto&& here) {
+      for (auto it = from.begin(); it != from.end();)
+        if (here(*it)) {
+          to << *it;
+          it = from.erase(it);
+        } else {
+          ++it;
+        }
+    };
+    take(u.files, files, [&](const QString& f) { return FolderOf(f) == folder; });
+    take(u.folders, folders,
+         [&](const QString& f) { return QDir::cleanPath(QDir(f).absolutePath()) == folder; });
   }
   bool synced = true;
-  for (const QString& folder : folders) synced = vb::SyncFileSystem(folder) && synced;
+  for (const QString& f : folders) synced = vb::SyncFileSystem(f) && synced;
   if (!files.isEmpty()) synced = vb::SyncFiles(files) && synced;
   if (synced) return true;
   const std::lock_guard<std::mutex> hold(u.lock);
@@ -274,7 +292,7 @@ void SyncFolderBeforeAlbumFile(const QString& folder) {
 }
 
 Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
-  if (!SyncWaitingFiles()) return Say(Said::SaveFailed, {path});
+  if (!SyncWaitingFiles(path)) return Say(Said::SaveFailed, {path});
   const QString staged = StagedAlbumFile(path);
   QByteArray written;
   Answer stagedAnswer = DOMStage(doc, path, staged, &written);

@@ -24,16 +24,17 @@ Answer SaveAlbum(const QString& sDst);
 // file is written: the file and its record never disagree, also after a failure or a
 // crash. Not ok when either could not be stored (SaveFailed: the file, NotSaved: its
 // record); the file and record on disk are then the ones from before.
-// Files written for the open album without waiting for the disk (WriteNewFile: a fitted
-// picture's copy; Save As's copies) are brought to it first, so that no album file names a picture that a
-// crash could still take away; should that fail, nothing is written (SaveFailed).
+// Files written into the album file's folder without waiting for the disk (WriteNewFile: a
+// fitted picture's copy; Save As's copies) are brought to it first, so that no album file
+// names a picture that a crash could still take away; should that fail, nothing is written
+// (SaveFailed).
 Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path);
 
 // A file written for the album without waiting for the disk: it is synced before the
-// next album file is written (by WriteAlbumFile), whichever that is.
+// next album file in its folder is written (by WriteAlbumFile).
 void SyncBeforeAlbumFile(const QString& path);
 // A folder of files copied for the album without waiting for the disk (Save As): the
-// file system that holds it is synced once before the next album file is written.
+// file system that holds it is synced once before the next album file in it is written.
 void SyncFolderBeforeAlbumFile(const QString& folder);
 
 // Regroups every page of the document (pictures before texts, each kind in its
