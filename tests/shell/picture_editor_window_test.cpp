@@ -3,6 +3,8 @@
 // copy; the editor's commands and its binding to the box it was opened for.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -36,6 +38,7 @@
 #include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
 #include "placement/current_element.h"
+#include "platform/forms/drag.h"
 #include "platform/forms/units.h"
 #include "platform/fs_util.h"
 #include "platform/imaging/folder_tree.h"
@@ -134,6 +137,37 @@ TEST_F(PictureEditorWindow, TooFewPixelsArePlacedSmallerWithTheNeededPixelsNamed
   EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(200, 150));
   EXPECT_LT(M().picPage(3).Width(), before.width());
   EXPECT_EQ(Box(1, 3).attr("FILE"), "_1.jpg");
+}
+
+// The user's way from the drop to the placed picture: the drag with real presses, moves
+// and a release on the main window, then one click through the editor's window on
+// "Place". Nothing the drag or the editor's opening leaves behind (the drag's filters,
+// its cursor, the release it ends with, the busy state of the load) takes that click.
+TEST_F(PictureEditorWindow, OneClickOnPlaceThroughTheWindowPlacesADroppedPicture) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 800, 600, QColor(30, 90, 200));
+  WriteJpeg(pics_ + "/b.jpg", 800, 600, QColor(200, 90, 30));
+  // The empty box first, then the same box filled, each by a picture of its shape.
+  const struct {
+    int thumb;
+    const char* copy;
+  } drops[] = {{1, "_1.jpg"}, {2, "_2.jpg"}};
+  for (const auto& d : drops) {
+    SCOPED_TRACE(d.copy);
+    DragOntoBox(d.thumb, 2);
+    ASSERT_TRUE(picture::PictureProcessorLoaded());
+    auto& ed = PictureProcessor();
+    ASSERT_TRUE(ed.isVisible());
+    ASSERT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1a);
+    EXPECT_EQ(vb::DragSource(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const QPoint place = ed.cmdOK->mapTo(&ed, ed.cmdOK->rect().center());
+    QTest::mouseClick(ed.windowHandle(), Qt::LeftButton, {}, place);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
+    EXPECT_EQ(Box(1, 2).attr("FILE"), d.copy);
+    EXPECT_TRUE(QFileInfo::exists(AlbumDir() + d.copy));
+  }
 }
 
 // After a drop and OK in the editor a tip names what lies under the pointer now: the
