@@ -585,21 +585,29 @@ namespace {
 
 bool RemoveEntry(int folder, const char* name);
 
+// The names in the folder open as `dir` (but "." and ".."), read through a handle of
+// their own on it, never by its path; false when it cannot be listed. Taken whole before
+// anything is removed: a listing read while its entries go may pass some over.
+bool NamesIn(int dir, std::vector<QByteArray>* names) {
+  const int listing = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
+  if (!d) {
+    if (listing >= 0) ::close(listing);
+    return false;
+  }
+  while (const dirent* e = ::readdir(d))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names->emplace_back(e->d_name);
+  ::closedir(d);
+  return true;
+}
+
 // Empties the folder open as `dir` (which it closes), going on past what it cannot
 // remove; false when anything stays.
 bool EmptyFolder(int dir) {
-  DIR* d = ::fdopendir(dir);
-  if (!d) {
-    ::close(dir);
-    return false;
-  }
-  // The names first: a listing read while its entries go may pass some over.
   std::vector<QByteArray> names;
-  while (const dirent* e = ::readdir(d))
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
-  bool emptied = true;
-  for (const QByteArray& n : names) emptied = RemoveEntry(::dirfd(d), n.constData()) && emptied;
-  ::closedir(d);
+  bool emptied = NamesIn(dir, &names);
+  for (const QByteArray& n : names) emptied = RemoveEntry(dir, n.constData()) && emptied;
+  ::close(dir);
   return emptied;
 }
 
@@ -853,24 +861,15 @@ void RemoveLeftoversIn(const QString& folder) {
 void DeleteFilesIn(const QString& folder, const std::function<bool(const QString& name)>& remove) {
   const int dir = OpenFolder(folder);
   if (dir < 0) return;
-  // Listed from a second handle on the same open folder: a listing by path could read
-  // another folder put at that path meanwhile.
-  const int injected = Injected("list");
-  const int listing = injected ? -1 : ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
-  DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
-  if (!d) {
-    if (listing >= 0) ::close(listing);
+  // Listed from the same open folder: a listing by path could read another folder put at
+  // that path meanwhile.
+  std::vector<QByteArray> names;
+  if (Injected("list") || !NamesIn(dir, &names)) {
     ::close(dir);
     return;
   }
-  // The names first: a listing read while its entries go may pass some over.
-  QStringList names;
-  while (const dirent* e = ::readdir(d))
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-      names << QFile::decodeName(e->d_name);
-  ::closedir(d);
-  for (const QString& name : names)
-    if (remove(name)) RemoveName(dir, folder, name);
+  for (const QByteArray& n : names)
+    if (const QString name = QFile::decodeName(n); remove(name)) RemoveName(dir, folder, name);
   ::close(dir);
 }
 
