@@ -19,6 +19,8 @@ enum class Said {
   ChangedOutside,      // values: the file (its CRC record differs)
   NotSaved,            // values: the file (its CRC record could not be stored)
   SaveFailed,          // values: the file (the document could not be written)
+  FolderLeft,          // values: the file (its path no longer leads to the folder the
+                       // command holds: nothing was written there)
   OldVersion,          // values: the file's VERSION
   NotNamedLikeFolder,  // values: the path as given
   UnknownProduct,      // values: the page type, the file

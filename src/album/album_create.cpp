@@ -1,7 +1,5 @@
 #include "album/album_create.h"
 
-#include <QDir>
-
 #include "album/album_file.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
@@ -13,8 +11,9 @@
 
 namespace album {
 
-Answer CreateAlbumFolder(const QString& name) {
+Answer CreateAlbumFolder(const QString& name, bool* made) {
   vb::Trap trap(QStringLiteral("modGlobal:CreateAlbumFolder"));
+  if (made) *made = false;
   const NameCheck check = CheckAlbumName(name);
   switch (check) {
     case NameCheck::Ok:
@@ -36,8 +35,8 @@ Answer CreateAlbumFolder(const QString& name) {
     return {};
   }
   // One level only: the albums folder itself must exist.
-  const bool made = vb::FolderExists(albumsDir) && QDir(albumsDir).mkdir(name);
-  if (!made) return Say(Said::FolderNotMade, {folder});
+  if (!vb::FolderExists(albumsDir) || !vb::MakeFolder(folder)) return Say(Said::FolderNotMade, {folder});
+  if (made) *made = true;
   return {};
 }
 
@@ -92,6 +91,7 @@ CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
   trap(5, [&] {
     if (dressPages) dressPages();
   });
+  st.Unsynced = {};
   st.AlbumName = name;
   st.AlbumHome = st.AlbumsDir;
   const QString path = AlbumPath();

@@ -12,8 +12,9 @@ namespace album {
 
 // Checks the name and makes the folder AlbumsDir + name (one level). Ok when the
 // folder exists afterwards and holds no album file of that name; else the first
-// failing check.
-Answer CreateAlbumFolder(const QString& name);
+// failing check. *made (when given) tells whether the folder was made here, or was there
+// before (then perhaps reached through a link).
+Answer CreateAlbumFolder(const QString& name, bool* made = nullptr);
 
 // The new album document for the product in PageType / CoverType (product values
 // already decoded): root attributes in file order and one PAGE per page, no styles.

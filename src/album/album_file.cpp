@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "album/album_doc.h"
@@ -179,7 +179,7 @@ void DOMSaved() {
   st.AlbumSaved = true;
 }
 
-Answer SaveAlbum(const QString& sDst) {
+Answer SaveAlbum(const QString& sDst, const vb::HeldFolder* folder) {
   vb::Trap trap(QStringLiteral("frmBrenvix:SaveAlbum"));
   AlbumState& st = Album();
   vb::XmlNode root = st.oDOM.root();
@@ -193,7 +193,7 @@ Answer SaveAlbum(const QString& sDst) {
   });
   trap(2, [&] { root.setAttr(QStringLiteral("PICCOUNT"), QString::number(CntFigsInDom(st.oDOM))); });
   trap(3, [&] { root.setAttr(QStringLiteral("LANG"), LanguageCodeText()); });
-  Answer written = WriteAlbumFile(st.oDOM, sDst);
+  Answer written = WriteAlbumFile(st.oDOM, sDst, folder, &st.Unsynced);
   if (!written.ok()) return written;
   trap(6, [&] { DOMSaved(); });
   return {};
@@ -207,53 +207,9 @@ Answer CheckAlbumSize(const QString& sFile) {
 
 namespace {
 
-// The files SyncBeforeAlbumFile and the folders SyncFolderBeforeAlbumFile were given that
-// are not synced yet.
-struct Unsynced {
-  std::mutex lock;
-  QStringList files, folders;
-};
-Unsynced& UnsyncedFiles() {
-  static Unsynced u;
-  return u;
-}
-
 // The folder that holds `path`, absolute and clean.
 QString FolderOf(const QString& path) {
   return QDir::cleanPath(QFileInfo(path).absolutePath());
-}
-
-// Brings to the disk the files and folders waiting for it that lie in the folder of the
-// album file `albumFile`: a folder's file system with one sync, each file on its own.
-// Those of other folders (an album's that was closed unsaved: no album file names them)
-// keep waiting. False (they keep waiting) when that failed.
-bool SyncWaitingFiles(const QString& albumFile) {
-  const QString folder = FolderOf(albumFile);
-  Unsynced& u = UnsyncedFiles();
-  QStringList files, folders;
-  {
-    const std::lock_guard<std::mutex> hold(u.lock);
-    auto take = [](QStringList& from, QStringList& to, auto&& here) {
-      for (auto it = from.begin(); it != from.end();)
-        if (here(*it)) {
-          to << *it;
-          it = from.erase(it);
-        } else {
-          ++it;
-        }
-    };
-    take(u.files, files, [&](const QString& f) { return FolderOf(f) == folder; });
-    take(u.folders, folders,
-         [&](const QString& f) { return QDir::cleanPath(QDir(f).absolutePath()) == folder; });
-  }
-  bool synced = true;
-  for (const QString& f : folders) synced = vb::SyncFileSystem(f) && synced;
-  if (!files.isEmpty()) synced = vb::SyncFiles(files) && synced;
-  if (synced) return true;
-  const std::lock_guard<std::mutex> hold(u.lock);
-  u.files = files + u.files;
-  u.folders = folders + u.folders;
-  return false;
 }
 
 // Where a save keeps the new album file until its record is stored: hidden, beside it
@@ -279,34 +235,49 @@ QString StagedAlbumFile(const QString& path) {
 // check settles either without a word (SettlePendingSave): the file in place stands.
 // Nothing is copied: a backup of the old file would cost a second write of every save
 // and still leave a moment of a new file with an old record.
-void SyncBeforeAlbumFile(const QString& path) {
-  Unsynced& u = UnsyncedFiles();
-  const std::lock_guard<std::mutex> hold(u.lock);
-  u.files << path;
+void SyncBeforeAlbumFile(const QString& name) {
+  QStringList& names = Album().Unsynced.names;
+  if (!names.contains(name)) names << name;
 }
 
-void SyncFolderBeforeAlbumFile(const QString& folder) {
-  Unsynced& u = UnsyncedFiles();
-  const std::lock_guard<std::mutex> hold(u.lock);
-  if (!u.folders.contains(folder)) u.folders << folder;
+void SyncFolderBeforeAlbumFile() {
+  Album().Unsynced.all = true;
 }
 
-Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
-  if (!SyncWaitingFiles(path)) return Say(Said::SaveFailed, {path});
+Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::HeldFolder* folder,
+                      WaitingCopies* waiting) {
+  const QString at = FolderOf(path);
+  std::optional<vb::HeldFolder> own;
+  if (!folder) folder = &own.emplace(at, vb::HeldFolder::Link::kFollow);
+  if (!folder->IsOpen()) return Say(Said::SaveFailed, {path});
+  if (waiting && !waiting->empty()) {
+    if (!folder->Sync(waiting->names, waiting->all)) return Say(Said::SaveFailed, {path});
+    *waiting = {};
+  }
+  const auto there = [&] { return folder->IsAt(at); };
+  // Whatever stops the save, the staged file goes: below the folder held when it lies
+  // there (it may have left its path meanwhile), else by its path.
   const QString staged = StagedAlbumFile(path);
+  const auto removeStaged = [&] {
+    const bool inFolder = FolderOf(staged) == at;
+    if (inFolder) folder->Remove(QFileInfo(staged).fileName());
+    if (!inFolder || !there()) QFile::remove(staged);
+  };
+  const auto failed = [&](Said why) { return Say(there() ? why : Said::FolderLeft, {path}); };
+  if (!there()) return Say(Said::FolderLeft, {path});
   QByteArray written;
   Answer stagedAnswer = DOMStage(doc, path, staged, &written);
-  if (!stagedAnswer.ok()) return stagedAnswer;
+  if (!stagedAnswer.ok()) return failed(Said::SaveFailed);
   const QString before = ReadCrcRecord(path);
   if (!WriteCrcRecord(path, CrcText(written))) {
-    QFile::remove(staged);
-    return Say(Said::NotSaved, {path});
+    removeStaged();
+    return failed(Said::NotSaved);
   }
-  if (!vb::CommitStaged(staged, path)) {
+  if (!vb::CommitStaged(staged, path, nullptr, there)) {
     // Should the old record not go back either, the staged file stays, and the next
     // reader settles it (SettlePendingSave): the old file stands.
-    if (WriteCrcRecord(path, before)) QFile::remove(staged);
-    return Say(Said::SaveFailed, {path});
+    if (WriteCrcRecord(path, before)) removeStaged();
+    return failed(Said::SaveFailed);
   }
   return {};
 }
@@ -404,6 +375,7 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   const bool cleaned = CleanDocumentTexts(fresh);
 
   // Every check passed: the file becomes the open album.
+  st.Unsynced = {};
   st.AlbumName = name;
   st.AlbumHome = albumsDir;
   st.AlbumsDir = albumsDir;

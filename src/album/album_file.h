@@ -9,33 +9,44 @@
 
 #include "album/album_answer.h"
 #include "album/album_rules.h"
+#include "album/album_state.h"
 #include "album/page_plan.h"
 #include "platform/xml_doc.h"
 
+namespace vb {
+class HeldFolder;
+}
+
 namespace album {
 
-// Writes the open album to sDst: VERSION brought up to date, PICCOUNT counted (the
-// pages regrouped), LANG set, the file replaced atomically, its CRC recorded and the
-// change mark removed. Not ok when the file could not be written (why: SaveFailed or
-// NotSaved); the album stays marked changed and the old file and record stay valid.
-Answer SaveAlbum(const QString& sDst);
+// Writes the open album to sDst: its copies waiting for the disk synced, VERSION brought
+// up to date, PICCOUNT counted (the pages regrouped), LANG set, the file replaced
+// atomically, its CRC recorded and the change mark removed. Not ok when the file could not
+// be written (why: SaveFailed, NotSaved or FolderLeft); AlbumSaved, the change mark and
+// the old file and record then stay as they were. `folder`: as WriteAlbumFile's.
+Answer SaveAlbum(const QString& sDst, const vb::HeldFolder* folder = nullptr);
 
 // Writes doc to the album file `path` with its CRC record, the one way every album
 // file is written: the file and its record never disagree, also after a failure or a
 // crash. Not ok when either could not be stored (SaveFailed: the file, NotSaved: its
 // record); the file and record on disk are then the ones from before.
-// Files written into the album file's folder without waiting for the disk (WriteNewFile: a
-// fitted picture's copy; Save As's copies) are brought to it first, so that no album file
-// names a picture that a crash could still take away; should that fail, nothing is written
-// (SaveFailed).
-Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path);
+// The album file goes only into the folder the command holds: `folder`, or else the
+// folder of `path` held from the start of the write (a link that leads there followed
+// once). `waiting`, the files written there without waiting for the disk, are brought to
+// it first, so that no album file names a picture that a crash could still take away;
+// should that fail, nothing is written (SaveFailed) and they keep waiting. The folder's
+// path is checked to lead to the folder held after that sync, right before the file is
+// staged and again right before the staged file takes its name: should it lead elsewhere
+// (a link put in the folder's place), nothing is written there (FolderLeft).
+Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::HeldFolder* folder = nullptr,
+                      WaitingCopies* waiting = nullptr);
 
-// A file written for the album without waiting for the disk: it is synced before the
-// next album file in its folder is written (by WriteAlbumFile).
-void SyncBeforeAlbumFile(const QString& path);
-// A folder of files copied for the album without waiting for the disk (Save As): the
-// file system that holds it is synced once before the next album file in it is written.
-void SyncFolderBeforeAlbumFile(const QString& folder);
+// The copy `name` written into the open album's folder without waiting for the disk: it
+// is synced before the album's next album file is written (by SaveAlbum).
+void SyncBeforeAlbumFile(const QString& name);
+// Files copied into the open album's folder without waiting for the disk (Save As): the
+// file system that holds it is synced once before the album's next album file is written.
+void SyncFolderBeforeAlbumFile();
 
 // Regroups every page of the document (pictures before texts, each kind in its
 // order, other children dropped) and returns the number of distinct picture files.

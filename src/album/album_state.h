@@ -2,10 +2,20 @@
 // The open album: its document and the shared variables that name it.
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/xml_doc.h"
 
 namespace album {
+
+// What was written into the open album's folder without waiting for the disk (a fitted
+// picture's copy, Save As's copies): it reaches the disk before the next album file that
+// may name it is written.
+struct WaitingCopies {
+  QStringList names;  // files of the album's folder, each synced on its own
+  bool all = false;   // the whole file system that holds the folder, in one pass
+  bool empty() const { return names.isEmpty() && !all; }
+};
 
 struct AlbumState {
   vb::XmlDoc oDOM;    // the album document
@@ -26,6 +36,8 @@ struct AlbumState {
   QString NewAlbumName;
   // The main window's caption; the window shows it (hook CaptionChanged).
   QString Caption;
+  // The album's copies not yet on the disk; they go with the album (a close drops them).
+  WaitingCopies Unsynced;
 };
 
 // The one album state of the program.

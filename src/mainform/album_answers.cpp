@@ -60,6 +60,7 @@ Box BoxOf(const album::Answer& a) {
               vb::vbInformation};
     case Said::Nothing:
     case Said::SaveFailed:
+    case Said::FolderLeft:
     case Said::FolderNotMade:
       break;
   }
@@ -81,6 +82,7 @@ bool Refused(const album::Answer& a) {
     case Said::Nothing:
       return false;
     case Said::SaveFailed:
+    case Said::FolderLeft:
       ShowFailure(Failure::SaveDOM, a.values);
       return true;
     case Said::FolderNotMade:
@@ -99,8 +101,9 @@ bool SaveAlbum(const QString& sDst) {
   return !Refused(album::SaveAlbum(sDst));
 }
 
-bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path) {
-  return !Refused(album::WriteAlbumFile(doc, path));
+bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::HeldFolder* folder,
+                    album::WaitingCopies* waiting) {
+  return !Refused(album::WriteAlbumFile(doc, path, folder, waiting));
 }
 
 bool DOMLoad(vb::XmlDoc& doc, const QString& path) {
@@ -115,12 +118,8 @@ bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written) {
   return !Refused(album::DOMSave(doc, path, written));
 }
 
-bool CreateAlbumFolder(const QString& name) {
-  return !Refused(album::CreateAlbumFolder(name));
-}
-
-void DOMSaveFailed(const QString& path) {
-  ShowFailure(Failure::SaveDOM, {path});
+bool CreateAlbumFolder(const QString& name, bool* made) {
+  return !Refused(album::CreateAlbumFolder(name, made));
 }
 
 void ReplyNotRead(const QString& procedure, const QByteArray& reply, const vb::StrictXmlRefusal& refusal) {

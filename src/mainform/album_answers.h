@@ -21,13 +21,12 @@ bool Refused(const album::Answer& answer);
 
 // The album's writers, false (the box shown) when they failed.
 bool SaveAlbum(const QString& sDst);
-bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path);
+bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::HeldFolder* folder = nullptr,
+                    album::WaitingCopies* waiting = nullptr);
 bool DOMLoad(vb::XmlDoc& doc, const QString& path);
 bool DOMLoadXML(vb::XmlDoc& doc, const QString& xml);
 bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written = nullptr);
-bool CreateAlbumFolder(const QString& name);
-// The box of a document that could not be written to path.
-void DOMSaveFailed(const QString& path);
+bool CreateAlbumFolder(const QString& name, bool* made = nullptr);
 // A web-service reply that the strict reading refused: the refusal goes into the error
 // log under `procedure`, and the parse-error box names the line, the position, the failing
 // line's text and the reason.

@@ -173,18 +173,20 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
 
   const QString newName = JoinedName(names);
   const QString target = dir + newName;
-  const bool folderExisted = QFileInfo(target).isDir();
-  if (!mainform::CreateAlbumFolder(newName)) return;
-  // The copies go into the folder made (or found, through a link that was there), held
-  // open: never through a link put in its place meanwhile.
-  const vb::HeldFolder folder(target, vb::HeldFolder::Link::kFollow);
+  bool madeFolder = false;
+  if (!mainform::CreateAlbumFolder(newName, &madeFolder)) return;
+  // The copies go into the folder held open, never through a link put in its place
+  // meanwhile: the folder made here as it was made, or one found there (through a link
+  // that was there, followed once).
+  const vb::HeldFolder folder(target,
+                              madeFolder ? vb::HeldFolder::Link::kRefuse : vb::HeldFolder::Link::kFollow);
   QStringList made;                                 // names of the files this join wrote
   std::vector<std::pair<QString, QString>> copies;  // each source file and its copy
   // A failed join is undone below the folder's handle: what it wrote goes, then a folder it
   // made, if nothing else is in it. Whatever was put in its place stays whole.
   auto undo = [&] {
     for (const QString& name : made) folder.Remove(name);
-    if (!folderExisted) folder.RemoveIfEmpty();
+    if (madeFolder) folder.RemoveIfEmpty();
   };
   if (!folder.IsOpen()) {
     ShowFailure(Failure::CopyFile, {target});
@@ -246,14 +248,11 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   root.setAttr(QStringLiteral("PICCOUNT"), backgrounds + pictures);
   root.setAttr(QStringLiteral("PAGETYPE"), plan.pageType);
   const QString file = album::AlbumPath(dir, newName);
-  // The copies are on the disk before the album file that names them is written; that
-  // file goes by its path, so only while the path leads to the folder the copies are in
-  // (never through a link put in its place).
-  if (!vb::SyncFileSystem(target) || !folder.IsAt(target)) {
-    mainform::DOMSaveFailed(file);
-    return undo();
-  }
-  if (!mainform::WriteAlbumFile(joined, file)) return undo();
+  // The copies are on the disk before the album file that names them is written, and that
+  // file goes only into the folder the copies are in.
+  album::WaitingCopies copied;
+  copied.all = true;
+  if (!mainform::WriteAlbumFile(joined, file, &folder, &copied)) return undo();
   // The copies' miniatures and reduced copies come from the sources' caches: the first
   // open decodes nothing.
   imaging::CarryPictureCaches(copies, target);

@@ -1,17 +1,9 @@
 #include "picture/fit_rules.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 #include <vector>
-
-#include <dirent.h>
-#include <sys/stat.h>
 
 #include "album/page_plan.h"
 #include "platform/fs_util.h"
@@ -40,93 +32,6 @@ int CopyNumberOf(const char* name, size_t length) {
   return n <= kMostCopies ? n : 0;
 }
 
-// Whether an entry of that path is there (a link as itself).
-bool EntryThere(const QString& path) {
-  struct stat st {};
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-// The copy names "_n.jpg" that one folder holds: read from the folder once, then kept
-// current by the file layer's listeners (every file the program writes, moves or
-// removes), so that the first free number is found without a look at each name from 1.
-// A change made outside the program changes the folder's times, which are read at each
-// question: the folder is then read again. The number found is looked at once more
-// before it is given: a name taken meanwhile is passed over.
-class CopyNumbers {
- public:
-  CopyNumbers()
-      : taken_(kMostCopies / 64 + 1),
-        listening_(vb::ListenToFileChanges([this](const QString& path) { Told(path); })) {}
-
-  int FirstFree(const QString& folder) {
-    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const std::lock_guard<std::mutex> hold(lock_);
-    const QByteArray stamp = StampOf(clean);
-    if (clean != folder_ || stamp != stamp_ || stamp.isEmpty()) {
-      folder_ = clean;
-      stamp_ = stamp;
-      Read();
-    }
-    for (;;) {
-      const int n = FirstClear();
-      if (n > kMostCopies) return 0;
-      if (!EntryThere(folder_ + "/" + CopyName(n))) return n;
-      Mark(n, true);
-    }
-  }
-
- private:
-  // The folder's identity and times; empty when it cannot be looked at.
-  static QByteArray StampOf(const QString& folder) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return {};
-    const qint64 parts[] = {qint64(st.st_dev),         qint64(st.st_ino),
-                            qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
-                            qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
-    return QByteArray(reinterpret_cast<const char*>(parts), sizeof parts);
-  }
-
-  void Read() {
-    std::fill(taken_.begin(), taken_.end(), 0);
-    DIR* d = ::opendir(QFile::encodeName(folder_).constData());
-    if (!d) return;
-    while (const dirent* e = ::readdir(d))
-      if (const int n = CopyNumberOf(e->d_name, std::strlen(e->d_name))) Mark(n, true);
-    ::closedir(d);
-  }
-
-  void Told(const QString& path) {
-    const std::lock_guard<std::mutex> hold(lock_);
-    const qsizetype at = folder_.size();
-    if (folder_.isEmpty() || path.size() <= at + 1 || !path.startsWith(folder_) || path[at] != '/' ||
-        path.indexOf('/', at + 1) >= 0)
-      return;
-    const QByteArray name = QFile::encodeName(path.mid(at + 1));
-    if (const int n = CopyNumberOf(name.constData(), size_t(name.size()))) Mark(n, EntryThere(path));
-    // The folder's times now include this change.
-    stamp_ = StampOf(folder_);
-  }
-
-  void Mark(int n, bool taken) {
-    const quint64 bit = quint64(1) << (n % 64);
-    taken_[size_t(n / 64)] = taken ? taken_[size_t(n / 64)] | bit : taken_[size_t(n / 64)] & ~bit;
-  }
-
-  // The first number from 1 whose bit is clear; beyond kMostCopies when none is.
-  int FirstClear() const {
-    for (size_t w = 0; w < taken_.size(); ++w) {
-      const quint64 bits = w == 0 ? taken_[0] | 1 : taken_[w];  // 0 is no number
-      if (bits != ~quint64(0)) return int(w * 64) + std::countr_one(bits);
-    }
-    return kMostCopies + 1;
-  }
-
-  std::mutex lock_;
-  QString folder_;              // absolute and clean; "" before the first question
-  QByteArray stamp_;            // StampOf(folder_) when it was read or last told of
-  std::vector<quint64> taken_;  // bit n: "_n.jpg" is there
-  vb::FileChangeListening listening_;
-};
 }  // namespace
 
 int EffectiveDPI(double setting) {
@@ -262,9 +167,22 @@ FitResult PlanFit(const FitInput& in) {
   return r;
 }
 
-int NextCopyNumber(const QString& folder) {
-  static CopyNumbers numbers;
-  return numbers.FirstFree(folder);
+int NextCopyNumber(const vb::HeldFolder& folder) {
+  // Listed at each question: whatever changed the folder (this program or another, within
+  // one tick of the file system's clock or not), the number is that of what it holds now.
+  std::vector<QByteArray> names;
+  if (!folder.Names(&names)) return 1;
+  std::vector<quint64> taken(kMostCopies / 64 + 1);  // bit n: "_n.jpg" is there
+  taken[0] = 1;                                      // 0 is no number
+  for (const QByteArray& name : names)
+    if (const int n = CopyNumberOf(name.constData(), size_t(name.size())))
+      taken[size_t(n / 64)] |= quint64(1) << (n % 64);
+  for (size_t w = 0; w < taken.size(); ++w)
+    if (taken[w] != ~quint64(0)) {
+      const int n = int(w * 64) + std::countr_one(taken[w]);
+      return n <= kMostCopies ? n : 0;
+    }
+  return 0;
 }
 
 QString CopyName(int n) {

@@ -15,6 +15,10 @@
 
 #include "platform/imaging/image_ops.h"
 
+namespace vb {
+class HeldFolder;
+}
+
 namespace picture {
 
 // A selection in picture pixels; all four 0 means none.
@@ -78,8 +82,10 @@ struct FitResult {
 };
 FitResult PlanFit(const FitInput& in);
 
-// The first free copy number n of "_n.jpg" in the folder (1 to 32767); 0 when none.
-int NextCopyNumber(const QString& folder);
+// The first free copy number n of "_n.jpg" in the folder held (1 to 32767), from what
+// the folder holds at this question; 0 when none is free. 1 when it cannot be listed
+// (there is no file of any name: the write then fails).
+int NextCopyNumber(const vb::HeldFolder& folder);
 QString CopyName(int n);
 
 // The bounding box, in page units, of a w x h box turned by `rotation` degrees,

@@ -433,8 +433,8 @@ int OpenHolder(const QString& path, QByteArray* name, QString* clean = nullptr) 
 
 }  // namespace
 
-void CopyFile(const QString& source, const QString& target, bool overwrite, bool sync) {
-  CopyInto(source, target, overwrite, sync);
+void CopyFile(const QString& source, const QString& target, bool overwrite) {
+  CopyInto(source, target, overwrite, true);
   Changed(target);
 }
 
@@ -537,13 +537,25 @@ bool CopyFileInto(const QString& source, const HeldFolder& folder, const QString
   return true;
 }
 
-bool SyncFileSystem(const QString& path) {
-  if (Injected("sync")) return false;
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::syncfs(fd) == 0;
-  ::close(fd);
-  return ok;
+bool HeldFolder::Sync(const QStringList& names, bool fileSystem) const {
+  if (fd_ < 0) return false;
+  auto synced = [](int fd, bool all) {
+    return !Injected("copies") && (all ? ::syncfs(fd) : ::fsync(fd)) == 0;
+  };
+  if (fileSystem) return synced(fd_, true);
+  bool ok = true;
+  for (const QString& name : names) {
+    const QByteArray entry = QFile::encodeName(name);
+    if (entry.isEmpty() || entry.contains('/')) continue;
+    const int fd = ::openat(fd_, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      ok = errno == ENOENT && ok;  // gone: nothing of it to keep
+      continue;
+    }
+    ok = synced(fd, false) && ok;
+    ::close(fd);
+  }
+  return synced(fd_, false) && ok;
 }
 
 void DeleteFile(const QString& path) {
@@ -581,15 +593,24 @@ void CreateFolder(const QString& path) {
   if (path.isEmpty() || !QDir().mkpath(path)) Raise(ErrPathNotFound);
 }
 
+bool MakeFolder(const QString& path) {
+  const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  if (path.isEmpty() || ::mkdir(QFile::encodeName(clean).constData(), 0777) != 0) return false;
+  (void)Injected("made");
+  return true;
+}
+
 namespace {
 
 bool RemoveEntry(int folder, const char* name);
 
 // The names in the folder open as `dir` (but "." and ".."), read through a handle of
-// their own on it, never by its path; false when it cannot be listed. Taken whole before
-// anything is removed: a listing read while its entries go may pass some over.
+// their own opened below it (a duplicate of `dir` would share its place in the listing,
+// and a second listing would find nothing), never by its path; false when it cannot be
+// listed. Taken whole before anything is removed: a listing read while its entries go may
+// pass some over.
 bool NamesIn(int dir, std::vector<QByteArray>* names) {
-  const int listing = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
   if (!d) {
     if (listing >= 0) ::close(listing);
@@ -637,6 +658,10 @@ bool RemoveEntry(int folder, const char* name) {
 }
 
 }  // namespace
+
+bool HeldFolder::Names(std::vector<QByteArray>* names) const {
+  return fd_ >= 0 && NamesIn(fd_, names);
+}
 
 void DeleteFolder(const QString& path) {
   if (path.isEmpty()) Raise(ErrPathNotFound);
@@ -723,38 +748,19 @@ bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const Fil
   return WriteThrough(path, path, produce, error);
 }
 
-NewFile WriteNewFile(const QString& path, const std::function<bool(const FileWriter&)>& produce,
-                     QString* error) {
-  const QFileInfo fi(path);
-  if (path.isEmpty() || fi.fileName().isEmpty() || fi.isDir()) {
+NewFile WriteNewFile(const HeldFolder& folder, const QString& name,
+                     const std::function<bool(const FileWriter&)>& produce, QString* error) {
+  const QByteArray entry = QFile::encodeName(name);
+  if (!folder.IsOpen() || entry.isEmpty() || entry.contains('/') || entry == "." || entry == "..") {
     Refused(error, "not a file path");
     return NewFile::kFailed;
   }
-  AtomicWriter f(OpenFolder(fi.absolutePath()), fi.absolutePath(), QFile::encodeName(fi.fileName()), -1);
+  // The writer closes its own handle of the folder.
+  AtomicWriter f(::fcntl(folder.Handle(), F_DUPFD_CLOEXEC, 0), folder.Path(), entry, -1);
   if (!WriteAll(f, produce, error, false, false))
     return f.Error() == EEXIST ? NewFile::kTaken : NewFile::kFailed;
-  Changed(path);
+  Changed(folder.Path() + QLatin1Char('/') + name);
   return NewFile::kWritten;
-}
-
-bool SyncFiles(const QStringList& paths) {
-  bool synced = true;
-  QStringList folders;
-  auto sync = [&](const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | flags);
-    if (fd < 0) return errno == ENOENT;  // gone: nothing of it to keep
-    const int injected = Injected("sync");
-    const bool ok = !injected && ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-  };
-  for (const QString& path : paths) {
-    synced = sync(path, 0) && synced;
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!folders.contains(folder)) folders << folder;
-  }
-  for (const QString& folder : folders) synced = sync(folder, O_DIRECTORY) && synced;
-  return synced;
 }
 
 bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error) {
@@ -873,7 +879,8 @@ void DeleteFilesIn(const QString& folder, const std::function<bool(const QString
   ::close(dir);
 }
 
-bool CommitStaged(const QString& staged, const QString& path, QString* error) {
+bool CommitStaged(const QString& staged, const QString& path, QString* error,
+                  const std::function<bool()>& stillThere) {
   auto fail = [&](int e) {
     if (error) *error = ErrnoText(e);
     return false;
@@ -881,6 +888,7 @@ bool CommitStaged(const QString& staged, const QString& path, QString* error) {
   if (!FileExists(staged)) return fail(ENOENT);
   const QByteArray target = QFile::encodeName(Followed(path));
   if (const int e = Injected("rename")) return fail(e);
+  if (stillThere && !stillThere()) return fail(ESTALE);
   if (::rename(QFile::encodeName(staged).constData(), target.constData()) != 0) return fail(errno);
   SyncFolderOf(target);
   Changed(path);

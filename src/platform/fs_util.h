@@ -20,9 +20,8 @@ bool FolderExists(const QString& path);
 
 // Copies a file. Raises 53 when the source is missing, 76 when the target's folder
 // is missing, 58 when the target exists and overwrite is false, 70 when it is
-// read-only, 75 otherwise. With `sync` false the copy (still never a half target) is
-// left to reach the disk later, for a batch of copies that ends with SyncFileSystem.
-void CopyFile(const QString& source, const QString& target, bool overwrite = true, bool sync = true);
+// read-only, 75 otherwise.
+void CopyFile(const QString& source, const QString& target, bool overwrite = true);
 
 // A folder held open, to be written into and emptied below its handle (openat,
 // unlinkat) rather than by its path: should the folder be moved away meanwhile and a
@@ -58,6 +57,16 @@ class HeldFolder {
   // leads to it itself (no link) and only when it is empty (rmdir): never a folder that
   // holds anything, nor one put in its place. False when it stays.
   bool RemoveIfEmpty() const;
+  // The names of the folder held (but "." and ".."), listed through a handle of the
+  // listing's own opened below the folder's: each listing reads the folder as it is now,
+  // whatever was listed before. False when it cannot be listed.
+  bool Names(std::vector<QByteArray>* names) const;
+  // Brings to the disk what was written into the folder held without waiting for it: with
+  // `fileSystem` the whole file system that holds it in one pass, else each of its entries
+  // `names` (one gone meanwhile is passed over), then the folder itself. The fault hook
+  // (SetFileFaultHook) is asked "copies" before each sync. False when a sync failed (each
+  // is still tried).
+  bool Sync(const QStringList& names, bool fileSystem) const;
 
  private:
   QString path_;
@@ -72,19 +81,22 @@ class HeldFolder {
 // is written and false is returned; true when the copy was made. With `overwrite` false
 // any other entry of that name is never replaced (58, checked by the rename itself:
 // RENAME_NOREPLACE); with it true whatever lies there (a file, a link) is replaced, never
-// written through. Raises 53 when the source is missing, 76 when the folder is not open,
-// 70 when the source cannot be read, 75 otherwise.
+// written through. With `sync` false the copy (still never a half target) is left to
+// reach the disk later, for a batch of copies that ends with HeldFolder::Sync. Raises 53
+// when the source is missing, 76 when the folder is not open, 70 when the source cannot be
+// read, 75 otherwise.
 bool CopyFileInto(const QString& source, const HeldFolder& folder, const QString& name, bool overwrite,
                   bool sync = true);
-// Brings everything written to the file system that holds `path` to the disk, file
-// data and names alike, in one pass. False when the disk reports a failure.
-bool SyncFileSystem(const QString& path);
 // Deletes a file. Raises 53 when missing, 70 when it cannot be removed.
 void DeleteFile(const QString& path);
 // Moves or renames a file; never replaces an existing target (58).
 void MoveFile(const QString& source, const QString& target);
 // Creates a folder (and its missing parents). Raises 58 when it exists, 76 on failure.
 void CreateFolder(const QString& path);
+// Makes the one folder `path` in the folder that holds it, which must exist; false when an
+// entry of that name is there (a link too) or it cannot be made. The fault hook is told
+// "made" once the folder was made (its answer not used).
+bool MakeFolder(const QString& path);
 // Deletes a folder with everything in it, as `rm -r` does: no link is followed, neither
 // one in the folder's place (removed as a link: what it names stays whole) nor one met
 // inside (removed as itself), nor a folder swapped for a link meanwhile. Goes on past
@@ -112,25 +124,23 @@ bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
 using FileWriter = std::function<bool(const char* data, qint64 size)>;
 bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const FileWriter&)>& produce,
                          QString* error = nullptr);
-// Writes the new file `path` as WriteFileAtomicFrom does, but never in place of an entry
-// of that name (the rename never replaces one: kTaken, the entry stays as it was) and
-// without waiting for the disk: neither the file's data nor its name are synced, which
-// SyncFiles does later, before anything that names the file is written. Told to the
-// listeners of file changes.
+// Writes the new file `name` in the folder held, below its handle, as WriteFileAtomicFrom
+// does, but never in place of an entry of that name (the rename never replaces one:
+// kTaken, the entry stays as it was) and without waiting for the disk: neither the file's
+// data nor its name are synced, which HeldFolder::Sync does later, before anything that
+// names the file is written. Told to the listeners of file changes.
 enum class NewFile { kWritten, kTaken, kFailed };
-NewFile WriteNewFile(const QString& path, const std::function<bool(const FileWriter&)>& produce,
-                     QString* error = nullptr);
-// Brings the files `paths` to the disk, their data and their names: each file, then each
-// folder that holds one, once. A file that is no longer there is passed over. False when
-// the disk reports a failure (each is still tried).
-bool SyncFiles(const QStringList& paths);
+NewFile WriteNewFile(const HeldFolder& folder, const QString& name,
+                     const std::function<bool(const FileWriter&)>& produce, QString* error = nullptr);
 // The same in two steps, for a file that must change together with a record kept
 // elsewhere. StageFile makes every check of WriteFileAtomic on `path`, then writes the
 // bytes atomically to `staged` (a name beside `path`; an earlier staged file is
 // replaced) with `path`'s permissions; CommitStaged renames `staged` over `path` and
-// syncs the folder. Each leaves `path` as it was when it fails.
+// syncs the folder. Each leaves `path` as it was when it fails. `stillThere`, when given,
+// is asked right before the rename (after the fault hook's "rename"): false refuses it.
 bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error = nullptr);
-bool CommitStaged(const QString& staged, const QString& path, QString* error = nullptr);
+bool CommitStaged(const QString& staged, const QString& path, QString* error = nullptr,
+                  const std::function<bool()>& stillThere = {});
 
 // Writes a file of the program's own (a cache file), `name` in `folder`, as
 // WriteFileAtomicFrom does, but never through a link: the folder is opened once, the
@@ -229,14 +239,15 @@ class FileChangeListening {
 [[nodiscard]] FileChangeListening ListenToFileChanges(FileChangeListener listener);
 
 // Test seam for disk faults: when set, it is asked before each "read" of
-// ReadFileBytes, each "write", "sync" and "rename" of a file write, each "sync" of
-// SyncFiles (a file or a folder), and before each
+// ReadFileBytes, each "write", "sync" and "rename" of a file write, each "copies" sync of
+// HeldFolder::Sync, and before each
 // "open" of a folder that DeleteFolder looked at (the folder itself and each found
 // inside, between its look and its open), and before the "list" of the folder that
 // DeleteFilesIn opened (between its open and its listing); a non-zero errno value it
 // returns makes that step fail as the disk would (ENOSPC, EIO). It is told "done" once
 // a write of a whole file (WriteOwnFile, ExtendOwnFile, the atomic writes and copies) is
-// over, whatever its outcome; that answer is not used. Empty = no faults.
+// over, whatever its outcome, and "made" once MakeFolder made its folder; those answers
+// are not used. Empty = no faults.
 using FileFaultHook = std::function<int(const char* step)>;
 void SetFileFaultHook(FileFaultHook hook);
 

@@ -79,13 +79,22 @@ void frmBrenvix::mnuSaveAs_Click() {
       vb::prompts().MsgBox(ForbiddenNameText(t1), vb::vbCritical, AppName());
       continue;
     }
-    bool created = false;
-    t(4, [&] { created = mainform::CreateAlbumFolder(answer); });
+    bool created = false, made = false;
+    t(4, [&] { created = mainform::CreateAlbumFolder(answer, &made); });
     if (!created) continue;
-    // The new album is made in the albums folder, with the pictures of the old one: in the
-    // folder its name leads to now (a link there followed once), held for the whole command.
+    // The new album is made in the albums folder, with the pictures of the old one, in the
+    // folder held for the whole command: the folder made here as it was made (a link found
+    // in its place is none), or one that was there before, reached the way its name led at
+    // this moment (a link there followed once).
     const QString to = a.AlbumsDir + answer;
-    const vb::HeldFolder folder(to, vb::HeldFolder::Link::kFollow);
+    const vb::HeldFolder folder(to, made ? vb::HeldFolder::Link::kRefuse : vb::HeldFolder::Link::kFollow);
+    // When the name no longer leads to the folder held (something was put in its place),
+    // no album is made of it: its box, and the name is asked again, the old album open as
+    // it was.
+    if (!folder.IsOpen()) {
+      mainform::Refused(album::Say(album::Said::FolderLeft, {album::AlbumPath(a.AlbumsDir, answer)}));
+      continue;
+    }
     QStringList copied;
     t(5, [&] {
       const QString from = album::AlbumFolder();
@@ -94,24 +103,28 @@ void frmBrenvix::mnuSaveAs_Click() {
     });
     // From here on the album is the new one, whether its file can be written or not: the
     // old album stays exactly as it was last saved, and a later save writes the new one.
+    const QString oldName = a.AlbumName, oldHome = a.AlbumHome;
+    const album::WaitingCopies oldWaiting = a.Unsynced;
     a.AlbumName = answer;
     a.AlbumHome = a.AlbumsDir;
     // The copies reach the disk with one sync, before the album file that names them.
-    album::SyncFolderBeforeAlbumFile(album::AlbumFolder());
-    bool saved = false;
+    album::SyncFolderBeforeAlbumFile();
+    album::Answer saved;
     t(7, [&] {
-      // The album file goes by its path only while that path leads to the folder the
-      // copies went into: a link put in its place meanwhile fails the save.
-      if (folder.IsAt(to))
-        saved = SaveOpenAlbum();
-      else
-        mainform::DOMSaveFailed(album::AlbumPath());
+      placement::CommitHeld();  // the frame's moves go into the file
+      saved = album::SaveAlbum(album::AlbumPath(), &folder);
     });
-    t(8, [&] {
-      album::UpdateCaption(album::AlbumPath());
-      // Not saved: the new album has no file of its own yet.
-      if (!saved) album::DOMChanged();
-    });
+    if (saved.said == album::Said::FolderLeft) {
+      a.AlbumName = oldName;
+      a.AlbumHome = oldHome;
+      a.Unsynced = oldWaiting;
+      mainform::Refused(saved);
+      continue;
+    }
+    // A failed save shows its box; the album keeps its new name, and AlbumSaved and the
+    // caption's words are what the save left.
+    mainform::Refused(saved);
+    t(8, [&] { album::UpdateCaption(album::AlbumPath()); });
     // The picture cache follows the album: what it made of the old folder's pictures
     // holds for their copies, and what the new album makes is kept for its folder.
     t(9, [&] { imaging::Pictures().MoveTo(album::AlbumFolder(), copied); });

@@ -595,7 +595,7 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   wizard::ResetWizard();
   p->ClearShown();
   SelectByName({"S1", "S2"});
-  vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "sync" ? EIO : 0; });
+  vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "copies" ? EIO : 0; });
   Choose("mnuJoinAlbums");
   vb::SetFileFaultHook({});
   EXPECT_EQ(Boxes(), QStringList({"Error saving DOM to '" + dir + "S1 + S2/S1 + S2.aml'."}));
@@ -729,7 +729,7 @@ TEST_F(AlbumListTest, AJoinNeverCopiesOrUndoesThroughALinkPutInItsFoldersPlace) 
     QMap<QString, QByteArray> atSync;  // the moved folder's files when the copies are synced
     vb::SetFileFaultHook([&](const char* step) {
       const QByteArray s(step);
-      if (s == "sync" && swapped && atSync.isEmpty())
+      if (s == "copies" && swapped && atSync.isEmpty())
         for (const QString& f : QDir(moved).entryList(QDir::Files))
           atSync[f] = testenv::ReadFile(moved + "/" + f);
       if (swapped || renamed + 1 < c.swapAt || s != (c.failAt.isEmpty() ? "write" : c.failAt)) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "picture/fit_rules.h"
+#include "platform/fs_util.h"
 
 using namespace picture;
 
@@ -142,15 +143,20 @@ TEST(FitRules, PlanFitCases) {
   }
 }
 
+// Each question lists the folder held as it is then: a gap is filled again, whatever
+// changed it since the last question.
 TEST(FitRules, CopyNamesFillTheFirstGap) {
   QTemporaryDir dir;
-  EXPECT_EQ(NextCopyNumber(dir.path()), 1);
-  for (const char* n : {"_1.jpg", "_2.jpg", "_4.jpg"}) {
+  const vb::HeldFolder held(dir.path());
+  EXPECT_EQ(NextCopyNumber(held), 1);
+  for (const char* n : {"_1.jpg", "_2.jpg", "_4.jpg", "_03.jpg", "_3.JPG", "_5.jpeg"}) {
     QFile f(dir.filePath(n));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  EXPECT_EQ(NextCopyNumber(dir.path()), 3);
+  EXPECT_EQ(NextCopyNumber(held), 3);
   EXPECT_EQ(CopyName(3), "_3.jpg");
+  ASSERT_TRUE(QFile::remove(dir.filePath("_1.jpg")));
+  EXPECT_EQ(NextCopyNumber(held), 1);
 }
 
 TEST(FitRules, TurnedBoundingBoxes) {

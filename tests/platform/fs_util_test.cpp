@@ -274,8 +274,9 @@ TEST(FsUtil, ManyWritesIntoAFolderLookForLeftoversOnce) {
   }
 
   const qint64 before = vb::LeftoverFolderScans();
+  const vb::HeldFolder held(copies);
   for (int i = 1; i <= 100; ++i)
-    vb::CopyFile(source, copies + "/_" + QString::number(i) + ".jpg", true, false);
+    vb::CopyFileInto(source, held, "_" + QString::number(i) + ".jpg", true, false);
   EXPECT_EQ(vb::LeftoverFolderScans() - before, 1);
   EXPECT_FALSE(QFileInfo::exists(leftover));
   EXPECT_TRUE(QFileInfo(link).isSymLink());
@@ -332,16 +333,21 @@ TEST(FsUtil, AtomicWriteFailingAtAnyStepKeepsTheOldFile) {
   testenv::WriteFile(source, "new copy");
   ASSERT_TRUE(vb::WriteFileAtomic(p, "old"));
   ASSERT_TRUE(vb::WriteFileAtomic(c, "old copy"));
+  const vb::HeldFolder held(d);
   for (const char* failing : {"write", "sync", "rename"}) {
     SCOPED_TRACE(failing);
-    vb::SetFileFaultHook([&](const char* step) { return QByteArray(step) == failing ? EIO : 0; });
+    // The sync of copies left to be synced later is one of its own.
+    const QByteArray syncOfCopies = QByteArray(failing) == "sync" ? "copies" : failing;
+    vb::SetFileFaultHook(
+        [&](const char* step) { return QByteArray(step) == failing || step == syncOfCopies ? EIO : 0; });
     EXPECT_FALSE(vb::WriteFileAtomic(p, "new"));
     EXPECT_FALSE(vb::WriteOwnFile(d, "f.txt", [](const vb::FileWriter& write) { return write("new", 3); }));
     EXPECT_EQ(ErrorOf([&] { vb::CopyFile(source, c); }), 75);
     // A copy left to be synced later is just as whole or absent; the later sync fails.
     const bool unsyncedFails = QByteArray(failing) != "sync";
-    EXPECT_EQ(ErrorOf([&] { vb::CopyFile(source, c, true, false); }), unsyncedFails ? 75 : 0);
-    EXPECT_EQ(vb::SyncFileSystem(d), unsyncedFails);
+    EXPECT_EQ(ErrorOf([&] { vb::CopyFileInto(source, held, "c.jpg", true, false); }), unsyncedFails ? 75 : 0);
+    EXPECT_EQ(held.Sync({}, true), unsyncedFails);
+    EXPECT_EQ(held.Sync({"c.jpg"}, false), unsyncedFails);
     vb::SetFileFaultHook({});
     if (!unsyncedFails) {
       ASSERT_TRUE(vb::WriteFileAtomic(c, "old copy"));

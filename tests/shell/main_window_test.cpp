@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHash>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -9,7 +10,9 @@
 #include <QToolBar>
 
 #include <cerrno>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -361,23 +364,27 @@ TEST_F(ShellTest, SaveAsTakesANameWithALeadingBlankAndATrailingDot) {
 }
 
 // A Save As whose album file cannot be written leaves the album under the new name and
-// caption, still changed, with the box of a failed save; the old album stays exactly as
-// it was last saved, and the next save writes the new album, never the old one. The save
-// fails at the sync of the copied pictures, at the album file's own write or at its
-// check value.
+// caption (the caption made anew: no change mark), with the box of a failed save, and as
+// saved or unsaved as it was: the old album stays exactly as it was last saved. An album
+// with unsaved changes is still asked about at its close, and its next save writes the new
+// album, never the old one; one saved before closes without a question. The save fails
+// at the sync of the copied pictures, at the album file's own write or at its check value.
 TEST_F(ShellTest, SaveAsThatCannotSaveKeepsTheNewNameAndTheNextSaveWritesTheNewAlbum) {
   const QString dir = testenv::Home() + "/Documents/My Albums/";
+  const QString failedSave = "Error saving DOM to '" + dir + "New/New.aml'.";
   const struct {
     const char* at;
-    bool albumFileThere;  // the sync that fails comes once the album file is being written
-    int nth;              // ... and is the nth such sync
+    const char* step;  // the step of the fault hook that fails
+    int nth;           // ... the nth such step once the album file is being written (0: before)
+    bool changed;      // the album has unsaved changes before the command
     QString box;
   } cases[] = {
-      {"the copies' sync", false, 1, "Error saving DOM to '" + dir + "New/New.aml'."},
-      {"the album file's sync", true, 1, "Error saving DOM to '" + dir + "New/New.aml'."},
-      {"the check value's store", true, 2,
+      {"the copies' sync", "copies", 0, true, failedSave},
+      {"the album file's sync", "sync", 1, true, failedSave},
+      {"the check value's store", "sync", 2, true,
        dir + "New/New.aml could not be saved: its check value could not be stored with the program's "
              "settings (is that disk full?). Nothing was changed on the disk."},
+      {"the album file's sync, the album saved before", "sync", 1, false, failedSave},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.at);
@@ -393,17 +400,19 @@ TEST_F(ShellTest, SaveAsThatCannotSaveKeepsTheNewNameAndTheNextSaveWritesTheNewA
     ASSERT_TRUE(Saved("Old"));
     const QByteArray oldFile = testenv::ReadFile(AlbumFile("Old"));
     const QString oldRecord = album::ReadCrcRecord(AlbumFile("Old"));
-    // A change not saved before the command.
-    album::Album().oDOM.root().setAttr("BACKGROUND", "Changed.jpg");
-    album::DOMChanged();
+    if (c.changed) {
+      // A change not saved before the command.
+      album::Album().oDOM.root().setAttr("BACKGROUND", "Changed.jpg");
+      album::DOMChanged();
+    }
 
     const std::thread::id window = std::this_thread::get_id();
     int seen = 0;
     vb::SetFileFaultHook([&](const char* step) {
-      if (QByteArray(step) != "sync" || std::this_thread::get_id() != window) return 0;
+      if (QByteArray(step) != c.step || std::this_thread::get_id() != window) return 0;
       const QStringList entries = QDir(dir + "New").entryList(QDir::Files | QDir::Hidden);
-      if (entries.filter(".aml").isEmpty() == c.albumFileThere) return 0;
-      return ++seen == c.nth ? EIO : 0;
+      if (entries.filter(".aml").isEmpty() == (c.nth > 0)) return 0;
+      return ++seen == std::max(c.nth, 1) ? EIO : 0;
     });
     p->AnswerText("New");
     const bool chosen = testmenu::Choose(w, "mnuFile", {"mnuSaveAs"});
@@ -414,19 +423,27 @@ TEST_F(ShellTest, SaveAsThatCannotSaveKeepsTheNewNameAndTheNextSaveWritesTheNewA
     EXPECT_EQ(boxes[0].text, c.box);
     EXPECT_EQ(album::Album().AlbumName, "New");
     EXPECT_EQ(album::AlbumPath(), AlbumFile("New"));
-    EXPECT_EQ(w.windowTitle(), "Album Studio - New (A4 - 297x210mm) (changed)");
-    EXPECT_FALSE(album::Album().AlbumSaved);
+    EXPECT_EQ(w.windowTitle(), "Album Studio - New (A4 - 297x210mm)");
+    EXPECT_EQ(album::Album().AlbumSaved, !c.changed);
     EXPECT_FALSE(Saved("New"));
     EXPECT_TRUE(QFileInfo::exists(dir + "New/01.jpg"));
 
-    // The next save writes the new album, with the change; the old one is as it was.
     p->ClearShown();
-    ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
-    EXPECT_TRUE(p->Shown("MsgBox").empty());
-    EXPECT_TRUE(Saved("New"));
-    EXPECT_TRUE(album::Album().AlbumSaved);
-    EXPECT_EQ(w.windowTitle(), "Album Studio - New (A4 - 297x210mm)");
-    EXPECT_TRUE(testenv::ReadFile(AlbumFile("New")).contains("BACKGROUND=\"Changed.jpg\""));
+    if (c.changed) {
+      // The next save writes the new album, with the change; the old one is as it was.
+      ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
+      EXPECT_TRUE(p->Shown("MsgBox").empty());
+      EXPECT_TRUE(Saved("New"));
+      EXPECT_TRUE(album::Album().AlbumSaved);
+      EXPECT_EQ(w.windowTitle(), "Album Studio - New (A4 - 297x210mm)");
+      EXPECT_TRUE(testenv::ReadFile(AlbumFile("New")).contains("BACKGROUND=\"Changed.jpg\""));
+    } else {
+      // Nothing is unsaved: the close asks nothing.
+      ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuClose"}));
+      EXPECT_TRUE(p->Shown("MsgBox").empty());
+      EXPECT_TRUE(album::Album().AlbumName.isEmpty());
+      EXPECT_FALSE(Saved("New"));
+    }
     EXPECT_EQ(testenv::ReadFile(AlbumFile("Old")), oldFile);
     EXPECT_EQ(album::ReadCrcRecord(AlbumFile("Old")), oldRecord);
     for (const char* made : {"Old", "New"}) QDir(dir + made).removeRecursively();
@@ -445,8 +462,8 @@ TEST_F(ShellTest, SaveAsSyncsItsCopiesOnceBeforeTheAlbumFile) {
   w.ShowCommandStates();
   const QString dir = album::Album().AlbumsDir;
   for (const char* n : {"_1.jpg", "_2.jpg", "01.jpg"}) testenv::WriteFile(dir + "Unsaved/" + n, n);
-  // At each sync of the window's thread: the pictures in the new album's folder, and
-  // whether its album file is being written.
+  // At each sync of copies in the window's thread: the pictures in the new album's folder,
+  // and whether its album file is being written.
   struct Sync {
     int pictures;
     bool albumFile;
@@ -456,7 +473,7 @@ TEST_F(ShellTest, SaveAsSyncsItsCopiesOnceBeforeTheAlbumFile) {
   bool fail = false;
   const std::thread::id window = std::this_thread::get_id();
   const vb::FileFaultHook hook = [&](const char* step) {
-    if (QByteArray(step) != "sync" || std::this_thread::get_id() != window) return 0;
+    if (QByteArray(step) != "copies" || std::this_thread::get_id() != window) return 0;
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     syncs.push_back({int(entries.filter(QRegularExpression("^[^.].*\\.jpg$")).size()),
                      !entries.filter(".aml").isEmpty()});
@@ -559,59 +576,109 @@ TEST_F(ShellTest, SaveAsIntoAFolderReachedThroughALinkCopiesIntoTheFolderItNames
   }
 }
 
-// Another process of the user's moves the new album's folder away while Save As copies
-// into it and puts in its place a link to a folder of the user's (or changes the link that
-// the new name was): the copies go on into the folder held, and the album file is never
-// written through the link. Save As fails as a failed save does, with its box, and the
-// folder the link names stays as it was.
+// Another process of the user's moves the new album's folder away at any moment of Save
+// As, from the folder's making to the album file's rename, and puts in its place a link to
+// a folder of the user's (or changes the link that the new name was). Nothing is ever
+// written through the link: the copies go into the folder held or nowhere, no album is
+// made of that name (the box of a failed save, then the name is asked again) and the old
+// album stays open as it was, so that the next save writes the old album's own file.
 TEST_F(ShellTest, SaveAsNeverWritesTheAlbumFileThroughALinkPutInItsFoldersPlace) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   const QStringList pictures = {"01.jpg", "_1.jpg", "_2.jpg"};
+  const QString dir = testenv::Home() + "/Documents/My Albums/";
+  const std::thread::id window = std::this_thread::get_id();
+  auto former = [&] {
+    QDir(dir + "Former").removeRecursively();  // fresh pictures
+    OpenChangedAlbum("Former");
+    w.ShowCommandStates();
+    for (const QString& f : pictures) testenv::WriteFile(dir + "Former/" + f, "picture " + f.toUtf8());
+  };
+  auto entries = [](const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  };
   struct Case {
     const char* what;
     bool linked;  // the new name was a link to a folder before the command
   } cases[] = {{"a new folder", false}, {"a folder reached through a link, the link changed", true}};
-  const std::thread::id window = std::this_thread::get_id();
   int row = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    QDir(testenv::Home() + "/Documents/My Albums/Former").removeRecursively();  // fresh pictures
-    OpenChangedAlbum("Former");
-    w.ShowCommandStates();
-    const QString n = QString::number(++row), dir = album::Album().AlbumsDir, name = "Swapped" + n;
-    const QString target = dir + name, moved = dir + "moved" + n,
-                  victim = testenv::NewDir("saveasvictim" + n);
-    for (const QString& f : pictures) testenv::WriteFile(dir + "Former/" + f, "picture " + f.toUtf8());
-    testenv::WriteFile(victim + "/_1.jpg", "victim");
-    if (c.linked) {
-      ASSERT_TRUE(QFile::link(testenv::NewDir("saveasreachedbefore" + n), target));
-    }
-    // While the second picture is written.
-    int writes = 0;
-    bool swapped = false;
-    vb::SetFileFaultHook([&](const char* step) {
-      if (QByteArray(step) != "write" || std::this_thread::get_id() != window || swapped || ++writes < 2)
+    // The steps the window's thread meets in a Save As that nothing disturbs, up to the
+    // album file's rename: each step's name and its count so far.
+    std::vector<std::pair<QByteArray, int>> steps;
+    {
+      former();
+      const QString name = "Probe" + QString::number(++row), target = dir + name;
+      if (c.linked) {
+        ASSERT_TRUE(QFile::link(testenv::NewDir("saveasprobe" + QString::number(row)), target));
+      }
+      QHash<QByteArray, int> seen;
+      vb::SetFileFaultHook([&](const char* step) {
+        if (std::this_thread::get_id() == window && !QFileInfo::exists(target + "/" + name + ".aml"))
+          steps.emplace_back(step, ++seen[step]);
         return 0;
-      swapped = true;
-      EXPECT_TRUE(QDir().rename(target, moved));  // a link moves as the link
-      EXPECT_TRUE(QFile::link(victim, target));
-      return 0;
-    });
-    p->ClearShown();
-    p->AnswerText(name);
-    EXPECT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
-    vb::SetFileFaultHook({});
-    EXPECT_TRUE(swapped);
-    const auto boxes = p->Shown("MsgBox");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Error saving DOM to '" + target + "/" + name + ".aml'.");
-    EXPECT_FALSE(album::Album().AlbumSaved);
-    EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{"_1.jpg"});
-    EXPECT_EQ(testenv::ReadFile(victim + "/_1.jpg"), "victim");
-    EXPECT_EQ(QDir(moved).entryList(QDir::Files), pictures);
-    for (const QString& f : pictures) EXPECT_EQ(testenv::ReadFile(moved + "/" + f), "picture " + f.toUtf8());
+      });
+      p->AnswerText(name);
+      const bool chosen = testmenu::Choose(w, "mnuFile", {"mnuSaveAs"});
+      vb::SetFileFaultHook({});
+      ASSERT_TRUE(chosen);
+      ASSERT_TRUE(Saved(name));
+      ASSERT_EQ(steps.back().first, "rename");  // the album file's
+      if (!c.linked) {
+        ASSERT_EQ(steps.front().first, "made");
+      }
+    }
+    for (const auto& [step, nth] : steps) {
+      SCOPED_TRACE(step.toStdString() + " " + std::to_string(nth));
+      former();
+      const QString n = QString::number(++row), name = "Swapped" + n, target = dir + name;
+      const QString moved = dir + "moved" + n, victim = testenv::NewDir("saveasvictim" + n);
+      testenv::WriteFile(victim + "/_1.jpg", "victim");
+      if (c.linked) {
+        ASSERT_TRUE(QFile::link(testenv::NewDir("saveasreachedbefore" + n), target));
+      }
+      int count = 0;
+      bool swapped = false;
+      vb::SetFileFaultHook([&](const char* at) {
+        if (std::this_thread::get_id() != window || swapped || at != step || ++count < nth) return 0;
+        swapped = true;
+        EXPECT_TRUE(QDir().rename(target, moved));  // a link moves as the link
+        EXPECT_TRUE(QFile::link(victim, target));
+        return 0;
+      });
+      p->ClearShown();
+      p->AnswerText(name);  // asked again after the refusal, the empty queue cancels
+      const bool chosen = testmenu::Choose(w, "mnuFile", {"mnuSaveAs"});
+      vb::SetFileFaultHook({});
+      ASSERT_TRUE(chosen);
+      EXPECT_TRUE(swapped);
+      EXPECT_EQ(p->Shown("InputBox").size(), 2u);
+      QStringList boxes;
+      for (const vb::ShownPrompt& box : p->Shown("MsgBox")) boxes << box.text;
+      EXPECT_EQ(boxes, QStringList{"Error saving DOM to '" + target + "/" + name + ".aml'."});
+      EXPECT_EQ(album::Album().AlbumName, "Former");
+      EXPECT_FALSE(album::Album().AlbumSaved);
+      EXPECT_EQ(entries(victim), QStringList{"_1.jpg"});
+      EXPECT_EQ(testenv::ReadFile(victim + "/_1.jpg"), "victim");
+      // The copies made before the swap are in the folder held, whole; nothing else is.
+      const QString held = c.linked ? QFileInfo(moved).symLinkTarget() : moved;
+      for (const QString& f : entries(held)) {
+        EXPECT_TRUE(pictures.contains(f)) << f.toStdString();
+        EXPECT_EQ(testenv::ReadFile(held + "/" + f), "picture " + f.toUtf8());
+      }
+
+      // The next save writes the old album's file, in its own folder.
+      ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
+      EXPECT_TRUE(Saved("Former"));
+      EXPECT_TRUE(album::Album().AlbumSaved);
+      EXPECT_EQ(entries(victim), QStringList{"_1.jpg"});
+      EXPECT_EQ(testenv::ReadFile(victim + "/_1.jpg"), "victim");
+      EXPECT_TRUE(QDir(held).entryList({"*.aml"}, QDir::Files | QDir::Hidden).isEmpty());
+      QFile::remove(target);
+      QDir(held).removeRecursively();
+      QFile::remove(moved);
+    }
   }
 }
 

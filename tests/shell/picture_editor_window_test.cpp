@@ -18,6 +18,8 @@
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
 #include "album/album_file.h"
 #include "album/editor_gate.h"
 #include "album/page_plan.h"
@@ -890,7 +892,9 @@ TEST_F(PlacementWindow, UsedMarksFollowPlacingRemovingFoldersAndTheClose) {
 
 // Each copy takes the first free "_n.jpg" of the album folder, also after the program made
 // or removed such files outside the fit, and passes over one that appeared outside the
-// program, which stays as it was.
+// program, which stays as it was. A copy removed outside the program (a file manager)
+// frees its number, also when the program wrote into the folder since: the album file (a
+// save), or the copy of a placement under way at that moment.
 TEST_F(PlacementWindow, CopiesTakeTheFirstFreeNumberAsTheFolderChanges) {
   OpenPageOne();
   WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
@@ -900,6 +904,9 @@ TEST_F(PlacementWindow, CopiesTakeTheFirstFreeNumberAsTheFolderChanges) {
     Place(1, 2);
     EXPECT_EQ(Box(1, 2).attr("FILE"), expected);
     EXPECT_TRUE(QFile::exists(dir + expected)) << expected;
+  };
+  const auto removedOutside = [&](const char* name) {
+    ASSERT_EQ(::unlink(QFile::encodeName(dir + name).constData()), 0) << name;
   };
   placedAs("_1.jpg");
   vb::CopyFile(dir + "_1.jpg", dir + "_2.jpg");
@@ -912,6 +919,32 @@ TEST_F(PlacementWindow, CopiesTakeTheFirstFreeNumberAsTheFolderChanges) {
   testenv::WriteFile(dir + "_3.jpg", "not the program's");
   placedAs("_4.jpg");
   EXPECT_EQ(testenv::ReadFile(dir + "_3.jpg"), "not the program's");
+
+  // Removed outside, then the album file written in the folder by Ctrl+S.
+  removedOutside("_2.jpg");
+  auto& w = shell::MainWindow();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QTest::keyClick(w.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(album::Album().AlbumSaved);
+  placedAs("_2.jpg");
+
+  // Removed while the next copy is being written.
+  const std::thread::id window = std::this_thread::get_id();
+  bool removed = false;
+  vb::SetFileFaultHook([&](const char* step) {
+    if (!removed && std::this_thread::get_id() == window && std::strcmp(step, "write") == 0 &&
+        !QDir(dir).entryList({"._5.jpg.*"}, QDir::Files | QDir::Hidden).isEmpty()) {
+      removed = true;
+      removedOutside("_1.jpg");
+    }
+    return 0;
+  });
+  placedAs("_5.jpg");
+  vb::SetFileFaultHook({});
+  ASSERT_TRUE(removed);
+  placedAs("_1.jpg");
 }
 
 // Placing waits for no disk: the copy is synced before the album file that names it is
@@ -923,7 +956,7 @@ TEST_F(PlacementWindow, TheCopyReachesTheDiskBeforeTheAlbumFileThatNamesIt) {
   std::atomic<int> syncs{0};
   std::atomic<int> failNext{0};
   vb::SetFileFaultHook([&](const char* step) {
-    if (std::this_thread::get_id() != window || std::strcmp(step, "sync") != 0) return 0;
+    if (std::this_thread::get_id() != window || std::strcmp(step, "copies") != 0) return 0;
     ++syncs;
     return failNext.exchange(0);
   });
@@ -944,17 +977,20 @@ TEST_F(PlacementWindow, TheCopyReachesTheDiskBeforeTheAlbumFileThatNamesIt) {
     QCoreApplication::processEvents();
   };
 
-  // The first sync of the save is the copy's: failing, it leaves the album file unwritten.
+  // The sync of the copies fails: the album file stays unwritten.
   const QByteArray before = testenv::ReadFile(file_);
   prompts_->ClearShown();
   failNext = EIO;
   save();
+  EXPECT_GE(syncs, 1);
   EXPECT_EQ(testenv::ReadFile(file_), before);
   EXPECT_FALSE(album::Album().AlbumSaved);
   EXPECT_EQ(prompts_->Shown("MsgBox").size(), 1u);
 
   // Saved again: the copy is synced, then the album file naming it is written.
+  syncs = 0;
   save();
+  EXPECT_GE(syncs, 1);
   EXPECT_TRUE(album::Album().AlbumSaved);
   EXPECT_TRUE(testenv::ReadFile(file_).contains("FILE=\"_1.jpg\""));
 }
