@@ -35,6 +35,10 @@ QString NewDir(const QString& name) {
   return p;
 }
 
+ScratchDir::ScratchDir(const QString& name) : dir_(Root() + "/" + name + "-XXXXXX") {
+  if (!dir_.isValid()) throw std::runtime_error(("cannot make the folder " + name).toStdString());
+}
+
 bool CopyTree(const QString& from, const QString& to) {
   QFileInfo fi(from);
   if (fi.isFile()) {

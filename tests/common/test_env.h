@@ -3,6 +3,7 @@
 // folders and program folder, so tests never touch the user's files.
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -16,8 +17,20 @@ QString Root();
 QString ProgramFolder();
 // The temporary home folder; its "Documents" folder exists.
 QString Home();
-// A fresh empty folder under Root().
+// The folder `name` under Root(), made if missing: the same folder on every call and on
+// every run of a test (--gtest_repeat), with what an earlier run left in it.
 QString NewDir(const QString& name);
+// A folder of one test's own under Root(), named `name` and a suffix no folder there had:
+// made afresh on every run of the test, and removed with what it holds when it goes
+// (links in it are removed, not followed).
+class ScratchDir {
+ public:
+  explicit ScratchDir(const QString& name);
+  QString path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+};
 // Copies a file or folder from data/ (relative path, "" for all of it) into the program folder.
 void CopyData(const QString& relative = {});
 // The supplied English language file as the program folder's Text.ini, read afresh.

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QMap>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -251,12 +252,21 @@ TEST_F(AlbumListTest, JoinsAlbumsIntoANewAlbumWithCopiesOfTheirPictures) {
 // of stopped writes once, however many copies the join makes: a join of 40 copies reads
 // no more folders than one of 2.
 TEST_F(AlbumListTest, AJoinReadsItsFolderOnceHoweverManyCopiesItMakes) {
-  for (const QString name : {"A1", "A2", "B1", "B2", "C1", "C2"})
+  // Names of this run's own (--gtest_repeat): the process looks at a folder once by its
+  // path, so a joined folder at the path of an earlier run's would not be read again.
+  static int runs = 0;
+  const QString run = QString::number(++runs);
+  const auto named = [&](const QStringList& names) {
+    QStringList l;
+    for (const QString& n : names) l << n + "-" + run;
+    return l;
+  };
+  for (const QString& name : named({"A1", "A2", "B1", "B2", "C1", "C2"}))
     MakeAlbum(name, "10A4", Pages(name.startsWith('B') ? 20 : 1, "_1.jpg"), {"_1.jpg"});
   wizard::ResetWizard();
   // The folder reads of a join, and the copies in its new folder.
   const auto join = [&](const QStringList& names) {
-    Select(names);
+    Select(named(names));
     const QString joined = List().SelectedAlbums().join(" + ");
     const qint64 before = vb::LeftoverFolderScans();
     Choose("mnuJoinAlbums");
@@ -611,6 +621,7 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   QDir().mkpath(vb::SettingsFilePath(Texts().AppName));
   Choose("mnuJoinAlbums");
   Texts().AppName = app;
+  QDir(QFileInfo(vb::SettingsFilePath("Unwritable Store")).path()).removeRecursively();
   EXPECT_EQ(Boxes(), QStringList({dir + "S1 + S2/S1 + S2.aml " + GetFromINI("frmBrenvix", "NotSaved")}));
   EXPECT_FALSE(QFileInfo::exists(dir + "S1 + S2"));
 }
@@ -640,7 +651,8 @@ TEST_F(AlbumListTest, AJoinIntoAFolderReachedThroughALinkCopiesIntoTheFolderItNa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const QString folder = c.linked ? testenv::NewDir("joinreached") : joined;
+    const testenv::ScratchDir reached("joinreached");
+    const QString folder = c.linked ? reached.path() : joined;
     ASSERT_TRUE(QDir().mkpath(folder));
     if (c.linked) {
       ASSERT_TRUE(QFile::link(folder, joined));
@@ -687,8 +699,9 @@ TEST_F(AlbumListTest, AJoinNeverCopiesOrUndoesThroughALinkPutInItsFoldersPlace) 
       "<PAGE NR=\"1\" BACKGROUND=\"01.jpg\"><PICTURE FILE=\"_1.jpg\"/><PICTURE FILE=\"_2.jpg\"/></PAGE>",
       {"01.jpg", "_1.jpg", "_2.jpg"});
   MakeAlbum("J2", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>", {"_1.jpg"});
-  const QString joined = dir + "J1 + J2", moved = dir + "moved", victim = testenv::NewDir("joinvictim");
-  const QString reached = testenv::NewDir("joinreachedbefore");
+  const testenv::ScratchDir user("joinvictim"), linkedTo("joinreachedbefore");
+  const QString joined = dir + "J1 + J2", moved = dir + "moved", victim = user.path(),
+                reached = linkedTo.path();
   // The copies in the join's order, from their sources.
   const QStringList copies = {"01.jpg", "_1.jpg", "_2.jpg", "_3.jpg"};
   const QStringList sources = {"J1/01.jpg", "J1/_1.jpg", "J1/_2.jpg", "J2/_1.jpg"};
@@ -935,7 +948,8 @@ TEST_F(AlbumListTest, OnlyTheServicesOwnReplyOrdersTheAlbumThroughTheShownDialog
   };
   QJsonArray script;
   for (const Case& c : cases) script.append(QJsonObject{{"base64", QString::fromLatin1(c.reply.toBase64())}});
-  const QString scriptFile = testenv::NewDir("order-replies") + "/replies.json";
+  const testenv::ScratchDir replies("order-replies");
+  const QString scriptFile = replies.path() + "/replies.json";
   testenv::WriteFile(scriptFile, QJsonDocument(script).toJson());
   testenv::LocalWebService web({"--submit-script", scriptFile});
   testenv::LocalOrderFtp ftp;
@@ -1010,7 +1024,8 @@ TEST_F(AlbumListTest, DeletingAnAlbumWhoseFolderIsGoneRemovesItsRow) {
 // folder (named by where the link leads) go, and no error box shows.
 TEST_F(AlbumListTest, DeletingAnAlbumWhoseFolderIsALinkLeavesWhatItNamesWhole) {
   MakeAlbum("D", "10A4", Pages(20, "_1.jpg"), {"_1.jpg", "_2.jpg", "_3.jpg"});
-  const QString elsewhere = testenv::NewDir("elsewhere") + "/D";
+  const testenv::ScratchDir away("elsewhere");
+  const QString elsewhere = away.path() + "/D";
   ASSERT_TRUE(QDir().rename(dir + "D", elsewhere));
   ASSERT_TRUE(QFile::link(elsewhere, dir + "D"));
   auto contents = [&] {
@@ -1056,8 +1071,8 @@ TEST_F(AlbumListTest, AnAlbumReachedThroughALinkHasOneCacheFolderThatGoesWithIt)
         .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   };
   const QStringList before = cacheFolders();
-  static int runs = 0;  // a folder of its own for each run (--gtest_repeat)
-  const QString linked = testenv::NewDir("albums-link" + QString::number(++runs)) + "/Albums/";
+  const testenv::ScratchDir link("albums-link");
+  const QString linked = link.path() + "/Albums/";
   ASSERT_TRUE(QFile::link(dir.chopped(1), linked.chopped(1)));
   for (const QString& albums : {linked, dir}) {
     ASSERT_TRUE(shell::OpenAlbumFile(album::AlbumPath(albums, "E")));
@@ -1171,11 +1186,16 @@ TEST_F(AlbumListTest, FillingTheListRemovesTheCacheFoldersOfAlbumsGone) {
   ASSERT_TRUE(QDir(dir + "Gone").removeRecursively());  // removed outside the program
   const QString root = imaging::CacheRoot() + "/";
   const QString stray = root + QString(40, 'a'), notOurs = root + "notes", planted = root + QString(40, 'b');
-  testenv::WriteFile(stray + "/miniature.dat", "an earlier version's, of an album not listed");
   // Cache folders being made (an instance put them in place with their records): one
   // that a stopped instance left, a few minutes old, and one under way.
   const QString stopped = root + QString(40, 'c') + ".new-00000000000000ab",
                 making = root + QString(40, 'd') + ".new-00000000000000cd";
+  // What the test puts in the cache root goes with it, the link unfollowed.
+  const auto tidy = qScopeGuard([&] {
+    QFile::remove(planted);
+    for (const QString& f : {stray, stopped, making, notOurs}) QDir(f).removeRecursively();
+  });
+  testenv::WriteFile(stray + "/miniature.dat", "an earlier version's, of an album not listed");
   testenv::WriteFile(stopped + "/folder", "/gone/");
   testenv::WriteFile(making + "/folder", "/being/made/");
   const struct timespec minutesAgo[2] = {{::time(nullptr) - 300, 0}, {::time(nullptr) - 300, 0}};
@@ -1183,7 +1203,8 @@ TEST_F(AlbumListTest, FillingTheListRemovesTheCacheFoldersOfAlbumsGone) {
   testenv::WriteFile(notOurs + "/n.txt", "mine");
   // A folder of the user's behind a link named as a cache folder, with a record that names
   // no folder: followed, it would go.
-  const QString victim = testenv::NewDir("victim");
+  const testenv::ScratchDir user("victim");
+  const QString victim = user.path();
   testenv::WriteFile(victim + "/folder", "/nowhere/");
   testenv::WriteFile(victim + "/photo.jpg", "original");
   ASSERT_TRUE(QFile::link(victim, planted));
