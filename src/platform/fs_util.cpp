@@ -154,18 +154,26 @@ void RemoveLeftovers(int folder, bool anyAge = false) {
   ::closedir(d);
 }
 
-// Leftovers are looked for once per folder (by its absolute path) and process, at its
-// first write: a run of writes into one folder (the copies of a join) reads the folder
-// once, not once a file. A sweep of any age still runs once after one that spared the
-// young leftovers (a write into the folder that came first).
-void RemoveLeftoversOnce(const QString& path, int folder, bool anyAge = false) {
+// Leftovers are looked for once per folder and process, at its first write: a run of
+// writes into one folder (the copies of a join) reads the folder once, not once a file.
+// A folder is the one open (its device, inode and time of birth), however its path was
+// spelt or reached: one removed and made again at its path is another, also when it takes
+// the inode the removed one had, and is looked at too. A sweep of any age still runs once
+// after one that spared the young leftovers (a write into the folder that came first).
+void RemoveLeftoversOnce(int folder, bool anyAge = false) {
   static std::mutex m;
-  static QHash<QString, bool> swept;  // by path: whether the young leftovers went too
+  static QHash<QByteArray, bool> swept;  // whether the young leftovers went too
+  struct statx st {};
+  if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0) return;
+  const quint64 parts[] = {quint64(st.stx_dev_major), quint64(st.stx_dev_minor), quint64(st.stx_ino),
+                           st.stx_mask & STATX_BTIME ? quint64(st.stx_btime.tv_sec) : 0,
+                           st.stx_mask & STATX_BTIME ? quint64(st.stx_btime.tv_nsec) : 0};
+  const QByteArray key(reinterpret_cast<const char*>(parts), sizeof parts);
   {
     const std::lock_guard<std::mutex> lock(m);
-    const auto it = swept.constFind(path);
+    const auto it = swept.constFind(key);
     if (it != swept.cend() && (*it || !anyAge)) return;
-    swept.insert(path, anyAge);
+    swept.insert(key, anyAge);
   }
   RemoveLeftovers(folder, anyAge);
 }
@@ -186,16 +194,16 @@ int ModeOf(const QString& path) {
 // system calls themselves: a buffered writer may report its last flush too late.
 class AtomicWriter {
  public:
-  // Writes `name` in the folder `folder` (absolute), open as `dir`, which the writer
-  // closes. No link is followed: the temporary file is made in that folder and renamed
+  // Writes `name` in the folder open as `dir`, which the writer closes. No link is
+  // followed: the temporary file is made in that folder and renamed
   // onto `name`, so that a link found there is replaced, never written through. The new
   // file takes the permission bits `mode` (< 0: those of a new file).
-  AtomicWriter(int dir, const QString& folder, const QByteArray& name, int mode) : dir_(dir), name_(name) {
+  AtomicWriter(int dir, const QByteArray& name, int mode) : dir_(dir), name_(name) {
     if (dir_ < 0) {
       why_ = "folder not found";
       return;
     }
-    RemoveLeftoversOnce(folder, dir_);
+    RemoveLeftoversOnce(dir_);
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
       temp_ = TemporaryName(name_);
       fd_ = ::openat(dir_, temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -290,8 +298,8 @@ class AtomicWriter {
 
  private:
   explicit AtomicWriter(const QFileInfo& target)
-      : AtomicWriter(OpenFolder(target.absolutePath()), target.absolutePath(),
-                     QFile::encodeName(target.fileName()), ModeOf(target.absoluteFilePath())) {}
+      : AtomicWriter(OpenFolder(target.absolutePath()), QFile::encodeName(target.fileName()),
+                     ModeOf(target.absoluteFilePath())) {}
 
   // The temporary file takes the name unless an entry has it.
   bool RenameNoReplace() { return RenameNoReplaceAt(dir_, temp_.constData(), name_.constData()); }
@@ -531,7 +539,7 @@ bool CopyFileInto(const QString& source, const HeldFolder& folder, const QString
   }
   const int in = OpenSource(source);
   // The writer closes its own handle of the folder.
-  AtomicWriter out(::fcntl(folder.Handle(), F_DUPFD_CLOEXEC, 0), folder.Path(), entry, -1);
+  AtomicWriter out(::fcntl(folder.Handle(), F_DUPFD_CLOEXEC, 0), entry, -1);
   CopyThrough(in, out, sync, overwrite);
   Changed(folder.Path() + "/" + name);
   return true;
@@ -736,8 +744,7 @@ bool WriteThrough(const QString& path, const QString& staged,
   const QFileInfo fi(staged);
   if (fi.isDir()) return fail("not a file path");
   // A staged name is the caller's own: a link found there is not followed but replaced.
-  AtomicWriter f(OpenFolder(fi.absolutePath()), fi.absolutePath(), QFile::encodeName(fi.fileName()),
-                 ModeOf(path));
+  AtomicWriter f(OpenFolder(fi.absolutePath()), QFile::encodeName(fi.fileName()), ModeOf(path));
   return WriteAll(f, produce, error);
 }
 
@@ -756,7 +763,7 @@ NewFile WriteNewFile(const HeldFolder& folder, const QString& name,
     return NewFile::kFailed;
   }
   // The writer closes its own handle of the folder.
-  AtomicWriter f(::fcntl(folder.Handle(), F_DUPFD_CLOEXEC, 0), folder.Path(), entry, -1);
+  AtomicWriter f(::fcntl(folder.Handle(), F_DUPFD_CLOEXEC, 0), entry, -1);
   if (!WriteAll(f, produce, error, false, false))
     return f.Error() == EEXIST ? NewFile::kTaken : NewFile::kFailed;
   Changed(folder.Path() + QLatin1Char('/') + name);
@@ -786,7 +793,7 @@ bool WriteOwnFile(const QString& folder, const QString& name,
   const int mode = ::fstatat(dir, file.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
                        ? int(st.st_mode & 07777)
                        : -1;
-  AtomicWriter f(dir, QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), file, mode);
+  AtomicWriter f(dir, file, mode);
   return WriteAll(f, produce, error);
 }
 
@@ -860,7 +867,7 @@ Extension ExtendOwnFile(const QString& folder, const QString& name, const OwnFil
 void RemoveLeftoversIn(const QString& folder) {
   const int dir = OpenFolder(folder);
   if (dir < 0) return;
-  RemoveLeftoversOnce(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), dir, true);
+  RemoveLeftoversOnce(dir, true);
   ::close(dir);
 }
 

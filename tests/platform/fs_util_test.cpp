@@ -255,9 +255,11 @@ TEST(FsUtil, AtomicWriteReplacesWholeOrNothing) {
 // The writes into one folder look for the leftovers of stopped writes once: a hundred
 // copies into a fresh folder read it once, and so do later writes there. Of what a stopped
 // write may have left, only a regular file of the program's own name pattern goes; a link
-// of that name, and the file it names, stay, and so does a folder of that name.
+// of that name, and the file it names, stay, and so does a folder of that name. A folder
+// removed and made again at the same path is another, looked at again.
 TEST(FsUtil, ManyWritesIntoAFolderLookForLeftoversOnce) {
-  const QString d = testenv::NewDir("fsleftovers");
+  const testenv::ScratchDir scratch("fsleftovers");
+  const QString d = scratch.path();
   const QString source = d + "/source.jpg";
   testenv::WriteFile(source, "picture");
   const QString copies = d + "/copies";
@@ -286,6 +288,15 @@ TEST(FsUtil, ManyWritesIntoAFolderLookForLeftoversOnce) {
   EXPECT_EQ(vb::LeftoverFolderScans() - before, 1);
   // Nothing of the writes themselves is left.
   EXPECT_EQ(QDir(copies).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 102);
+
+  ASSERT_TRUE(QDir(copies).removeRecursively());
+  ASSERT_TRUE(QDir().mkpath(copies));
+  testenv::WriteFile(leftover, "left");
+  const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), twoMinutesAgo, 0), 0);
+  ASSERT_TRUE(vb::WriteFileAtomic(copies + "/album.aml", "<ALBUM/>"));
+  EXPECT_EQ(vb::LeftoverFolderScans() - before, 2);
+  EXPECT_FALSE(QFileInfo::exists(leftover));
 }
 
 TEST(FsUtil, AtomicWriteOnAFullDiskKeepsTheOldFile) {
