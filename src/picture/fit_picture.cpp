@@ -12,6 +12,7 @@
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
+#include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/failure_texts.h"
 #include "app/print_size_texts.h"
@@ -197,6 +198,25 @@ int frmPictureProcessor::ResolveTarget() const {
   return 0;
 }
 
+QString frmPictureProcessor::TargetSize() const {
+  if (!targetNode_) return {};
+  QStringList size;
+  for (const char* a : {"WIDTH", "HEIGHT", "WIDTH2", "HEIGHT2"})
+    size << targetNode_.attr(QString::fromLatin1(a));
+  return size.join(',');
+}
+
+void frmPictureProcessor::MeasureSizedBox(const vb::Control& I, int page) {
+  if (!targetNode_ || TargetSize() == targetSize_) return;
+  const QSizeF pageTw = album::PageSizeTwips(page);
+  if (pageTw.isEmpty() || !(I.Width() > 0) || !(I.Height() > 0)) return;
+  // As the opening measures it, at the scale the box's page shows now.
+  const album::ProductSpecs& pr = album::Product();
+  BoxRatio = float(I.Width() / I.Height());
+  BoxWidthCm = float(pr.PrintWidthMM / 10.0 * I.Width() / pageTw.width());
+  BoxHeightCm = float(pr.PrintHeightMM / 10.0 * I.Height() / pageTw.height());
+}
+
 void frmPictureProcessor::Fit(int Batch) {
   vb::Trap t("frmPictureProcessor:Fit");
   BatchFit = Batch;
@@ -215,6 +235,11 @@ void frmPictureProcessor::Fit(int Batch) {
     I = FixedTarget ? static_cast<vb::Control*>(&m.fpicPage(i)) : &m.picPage(i);
   });
   if (!I) return;
+  // A box sized in the edit frame since the window opened takes the picture at the size
+  // it has now: measured at its opening, the picture would reach past it.
+  t(6, [&] {
+    MeasureSizedBox(*I, album::PageOfSlot(i, FixedTarget ? album::kFixedPictureSlots : album::PicSlots()));
+  });
   FitInput in;
   in.pixW = PixWidth;
   in.pixH = PixHeight;

@@ -452,6 +452,7 @@ bool frmPictureProcessor::Open(const QString& sFileName, int lIndex, int32_t lWi
         // The element the picture is meant for, and the empty image a drop loaded.
         targetNode_ = album::SlotElement(FixedTarget ? "FIXED_PICTURE" : "PICTURE", lIndex,
                                          FixedTarget ? album::kFixedPictureSlots : album::PicSlots());
+        targetSize_ = TargetSize();
         if (!FixedTarget && m.picPage.IsLoaded(lIndex) && m.picPage(lIndex).Picture().isNull())
           dropImage_ = &m.picPage(lIndex);
       });

@@ -168,6 +168,11 @@ class frmPictureProcessor : public vb::Form {
   void SetLocalDPI();
   // The target's slot now; 0 when its element or album is gone.
   int ResolveTarget() const;
+  // The target element's stored size, to tell whether the box was sized since it opened.
+  QString TargetSize() const;
+  // The box's print size and shape taken again from its image I as it stands on page
+  // `page`, when the box was sized since the window opened.
+  void MeasureSizedBox(const vb::Control& I, int page);
   void PastePicture(int32_t Left, int32_t Top, int32_t Width, int32_t Height);
   void FitBox(int i, bool batch, bool lowRes);
   // Stores the fitted picture for box i with its picture area in twips of the box's page.
@@ -211,6 +216,7 @@ class frmPictureProcessor : public vb::Form {
   // The target: the album it belongs to and its element of the document.
   QString targetAlbum_;
   vb::XmlNode targetNode_;
+  QString targetSize_;               // TargetSize() when the window opened
   const void* dropImage_ = nullptr;  // the empty image control a drop loaded for this target
 };
 

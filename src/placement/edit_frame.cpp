@@ -186,6 +186,11 @@ int MinClientTwipsY() {
   return s.GridOn && s.GridSizePx > 0 ? s.GridSizePx * vb::TwipsPerPixelY : 16;
 }
 
+int BoxBorderPx(int i) {
+  const vb::Shape& shp = overview::Model().shpPicPage[i];
+  return shp.Tag() == "0.0" ? 0 : shp.BorderWidth();
+}
+
 QSizeF ShownPageTwips() {
   const int page = album::Album().CurPage;
   const QSizeF size = album::PageSizeTwips(page);
@@ -266,12 +271,6 @@ void LayTextOutline(int i, double w, double h) {
   bottom.X1(right.X2());
   bottom.Y1(right.Y2());
   bottom.Y2(left.Y1());
-}
-
-// The border of box i in pixels; 0 for a box without one.
-int BorderOf(int i) {
-  const vb::Shape& shp = overview::Model().shpPicPage[i];
-  return shp.Tag() == "0.0" ? 0 : shp.BorderWidth();
 }
 
 // Writes the geometry into the k-th element of its name on the slot's page.
@@ -365,7 +364,7 @@ void TP_Update(QString sTag) {
         img.Width(std::max(0.0, box.Width() - 2 * img.Left()));
         img.Height(std::max(0.0, box.Height() - 2 * img.Top()));
       }
-      const int bw = BorderOf(i);
+      const int bw = BoxBorderPx(i);
       vb::Shape& shp = m.shpPicPage[i];
       const double px = vb::TwipsPerPixelX, py = vb::TwipsPerPixelY;
       if (bw == 0) {
@@ -387,7 +386,7 @@ void TP_Update(QString sTag) {
       rot.ZOrder(0);
       const vb::PictureBox& pic = m.picPageRot[i];
       geo = CommitUnits(fl + pic.Left(), ft + pic.Top(), pic.Width(), pic.Height(), vs.fResz, vs.ZoomFactor);
-      const int bw = BorderOf(i);
+      const int bw = BoxBorderPx(i);
       if (const auto inner =
               CommitUnits(0, 0, box.Width() - 2.0 * bw * vb::TwipsPerPixelX,
                           box.Height() - 2.0 * bw * vb::TwipsPerPixelY, vs.fResz, vs.ZoomFactor)) {

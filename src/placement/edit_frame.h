@@ -81,5 +81,7 @@ void NudgeEditFrame(int dx, int dy);
 // with the grid off.
 int MinClientTwipsX();
 int MinClientTwipsY();
+// The border of picture box i in pixels; 0 for a box without one.
+int BoxBorderPx(int i);
 
 }  // namespace placement

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <cmath>
 
 #include "album/album_state.h"
 #include "album/page_plan.h"
@@ -39,12 +40,17 @@ void RestoreLastSize(vb::PictureBox& f) {
   f.Height(Edit().LastDynHeight);
 }
 
-// A held text or empty box keeps at least the minimum client size: the frame grows to
-// it (which re-runs the resize). True when it had to grow.
-bool GrowToMinimum(vb::PictureBox& f, double w, double h) {
-  const double bx = 2.0 * vb::kSizingBorderPx * vb::TwipsPerPixelX;
-  const double by = 2.0 * vb::kSizingBorderPx * vb::TwipsPerPixelY;
-  const int mx = MinClientTwipsX(), my = MinClientTwipsY();
+// A held text or empty box keeps at least the minimum client size, and a box's frame
+// also its border on both sides (`room`) with that minimum between them, in whole
+// pixels: the commit stores the frame less its border. The frame grows to it (which
+// re-runs the resize). True when it had to grow.
+bool GrowToMinimum(vb::PictureBox& f, double w, double h, QSizeF room = {}) {
+  const double px = vb::TwipsPerPixelX, py = vb::TwipsPerPixelY;
+  const double bx = 2.0 * vb::kSizingBorderPx * px, by = 2.0 * vb::kSizingBorderPx * py;
+  const double mx =
+      std::max<double>(MinClientTwipsX(), std::ceil((room.width() + MinClientTwipsX() - bx) / px) * px);
+  const double my =
+      std::max<double>(MinClientTwipsY(), std::ceil((room.height() + MinClientTwipsY() - by) / py) * py);
   if (w >= mx && h >= my) return false;
   if (w < mx) f.Width(mx + bx);
   if (h < my) f.Height(my + by);
@@ -85,6 +91,12 @@ int BorderPx(const vb::Shape& shp) {
   return shp.BorderWidth();
 }
 
+// The border of box i on both sides, in twips of each axis.
+QSizeF BorderRoom(int i) {
+  const int b = BoxBorderPx(i);
+  return {2.0 * b * vb::TwipsPerPixelX, 2.0 * b * vb::TwipsPerPixelY};
+}
+
 void ReLayText(vb::PictureBox& f, int i, double w, double h) {
   overview::PageModel& m = overview::Model();
   if (GrowToMinimum(f, w, h)) return;
@@ -121,27 +133,31 @@ void ReLayPicture(vb::PictureBox& f, int i, double w, double h) {
   vb::Frame& box = m.frmPicPage[i];
   vb::Shape& shp = m.shpPicPage[i];
   const double px = vb::TwipsPerPixelX, py = vb::TwipsPerPixelY;
+  const QSizeF room = BorderRoom(i);
+  // A box narrower than its border shows no outline or picture, rather than a negative
+  // one.
   if (!Filled(i)) {
-    if (GrowToMinimum(f, w, h)) return;
+    if (GrowToMinimum(f, w, h, room)) return;
     box.Width(w);
-    shp.Width(box.Width() - BorderPx(shp) * px);
+    shp.Width(std::max(0.0, box.Width() - BorderPx(shp) * px));
     box.Height(h);
-    shp.Height(box.Height() - BorderPx(shp) * py);
+    shp.Height(std::max(0.0, box.Height() - BorderPx(shp) * py));
     return;
   }
   const bool image = m.picPage.IsLoaded(i);
   // The present and the new resolution are both taken from the box's frame.
-  if (w <= 15 || h <= 15 || !ResolutionAllows(i, w, h, QSizeF(box.Width(), box.Height()))) {
+  if (w <= 15 || h <= 15 || f.Width() <= room.width() + 15 || f.Height() <= room.height() + 15 ||
+      !ResolutionAllows(i, w, h, QSizeF(box.Width(), box.Height()))) {
     RestoreLastSize(f);
     return;
   }
   box.Move(box.Left(), box.Top(), w, h);
   if (image) {
     vb::Image& img = m.picPage[i];
-    img.Width(box.Width() - 2 * img.Left());
-    img.Height(box.Height() - 2 * img.Top());
-    shp.Width(box.Width() - img.Left());
-    shp.Height(box.Height() - img.Top());
+    img.Width(std::max(0.0, box.Width() - 2 * img.Left()));
+    img.Height(std::max(0.0, box.Height() - 2 * img.Top()));
+    shp.Width(std::max(0.0, box.Width() - img.Left()));
+    shp.Height(std::max(0.0, box.Height() - img.Top()));
   }
   Edit().LastDynWidth = vb::ToInt(f.Width());
   Edit().LastDynHeight = vb::ToInt(f.Height());
@@ -156,8 +172,10 @@ void ReLayTurned(vb::PictureBox& f, int i, double w, double h) {
   vb::PictureBox& pic = m.picPageRot[i];
   const int angle = vb::CInt(vb::Val(pic.Tag()));
   const std::optional<QSizeF> solved = InnerFrame(W, H, angle);
-  // The picture prints at the unturned frame's size: its resolution is judged there.
-  if (w <= 15 || h <= 15 || !solved ||
+  // The picture prints at the unturned frame's size: its resolution is judged there. That
+  // frame is stored less its border: it stays larger than the border.
+  const QSizeF room = BorderRoom(i);
+  if (w <= 15 || h <= 15 || !solved || solved->width() <= room.width() || solved->height() <= room.height() ||
       (filled &&
        !ResolutionAllows(i, solved->width(), solved->height(), QSizeF(inner.Width(), inner.Height())))) {
     RestoreLastSize(f);

@@ -874,3 +874,52 @@ TEST_F(EditFrameWindow, CoordinatePanelStaysWholeInANarrowBox) {
         << field->Name().toStdString();
   }
 }
+
+// A box with a border never gets smaller than its border on both sides: an edge dragged
+// close to the opposite edge, or past it, leaves the frame its border and the least box
+// between. Nothing is reported while it is sized, and the size it keeps is stored and
+// opens again.
+TEST_F(EditFrameWindow, ABorderedBoxKeepsRoomForItsBorderWhenItsEdgeIsDragged) {
+  struct Case {
+    const char* name;
+    bool topEdge;  // else the bottom edge
+    int leftPx;    // the client height the drag asks for (negative: past the other edge)
+  } cases[] = {
+      {"bottom edge up to 3 pixels", false, 3},
+      {"top edge down past the bottom", true, -20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClickTab(0);
+    file_ = FixtureAlbum("TwoSidedA4");
+    // Texts with a colour: an opening reports nothing of its own.
+    testenv::WriteFile(file_, testenv::ReadFile(file_).replace("<TEXT ", "<TEXT COLOR=\"000000\" "));
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
+    album::SetCurPage(1);
+    ClickTab(1);
+    Reported().clear();
+    // Box 3 is empty, with a border of 2 mm: 5 pixels on this page.
+    vb::Frame& box = M().frmPicPage[3];
+    ASSERT_EQ(M().shpPicPage[3].BorderWidth(), 5);
+    DoubleClick(box);
+    ASSERT_EQ(placement::picDynTag(), "PI3");
+    vb::PictureBox& f = Dyn();
+    const int client = f.height() - 2 * vb::kSizingBorderPx;
+    const QPoint grip(f.width() / 2, c.topEdge ? 1 : f.height() - 2);
+    Drag(At(&f, grip), QPoint(0, c.topEdge ? client - c.leftPx : c.leftPx - client));
+    EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
+    // The frame keeps the border on both sides and the least box between them: 5 + 5
+    // pixels and 16 twips, in whole pixels 12; the box inside follows it.
+    EXPECT_EQ(f.height(), 12);
+    EXPECT_EQ(box.Height(), f.ScaleHeight());
+
+    DoubleClick(f, QPoint(f.width() / 2, f.height() / 2));
+    ASSERT_EQ(placement::picDynTag(), "");
+    const vb::XmlNode e = Page1().children("PICTURE").back();
+    EXPECT_GE(e.attr("HEIGHT").toInt(), 1);
+    ASSERT_TRUE(mainform::SaveAlbum(file_));
+    ClickTab(0);
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
+    EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
+  }
+}

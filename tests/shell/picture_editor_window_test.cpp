@@ -40,6 +40,7 @@
 #include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
 #include "placement/current_element.h"
+#include "placement/edit_frame.h"
 #include "platform/forms/drag.h"
 #include "platform/forms/units.h"
 #include "platform/fs_util.h"
@@ -139,6 +140,49 @@ TEST_F(PictureEditorWindow, TooFewPixelsArePlacedSmallerWithTheNeededPixelsNamed
   EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), QSize(200, 150));
   EXPECT_LT(M().picPage(3).Width(), before.width());
   EXPECT_EQ(Box(1, 3).attr("FILE"), "_1.jpg");
+}
+
+// The box the editor was opened for is made flatter in the edit frame before OK: the
+// picture goes into the box as it stands, not at the shape it had when the editor
+// opened, and stays inside it (and so inside its page).
+TEST_F(PictureEditorWindow, ABoxSizedWhileTheEditorIsOpenGetsThePictureInsideIt) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/small.jpg", 200, 150, Qt::yellow);
+  const vb::XmlNode target = Box(1, 3);
+  DragOntoBox(1, 3);
+  auto& ed = PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  ASSERT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1a);  // same shape: no crop
+  // Box 3 taken into the edit frame, its bottom edge dragged up to a quarter of its
+  // height, and committed.
+  auto& w = shell::MainWindow();
+  QWindow* win = w.windowHandle();
+  QTest::mouseDClick(win, Qt::LeftButton, {}, M().frmPicPage(3).Widget()->mapTo(&w, QPoint(10, 10)));
+  ASSERT_EQ(placement::picDynTag(), "PI3");
+  vb::PictureBox& f = *placement::Dyn().picDyn;
+  const QPoint grip = f.mapTo(&w, QPoint(f.width() / 2, f.height() - 2));
+  const QPoint by(0, -f.height() * 3 / 4);
+  QTest::mousePress(win, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(win, grip + by / 2);
+  QTest::mouseMove(win, grip + by);
+  QTest::mouseRelease(win, Qt::LeftButton, {}, grip + by);
+  QTest::mouseDClick(win, Qt::LeftButton, {}, f.mapTo(&w, f.rect().center()));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(placement::picDynTag(), "");
+  const int left = target.attr("LEFT").toInt(), top = target.attr("TOP").toInt();
+  const int width = target.attr("WIDTH").toInt(), height = target.attr("HEIGHT").toInt();
+  ASSERT_LT(height, 500);  // the box was 1500 units high
+
+  Click(ed.cmdOK);
+  ASSERT_EQ(target.attr("FILE"), "_1.jpg");
+  const int l = target.attr("LEFT").toInt(), t = target.attr("TOP").toInt();
+  EXPECT_GE(l, left);
+  EXPECT_LE(l + target.attr("WIDTH").toInt(), left + width);
+  EXPECT_GE(t, top);
+  EXPECT_LE(t + target.attr("HEIGHT").toInt(), top + height);
+  // It keeps its own shape, 4 : 3, at the box's height.
+  EXPECT_EQ(target.attr("HEIGHT"), "300");
+  EXPECT_EQ(target.attr("WIDTH"), "400");
 }
 
 // The user's way from the drop to the placed picture: the drag with real presses, moves
