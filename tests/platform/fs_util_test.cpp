@@ -23,7 +23,8 @@
 using testenv::ErrorOf;
 
 TEST(FsUtil, FileOperationsRaiseTheClassicNumbers) {
-  const QString d = testenv::NewDir("fs");
+  const testenv::ScratchDir scratch("fs");
+  const QString d = scratch.path();
   const QString a = d + "/a.jpg", b = d + "/b.jpg";
   testenv::WriteFile(a, "AAAA");
   EXPECT_TRUE(vb::FileExists(a));
@@ -128,7 +129,8 @@ TEST(FsUtil, DeletingAFolderNeverFollowsALink) {
 // A folder found inside and swapped for a link between DeleteFolder's look at it and its
 // open (another process of the user's) is removed as the link: what it names stays whole.
 TEST(FsUtil, AFolderSwappedForALinkWhileDeletedGoesAsTheLink) {
-  const QString d = testenv::NewDir("fsdeleteswap");
+  const testenv::ScratchDir scratch("fsdeleteswap");
+  const QString d = scratch.path();
   const QString tree = d + "/tree", victim = d + "/victim";
   testenv::WriteFile(tree + "/a.jpg", "a");
   testenv::WriteFile(tree + "/sub/b.jpg", "b");
@@ -157,7 +159,8 @@ TEST(FsUtil, AFolderSwappedForALinkWhileDeletedGoesAsTheLink) {
 // entry is replaced, also one that takes the name while the copy is written; with it a
 // link at the name is replaced, and what it names stays.
 TEST(FsUtil, ACopyIntoAHeldFolderNeverGoesThroughALink) {
-  const QString d = testenv::NewDir("fsheld");
+  const testenv::ScratchDir scratch("fsheld");
+  const QString d = scratch.path();
   const QString source = d + "/source.jpg", victim = d + "/victim", moved = d + "/moved";
   testenv::WriteFile(source, "copy");
   testenv::WriteFile(victim + "/a.jpg", "mine");
@@ -201,7 +204,8 @@ TEST(FsUtil, ACopyIntoAHeldFolderNeverGoesThroughALink) {
 // there that already is the source counts as the copy. A folder held goes only from its
 // own place (a link there is not it) and only when empty.
 TEST(FsUtil, AFolderHeldThroughALinkAndItsRemovalWhenEmpty) {
-  const QString d = testenv::NewDir("fsheldlink");
+  const testenv::ScratchDir scratch("fsheldlink");
+  const QString d = scratch.path();
   const QString real = d + "/real", other = d + "/other", path = d + "/album";
   testenv::WriteFile(real + "/a.jpg", "a");
   ASSERT_TRUE(QDir().mkpath(other));
@@ -444,11 +448,12 @@ TEST(FsUtil, ReadsAFileIntoOneBufferOfItsSize) {
 // the permissions of the target; the commit puts the staged bytes in its place, through a
 // link to the file the link names; a link found at the staged name is replaced, not followed.
 TEST(FsUtil, AStagedFileReplacesItsTargetOnlyWhenCommitted) {
-  const QString d = testenv::NewDir("fsstaged");
+  const testenv::ScratchDir scratch("fsstaged"), other("fsstagedother");
+  const QString d = scratch.path();
   const QString p = d + "/f.aml", staged = d + "/.f.aml.album-studio-staged", link = d + "/link.aml";
   ASSERT_TRUE(vb::WriteFileAtomic(p, "old"));
   QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-  const QString elsewhere = testenv::NewDir("fsstagedother") + "/x";
+  const QString elsewhere = other.path() + "/x";
   testenv::WriteFile(elsewhere, "not mine");
   ASSERT_TRUE(QFile::link(elsewhere, staged));
   ASSERT_TRUE(vb::StageFile(p, staged, "new"));
@@ -475,7 +480,8 @@ TEST(FsUtil, AStagedFileReplacesItsTargetOnlyWhenCommitted) {
 // link: a link in its place is replaced by the file, and the file the link names, in
 // another folder, stays as it was. A check that refuses what lies there writes nothing.
 TEST(FsUtil, AnOwnFileReplacesALinkInItsPlace) {
-  const QString d = testenv::NewDir("fsown"), other = testenv::NewDir("fsownother");
+  const testenv::ScratchDir scratch("fsown"), scratchOther("fsownother");
+  const QString d = scratch.path(), other = scratchOther.path();
   const QString file = d + "/cache.dat", notes = other + "/notes.txt";
   testenv::WriteFile(notes, "my notes");
   ASSERT_TRUE(QFile::link(notes, file));
@@ -490,7 +496,7 @@ TEST(FsUtil, AnOwnFileReplacesALinkInItsPlace) {
   EXPECT_EQ(testenv::ReadFile(notes), "my notes");
   EXPECT_FALSE(write(d, "cache.dat", "refused", [](int, const char*) { return false; }));
   EXPECT_FALSE(write(d + "/missing", "cache.dat", "x"));
-  EXPECT_FALSE(write(d, "../fsownother/notes.txt", "x"));
+  EXPECT_FALSE(write(d, "../" + QFileInfo(other).fileName() + "/notes.txt", "x"));
   EXPECT_EQ(testenv::ReadFile(file), "cache bytes");
   EXPECT_EQ(testenv::ReadFile(notes), "my notes");
   EXPECT_EQ(QDir(d).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),

@@ -59,7 +59,6 @@ TEST(RenameNoReplace, NeverReplacesWhatHoldsAnythingWithOrWithoutTheFlag) {
       {"a folder onto a folder that holds a file", true, "folder", false, false},
       {"a folder onto an empty folder", true, "empty", false, true},
   };
-  int made = 0;
   for (const bool refused : {false, true}) {
     int asked = 0;
     if (refused)
@@ -67,9 +66,8 @@ TEST(RenameNoReplace, NeverReplacesWhatHoldsAnythingWithOrWithoutTheFlag) {
           [&](const char* step) { return QByteArray(step) == "noreplace" ? (++asked, EINVAL) : 0; });
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (refused ? ", the flag refused" : ", by the flag"));
-      const QString d = testenv::NewDir("noreplace" + QString::number(++made));
-      const QString from = d + "/from", to = d + "/to",
-                    named = testenv::NewDir("named" + QString::number(made));
+      const testenv::ScratchDir scratch("noreplace"), user("named");
+      const QString d = scratch.path(), from = d + "/from", to = d + "/to", named = user.path();
       testenv::WriteFile(named + "/mine.txt", "the user's");
       if (c.folder) {
         testenv::WriteFile(from + "/folder", "record");

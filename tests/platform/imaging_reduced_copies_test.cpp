@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -291,11 +292,19 @@ TEST_F(ReducedCopiesTest, AStalledWriteOfACopyHoldsNoOtherThreadBack) {
 // source changed since gives none. The joined folder gets a file of copies only when
 // every source folder had one (else its first open makes them).
 TEST_F(ReducedCopiesTest, AJoinsPicturesTakeOverTheirSourcesCopies) {
+  const testenv::ScratchDir joinedDir("joined"), autumn("autumn"), book("book"), otherDir("other"),
+      aloneDir("joined-alone");
+  // The cache folders of the test's folders go with them.
+  const auto tidy = qScopeGuard([&] {
+    Reduced().WaitSaved();
+    for (const testenv::ScratchDir* f : {&joinedDir, &autumn, &book, &otherDir, &aloneDir})
+      RemoveCacheFolder(CacheFolderOf(f->path()));
+  });
   std::vector<std::pair<QString, QString>> pairs;
-  const QString joined = testenv::NewDir("joined") + "/";
+  const QString joined = joinedDir.path() + "/";
   int seed = 10;
-  for (const char* side : {"autumn", "book"}) {
-    const QString dir = testenv::NewDir(side) + "/";
+  for (const testenv::ScratchDir* side : {&autumn, &book}) {
+    const QString dir = side->path() + "/";
     ASSERT_FALSE(MakeCacheFolder(dir).isEmpty());
     Reduced().Attach(dir, ThumbCache(), FolderCacheFile(dir, kReducedCacheName));
     for (const char* name : {"p1.jpg", "p2.jpg"}) {
@@ -328,7 +337,7 @@ TEST_F(ReducedCopiesTest, AJoinsPicturesTakeOverTheirSourcesCopies) {
   // A source folder without a file of copies: the joined folder gets none, also when an
   // album folder of its path that went outside the program left one, which would pass
   // for the new album's and keep its open from making them.
-  const QString other = testenv::NewDir("other") + "/", alone = testenv::NewDir("joined-alone") + "/";
+  const QString other = otherDir.path() + "/", alone = aloneDir.path() + "/";
   testenv::WriteFile(other + "p.jpg", Detailed(30));
   ASSERT_TRUE(QFile::copy(other + "p.jpg", alone + "_1.jpg"));
   pairs.push_back({other + "p.jpg", alone + "_1.jpg"});

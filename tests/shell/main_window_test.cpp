@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -45,6 +46,14 @@ void ClickToolButton(frmBrenvix& w, int index) {
   ASSERT_TRUE(b) << index;
   QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
   QCoreApplication::processEvents();
+}
+// Takes away what a test left at `path`: a link as the link, a folder with what it holds.
+void TakeAway(const QString& path) {
+  if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink()) {
+    QDir(path).removeRecursively();
+  } else {
+    QFile::remove(path);
+  }
 }
 }  // namespace
 
@@ -346,6 +355,9 @@ TEST_F(ShellTest, SaveAsRefusesForbiddenNamesAndCopiesOnlyJpgFiles) {
 // Save As checks the new name as a new album does: a leading dot is refused with the box
 // of the characters a name cannot hold, and a name may start with a blank and end in a dot.
 TEST_F(ShellTest, SaveAsTakesANameWithALeadingBlankAndATrailingDot) {
+  const auto tidy = qScopeGuard([] {
+    for (const char* made : {"Old", " New."}) TakeAway(testenv::Home() + "/Documents/My Albums/" + made);
+  });
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   OpenChangedAlbum("Old");
@@ -537,7 +549,13 @@ TEST_F(ShellTest, SaveAsIntoAFolderReachedThroughALinkCopiesIntoTheFolderItNames
       {"a link to a folder holding a hard link of a picture", true, true},
       {"a folder holding a hard link of a picture", false, true},
   };
+  const testenv::ScratchDir reached("saveasreached");
   int row = 0;
+  const auto tidy = qScopeGuard([&] {
+    TakeAway(testenv::Home() + "/Documents/My Albums/Former");
+    for (int i = 1; i <= row; ++i)
+      TakeAway(testenv::Home() + "/Documents/My Albums/Reached" + QString::number(i));
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QDir(testenv::Home() + "/Documents/My Albums/Former").removeRecursively();  // fresh pictures
@@ -545,7 +563,7 @@ TEST_F(ShellTest, SaveAsIntoAFolderReachedThroughALinkCopiesIntoTheFolderItNames
     w.ShowCommandStates();
     const QString dir = album::Album().AlbumsDir, name = "Reached" + QString::number(++row);
     for (const QString& f : pictures) testenv::WriteFile(dir + "Former/" + f, "picture " + f.toUtf8());
-    const QString folder = c.linked ? testenv::NewDir("saveasreached" + QString::number(row)) : dir + name;
+    const QString folder = c.linked ? reached.path() + "/" + name : dir + name;
     ASSERT_TRUE(QDir().mkpath(folder));
     if (c.linked) {
       ASSERT_TRUE(QFile::link(folder, dir + name));
@@ -601,6 +619,11 @@ TEST_F(ShellTest, SaveAsNeverWritesTheAlbumFileThroughALinkPutInItsFoldersPlace)
     const char* what;
     bool linked;  // the new name was a link to a folder before the command
   } cases[] = {{"a new folder", false}, {"a folder reached through a link, the link changed", true}};
+  const testenv::ScratchDir probed("saveasprobe");
+  QStringList made = {"Former"};  // in the albums folder, taken away at the end
+  const auto tidy = qScopeGuard([&] {
+    for (const QString& m : std::as_const(made)) TakeAway(dir + m);
+  });
   int row = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -610,8 +633,10 @@ TEST_F(ShellTest, SaveAsNeverWritesTheAlbumFileThroughALinkPutInItsFoldersPlace)
     {
       former();
       const QString name = "Probe" + QString::number(++row), target = dir + name;
+      made << name;
       if (c.linked) {
-        ASSERT_TRUE(QFile::link(testenv::NewDir("saveasprobe" + QString::number(row)), target));
+        ASSERT_TRUE(QDir().mkpath(probed.path() + "/" + name));
+        ASSERT_TRUE(QFile::link(probed.path() + "/" + name, target));
       }
       QHash<QByteArray, int> seen;
       vb::SetFileFaultHook([&](const char* step) {
@@ -624,6 +649,7 @@ TEST_F(ShellTest, SaveAsNeverWritesTheAlbumFileThroughALinkPutInItsFoldersPlace)
       vb::SetFileFaultHook({});
       ASSERT_TRUE(chosen);
       ASSERT_TRUE(Saved(name));
+      ASSERT_FALSE(steps.empty());
       ASSERT_EQ(steps.back().first, "rename");  // the album file's
       if (!c.linked) {
         ASSERT_EQ(steps.front().first, "made");
@@ -633,10 +659,15 @@ TEST_F(ShellTest, SaveAsNeverWritesTheAlbumFileThroughALinkPutInItsFoldersPlace)
       SCOPED_TRACE(step.toStdString() + " " + std::to_string(nth));
       former();
       const QString n = QString::number(++row), name = "Swapped" + n, target = dir + name;
-      const QString moved = dir + "moved" + n, victim = testenv::NewDir("saveasvictim" + n);
+      const testenv::ScratchDir user("saveasvictim"), reachedBefore("saveasreachedbefore");
+      const QString moved = dir + "moved" + n, victim = user.path();
+      const auto swappedGone = qScopeGuard([&] {
+        TakeAway(target);
+        TakeAway(moved);
+      });
       testenv::WriteFile(victim + "/_1.jpg", "victim");
       if (c.linked) {
-        ASSERT_TRUE(QFile::link(testenv::NewDir("saveasreachedbefore" + n), target));
+        ASSERT_TRUE(QFile::link(reachedBefore.path(), target));
       }
       int count = 0;
       bool swapped = false;
@@ -675,9 +706,6 @@ TEST_F(ShellTest, SaveAsNeverWritesTheAlbumFileThroughALinkPutInItsFoldersPlace)
       EXPECT_EQ(entries(victim), QStringList{"_1.jpg"});
       EXPECT_EQ(testenv::ReadFile(victim + "/_1.jpg"), "victim");
       EXPECT_TRUE(QDir(held).entryList({"*.aml"}, QDir::Files | QDir::Hidden).isEmpty());
-      QFile::remove(target);
-      QDir(held).removeRecursively();
-      QFile::remove(moved);
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTest>
 
@@ -129,6 +130,8 @@ TEST_F(FastNext, BoxesAreDrawnFromTheReducedCopiesAsFromTheirFiles) {
 // its own cache files, decoding no picture file.
 TEST_F(FastNext, SaveAsTakesThePictureCacheToTheNewFolder) {
   Write();
+  const QString moved = QDir::cleanPath(dir_ + "../Moved");
+  const auto tidy = qScopeGuard([&] { QDir(moved).removeRecursively(); });
   ASSERT_TRUE(shell::OpenAlbumFile(dir_ + "Fast.aml"));
   vb::ScopedScriptedPrompts prompts;
   prompts->AnswerText("Moved");

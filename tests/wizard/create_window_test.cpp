@@ -329,7 +329,8 @@ TEST_F(CreateTest, TheAlbumsFolderChosenWithAnAlbumOpenHoldsForTheNextProduct) {
   ASSERT_TRUE(testmenu::Choose(Main(), "mnuFile", {"mnuNew"}));
   ASSERT_EQ(album::AlbumPath(), AlbumsDir() + "Old/Old.aml");
 
-  const QString chosen = testenv::NewDir("other albums");
+  const testenv::ScratchDir other("other albums");
+  const QString chosen = other.path();
   Then<shell::frmSettings>([](shell::frmSettings& f) {
     Click(f.cmdBrowse);
     Click(f.cmdOK);
