@@ -74,6 +74,8 @@ struct PictureBrowserTest : ::testing::Test {
     album::Album().oDOM.clear();
     album::Album().AlbumSaved = true;
     list.resize(300, 300);
+    // Each thumbnail takes the progress pace, as on a slow disk: progress per thumbnail.
+    list.SetProgressClock([t = int64_t(0)]() mutable { return t += imaging::kProgressPaceMs; });
   }
   void TearDown() override {
     vb::SetBusyDisplay({});
