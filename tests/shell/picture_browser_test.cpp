@@ -217,6 +217,7 @@ TEST_F(PictureBrowserTest, WhileLoadingOnlyTheProgressWindowTakesClicks) {
 }
 
 TEST_F(PictureBrowserTest, SelectionFollowsTheExactFileNameAcrossReloads) {
+  QDir(testenv::NewDir("select")).removeRecursively();  // without the picture a run before added
   const QString dir = testenv::NewDir("select");
   const QDateTime base = QDateTime::currentDateTimeUtc().addDays(-1);
   MakeJpeg(dir + "/11.jpg", QSize(20, 20));
