@@ -450,12 +450,15 @@ TEST_F(CacheFileWrites, AReadingOfAChainOfLargeIndexesHoldsOneIndexAtATime) {
   ASSERT_GE(bytes, 0);
   ThumbCache cache;
   EXPECT_FALSE(cache.Read(path_, kBox));
-  const qint64 held = PeakMemory() - memory, bytesRead = BytesReadByThisProcess() - bytes;
+  [[maybe_unused]] const qint64 held = PeakMemory() - memory;
+  const qint64 bytesRead = BytesReadByThisProcess() - bytes;
   // Every index was read (the read bounds did not end the reading before the memory could
   // tell), and what was held at once stays near one index (its bytes, joined once from two
   // reads, are parsed in place): the chain's six would pass it.
   EXPECT_GE(bytesRead, kIndexes * (kIndexBytes - 64));
+#ifndef __SANITIZE_ADDRESS__  // whose allocator keeps what is freed aside for a while
   EXPECT_LE(held, 3 * kIndexBytes) << held / 1024 << " KB held";
+#endif
   QFile::remove(path_);
 }
 
