@@ -20,6 +20,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/drag.h"
 #include "platform/imaging/cls_resolution.h"
+#include "platform/imaging/thumb_cache.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -127,13 +128,28 @@ void PictureBrowser::IkThumb1_ThumbInfo(const QString& folder, const QString& fi
   if (index >= 1 && int(ThumbInfoTexts.size()) - 1 < index) {
     ThumbInfoTexts.resize(size_t(index) + 1);
     vb::Trap::Quiet([&] {
-      imaging::clsResolution& res = imaging::oResolution();
-      res.ReadImageInfo(path);
-      const QFileInfo info(path);
-      if (!info.exists()) vb::Raise(vb::ErrFileNotFound);
-      ThumbInfoTexts[size_t(index)] = ThumbInfoText(
-          file, res.Width(), res.Height(), info.size(), Texts().frmBrenvix_IkThumb1_ToolTipText2a, index,
-          Texts().frmBrenvix_IkThumb1_ToolTipText2b, count, info.lastModified());
+      // The size the picture's header gives: the list keeps it with the thumbnail while
+      // the file stays as the list found it; else the header is read.
+      const imaging::ThumbCacheEntry now = imaging::StampOf(path);
+      QSize size = IkThumb1 ? IkThumb1->KeptHeaderSize(index, now) : QSize();
+      if (!size.isValid()) {
+        imaging::clsResolution& res = imaging::oResolution();
+        res.ReadImageInfo(path);
+        size = QSize(res.Width(), res.Height());
+      }
+      // The file's size and time as the stamp just taken gives them (any other entry
+      // than a file as the file system tells it).
+      qint64 bytes = now.size;
+      QDateTime modified = ModifiedTime(now.mtimeNs);
+      if (now.size < 0) {
+        const QFileInfo info(path);
+        if (!info.exists()) vb::Raise(vb::ErrFileNotFound);
+        bytes = info.size();
+        modified = info.lastModified();
+      }
+      ThumbInfoTexts[size_t(index)] =
+          ThumbInfoText(file, size.width(), size.height(), bytes, Texts().frmBrenvix_IkThumb1_ToolTipText2a,
+                        index, Texts().frmBrenvix_IkThumb1_ToolTipText2b, count, modified);
     });
   }
   vb::Trap::Quiet([&] {

@@ -14,6 +14,10 @@ constexpr int kUsedPictureColour = 200 + 100 * 256 + 100 * 65536;
 QString ThumbInfoText(const QString& file, int width, int height, qint64 bytes, const QString& textA,
                       int index, const QString& textB, int count, const QDateTime& modified);
 
+// A file's modification time given in nanoseconds since the epoch, to the millisecond
+// below, as QFileInfo::lastModified gives it.
+QDateTime ModifiedTime(qint64 ns);
+
 // The system's general date: short date, a blank, long time; no time at midnight.
 QString GeneralDate(const QDateTime& t);
 

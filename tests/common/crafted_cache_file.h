@@ -1,7 +1,8 @@
 #pragma once
 // Cache files crafted to cost a reader dear, each index with a right check: a long chain
-// of small indexes, and a sparse file of a chain of large ones. Each starts with `head`,
-// the 16 bytes a cache file of the wanted kind and box starts with.
+// of small indexes, a sparse file of a chain of large ones, and a real file of a few
+// large ones. Each starts with `head`, the 16 bytes a cache file of the wanted kind and
+// box starts with.
 
 #include <QByteArray>
 #include <QFile>
@@ -57,6 +58,33 @@ inline bool WriteSparseChainOfBigIndexes(const QString& path, const QByteArray& 
     at = extends;
   }
   return ::close(fd) == 0 && ok;
+}
+
+// A file of `count` chained indexes of about `length` bytes each, every byte on the disk:
+// `data` after the head, then the indexes, each with its trailer and extending the
+// content before it (the oldest holding every entry), each listing the names p0.jpg,
+// p1.jpg and p2.jpg over and over, each record pointing at `data`. A reader takes three
+// entries from it, and reads each index whole.
+inline void WriteChainOfBigIndexes(const QString& path, const QByteArray& head, int count, qint64 length,
+                                   const QByteArray& data) {
+  QByteArray file = head + data;
+  qint64 extends = 0;
+  for (int k = 0; k < count; ++k) {
+    QByteArray index = Be64(quint64(extends));
+    uint32_t records = 0;
+    for (; index.size() + 58 <= length; ++records) {
+      const QByteArray name = "p" + QByteArray::number(records % 3) + ".jpg";
+      index += Be32(uint32_t(name.size())) + name;
+      index += Be64(quint64(data.size())) + Be64(1) + Be64(2) + Be64(3);  // size, times, inode
+      index += Be64(quint64(head.size())) + Be32(uint32_t(data.size())) + Be32(0);
+    }
+    const qint64 at = file.size();
+    file += index;
+    file += Be64(quint64(at)) + Be32(uint32_t(index.size())) + Be32(records) +
+            Be32(imaging::Crc32(index.constData(), size_t(index.size()))) + "ASTHUMBS";
+    extends = file.size();
+  }
+  WriteFile(path, file);
 }
 
 }  // namespace testenv

@@ -435,6 +435,33 @@ TEST_F(CacheFileWrites, ChainsOfIndexesAreRefusedAtAFewReadsHoldingLittle) {
   }
 }
 
+// A reading holds one index at a time: a real chain of large indexes (every byte on the
+// disk, within the read bounds) listing a few names over and over is read index by index,
+// holding what one index takes, not what the chain takes; once read whole, the chain is
+// refused (its indexes take more than twice one index of its three entries).
+TEST_F(CacheFileWrites, AReadingOfAChainOfLargeIndexesHoldsOneIndexAtATime) {
+  constexpr int kIndexes = 6;
+  constexpr qint64 kIndexBytes = 2 << 20;
+  const QByteArray head = ThumbCache::Encode({}, kBox).left(16);
+  testenv::WriteChainOfBigIndexes(path_, head, kIndexes, kIndexBytes, Entry(1).jpeg);
+  ASSERT_GE(QFileInfo(path_).size(), kIndexes * (kIndexBytes - 64));
+  ASSERT_TRUE(ResetPeakMemory());
+  const qint64 memory = Memory(), bytes = BytesReadByThisProcess();
+  ASSERT_GE(bytes, 0);
+  ThumbCache cache;
+  EXPECT_FALSE(cache.Read(path_, kBox));
+  [[maybe_unused]] const qint64 held = PeakMemory() - memory;
+  const qint64 bytesRead = BytesReadByThisProcess() - bytes;
+  // Every index was read (the read bounds did not end the reading before the memory could
+  // tell), and what was held at once stays near one index (its bytes, joined once from two
+  // reads, are parsed in place): the chain's six would pass it.
+  EXPECT_GE(bytesRead, kIndexes * (kIndexBytes - 64));
+#ifndef __SANITIZE_ADDRESS__  // whose allocator keeps what is freed aside for a while
+  EXPECT_LE(held, 3 * kIndexBytes) << held / 1024 << " KB held";
+#endif
+  QFile::remove(path_);
+}
+
 // A write whose result cannot be handed back (no file handle is left once the file is
 // written) never reports success with nothing handed back: the cache as the file holds
 // it, or a failure, and then the cache keeps what it held; either way, the next write of

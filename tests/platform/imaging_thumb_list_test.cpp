@@ -18,7 +18,10 @@
 
 #include "common/crafted_cache_file.h"
 #include "common/crafted_jpeg.h"
+#include "common/exif_fixture.h"
 #include "common/test_env.h"
+#include "platform/imaging/cls_resolution.h"
+#include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/thumb_cache.h"
 #include "platform/imaging/thumb_list.h"
@@ -54,10 +57,13 @@ QString PictureFolder(const QString& name) {
   return dir;
 }
 
+// The events of a list whose clock moves on by the progress pace at every look, as when
+// each thumbnail takes that long: the progress event comes for every thumbnail.
 struct Recorder {
   QList<int> info, progress;
   QStringList names;
   explicit Recorder(ThumbList& list) {
+    list.SetProgressClock([t = int64_t(0)]() mutable { return t += kProgressPaceMs; });
     QObject::connect(&list, &ThumbList::ThumbInfo, [this](const QString&, const QString& file, int i, int) {
       info << i;
       names << file;
@@ -115,6 +121,98 @@ TEST(ThumbList, ShowsThePictureFilesWithEventsInOrder) {
   EXPECT_EQ(list.FileAt(6), "");
   list.SetCurrentIndex(4);
   EXPECT_EQ(list.CurrentFile(), "d.JPEG");
+}
+
+// Progress is told as often as the eye can follow, not per thumbnail: a folder loaded
+// within the pace tells it once, at the end; another event comes once the pace passed.
+TEST(ThumbList, ProgressComesAtItsPaceAndAtTheEnd) {
+  const QString dir = PictureFolder("pace");
+  ThumbList list;
+  QList<int> progress;
+  QObject::connect(&list, &ThumbList::Progress,
+                   [&](const QString&, const QString&, int v) { progress << v; });
+  int64_t now = 0;
+  int passesAt = 0;  // the thumbnail whose description takes the pace, 0: none
+  QObject::connect(&list, &ThumbList::ThumbInfo, [&](const QString&, const QString&, int index, int) {
+    if (index == passesAt) now += kProgressPaceMs;
+  });
+  list.SetProgressClock([&] { return now; });
+  Load(list, dir);
+  EXPECT_EQ(progress, QList<int>{5});
+  progress.clear();
+  passesAt = 2;
+  Load(list, dir);
+  EXPECT_EQ(progress, (QList<int>{2, 5}));
+}
+
+// Each thumbnail keeps the size its picture's header gives (as shown) while the picture's
+// file stays as the list found it; a cache file keeps it with the thumbnail, under the
+// thumbnail's check, and an older cache file without it still serves its thumbnails.
+TEST(ThumbList, KeepsEachPicturesHeaderSizeWithItsThumbnail) {
+  const QString dir = testenv::NewDir("kept_header");
+  QDir(dir).removeRecursively();
+  QDir().mkpath(dir);
+  MakePicture(dir + "/a.jpg", Qt::red, QSize(320, 240));
+  QImage upright(QSize(120, 160), QImage::Format_RGB32);
+  upright.fill(Qt::green);
+  testenv::WriteFile(dir + "/b.jpg", testenv::WithOrientation(EncodeJpeg(upright, 85), 6, false));
+  MakePicture(dir + "/c.png", Qt::blue, QSize(300, 200));
+  testenv::WriteFile(dir + "/d.jpg", "no picture");
+  const QList<QSize> headers = {{320, 240}, {160, 120}, {300, 200}, {0, 0}};
+  const auto kept = [&](const ThumbList& list) {
+    QList<QSize> sizes;
+    for (int i = 1; i <= list.Count(); ++i)
+      sizes << list.KeptHeaderSize(i, StampOf(dir + "/" + list.FileAt(i)));
+    return sizes;
+  };
+  const QString cacheFile = dir + "/thumbnail.dat";
+  {
+    ThumbList list;
+    Load(list, dir);
+    EXPECT_EQ(kept(list), headers);
+    ASSERT_TRUE(list.WriteCache());
+  }
+  // An older cache file: thumbnails without the size. They serve; the sizes are read.
+  QHash<QString, ThumbCacheEntry> older;
+  for (const char* name : {"a.jpg", "b.jpg", "c.png"}) {
+    ThumbCacheEntry e = StampOf(dir + "/" + name);
+    e.jpeg = EncodeJpeg(MakeThumbnail(dir + "/" + name, kThumbBox), 85);
+    older.insert(name, e);
+  }
+  testenv::WriteFile(cacheFile, ThumbCache::Encode(older, kThumbBox));
+  {
+    ThumbList list;
+    Load(list, dir);
+    EXPECT_EQ(list.LastDecoded(), QStringList{"d.jpg"});
+    EXPECT_EQ(kept(list), headers);
+  }
+  // A kept size is taken from the cache file while its entry passes its check; a damaged
+  // one fails the check, and its thumbnail and size are made anew.
+  older["a.jpg"].jpeg =
+      WithJpegAppSegment(older["a.jpg"].jpeg, 0xEF, "ASHEADER", testenv::Be32(7) + testenv::Be32(5));
+  QByteArray file = ThumbCache::Encode(older, kThumbBox);
+  testenv::WriteFile(cacheFile, file);
+  {
+    ThumbList list;
+    Load(list, dir);
+    EXPECT_EQ(list.LastDecoded(), QStringList{"d.jpg"});
+    EXPECT_EQ(list.KeptHeaderSize(1, StampOf(dir + "/a.jpg")), QSize(7, 5));
+  }
+  const qsizetype at = file.indexOf("ASHEADER");
+  ASSERT_GT(at, 0);
+  file[at + 8 + 3] = char(70);  // a width of 70
+  testenv::WriteFile(cacheFile, file);
+  {
+    ThumbList list;
+    Load(list, dir);
+    EXPECT_EQ(list.LastDecoded(), QStringList({"a.jpg", "d.jpg"}));
+    EXPECT_EQ(kept(list), headers);
+    // A picture changed after the list read the folder has no size kept for it.
+    MakePicture(dir + "/a.jpg", Qt::red, QSize(200, 100));
+    EXPECT_FALSE(list.KeptHeaderSize(1, StampOf(dir + "/a.jpg")).isValid());
+    EXPECT_EQ(list.KeptHeaderSize(2, StampOf(dir + "/b.jpg")), QSize(160, 120));
+  }
+  QDir(dir).removeRecursively();
 }
 
 TEST(ThumbList, CacheFileRedecodesOnlyChangedAndAddedPictures) {

@@ -74,6 +74,8 @@ struct PictureBrowserTest : ::testing::Test {
     album::Album().oDOM.clear();
     album::Album().AlbumSaved = true;
     list.resize(300, 300);
+    // Each thumbnail takes the progress pace, as on a slow disk: progress per thumbnail.
+    list.SetProgressClock([t = int64_t(0)]() mutable { return t += imaging::kProgressPaceMs; });
   }
   void TearDown() override {
     vb::SetBusyDisplay({});
@@ -215,6 +217,7 @@ TEST_F(PictureBrowserTest, WhileLoadingOnlyTheProgressWindowTakesClicks) {
 }
 
 TEST_F(PictureBrowserTest, SelectionFollowsTheExactFileNameAcrossReloads) {
+  QDir(testenv::NewDir("select")).removeRecursively();  // without the picture a run before added
   const QString dir = testenv::NewDir("select");
   const QDateTime base = QDateTime::currentDateTimeUtc().addDays(-1);
   MakeJpeg(dir + "/11.jpg", QSize(20, 20));

@@ -2,6 +2,8 @@
 
 #include <QTransform>
 
+#include <cstring>
+
 namespace imaging {
 
 namespace {
@@ -42,26 +44,52 @@ int TiffOrientation(const uchar* t, size_t n) {
 
 }  // namespace
 
-int ExifOrientation(const QByteArray& jpeg) {
+QByteArray JpegAppSegment(const QByteArray& jpeg, int marker, const QByteArray& id) {
   const auto* d = reinterpret_cast<const uchar*>(jpeg.constData());
   const size_t n = size_t(jpeg.size());
-  if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return 1;
+  if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return {};
   size_t p = 2;
   while (p + 4 <= n) {
-    if (d[p] != 0xFF) return 1;
+    if (d[p] != 0xFF) return {};
     const uchar m = d[p + 1];
     if (m == 0xFF) {
       ++p;
       continue;
     }
-    if (m == 0xDA || m == 0xD9) return 1;  // picture data begins: no Exif before it
+    if (m == 0xDA || m == 0xD9) return {};  // picture data begins: no segment sought before it
     const size_t len = size_t(d[p + 2]) << 8 | d[p + 3];
-    if (len < 2 || p + 2 + len > n) return 1;
-    if (m == 0xE1 && len >= 8 && memcmp(d + p + 4, "Exif\0\0", 6) == 0)
-      return TiffOrientation(d + p + 10, len - 8);
+    if (len < 2 || p + 2 + len > n) return {};
+    const size_t idLength = size_t(id.size());
+    if (m == marker && len - 2 >= idLength && memcmp(d + p + 4, id.constData(), idLength) == 0)
+      return jpeg.mid(qsizetype(p + 4 + idLength), qsizetype(len - 2 - idLength));
     p += 2 + len;
   }
-  return 1;
+  return {};
+}
+
+QByteArray WithJpegAppSegment(const QByteArray& jpeg, int marker, const QByteArray& id,
+                              const QByteArray& body) {
+  const qsizetype len = 2 + id.size() + body.size();
+  if (jpeg.size() < 4 || uchar(jpeg[0]) != 0xFF || uchar(jpeg[1]) != 0xD8 || len > 0xFFFF) return jpeg;
+  qsizetype at = 2;
+  if (uchar(jpeg[2]) == 0xFF && uchar(jpeg[3]) == 0xE0 && jpeg.size() >= 6) {
+    const qsizetype jfif = qsizetype(uchar(jpeg[4])) << 8 | uchar(jpeg[5]);
+    if (2 + 2 + jfif <= jpeg.size()) at = 2 + 2 + jfif;
+  }
+  QByteArray segment;
+  segment.reserve(2 + len);
+  segment += char(0xFF);
+  segment += char(marker);
+  segment += char(len >> 8);
+  segment += char(len & 255);
+  segment += id;
+  segment += body;
+  return jpeg.left(at) + segment + jpeg.mid(at);
+}
+
+int ExifOrientation(const QByteArray& jpeg) {
+  const QByteArray tiff = JpegAppSegment(jpeg, 0xE1, QByteArray("Exif\0\0", 6));
+  return TiffOrientation(reinterpret_cast<const uchar*>(tiff.constData()), size_t(tiff.size()));
 }
 
 QImage ApplyOrientation(const QImage& stored, int orientation) {

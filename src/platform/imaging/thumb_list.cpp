@@ -10,11 +10,17 @@
 #include <QStringList>
 #include <QThreadPool>
 #include <QWheelEvent>
+#include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 
+#include "platform/imaging/cls_resolution.h"
+#include "platform/imaging/exif_orientation.h"
 #include "platform/imaging/jpeg_codec.h"
 #include "platform/imaging/thumb_cache.h"
 
@@ -34,7 +40,9 @@ struct Batch {
     QString path;
     QByteArray cached;  // JPEG thumbnail from the cache file, or empty
     QByteArray jpeg;
-    QSize size;  // of the thumbnail
+    QSize size;         // of the thumbnail
+    QSize header;       // the picture's header size
+    bool made = false;  // decoded from the picture, not taken from the cache
     bool done = false;
   };
   std::vector<Job> jobs;
@@ -47,6 +55,67 @@ QColor FromColourNumber(int c) {
   return QColor(c & 255, (c >> 8) & 255, (c >> 16) & 255);
 }
 
+// The picture's header size is kept in its thumbnail's JPEG data, in an application
+// segment of its own (two big-endian 32-bit numbers, width and height): so the cache file
+// gives it with the thumbnail, under the thumbnail's check, and a thumbnail of an older
+// cache file without it still serves.
+constexpr int kHeaderSegment = 0xEF;  // APP15
+QByteArray HeaderSegmentId() {
+  return QByteArray("ASHEADER", 8);
+}
+
+// The header size kept in a thumbnail; invalid when it keeps none (or none that fits).
+QSize KeptHeader(const QByteArray& jpeg) {
+  const QByteArray body = JpegAppSegment(jpeg, kHeaderSegment, HeaderSegmentId());
+  if (body.size() != 8) return {};
+  const quint32 w = qFromBigEndian<quint32>(body.constData());
+  const quint32 h = qFromBigEndian<quint32>(body.constData() + 4);
+  constexpr quint32 kMost = quint32(std::numeric_limits<int>::max());
+  if (w > kMost || h > kMost) return {};
+  return QSize(int(w), int(h));
+}
+
+QByteArray WithKeptHeader(const QByteArray& jpeg, QSize header) {
+  char body[8];
+  qToBigEndian(quint32(header.width()), body);
+  qToBigEndian(quint32(header.height()), body + 4);
+  return WithJpegAppSegment(jpeg, kHeaderSegment, HeaderSegmentId(), QByteArray(body, 8));
+}
+
+// Runs work(0) .. work(n - 1) on the pool's threads and this one, and returns once all
+// are done: this thread does not wait for a pool thread that is slow to start (it finds
+// nothing left to do, and touches nothing of the caller's).
+void ShareOut(QThreadPool& pool, size_t n, const std::function<void(size_t)>& work) {
+  struct Share {
+    const std::function<void(size_t)>* work;
+    size_t n;
+    std::atomic<size_t> next{0};
+    size_t done = 0;
+    std::mutex m;
+    std::condition_variable cv;
+  };
+  auto share = std::make_shared<Share>();
+  share->work = &work;
+  share->n = n;
+  const auto run = [share] {
+    for (size_t k; (k = share->next++) < share->n;) {
+      (*share->work)(k);
+      std::lock_guard<std::mutex> lock(share->m);
+      if (++share->done == share->n) share->cv.notify_all();
+    }
+  };
+  for (size_t t = 1; t < std::min(n, size_t(pool.maxThreadCount()) + 1); ++t) pool.start(run);
+  run();
+  std::unique_lock<std::mutex> lock(share->m);
+  share->cv.wait(lock, [&] { return share->done == share->n; });
+}
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 QString PictureFileFilter(const QString& description) {
@@ -55,7 +124,8 @@ QString PictureFileFilter(const QString& description) {
   return description + " (" + patterns.join(' ') + ")|" + patterns.join(';');
 }
 
-ThumbList::ThumbList(QWidget* parent) : QAbstractScrollArea(parent), pool_(std::make_unique<QThreadPool>()) {
+ThumbList::ThumbList(QWidget* parent)
+    : QAbstractScrollArea(parent), progressClock_(SteadyMs), pool_(std::make_unique<QThreadPool>()) {
   fileTypes_ = kPictureTypes;
   pool_->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
   shown_.setMaxCost(kMinShown);
@@ -112,17 +182,20 @@ void ThumbList::ReadFolder() {
 
   ThumbCache cache;
   if (!cacheFile_.isEmpty()) cache.Read(cacheFile_, kThumbBox);
-  int valid = 0;
-  items_.reserve(files.size());
-  for (const QFileInfo& f : files) {
-    Item item;
-    item.folder = folderOf.value(f.fileName());
-    item.name = f.fileName();
-    item.stamp = StampOf(f.absoluteFilePath());
-    item.jpeg = cache.Find(item.name, item.stamp);
-    if (!item.jpeg.isEmpty()) ++valid;
-    items_.push_back(std::move(item));
+  items_.resize(size_t(files.size()));
+  std::vector<QString> paths(items_.size());
+  for (size_t k = 0; k < items_.size(); ++k) {
+    items_[k].folder = folderOf.value(files[qsizetype(k)].fileName());
+    items_[k].name = files[qsizetype(k)].fileName();
+    paths[k] = files[qsizetype(k)].absoluteFilePath();
   }
+  // Each file's stamp, and its kept thumbnail read and checked, on every core.
+  ShareOut(*pool_, items_.size(), [&](size_t k) {
+    items_[k].stamp = StampOf(paths[k]);
+    items_[k].jpeg = cache.Find(items_[k].name, items_[k].stamp);
+  });
+  const int valid =
+      int(std::count_if(items_.begin(), items_.end(), [](const Item& item) { return !item.jpeg.isEmpty(); }));
   // A file added, changed or removed makes the cache file out of date.
   cacheDirty_ = valid != cache.Count() || valid != int(items_.size());
   verticalScrollBar()->setValue(0);
@@ -144,7 +217,8 @@ void ThumbList::MakeThumbs() {
     pool_->start([batch, i] {
       Batch::Job& job = batch->jobs[i];
       QByteArray jpeg;
-      QSize size;
+      QSize size, header;
+      bool made = false;
       if (!batch->abort) {
         // A cached thumbnail is used when it decodes; the cache reader has already
         // dropped any whose header claims more than the box.
@@ -153,18 +227,28 @@ void ThumbList::MakeThumbs() {
           if (!thumb.isNull()) {
             jpeg = job.cached;
             size = thumb.size();
+            header = KeptHeader(jpeg);
           }
         }
         if (jpeg.isEmpty()) {
+          made = true;
           const QImage thumb = MakeThumbnail(job.path, kThumbBox);
           if (!thumb.isNull()) {
             jpeg = EncodeJpeg(thumb, kCacheQuality);
             size = thumb.size();
           }
         }
+        // The header is read once, and kept with the thumbnail from then on.
+        if (!header.isValid()) {
+          const ImageHeaderInfo info = ReadShownImageHeader(job.path);
+          header = QSize(info.Width, info.Height);
+          if (!jpeg.isEmpty()) jpeg = WithKeptHeader(jpeg, header);
+        }
       }
       std::lock_guard<std::mutex> lock(batch->m);
       job.size = jpeg.isEmpty() ? QSize() : size;
+      job.header = header;
+      job.made = made;
       job.jpeg = std::move(jpeg);
       job.done = true;
       batch->cv.notify_all();
@@ -173,6 +257,7 @@ void ThumbList::MakeThumbs() {
 
   const int count = int(items_.size());
   int done = 0;
+  int64_t shownAt = progressClock_();  // when progress was last told
   for (int i = 0; i < count && !cancel_; ++i) {
     {
       std::unique_lock<std::mutex> lock(batch->m);
@@ -180,17 +265,21 @@ void ThumbList::MakeThumbs() {
     }
     Batch::Job& job = batch->jobs[i];
     Item& item = items_[i];
-    if (job.cached.isEmpty() || job.jpeg != job.cached) {
-      lastDecoded_ << item.name;
-      cacheDirty_ = true;
-    }
+    if (job.made) lastDecoded_ << item.name;
+    if (job.made || job.jpeg != job.cached) cacheDirty_ = true;
     item.jpeg = std::move(job.jpeg);
     item.thumbSize = job.size;
+    item.header = job.header;
     shown_.remove(i + 1);
     done = i + 1;
     RaiseInfo(i + 1);
-    emit Progress(item.folder, item.name, done);
-    viewport()->update();
+    // At the pace the eye can follow, not per thumbnail: each event lets the window
+    // paint the list.
+    if (done == count || progressClock_() - shownAt >= kProgressPaceMs) {
+      viewport()->update();
+      emit Progress(item.folder, item.name, done);
+      shownAt = progressClock_();
+    }
   }
   if (done < count) {
     // Cancelled: the list keeps the thumbnails made so far. Those it drops keep
@@ -263,6 +352,12 @@ QString ThumbList::FileAt(int index) const {
 
 bool ThumbList::IsSelected(int index) const {
   return index >= 1 && index <= Count() && items_[index - 1].selected;
+}
+
+QSize ThumbList::KeptHeaderSize(int index, const ThumbCacheEntry& now) const {
+  if (index < 1 || index > Count()) return {};
+  const Item& item = items_[size_t(index) - 1];
+  return SameStamp(item.stamp, now) ? item.header : QSize();
 }
 
 bool ThumbList::HasThumbnail(int index) const {

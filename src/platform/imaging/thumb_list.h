@@ -7,6 +7,9 @@
 // user-interface thread in ascending index order. Indexes count from 1.
 // Each thumbnail is kept only in its JPEG form (the cache file's); those on screen are
 // decoded when painted, and a bounded number of decoded ones is kept for scrolling.
+// A thumbnail also keeps the size its picture's header gives (as the image-header reader
+// finds it, as shown), read once when the thumbnail is made (or first taken from an
+// older cache file without it), so that a folder shown again reads no picture's header.
 
 #include <QAbstractScrollArea>
 #include <QCache>
@@ -16,6 +19,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,6 +32,9 @@ namespace imaging {
 
 // Thumbnails are made and cached to fit a square of this many pixels.
 constexpr int kThumbBox = 160;
+// The progress event comes at most this often while thumbnails are made (as often as
+// the eye can follow), and once at the end.
+constexpr int kProgressPaceMs = 50;
 
 // The picture kinds the program reads, as a list shows them unless told otherwise.
 inline constexpr char kPictureTypes[] = "JPG JPEG PNG BMP GIF";
@@ -75,7 +82,8 @@ class ThumbList : public QAbstractScrollArea {
   // The two loading operations, called in this order once folder and cache file are
   // set. ReadFolder lists the folder's pictures in the sort order and takes every
   // thumbnail still valid in the cache file; MakeThumbs makes the others, raising
-  // ThumbInfo and Progress per thumbnail, and stops early when Cancel is set.
+  // ThumbInfo per thumbnail and Progress at its pace (and at the end), and stops early
+  // when Cancel is set.
   void ReadFolder();
   void MakeThumbs();
   // Raises ThumbInfo for every thumbnail again (so that marking colours are given
@@ -115,6 +123,16 @@ class ThumbList : public QAbstractScrollArea {
   // so that ViewPosition / Columns is the top row counted from 1.
   int ViewPosition() const;
 
+  // The size the header of the picture at an index gives (as the image-header reader
+  // finds it, as shown), kept with its thumbnail, when `now` is the stamp of its file as
+  // the list took it when it read the folder; invalid when the list holds none for it,
+  // or the file has changed since.
+  QSize KeptHeaderSize(int index, const ThumbCacheEntry& now) const;
+
+  // The clock (milliseconds, any start) the pace of the progress event is told by: a
+  // steady one unless another is given.
+  void SetProgressClock(std::function<int64_t()> clock) { progressClock_ = std::move(clock); }
+
   // Marking colour (colour number, red in the low byte) of the thumbnail being
   // described by the ThumbInfo event in progress; 0 is black.
   int MarkColor() const;
@@ -145,7 +163,9 @@ class ThumbList : public QAbstractScrollArea {
   int DecodedLimit() const { return int(shown_.maxCost()); }
 
  signals:
-  // Thumbnail making: value is the number of thumbnails done.
+  // Thumbnail making: value is the number of thumbnails done; raised when the last
+  // one is done, and before that once kProgressPaceMs have passed since the making
+  // began or since the event before.
   void Progress(const QString& folder, const QString& file, int value);
   // Pointer moved: the file under it ("" and index 0 over no thumbnail).
   void ThumbHover(const QString& folder, const QString& file, int index);
@@ -171,6 +191,7 @@ class ThumbList : public QAbstractScrollArea {
     ThumbCacheEntry stamp;  // the file's, its jpeg unused
     QByteArray jpeg;        // the thumbnail, in its cache form
     QSize thumbSize;        // the thumbnail's size; invalid while it has none
+    QSize header;           // the picture's header size, as kept; invalid while unknown
     bool selected = false;
     int mark = 0;
   };
@@ -195,6 +216,7 @@ class ThumbList : public QAbstractScrollArea {
   QPoint hoverPos_{-1, -1};
   bool cancel_ = false;
   bool loading_ = false;
+  std::function<int64_t()> progressClock_;
   std::unique_ptr<QThreadPool> pool_;
   // Decoded thumbnails by index, each scaled for its cell; the least recently shown go first.
   QCache<int, QPixmap> shown_;
