@@ -372,7 +372,8 @@ TEST(ThumbList, ACacheFileOfAChainNoWriteMakesIsMadeAgain) {
 // of the user's in another folder in and out of the cache file's name, thousands of cache
 // writes never write that file, nor leave anything in its folder.
 TEST(ThumbList, CacheWritesNeverFollowALinkSwappedIntoTheirPlace) {
-  const QString dir = testenv::NewDir("swapped"), notesDir = testenv::NewDir("swappednotes");
+  const testenv::ScratchDir scratch("swapped"), scratchNotes("swappednotes");
+  const QString dir = scratch.path(), notesDir = scratchNotes.path();
   const QString file = dir + "/thumbnail.dat", notes = notesDir + "/notes.txt";
   const QByteArray notesText = "my own notes\n";
   testenv::WriteFile(notes, notesText);

@@ -590,7 +590,8 @@ TEST_F(CacheFiles, AnotherInstancesSweepDuringAFirstOpenLeavesItsCacheFolder) {
 // rename). Its first open still makes its cache folder, put in place with its record in
 // it, and stores what it made there: the next open decodes nothing.
 TEST_F(CacheFiles, WhereTheRenameThatNeverReplacesIsRefusedTheCacheFolderIsMadeAllTheSame) {
-  Write("NoReplace");
+  static int run = 0;  // a folder of its own at each run: its cache folder is not there yet
+  Write("NoReplace" + QString::number(++run));
   const QString cache = imaging::CacheFolderOf(dir_), id = QDir(cache).dirName();
   const QByteArray record = QFile::encodeName(QDir(dir_).canonicalPath() + "/");
   ASSERT_FALSE(QFileInfo::exists(cache));

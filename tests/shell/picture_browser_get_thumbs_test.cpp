@@ -46,7 +46,8 @@ TEST(GetThumbs, CountsByTheLastThreeLetters) {
 
 TEST(GetThumbs, SwitchesFoldersWritingTheCacheOfTheLastOne) {
   ProgressLog log;
-  const QString one = testenv::NewDir("one"), two = testenv::NewDir("two");
+  const testenv::ScratchDir scratchOne("one"), scratchTwo("two");
+  const QString one = scratchOne.path(), two = scratchTwo.path();
   MakePicture(one + "/a.png");
   MakePicture(one + "/b.png");
   testenv::WriteFile(two + "/readme.txt", "x");

@@ -27,7 +27,8 @@ void MakePictures(const QString& dir, int n) {
 }  // namespace
 
 TEST_F(PictureBrowserWindowTest, FolderClickInTheMainWindowShowsThePictures) {
-  const QString dir = testenv::NewDir("window_click");
+  const testenv::ScratchDir scratch("window_click");
+  const QString dir = scratch.path();
   MakePictures(dir, 3);
   frmBrenvix& w = MainWindow();
   auto* tree = qobject_cast<imaging::FolderTree*>(w.FT1);
