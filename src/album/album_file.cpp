@@ -223,6 +223,15 @@ QString StagedAlbumFile(const QString& path) {
 
 }  // namespace
 
+void SyncBeforeAlbumFile(const QString& name) {
+  QStringList& names = Album().Unsynced.names;
+  if (!names.contains(name)) names << name;
+}
+
+void SyncFolderBeforeAlbumFile() {
+  Album().Unsynced.all = true;
+}
+
 // A file and its record are two stores that cannot change at one instant, and a file
 // its record does not name is refused at the next open. So the new file waits beside
 // the old one until its record is stored:
@@ -235,15 +244,6 @@ QString StagedAlbumFile(const QString& path) {
 // check settles either without a word (SettlePendingSave): the file in place stands.
 // Nothing is copied: a backup of the old file would cost a second write of every save
 // and still leave a moment of a new file with an old record.
-void SyncBeforeAlbumFile(const QString& name) {
-  QStringList& names = Album().Unsynced.names;
-  if (!names.contains(name)) names << name;
-}
-
-void SyncFolderBeforeAlbumFile() {
-  Album().Unsynced.all = true;
-}
-
 Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::HeldFolder* folder,
                       WaitingCopies* waiting) {
   const QString at = FolderOf(path);
