@@ -73,11 +73,12 @@ Answer DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written) 
   return DOMStage(doc, path, path, written);
 }
 
-Answer DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged, QByteArray* written) {
+Answer DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged, QByteArray* written,
+                const vb::HeldFolder* in) {
   bool ok = false;
   try {
     const QByteArray bytes = doc.toBytes();
-    ok = vb::StageFile(path, staged, bytes);
+    ok = vb::StageFile(path, staged, bytes, nullptr, in);
     if (ok && written) *written = bytes;
   } catch (...) {
     ok = false;

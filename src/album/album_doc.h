@@ -8,6 +8,10 @@
 #include "album/album_answer.h"
 #include "platform/xml_doc.h"
 
+namespace vb {
+class HeldFolder;
+}
+
 namespace album {
 
 // Parses a file / a text into doc. On failure answers ParseError with the parser's
@@ -22,7 +26,8 @@ QString ParseErrorText(const vb::XmlParseError& e);
 Answer DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written = nullptr);
 // The same, with the bytes left at `staged` beside path (vb::StageFile) for the caller
 // to put in place: path itself is not touched.
-Answer DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged, QByteArray* written);
+Answer DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged, QByteArray* written,
+                const vb::HeldFolder* in = nullptr);
 
 // True when the open album names the (lower-case) file: the root's or a page's
 // BACKGROUND, or the FILE of a PICTURE or FIXED_PICTURE, compared lower-cased.

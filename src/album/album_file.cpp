@@ -255,18 +255,21 @@ Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::Held
     *waiting = {};
   }
   const auto there = [&] { return folder->IsAt(at); };
-  // Whatever stops the save, the staged file goes: below the folder held when it lies
-  // there (it may have left its path meanwhile), else by its path.
+  // The staged file is made and, whatever stops the save, removed below the folder held
+  // (it may have left its path meanwhile); beside a file that a link in the folder names,
+  // by its path.
   const QString staged = StagedAlbumFile(path);
+  const bool inFolder = FolderOf(staged) == at;
   const auto removeStaged = [&] {
-    const bool inFolder = FolderOf(staged) == at;
-    if (inFolder) folder->Remove(QFileInfo(staged).fileName());
-    if (!inFolder || !there()) QFile::remove(staged);
+    if (inFolder)
+      folder->Remove(QFileInfo(staged).fileName());
+    else
+      QFile::remove(staged);
   };
   const auto failed = [&](Said why) { return Say(there() ? why : Said::FolderLeft, {path}); };
   if (!there()) return Say(Said::FolderLeft, {path});
   QByteArray written;
-  Answer stagedAnswer = DOMStage(doc, path, staged, &written);
+  Answer stagedAnswer = DOMStage(doc, path, staged, &written, inFolder ? folder : nullptr);
   if (!stagedAnswer.ok()) return failed(Said::SaveFailed);
   const QString before = ReadCrcRecord(path);
   if (!WriteCrcRecord(path, CrcText(written))) {

@@ -557,7 +557,8 @@ bool HeldFolder::Sync(const QStringList& names, bool fileSystem) const {
     if (entry.isEmpty() || entry.contains('/')) continue;
     const int fd = ::openat(fd_, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-      ok = errno == ENOENT && ok;  // gone: nothing of it to keep
+      // Gone, or a link put in its place: nothing of it to keep.
+      ok = (errno == ENOENT || errno == ELOOP) && ok;
       continue;
     }
     ok = synced(fd, false) && ok;
@@ -730,9 +731,11 @@ bool WriteAll(AtomicWriter& f, const std::function<bool(const FileWriter&)>& pro
 }
 
 // Writes what `produce` hands over to `staged`: the target itself, or the name a save
-// stages it under beside `path` (written like `path`, but never taking its place).
+// stages it under beside `path` (written like `path`, but never taking its place), below
+// the handle of `in` when given.
 bool WriteThrough(const QString& path, const QString& staged,
-                  const std::function<bool(const FileWriter&)>& produce, QString* error) {
+                  const std::function<bool(const FileWriter&)>& produce, QString* error,
+                  const HeldFolder* in = nullptr) {
   auto fail = [&](const QString& why) { return Refused(error, why); };
   if (const QString why = RefusedTarget(path); !why.isEmpty()) return fail(why);
   if (staged == path) {
@@ -744,7 +747,8 @@ bool WriteThrough(const QString& path, const QString& staged,
   const QFileInfo fi(staged);
   if (fi.isDir()) return fail("not a file path");
   // A staged name is the caller's own: a link found there is not followed but replaced.
-  AtomicWriter f(OpenFolder(fi.absolutePath()), QFile::encodeName(fi.fileName()), ModeOf(path));
+  AtomicWriter f(in ? ::fcntl(in->Handle(), F_DUPFD_CLOEXEC, 0) : OpenFolder(fi.absolutePath()),
+                 QFile::encodeName(fi.fileName()), ModeOf(path));
   return WriteAll(f, produce, error);
 }
 
@@ -770,9 +774,12 @@ NewFile WriteNewFile(const HeldFolder& folder, const QString& name,
   return NewFile::kWritten;
 }
 
-bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error) {
+bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error,
+               const HeldFolder* in) {
+  if (in && !in->IsOpen()) return Refused(error, "folder not found");
   return WriteThrough(
-      path, staged, [&](const FileWriter& write) { return write(bytes.constData(), bytes.size()); }, error);
+      path, staged, [&](const FileWriter& write) { return write(bytes.constData(), bytes.size()); }, error,
+      in);
 }
 
 bool WriteOwnFile(const QString& folder, const QString& name,

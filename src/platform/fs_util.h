@@ -136,9 +136,11 @@ NewFile WriteNewFile(const HeldFolder& folder, const QString& name,
 // elsewhere. StageFile makes every check of WriteFileAtomic on `path`, then writes the
 // bytes atomically to `staged` (a name beside `path`; an earlier staged file is
 // replaced) with `path`'s permissions; CommitStaged renames `staged` over `path` and
-// syncs the folder. Each leaves `path` as it was when it fails. `stillThere`, when given,
-// is asked right before the rename (after the fault hook's "rename"): false refuses it.
-bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error = nullptr);
+// syncs the folder. Each leaves `path` as it was when it fails. With `in`, `staged` is a
+// name of that folder held, written below its handle. `stillThere`, when given, is asked
+// right before the rename (after the fault hook's "rename"): false refuses it.
+bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error = nullptr,
+               const HeldFolder* in = nullptr);
 bool CommitStaged(const QString& staged, const QString& path, QString* error = nullptr,
                   const std::function<bool()>& stillThere = {});
 

@@ -192,6 +192,10 @@ TEST(FsUtil, ACopyIntoAHeldFolderNeverGoesThroughALink) {
   EXPECT_FALSE(QFileInfo(moved + "/link.jpg").isSymLink());
   EXPECT_EQ(testenv::ReadFile(moved + "/link.jpg"), "copy");
   EXPECT_TRUE(held.Remove("late.jpg"));
+  // A copy's sync passes over a name gone or taken by a link since: nothing of it to keep.
+  ASSERT_TRUE(QFile::link(victim + "/a.jpg", moved + "/linked.jpg"));
+  EXPECT_TRUE(held.Sync({"a.jpg", "linked.jpg", "missing.jpg"}, false));
+  EXPECT_TRUE(held.Remove("linked.jpg"));
   EXPECT_EQ(QDir(moved).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             (QStringList{"a.jpg", "link.jpg"}));
   EXPECT_EQ(QDir(victim).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
