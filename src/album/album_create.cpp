@@ -1,5 +1,10 @@
 #include "album/album_create.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <utility>
+
 #include "album/album_file.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
@@ -11,9 +16,9 @@
 
 namespace album {
 
-Answer CreateAlbumFolder(const QString& name, bool* made) {
+Answer CreateAlbumFolder(const QString& name, std::shared_ptr<vb::HeldFolder>* held) {
   vb::Trap trap(QStringLiteral("modGlobal:CreateAlbumFolder"));
-  if (made) *made = false;
+  if (held) held->reset();
   const NameCheck check = CheckAlbumName(name);
   switch (check) {
     case NameCheck::Ok:
@@ -32,11 +37,15 @@ Answer CreateAlbumFolder(const QString& name, bool* made) {
   trap(4, [&] { exists = vb::FolderExists(folder); });
   if (exists) {
     if (vb::FileExists(AlbumPath(albumsDir, name))) return Say(Said::AlbumExists, {name});
+    // The folder the user has, reached the way its name leads now (a link followed once).
+    if (held) *held = std::make_shared<vb::HeldFolder>(folder, vb::HeldFolder::Link::kFollow);
     return {};
   }
   // One level only: the albums folder itself must exist.
-  if (!vb::FolderExists(albumsDir) || !vb::MakeFolder(folder)) return Say(Said::FolderNotMade, {folder});
-  if (made) *made = true;
+  if (!vb::FolderExists(albumsDir)) return Say(Said::FolderNotMade, {folder});
+  std::shared_ptr<vb::HeldFolder> made = vb::HeldFolder::Make(folder);
+  if (!made->IsOpen()) return Say(Said::FolderNotMade, {folder});
+  if (held) *held = std::move(made);
   return {};
 }
 
@@ -91,9 +100,14 @@ CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
   trap(5, [&] {
     if (dressPages) dressPages();
   });
-  st.Unsynced = {};
   st.AlbumName = name;
   st.AlbumHome = st.AlbumsDir;
+  // The folder the name step made or found, held since; else the folder the name leads to
+  // now (HeldAlbumFolder holds it at the save).
+  std::shared_ptr<const vb::HeldFolder> folder = std::exchange(st.NewAlbumFolder, nullptr);
+  if (folder && folder->Path() != QDir::cleanPath(QFileInfo(AlbumFolder()).absoluteFilePath()))
+    folder = nullptr;
+  HoldAlbumFolder(std::move(folder));
   const QString path = AlbumPath();
   CreateOutcome made{true, false, {}};
   trap(8, [&] {

@@ -4,17 +4,23 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "album/album_answer.h"
 #include "platform/xml_doc.h"
+
+namespace vb {
+class HeldFolder;
+}
 
 namespace album {
 
 // Checks the name and makes the folder AlbumsDir + name (one level). Ok when the
 // folder exists afterwards and holds no album file of that name; else the first
-// failing check. *made (when given) tells whether the folder was made here, or was there
-// before (then perhaps reached through a link).
-Answer CreateAlbumFolder(const QString& name, bool* made = nullptr);
+// failing check. *held (when given) takes the folder: the one made here, held as it was
+// made (vb::HeldFolder::Make), or the one that was there, held the way its name leads
+// now (a link there followed once; not open when it cannot be opened, Error() says why).
+Answer CreateAlbumFolder(const QString& name, std::shared_ptr<vb::HeldFolder>* held = nullptr);
 
 // The new album document for the product in PageType / CoverType (product values
 // already decoded): root attributes in file order and one PAGE per page, no styles.
@@ -30,7 +36,8 @@ struct [[nodiscard]] CreateOutcome {
 // Makes the new album `name` (which passed CreateAlbumFolder) the open one: the
 // product decoded, the new document for it (LASTMAP `lastMap`), then `dressPages`
 // puts the product's styles on its pages, and the album is saved and named in the
-// caption. "" does nothing. Showing it is the caller's.
+// caption. Its folder is AlbumState::NewAlbumFolder when that is the name's, else the
+// one the name leads to. "" does nothing. Showing it is the caller's.
 CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
                           const std::function<void()>& dressPages = {});
 

@@ -179,7 +179,7 @@ void DOMSaved() {
   st.AlbumSaved = true;
 }
 
-Answer SaveAlbum(const QString& sDst, const vb::HeldFolder* folder) {
+Answer SaveAlbum(const QString& sDst) {
   vb::Trap trap(QStringLiteral("frmBrenvix:SaveAlbum"));
   AlbumState& st = Album();
   vb::XmlNode root = st.oDOM.root();
@@ -193,6 +193,8 @@ Answer SaveAlbum(const QString& sDst, const vb::HeldFolder* folder) {
   });
   trap(2, [&] { root.setAttr(QStringLiteral("PICCOUNT"), QString::number(CntFigsInDom(st.oDOM))); });
   trap(3, [&] { root.setAttr(QStringLiteral("LANG"), LanguageCodeText()); });
+  const vb::HeldFolder* folder = HeldAlbumFolder();
+  if (!folder) return Say(Said::SaveFailed, {sDst});
   Answer written = WriteAlbumFile(st.oDOM, sDst, folder, &st.Unsynced);
   if (!written.ok()) return written;
   trap(6, [&] { DOMSaved(); });
@@ -250,11 +252,13 @@ Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::Held
   std::optional<vb::HeldFolder> own;
   if (!folder) folder = &own.emplace(at, vb::HeldFolder::Link::kFollow);
   if (!folder->IsOpen()) return Say(Said::SaveFailed, {path});
+  const auto there = [&] { return folder->IsAt(at); };
+  // Nothing is synced for a path that leads elsewhere: the copies keep waiting.
+  if (!there()) return Say(Said::FolderLeft, {path});
   if (waiting && !waiting->empty()) {
     if (!folder->Sync(waiting->names, waiting->all)) return Say(Said::SaveFailed, {path});
     *waiting = {};
   }
-  const auto there = [&] { return folder->IsAt(at); };
   // The staged file is made and, whatever stops the save, removed below the folder held
   // (it may have left its path meanwhile); beside a file that a link in the folder names,
   // by its path.
@@ -267,6 +271,8 @@ Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::Held
       QFile::remove(staged);
   };
   const auto failed = [&](Said why) { return Say(there() ? why : Said::FolderLeft, {path}); };
+  // Looked at again once the copies are synced, before anything of the album file is
+  // written: nothing is staged or recorded for a path that leads elsewhere now.
   if (!there()) return Say(Said::FolderLeft, {path});
   QByteArray written;
   Answer stagedAnswer = DOMStage(doc, path, staged, &written, inFolder ? folder : nullptr);
@@ -276,7 +282,7 @@ Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::Held
     removeStaged();
     return failed(Said::NotSaved);
   }
-  if (!vb::CommitStaged(staged, path, nullptr, there)) {
+  if (!vb::CommitStaged(staged, path, nullptr, there, inFolder ? folder : nullptr)) {
     // Should the old record not go back either, the staged file stays, and the next
     // reader settles it (SettlePendingSave): the old file stands.
     if (WriteCrcRecord(path, before)) removeStaged();
@@ -347,6 +353,9 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   // The path as saving spells it, which keys the CRC record: another spelling of the
   // same file ("a//b", "./") must not escape the check.
   const QString path = AlbumPath(albumsDir, name);
+  // The album's folder, held from here on the way its path leads (a link there followed
+  // once): the album's saves go into it, or nowhere.
+  auto folder = std::make_shared<const vb::HeldFolder>(FolderOf(path), vb::HeldFolder::Link::kFollow);
   if (Answer refused = RefuseAlbumFile(path); !refused.ok()) return refuse(std::move(refused));
   vb::XmlDoc fresh;
   if (Answer parsed = DOMLoad(fresh, path); !parsed.ok())
@@ -377,8 +386,9 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   // writes a file every XML parser reads.
   const bool cleaned = CleanDocumentTexts(fresh);
 
-  // Every check passed: the file becomes the open album.
-  st.Unsynced = {};
+  // Every check passed: the file becomes the open album, with the folder held since the
+  // load began.
+  HoldAlbumFolder(std::move(folder));
   st.AlbumName = name;
   st.AlbumHome = albumsDir;
   st.AlbumsDir = albumsDir;

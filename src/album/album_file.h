@@ -19,12 +19,13 @@ class HeldFolder;
 
 namespace album {
 
-// Writes the open album to sDst: its copies waiting for the disk synced, VERSION brought
-// up to date, PICCOUNT counted (the pages regrouped), LANG set, the file replaced
-// atomically, its CRC recorded and the change mark removed. Not ok when the file could not
-// be written (why: SaveFailed, NotSaved or FolderLeft); AlbumSaved, the change mark and
-// the old file and record then stay as they were. `folder`: as WriteAlbumFile's.
-Answer SaveAlbum(const QString& sDst, const vb::HeldFolder* folder = nullptr);
+// Writes the open album to sDst, a file of the folder the album holds (HeldAlbumFolder):
+// its copies waiting for the disk synced, VERSION brought up to date, PICCOUNT counted
+// (the pages regrouped), LANG set, the file replaced atomically, its CRC recorded and the
+// change mark removed. Not ok when the file could not be written (why: SaveFailed,
+// NotSaved, or FolderLeft when sDst's folder is not the one held); AlbumSaved, the change
+// mark, the old file and record and the copies waiting then stay as they were.
+Answer SaveAlbum(const QString& sDst);
 
 // Writes doc to the album file `path` with its CRC record, the one way every album
 // file is written: the file and its record never disagree, also after a failure or a
@@ -35,9 +36,10 @@ Answer SaveAlbum(const QString& sDst, const vb::HeldFolder* folder = nullptr);
 // once). `waiting`, the files written there without waiting for the disk, are brought to
 // it first, so that no album file names a picture that a crash could still take away;
 // should that fail, nothing is written (SaveFailed) and they keep waiting. The folder's
-// path is checked to lead to the folder held after that sync, right before the file is
-// staged and again right before the staged file takes its name: should it lead elsewhere
-// (a link put in the folder's place), nothing is written there (FolderLeft).
+// path is checked to lead to the folder held before that sync, after it, right before the
+// file is staged, and again right before the staged file takes its name (below the
+// folder's handle): should it lead elsewhere (a link put in the folder's place), nothing
+// is written there (FolderLeft), and copies not yet synced keep waiting.
 Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::HeldFolder* folder = nullptr,
                       WaitingCopies* waiting = nullptr);
 

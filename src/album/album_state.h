@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+#include "platform/fs_util.h"
 #include "platform/xml_doc.h"
 
 namespace album {
@@ -34,9 +37,17 @@ struct AlbumState {
   // Wizard choices for a new KALP calendar.
   QString StartMonth, StartYear;
   QString NewAlbumName;
+  // The folder the wizard made or found for the new album's name, held since; the new
+  // album takes it.
+  std::shared_ptr<const vb::HeldFolder> NewAlbumFolder;
   // The main window's caption; the window shows it (hook CaptionChanged).
   QString Caption;
-  // The album's copies not yet on the disk; they go with the album (a close drops them).
+  // The open album's folder, held from the album's new, open or Save As until its close:
+  // every file the program writes into the album's folder goes below it, and a save whose
+  // path no longer leads there writes nothing.
+  std::shared_ptr<const vb::HeldFolder> Folder;
+  // The album's copies not yet on the disk; they go with the album and its folder (a
+  // close, a load, a new album drop them).
   WaitingCopies Unsynced;
 };
 
@@ -53,6 +64,18 @@ QString AlbumPath(const QString& albumsDir, const QString& name);
 QString AlbumPath();
 // The open album's folder, trailing "/"; "" when no album is open.
 QString AlbumFolder();
+// The open album's folder held (AlbumState::Folder). One that could not be held before
+// (it could not be opened then) is held now, the way its path leads (a link there
+// followed once); nullptr when no album is open or its folder cannot be held.
+const vb::HeldFolder* HeldAlbumFolder();
+// The same, only while the album's path still leads to the folder held: what a command
+// writes into the album's folder besides its file (a picture's copy, a background's copy)
+// goes there or nowhere, never into a folder put in its place nor into one the user no
+// longer reaches.
+const vb::HeldFolder* AlbumFolderToWrite();
+// The open album's folder is `folder` from now on; the copies waiting for the disk in the
+// folder it held before are its no more.
+void HoldAlbumFolder(std::shared_ptr<const vb::HeldFolder> folder);
 
 // True while an album is the open one.
 bool AlbumOpen();

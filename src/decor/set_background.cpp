@@ -20,15 +20,6 @@ namespace decor {
 
 namespace {
 
-QString AlbumFolder() {
-  return album::AlbumFolder();
-}
-
-bool HoldsBytes(const QString& file, const QByteArray& bytes) {
-  QByteArray x;
-  return vb::ReadFileBytes(file, x) && x == bytes;
-}
-
 // The name to write for a library file: the name itself, or the album folder's copy
 // of a numbered background; "" when that copy could not be made.
 QString NameToWrite(const QString& file, const QString& name) {
@@ -80,22 +71,38 @@ void ApplyToPages(int libraryPage, const QString& name, Pages pages, bool album)
 QString CopyIntoAlbum(const QString& libraryFile, const QString& name) {
   QByteArray bytes;  // read once, compared with each copy already in the album folder
   if (!vb::ReadFileBytes(libraryFile, bytes)) return {};
-  const QString dir = AlbumFolder();
-  QString target = name;
-  if (vb::FileExists(dir + name) && !HoldsBytes(dir + name, bytes)) {
-    for (int n = 1;; ++n) {
-      const QString candidate = QStringLiteral("0%1.jpg").arg(n);
-      if (vb::FileExists(dir + candidate)) {
-        if (HoldsBytes(dir + candidate, bytes)) return candidate;
-        continue;
+  // Below the folder the album holds: the copy reaches the disk before the next album file
+  // that names it, and a name taken meanwhile is passed over.
+  const vb::HeldFolder* folder = album::AlbumFolderToWrite();
+  if (!folder) return {};
+  const auto holds = [&](const QString& file) {
+    QByteArray x;
+    return folder->Read(file, x) && x == bytes;
+  };
+  for (int tries = 0; tries < 8; ++tries) {
+    QString target = name;
+    if (folder->Has(name) && !holds(name)) {
+      for (int n = 1;; ++n) {
+        const QString candidate = QStringLiteral("0%1.jpg").arg(n);
+        if (folder->Has(candidate)) {
+          if (holds(candidate)) return candidate;
+          continue;
+        }
+        if (!album::GetBGFile(1, candidate).isEmpty() || !album::GetBGFile(2, candidate).isEmpty()) continue;
+        target = candidate;
+        break;
       }
-      if (!album::GetBGFile(1, candidate).isEmpty() || !album::GetBGFile(2, candidate).isEmpty()) continue;
-      target = candidate;
-      break;
     }
+    if (holds(target)) return target;
+    const vb::NewFile written = vb::WriteNewFile(
+        *folder, target, [&](const vb::FileWriter& write) { return write(bytes.constData(), bytes.size()); });
+    if (written == vb::NewFile::kWritten) {
+      album::SyncBeforeAlbumFile(target);
+      return target;
+    }
+    if (written == vb::NewFile::kFailed) break;
   }
-  if (vb::FileExists(dir + target) && HoldsBytes(dir + target, bytes)) return target;
-  return vb::WriteFileAtomic(dir + target, bytes) ? target : QString();
+  return {};
 }
 
 void SetAllBackgrounds(const QString& name) {

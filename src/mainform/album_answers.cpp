@@ -118,8 +118,8 @@ bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written) {
   return !Refused(album::DOMSave(doc, path, written));
 }
 
-bool CreateAlbumFolder(const QString& name, bool* made) {
-  return !Refused(album::CreateAlbumFolder(name, made));
+bool CreateAlbumFolder(const QString& name, std::shared_ptr<vb::HeldFolder>* held) {
+  return !Refused(album::CreateAlbumFolder(name, held));
 }
 
 void ReplyNotRead(const QString& procedure, const QByteArray& reply, const vb::StrictXmlRefusal& refusal) {

@@ -26,7 +26,7 @@ bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::HeldFo
 bool DOMLoad(vb::XmlDoc& doc, const QString& path);
 bool DOMLoadXML(vb::XmlDoc& doc, const QString& xml);
 bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written = nullptr);
-bool CreateAlbumFolder(const QString& name, bool* made = nullptr);
+bool CreateAlbumFolder(const QString& name, std::shared_ptr<vb::HeldFolder>* held = nullptr);
 // A web-service reply that the strict reading refused: the refusal goes into the error
 // log under `procedure`, and the parse-error box names the line, the position, the failing
 // line's text and the reason.

@@ -173,22 +173,21 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
 
   const QString newName = JoinedName(names);
   const QString target = dir + newName;
-  bool madeFolder = false;
-  if (!mainform::CreateAlbumFolder(newName, &madeFolder)) return;
+  std::shared_ptr<vb::HeldFolder> held;
+  if (!mainform::CreateAlbumFolder(newName, &held) || !held) return;
   // The copies go into the folder held open, never through a link put in its place
   // meanwhile: the folder made here as it was made, or one found there (through a link
-  // that was there, followed once).
-  const vb::HeldFolder folder(target,
-                              madeFolder ? vb::HeldFolder::Link::kRefuse : vb::HeldFolder::Link::kFollow);
+  // that was there, followed once), while the name still leads to it.
+  const vb::HeldFolder& folder = *held;
   QStringList made;                                 // names of the files this join wrote
   std::vector<std::pair<QString, QString>> copies;  // each source file and its copy
   // A failed join is undone below the folder's handle: what it wrote goes, then a folder it
   // made, if nothing else is in it. Whatever was put in its place stays whole.
   auto undo = [&] {
     for (const QString& name : made) folder.Remove(name);
-    if (madeFolder) folder.RemoveIfEmpty();
+    if (folder.Made()) folder.RemoveIfEmpty();
   };
-  if (!folder.IsOpen()) {
+  if (!folder.IsOpen() || !folder.IsAt(target)) {
     ShowFailure(Failure::CopyFile, {target});
     return undo();
   }

@@ -27,6 +27,8 @@ OrderAlbum OpenAlbumOrder() {
   a.albumName = st.AlbumName;
   a.coverType = st.CoverType;
   a.save = [] { return mainform::SaveAlbum(album::AlbumPath()); };
+  album::HeldAlbumFolder();
+  a.heldFolder = st.Folder;
   return a;
 }
 
@@ -82,8 +84,13 @@ void DeleteUnusedPictures(const OrderAlbum& a) {
   if (a.albumsDir.isEmpty() || a.albumName.isEmpty()) return;
   // Listed and removed below one open of the album folder, each as the entry it is: a link
   // goes as the link, and no file's permissions change.
-  vb::DeleteFilesIn(a.Folder(),
-                    [&a](const QString& f) { return IsProgramPicture(f) && !UsesPicture(a, f.toLower()); });
+  const auto unused = [&a](const QString& f) { return IsProgramPicture(f) && !UsesPicture(a, f.toLower()); };
+  if (a.heldFolder) {
+    // Only while its path still leads there: a folder put in its place is not the album's.
+    if (a.heldFolder->IsAt(a.Folder())) vb::DeleteFilesIn(*a.heldFolder, unused);
+  } else {
+    vb::DeleteFilesIn(a.Folder(), unused);
+  }
 }
 
 }  // namespace order

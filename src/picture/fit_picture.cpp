@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 #include "album/album_doc.h"
@@ -479,15 +478,13 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   const bool keep = std::exchange(keepCopy_, false);
   const int quality = settings::Run().JPEGQuality;
   const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
-  // The copy under the first free name, in the album's folder held for the placement (a
-  // link that leads there followed once); a name taken meanwhile is passed over. It
-  // reaches the disk before the next album file, which may name it, is written: the user
-  // does not wait for the disk at each picture.
+  // The copy under the first free name, in the folder the album holds; a name taken
+  // meanwhile is passed over. It reaches the disk before the next album file, which may
+  // name it, is written: the user does not wait for the disk at each picture.
   int number = 0;
   bool stored = keep;
-  std::optional<vb::HeldFolder> held;
-  if (!keep) held.emplace(folder, vb::HeldFolder::Link::kFollow);
-  for (int tries = 0; !keep && tries < 8; ++tries) {
+  const vb::HeldFolder* held = keep ? nullptr : album::AlbumFolderToWrite();
+  for (int tries = 0; held && tries < 8; ++tries) {
     number = NextCopyNumber(*held);
     if (number == 0) break;
     const vb::NewFile written = vb::WriteNewFile(*held, CopyName(number), [&](const vb::FileWriter& write) {

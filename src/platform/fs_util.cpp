@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "platform/vb_error.h"
@@ -92,28 +93,32 @@ QString RefusedTarget(const QString& path) {
 }
 
 // The temporary file of a write: "." + the target's name + kTempMarker + 16 random hex
-// digits + ".tmp", beside the target. The marker and the fixed-length random part make
-// it a name no user's file carries by chance, so that a leftover is told by its name
+// digits + ".tmp", beside the target; a folder HeldFolder::Make makes takes the same shape
+// with kFolderMarker until it has its name. The marker and the fixed-length random part
+// make it a name no user's file carries by chance, so that a leftover is told by its name
 // alone. A long target name is cut so that the whole stays a valid name.
 constexpr char kTempMarker[] = ".album-studio-write-";
+constexpr char kFolderMarker[] = ".album-studio-folder-";
 constexpr int kTempRandomDigits = 16;
 constexpr char kTempEnd[] = ".tmp";
-constexpr qsizetype kTempTail =
-    qsizetype(sizeof kTempMarker - 1) + kTempRandomDigits + qsizetype(sizeof kTempEnd - 1);
 
-QByteArray TemporaryName(const QByteArray& name) {
-  const QByteArray random =
-      QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(kTempRandomDigits, '0');
-  return "." + name.left(NAME_MAX - 1 - kTempTail) + kTempMarker + random + kTempEnd;
+qsizetype TempTail(const char* marker) {
+  return qsizetype(std::strlen(marker)) + kTempRandomDigits + qsizetype(sizeof kTempEnd - 1);
 }
 
-// Whether `name` is one TemporaryName makes (for any target).
-bool IsTemporaryName(const char* name) {
-  const size_t n = std::strlen(name), tail = size_t(kTempTail);
+QByteArray TemporaryName(const QByteArray& name, const char* marker = kTempMarker) {
+  const QByteArray random =
+      QByteArray::number(QRandomGenerator::global()->generate64(), 16).rightJustified(kTempRandomDigits, '0');
+  return "." + name.left(NAME_MAX - 1 - TempTail(marker)) + marker + random + kTempEnd;
+}
+
+// Whether `name` is one TemporaryName makes with `marker` (for any target).
+bool IsTemporaryName(const char* name, const char* marker) {
+  const size_t n = std::strlen(name), tail = size_t(TempTail(marker)), m = std::strlen(marker);
   if (n < 2 + tail || name[0] != '.') return false;
   const char* t = name + n - tail;
-  if (std::memcmp(t, kTempMarker, sizeof kTempMarker - 1) != 0) return false;
-  t += sizeof kTempMarker - 1;
+  if (std::memcmp(t, marker, m) != 0) return false;
+  t += m;
   for (int i = 0; i < kTempRandomDigits; ++i, ++t)
     if (!((*t >= '0' && *t <= '9') || (*t >= 'a' && *t <= 'f'))) return false;
   return std::strcmp(t, kTempEnd) == 0;
@@ -124,12 +129,33 @@ constexpr time_t kLeftoverAge = 60;
 
 std::atomic<qint64> g_folderScans{0};
 
+// A writer holds the folder it writes into shared (flock on a handle of its own) from
+// before it makes its temporary file until that file is locked; a look for leftovers that
+// holds the folder alone knows that no writer is in that moment, so that every file of the
+// pattern no writer locks is a leftover, however young. Where the folder cannot be locked
+// (a network file system), the look spares the young ones.
+class FolderShared {
+ public:
+  explicit FolderShared(int dir) : fd_(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0) (void)::flock(fd_, LOCK_SH);
+  }
+  ~FolderShared() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderShared(const FolderShared&) = delete;
+  FolderShared& operator=(const FolderShared&) = delete;
+
+ private:
+  int fd_;
+};
+
 // Removes what earlier writes into the folder open as `folder`, stopped by a crash or a
 // kill, left there: only regular files of this user named exactly as TemporaryName makes
-// them, none whose writer still holds it (each keeps its file locked while it writes)
-// and, unless `anyAge`, none changed in the last minute. Nothing else in the folder is
-// touched; a staged file that a record names (".name.album-studio-staged") is a target of
-// its own, not a leftover.
+// them, none whose writer still holds it (each keeps its file locked while it writes) and,
+// unless `anyAge` or the folder is held alone, none changed in the last minute; and empty
+// folders of this user that HeldFolder::Make left under its own pattern. Nothing else in
+// the folder is touched; a staged file that a record names (".name.album-studio-staged")
+// is a target of its own, not a leftover.
 void RemoveLeftovers(int folder, bool anyAge = false) {
   // A listing of its own: the folder's descriptor stays the writer's.
   const int dir = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -140,42 +166,118 @@ void RemoveLeftovers(int folder, bool anyAge = false) {
     return;
   }
   ++g_folderScans;
+  // Released with the listing's handle.
+  const bool alone = ::flock(dir, LOCK_EX | LOCK_NB) == 0;
   const time_t now = ::time(nullptr);
+  auto ours = [&](const struct stat& st) {
+    return st.st_uid == ::geteuid() && (anyAge || alone || now - st.st_mtime >= kLeftoverAge);
+  };
   while (const dirent* e = ::readdir(d)) {
-    if (!IsTemporaryName(e->d_name)) continue;
+    if (IsTemporaryName(e->d_name, kFolderMarker)) {
+      struct stat st {};
+      // rmdir leaves a folder that holds anything.
+      if (::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) && ours(st))
+        ::unlinkat(dir, e->d_name, AT_REMOVEDIR);
+      continue;
+    }
+    if (!IsTemporaryName(e->d_name, kTempMarker)) continue;
     const int fd = ::openat(dir, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-        (anyAge || now - st.st_mtime >= kLeftoverAge) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ours(st) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
       ::unlinkat(dir, e->d_name, 0);
     ::close(fd);
   }
   ::closedir(d);
 }
 
-// Leftovers are looked for once per folder and process, at its first write: a run of
-// writes into one folder (the copies of a join) reads the folder once, not once a file.
-// A folder is the one open (its device, inode and time of birth), however its path was
-// spelt or reached: one removed and made again at its path is another, also when it takes
-// the inode the removed one had, and is looked at too. A sweep of any age still runs once
-// after one that spared the young leftovers (a write into the folder that came first).
-void RemoveLeftoversOnce(int folder, bool anyAge = false) {
-  static std::mutex m;
-  static QHash<QByteArray, bool> swept;  // whether the young leftovers went too
+// What tells one folder from another in the memory of folders looked at: its device and
+// inode, and its time of birth, or where the file system keeps none (or the call that
+// gives it fails), the time of its last change, which the program's own writes into it
+// carry on (NoteOwnChange): a folder removed and made again at its path is another, also
+// when it takes the inode the removed one had.
+struct FolderStamp {
+  quint64 device = 0, inode = 0;
+  qint64 seconds = 0, nanoseconds = 0;
+  bool born = false;  // the time is the folder's birth, else its last change
+};
+
+bool StampOf(int folder, FolderStamp* stamp, bool ask) {
   struct statx st {};
-  if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0) return;
-  const quint64 parts[] = {quint64(st.stx_dev_major), quint64(st.stx_dev_minor), quint64(st.stx_ino),
-                           st.stx_mask & STATX_BTIME ? quint64(st.stx_btime.tv_sec) : 0,
-                           st.stx_mask & STATX_BTIME ? quint64(st.stx_btime.tv_nsec) : 0};
-  const QByteArray key(reinterpret_cast<const char*>(parts), sizeof parts);
-  {
-    const std::lock_guard<std::mutex> lock(m);
-    const auto it = swept.constFind(key);
-    if (it != swept.cend() && (*it || !anyAge)) return;
-    swept.insert(key, anyAge);
+  const int injected = ask ? Injected("statx") : 0;
+  if (!injected && ::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_CTIME | STATX_BTIME, &st) == 0) {
+    stamp->device = quint64(makedev(st.stx_dev_major, st.stx_dev_minor));
+    stamp->inode = st.stx_ino;
+    stamp->born = (st.stx_mask & STATX_BTIME) && !(ask && Injected("birth"));
+    const statx_timestamp& t = stamp->born ? st.stx_btime : st.stx_ctime;
+    stamp->seconds = t.tv_sec;
+    stamp->nanoseconds = t.tv_nsec;
+    return true;
+  }
+  struct stat plain {};
+  if (::fstat(folder, &plain) != 0) return false;
+  stamp->device = quint64(plain.st_dev);
+  stamp->inode = quint64(plain.st_ino);
+  stamp->born = false;
+  stamp->seconds = plain.st_ctim.tv_sec;
+  stamp->nanoseconds = plain.st_ctim.tv_nsec;
+  return true;
+}
+
+// The folders looked at in this run, by device and inode: the stamp each had then, and
+// whether the young leftovers went too.
+struct Looked {
+  qint64 seconds = 0, nanoseconds = 0;
+  bool born = false;
+  bool anyAge = false;
+};
+std::mutex g_lookedLock;
+std::map<std::pair<quint64, quint64>, Looked>& LookedAt() {
+  static auto* looked = new std::map<std::pair<quint64, quint64>, Looked>;
+  return *looked;
+}
+
+void NoteOwnChange(int folder);
+
+// Leftovers are looked for once per folder and process, at its first write or hold: a run
+// of writes into one folder (the copies of a join) reads the folder once, not once a file.
+// A folder is the one open, however its path was spelt or reached (FolderStamp). A sweep of
+// any age still runs once after one that spared the young leftovers (a write into the
+// folder that came first). A folder whose stamp cannot be taken is looked at each time.
+void RemoveLeftoversOnce(int folder, bool anyAge = false) {
+  FolderStamp st;
+  if (StampOf(folder, &st, true)) {
+    const std::lock_guard<std::mutex> lock(g_lookedLock);
+    Looked& seen = LookedAt()[{st.device, st.inode}];
+    const bool same =
+        seen.born == st.born && seen.seconds == st.seconds && seen.nanoseconds == st.nanoseconds;
+    if (same && (seen.anyAge || !anyAge)) return;
+    seen = {st.seconds, st.nanoseconds, st.born, anyAge};
   }
   RemoveLeftovers(folder, anyAge);
+  NoteOwnChange(folder);  // what the look removed
+}
+
+// The program changed the folder open as `folder` itself (a file written into it, renamed
+// or removed): where the folder is known by its last change, that change is its own, and
+// the folder stays the one looked at.
+void NoteOwnChange(int folder) {
+  struct stat st {};
+  if (::fstat(folder, &st) != 0) return;
+  const std::lock_guard<std::mutex> lock(g_lookedLock);
+  const auto it = LookedAt().find({quint64(st.st_dev), quint64(st.st_ino)});
+  if (it == LookedAt().end() || it->second.born) return;
+  it->second.seconds = st.st_ctim.tv_sec;
+  it->second.nanoseconds = st.st_ctim.tv_nsec;
+}
+
+// The program removes the folder open as `folder`: it forgets it, so that a folder made
+// again in its place is looked at, whatever takes its inode.
+void ForgetFolder(int folder) {
+  struct stat st {};
+  if (::fstat(folder, &st) != 0) return;
+  const std::lock_guard<std::mutex> lock(g_lookedLock);
+  LookedAt().erase({quint64(st.st_dev), quint64(st.st_ino)});
 }
 
 int OpenFolder(const QString& path) {
@@ -204,18 +306,21 @@ class AtomicWriter {
       return;
     }
     RemoveLeftoversOnce(dir_);
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-      temp_ = TemporaryName(name_);
-      fd_ = ::openat(dir_, temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-      if (fd_ < 0 && errno != EEXIST) break;
+    {
+      const FolderShared making(dir_);
+      for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        temp_ = TemporaryName(name_);
+        fd_ = ::openat(dir_, temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd_ < 0 && errno != EEXIST) break;
+      }
+      if (fd_ < 0) {
+        why_ = ErrnoText(errno);
+        temp_.clear();
+        return;
+      }
+      // Held until the file is closed: no other instance takes it for a leftover.
+      (void)::flock(fd_, LOCK_EX);
     }
-    if (fd_ < 0) {
-      why_ = ErrnoText(errno);
-      temp_.clear();
-      return;
-    }
-    // Held until the file is closed: no other instance takes it for a leftover.
-    (void)::flock(fd_, LOCK_EX);
     // The replacement keeps the old file's permissions.
     if (mode >= 0) (void)::fchmod(fd_, mode_t(mode));
   }
@@ -225,7 +330,10 @@ class AtomicWriter {
   ~AtomicWriter() {
     if (fd_ >= 0) ::close(fd_);
     if (!temp_.isEmpty()) ::unlinkat(dir_, temp_.constData(), 0);
-    if (dir_ >= 0) ::close(dir_);
+    if (dir_ >= 0) {
+      NoteOwnChange(dir_);
+      ::close(dir_);
+    }
     (void)Injected("done");
   }
   AtomicWriter(const AtomicWriter&) = delete;
@@ -319,8 +427,10 @@ class AtomicWriter {
 
 }  // namespace
 
-bool RenameNoReplaceAt(int dir, const char* from, const char* to) {
-  const int injected = Injected("noreplace");
+namespace {
+
+// RenameNoReplaceAt, with `injected` the fault hook's answer for the rename.
+bool RenameNoReplace(int dir, const char* from, const char* to, int injected) {
   if (injected) {
     errno = injected;
   } else if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0) {
@@ -334,6 +444,12 @@ bool RenameNoReplaceAt(int dir, const char* from, const char* to) {
   if (::linkat(dir, from, dir, to, 0) != 0) return false;
   ::unlinkat(dir, from, 0);
   return true;
+}
+
+}  // namespace
+
+bool RenameNoReplaceAt(int dir, const char* from, const char* to) {
+  return RenameNoReplace(dir, from, to, Injected("noreplace"));
 }
 
 void SetFileFaultHook(FileFaultHook hook) {
@@ -450,13 +566,22 @@ HeldFolder::HeldFolder(const QString& path, Link link) {
   if (path.isEmpty()) return;
   QByteArray name;
   const int holder = OpenHolder(path, &name, &path_);
-  if (holder < 0) return;
+  if (holder < 0) {
+    error_ = errno;
+    return;
+  }
   // The entry first, then the folder it leads to, opened below the same handle.
   struct stat entry {};
-  if (!name.isEmpty() && ::fstatat(holder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-      (S_ISDIR(entry.st_mode) || (link == Link::kFollow && S_ISLNK(entry.st_mode)))) {
+  if (name.isEmpty() || ::fstatat(holder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+    error_ = name.isEmpty() ? ENOTDIR : errno;
+  } else if (!S_ISDIR(entry.st_mode) && !(link == Link::kFollow && S_ISLNK(entry.st_mode))) {
+    error_ = S_ISLNK(entry.st_mode) ? ELOOP : ENOTDIR;
+  } else if (const int injected = Injected("hold")) {
+    error_ = injected;
+  } else {
     const int nofollow = link == Link::kRefuse ? O_NOFOLLOW : 0;
     fd_ = ::openat(holder, name.constData(), O_RDONLY | O_DIRECTORY | nofollow | O_CLOEXEC);
+    error_ = fd_ >= 0 ? 0 : errno;
     entryDevice_ = entry.st_dev;
     entryInode_ = entry.st_ino;
     // A folder found there is the one held: another put in its place between the look
@@ -466,9 +591,61 @@ HeldFolder::HeldFolder(const QString& path, Link link) {
         (::fstat(fd_, &held) != 0 || held.st_dev != entry.st_dev || held.st_ino != entry.st_ino)) {
       ::close(fd_);
       fd_ = -1;
+      error_ = ENOENT;
     }
   }
   ::close(holder);
+  if (fd_ >= 0) RemoveLeftoversOnce(fd_);
+}
+
+std::unique_ptr<HeldFolder> HeldFolder::Make(const QString& path) {
+  std::unique_ptr<HeldFolder> made(new HeldFolder);
+  made->made_ = true;
+  if (path.isEmpty()) return made;
+  QByteArray name;
+  const int holder = OpenHolder(path, &name, &made->path_);
+  if (holder < 0) {
+    made->error_ = errno;
+    return made;
+  }
+  if (name.isEmpty()) {
+    ::close(holder);
+    made->error_ = EEXIST;  // the root
+    return made;
+  }
+  // Makings stopped there before their rename left their hidden folders.
+  RemoveLeftoversOnce(holder);
+  const QByteArray temp = TemporaryName(name, kFolderMarker);
+  int fd = -1, error = 0;
+  {
+    // No look for leftovers takes the hidden folder before it has its name.
+    const FolderShared making(holder);
+    if (::mkdirat(holder, temp.constData(), 0777) != 0) {
+      error = errno;
+    } else {
+      fd = ::openat(holder, temp.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0 || !RenameNoReplace(holder, temp.constData(), name.constData(), 0)) {
+        error = errno;
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        ::unlinkat(holder, temp.constData(), AT_REMOVEDIR);  // only while it is empty
+      }
+    }
+  }
+  ::close(holder);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) != 0) {
+    error = errno;
+    ::close(fd);
+    fd = -1;
+  }
+  made->fd_ = fd;
+  made->error_ = fd >= 0 ? 0 : error;
+  if (fd < 0) return made;
+  made->entryDevice_ = st.st_dev;
+  made->entryInode_ = st.st_ino;
+  (void)Injected("made");
+  return made;
 }
 
 HeldFolder::~HeldFolder() {
@@ -497,6 +674,7 @@ bool RemoveName(int dir, const QString& folder, const QString& name) {
   // A name with a separator would be looked up through the links on its way.
   if (dir < 0 || entry.isEmpty() || entry.contains('/')) return false;
   if (::unlinkat(dir, entry.constData(), 0) != 0) return errno == ENOENT;
+  NoteOwnChange(dir);
   Changed(folder + QLatin1Char('/') + name);
   return true;
 }
@@ -520,6 +698,7 @@ bool HeldFolder::RemoveIfEmpty() const {
                        S_ISDIR(there.st_mode) && there.st_dev == held.st_dev && there.st_ino == held.st_ino &&
                        ::unlinkat(holder, name.constData(), AT_REMOVEDIR) == 0;
   ::close(holder);
+  if (removed) ForgetFolder(fd_);
   return removed;
 }
 
@@ -602,13 +781,6 @@ void CreateFolder(const QString& path) {
   if (path.isEmpty() || !QDir().mkpath(path)) Raise(ErrPathNotFound);
 }
 
-bool MakeFolder(const QString& path) {
-  const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-  if (path.isEmpty() || ::mkdir(QFile::encodeName(clean).constData(), 0777) != 0) return false;
-  (void)Injected("made");
-  return true;
-}
-
 namespace {
 
 bool RemoveEntry(int folder, const char* name);
@@ -662,6 +834,8 @@ bool RemoveEntry(int folder, const char* name) {
     // A link or a file in its place meanwhile: removed as that.
     return (errno == ELOOP || errno == ENOTDIR) && ::unlinkat(folder, name, 0) == 0;
   }
+  // A folder made again in its place is another: looked at for leftovers afresh.
+  ForgetFolder(dir);
   const bool emptied = EmptyFolder(dir);
   return emptied && ::unlinkat(folder, name, AT_REMOVEDIR) == 0;
 }
@@ -878,27 +1052,53 @@ void RemoveLeftoversIn(const QString& folder) {
   ::close(dir);
 }
 
+namespace {
+
+// DeleteFilesIn in the folder open as `dir`, whose path is `folder`: listed from that
+// handle (a listing by path could read another folder put at that path meanwhile) and
+// each name chosen removed below it.
+void DeleteNamesIn(int dir, const QString& folder, const std::function<bool(const QString& name)>& remove) {
+  std::vector<QByteArray> names;
+  if (Injected("list") || !NamesIn(dir, &names)) return;
+  for (const QByteArray& n : names)
+    if (const QString name = QFile::decodeName(n); remove(name)) RemoveName(dir, folder, name);
+}
+
+}  // namespace
+
 void DeleteFilesIn(const QString& folder, const std::function<bool(const QString& name)>& remove) {
   const int dir = OpenFolder(folder);
   if (dir < 0) return;
-  // Listed from the same open folder: a listing by path could read another folder put at
-  // that path meanwhile.
-  std::vector<QByteArray> names;
-  if (Injected("list") || !NamesIn(dir, &names)) {
-    ::close(dir);
-    return;
-  }
-  for (const QByteArray& n : names)
-    if (const QString name = QFile::decodeName(n); remove(name)) RemoveName(dir, folder, name);
+  DeleteNamesIn(dir, folder, remove);
   ::close(dir);
 }
 
+void DeleteFilesIn(const HeldFolder& folder, const std::function<bool(const QString& name)>& remove) {
+  if (folder.IsOpen()) DeleteNamesIn(folder.Handle(), folder.Path(), remove);
+}
+
 bool CommitStaged(const QString& staged, const QString& path, QString* error,
-                  const std::function<bool()>& stillThere) {
+                  const std::function<bool()>& stillThere, const HeldFolder* in) {
   auto fail = [&](int e) {
     if (error) *error = ErrnoText(e);
     return false;
   };
+  if (in) {
+    // Both names in the folder held: renamed below its handle, whatever its path leads to.
+    const QByteArray from = QFile::encodeName(QFileInfo(staged).fileName()),
+                     to = QFile::encodeName(QFileInfo(Followed(path)).fileName());
+    struct stat st {};
+    if (!in->IsOpen() || ::fstatat(in->Handle(), from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+      return fail(ENOENT);
+    if (const int e = Injected("rename")) return fail(e);
+    if (stillThere && !stillThere()) return fail(ESTALE);
+    if (::renameat(in->Handle(), from.constData(), in->Handle(), to.constData()) != 0) return fail(errno);
+    (void)::fsync(in->Handle());
+    NoteOwnChange(in->Handle());
+    Changed(path);
+    return true;
+  }
   if (!FileExists(staged)) return fail(ENOENT);
   const QByteArray target = QFile::encodeName(Followed(path));
   if (const int e = Injected("rename")) return fail(e);
@@ -915,14 +1115,17 @@ namespace {
 // sized from the file's size, one byte over so that its end is seen without growing
 // it; a file that grows meanwhile is read on, the buffer sized anew from its new size.
 // False when the file cannot be read or holds more than `maxBytes` (< 0: any size); a
-// file whose size is past the bound is refused before anything is read.
+// file whose size is past the bound is refused before anything is read. The file is
+// `name` in the folder open as `at` (AT_FDCWD: a path), a link there followed or, with
+// `follow` false, not.
 template <class Buffer>
-bool ReadWhole(const QString& path, Buffer& out, qint64 maxBytes) {
-  const QByteArray name = QFile::encodeName(path);
+bool ReadWhole(int at, const QByteArray& name, bool follow, Buffer& out, qint64 maxBytes) {
   struct stat st {};
-  const bool fits =
-      ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (maxBytes < 0 || st.st_size <= maxBytes);
-  const int fd = !fits || Injected("read") ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  const bool fits = ::fstatat(at, name.constData(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISREG(st.st_mode) && (maxBytes < 0 || st.st_size <= maxBytes);
+  const int fd = !fits || Injected("read")
+                     ? -1
+                     : ::openat(at, name.constData(), O_RDONLY | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
   if (fd < 0) {
     out.clear();
     return false;
@@ -968,11 +1171,27 @@ bool ReadWhole(const QString& path, Buffer& out, qint64 maxBytes) {
 }  // namespace
 
 bool ReadFileBytes(const QString& path, QByteArray& out, qint64 maxBytes) {
-  return ReadWhole(path, out, maxBytes);
+  return ReadWhole(AT_FDCWD, QFile::encodeName(path), true, out, maxBytes);
 }
 
 bool ReadFileInto(const QString& path, std::vector<char>& out, qint64 maxBytes) {
-  return ReadWhole(path, out, maxBytes);
+  return ReadWhole(AT_FDCWD, QFile::encodeName(path), true, out, maxBytes);
+}
+
+bool HeldFolder::Has(const QString& name) const {
+  const QByteArray entry = QFile::encodeName(name);
+  struct stat st {};
+  return fd_ >= 0 && !entry.isEmpty() && !entry.contains('/') &&
+         ::fstatat(fd_, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool HeldFolder::Read(const QString& name, QByteArray& out, qint64 maxBytes) const {
+  const QByteArray entry = QFile::encodeName(name);
+  if (fd_ < 0 || entry.isEmpty() || entry.contains('/')) {
+    out.clear();
+    return false;
+  }
+  return ReadWhole(fd_, entry, false, out, maxBytes);
 }
 
 qint64 FileBytesRead() {

@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vb {
@@ -37,13 +39,30 @@ class HeldFolder {
   };
   // Opens the folder at `path` below the handle of the folder that holds it: not open
   // when there is no folder there (with kRefuse, a link is none), or it cannot be opened.
+  // The fault hook is asked "hold" between the look at the entry and the open (a non-zero
+  // errno fails the open as the system would: EACCES, EMFILE). A folder held is looked at
+  // for the leftovers of stopped writes (once per folder and run, as a write does).
   explicit HeldFolder(const QString& path, Link link = Link::kRefuse);
+  // Makes the one folder `path` in the folder that holds it, which must exist, and holds
+  // the folder made, never another: it is made under a hidden name of its own, opened
+  // there and only then given its name, by a rename that never replaces an entry (a
+  // folder, a link or a file of that name that is there, or comes meanwhile, leaves it
+  // unmade). The fault hook is told "made" once it has its name (the answer not used).
+  static std::unique_ptr<HeldFolder> Make(const QString& path);
   HeldFolder(const HeldFolder&) = delete;
   HeldFolder& operator=(const HeldFolder&) = delete;
   ~HeldFolder();
 
   bool IsOpen() const { return fd_ >= 0; }
   int Handle() const { return fd_; }
+  // Why the folder is not held, an errno value: ENOENT, ENOTDIR or ELOOP when no folder
+  // (or, with kRefuse, a link) is at its path, EEXIST when Make found its name taken, any
+  // other when it could not be opened or made (EACCES, EMFILE); 0 when it is held.
+  int Error() const { return error_; }
+  // Whether no folder lies at the path (Error() says so): nothing of it to hold.
+  bool NoneThere() const { return error_ == ENOENT || error_ == ENOTDIR || error_ == ELOOP; }
+  // Whether the folder held was made by Make, not found.
+  bool Made() const { return made_; }
   // The folder's absolute, clean path when it was opened (a link in it not resolved).
   const QString& Path() const { return path_; }
   // Whether `path` leads to the folder held the way its own path did at the open: through
@@ -61,6 +80,11 @@ class HeldFolder {
   // listing's own opened below the folder's: each listing reads the folder as it is now,
   // whatever was listed before. False when it cannot be listed.
   bool Names(std::vector<QByteArray>* names) const;
+  // Whether the folder held has an entry `name` (of any kind, a link as itself).
+  bool Has(const QString& name) const;
+  // Reads the file `name` of the folder held (a link there is not followed) into `out`,
+  // as ReadFileBytes does; false when it cannot be read.
+  bool Read(const QString& name, QByteArray& out, qint64 maxBytes = -1) const;
   // Brings to the disk what was written into the folder held without waiting for it: with
   // `fileSystem` the whole file system that holds it in one pass, else each of its entries
   // `names` (one gone meanwhile is passed over), then the folder itself. The fault hook
@@ -69,8 +93,12 @@ class HeldFolder {
   bool Sync(const QStringList& names, bool fileSystem) const;
 
  private:
+  HeldFolder() = default;
+
   QString path_;
   int fd_ = -1;
+  int error_ = ENOENT;
+  bool made_ = false;
   // The entry found at the path at the open (the folder, or the link followed).
   quint64 entryDevice_ = 0, entryInode_ = 0;
 };
@@ -93,10 +121,6 @@ void DeleteFile(const QString& path);
 void MoveFile(const QString& source, const QString& target);
 // Creates a folder (and its missing parents). Raises 58 when it exists, 76 on failure.
 void CreateFolder(const QString& path);
-// Makes the one folder `path` in the folder that holds it, which must exist; false when an
-// entry of that name is there (a link too) or it cannot be made. The fault hook is told
-// "made" once the folder was made (its answer not used).
-bool MakeFolder(const QString& path);
 // Deletes a folder with everything in it, as `rm -r` does: no link is followed, neither
 // one in the folder's place (removed as a link: what it names stays whole) nor one met
 // inside (removed as itself), nor a folder swapped for a link meanwhile. Goes on past
@@ -114,9 +138,14 @@ QDateTime FileDateTime(const QString& path);
 // returned and *error (if given) says why. An existing target that is not writable
 // is refused. Every file the program rewrites goes this way (CopyFile as well). The
 // temporary file is named ".name.album-studio-write-<16 random hex digits>.tmp"; the
-// first write into a folder in a run of the program removes the files of exactly that
-// pattern that earlier writes, stopped by a crash or a kill, left there (a minute old,
-// held by no writer), and later writes into that folder do not look again.
+// first write into a folder in a run of the program (or its first hold, HeldFolder)
+// removes the files of exactly that pattern that earlier writes, stopped by a crash or a
+// kill, left there (held by no writer; while another writer may be between making its
+// file and locking it, only those a minute old), and the empty folders HeldFolder::Make
+// left under its own pattern, and later writes into that folder do not look again. A
+// folder is known by its device, inode and time of birth, or where the file system keeps
+// none, by the time of its last change other than the program's own writes: one removed
+// and made again at its path is another, looked at again.
 bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // The same with the bytes written as they are made: `produce` hands them, piece by piece,
 // to the writer it is given (which answers false when a write failed) and answers false
@@ -136,13 +165,14 @@ NewFile WriteNewFile(const HeldFolder& folder, const QString& name,
 // elsewhere. StageFile makes every check of WriteFileAtomic on `path`, then writes the
 // bytes atomically to `staged` (a name beside `path`; an earlier staged file is
 // replaced) with `path`'s permissions; CommitStaged renames `staged` over `path` and
-// syncs the folder. Each leaves `path` as it was when it fails. With `in`, `staged` is a
-// name of that folder held, written below its handle. `stillThere`, when given, is asked
-// right before the rename (after the fault hook's "rename"): false refuses it.
+// syncs the folder. Each leaves `path` as it was when it fails. With `in`, `staged` and
+// `path` (the file a link there names) are names of that folder held: written and renamed
+// below its handle, wherever its path leads now. `stillThere`, when given, is asked right
+// before the rename (after the fault hook's "rename"): false refuses it.
 bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error = nullptr,
                const HeldFolder* in = nullptr);
 bool CommitStaged(const QString& staged, const QString& path, QString* error = nullptr,
-                  const std::function<bool()>& stillThere = {});
+                  const std::function<bool()>& stillThere = {}, const HeldFolder* in = nullptr);
 
 // Writes a file of the program's own (a cache file), `name` in `folder`, as
 // WriteFileAtomicFrom does, but never through a link: the folder is opened once, the
@@ -204,6 +234,8 @@ void RemoveLeftoversIn(const QString& folder);
 // that cannot go is passed over. Each file removed is told to the listeners of file changes,
 // under `folder`'s path.
 void DeleteFilesIn(const QString& folder, const std::function<bool(const QString& name)>& remove);
+// The same in the folder held, below its handle, wherever its path leads now.
+void DeleteFilesIn(const HeldFolder& folder, const std::function<bool(const QString& name)>& remove);
 
 // A listener of file changes is told once of every file that CopyFile (its target),
 // DeleteFile, MoveFile (its source and its target), WriteFileAtomic, WriteFileAtomicFrom,
@@ -242,14 +274,16 @@ class FileChangeListening {
 
 // Test seam for disk faults: when set, it is asked before each "read" of
 // ReadFileBytes, each "write", "sync" and "rename" of a file write, each "copies" sync of
-// HeldFolder::Sync, and before each
-// "open" of a folder that DeleteFolder looked at (the folder itself and each found
+// HeldFolder::Sync, each "hold" of a HeldFolder (between its look and its open), and before
+// each "open" of a folder that DeleteFolder looked at (the folder itself and each found
 // inside, between its look and its open), and before the "list" of the folder that
 // DeleteFilesIn opened (between its open and its listing); a non-zero errno value it
-// returns makes that step fail as the disk would (ENOSPC, EIO). It is told "done" once
-// a write of a whole file (WriteOwnFile, ExtendOwnFile, the atomic writes and copies) is
-// over, whatever its outcome, and "made" once MakeFolder made its folder; those answers
-// are not used. Empty = no faults.
+// returns makes that step fail as the system would (ENOSPC, EIO, EACCES). The look for
+// leftovers asks "statx" before it takes the folder's times (a non-zero answer fails that
+// call) and "birth" (a non-zero answer is a file system that keeps no time of birth). It is
+// told "done" once a write of a whole file (WriteOwnFile, ExtendOwnFile, the atomic writes
+// and copies) is over, whatever its outcome, and "made" once HeldFolder::Make gave its
+// folder its name; those answers are not used. Empty = no faults.
 using FileFaultHook = std::function<int(const char* step)>;
 void SetFileFaultHook(FileFaultHook hook);
 

@@ -35,13 +35,14 @@ bool HasForbiddenChar(const QString& name) {
   return false;
 }
 
-QStringList CopyAlbumPictures(const QString& fromDir, const vb::HeldFolder& to, QStringList* copied) {
+QStringList CopyAlbumPictures(const QString& fromDir, const vb::HeldFolder& to, QStringList* copied,
+                              bool overwrite) {
   QStringList failed;
   const QDir from(fromDir);
   for (const QString& name : from.entryList(QDir::Files | QDir::Hidden)) {
     if (!name.toLower().endsWith("jpg")) continue;
     try {
-      vb::CopyFileInto(from.filePath(name), to, name, true, false);
+      vb::CopyFileInto(from.filePath(name), to, name, overwrite, false);
       if (copied) *copied << name;
     } catch (const vb::VbError&) {
       failed << name;

@@ -33,11 +33,11 @@ bool HasForbiddenChar(const QString& name);
 
 // Copies every file directly in fromDir whose lower-cased name ends in "jpg" into the
 // folder held `to` (below its handle, never through a link put in its place), replacing
-// whatever has the same name there; a file there that already is the picture (a hard
-// link) counts as copied. The copies are not synced: the caller syncs them all at once
-// (vb::SyncFileSystem). Returns the names that failed; *copied (when given) takes the
-// names copied.
-QStringList CopyAlbumPictures(const QString& fromDir, const vb::HeldFolder& to,
-                              QStringList* copied = nullptr);
+// whatever has the same name there when `overwrite`, else never; a file there that
+// already is the picture (a hard link) counts as copied. The copies are not synced: the
+// caller syncs them all at once (HeldFolder::Sync). Returns the names that failed;
+// *copied (when given) takes the names copied.
+QStringList CopyAlbumPictures(const QString& fromDir, const vb::HeldFolder& to, QStringList* copied = nullptr,
+                              bool overwrite = true);
 
 }  // namespace shell

@@ -79,44 +79,48 @@ void frmBrenvix::mnuSaveAs_Click() {
       vb::prompts().MsgBox(ForbiddenNameText(t1), vb::vbCritical, AppName());
       continue;
     }
-    bool created = false, made = false;
-    t(4, [&] { created = mainform::CreateAlbumFolder(answer, &made); });
-    if (!created) continue;
+    std::shared_ptr<vb::HeldFolder> folder;
+    bool created = false;
+    t(4, [&] { created = mainform::CreateAlbumFolder(answer, &folder); });
+    if (!created || !folder) continue;
     // The new album is made in the albums folder, with the pictures of the old one, in the
-    // folder held for the whole command: the folder made here as it was made (a link found
-    // in its place is none), or one that was there before, reached the way its name led at
-    // this moment (a link there followed once).
+    // folder held for the whole command and then by the album: the one made here as it was
+    // made, or one that was there before, reached the way its name led at that moment (a
+    // link there followed once). When the name no longer leads to that folder (something
+    // was put in its place), no album is made of it: its box, and the name is asked again,
+    // the old album open as it was. A folder that is there but cannot be opened goes on as
+    // a save that fails.
     const QString to = a.AlbumsDir + answer;
-    const vb::HeldFolder folder(to, made ? vb::HeldFolder::Link::kRefuse : vb::HeldFolder::Link::kFollow);
-    // When the name no longer leads to the folder held (something was put in its place),
-    // no album is made of it: its box, and the name is asked again, the old album open as
-    // it was.
-    if (!folder.IsOpen()) {
+    if (folder->IsOpen() ? !folder->IsAt(to) : folder->NoneThere()) {
       mainform::Refused(album::Say(album::Said::FolderLeft, {album::AlbumPath(a.AlbumsDir, answer)}));
       continue;
     }
     QStringList copied;
     t(5, [&] {
       const QString from = album::AlbumFolder();
-      for (const QString& name : CopyAlbumPictures(from, folder, &copied))
+      // Nothing in a folder made here is replaced: whatever came there is not the album's.
+      for (const QString& name : CopyAlbumPictures(from, *folder, &copied, !folder->Made()))
         ShowFailure(Failure::CopyFile, {from + name});
     });
     // From here on the album is the new one, whether its file can be written or not: the
     // old album stays exactly as it was last saved, and a later save writes the new one.
     const QString oldName = a.AlbumName, oldHome = a.AlbumHome;
+    std::shared_ptr<const vb::HeldFolder> oldFolder = a.Folder;
     const album::WaitingCopies oldWaiting = a.Unsynced;
     a.AlbumName = answer;
     a.AlbumHome = a.AlbumsDir;
+    album::HoldAlbumFolder(folder);
     // The copies reach the disk with one sync, before the album file that names them.
     album::SyncFolderBeforeAlbumFile();
     album::Answer saved;
     t(7, [&] {
       placement::CommitHeld();  // the frame's moves go into the file
-      saved = album::SaveAlbum(album::AlbumPath(), &folder);
+      saved = album::SaveAlbum(album::AlbumPath());
     });
     if (saved.said == album::Said::FolderLeft) {
       a.AlbumName = oldName;
       a.AlbumHome = oldHome;
+      a.Folder = std::move(oldFolder);
       a.Unsynced = oldWaiting;
       mainform::Refused(saved);
       continue;

@@ -13,13 +13,20 @@ namespace wizard {
 
 namespace {
 
-// Checks the name and makes its folder; remembers whether this run made it.
+// Checks the name and makes its folder, held from here on; remembers whether this run
+// made it.
 bool TakeAlbumName(const QString& name) {
   WizardState& s = State();
-  const QString folder = album::Album().AlbumsDir + name;
-  const bool existed = vb::FolderExists(folder);
-  if (!mainform::CreateAlbumFolder(name)) return false;
-  if (!existed && !s.FoldersMade.contains(folder)) s.FoldersMade << folder;
+  std::shared_ptr<vb::HeldFolder> folder;
+  if (!mainform::CreateAlbumFolder(name, &folder) || !folder) return false;
+  if (folder->Made()) {
+    s.FoldersMade.push_back(folder);
+  } else {
+    // A folder this run made, taken again after a step back, is still the one it made.
+    for (const auto& made : s.FoldersMade)
+      if (made->Path() == folder->Path() && made->IsAt(made->Path())) folder = made;
+  }
+  s.NameFolder = folder;
   s.choices.NewAlbumName = name;
   return true;
 }

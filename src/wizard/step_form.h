@@ -6,9 +6,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/forms/forms.h"
+#include "platform/fs_util.h"
 #include "wizard/wizard.h"
 #include "wizard/wizard_flow.h"
 
@@ -20,9 +22,11 @@ struct WizardState {
   StepExit move = StepExit::Cancel;  // how the window shown last was left
   // What the main window does for the wizard while it runs.
   MainWindowCalls Calls;
-  // Album folders this run's name steps made (a folder that existed before is the
-  // user's); those no album took go when the run ends.
-  QStringList FoldersMade;
+  // Album folders this run's name steps made, held as made (a folder that existed before
+  // is the user's); those no album took go when the run ends, if still empty.
+  std::vector<std::shared_ptr<vb::HeldFolder>> FoldersMade;
+  // The folder of the name taken last, held since its step: the new album's.
+  std::shared_ptr<vb::HeldFolder> NameFolder;
 };
 WizardState& State();
 

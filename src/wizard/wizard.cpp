@@ -85,6 +85,7 @@ void CreateProduct() {
   const WizardChoices& c = State().choices;
   album::AlbumState& st = album::Album();
   st.NewAlbumName = c.NewAlbumName;
+  st.NewAlbumFolder = State().NameFolder;
   st.PageType = c.PageType;
   st.CoverType = CoverForProduct(c.PageType, c.Cover);
   if (c.PageType == QLatin1String("KALP")) {
@@ -103,11 +104,12 @@ void CreateProduct() {
 void RemoveUnusedFolders() {
   WizardState& s = State();
   const QString open = album::AlbumOpen() ? QDir::cleanPath(album::AlbumFolder()) : QString();
-  for (const QString& folder : std::as_const(s.FoldersMade)) {
-    const QDir dir(folder);
-    if (QDir::cleanPath(folder) != open && dir.exists() && dir.isEmpty()) QDir().rmdir(folder);
-  }
+  // Below each folder's handle: only the folder made, from its own place, when empty.
+  for (const auto& folder : std::as_const(s.FoldersMade))
+    if (folder->Path() != open) folder->RemoveIfEmpty();
   s.FoldersMade.clear();
+  s.NameFolder.reset();
+  album::Album().NewAlbumFolder.reset();
 }
 
 // The steps that name and shape a new product start empty once a product was made:

@@ -677,11 +677,12 @@ TEST(AlbumFile, ASaveReportedAsFailedNeverWinsAtTheNextOpen) {
   EXPECT_FALSE(QFileInfo::exists(staged));
 }
 
-// A save killed while it wrote left its temporary files in the album folder. The first
-// save into that folder removes those of the program's own pattern that are a minute old
-// and held by no one; a write that may still be under way in another instance, a user's
-// file named like the temporary files of older versions, a name that only looks like the
-// pattern, and the staged file a record may name, all stay. Later saves do not look again.
+// A save killed while it wrote left its temporary files in the album folder. The album's
+// open, which holds its folder, removes those of the program's own pattern that no writer
+// holds, young ones too while no writer is making a file there; a write under way, a
+// user's file named like the temporary files of older versions, a name that only looks
+// like the pattern, and the staged file a record may name, all stay. Later saves do not
+// look again.
 TEST(AlbumFile, TheFirstSaveIntoAFolderRemovesWhatKilledSavesLeftAndNothingElse) {
   albumtest::FreshAlbumState("killedsaves");
   vb::ScopedScriptedPrompts prompts;
@@ -699,7 +700,8 @@ TEST(AlbumFile, TheFirstSaveIntoAFolderRemovesWhatKilledSavesLeftAndNothingElse)
       {folder + ".K.aml.album-studio-write-0123456789abcdef.tmp", true, false, true},
       {folder + "..K.aml.album-studio-staged.album-studio-write-00000000000000ff.tmp", true, false, true},
       {folder + ".thumbnail.dat.album-studio-write-fedcba9876543210.tmp", true, false, true},
-      {folder + ".K.aml.album-studio-write-1111111111111111.tmp", false, false, false},  // may be under way
+      // Young, but no writer is between making a file there and locking it.
+      {folder + ".K.aml.album-studio-write-1111111111111111.tmp", false, false, true},
       {folder + ".K.aml.album-studio-write-2222222222222222.tmp", true, true, false},
       {folder + ".K.aml.backup.tmp", true, false, false},  // the user's own
       {folder + ".K.aml.new", true, false, false},         // the user's own, named as older versions staged

@@ -739,12 +739,14 @@ TEST_F(AlbumListTest, AJoinNeverCopiesOrUndoesThroughALinkPutInItsFoldersPlace) 
     SelectByName({"J1", "J2"});
     int renamed = 0;
     bool swapped = false;
-    QMap<QString, QByteArray> atSync;  // the moved folder's files when the copies are synced
+    QMap<QString, QByteArray> copied;  // the moved folder's files once each copy is done
     vb::SetFileFaultHook([&](const char* step) {
       const QByteArray s(step);
-      if (s == "copies" && swapped && atSync.isEmpty())
+      if (s == "done" && swapped) {
+        copied.clear();
         for (const QString& f : QDir(moved).entryList(QDir::Files))
-          atSync[f] = testenv::ReadFile(moved + "/" + f);
+          copied[f] = testenv::ReadFile(moved + "/" + f);
+      }
       if (swapped || renamed + 1 < c.swapAt || s != (c.failAt.isEmpty() ? "write" : c.failAt)) {
         renamed += s == "rename";
         return 0;
@@ -771,9 +773,9 @@ TEST_F(AlbumListTest, AJoinNeverCopiesOrUndoesThroughALinkPutInItsFoldersPlace) 
       EXPECT_EQ(Boxes(), QStringList({"Error saving DOM to '" + joined + "/J1 + J2.aml'."}));
       QStringList want = copies;
       if (c.before != kNothing) want << "mine.jpg";
-      EXPECT_EQ(atSync.keys(), want);
+      EXPECT_EQ(copied.keys(), want);
       for (int i = 0; i < copies.size(); ++i)
-        EXPECT_EQ(atSync.value(copies[i]), testenv::ReadFile(dir + sources[i])) << i;
+        EXPECT_EQ(copied.value(copies[i]), testenv::ReadFile(dir + sources[i])) << i;
     } else {
       EXPECT_EQ(Boxes(), QStringList({"Error copying file '" + dir + sources[c.swapAt - 1] + "'."}));
     }

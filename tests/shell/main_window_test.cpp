@@ -652,7 +652,11 @@ TEST_F(ShellTest, SaveAsNeverWritesTheAlbumFileThroughALinkPutInItsFoldersPlace)
       ASSERT_FALSE(steps.empty());
       ASSERT_EQ(steps.back().first, "rename");  // the album file's
       if (!c.linked) {
-        ASSERT_EQ(steps.front().first, "made");
+        // Before the folder has its name there is nothing to swap.
+        const auto made =
+            std::find_if(steps.begin(), steps.end(), [](const auto& s) { return s.first == "made"; });
+        ASSERT_NE(made, steps.end());
+        steps.erase(steps.begin(), made);
       }
     }
     for (const auto& [step, nth] : steps) {

@@ -85,6 +85,9 @@ class ShellTest : public ::testing::Test {
     if (!a.oDOM.root()) a.oDOM.createRoot("ALBUM");
     QDir().mkpath(a.AlbumsDir + name);
     QFile::remove(AlbumFile(name));
+    // Held as an open holds it.
+    album::HoldAlbumFolder(
+        std::make_shared<const vb::HeldFolder>(a.AlbumsDir + name, vb::HeldFolder::Link::kFollow));
   }
   // Where the album `name` is saved, and whether it was.
   static QString AlbumFile(const QString& name = "Holiday") {
