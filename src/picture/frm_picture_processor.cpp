@@ -23,6 +23,7 @@
 #include "picture/add_background.h"
 #include "picture/frm_progress_batch.h"
 #include "picture/image_display.h"
+#include "placement/edit_frame.h"
 #include "platform/forms/busy.h"
 #include "platform/forms/owned_window.h"
 #include "platform/forms/units.h"
@@ -517,6 +518,9 @@ void frmPictureProcessor::cmdOK_Click() {
   vb::Trap t("frmPictureProcessor:cmdOK_Click");
   switch (ok_) {
     case OkAction::Place: {
+      // The editor does not block the main window: its box may still be held in the edit
+      // frame. It goes back onto its page first, so that the fit reads it there.
+      t(5, [] { placement::CommitHeld(); });
       vb::BusyScope busy = Working();
       t(1, [&] { Fit(0); });
     }

@@ -185,6 +185,96 @@ TEST_F(PictureEditorWindow, ABoxSizedWhileTheEditorIsOpenGetsThePictureInsideIt)
   EXPECT_EQ(target.attr("WIDTH"), "400");
 }
 
+// The box the editor was opened for is still held in the edit frame when OK is clicked,
+// as it was taken or with its bottom edge dragged up: the picture lands inside its box
+// on its page, in its own 4 : 3 shape, as when the box was not held, and the save that
+// follows keeps it so.
+TEST_F(PictureEditorWindow, OkWithTheBoxStillHeldInTheEditFramePlacesThePictureInsideItsBox) {
+  const struct {
+    const char* name;
+    bool held, sized;
+    QRect box;      // the box inside its border, in page units, as it stands at OK
+    QRect picture;  // the PICTURE element after OK
+    QSize copy;
+  } rows[] = {
+      // The picture fills the box; held in the frame or not, the element is the same.
+      {"not held", false, false, {4200, 2200, 2000, 1500}, {4200, 2200, 2000, 1500}, {600, 450}},
+      {"held", true, false, {4200, 2200, 2000, 1500}, {4200, 2200, 2000, 1500}, {600, 450}},
+      // Held, its bottom edge dragged up to 300 units: the picture takes the box's height,
+      // centred across it.
+      {"sized", true, true, {4200, 2200, 2000, 300}, {4995, 2200, 400, 300}, {119, 89}},
+  };
+  auto& w = shell::MainWindow();
+  QWindow* win = w.windowHandle();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OpenPageOne();
+    WriteJpeg(pics_ + "/a.jpg", 800, 600, QColor(30, 90, 200));
+    const vb::XmlNode target = Box(1, 3);
+    DragOntoBox(1, 3);
+    ASSERT_TRUE(picture::PictureProcessorLoaded());
+    auto& ed = PictureProcessor();
+    ASSERT_TRUE(ed.isVisible());
+    ASSERT_EQ(ed.cmdOK->Caption(), Texts().frmPictureProcessor_cmdOK_Caption1a);  // same shape: no crop
+    if (row.held) {
+      QTest::mouseDClick(win, Qt::LeftButton, {}, M().frmPicPage(3).Widget()->mapTo(&w, QPoint(10, 10)));
+      QCoreApplication::processEvents();
+      ASSERT_EQ(placement::picDynTag(), "PI3");
+      vb::PictureBox& f = *placement::Dyn().picDyn;
+      if (row.sized) {
+        const QPoint grip = f.mapTo(&w, QPoint(f.width() / 2, f.height() - 2));
+        const QPoint by(0, -f.height() * 3 / 4);
+        QTest::mousePress(win, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(win, grip + by / 2);
+        QTest::mouseMove(win, grip + by);
+        QTest::mouseRelease(win, Qt::LeftButton, {}, grip + by);
+        QCoreApplication::processEvents();
+      }
+      // The frame holds the box with its border, to a screen pixel (10 units here).
+      const double bw = placement::BoxBorderPx(3) * vb::TwipsPerPixelX;
+      const double v = pageview::State().fResz * pageview::State().ZoomFactor;
+      EXPECT_NEAR((f.Left() + bw) / v, row.box.left(), 10);
+      EXPECT_NEAR((f.Top() + bw) / v, row.box.top(), 10);
+      EXPECT_NEAR((f.Width() - 2 * bw) / v, row.box.width(), 10);
+      EXPECT_NEAR((f.Height() - 2 * bw) / v, row.box.height(), 10);
+    }
+
+    Click(ed.cmdOK);
+    EXPECT_EQ(placement::picDynTag(), "");
+    ASSERT_EQ(target.attr("FILE"), "_1.jpg");
+    auto stored = [&] {
+      return QRect(target.attr("LEFT").toInt(), target.attr("TOP").toInt(), target.attr("WIDTH").toInt(),
+                   target.attr("HEIGHT").toInt());
+    };
+    auto shown = [&] {
+      return QString("LEFT %1 TOP %2 WIDTH %3 HEIGHT %4")
+          .arg(target.attr("LEFT"), target.attr("TOP"), target.attr("WIDTH"), target.attr("HEIGHT"))
+          .toStdString();
+    };
+    EXPECT_EQ(stored(), row.picture) << shown();
+    EXPECT_TRUE(row.box.contains(stored()));
+    // The copy and the image showing it keep the picture's 4 : 3, not the box's shape.
+    EXPECT_EQ(imaging::JpegSize(testenv::ReadFile(AlbumDir() + "_1.jpg")), row.copy);
+    // The image control of the box, at the slot its element holds now.
+    auto shownRatio = [&] {
+      const auto boxes = album::Album().oDOM.root().child(0).children("PICTURE");
+      for (size_t k = 0; k < boxes.size(); ++k)
+        if (boxes[k] == target) return M().picPage(int(k) + 1).Width() / M().picPage(int(k) + 1).Height();
+      return 0.0;
+    };
+    EXPECT_NEAR(shownRatio(), 4.0 / 3.0, 0.01);
+
+    // Saved: the element keeps its rectangle.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(win, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(album::Album().AlbumSaved);
+    EXPECT_EQ(stored(), row.picture) << shown();
+    EXPECT_NEAR(shownRatio(), 4.0 / 3.0, 0.01);
+  }
+}
+
 // The user's way from the drop to the placed picture: the drag with real presses, moves
 // and a release on the main window, then one click through the editor's window on
 // "Place". Nothing the drag or the editor's opening leaves behind (the drag's filters,
