@@ -248,9 +248,10 @@ void RemoveLeftoversOnce(int folder, bool anyAge = false) {
   FolderStamp st;
   if (StampOf(folder, &st, true)) {
     const std::lock_guard<std::mutex> lock(g_lookedLock);
-    Looked& seen = LookedAt()[{st.device, st.inode}];
+    const auto [it, first] = LookedAt().try_emplace({st.device, st.inode});
+    Looked& seen = it->second;
     const bool same =
-        seen.born == st.born && seen.seconds == st.seconds && seen.nanoseconds == st.nanoseconds;
+        !first && seen.born == st.born && seen.seconds == st.seconds && seen.nanoseconds == st.nanoseconds;
     if (same && (seen.anyAge || !anyAge)) return;
     seen = {st.seconds, st.nanoseconds, st.born, anyAge};
   }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -790,6 +791,43 @@ TEST_F(AlbumListTest, AJoinNeverCopiesOrUndoesThroughALinkPutInItsFoldersPlace) 
     QFile::remove(moved);
     QDir(moved).removeRecursively();
     QFile::remove(reached + "/mine.jpg");
+  }
+}
+
+// The join takes only the folder it made: a folder of the user's renamed onto it, or a link
+// put in its place, the moment it was made, is not that folder. Nothing is copied into it
+// nor written there; the join fails with the copy box and leaves no album behind.
+TEST_F(AlbumListTest, AJoinTakesOnlyTheFolderItMade) {
+  MakeAlbum("M1", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>", {"_1.jpg"});
+  MakeAlbum("M2", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>", {"_1.jpg"});
+  const QString joined = dir + "M1 + M2";
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a link put in its place" : "the user's folder renamed onto it");
+    const testenv::ScratchDir user("joinrenamed");
+    const QString mine = user.path() + "/mine";
+    testenv::WriteFile(mine + "/holiday.jpg", "mine");
+    vb::SetFileFaultHook([&](const char* step) {
+      if (std::strcmp(step, "made") != 0) return 0;
+      if (link) {
+        EXPECT_TRUE(QDir().rmdir(joined));
+        EXPECT_TRUE(QFile::link(mine, joined));
+      } else {
+        EXPECT_EQ(::rename(QFile::encodeName(mine).constData(), QFile::encodeName(joined).constData()), 0);
+      }
+      return 0;
+    });
+    wizard::ResetWizard();
+    p->ClearShown();
+    SelectByName({"M1", "M2"});
+    Choose("mnuJoinAlbums");
+    vb::SetFileFaultHook({});
+    EXPECT_EQ(Boxes(), QStringList({"Error copying file '" + joined + "'."}));
+    const QString users = link ? mine : joined;
+    EXPECT_EQ(QDir(users).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"holiday.jpg"});
+    EXPECT_EQ(testenv::ReadFile(users + "/holiday.jpg"), "mine");
+    QFile::remove(joined);
+    QDir(joined).removeRecursively();
   }
 }
 

@@ -6,10 +6,12 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include "common/detailed_picture.h"
@@ -246,6 +248,148 @@ TEST(FsUtil, AFolderHeldThroughALinkAndItsRemovalWhenEmpty) {
   ASSERT_TRUE(QDir().rename(d + "/away", made));
   EXPECT_TRUE(own.RemoveIfEmpty());
   EXPECT_FALSE(QFileInfo::exists(made));
+}
+
+// A folder made is held as the folder made, never another: nothing at its name is
+// replaced, and a folder of the user's renamed into its name once it was made (or a link
+// put there) is not it. A new file in a held folder never replaces an entry that takes its
+// name while it is written. What a making stopped before its rename left goes at the next
+// making there.
+TEST(FsUtil, AFolderMadeIsHeldAsMadeAndANewFileNeverReplaces) {
+  const testenv::ScratchDir scratch("fsmade");
+  const QString d = scratch.path();
+  const auto made = vb::HeldFolder::Make(d + "/album");
+  ASSERT_TRUE(made->IsOpen());
+  EXPECT_TRUE(made->Made());
+  EXPECT_TRUE(made->IsAt(d + "/album"));
+  EXPECT_EQ(QDir(d).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"album"});
+
+  // Its name taken: by a folder, a link, a file.
+  testenv::WriteFile(d + "/file", "mine");
+  ASSERT_TRUE(QFile::link(d + "/album", d + "/link"));
+  for (const char* taken : {"album", "link", "file"}) {
+    const auto again = vb::HeldFolder::Make(d + "/" + taken);
+    EXPECT_FALSE(again->IsOpen()) << taken;
+    EXPECT_EQ(again->Error(), EEXIST) << taken;
+  }
+  EXPECT_EQ(testenv::ReadFile(d + "/file"), "mine");
+
+  // The user's folder renamed onto the empty folder just made.
+  testenv::WriteFile(d + "/users/_1.jpg", "users");
+  const QString other = d + "/other";
+  std::unique_ptr<vb::HeldFolder> swapped;
+  vb::SetFileFaultHook([&](const char* step) {
+    if (QByteArray(step) == "made") {
+      EXPECT_EQ(::rename(QFile::encodeName(d + "/users").constData(), QFile::encodeName(other).constData()),
+                0);
+    }
+    return 0;
+  });
+  swapped = vb::HeldFolder::Make(other);
+  vb::SetFileFaultHook({});
+  ASSERT_TRUE(swapped->IsOpen());
+  EXPECT_FALSE(swapped->IsAt(other));
+  EXPECT_FALSE(swapped->Has("_1.jpg"));
+
+  // A new file whose name an entry takes while it is written: that entry stays.
+  vb::SetFileFaultHook([&](const char* step) {
+    if (QByteArray(step) == "rename") testenv::WriteFile(d + "/album/_1.jpg", "taken");
+    return 0;
+  });
+  const vb::NewFile written =
+      vb::WriteNewFile(*made, "_1.jpg", [](const vb::FileWriter& write) { return write("copy", 4); });
+  vb::SetFileFaultHook({});
+  EXPECT_EQ(written, vb::NewFile::kTaken);
+  EXPECT_EQ(testenv::ReadFile(d + "/album/_1.jpg"), "taken");
+  EXPECT_EQ(vb::WriteNewFile(*made, "_2.jpg", [](const vb::FileWriter& write) { return write("copy", 4); }),
+            vb::NewFile::kWritten);
+  QByteArray read;
+  EXPECT_TRUE(made->Read("_2.jpg", read));
+  EXPECT_EQ(read, "copy");
+
+  // A making stopped before its rename, in a folder not looked at yet.
+  const QString stopped = d + "/albums/.x.album-studio-folder-0123456789abcdef.tmp";
+  ASSERT_TRUE(QDir().mkpath(stopped));
+  const auto fresh = vb::HeldFolder::Make(d + "/albums/y");
+  EXPECT_TRUE(fresh->IsOpen());
+  EXPECT_FALSE(QFileInfo::exists(stopped));
+}
+
+// The leftovers of stopped writes are looked for in every folder once, however the file
+// system tells one folder from another: without a time of birth a folder is known by its
+// last change that was not the program's own, so a hundred writes look once and a folder
+// made again in its place (on the inode the removed one had) is looked at again; a folder
+// the program removes is forgotten; a failing look at the folder's times still looks. A
+// young leftover goes unless a writer is between making its file and locking it.
+TEST(FsUtil, LeftoversAreLookedForInEveryFolderMadeAgainOnEveryFileSystem) {
+  const testenv::ScratchDir scratch("fslooks");
+  const QString d = scratch.path(), source = d + "/source.jpg";
+  testenv::WriteFile(source, "picture");
+  const auto leftover = [](const QString& folder) {
+    return folder + "/._1.jpg.album-studio-write-0123456789abcdef.tmp";
+  };
+  struct Case {
+    const char* what;
+    const char* fault;  // the step of the look that the file system answers so
+    bool removedByUs;   // the folder removed by the program, else outside it
+  } cases[] = {
+      {"no time of birth, removed outside", "birth", false},
+      {"no time of birth, removed by the program", "birth", true},
+      {"the times cannot be read", "statx", false},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString folder = d + "/folder" + QString::number(++row);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    vb::SetFileFaultHook([&](const char* step) { return QByteArray(step) == c.fault ? ENOTSUP : 0; });
+    const qint64 before = vb::LeftoverFolderScans();
+    testenv::WriteFile(leftover(folder), "left");
+    {
+      const vb::HeldFolder held(folder);
+      for (int i = 1; i <= 100; ++i)
+        vb::CopyFileInto(source, held, "_" + QString::number(i) + ".jpg", true, false);
+    }
+    EXPECT_FALSE(QFileInfo::exists(leftover(folder)));
+    if (QByteArray(c.fault) != "statx") {
+      EXPECT_EQ(vb::LeftoverFolderScans() - before, 1);
+    }
+    // Made again, on the inode the removed folder had where the file system gives it.
+    struct stat old {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &old), 0);
+    bool sameInode = false;
+    for (int tries = 0; tries < 20 && !sameInode; ++tries) {
+      if (c.removedByUs)
+        vb::DeleteFolder(folder);
+      else
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+      ASSERT_TRUE(QDir().mkpath(folder));
+      struct stat now {};
+      ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &now), 0);
+      sameInode = now.st_ino == old.st_ino;
+    }
+    testenv::WriteFile(leftover(folder), "left");
+    ASSERT_TRUE(vb::WriteFileAtomic(folder + "/album.aml", "<ALBUM/>"));
+    vb::SetFileFaultHook({});
+    EXPECT_FALSE(QFileInfo::exists(leftover(folder)))
+        << (sameInode ? "on the same inode" : "on another inode");
+  }
+
+  // A writer in the moment between making its file and locking it holds the folder shared:
+  // a young file of the pattern may be its own, and stays; an old one goes.
+  const QString busy = d + "/busy";
+  testenv::WriteFile(leftover(busy), "young");
+  const QString old = busy + "/._2.jpg.album-studio-write-0123456789abcdef.tmp";
+  testenv::WriteFile(old, "old");
+  const timespec twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(old).constData(), twoMinutesAgo, 0), 0);
+  const int writer = ::open(QFile::encodeName(busy).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_SH), 0);
+  ASSERT_TRUE(vb::WriteFileAtomic(busy + "/album.aml", "<ALBUM/>"));
+  ::close(writer);
+  EXPECT_TRUE(QFileInfo::exists(leftover(busy)));
+  EXPECT_FALSE(QFileInfo::exists(old));
 }
 
 TEST(FsUtil, AtomicWriteReplacesWholeOrNothing) {

@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <utility>
@@ -712,6 +713,80 @@ TEST_F(ShellTest, SaveAsNeverWritesTheAlbumFileThroughALinkPutInItsFoldersPlace)
       EXPECT_TRUE(QDir(held).entryList({"*.aml"}, QDir::Files | QDir::Hidden).isEmpty());
     }
   }
+}
+
+// Save As takes only the folder it made or found. A folder of the user's renamed onto the
+// folder it has just made is not that folder: nothing is copied into it nor written there,
+// the name is asked again with one box, and the old album stays open. A folder found at the
+// name that cannot be opened goes on as a failing save: a box for each picture not copied,
+// the failed save's box, the new name and its caption kept; the next save writes it.
+TEST_F(ShellTest, SaveAsTakesOnlyTheFolderItMadeOrFound) {
+  vb::ScopedScriptedPrompts p;
+  frmBrenvix& w = Start();
+  const QString dir = testenv::Home() + "/Documents/My Albums/";
+  const QStringList pictures = {"01.jpg", "_1.jpg"};
+  const auto tidy = qScopeGuard([&] {
+    for (const char* m : {"Former", "Renamed", "Closed"}) TakeAway(dir + m);
+  });
+  const auto former = [&] {
+    QDir(dir + "Former").removeRecursively();
+    OpenChangedAlbum("Former");
+    album::Product().AlbumFormat = "A4";
+    w.ShowCommandStates();
+    for (const QString& f : pictures) testenv::WriteFile(dir + "Former/" + f, "picture " + f.toUtf8());
+  };
+  const auto boxes = [&] {
+    QStringList texts;
+    for (const vb::ShownPrompt& box : p->Shown("MsgBox")) texts << box.text;
+    return texts;
+  };
+  const std::thread::id window = std::this_thread::get_id();
+
+  // The user's folder renamed onto the one just made.
+  former();
+  const testenv::ScratchDir user("saveasrenamed");
+  testenv::WriteFile(user.path() + "/mine/_1.jpg", "mine");
+  vb::SetFileFaultHook([&](const char* step) {
+    if (std::this_thread::get_id() == window && std::strcmp(step, "made") == 0) {
+      EXPECT_EQ(::rename(QFile::encodeName(user.path() + "/mine").constData(),
+                         QFile::encodeName(dir + "Renamed").constData()),
+                0);
+    }
+    return 0;
+  });
+  p->AnswerText("Renamed");  // asked again after the refusal, the empty queue cancels
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
+  vb::SetFileFaultHook({});
+  EXPECT_EQ(p->Shown("InputBox").size(), 2u);
+  EXPECT_EQ(boxes(), QStringList{"Error saving DOM to '" + dir + "Renamed/Renamed.aml'."});
+  EXPECT_EQ(album::Album().AlbumName, "Former");
+  EXPECT_EQ(QDir(dir + "Renamed").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"_1.jpg"});
+  EXPECT_EQ(testenv::ReadFile(dir + "Renamed/_1.jpg"), "mine");
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
+  EXPECT_TRUE(Saved("Former"));
+
+  // A folder there that cannot be opened (as one without rights, or with no handle left).
+  former();
+  p->ClearShown();
+  testenv::WriteFile(dir + "Closed/other.txt", "the user's");
+  vb::SetFileFaultHook([&](const char* step) { return std::strcmp(step, "hold") == 0 ? EACCES : 0; });
+  p->AnswerText("Closed");
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
+  vb::SetFileFaultHook({});
+  EXPECT_EQ(p->Shown("InputBox").size(), 1u);
+  EXPECT_EQ(boxes(), (QStringList{"Error copying file '" + dir + "Former/01.jpg'.",
+                                  "Error copying file '" + dir + "Former/_1.jpg'.",
+                                  "Error saving DOM to '" + dir + "Closed/Closed.aml'."}));
+  EXPECT_EQ(album::Album().AlbumName, "Closed");
+  EXPECT_EQ(w.windowTitle(), "Album Studio - Closed (A4 - 297x210mm)");
+  EXPECT_FALSE(album::Album().AlbumSaved);
+  p->ClearShown();
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
+  EXPECT_TRUE(boxes().isEmpty());
+  EXPECT_TRUE(Saved("Closed"));
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_EQ(testenv::ReadFile(dir + "Closed/other.txt"), "the user's");
 }
 
 TEST_F(ShellTest, OrdersSaveFirstAndStopOnFailureOrRefusal) {
