@@ -319,6 +319,31 @@ TEST_F(CreateTest, AProductNotMadeLeavesNoFolderBehind) {
   EXPECT_TRUE(QFileInfo::exists(AlbumsDir() + "Second/Second.aml"));
 }
 
+// The new album's folder is the one its name step made, held since: a link to a folder of
+// the user's put in its place before the last step is not it. The album is made and open,
+// its first save fails with its box, and nothing is written into the user's folder.
+TEST_F(CreateTest, ANewAlbumIsMadeOnlyInTheFolderItsNameStepMade) {
+  const testenv::ScratchDir user("newvictim");
+  testenv::WriteFile(user.path() + "/Trip.aml", "the user's");
+  Name("Trip", kAlbum);
+  Then<frmNew2A>([&](frmNew2A& f) {
+    ASSERT_TRUE(QDir().rename(AlbumsDir() + "Trip", AlbumsDir() + "Trip-moved"));
+    ASSERT_TRUE(QFile::link(user.path(), AlbumsDir() + "Trip"));
+    Click(f.cmdNext);
+  });
+  Then<frmNew3A>([](frmNew3A& f) { Click(f.cmdNext); });
+  LeaveStyleDialog();
+  Main().mnuNew_Click();
+  EXPECT_EQ(album::Album().AlbumName, "Trip");
+  EXPECT_FALSE(album::Album().AlbumSaved);
+  EXPECT_EQ(Boxes(), QStringList{"Error saving DOM to '" + AlbumsDir() + "Trip/Trip.aml'."});
+  EXPECT_EQ(QDir(user.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"Trip.aml"});
+  EXPECT_EQ(testenv::ReadFile(user.path() + "/Trip.aml"), "the user's");
+  EXPECT_TRUE(QDir(AlbumsDir() + "Trip-moved").exists());
+  QFile::remove(AlbumsDir() + "Trip");
+}
+
 // The albums folder chosen in the settings while an album is open holds at once: the
 // next product is made there and the album manager lists what is there. The open album
 // stays where it lives.
