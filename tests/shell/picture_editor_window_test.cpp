@@ -56,6 +56,23 @@
 using namespace ovtest;
 using picture::PictureProcessor;
 
+namespace {
+
+// The bottom edge of the element held in the edit frame `f` dragged up by three quarters
+// of its height, through the main window.
+void DragBottomEdgeUp(vb::PictureBox& f) {
+  auto& w = shell::MainWindow();
+  QWindow* win = w.windowHandle();
+  const QPoint grip = f.mapTo(&w, QPoint(f.width() / 2, f.height() - 2));
+  const QPoint by(0, -f.height() * 3 / 4);
+  QTest::mousePress(win, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(win, grip + by / 2);
+  QTest::mouseMove(win, grip + by);
+  QTest::mouseRelease(win, Qt::LeftButton, {}, grip + by);
+}
+
+}  // namespace
+
 TEST_F(PictureEditorWindow, DroppedThumbnailIsCroppedFittedAndStored) {
   OpenPageOne();
   const QString src = pics_ + "/wide.jpg";
@@ -160,12 +177,7 @@ TEST_F(PictureEditorWindow, ABoxSizedWhileTheEditorIsOpenGetsThePictureInsideIt)
   QTest::mouseDClick(win, Qt::LeftButton, {}, M().frmPicPage(3).Widget()->mapTo(&w, QPoint(10, 10)));
   ASSERT_EQ(placement::picDynTag(), "PI3");
   vb::PictureBox& f = *placement::Dyn().picDyn;
-  const QPoint grip = f.mapTo(&w, QPoint(f.width() / 2, f.height() - 2));
-  const QPoint by(0, -f.height() * 3 / 4);
-  QTest::mousePress(win, Qt::LeftButton, {}, grip);
-  QTest::mouseMove(win, grip + by / 2);
-  QTest::mouseMove(win, grip + by);
-  QTest::mouseRelease(win, Qt::LeftButton, {}, grip + by);
+  DragBottomEdgeUp(f);
   QTest::mouseDClick(win, Qt::LeftButton, {}, f.mapTo(&w, f.rect().center()));
   QCoreApplication::processEvents();
   ASSERT_EQ(placement::picDynTag(), "");
@@ -222,12 +234,7 @@ TEST_F(PictureEditorWindow, OkWithTheBoxStillHeldInTheEditFramePlacesThePictureI
       ASSERT_EQ(placement::picDynTag(), "PI3");
       vb::PictureBox& f = *placement::Dyn().picDyn;
       if (row.sized) {
-        const QPoint grip = f.mapTo(&w, QPoint(f.width() / 2, f.height() - 2));
-        const QPoint by(0, -f.height() * 3 / 4);
-        QTest::mousePress(win, Qt::LeftButton, {}, grip);
-        QTest::mouseMove(win, grip + by / 2);
-        QTest::mouseMove(win, grip + by);
-        QTest::mouseRelease(win, Qt::LeftButton, {}, grip + by);
+        DragBottomEdgeUp(f);
         QCoreApplication::processEvents();
       }
       // The frame holds the box with its border, to a screen pixel (10 units here).
