@@ -480,23 +480,33 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   const int quality = settings::Run().JPEGQuality;
   const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
   // The copy under the first free name, in the album's folder held for the placement (a
-  // link that leads there followed once); a name taken meanwhile is passed over. It
-  // reaches the disk before the next album file, which may name it, is written: the user
-  // does not wait for the disk at each picture.
+  // link that leads there followed once). The folder is listed once a command: a batch
+  // fill keeps its numbers from box to box. A name found taken at the write is passed
+  // over, so the copy fails only when no number is left. It reaches the disk before the
+  // next album file, which may name it, is written: the user does not wait for the disk
+  // at each picture.
   int number = 0;
   bool stored = keep;
   std::optional<vb::HeldFolder> held;
   if (!keep) held.emplace(folder, vb::HeldFolder::Link::kFollow);
-  for (int tries = 0; !keep && tries < 8; ++tries) {
-    number = NextCopyNumber(*held);
-    if (number == 0) break;
+  std::optional<CopyNumbers> own;
+  CopyNumbers* numbers = nullptr;
+  if (!keep) {
+    if (keepNumbers_ && !(numbers_ && numbers_->Of(*held))) numbers_.emplace(*held);
+    numbers = keepNumbers_ ? &*numbers_ : &own.emplace(*held);
+  }
+  while (numbers && (number = numbers->Next()) != 0) {
     const vb::NewFile written = vb::WriteNewFile(*held, CopyName(number), [&](const vb::FileWriter& write) {
       return encoded.isEmpty() ? IkDisp1->EncodeJpeg(quality, write)
                                : imaging::IsJpeg(encoded) && write(encoded.constData(), encoded.size());
     });
+    if (written == vb::NewFile::kFailed) break;
+    numbers->Take(number);
     stored = written == vb::NewFile::kWritten;
-    if (stored) album::SyncBeforeAlbumFile(CopyName(number));
-    if (written != vb::NewFile::kTaken) break;
+    if (stored) {
+      album::SyncBeforeAlbumFile(CopyName(number));
+      break;
+    }
   }
   const PastePlan plan = PlanPaste({.fixed = FixedTarget,
                                     .keep = keep,
@@ -556,6 +566,11 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
     if (!Batch().BatchRunning) overview::WriteMiniatureCache();
   });
   album::DOMChanged();
+}
+
+void frmPictureProcessor::KeepCopyNumbers(bool keep) {
+  keepNumbers_ = keep;
+  numbers_.reset();
 }
 
 void frmPictureProcessor::SetDeferredCopyObserver(std::function<void(const QString& path)> observer) {
