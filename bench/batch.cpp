@@ -1,9 +1,12 @@
 // The batch fill of 100 empty A4 boxes (25 pages of four) from a folder of pictures
 // made beforehand (bench/run_batch: 100 camera pictures of 12 megapixels), as F6 does
-// it, until the album is saved. Prints one line for the script:
+// it, until the album is saved. Prints two lines for the script:
 //   batch <seconds> peak <MiB> kept <MiB> copy <width>x<height>
+//   thread <ms>
 // peak is the process's highest resident memory, kept what the fill left resident
-// (after the allocator returned what was freed), copy the pixel size of a stored copy.
+// (after the allocator returned what was freed), copy the pixel size of a stored copy,
+// thread the CPU time of the window's thread during the fill. BENCH_OTHER_FILES=n puts
+// n small files of other names into the album folder beforehand.
 // With a list file named, the copies the fill stored are written to it, one a line in box
 // order, for the floor to make the same copies (bench_fit_floor):
 //   <picture path> TAB <width>x<height> TAB <EXIF orientation it was turned by> TAB <quality>
@@ -18,6 +21,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "album/album_file.h"
@@ -41,7 +45,7 @@ const int kPages =
     kBoxesPerPage;
 QString g_album, g_pictures, g_copies;
 QStringList g_names;
-double g_seconds = 0, g_peakMiB = 0, g_keptMiB = 0;
+double g_seconds = 0, g_peakMiB = 0, g_keptMiB = 0, g_threadMs = 0;
 QSize g_copy;
 
 void MakeAlbum(const QString& albums) {
@@ -64,6 +68,18 @@ void MakeAlbum(const QString& albums) {
   g_album = dir + "Fill.aml";
   QFile f(g_album);
   if (f.open(QIODevice::WriteOnly)) f.write(xml.toUtf8());
+  const int others = qEnvironmentVariableIntValue("BENCH_OTHER_FILES");
+  for (int k = 1; k <= others; ++k) {
+    QFile other(dir + QString("note%1.txt").arg(k, 5, 10, QChar('0')));
+    if (other.open(QIODevice::WriteOnly)) other.write("a note of the user's\n");
+  }
+}
+
+// The CPU time of the calling thread, ms.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 void BM_BatchFill(benchmark::State& state) {
@@ -76,7 +92,9 @@ void BM_BatchFill(benchmark::State& state) {
     state.ResumeTiming();
     QElapsedTimer t;
     t.start();
+    const double cpu = ThreadMs();
     picture::FillEmptyBoxes(g_pictures, g_names, "bench");
+    g_threadMs = ThreadMs() - cpu;
     g_seconds = t.nsecsElapsed() / 1e9;
     malloc_trim(0);
     g_keptMiB = StatusMiB("VmRSS") - before;
@@ -123,5 +141,6 @@ int main(int argc, char** argv) {
   g_peakMiB = StatusMiB("VmHWM");
   std::printf("batch %.3f peak %.0f kept %.1f copy %dx%d\n", g_seconds, g_peakMiB, g_keptMiB, g_copy.width(),
               g_copy.height());
+  std::printf("thread %.1f\n", g_threadMs);
   return rc;
 }

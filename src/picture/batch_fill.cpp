@@ -293,6 +293,7 @@ void FillRun::Run() {
   ed.DeferFits([this](frmPictureProcessor::DeferredFit fit) {
     pending_.push_back({0, 0, QString(), false, std::move(fit)});
   });
+  ed.KeepCopyNumbers(true);  // the album folder is listed once for the run
   bool queueing = true;
   for (;;) {
     // A box takes its picture while the copies in flight leave room.
@@ -317,6 +318,7 @@ void FillRun::Run() {
   HideBatchProgress();
   Drop();
   ed.DeferFits({});
+  ed.KeepCopyNumbers(false);
   // An image control loaded for a box left empty would block a later drop.
   overview::PageModel& m = overview::Model();
   const auto& files = album::Plan().PicFiles;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "album/album_doc.h"
@@ -478,22 +479,32 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
   const bool keep = std::exchange(keepCopy_, false);
   const int quality = settings::Run().JPEGQuality;
   const QByteArray encoded = std::exchange(fittedJpeg_, QByteArray());
-  // The copy under the first free name, in the folder the album holds; a name taken
-  // meanwhile is passed over. It reaches the disk before the next album file, which may
-  // name it, is written: the user does not wait for the disk at each picture.
+  // The copy under the first free name, in the folder the album holds. The folder is
+  // listed once a command: a batch fill keeps its numbers from box to box. A name found
+  // taken at the write is passed over, so the copy fails only when no number is left. It
+  // reaches the disk before the next album file, which may name it, is written: the user
+  // does not wait for the disk at each picture.
   int number = 0;
   bool stored = keep;
   const vb::HeldFolder* held = keep ? nullptr : album::AlbumFolderToWrite();
-  for (int tries = 0; held && tries < 8; ++tries) {
-    number = NextCopyNumber(*held);
-    if (number == 0) break;
+  std::optional<CopyNumbers> own;
+  CopyNumbers* numbers = nullptr;
+  if (held) {
+    if (keepNumbers_ && !(numbers_ && numbers_->Of(*held))) numbers_.emplace(*held);
+    numbers = keepNumbers_ ? &*numbers_ : &own.emplace(*held);
+  }
+  while (numbers && (number = numbers->Next()) != 0) {
     const vb::NewFile written = vb::WriteNewFile(*held, CopyName(number), [&](const vb::FileWriter& write) {
       return encoded.isEmpty() ? IkDisp1->EncodeJpeg(quality, write)
                                : imaging::IsJpeg(encoded) && write(encoded.constData(), encoded.size());
     });
+    if (written == vb::NewFile::kFailed) break;
+    numbers->Take(number);
     stored = written == vb::NewFile::kWritten;
-    if (stored) album::SyncBeforeAlbumFile(CopyName(number));
-    if (written != vb::NewFile::kTaken) break;
+    if (stored) {
+      album::SyncBeforeAlbumFile(CopyName(number));
+      break;
+    }
   }
   const PastePlan plan = PlanPaste({.fixed = FixedTarget,
                                     .keep = keep,
@@ -553,6 +564,11 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
     if (!Batch().BatchRunning) overview::WriteMiniatureCache();
   });
   album::DOMChanged();
+}
+
+void frmPictureProcessor::KeepCopyNumbers(bool keep) {
+  keepNumbers_ = keep;
+  numbers_.reset();
 }
 
 void frmPictureProcessor::SetDeferredCopyObserver(std::function<void(const QString& path)> observer) {

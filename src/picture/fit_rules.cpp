@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "album/page_plan.h"
 #include "platform/fs_util.h"
 #include "platform/vb.h"
@@ -30,6 +32,15 @@ int CopyNumberOf(const char* name, size_t length) {
     n = n * 10 + (name[i] - '0');
   }
   return n <= kMostCopies ? n : 0;
+}
+
+// The device and inode of the folder held; false when it is not open.
+bool FolderId(const vb::HeldFolder& folder, quint64* device, quint64* inode) {
+  struct stat st {};
+  if (!folder.IsOpen() || ::fstat(folder.Handle(), &st) != 0) return false;
+  *device = quint64(st.st_dev);
+  *inode = quint64(st.st_ino);
+  return true;
 }
 
 }  // namespace
@@ -167,22 +178,31 @@ FitResult PlanFit(const FitInput& in) {
   return r;
 }
 
-int NextCopyNumber(const vb::HeldFolder& folder) {
-  // Listed at each question: whatever changed the folder (this program or another, within
-  // one tick of the file system's clock or not), the number is that of what it holds now.
+CopyNumbers::CopyNumbers(const vb::HeldFolder& folder) : taken_(kMostCopies / 64 + 1) {
+  taken_[0] = 1;  // 0 is no number
+  FolderId(folder, &device_, &inode_);
   std::vector<QByteArray> names;
-  if (!folder.Names(&names)) return 1;
-  std::vector<quint64> taken(kMostCopies / 64 + 1);  // bit n: "_n.jpg" is there
-  taken[0] = 1;                                      // 0 is no number
+  if (!folder.Names(&names)) return;
   for (const QByteArray& name : names)
-    if (const int n = CopyNumberOf(name.constData(), size_t(name.size())))
-      taken[size_t(n / 64)] |= quint64(1) << (n % 64);
-  for (size_t w = 0; w < taken.size(); ++w)
-    if (taken[w] != ~quint64(0)) {
-      const int n = int(w * 64) + std::countr_one(taken[w]);
+    if (const int n = CopyNumberOf(name.constData(), size_t(name.size()))) Take(n);
+}
+
+int CopyNumbers::Next() const {
+  for (size_t w = 0; w < taken_.size(); ++w)
+    if (taken_[w] != ~quint64(0)) {
+      const int n = int(w * 64) + std::countr_one(taken_[w]);
       return n <= kMostCopies ? n : 0;
     }
   return 0;
+}
+
+void CopyNumbers::Take(int n) {
+  if (n > 0 && n <= kMostCopies) taken_[size_t(n / 64)] |= quint64(1) << (n % 64);
+}
+
+bool CopyNumbers::Of(const vb::HeldFolder& folder) const {
+  quint64 device = 0, inode = 0;
+  return FolderId(folder, &device, &inode) && device == device_ && inode == inode_;
 }
 
 QString CopyName(int n) {

@@ -82,10 +82,27 @@ struct FitResult {
 };
 FitResult PlanFit(const FitInput& in);
 
-// The first free copy number n of "_n.jpg" in the folder held (1 to 32767), from what
-// the folder holds at this question; 0 when none is free. 1 when it cannot be listed
-// (there is no file of any name: the write then fails).
-int NextCopyNumber(const vb::HeldFolder& folder);
+// The copy numbers n of "_n.jpg" (1 to 32767) a command takes in the album folder: the
+// folder is listed once, when the command makes them, and each later number follows from
+// that listing and the names the command took since, written or found taken at the write
+// (a name the listing did not show: another letter case on a file system that ignores it,
+// or a file made meanwhile). A folder that cannot be listed shows no name: numbers start
+// at 1, and each one found taken is passed over.
+class CopyNumbers {
+ public:
+  explicit CopyNumbers(const vb::HeldFolder& folder);
+  // The first number neither listed nor taken since; 0 when none is left.
+  int Next() const;
+  // n's name was written, or found taken.
+  void Take(int n);
+  // Whether these numbers were listed from the folder `folder` holds (the same folder,
+  // not only the same path).
+  bool Of(const vb::HeldFolder& folder) const;
+
+ private:
+  std::vector<quint64> taken_;  // bit n: "_n.jpg" is there
+  quint64 device_ = 0, inode_ = 0;
+};
 QString CopyName(int n);
 
 // The bounding box, in page units, of a w x h box turned by `rotation` degrees,

@@ -104,6 +104,10 @@ class frmPictureProcessor : public vb::Form {
   bool FinishDeferred(DeferredFit& fit);
   // Drops the deferred copies not started yet (their futures hold no copy).
   void DropQueuedFits();
+  // While a command that places many pictures runs (the batch fill), its placements share
+  // the copy numbers of the first: the album folder is listed once for the command. Each
+  // placement outside it lists the folder afresh.
+  void KeepCopyNumbers(bool keep);
 
   void Form_Load() override;
   void Form_Resize() override;
@@ -194,6 +198,8 @@ class frmPictureProcessor : public vb::Form {
   bool keepCopy_ = false;
   std::function<void(DeferredFit)> defer_;             // set while a batch fill defers its fits
   std::unique_ptr<imaging::FitPool> pool_;             // the workers making the deferred copies
+  bool keepNumbers_ = false;                           // the running command keeps numbers_
+  std::optional<CopyNumbers> numbers_;                 // the copy numbers of that command
   std::function<void(BackgroundEnd)> backgroundDone_;  // the background dialog waiting
   int running_ = 0;                                    // operations under way: no close, no release
   // Counts an operation under way in running_ for its lifetime, however it ends.

@@ -844,6 +844,10 @@ bool RemoveEntry(int folder, const char* name) {
 }  // namespace
 
 bool HeldFolder::Names(std::vector<QByteArray>* names) const {
+  if (const int injected = Injected("list")) {
+    errno = injected;
+    return false;
+  }
   return fd_ >= 0 && NamesIn(fd_, names);
 }
 

@@ -274,16 +274,18 @@ class FileChangeListening {
 
 // Test seam for disk faults: when set, it is asked before each "read" of
 // ReadFileBytes, each "write", "sync" and "rename" of a file write, each "copies" sync of
-// HeldFolder::Sync, each "hold" of a HeldFolder (between its look and its open), and before
-// each "open" of a folder that DeleteFolder looked at (the folder itself and each found
-// inside, between its look and its open), and before the "list" of the folder that
-// DeleteFilesIn opened (between its open and its listing); a non-zero errno value it
-// returns makes that step fail as the system would (ENOSPC, EIO, EACCES). The look for
-// leftovers asks "statx" before it takes the folder's times (a non-zero answer fails that
-// call) and "birth" (a non-zero answer is a file system that keeps no time of birth). It is
-// told "done" once a write of a whole file (WriteOwnFile, ExtendOwnFile, the atomic writes
-// and copies) is over, whatever its outcome, and "made" once HeldFolder::Make gave its
-// folder its name; those answers are not used. Empty = no faults.
+// HeldFolder::Sync, each "noreplace" rename of RenameNoReplaceAt, each "hold" of a
+// HeldFolder (between its look and its open), and before each "open" of a folder that
+// DeleteFolder looked at (the folder itself and each found inside, between its look and
+// its open), and before the "list" of the folder that DeleteFilesIn opened (between its
+// open and its listing) and of each HeldFolder::Names; a non-zero errno value it returns
+// makes that step fail as the system would (ENOSPC, EIO, EACCES; EEXIST at "noreplace":
+// the name is taken). The look for leftovers asks "statx" before it takes the folder's
+// times (a non-zero answer fails that call) and "birth" (a non-zero answer is a file
+// system that keeps no time of birth). It is told "done" once a write of a whole file
+// (WriteOwnFile, ExtendOwnFile, the atomic writes and copies) is over, whatever its
+// outcome, and "made" once HeldFolder::Make gave its folder its name; those answers are
+// not used. Empty = no faults.
 using FileFaultHook = std::function<int(const char* step)>;
 void SetFileFaultHook(FileFaultHook hook);
 

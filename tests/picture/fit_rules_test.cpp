@@ -143,20 +143,44 @@ TEST(FitRules, PlanFitCases) {
   }
 }
 
-// Each question lists the folder held as it is then: a gap is filled again, whatever
-// changed it since the last question.
+// Each command's numbers list the folder held as it is then: a gap is filled again,
+// whatever changed it since the last command.
 TEST(FitRules, CopyNamesFillTheFirstGap) {
   QTemporaryDir dir;
   const vb::HeldFolder held(dir.path());
-  EXPECT_EQ(NextCopyNumber(held), 1);
+  EXPECT_EQ(CopyNumbers(held).Next(), 1);
   for (const char* n : {"_1.jpg", "_2.jpg", "_4.jpg", "_03.jpg", "_3.JPG", "_5.jpeg"}) {
     QFile f(dir.filePath(n));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
-  EXPECT_EQ(NextCopyNumber(held), 3);
+  EXPECT_EQ(CopyNumbers(held).Next(), 3);
   EXPECT_EQ(CopyName(3), "_3.jpg");
   ASSERT_TRUE(QFile::remove(dir.filePath("_1.jpg")));
-  EXPECT_EQ(NextCopyNumber(held), 1);
+  EXPECT_EQ(CopyNumbers(held).Next(), 1);
+}
+
+// Within a command the numbers follow the one listing and the names taken since, up to
+// the last number; they belong to the folder they listed.
+TEST(FitRules, ACommandsCopyNumbersFollowItsListingAndWhatItTook) {
+  QTemporaryDir dir, other;
+  const vb::HeldFolder held(dir.path());
+  const auto make = [&](const char* name) { return QFile(dir.filePath(name)).open(QIODevice::WriteOnly); };
+  ASSERT_TRUE(make("_2.jpg"));
+  CopyNumbers numbers(held);
+  EXPECT_EQ(numbers.Next(), 1);
+  ASSERT_TRUE(make("_1.jpg"));  // not listed again
+  EXPECT_EQ(numbers.Next(), 1);
+  numbers.Take(1);
+  EXPECT_EQ(numbers.Next(), 3);
+  for (int n = 3; n < 32767; ++n) numbers.Take(n);
+  EXPECT_EQ(numbers.Next(), 32767);
+  numbers.Take(32767);
+  EXPECT_EQ(numbers.Next(), 0);
+
+  EXPECT_TRUE(numbers.Of(held));
+  EXPECT_TRUE(numbers.Of(vb::HeldFolder(dir.path())));
+  EXPECT_FALSE(numbers.Of(vb::HeldFolder(other.path())));
+  EXPECT_FALSE(numbers.Of(vb::HeldFolder(dir.filePath("none"))));
 }
 
 TEST(FitRules, TurnedBoundingBoxes) {

@@ -23,6 +23,7 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "common/copy_name_faults.h"
 #include "common/crafted_jpeg.h"
 #include "common/tiny_disk.h"
 #include "overview/overview_test_util.h"
@@ -495,6 +496,47 @@ TEST_F(BatchFill, F6FillsANewAlbumEndToEnd) {
   EXPECT_EQ(mallinfo2().hblks, mapped);
   std::free(buffer);
 #endif
+}
+
+// A fill lists the album folder once for its whole run: each box takes the next number
+// of that listing and of the names written or found taken since (the user's "_2.JPG" on
+// a file system that ignores letter case; every name when the folder can be searched but
+// not listed).
+TEST_F(BatchFill, TheRunListsTheAlbumFolderOnceAndPassesOverNamesFoundTaken) {
+  for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"})
+    WriteJpeg(pics_ + "/" + name, 400, 300, Qt::cyan);
+  const struct {
+    const char* name;
+    QStringList users;  // the user's files in the album folder
+    bool listFails;
+    const char* copies;  // of the first four empty boxes
+  } rows[] = {
+      {"as listed", {}, false, "_1.jpg _2.jpg _3.jpg _4.jpg"},
+      {"another letter case", {"_2.JPG"}, false, "_1.jpg _3.jpg _4.jpg _5.jpg"},
+      {"no listing", {"_1.jpg", "_3.jpg"}, true, "_2.jpg _4.jpg _5.jpg _6.jpg"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Open();
+    const QString dir = QFileInfo(file_).absolutePath() + "/";
+    for (const QString& n : row.users) testenv::WriteFile(dir + n, "the user's " + n.toUtf8());
+    const std::vector<int> empty = EmptySlots();
+    ASSERT_GE(empty.size(), 4u);
+    int listings = 0;
+    {
+      testenv::CopyNameFaults faults(dir, row.listFails);
+      picture::mnuBatch1_Click();
+      listings = faults.Listings();
+    }
+    EXPECT_EQ(listings, 1);
+    QStringList copies;
+    for (size_t j = 0; j < 4; ++j) copies << album::Plan().PicFiles[empty[j]].section('|', 0, 0);
+    EXPECT_EQ(copies.join(' ').toStdString(), row.copies);
+    for (const QString& c : copies)
+      EXPECT_FALSE(imaging::JpegSize(testenv::ReadFile(dir + c)).isEmpty()) << c.toStdString();
+    for (const QString& n : row.users) EXPECT_EQ(testenv::ReadFile(dir + n), "the user's " + n.toUtf8());
+    EXPECT_TRUE(SavedAsShown());
+  }
 }
 
 // A copy that cannot be stored (a full disk) ends the run at once with that one message;

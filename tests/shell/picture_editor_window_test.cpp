@@ -28,6 +28,7 @@
 #include "app/settings_table.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
+#include "common/copy_name_faults.h"
 #include "common/crafted_jpeg.h"
 #include "decor/frm_background.h"
 #include "events/picture_drop.h"
@@ -1086,6 +1087,44 @@ TEST_F(PlacementWindow, CopiesTakeTheFirstFreeNumberAsTheFolderChanges) {
   vb::SetFileFaultHook({});
   ASSERT_TRUE(removed);
   placedAs("_1.jpg");
+}
+
+// A name the album folder's listing does not show is found taken at the write and passed
+// over: the user's "_2.JPG" on a file system that ignores letter case, or every name when
+// the folder can be searched but not listed. The copy takes the next free number, with
+// no box, and the user's files stay as they were.
+TEST_F(PlacementWindow, ACopyPassesOverNamesFoundTakenAtItsWrite) {
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
+  const QString dir = AlbumDir();
+  const struct {
+    const char* name;
+    QStringList users;  // the user's files in the album folder
+    bool listFails;
+    const char* copy;
+  } rows[] = {
+      {"another letter case", {"_1.jpg", "_2.JPG"}, false, "_3.jpg"},
+      {"no listing", {"_1.jpg", "_2.jpg"}, true, "_3.jpg"},
+      {"no listing, another letter case", {"_1.JPG"}, true, "_2.jpg"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const QString& n : row.users) testenv::WriteFile(dir + n, "the user's " + n.toUtf8());
+    prompts_->ClearShown();
+    {
+      testenv::CopyNameFaults faults(dir, row.listFails);
+      if (!Box(1, 2).attr("FILE").isEmpty()) prompts_->AnswerMsgBox(vb::vbYes);  // the same picture again
+      Place(1, 2);
+    }
+    for (const auto& shown : prompts_->Shown("MsgBox"))
+      EXPECT_FALSE(shown.text.startsWith("Error")) << shown.text.toStdString();
+    EXPECT_EQ(Box(1, 2).attr("FILE").toStdString(), row.copy);
+    EXPECT_EQ(album::Plan().PicFiles[2], row.copy + QString("|") + pics_ + "/a.jpg");
+    EXPECT_FALSE(imaging::JpegSize(testenv::ReadFile(dir + row.copy)).isEmpty());
+    for (const QString& n : row.users) EXPECT_EQ(testenv::ReadFile(dir + n), "the user's " + n.toUtf8());
+    EXPECT_EQ(QDir(dir).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+    for (const QString& n : row.users + QStringList{row.copy}) ASSERT_TRUE(QFile::remove(dir + n));
+  }
 }
 
 // Placing waits for no disk: the copy is synced before the album file that names it is
