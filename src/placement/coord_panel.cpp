@@ -13,6 +13,7 @@
 #include "pageview/page_view.h"
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
+#include "placement/geometry.h"
 #include "platform/vb.h"
 
 namespace placement {
@@ -108,18 +109,25 @@ void ApplyCoordField(const QString& field) {
     if ((across ? p.printW : p.printH) == 0) return;
     const double tw =
         across ? MMToTwips(v, p.printW, p.zoom, p.fitW) : MMToTwips(v, p.printH, p.zoom, p.fitH);
+    // A typed size or place the page cannot hold stops at the page: the frame never gets
+    // larger than the commit can keep inside the page, nor goes wholly off the page.
+    const QSizeF room = HeldRoom();
+    const auto size = [](double want, double most) { return most > 0 ? std::min(want, most) : want; };
+    const auto start = [](double want, double length, double page) {
+      return page > 0 ? TypedStart(want, length, page) : want;
+    };
     if (field == "txtWidth") {
-      if (tw > 0) f.Width(float(tw));
+      if (tw > 0) f.Width(float(size(tw, room.width())));
     } else if (field == "txtHeight") {
-      if (tw > 0) f.Height(float(tw));
+      if (tw > 0) f.Height(float(size(tw, room.height())));
     } else if (field == "txtLeft") {
-      f.Left(float(tw));
+      f.Left(float(start(tw, f.Width(), p.pageWTw)));
     } else if (field == "txtRight") {
-      f.Left(float(p.pageWTw - tw - f.Width()));
+      f.Left(float(start(p.pageWTw - tw - f.Width(), f.Width(), p.pageWTw)));
     } else if (field == "txtTop") {
-      f.Top(float(tw));
+      f.Top(float(start(tw, f.Height(), p.pageHTw)));
     } else if (field == "txtBottom") {
-      f.Top(float(p.pageHTw - tw - f.Height()));
+      f.Top(float(start(p.pageHTw - tw - f.Height(), f.Height(), p.pageHTw)));
     }
   });
   s.CoordTyping = false;

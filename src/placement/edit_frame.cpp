@@ -200,15 +200,33 @@ QSizeF ShownPageTwips() {
   return {vb::TwipsPerPixelX * m.frmPage[page].Width(), vb::TwipsPerPixelY * m.frmPage[page].Height()};
 }
 
-void KeepInPage(vb::Control& e) {
+namespace {
+
+// The trim lines laid over the page shown.
+TrimLines ShownTrimLines() {
   const pageview::ViewControls& c = pageview::Controls();
-  const QSizeF page = ShownPageTwips();
-  const double PW = page.width(), PH = page.height();
   TrimLines tr;
   tr.L = c.linLine[1]->X1();
   tr.T = c.linLine[2]->Y1();
   tr.R = c.linLine[3]->X1();
   tr.B = c.linLine[4]->Y1();
+  return tr;
+}
+
+}  // namespace
+
+QSizeF HeldRoom() {
+  const QSizeF page = ShownPageTwips();
+  if (page.isEmpty() || !picDynTag().startsWith("TE")) return page;
+  const TrimLines tr = ShownTrimLines();
+  const double PW = page.width(), PH = page.height();
+  return {std::max(0.0, PW - 2 * (PW - tr.R) - 2 * tr.L), std::max(0.0, PH - 2 * (PH - tr.B) - 2 * tr.T)};
+}
+
+void KeepInPage(vb::Control& e) {
+  const QSizeF page = ShownPageTwips();
+  const double PW = page.width(), PH = page.height();
+  const TrimLines tr = ShownTrimLines();
   const bool text = picDynTag().startsWith("TE") || e.Name() == "txtPage" || e.Name() == "frmTxtPage";
   const QPointF p = KeepInPagePos(e.Left(), e.Top(), e.Width(), e.Height(), PW, PH, tr, text);
   if (p.x() != e.Left()) e.Left(p.x());

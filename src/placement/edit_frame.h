@@ -67,6 +67,10 @@ void Snap2Grid();
 QSizeF ShownPageTwips();
 // Moves an element of the page shown inside the page and clear of its trim area.
 void KeepInPage(vb::Control& element);
+// The largest size the held element can have and still be kept inside the page by the
+// commit: the page shown, for a text the area inside twice the trim distance from each
+// edge. Empty while no page is shown.
+QSizeF HeldRoom();
 // Takes an element control into the frame: hides the panel, commits what is held,
 // lays the frame over the control, moves it in, disables it, shows the frame, sets
 // the tag and, for pictures, the last accepted size, then EditMode.
