@@ -123,8 +123,12 @@ void OrderListed(wizard::frmWizard& w, bool internet) {
   }
   a.coverType = root.attr(QStringLiteral("COVER"));
   a.doc = doc.get();
-  // The order number goes into this album's own file, with its CRC record.
-  a.save = [doc, f] { return mainform::WriteAlbumFile(*doc, f); };
+  // The album's folder held for the order (a link there followed once): the order number
+  // goes into this album's own file, with its CRC record, and the unused copies go, there
+  // or nowhere.
+  auto folder = std::make_shared<const vb::HeldFolder>(a.Folder(), vb::HeldFolder::Link::kFollow);
+  a.heldFolder = folder;
+  a.save = [doc, f, folder] { return mainform::WriteAlbumFile(*doc, f, folder.get()); };
   wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
   if (internet)
     ShowOrderInternet(a);

@@ -85,12 +85,11 @@ void DeleteUnusedPictures(const OrderAlbum& a) {
   // Listed and removed below one open of the album folder, each as the entry it is: a link
   // goes as the link, and no file's permissions change.
   const auto unused = [&a](const QString& f) { return IsProgramPicture(f) && !UsesPicture(a, f.toLower()); };
-  if (a.heldFolder) {
-    // Only while its path still leads there: a folder put in its place is not the album's.
-    if (a.heldFolder->IsAt(a.Folder())) vb::DeleteFilesIn(*a.heldFolder, unused);
-  } else {
+  // In the folder held since the order began, wherever its path leads now.
+  if (a.heldFolder)
+    vb::DeleteFilesIn(*a.heldFolder, unused);
+  else
     vb::DeleteFilesIn(a.Folder(), unused);
-  }
 }
 
 }  // namespace order

@@ -22,8 +22,7 @@ struct OrderAlbum {
   // Writes the album file with the ORDER just set in doc; false when it was not saved
   // (its box was shown).
   std::function<bool()> save;
-  // The folder the open album holds (none for a listed album, whose folder is opened where
-  // its path leads).
+  // The album's folder, held since the order began (the one the open album holds).
   std::shared_ptr<const vb::HeldFolder> heldFolder;
   QString Folder() const { return albumsDir + albumName; }
   QString File() const;
@@ -56,8 +55,8 @@ QStringList UsedPictures(const OrderAlbum& a, const QStringList& folderFiles, bo
 
 // After a successful order: deletes the unused picture files the program made in the
 // album folder (numbered backgrounds and "_n.jpg" copies); no other file. Each goes as the
-// entry it is (a link as the link, never changing what it names), read-only or not; those
-// of the open album below the folder it holds, wherever its path leads now.
+// entry it is (a link as the link, never changing what it names), read-only or not; below
+// the folder held since the order began, wherever its path leads now.
 void DeleteUnusedPictures(const OrderAlbum& a);
 
 }  // namespace order

@@ -1271,6 +1271,36 @@ TEST_F(AlbumListTest, FillingTheListRemovesTheCacheFoldersOfAlbumsGone) {
             QFile::encodeName(QDir(dir + "Unrecorded").canonicalPath() + "/"));
 }
 
+// An order of a listed album holds the album's folder from its start: the folder swapped
+// for a link to a folder of the user's while the order dialog is open, the clean-up after
+// the order removes the unused copy from the album's own folder and nothing of the user's.
+TEST_F(AlbumListTest, AListedAlbumsOrderCleansUpTheFolderItHeldFromItsStart) {
+  MakeAlbum("Trip", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>",
+            {"_1.jpg", "_2.jpg"});
+  // A folder of the user's holding files named like the album's own.
+  const testenv::ScratchDir user("ordervictim");
+  const QStringList users = {"Trip.aml", "_1.jpg", "_2.jpg", "_3.jpg"};
+  for (const QString& f : users) testenv::WriteFile(user.path() + "/" + f, "the user's " + f.toUtf8());
+  const QString trip = dir + "Trip", away = dir + "Trip.away";
+  wizard::ResetWizard();
+  Select({"Trip"});
+  Then<frmOrderCD>([&](frmOrderCD& f) {
+    ASSERT_EQ(::rename(QFile::encodeName(trip).constData(), QFile::encodeName(away).constData()), 0);
+    ASSERT_TRUE(QFile::link(user.path(), trip));
+    f.txtFirst->Text("Jan");
+    f.txtLast->Text("Smit");
+    f.txtMail->Text("jan@x.nl");
+    Click(f.cmdOK);
+  });
+  Choose("mnuOrderCD");
+  EXPECT_EQ(QDir(user.path()).entryList(QDir::Files, QDir::Name), users);
+  for (const QString& f : users)
+    EXPECT_EQ(testenv::ReadFile(user.path() + "/" + f), "the user's " + f.toUtf8()) << f.toStdString();
+  EXPECT_EQ(QDir(away).entryList(QDir::Files, QDir::Name), (QStringList{"Trip.aml", "_1.jpg"}));
+  QFile::remove(trip);
+  QDir(away).removeRecursively();
+}
+
 TEST_F(AlbumListTest, OrderingTheOpenAlbumFromTheListGoesThroughTheMainWindowsOrder) {
   MakeBook("Book");
   Open("Book");
