@@ -129,18 +129,19 @@ constexpr time_t kLeftoverAge = 60;
 
 std::atomic<qint64> g_folderScans{0};
 
-// A writer holds the folder it writes into shared (flock on a handle of its own) from
-// before it makes its temporary file until that file is locked; a look for leftovers that
-// holds the folder alone knows that no writer is in that moment, so that every file of the
-// pattern no writer locks is a leftover, however young. Where the folder cannot be locked
-// (a network file system), the look spares the young ones.
+// A writer holds the folder it writes into shared (flock on its handle of the folder, one
+// of its own: a lock belongs to the open, not to the descriptor) from before it makes its
+// temporary file until that file is locked; a look for leftovers that holds the folder
+// alone knows that no writer is in that moment, so that every file of the pattern no
+// writer locks is a leftover, however young. Where the folder cannot be locked (a network
+// file system), the look spares the young ones.
 class FolderShared {
  public:
-  explicit FolderShared(int dir) : fd_(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  explicit FolderShared(int dir) : fd_(dir) {
     if (fd_ >= 0) (void)::flock(fd_, LOCK_SH);
   }
   ~FolderShared() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) (void)::flock(fd_, LOCK_UN);
   }
   FolderShared(const FolderShared&) = delete;
   FolderShared& operator=(const FolderShared&) = delete;
@@ -148,6 +149,11 @@ class FolderShared {
  private:
   int fd_;
 };
+
+// A handle of the folder open as `dir` of its own (an open of its own, not a duplicate).
+int OwnHandle(int dir) {
+  return dir < 0 ? -1 : ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
 
 // Removes what earlier writes into the folder open as `folder`, stopped by a crash or a
 // kill, left there: only regular files of this user named exactly as TemporaryName makes
@@ -244,19 +250,22 @@ void NoteOwnChange(int folder);
 // A folder is the one open, however its path was spelt or reached (FolderStamp). A sweep of
 // any age still runs once after one that spared the young leftovers (a write into the
 // folder that came first). A folder whose stamp cannot be taken is looked at each time.
-void RemoveLeftoversOnce(int folder, bool anyAge = false) {
+// True when the folder is known by its time of birth: its own changes need no note.
+bool RemoveLeftoversOnce(int folder, bool anyAge = false) {
   FolderStamp st;
-  if (StampOf(folder, &st, true)) {
+  const bool known = StampOf(folder, &st, true);
+  if (known) {
     const std::lock_guard<std::mutex> lock(g_lookedLock);
     const auto [it, first] = LookedAt().try_emplace({st.device, st.inode});
     Looked& seen = it->second;
     const bool same =
         !first && seen.born == st.born && seen.seconds == st.seconds && seen.nanoseconds == st.nanoseconds;
-    if (same && (seen.anyAge || !anyAge)) return;
+    if (same && (seen.anyAge || !anyAge)) return st.born;
     seen = {st.seconds, st.nanoseconds, st.born, anyAge};
   }
   RemoveLeftovers(folder, anyAge);
   NoteOwnChange(folder);  // what the look removed
+  return known && st.born;
 }
 
 // The program changed the folder open as `folder` itself (a file written into it, renamed
@@ -297,16 +306,16 @@ int ModeOf(const QString& path) {
 // system calls themselves: a buffered writer may report its last flush too late.
 class AtomicWriter {
  public:
-  // Writes `name` in the folder open as `dir`, which the writer closes. No link is
-  // followed: the temporary file is made in that folder and renamed
-  // onto `name`, so that a link found there is replaced, never written through. The new
-  // file takes the permission bits `mode` (< 0: those of a new file).
+  // Writes `name` in the folder open as `dir`, an open of the folder of the writer's own
+  // (it locks it), which it closes. No link is followed: the temporary file is made in that folder and
+  // renamed onto `name`, so that a link found there is replaced, never written through. The new file takes
+  // the permission bits `mode` (< 0: those of a new file).
   AtomicWriter(int dir, const QByteArray& name, int mode) : dir_(dir), name_(name) {
     if (dir_ < 0) {
       why_ = "folder not found";
       return;
     }
-    RemoveLeftoversOnce(dir_);
+    noteChange_ = !RemoveLeftoversOnce(dir_);
     {
       const FolderShared making(dir_);
       for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
@@ -332,7 +341,7 @@ class AtomicWriter {
     if (fd_ >= 0) ::close(fd_);
     if (!temp_.isEmpty()) ::unlinkat(dir_, temp_.constData(), 0);
     if (dir_ >= 0) {
-      NoteOwnChange(dir_);
+      if (noteChange_) NoteOwnChange(dir_);
       ::close(dir_);
     }
     (void)Injected("done");
@@ -424,6 +433,7 @@ class AtomicWriter {
   int fd_ = -1;
   int error_ = 0;
   QString why_;
+  bool noteChange_ = true;  // the folder is known by its last change (RemoveLeftoversOnce)
 };
 
 }  // namespace
@@ -719,7 +729,7 @@ bool CopyFileInto(const QString& source, const HeldFolder& folder, const QString
   }
   const int in = OpenSource(source);
   // The writer closes its own handle of the folder.
-  AtomicWriter out(::fcntl(folder.Handle(), F_DUPFD_CLOEXEC, 0), entry, -1);
+  AtomicWriter out(OwnHandle(folder.Handle()), entry, -1);
   CopyThrough(in, out, sync, overwrite);
   Changed(folder.Path() + "/" + name);
   return true;
@@ -926,7 +936,7 @@ bool WriteThrough(const QString& path, const QString& staged,
   const QFileInfo fi(staged);
   if (fi.isDir()) return fail("not a file path");
   // A staged name is the caller's own: a link found there is not followed but replaced.
-  AtomicWriter f(in ? ::fcntl(in->Handle(), F_DUPFD_CLOEXEC, 0) : OpenFolder(fi.absolutePath()),
+  AtomicWriter f(in ? OwnHandle(in->Handle()) : OpenFolder(fi.absolutePath()),
                  QFile::encodeName(fi.fileName()), ModeOf(path));
   return WriteAll(f, produce, error);
 }
@@ -946,7 +956,7 @@ NewFile WriteNewFile(const HeldFolder& folder, const QString& name,
     return NewFile::kFailed;
   }
   // The writer closes its own handle of the folder.
-  AtomicWriter f(::fcntl(folder.Handle(), F_DUPFD_CLOEXEC, 0), entry, -1);
+  AtomicWriter f(OwnHandle(folder.Handle()), entry, -1);
   if (!WriteAll(f, produce, error, false, false))
     return f.Error() == EEXIST ? NewFile::kTaken : NewFile::kFailed;
   Changed(folder.Path() + QLatin1Char('/') + name);
