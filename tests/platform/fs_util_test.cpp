@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,7 @@ TEST(FsUtil, LeftoversAreLookedForInEveryFolderMadeAgainOnEveryFileSystem) {
       {"no time of birth, removed by the program", "birth", true},
       {"the times cannot be read", "statx", false},
   };
+  const auto endHook = qScopeGuard([] { vb::SetFileFaultHook({}); });
   int row = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -755,8 +755,9 @@ TEST_F(ShellTest, SaveAsTakesOnlyTheFolderItMadeOrFound) {
     return 0;
   });
   p->AnswerText("Renamed");  // asked again after the refusal, the empty queue cancels
-  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
+  bool chosen = testmenu::Choose(w, "mnuFile", {"mnuSaveAs"});
   vb::SetFileFaultHook({});
+  ASSERT_TRUE(chosen);
   EXPECT_EQ(p->Shown("InputBox").size(), 2u);
   EXPECT_EQ(boxes(), QStringList{"Error saving DOM to '" + dir + "Renamed/Renamed.aml'."});
   EXPECT_EQ(album::Album().AlbumName, "Former");
@@ -772,8 +773,9 @@ TEST_F(ShellTest, SaveAsTakesOnlyTheFolderItMadeOrFound) {
   testenv::WriteFile(dir + "Closed/other.txt", "the user's");
   vb::SetFileFaultHook([&](const char* step) { return std::strcmp(step, "hold") == 0 ? EACCES : 0; });
   p->AnswerText("Closed");
-  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
+  chosen = testmenu::Choose(w, "mnuFile", {"mnuSaveAs"});
   vb::SetFileFaultHook({});
+  ASSERT_TRUE(chosen);
   EXPECT_EQ(p->Shown("InputBox").size(), 1u);
   EXPECT_EQ(boxes(), (QStringList{"Error copying file '" + dir + "Former/01.jpg'.",
                                   "Error copying file '" + dir + "Former/_1.jpg'.",
