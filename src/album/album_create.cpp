@@ -1,8 +1,5 @@
 #include "album/album_create.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <utility>
 
 #include "album/album_file.h"
@@ -102,12 +99,9 @@ CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
   });
   st.AlbumName = name;
   st.AlbumHome = st.AlbumsDir;
-  // The folder the name step made or found, held since; else the folder the name leads to
-  // now (HeldAlbumFolder holds it at the save).
-  std::shared_ptr<const vb::HeldFolder> folder = std::exchange(st.NewAlbumFolder, nullptr);
-  if (folder && folder->Path() != QDir::cleanPath(QFileInfo(AlbumFolder()).absoluteFilePath()))
-    folder = nullptr;
-  HoldAlbumFolder(std::move(folder));
+  // The folder the name step made or found, held since (HeldAlbumFolder takes the folder
+  // the name leads to now instead when that one is another name's).
+  HoldAlbumFolder(std::exchange(st.NewAlbumFolder, nullptr));
   const QString path = AlbumPath();
   CreateOutcome made{true, false, {}};
   trap(8, [&] {

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "album/page_plan.h"
 #include "platform/fs_util.h"
 #include "platform/vb.h"
@@ -32,15 +30,6 @@ int CopyNumberOf(const char* name, size_t length) {
     n = n * 10 + (name[i] - '0');
   }
   return n <= kMostCopies ? n : 0;
-}
-
-// The device and inode of the folder held; false when it is not open.
-bool FolderId(const vb::HeldFolder& folder, quint64* device, quint64* inode) {
-  struct stat st {};
-  if (!folder.IsOpen() || ::fstat(folder.Handle(), &st) != 0) return false;
-  *device = quint64(st.st_dev);
-  *inode = quint64(st.st_ino);
-  return true;
 }
 
 }  // namespace
@@ -180,7 +169,7 @@ FitResult PlanFit(const FitInput& in) {
 
 CopyNumbers::CopyNumbers(const vb::HeldFolder& folder) : taken_(kMostCopies / 64 + 1) {
   taken_[0] = 1;  // 0 is no number
-  FolderId(folder, &device_, &inode_);
+  folder.Identity(&device_, &inode_);
   std::vector<QByteArray> names;
   if (!folder.Names(&names)) return;
   for (const QByteArray& name : names)
@@ -202,7 +191,7 @@ void CopyNumbers::Take(int n) {
 
 bool CopyNumbers::Of(const vb::HeldFolder& folder) const {
   quint64 device = 0, inode = 0;
-  return FolderId(folder, &device, &inode) && device == device_ && inode == inode_;
+  return folder.Identity(&device, &inode) && device == device_ && inode == inode_;
 }
 
 QString CopyName(int n) {

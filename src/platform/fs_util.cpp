@@ -164,7 +164,7 @@ int OwnHandle(int dir) {
 // is a target of its own, not a leftover.
 void RemoveLeftovers(int folder, bool anyAge = false) {
   // A listing of its own: the folder's descriptor stays the writer's.
-  const int dir = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = OwnHandle(folder);
   if (dir < 0) return;
   DIR* d = ::fdopendir(dir);
   if (!d) {
@@ -802,7 +802,7 @@ bool RemoveEntry(int folder, const char* name);
 // listed. Taken whole before anything is removed: a listing read while its entries go may
 // pass some over.
 bool NamesIn(int dir, std::vector<QByteArray>* names) {
-  const int listing = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int listing = OwnHandle(dir);
   DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
   if (!d) {
     if (listing >= 0) ::close(listing);
@@ -1191,6 +1191,14 @@ bool ReadFileBytes(const QString& path, QByteArray& out, qint64 maxBytes) {
 
 bool ReadFileInto(const QString& path, std::vector<char>& out, qint64 maxBytes) {
   return ReadWhole(AT_FDCWD, QFile::encodeName(path), true, out, maxBytes);
+}
+
+bool HeldFolder::Identity(quint64* device, quint64* inode) const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+  *device = quint64(st.st_dev);
+  *inode = quint64(st.st_ino);
+  return true;
 }
 
 bool HeldFolder::Has(const QString& name) const {

@@ -80,6 +80,9 @@ class HeldFolder {
   // listing's own opened below the folder's: each listing reads the folder as it is now,
   // whatever was listed before. False when it cannot be listed.
   bool Names(std::vector<QByteArray>* names) const;
+  // The device and inode of the folder held (the same folder, however it is reached);
+  // false when it is not open.
+  bool Identity(quint64* device, quint64* inode) const;
   // Whether the folder held has an entry `name` (of any kind, a link as itself).
   bool Has(const QString& name) const;
   // Reads the file `name` of the folder held (a link there is not followed) into `out`,
