@@ -10,11 +10,14 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -51,14 +54,42 @@ void Changed(const QString& path) {
   for (const auto& [id, listener] : l.by) listener(absolute);
 }
 
-FileFaultHook& FaultHook() {
-  static FileFaultHook hook;
-  return hook;
+// The fault hook and its lock. Each call holds the hook it asks (a copy of its pointer)
+// until it returns, so that a hook replaced or removed meanwhile is still whole for the
+// calls under way, and the one that replaced it waits for them. Never destroyed: a write
+// that ends while the program exits still finds it.
+struct HookSlot {
+  std::mutex lock;
+  std::condition_variable ended;  // a call of the hook returned
+  std::shared_ptr<const FileFaultHook> hook;
+  std::atomic<bool> set{false};  // read without the lock: no hook, no lock taken
+};
+HookSlot& TheHook() {
+  static auto* slot = new HookSlot;
+  return *slot;
 }
+// The calls of a hook under way in this thread (a hook may write files itself).
+thread_local int t_hookCalls = 0;
 
 // errno of an injected fault for this step, 0 when none.
 int Injected(const char* step) {
-  return FaultHook() ? FaultHook()(step) : 0;
+  HookSlot& s = TheHook();
+  if (!s.set.load(std::memory_order_acquire)) return 0;
+  std::shared_ptr<const FileFaultHook> hook;
+  {
+    const std::lock_guard<std::mutex> hold(s.lock);
+    hook = s.hook;
+  }
+  if (!hook) return 0;
+  ++t_hookCalls;
+  const int e = (*hook)(step);
+  --t_hookCalls;
+  {
+    const std::lock_guard<std::mutex> hold(s.lock);
+    hook.reset();
+  }
+  s.ended.notify_all();
+  return e;
 }
 
 QString ErrnoText(int e) {
@@ -157,7 +188,7 @@ int OwnHandle(int dir) {
 
 // Removes what earlier writes into the folder open as `folder`, stopped by a crash or a
 // kill, left there: only regular files of this user named exactly as TemporaryName makes
-// them, none whose writer still holds it (each keeps its file locked while it writes) and,
+// them, none whose writer still holds it (each keeps its file locked until it has its name) and,
 // unless `anyAge` or the folder is held alone, none changed in the last minute; and empty
 // folders of this user that HeldFolder::Make left under its own pattern. Nothing else in
 // the folder is touched; a staged file that a record names (".name.album-studio-staged")
@@ -328,7 +359,7 @@ class AtomicWriter {
         temp_.clear();
         return;
       }
-      // Held until the file is closed: no other instance takes it for a leftover.
+      // Held until the file has its name (Commit): no other instance takes it for a leftover.
       (void)::flock(fd_, LOCK_EX);
     }
     // The replacement keeps the old file's permissions.
@@ -340,6 +371,7 @@ class AtomicWriter {
   ~AtomicWriter() {
     if (fd_ >= 0) ::close(fd_);
     if (!temp_.isEmpty()) ::unlinkat(dir_, temp_.constData(), 0);
+    if (lock_ >= 0) ::close(lock_);  // the file's lock ends once it has its name, or is gone
     if (dir_ >= 0) {
       if (noteChange_) NoteOwnChange(dir_);
       ::close(dir_);
@@ -400,6 +432,11 @@ class AtomicWriter {
       if (const int e = Injected("sync")) return Fail(e);
       if (::fsync(fd_) != 0) return Fail(errno);
     }
+    // The file stays locked through a handle of its own open until it has its name: a look
+    // for leftovers in another instance never takes it for one between the close and the
+    // rename.
+    lock_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (lock_ < 0) return Fail(errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return Fail(errno);
@@ -431,6 +468,7 @@ class AtomicWriter {
   int dir_ = -1;
   QByteArray name_, temp_;
   int fd_ = -1;
+  int lock_ = -1;  // the temporary file's open, kept (with its lock) from the close to the rename
   int error_ = 0;
   QString why_;
   bool noteChange_ = true;  // the folder is known by its last change (RemoveLeftoversOnce)
@@ -464,7 +502,16 @@ bool RenameNoReplaceAt(int dir, const char* from, const char* to) {
 }
 
 void SetFileFaultHook(FileFaultHook hook) {
-  FaultHook() = std::move(hook);
+  HookSlot& s = TheHook();
+  auto next = hook ? std::make_shared<const FileFaultHook>(std::move(hook)) : nullptr;
+  std::unique_lock<std::mutex> hold(s.lock);
+  std::shared_ptr<const FileFaultHook> old = std::exchange(s.hook, std::move(next));
+  s.set.store(bool(s.hook), std::memory_order_release);
+  if (!old) return;
+  // The calls of the old hook in other threads end first; those this thread is inside of
+  // (a hook that replaces itself) hold it on.
+  s.ended.wait(hold, [&] { return old.use_count() <= 1 + t_hookCalls; });
+  hold.unlock();
 }
 
 FileChangeListening ListenToFileChanges(FileChangeListener listener) {

@@ -288,7 +288,10 @@ class FileChangeListening {
 // system that keeps no time of birth). It is told "done" once a write of a whole file
 // (WriteOwnFile, ExtendOwnFile, the atomic writes and copies) is over, whatever its
 // outcome, and "made" once HeldFolder::Make gave its folder its name; those answers are
-// not used. Empty = no faults.
+// not used. Empty = no faults. The hook is asked from whatever thread writes (the
+// picture cache writes from threads of its own). Setting or removing it waits for the
+// calls of the one before that are under way in other threads: once it returns, the old
+// hook is called no more and what it refers to may go.
 using FileFaultHook = std::function<int(const char* step)>;
 void SetFileFaultHook(FileFaultHook hook);
 

@@ -1,11 +1,15 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -770,4 +774,109 @@ TEST(FsUtil, AListenerSetAsideIsCalledNoMore) {
   stop = true;
   writer.join();
   EXPECT_EQ(callsAfterGone, 0);
+}
+
+// The fault hook is asked from any thread that writes (the picture cache's writers): a hook
+// replaced or removed while one of its calls is under way stays whole until that call
+// returns, and its removal returns only then, so that what the hook refers to may go.
+TEST(FsUtil, AFaultHookRemovedWaitsForItsCallsUnderWay) {
+  const QString d = testenv::NewDir("fshook");
+  std::atomic<bool> entered{false}, released{false}, removed{false}, removedDuringCall{false};
+  vb::SetFileFaultHook([&](const char* step) {
+    if (QByteArray(step) != "write" || entered.exchange(true)) return 0;
+    while (!released) std::this_thread::yield();
+    removedDuringCall = removed.load();
+    return 0;
+  });
+  std::thread writer([&] { EXPECT_TRUE(vb::WriteFileAtomic(d + "/f.aml", "<ALBUM/>")); });
+  while (!entered) std::this_thread::yield();
+  std::thread remover([&] {
+    vb::SetFileFaultHook({});
+    removed = true;
+  });
+  // Time for a removal that does not wait to return; one that waits cannot.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  released = true;
+  writer.join();
+  remover.join();
+  EXPECT_FALSE(removedDuringCall);
+  EXPECT_TRUE(removed);
+  EXPECT_EQ(testenv::ReadFile(d + "/f.aml"), "<ALBUM/>");
+}
+
+namespace {
+constexpr char kSecondRunFolder[] = "ALBUM_TEST_SECOND_RUN_FOLDER";
+
+// Another run of the program holds `folder` for the first time, as its open of an album
+// there does (it looks for the leftovers of stopped writes); its exit code says whether it
+// held it.
+int HoldInAnotherRun(const QString& folder) {
+  QProcess run;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(kSecondRunFolder, folder);
+  run.setProcessEnvironment(env);
+  run.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_also_run_disabled_tests", "--gtest_filter=FsUtilSecondRun.DISABLED_HoldsTheFolder"});
+  return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+}
+
+}  // namespace
+
+// Run by the test below as another run of the program.
+TEST(FsUtilSecondRun, DISABLED_HoldsTheFolder) {
+  const QString folder = qEnvironmentVariable(kSecondRunFolder);
+  ASSERT_FALSE(folder.isEmpty());
+  const vb::HeldFolder held(folder, vb::HeldFolder::Link::kFollow);
+  EXPECT_TRUE(held.IsOpen());
+}
+
+// A file being written stays its writer's until it has its name: another run that holds
+// the folder for the first time in the moment between the file's close and its rename (the
+// fault hook's "rename") leaves it, and the write succeeds. Each of the writes that stage
+// a file and rename it: the album file, a picture copied into the album's folder, a new
+// picture written there.
+TEST(FsUtil, AnotherRunsFirstHoldLeavesAFileBeingWritten) {
+  const testenv::ScratchDir scratch("fssecondrun");
+  const QString d = scratch.path(), source = d + "/source.jpg";
+  testenv::WriteFile(source, "picture");
+  struct Case {
+    const char* what;
+    std::function<bool(const QString& folder)> write;  // writes "x" in the folder
+    const char* bytes;
+  } cases[] = {
+      {"the album file", [](const QString& f) { return vb::WriteFileAtomic(f + "/x", "<ALBUM/>"); },
+       "<ALBUM/>"},
+      {"a copy",
+       [&](const QString& f) {
+         const vb::HeldFolder held(f);
+         return vb::CopyFileInto(source, held, "x", false);
+       },
+       "picture"},
+      {"a new file",
+       [](const QString& f) {
+         const vb::HeldFolder held(f);
+         return vb::WriteNewFile(held, "x", [](const vb::FileWriter& w) { return w("new", 3); }) ==
+                vb::NewFile::kWritten;
+       },
+       "new"},
+  };
+  const auto endHook = qScopeGuard([] { vb::SetFileFaultHook({}); });
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString folder = d + "/album" + QString::number(++row);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::thread::id self = std::this_thread::get_id();
+    int held = -2;
+    vb::SetFileFaultHook([&](const char* step) {
+      if (std::this_thread::get_id() == self && QByteArray(step) == "rename" && held == -2)
+        held = HoldInAnotherRun(folder);
+      return 0;
+    });
+    EXPECT_TRUE(c.write(folder));
+    vb::SetFileFaultHook({});
+    EXPECT_EQ(held, 0);
+    EXPECT_EQ(testenv::ReadFile(folder + "/x"), c.bytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"x"});
+  }
 }

@@ -144,7 +144,7 @@ TEST_F(AlbumFolderWindow, ASaveWhosePathLeadsElsewhereWritesNothingThereAndFails
     RenameEntry(moved, dir);
     int syncs = 0;
     vb::SetFileFaultHook([&](const char* at) {
-      syncs += std::this_thread::get_id() == window && std::strcmp(at, "copies") == 0;
+      if (std::this_thread::get_id() == window && std::strcmp(at, "copies") == 0) ++syncs;
       return 0;
     });
     prompts_->ClearShown();
@@ -164,7 +164,7 @@ TEST_F(AlbumFolderWindow, TheCopiesWaitingGoWithTheirAlbum) {
   const std::thread::id window = std::this_thread::get_id();
   int syncs = 0;
   const vb::FileFaultHook countSyncs = [&](const char* at) {
-    syncs += std::this_thread::get_id() == window && std::strcmp(at, "copies") == 0;
+    if (std::this_thread::get_id() == window && std::strcmp(at, "copies") == 0) ++syncs;
     return 0;
   };
   struct EndHook {
