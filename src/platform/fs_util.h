@@ -1,5 +1,6 @@
 #pragma once
-// File-system helpers in place of the scripting runtime's file system object.
+// File-system helpers in place of the scripting runtime's file system object, written in
+// src/platform/files, a file for each concern.
 // The raising helpers throw VbError with the classic numbers (53 file not found,
 // 58 file already exists, 70 permission denied, 75 path/file access error,
 // 76 path not found), so callers can wrap them in a Trap step.

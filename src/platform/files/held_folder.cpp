@@ -1,0 +1,198 @@
+// A folder held open: found or made, written into and looked at below its handle.
+
+#include "platform/fs_util.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/fs_internal.h"
+
+namespace vb {
+
+using namespace files;
+
+HeldFolder::HeldFolder(const QString& path, Link link) {
+  if (path.isEmpty()) return;
+  QByteArray name;
+  const int holder = OpenHolder(path, &name, &path_);
+  if (holder < 0) {
+    error_ = errno;
+    return;
+  }
+  // The entry first, then the folder it leads to, opened below the same handle.
+  struct stat entry {};
+  if (name.isEmpty() || ::fstatat(holder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
+    error_ = name.isEmpty() ? ENOTDIR : errno;
+  } else if (!S_ISDIR(entry.st_mode) && !(link == Link::kFollow && S_ISLNK(entry.st_mode))) {
+    error_ = S_ISLNK(entry.st_mode) ? ELOOP : ENOTDIR;
+  } else if (const int injected = Injected("hold")) {
+    error_ = injected;
+  } else {
+    const int nofollow = link == Link::kRefuse ? O_NOFOLLOW : 0;
+    fd_ = ::openat(holder, name.constData(), O_RDONLY | O_DIRECTORY | nofollow | O_CLOEXEC);
+    error_ = fd_ >= 0 ? 0 : errno;
+    entryDevice_ = entry.st_dev;
+    entryInode_ = entry.st_ino;
+    // A folder found there is the one held: another put in its place between the look
+    // and the open is not.
+    struct stat held {};
+    if (fd_ >= 0 && S_ISDIR(entry.st_mode) &&
+        (::fstat(fd_, &held) != 0 || held.st_dev != entry.st_dev || held.st_ino != entry.st_ino)) {
+      ::close(fd_);
+      fd_ = -1;
+      error_ = ENOENT;
+    }
+  }
+  ::close(holder);
+  if (fd_ >= 0) RemoveLeftoversOnce(fd_);
+}
+
+std::unique_ptr<HeldFolder> HeldFolder::Make(const QString& path) {
+  std::unique_ptr<HeldFolder> made(new HeldFolder);
+  made->made_ = true;
+  if (path.isEmpty()) return made;
+  QByteArray name;
+  const int holder = OpenHolder(path, &name, &made->path_);
+  if (holder < 0) {
+    made->error_ = errno;
+    return made;
+  }
+  if (name.isEmpty()) {
+    ::close(holder);
+    made->error_ = EEXIST;  // the root
+    return made;
+  }
+  // Makings stopped there before their rename left their hidden folders.
+  RemoveLeftoversOnce(holder);
+  const QByteArray temp = TemporaryName(name, kFolderMarker);
+  int fd = -1, error = 0;
+  {
+    // No look for leftovers takes the hidden folder before it has its name.
+    const FolderShared making(holder);
+    if (::mkdirat(holder, temp.constData(), 0777) != 0) {
+      error = errno;
+    } else {
+      fd = ::openat(holder, temp.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0 || !RenameNoReplace(holder, temp.constData(), name.constData(), 0)) {
+        error = errno;
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        ::unlinkat(holder, temp.constData(), AT_REMOVEDIR);  // only while it is empty
+      }
+    }
+  }
+  ::close(holder);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) != 0) {
+    error = errno;
+    ::close(fd);
+    fd = -1;
+  }
+  made->fd_ = fd;
+  made->error_ = fd >= 0 ? 0 : error;
+  if (fd < 0) return made;
+  made->entryDevice_ = st.st_dev;
+  made->entryInode_ = st.st_ino;
+  (void)Injected("made");
+  return made;
+}
+
+HeldFolder::~HeldFolder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool HeldFolder::IsAt(const QString& path) const {
+  // Without a trailing separator, which would have the entry's look follow a link.
+  const QByteArray at = QFile::encodeName(QDir::cleanPath(path));
+  struct stat held {
+  }, entry{}, there{};
+  return fd_ >= 0 && ::fstat(fd_, &held) == 0 &&
+         ::fstatat(AT_FDCWD, at.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+         quint64(entry.st_dev) == entryDevice_ && quint64(entry.st_ino) == entryInode_ &&
+         ::stat(at.constData(), &there) == 0 && S_ISDIR(there.st_mode) && there.st_dev == held.st_dev &&
+         there.st_ino == held.st_ino;
+}
+
+bool HeldFolder::Remove(const QString& name) const {
+  return RemoveName(fd_, path_, name);
+}
+
+bool HeldFolder::RemoveIfEmpty() const {
+  if (fd_ < 0) return false;
+  QByteArray name;
+  const int holder = OpenHolder(path_, &name);
+  if (holder < 0) return false;
+  struct stat held {
+  }, there{};
+  // rmdir leaves a folder that holds anything.
+  const bool removed = !name.isEmpty() && ::fstat(fd_, &held) == 0 &&
+                       ::fstatat(holder, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISDIR(there.st_mode) && there.st_dev == held.st_dev && there.st_ino == held.st_ino &&
+                       ::unlinkat(holder, name.constData(), AT_REMOVEDIR) == 0;
+  ::close(holder);
+  if (removed) ForgetFolder(fd_);
+  return removed;
+}
+
+bool HeldFolder::Sync(const QStringList& names, bool fileSystem) const {
+  if (fd_ < 0) return false;
+  auto synced = [](int fd, bool all) {
+    return !Injected("copies") && (all ? ::syncfs(fd) : ::fsync(fd)) == 0;
+  };
+  if (fileSystem) return synced(fd_, true);
+  bool ok = true;
+  for (const QString& name : names) {
+    const QByteArray entry = QFile::encodeName(name);
+    if (entry.isEmpty() || entry.contains('/')) continue;
+    const int fd = ::openat(fd_, entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      // Gone, or a link put in its place: nothing of it to keep.
+      ok = (errno == ENOENT || errno == ELOOP) && ok;
+      continue;
+    }
+    ok = synced(fd, false) && ok;
+    ::close(fd);
+  }
+  return synced(fd_, false) && ok;
+}
+
+bool HeldFolder::Names(std::vector<QByteArray>* names) const {
+  if (const int injected = Injected("list")) {
+    errno = injected;
+    return false;
+  }
+  return fd_ >= 0 && NamesIn(fd_, names);
+}
+
+bool HeldFolder::Identity(quint64* device, quint64* inode) const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+  *device = quint64(st.st_dev);
+  *inode = quint64(st.st_ino);
+  return true;
+}
+
+bool HeldFolder::Has(const QString& name) const {
+  const QByteArray entry = QFile::encodeName(name);
+  struct stat st {};
+  return fd_ >= 0 && !entry.isEmpty() && !entry.contains('/') &&
+         ::fstatat(fd_, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool HeldFolder::Read(const QString& name, QByteArray& out, qint64 maxBytes) const {
+  const QByteArray entry = QFile::encodeName(name);
+  if (fd_ < 0 || entry.isEmpty() || entry.contains('/')) {
+    out.clear();
+    return false;
+  }
+  return ReadWhole(fd_, entry, false, out, maxBytes);
+}
+
+}  // namespace vb

@@ -1,0 +1,202 @@
+// Whole-file writes: atomic, staged, new or the program's own, and extensions in place.
+
+#include "platform/fs_util.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/atomic_writer.h"
+#include "platform/files/fs_internal.h"
+
+namespace vb {
+
+using namespace files;
+
+namespace {
+
+// A write that did not happen: *error (if given) says why.
+bool Refused(QString* error, const QString& why) {
+  if (error) *error = why;
+  return false;
+}
+
+// Hands what `produce` makes to `f` and makes it the file (as AtomicWriter::Commit does
+// with `sync` and `replace`); *error (if given) says why not.
+bool WriteAll(AtomicWriter& f, const std::function<bool(const FileWriter&)>& produce, QString* error,
+              bool sync = true, bool replace = true) {
+  auto fail = [&](const QString& why) { return Refused(error, why); };
+  if (!f.IsOpen()) return fail(f.Why());
+  bool written = true;
+  const bool made =
+      produce([&](const char* data, qint64 size) { return written = written && f.Write(data, size); });
+  if (!written) return fail(f.Why());
+  if (!made) return fail("the data could not be made");  // the writer takes its file away
+  return f.Commit(sync, replace) || fail(f.Why());
+}
+
+// Writes what `produce` hands over to `staged`: the target itself, or the name a save
+// stages it under beside `path` (written like `path`, but never taking its place), below
+// the handle of `in` when given.
+bool WriteThrough(const QString& path, const QString& staged,
+                  const std::function<bool(const FileWriter&)>& produce, QString* error,
+                  const HeldFolder* in = nullptr) {
+  auto fail = [&](const QString& why) { return Refused(error, why); };
+  if (const QString why = RefusedTarget(path); !why.isEmpty()) return fail(why);
+  if (staged == path) {
+    AtomicWriter f(path);
+    if (!WriteAll(f, produce, error)) return false;
+    Changed(path);
+    return true;
+  }
+  const QFileInfo fi(staged);
+  if (fi.isDir()) return fail("not a file path");
+  // A staged name is the caller's own: a link found there is not followed but replaced.
+  AtomicWriter f(in ? OwnHandle(in->Handle()) : OpenFolder(fi.absolutePath()),
+                 QFile::encodeName(fi.fileName()), ModeOf(path));
+  return WriteAll(f, produce, error);
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const QString& path, const QByteArray& bytes, QString* error) {
+  return StageFile(path, path, bytes, error);
+}
+
+bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const FileWriter&)>& produce,
+                         QString* error) {
+  return WriteThrough(path, path, produce, error);
+}
+
+NewFile WriteNewFile(const HeldFolder& folder, const QString& name,
+                     const std::function<bool(const FileWriter&)>& produce, QString* error) {
+  const QByteArray entry = QFile::encodeName(name);
+  if (!folder.IsOpen() || entry.isEmpty() || entry.contains('/') || entry == "." || entry == "..") {
+    Refused(error, "not a file path");
+    return NewFile::kFailed;
+  }
+  // The writer closes its own handle of the folder.
+  AtomicWriter f(OwnHandle(folder.Handle()), entry, -1);
+  if (!WriteAll(f, produce, error, false, false))
+    return f.Error() == EEXIST ? NewFile::kTaken : NewFile::kFailed;
+  Changed(folder.Path() + QLatin1Char('/') + name);
+  return NewFile::kWritten;
+}
+
+bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error,
+               const HeldFolder* in) {
+  if (in && !in->IsOpen()) return Refused(error, "folder not found");
+  return WriteThrough(
+      path, staged, [&](const FileWriter& write) { return write(bytes.constData(), bytes.size()); }, error,
+      in);
+}
+
+bool CommitStaged(const QString& staged, const QString& path, QString* error,
+                  const std::function<bool()>& stillThere, const HeldFolder* in) {
+  auto fail = [&](int e) {
+    if (error) *error = ErrnoText(e);
+    return false;
+  };
+  if (in) {
+    // Both names in the folder held: renamed below its handle, whatever its path leads to.
+    const QByteArray from = QFile::encodeName(QFileInfo(staged).fileName()),
+                     to = QFile::encodeName(QFileInfo(Followed(path)).fileName());
+    struct stat st {};
+    if (!in->IsOpen() || ::fstatat(in->Handle(), from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+      return fail(ENOENT);
+    if (const int e = Injected("rename")) return fail(e);
+    if (stillThere && !stillThere()) return fail(ESTALE);
+    if (::renameat(in->Handle(), from.constData(), in->Handle(), to.constData()) != 0) return fail(errno);
+    (void)::fsync(in->Handle());
+    NoteOwnChange(in->Handle());
+    Changed(path);
+    return true;
+  }
+  if (!FileExists(staged)) return fail(ENOENT);
+  const QByteArray target = QFile::encodeName(Followed(path));
+  if (const int e = Injected("rename")) return fail(e);
+  if (stillThere && !stillThere()) return fail(ESTALE);
+  if (::rename(QFile::encodeName(staged).constData(), target.constData()) != 0) return fail(errno);
+  SyncFolderOf(target);
+  Changed(path);
+  return true;
+}
+
+bool WriteOwnFile(const QString& folder, const QString& name,
+                  const std::function<bool(const FileWriter&)>& produce, const OwnFileCheck& mayReplace,
+                  QString* error) {
+  auto fail = [&](const QString& why) { return Refused(error, why); };
+  const QByteArray file = QFile::encodeName(name);
+  if (file.isEmpty() || file.contains('/') || file == "." || file == "..") return fail("not a file name");
+  if (folder.isEmpty()) return fail("folder not found");
+  const int dir = OpenFolder(folder);
+  if (dir < 0) return fail("folder not found");
+  if (mayReplace && !mayReplace(dir, file.constData())) {
+    ::close(dir);
+    return fail("a file the program did not write is in the way");
+  }
+  // What is there now keeps its permissions when it is a file (a link is not followed).
+  struct stat st {};
+  const int mode = ::fstatat(dir, file.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+                       ? int(st.st_mode & 07777)
+                       : -1;
+  AtomicWriter f(dir, file, mode);
+  return WriteAll(f, produce, error);
+}
+
+Extension ExtendOwnFile(const QString& folder, const QString& name, const OwnFileSame& same,
+                        const std::function<bool(const FileWriter&, QByteArray* last)>& produce) {
+  const QByteArray file = QFile::encodeName(name);
+  if (file.isEmpty() || file.contains('/') || file == "." || file == "..") return Extension::kRefused;
+  const int dir = OpenFolder(folder);
+  if (dir < 0) return Extension::kRefused;
+  const int fd = ::openat(dir, file.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  ::close(dir);
+  if (fd < 0) return Extension::kRefused;
+  struct Closer {
+    int fd;
+    ~Closer() {
+      ::close(fd);  // the lock goes with it
+      (void)Injected("done");
+    }
+  } closer{fd};
+  // Locked first, then looked at: what is checked is what is extended.
+  struct stat st {};
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_uid != ::geteuid() || st.st_nlink != 1 ||
+      !same(qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size)))
+    return Extension::kRefused;
+  const qint64 old = st.st_size;
+  qint64 at = old;
+  auto write = [&](const char* data, qint64 size) {
+    if (!WriteAt(fd, data, size, at)) return false;
+    at += size;
+    return true;
+  };
+  QByteArray last;
+  auto synced = [&] { return !Injected("sync") && ::fsync(fd) == 0; };
+  if (produce(write, &last) && synced() && write(last.constData(), last.size()) && synced())
+    return Extension::kDone;
+  (void)::ftruncate(fd, off_t(old));
+  return Extension::kFailed;
+}
+
+bool WriteAt(int fd, const char* data, qint64 size, qint64 offset) {
+  while (size > 0) {
+    if (Injected("write")) return false;
+    const ssize_t n = ::pwrite(fd, data, size_t(size), off_t(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= n;
+    offset += n;
+  }
+  return true;
+}
+
+}  // namespace vb
