@@ -27,8 +27,9 @@ void MakeBigAlbum(const QString& albumsDir) {
   album::Album().AlbumsDir = albumsDir;
   album::Album().PageType = "50LUX";
   album::Album().CoverType = "P";
-  mainform::CreateAlbumFolder("Big");
-  shell::MakeNewAlbum("Big");
+  std::shared_ptr<vb::HeldFolder> folder;
+  mainform::CreateAlbumFolder("Big", &folder);
+  shell::MakeNewAlbum("Big", folder);
   vb::XmlNode root = album::Album().oDOM.root();
   int n = 0;
   for (vb::XmlNode page : root.children("PAGE")) {

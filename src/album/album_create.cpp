@@ -84,8 +84,8 @@ int NewPageStyle(int page, int styles, bool versos) {
   return versos ? ((page - 1) / 2) % styles : (page - 1) % styles;
 }
 
-CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
-                          const std::function<void()>& dressPages) {
+CreateOutcome CreateAlbum(const QString& name, std::shared_ptr<const vb::HeldFolder> folder,
+                          const QString& lastMap, const std::function<void()>& dressPages) {
   if (name.isEmpty()) return {};
   vb::Trap trap(QStringLiteral("modGlobal:CreateAlbum"));
   AlbumState& st = Album();
@@ -99,9 +99,9 @@ CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
   });
   st.AlbumName = name;
   st.AlbumHome = st.AlbumsDir;
-  // The folder the name step made or found, held since (HeldAlbumFolder takes the folder
-  // the name leads to now instead when that one is another name's).
-  HoldAlbumFolder(std::exchange(st.NewAlbumFolder, nullptr));
+  // The folder the name step made or found, held since; the copies waiting in the one
+  // before go with it.
+  st.Folder = AlbumFolderOwner(std::move(folder));
   const QString path = AlbumPath();
   CreateOutcome made{true, false, {}};
   trap(8, [&] {

@@ -36,10 +36,10 @@ struct [[nodiscard]] CreateOutcome {
 // Makes the new album `name` (which passed CreateAlbumFolder) the open one: the
 // product decoded, the new document for it (LASTMAP `lastMap`), then `dressPages`
 // puts the product's styles on its pages, and the album is saved and named in the
-// caption. Its folder is AlbumState::NewAlbumFolder when that is the name's, else the
-// one the name leads to. "" does nothing. Showing it is the caller's.
-CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
-                          const std::function<void()>& dressPages = {});
+// caption. Its folder is `folder`, the one CreateAlbumFolder made or found for the name
+// (none: its saves fail). "" does nothing. Showing it is the caller's.
+CreateOutcome CreateAlbum(const QString& name, std::shared_ptr<const vb::HeldFolder> folder,
+                          const QString& lastMap, const std::function<void()>& dressPages = {});
 
 // The 0-based style a page of a new album gets from `styles` styles taken in turn,
 // or -1: the backs of a product with versos get none.

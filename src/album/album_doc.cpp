@@ -65,6 +65,12 @@ Answer DOMLoad(vb::XmlDoc& doc, const QString& path) {
   return LoadWith(doc, QStringLiteral("modGlobal:DOMLoad"), [&] { return doc.load(path); });
 }
 
+Answer DOMLoadFrom(vb::XmlDoc& doc, const vb::HeldFolder& folder, const QString& name, QByteArray* read,
+                   qint64 maxBytes) {
+  return LoadWith(doc, QStringLiteral("modGlobal:DOMLoad"),
+                  [&] { return doc.load(folder, name, read, maxBytes); });
+}
+
 Answer DOMLoadXML(vb::XmlDoc& doc, const QString& xml) {
   return LoadWith(doc, QStringLiteral("modGlobal:DOMLoadXML"), [&] { return doc.loadXml(xml); });
 }

@@ -18,6 +18,9 @@ namespace album {
 // record; doc is then empty.
 Answer DOMLoad(vb::XmlDoc& doc, const QString& path);
 Answer DOMLoadXML(vb::XmlDoc& doc, const QString& xml);
+// The file `name` of the folder held (vb::XmlDoc::load), its bytes in *read.
+Answer DOMLoadFrom(vb::XmlDoc& doc, const vb::HeldFolder& folder, const QString& name, QByteArray* read,
+                   qint64 maxBytes);
 // The text of the parse-error box for a parse record.
 QString ParseErrorText(const vb::XmlParseError& e);
 

@@ -180,6 +180,10 @@ void DOMSaved() {
 }
 
 Answer SaveAlbum(const QString& sDst) {
+  return SaveAlbumTo(sDst, Album().Folder);
+}
+
+Answer SaveAlbumTo(const QString& sDst, AlbumFolderOwner& folder) {
   vb::Trap trap(QStringLiteral("frmBrenvix:SaveAlbum"));
   AlbumState& st = Album();
   vb::XmlNode root = st.oDOM.root();
@@ -193,9 +197,7 @@ Answer SaveAlbum(const QString& sDst) {
   });
   trap(2, [&] { root.setAttr(QStringLiteral("PICCOUNT"), QString::number(CntFigsInDom(st.oDOM))); });
   trap(3, [&] { root.setAttr(QStringLiteral("LANG"), LanguageCodeText()); });
-  const vb::HeldFolder* folder = HeldAlbumFolder();
-  if (!folder) return Say(Said::SaveFailed, {sDst});
-  Answer written = WriteAlbumFile(st.oDOM, sDst, folder, &st.Unsynced);
+  Answer written = WriteAlbumFile(st.oDOM, sDst, folder);
   if (!written.ok()) return written;
   trap(6, [&] { DOMSaved(); });
   return {};
@@ -226,12 +228,8 @@ QString StagedAlbumFile(const QString& path) {
 }  // namespace
 
 void SyncBeforeAlbumFile(const QString& name) {
-  QStringList& names = Album().Unsynced.names;
+  QStringList& names = Album().Folder.Waiting().names;
   if (!names.contains(name)) names << name;
-}
-
-void SyncFolderBeforeAlbumFile() {
-  Album().Unsynced.all = true;
 }
 
 // A file and its record are two stores that cannot change at one instant, and a file
@@ -246,18 +244,16 @@ void SyncFolderBeforeAlbumFile() {
 // check settles either without a word (SettlePendingSave): the file in place stands.
 // Nothing is copied: a backup of the old file would cost a second write of every save
 // and still leave a moment of a new file with an old record.
-Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::HeldFolder* folder,
-                      WaitingCopies* waiting) {
+Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, AlbumFolderOwner& owner) {
   const QString at = FolderOf(path);
-  std::optional<vb::HeldFolder> own;
-  if (!folder) folder = &own.emplace(at, vb::HeldFolder::Link::kFollow);
-  if (!folder->IsOpen()) return Say(Said::SaveFailed, {path});
-  const auto there = [&] { return folder->IsAt(at); };
   // Nothing is synced for a path that leads elsewhere: the copies keep waiting.
-  if (!there()) return Say(Said::FolderLeft, {path});
-  if (waiting && !waiting->empty()) {
-    if (!folder->Sync(waiting->names, waiting->all)) return Say(Said::SaveFailed, {path});
-    *waiting = {};
+  const vb::HeldFolder* folder = owner.ToWrite(path);
+  if (!folder) return Say(Said::FolderLeft, {path});
+  const auto there = [&] { return folder->IsAt(at); };
+  WaitingCopies& waiting = owner.Waiting();
+  if (!waiting.empty()) {
+    if (!folder->Sync(waiting.names, waiting.all)) return Say(Said::SaveFailed, {path});
+    waiting = {};
   }
   // The staged file is made and, whatever stops the save, removed below the folder held
   // (it may have left its path meanwhile); beside a file that a link in the folder names,
@@ -322,6 +318,20 @@ Answer RefuseAlbumFile(const QString& sFile) {
   return CheckCRC(sFile);
 }
 
+Answer ReadAlbumFile(const vb::HeldFolder& folder, const QString& path, vb::XmlDoc& doc) {
+  if (Answer refused = CheckAlbumSize(path); !refused.ok()) return refused;
+  SettlePendingSave(path);
+  QByteArray read;
+  Answer parsed = DOMLoadFrom(doc, folder, QFileInfo(path).fileName(), &read, kAlbumFileBound);
+  // A file read whose bytes are not the ones last saved is refused before its parse is.
+  const QString record = ReadCrcRecord(path);
+  if (!read.isEmpty() && !record.isEmpty() && record != CrcText(read)) {
+    doc.clear();
+    return Say(Said::ChangedOutside, {path});
+  }
+  return parsed;
+}
+
 Answer CheckOldVersion(const vb::XmlDoc& doc) {
   const auto version = doc.root().getAttr(QStringLiteral("VERSION"));
   if (!VersionRefused(version)) return {};
@@ -355,7 +365,8 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   const QString path = AlbumPath(albumsDir, name);
   // The album's folder, held from here on the way its path leads (a link there followed
   // once): the album's saves go into it, or nowhere.
-  auto folder = std::make_shared<const vb::HeldFolder>(FolderOf(path), vb::HeldFolder::Link::kFollow);
+  AlbumFolderOwner folder(
+      std::make_shared<const vb::HeldFolder>(FolderOf(path), vb::HeldFolder::Link::kFollow));
   if (Answer refused = RefuseAlbumFile(path); !refused.ok()) return refuse(std::move(refused));
   vb::XmlDoc fresh;
   if (Answer parsed = DOMLoad(fresh, path); !parsed.ok())
@@ -388,7 +399,7 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
 
   // Every check passed: the file becomes the open album, with the folder held since the
   // load began.
-  HoldAlbumFolder(std::move(folder));
+  st.Folder = std::move(folder);
   st.AlbumName = name;
   st.AlbumHome = albumsDir;
   st.AlbumsDir = albumsDir;

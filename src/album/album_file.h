@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "album/album_answer.h"
+#include "album/album_folder.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
 #include "album/page_plan.h"
@@ -19,36 +20,35 @@ class HeldFolder;
 
 namespace album {
 
-// Writes the open album to sDst, a file of the folder the album holds (HeldAlbumFolder):
+// Writes the open album to sDst, a file of the folder the album holds (its AlbumFolderOwner):
 // its copies waiting for the disk synced, VERSION brought up to date, PICCOUNT counted
 // (the pages regrouped), LANG set, the file replaced atomically, its CRC recorded and the
 // change mark removed. Not ok when the file could not be written (why: SaveFailed,
 // NotSaved, or FolderLeft when sDst's folder is not the one held); AlbumSaved, the change
 // mark, the old file and record and the copies waiting then stay as they were.
 Answer SaveAlbum(const QString& sDst);
+// The same into `folder` instead of the open album's own (Save As, before the album takes
+// the new name and folder).
+Answer SaveAlbumTo(const QString& sDst, AlbumFolderOwner& folder);
 
 // Writes doc to the album file `path` with its CRC record, the one way every album
 // file is written: the file and its record never disagree, also after a failure or a
 // crash. Not ok when either could not be stored (SaveFailed: the file, NotSaved: its
 // record); the file and record on disk are then the ones from before.
-// The album file goes only into the folder the command holds: `folder`, or else the
-// folder of `path` held from the start of the write (a link that leads there followed
-// once). `waiting`, the files written there without waiting for the disk, are brought to
-// it first, so that no album file names a picture that a crash could still take away;
-// should that fail, nothing is written (SaveFailed) and they keep waiting. The folder's
-// path is checked to lead to the folder held before that sync, after it, right before the
-// file is staged, and again right before the staged file takes its name (below the
-// folder's handle): should it lead elsewhere (a link put in the folder's place), nothing
-// is written there (FolderLeft), and copies not yet synced keep waiting.
-Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::HeldFolder* folder = nullptr,
-                      WaitingCopies* waiting = nullptr);
+// The album file goes only into the folder `folder` hands out for `path`
+// (AlbumFolderOwner::ToWrite): nothing is written when it hands out none (FolderLeft). Its
+// copies waiting are brought to the disk first, so that no album file names a picture that
+// a crash could still take away; should that fail, nothing is written (SaveFailed) and they
+// keep waiting. The folder's path is checked to lead to the folder held before that sync,
+// after it, right before the file is staged, and again right before the staged file takes
+// its name (below the folder's handle): should it lead elsewhere (a link put in the
+// folder's place), nothing is written there (FolderLeft), and copies not yet synced keep
+// waiting.
+Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, AlbumFolderOwner& folder);
 
 // The copy `name` written into the open album's folder without waiting for the disk: it
 // is synced before the album's next album file is written (by SaveAlbum).
 void SyncBeforeAlbumFile(const QString& name);
-// Files copied into the open album's folder without waiting for the disk (Save As): the
-// file system that holds it is synced once before the album's next album file is written.
-void SyncFolderBeforeAlbumFile();
 
 // Regroups every page of the document (pictures before texts, each kind in its
 // order, other children dropped) and returns the number of distinct picture files.
@@ -118,6 +118,11 @@ Answer RefuseAlbumFile(const QString& sFile);
 // nothing is staged. Every reader of album files calls it first, through CheckCRC or
 // directly (the listing, the join).
 bool SettlePendingSave(const QString& path);
+// Reads the album file `path`, a file of the folder held `folder`, below the folder's
+// handle (wherever its path leads now) into doc: refused as RefuseAlbumFile refuses it
+// (AlbumTooLarge, ChangedOutside, a stopped save settled first), ParseError when it cannot
+// be read or parsed.
+Answer ReadAlbumFile(const vb::HeldFolder& folder, const QString& path, vb::XmlDoc& doc);
 // Refuses the album in doc (OldVersion: VERSION empty, not a digit, or below 2).
 Answer CheckOldVersion(const vb::XmlDoc& doc);
 Answer CheckOldVersion();

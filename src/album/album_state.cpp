@@ -1,8 +1,5 @@
 #include "album/album_state.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "album/cls_crc.h"
 #include "album/page_plan.h"
 #include "album/product_table.h"
@@ -74,25 +71,8 @@ void SaveSettingsValue(const QString& key, const QString& value) {
   settings::Store(settings::Settings(), key, value);
 }
 
-const vb::HeldFolder* HeldAlbumFolder() {
-  AlbumState& st = Album();
-  const QString folder = AlbumFolder();
-  if (folder.isEmpty()) return nullptr;
-  const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-  if (!st.Folder || !st.Folder->IsOpen() || st.Folder->Path() != clean)
-    st.Folder = std::make_shared<vb::HeldFolder>(clean, vb::HeldFolder::Link::kFollow);
-  return st.Folder->IsOpen() ? st.Folder.get() : nullptr;
-}
-
 const vb::HeldFolder* AlbumFolderToWrite() {
-  const vb::HeldFolder* folder = HeldAlbumFolder();
-  return folder && folder->IsAt(AlbumFolder()) ? folder : nullptr;
-}
-
-void HoldAlbumFolder(std::shared_ptr<const vb::HeldFolder> folder) {
-  AlbumState& st = Album();
-  st.Folder = std::move(folder);
-  st.Unsynced = {};
+  return AlbumOpen() ? Album().Folder.ToWrite(AlbumPath()) : nullptr;
 }
 
 bool AlbumOpen() {

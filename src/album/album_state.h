@@ -6,19 +6,10 @@
 
 #include <memory>
 
-#include "platform/fs_util.h"
+#include "album/album_folder.h"
 #include "platform/xml_doc.h"
 
 namespace album {
-
-// What was written into the open album's folder without waiting for the disk (a fitted
-// picture's copy, Save As's copies): it reaches the disk before the next album file that
-// may name it is written.
-struct WaitingCopies {
-  QStringList names;  // files of the album's folder, each synced on its own
-  bool all = false;   // the whole file system that holds the folder, in one pass
-  bool empty() const { return names.isEmpty() && !all; }
-};
 
 struct AlbumState {
   vb::XmlDoc oDOM;    // the album document
@@ -37,18 +28,13 @@ struct AlbumState {
   // Wizard choices for a new KALP calendar.
   QString StartMonth, StartYear;
   QString NewAlbumName;
-  // The folder the wizard made or found for the new album's name, held since; the new
-  // album takes it.
-  std::shared_ptr<const vb::HeldFolder> NewAlbumFolder;
   // The main window's caption; the window shows it (hook CaptionChanged).
   QString Caption;
-  // The open album's folder, held from the album's new, open or Save As until its close:
-  // every file the program writes into the album's folder goes below it, and a save whose
-  // path no longer leads there writes nothing.
-  std::shared_ptr<const vb::HeldFolder> Folder;
-  // The album's copies not yet on the disk; they go with the album and its folder (a
-  // close, a load, a new album drop them).
-  WaitingCopies Unsynced;
+  // The open album's folder, held from the album's new, open or Save As until its close,
+  // with its copies not yet on the disk: every file the program writes into the album's
+  // folder goes below it, and a save whose path no longer leads there writes nothing. A
+  // close, a load or a new album replace it, the copies waiting with it.
+  AlbumFolderOwner Folder;
 };
 
 // The one album state of the program.
@@ -64,18 +50,11 @@ QString AlbumPath(const QString& albumsDir, const QString& name);
 QString AlbumPath();
 // The open album's folder, trailing "/"; "" when no album is open.
 QString AlbumFolder();
-// The open album's folder held (AlbumState::Folder). One that could not be held before
-// (it could not be opened then) is held now, the way its path leads (a link there
-// followed once); nullptr when no album is open or its folder cannot be held.
-const vb::HeldFolder* HeldAlbumFolder();
-// The same, only while the album's path still leads to the folder held: what a command
-// writes into the album's folder besides its file (a picture's copy, a background's copy)
-// goes there or nowhere, never into a folder put in its place nor into one the user no
-// longer reaches.
+// The folder the open album's files go into now (AlbumFolderOwner::ToWrite with the album's
+// path): what a command writes into the album's folder (a picture's copy, a background's
+// copy) goes there or nowhere, never into a folder put in its place nor into one the user
+// no longer reaches. nullptr when no album is open.
 const vb::HeldFolder* AlbumFolderToWrite();
-// The open album's folder is `folder` from now on; the copies waiting for the disk in the
-// folder it held before are its no more.
-void HoldAlbumFolder(std::shared_ptr<const vb::HeldFolder> folder);
 
 // True while an album is the open one.
 bool AlbumOpen();

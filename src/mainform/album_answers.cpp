@@ -101,9 +101,8 @@ bool SaveAlbum(const QString& sDst) {
   return !Refused(album::SaveAlbum(sDst));
 }
 
-bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::HeldFolder* folder,
-                    album::WaitingCopies* waiting) {
-  return !Refused(album::WriteAlbumFile(doc, path, folder, waiting));
+bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, album::AlbumFolderOwner& folder) {
+  return !Refused(album::WriteAlbumFile(doc, path, folder));
 }
 
 bool DOMLoad(vb::XmlDoc& doc, const QString& path) {
@@ -155,9 +154,9 @@ album::LoadOutcome LoadAlbum(const QString& sSrc, const album::ShapeCheck& check
   return outcome;
 }
 
-album::CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
-                                 const std::function<void()>& dressPages) {
-  album::CreateOutcome made = album::CreateAlbum(name, lastMap, dressPages);
+album::CreateOutcome CreateAlbum(const QString& name, std::shared_ptr<const vb::HeldFolder> folder,
+                                 const QString& lastMap, const std::function<void()>& dressPages) {
+  album::CreateOutcome made = album::CreateAlbum(name, std::move(folder), lastMap, dressPages);
   Refused(made.answer);
   return made;
 }

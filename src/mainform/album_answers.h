@@ -21,8 +21,7 @@ bool Refused(const album::Answer& answer);
 
 // The album's writers, false (the box shown) when they failed.
 bool SaveAlbum(const QString& sDst);
-bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, const vb::HeldFolder* folder = nullptr,
-                    album::WaitingCopies* waiting = nullptr);
+bool WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, album::AlbumFolderOwner& folder);
 bool DOMLoad(vb::XmlDoc& doc, const QString& path);
 bool DOMLoadXML(vb::XmlDoc& doc, const QString& xml);
 bool DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written = nullptr);
@@ -41,8 +40,8 @@ bool RefuseWhileEditorOpen(album::Gate gate = album::Gate::Elements);
 
 // Loading and making an album, their refusal or failure shown.
 album::LoadOutcome LoadAlbum(const QString& sSrc, const album::ShapeCheck& checkShape = {});
-album::CreateOutcome CreateAlbum(const QString& name, const QString& lastMap,
-                                 const std::function<void()>& dressPages = {});
+album::CreateOutcome CreateAlbum(const QString& name, std::shared_ptr<const vb::HeldFolder> folder,
+                                 const QString& lastMap, const std::function<void()>& dressPages = {});
 
 // The open dialog: the album file the user chose, "" when cancelled.
 QString AskAlbumFile();

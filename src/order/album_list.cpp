@@ -108,10 +108,15 @@ void OrderListed(wizard::frmWizard& w, bool internet) {
   a.albumsDir = album::Album().AlbumsDir;
   a.albumName = name;
   const QString f = a.File();
-  if (mainform::RefuseAlbumFile(f)) return;
+  // The album's folder is held first (a link there followed once), and the album file read
+  // through it: the order number goes into this album's own file, with its CRC record, and
+  // the unused copies go, there or nowhere.
+  const auto held = std::make_shared<const vb::HeldFolder>(a.Folder(), vb::HeldFolder::Link::kFollow);
   auto doc = std::make_shared<vb::XmlDoc>();
-  if (!mainform::DOMLoad(*doc, f)) {
-    wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
+  const album::Answer read = album::ReadAlbumFile(*held, f, *doc);
+  if (mainform::Refused(read)) {
+    // A file that could not be read or parsed ends the album list too.
+    if (read.said == album::Said::ParseError) wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
     return;
   }
   if (mainform::CheckOldVersion(*doc)) return;
@@ -123,12 +128,9 @@ void OrderListed(wizard::frmWizard& w, bool internet) {
   }
   a.coverType = root.attr(QStringLiteral("COVER"));
   a.doc = doc.get();
-  // The album's folder held for the order (a link there followed once): the order number
-  // goes into this album's own file, with its CRC record, and the unused copies go, there
-  // or nowhere.
-  auto folder = std::make_shared<const vb::HeldFolder>(a.Folder(), vb::HeldFolder::Link::kFollow);
-  a.heldFolder = folder;
-  a.save = [doc, f, folder] { return mainform::WriteAlbumFile(*doc, f, folder.get()); };
+  a.heldFolder = held;
+  auto folder = std::make_shared<album::AlbumFolderOwner>(held);
+  a.save = [doc, f, folder] { return mainform::WriteAlbumFile(*doc, f, *folder); };
   wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
   if (internet)
     ShowOrderInternet(a);
@@ -200,9 +202,12 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
     if (!album::IsPlainFileName(value)) return false;
     const QString from = dir + fromAlbum + "/" + value;
     try {
-      // A file the user left in an existing folder of this name is never replaced. Synced
-      // all at once before the album file names them.
-      if (vb::CopyFileInto(from, folder, newValue, false, false)) made << newValue;
+      // Into a folder found there (one a stopped join left, say) a copy replaces a file of
+      // that name, a link there as itself; into the folder made here nothing is replaced:
+      // whatever came there is not the join's. Synced all at once before the album file
+      // names them. What was there before stays when the join is undone.
+      const bool there = folder.Has(newValue);
+      if (vb::CopyFileInto(from, folder, newValue, !folder.Made(), false) && !there) made << newValue;
     } catch (const vb::VbError&) {
       ShowFailure(Failure::CopyFile, {from});
       return false;
@@ -253,9 +258,8 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   const QString file = album::AlbumPath(dir, newName);
   // The copies are on the disk before the album file that names them is written, and that
   // file goes only into the folder the copies are in.
-  album::WaitingCopies copied;
-  copied.all = true;
-  if (!mainform::WriteAlbumFile(joined, file, &folder, &copied)) return undo();
+  album::AlbumFolderOwner joinedFolder(held, {{}, true});
+  if (!mainform::WriteAlbumFile(joined, file, joinedFolder)) return undo();
   // The copies' miniatures and reduced copies come from the sources' caches: the first
   // open decodes nothing.
   imaging::CarryPictureCaches(copies, target);

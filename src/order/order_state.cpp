@@ -27,8 +27,7 @@ OrderAlbum OpenAlbumOrder() {
   a.albumName = st.AlbumName;
   a.coverType = st.CoverType;
   a.save = [] { return mainform::SaveAlbum(album::AlbumPath()); };
-  album::HeldAlbumFolder();
-  a.heldFolder = st.Folder;
+  a.heldFolder = st.Folder.Shared();
   return a;
 }
 

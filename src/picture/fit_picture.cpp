@@ -506,6 +506,10 @@ void frmPictureProcessor::PastePicture(int32_t Left, int32_t Top, int32_t Width,
       break;
     }
   }
+  // Nowhere to write (the album's path leads to no folder of its own): the box names the
+  // copy's file, the first free name of the folder the album holds.
+  if (!keep && !held)
+    if (const vb::HeldFolder* own = album::Album().Folder.Held()) number = CopyNumbers(*own).Next();
   const PastePlan plan = PlanPaste({.fixed = FixedTarget,
                                     .keep = keep,
                                     .ownFile = keep ? targetNode_.attr("FILE") : QString(),

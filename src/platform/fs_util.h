@@ -66,9 +66,8 @@ class HeldFolder {
   bool Made() const { return made_; }
   // The folder's absolute, clean path when it was opened (a link in it not resolved).
   const QString& Path() const { return path_; }
-  // Whether `path` leads to the folder held the way its own path did at the open: through
-  // the very entry found there then (the folder itself, or the link followed), so that a
-  // link put in the folder's place, or a link changed, since then is refused.
+  // Whether `path` leads to the folder held now, however it is reached (the folder's own
+  // entry, a link made again to it): a folder or a link to another put in its place is not.
   bool IsAt(const QString& path) const;
   // Removes the entry `name` of the folder held, a link as itself (never a folder), and
   // tells the listeners of file changes; false when it stays.
@@ -86,6 +85,9 @@ class HeldFolder {
   bool Identity(quint64* device, quint64* inode) const;
   // Whether the folder held has an entry `name` (of any kind, a link as itself).
   bool Has(const QString& name) const;
+  // Whether its entry `name` is a file (a link to a file counts, as a listing of files
+  // takes it).
+  bool IsFile(const QString& name) const;
   // Reads the file `name` of the folder held (a link there is not followed) into `out`,
   // as ReadFileBytes does; false when it cannot be read.
   bool Read(const QString& name, QByteArray& out, qint64 maxBytes = -1) const;
@@ -103,8 +105,6 @@ class HeldFolder {
   int fd_ = -1;
   int error_ = ENOENT;
   bool made_ = false;
-  // The entry found at the path at the open (the folder, or the link followed).
-  quint64 entryDevice_ = 0, entryInode_ = 0;
 };
 // CopyFile into the folder held: the copy is made as `name` below the folder's handle (a
 // temporary file there renamed onto `name`), whatever lies at the folder's path now, and
@@ -119,6 +119,11 @@ class HeldFolder {
 // read, 75 otherwise.
 bool CopyFileInto(const QString& source, const HeldFolder& folder, const QString& name, bool overwrite,
                   bool sync = true);
+// The same with the source the file `sourceName` of the folder held `from`, opened below its
+// handle (a link there followed), wherever the folder's path leads now; 53 when `from` is
+// not open.
+bool CopyFileInto(const HeldFolder& from, const QString& sourceName, const HeldFolder& folder,
+                  const QString& name, bool overwrite, bool sync = true);
 // Deletes a file. Raises 53 when missing, 70 when it cannot be removed.
 void DeleteFile(const QString& path);
 // Moves or renames a file; never replaces an existing target (58).

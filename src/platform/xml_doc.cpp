@@ -474,13 +474,21 @@ XmlDoc XmlDoc::FromNode(const XmlNode& node, bool deep) {
 
 bool XmlDoc::load(const QString& path) {
   QByteArray bytes;
-  if (!ReadFileBytes(path, bytes)) {
-    clear();
-    err_ = MakeError(kErrBase - int(pugi::status_file_not_found), XmlErrorKind::Unreadable,
-                     QStringLiteral("The file could not be found or read."), {}, 0);
-    return false;
-  }
-  return loadBytes(bytes);
+  return ReadFileBytes(path, bytes) ? loadBytes(bytes) : unreadable();
+}
+
+bool XmlDoc::load(const HeldFolder& folder, const QString& name, QByteArray* read, qint64 maxBytes) {
+  QByteArray bytes;
+  const bool ok = folder.Read(name, bytes, maxBytes);
+  if (read) *read = bytes;
+  return ok ? loadBytes(bytes) : unreadable();
+}
+
+bool XmlDoc::unreadable() {
+  clear();
+  err_ = MakeError(kErrBase - int(pugi::status_file_not_found), XmlErrorKind::Unreadable,
+                   QStringLiteral("The file could not be found or read."), {}, 0);
+  return false;
 }
 
 bool XmlDoc::loadXml(const QString& text) {

@@ -27,6 +27,8 @@
 
 namespace vb {
 
+class HeldFolder;
+
 // Deepest element nesting a document may have (the root element is level 1).
 constexpr int kMaxXmlDepth = 32;
 
@@ -149,6 +151,10 @@ class XmlDoc {
 
   // Parsing. On failure the document is empty and parseError() tells why.
   bool load(const QString& path);
+  // The file `name` of the folder held, read below its handle (a link there not followed);
+  // *read (when given) takes the bytes read ("" when the file could not be read, or holds
+  // more than `maxBytes`, < 0: any size).
+  bool load(const HeldFolder& folder, const QString& name, QByteArray* read = nullptr, qint64 maxBytes = -1);
   bool loadXml(const QString& text);
   bool loadBytes(const QByteArray& bytes);
   const XmlParseError& parseError() const { return err_; }
@@ -168,6 +174,9 @@ class XmlDoc {
   XmlNode documentNode() const;
 
  private:
+  // A file that could not be read: the document empty, the error record says so.
+  bool unreadable();
+
   std::unique_ptr<pugi::xml_document> doc_;
   XmlParseError err_;
 };

@@ -91,7 +91,7 @@ void OpenAlbum() {
   if (!path.isEmpty()) OpenAlbumFile(path);
 }
 
-void MakeNewAlbum(const QString& name) {
+void MakeNewAlbum(const QString& name, std::shared_ptr<const vb::HeldFolder> folder) {
   vb::Trap t("modGlobal:CreateAlbum");
   // The product's styles in turn on the pages of the new document.
   const auto dressPages = [] {
@@ -103,7 +103,8 @@ void MakeNewAlbum(const QString& name) {
       if (style >= 0) styles::SetStyleOnPage(styles::StyleByNumber(style + 1), nr, true);
     }
   };
-  const album::CreateOutcome made = mainform::CreateAlbum(name, CurrentFolder(), dressPages);
+  const album::CreateOutcome made =
+      mainform::CreateAlbum(name, std::move(folder), CurrentFolder(), dressPages);
   if (!made.created) return;
   t(6, [&] { ShowOverviewTab(); });
   if (!ShowOpenedAlbum()) return;

@@ -5,6 +5,12 @@
 
 #include <QString>
 
+#include <memory>
+
+namespace vb {
+class HeldFolder;
+}
+
 namespace album {
 struct PagesOutcome;
 }
@@ -29,7 +35,7 @@ void OpenAlbum();
 // CreateAlbumFolder), with the product's styles on its pages and the browser's
 // folder as its picture folder, and shows it from the overview's tab; then the
 // standard-style dialog and the background dialog for all pages. "" does nothing.
-void MakeNewAlbum(const QString& name);
+void MakeNewAlbum(const QString& name, std::shared_ptr<const vb::HeldFolder> folder);
 
 // Pages added at the album's end, or removed from it, shown in the overview.
 void ShowPagesAdded(const album::PagesOutcome& added);

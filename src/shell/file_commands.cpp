@@ -1,6 +1,9 @@
 #include "shell/file_commands.h"
 
-#include <QDir>
+#include <QFile>
+
+#include <utility>
+#include <vector>
 
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
@@ -35,20 +38,25 @@ bool HasForbiddenChar(const QString& name) {
   return false;
 }
 
-QStringList CopyAlbumPictures(const QString& fromDir, const vb::HeldFolder& to, QStringList* copied,
-                              bool overwrite) {
-  QStringList failed;
-  const QDir from(fromDir);
-  for (const QString& name : from.entryList(QDir::Files | QDir::Hidden)) {
-    if (!name.toLower().endsWith("jpg")) continue;
+PictureCopies CopyAlbumPictures(const vb::HeldFolder* from, const vb::HeldFolder& to, bool overwrite) {
+  PictureCopies result;
+  std::vector<QByteArray> entries;
+  if (!from || !from->Names(&entries)) return result;
+  result.listed = true;
+  QStringList names;
+  for (const QByteArray& entry : entries)
+    if (const QString name = QFile::decodeName(entry); name.toLower().endsWith("jpg") && from->IsFile(name))
+      names << name;
+  names.sort(Qt::CaseInsensitive);
+  for (const QString& name : std::as_const(names)) {
     try {
-      vb::CopyFileInto(from.filePath(name), to, name, overwrite, false);
-      if (copied) *copied << name;
+      vb::CopyFileInto(*from, name, to, name, overwrite, false);
+      result.copied << name;
     } catch (const vb::VbError&) {
-      failed << name;
+      result.failed << name;
     }
   }
-  return failed;
+  return result;
 }
 
 }  // namespace shell

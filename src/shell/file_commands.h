@@ -31,13 +31,17 @@ QString SaveAsPromptText(const QString& saveAs1, const QString& saveAs2);
 QString ForbiddenNameText(const QString& saveAs1);
 bool HasForbiddenChar(const QString& name);
 
-// Copies every file directly in fromDir whose lower-cased name ends in "jpg" into the
-// folder held `to` (below its handle, never through a link put in its place), replacing
-// whatever has the same name there when `overwrite`, else never; a file there that
-// already is the picture (a hard link) counts as copied. The copies are not synced: the
-// caller syncs them all at once (HeldFolder::Sync). Returns the names that failed;
-// *copied (when given) takes the names copied.
-QStringList CopyAlbumPictures(const QString& fromDir, const vb::HeldFolder& to, QStringList* copied = nullptr,
-                              bool overwrite = true);
+// What copying an album's pictures did.
+struct PictureCopies {
+  bool listed = false;         // the old folder was listed (none held, or one that cannot be, is not)
+  QStringList copied, failed;  // the pictures' names
+};
+// Copies every file directly in the album's folder held `from` (listed and read below its
+// handle, wherever its path leads now) whose lower-cased name ends in "jpg" into the folder
+// held `to` (below its handle, never through a link put in its place), replacing whatever
+// has the same name there when `overwrite`, else never; a file there that already is the
+// picture (a hard link) counts as copied. The copies are not synced: the caller syncs them
+// all at once (HeldFolder::Sync).
+PictureCopies CopyAlbumPictures(const vb::HeldFolder* from, const vb::HeldFolder& to, bool overwrite = true);
 
 }  // namespace shell

@@ -83,55 +83,52 @@ void frmBrenvix::mnuSaveAs_Click() {
     bool created = false;
     t(4, [&] { created = mainform::CreateAlbumFolder(answer, &folder); });
     if (!created || !folder) continue;
-    // The new album is made in the albums folder, with the pictures of the old one, in the
-    // folder held for the whole command and then by the album: the one made here as it was
-    // made, or one that was there before, reached the way its name led at that moment (a
-    // link there followed once). When the name no longer leads to that folder (something
-    // was put in its place), no album is made of it: its box, and the name is asked again,
-    // the old album open as it was. A folder that is there but cannot be opened goes on as
-    // a save that fails.
+    // The new album is made in the albums folder, in the folder held for the whole command
+    // and then by the album: the one made here as it was made, or one that was there
+    // before, reached the way its name led at that moment (a link there followed once).
+    // When the name no longer leads to that folder (something was put in its place), no
+    // album is made of it: its box, and the name is asked again, the old album open as it
+    // was. A folder that is there but cannot be opened goes on as a save that fails.
     const QString to = a.AlbumsDir + answer;
     if (folder->IsOpen() ? !folder->IsAt(to) : folder->NoneThere()) {
       mainform::Refused(album::Say(album::Said::FolderLeft, {album::AlbumPath(a.AlbumsDir, answer)}));
       continue;
     }
-    QStringList copied;
+    // The pictures are the album's own: those of the folder it holds (the copies still
+    // waiting for the disk among them), wherever its old path leads now. Nothing in a
+    // folder made here is replaced: whatever came there is not the album's.
+    PictureCopies copies;
     t(5, [&] {
       const QString from = album::AlbumFolder();
-      // Nothing in a folder made here is replaced: whatever came there is not the album's.
-      for (const QString& name : CopyAlbumPictures(from, *folder, &copied, !folder->Made()))
-        ShowFailure(Failure::CopyFile, {from + name});
+      copies = CopyAlbumPictures(a.Folder.Held(), *folder, !folder->Made());
+      if (!copies.listed) ShowFailure(Failure::CopyFile, {from});
+      for (const QString& name : std::as_const(copies.failed)) ShowFailure(Failure::CopyFile, {from + name});
     });
-    // From here on the album is the new one, whether its file can be written or not: the
-    // old album stays exactly as it was last saved, and a later save writes the new one.
-    const QString oldName = a.AlbumName, oldHome = a.AlbumHome;
-    std::shared_ptr<const vb::HeldFolder> oldFolder = a.Folder;
-    const album::WaitingCopies oldWaiting = a.Unsynced;
-    a.AlbumName = answer;
-    a.AlbumHome = a.AlbumsDir;
-    album::HoldAlbumFolder(folder);
     // The copies reach the disk with one sync, before the album file that names them.
-    album::SyncFolderBeforeAlbumFile();
+    album::AlbumFolderOwner next(folder, {{}, true});
     album::Answer saved;
     t(7, [&] {
       placement::CommitHeld();  // the frame's moves go into the file
-      saved = album::SaveAlbum(album::AlbumPath());
+      saved = album::SaveAlbumTo(album::AlbumPath(a.AlbumsDir, answer), next);
     });
-    if (saved.said == album::Said::FolderLeft) {
-      a.AlbumName = oldName;
-      a.AlbumHome = oldHome;
-      a.Folder = std::move(oldFolder);
-      a.Unsynced = oldWaiting;
+    if (folder->IsOpen() && saved.said == album::Said::FolderLeft) {
       mainform::Refused(saved);
       continue;
     }
+    // From here on the album is the new one, whether its file can be written or not: the
+    // old album stays exactly as it was last saved, and a later save writes the new one.
+    // A folder that could not be held takes nothing of the album: it keeps the folder that
+    // holds its pictures, so that the next Save As still carries them.
+    a.AlbumName = answer;
+    a.AlbumHome = a.AlbumsDir;
+    if (folder->IsOpen()) a.Folder = std::move(next);
     // A failed save shows its box; the album keeps its new name, and AlbumSaved and the
     // caption's words are what the save left.
     mainform::Refused(saved);
     t(8, [&] { album::UpdateCaption(album::AlbumPath()); });
     // The picture cache follows the album: what it made of the old folder's pictures
     // holds for their copies, and what the new album makes is kept for its folder.
-    t(9, [&] { imaging::Pictures().MoveTo(album::AlbumFolder(), copied); });
+    t(9, [&] { imaging::Pictures().MoveTo(album::AlbumFolder(), copies.copied); });
     pageview::ForgetDecodedAhead();
     return;
   }

@@ -85,7 +85,6 @@ void CreateProduct() {
   const WizardChoices& c = State().choices;
   album::AlbumState& st = album::Album();
   st.NewAlbumName = c.NewAlbumName;
-  st.NewAlbumFolder = State().NameFolder;
   st.PageType = c.PageType;
   st.CoverType = CoverForProduct(c.PageType, c.Cover);
   if (c.PageType == QLatin1String("KALP")) {
@@ -93,7 +92,7 @@ void CreateProduct() {
     st.StartYear = c.StartYear;
   }
   t(2, [&] {
-    if (State().Calls.createAlbum) State().Calls.createAlbum(c.NewAlbumName);
+    if (State().Calls.createAlbum) State().Calls.createAlbum(c.NewAlbumName, State().NameFolder);
   });
 }
 
@@ -109,7 +108,6 @@ void RemoveUnusedFolders() {
     if (folder->Path() != open) folder->RemoveIfEmpty();
   s.FoldersMade.clear();
   s.NameFolder.reset();
-  album::Album().NewAlbumFolder.reset();
 }
 
 // The steps that name and shape a new product start empty once a product was made:

@@ -69,7 +69,7 @@ TEST(AlbumCreate, EmptyNameCreatesNothing) {
   vb::ScopedScriptedPrompts prompts;
   Album().PageType = "20A4";
   int dressed = 0;
-  EXPECT_FALSE(mainform::CreateAlbum("", "/home/u/Pictures", [&] { ++dressed; }).created);
+  EXPECT_FALSE(mainform::CreateAlbum("", nullptr, "/home/u/Pictures", [&] { ++dressed; }).created);
   EXPECT_EQ(dressed, 0);
   EXPECT_FALSE(Album().oDOM.root());
   EXPECT_EQ(Product().AlbumFormat, "");
@@ -80,7 +80,7 @@ TEST(AlbumCreate, FailedFirstSaveLeavesTheAlbumChanged) {
   vb::ScopedScriptedPrompts prompts;
   Album().PageType = "20A4";
   Album().CoverType = "P";
-  const CreateOutcome made = mainform::CreateAlbum("NoFolder", {});  // its folder was never made
+  const CreateOutcome made = mainform::CreateAlbum("NoFolder", nullptr, {});  // its folder was never made
   EXPECT_TRUE(made.created);
   EXPECT_FALSE(made.saved);
   EXPECT_EQ(prompts->Shown("MsgBox").size(), 1u);

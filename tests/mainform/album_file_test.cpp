@@ -126,9 +126,10 @@ TEST(AlbumFile, ANewAlbumIsDressedBeforeItIsSaved) {
   vb::ScopedScriptedPrompts prompts;
   Album().PageType = "20A4";
   Album().CoverType = "P";
-  ASSERT_TRUE(mainform::CreateAlbumFolder("S"));
+  std::shared_ptr<vb::HeldFolder> folder;
+  ASSERT_TRUE(mainform::CreateAlbumFolder("S", &folder));
   int dressed = 0;
-  const CreateOutcome made = mainform::CreateAlbum("S", "/home/u/Pictures", [&] {
+  const CreateOutcome made = mainform::CreateAlbum("S", folder, "/home/u/Pictures", [&] {
     ++dressed;
     EXPECT_EQ(DocumentPages(), 40);
     Album().oDOM.root().child(2).appendChild("TEXT").setText("dressed");

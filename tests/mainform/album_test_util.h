@@ -52,7 +52,9 @@ inline QString MakeAlbum(const QString& name, const QString& code, const QString
   album::Album().CoverType = cover;
   album::Album().StartMonth = "3";
   album::Album().StartYear = "2027";
-  if (!mainform::CreateAlbumFolder(name) || !mainform::CreateAlbum(name, {}).created) return {};
+  std::shared_ptr<vb::HeldFolder> folder;
+  if (!mainform::CreateAlbumFolder(name, &folder) || !mainform::CreateAlbum(name, folder, {}).created)
+    return {};
   return album::AlbumPath();
 }
 

@@ -588,17 +588,28 @@ TEST_F(AlbumListTest, JoinRefusalsAndAFailedCopyLeaveNothingBehind) {
   }
   EXPECT_EQ(QDir(dir + "A4 + Broken").entryList(QDir::Files), QStringList({"mine.txt"}));
 
-  // A picture of the user's own in an existing folder of the joined name is never replaced.
-  MakeAlbum("P1", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>", {"_1.jpg"});
+  // A join stopped after its copies (killed before its album file) left its folder: the same
+  // albums joined again take that folder as found, each copy replacing a file of its name,
+  // a link there as the link (what it names stays as it was).
+  MakeAlbum("P1", "20A4",
+            "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/><PICTURE FILE=\"_2.jpg\"/></PAGE>",
+            {"_1.jpg", "_2.jpg"});
   MakeAlbum("P2", "20A4", "", {});
-  testenv::WriteFile(dir + "P1 + P2/_1.jpg", "mine");
+  testenv::WriteFile(dir + "P1 + P2/_1.jpg", "stopped");
+  const testenv::ScratchDir user("joinuser");
+  testenv::WriteFile(user.path() + "/mine.jpg", "mine");
+  ASSERT_TRUE(QFile::link(user.path() + "/mine.jpg", dir + "P1 + P2/_2.jpg"));
   wizard::ResetWizard();
   p->ClearShown();
   SelectByName({"P1", "P2"});
   Choose("mnuJoinAlbums");
-  EXPECT_EQ(Boxes(), QStringList({"Error copying file '" + dir + "P1/_1.jpg'."}));
-  EXPECT_EQ(testenv::ReadFile(dir + "P1 + P2/_1.jpg"), "mine");
-  EXPECT_FALSE(QFileInfo::exists(dir + "P1 + P2/P1 + P2.aml"));
+  EXPECT_EQ(Boxes(), QStringList());
+  for (const char* name : {"_1.jpg", "_2.jpg"}) {
+    EXPECT_FALSE(QFileInfo(dir + "P1 + P2/" + name).isSymLink()) << name;
+    EXPECT_EQ(testenv::ReadFile(dir + "P1 + P2/" + name), testenv::ReadFile(dir + "P1/" + name)) << name;
+  }
+  EXPECT_EQ(testenv::ReadFile(user.path() + "/mine.jpg"), "mine");
+  EXPECT_TRUE(QFileInfo::exists(dir + "P1 + P2/P1 + P2.aml"));
 
   // The copies cannot be brought to the disk: no album file names them, nothing is left.
   MakeAlbum("S1", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>", {"_1.jpg"});

@@ -114,8 +114,9 @@ inline bool CreateNewAlbum(const QString& code, const QString& cover) {
   st.StartMonth = "11";
   st.StartYear = "2026";
   const QString name = "New" + code;
-  if (!mainform::CreateAlbumFolder(name)) return false;
-  shell::MakeNewAlbum(name);
+  std::shared_ptr<vb::HeldFolder> folder;
+  if (!mainform::CreateAlbumFolder(name, &folder)) return false;
+  shell::MakeNewAlbum(name, folder);
   return true;
 }
 

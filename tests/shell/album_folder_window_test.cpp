@@ -65,7 +65,7 @@ class AlbumFolderWindow : public PictureEditorWindow {
     WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
     Place(1, 2);
     ASSERT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
-    ASSERT_FALSE(album::Album().Unsynced.empty());
+    ASSERT_FALSE(album::Album().Folder.Waiting().empty());
   }
 };
 
@@ -176,8 +176,8 @@ TEST_F(AlbumFolderWindow, TheCopiesWaitingGoWithTheirAlbum) {
   prompts_->AnswerMsgBox(vb::vbNo);
   shell::MainWindow().mnuClose_Click();
   ASSERT_TRUE(album::Album().AlbumName.isEmpty());
-  EXPECT_TRUE(album::Album().Unsynced.empty());
-  EXPECT_FALSE(album::Album().Folder);
+  EXPECT_TRUE(album::Album().Folder.Waiting().empty());
+  EXPECT_FALSE(album::Album().Folder.Held());
 
   // Another album opened, then saved.
   ASSERT_NO_FATAL_FAILURE(OpenWithACopyWaiting());

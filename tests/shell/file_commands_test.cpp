@@ -60,7 +60,10 @@ TEST(SaveAs, CopiesOnlyFilesEndingInJpg) {
     testenv::WriteFile(from + "/" + n, QByteArray("new ") + n);
   QDir(from).mkdir("sub.jpg");
   testenv::WriteFile(to + "/_1.jpg", "stale");
-  EXPECT_TRUE(CopyAlbumPictures(from, vb::HeldFolder(to)).isEmpty());
+  const vb::HeldFolder old(from);
+  const PictureCopies copies = CopyAlbumPictures(&old, vb::HeldFolder(to));
+  EXPECT_TRUE(copies.listed);
+  EXPECT_TRUE(copies.failed.isEmpty());
   QStringList got = QDir(to).entryList(QDir::Files);
   got.sort();
   EXPECT_EQ(got, (QStringList{"PHOTO.JPG", "_1.jpg", "xjpg"}));

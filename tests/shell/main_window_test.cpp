@@ -719,14 +719,17 @@ TEST_F(ShellTest, SaveAsNeverWritesTheAlbumFileThroughALinkPutInItsFoldersPlace)
 // folder it has just made is not that folder: nothing is copied into it nor written there,
 // the name is asked again with one box, and the old album stays open. A folder found at the
 // name that cannot be opened goes on as a failing save: a box for each picture not copied,
-// the failed save's box, the new name and its caption kept; the next save writes it.
+// the failed save's box, the new name and its caption kept. The album keeps the folder that
+// holds its pictures and never holds the new name's by its path: the next saves fail with
+// their box (also with a link to a folder of the user's put at the name), and the next Save
+// As carries the pictures.
 TEST_F(ShellTest, SaveAsTakesOnlyTheFolderItMadeOrFound) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   const QString dir = testenv::Home() + "/Documents/My Albums/";
   const QStringList pictures = {"01.jpg", "_1.jpg"};
   const auto tidy = qScopeGuard([&] {
-    for (const char* m : {"Former", "Renamed", "Closed"}) TakeAway(dir + m);
+    for (const char* m : {"Former", "Renamed", "Closed", "Carried"}) TakeAway(dir + m);
   });
   const auto former = [&] {
     QDir(dir + "Former").removeRecursively();
@@ -783,12 +786,33 @@ TEST_F(ShellTest, SaveAsTakesOnlyTheFolderItMadeOrFound) {
   EXPECT_EQ(album::Album().AlbumName, "Closed");
   EXPECT_EQ(w.windowTitle(), "Album Studio - Closed (A4 - 297x210mm)");
   EXPECT_FALSE(album::Album().AlbumSaved);
+  const QString saveBox = "Error saving DOM to '" + dir + "Closed/Closed.aml'.";
   p->ClearShown();
   ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
+  EXPECT_EQ(boxes(), QStringList{saveBox});
+  EXPECT_FALSE(Saved("Closed"));
+  EXPECT_FALSE(album::Album().AlbumSaved);
+  EXPECT_EQ(QDir(dir + "Closed").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"other.txt"});
+  // A link to a folder of the user's at the name.
+  const testenv::ScratchDir linked("saveasclosedlink");
+  testenv::WriteFile(linked.path() + "/01.jpg", "the user's picture");
+  TakeAway(dir + "Closed");
+  ASSERT_TRUE(QFile::link(linked.path(), dir + "Closed"));
+  p->ClearShown();
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
+  EXPECT_EQ(boxes(), QStringList{saveBox});
+  EXPECT_EQ(QDir(linked.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"01.jpg"});
+  EXPECT_EQ(testenv::ReadFile(linked.path() + "/01.jpg"), "the user's picture");
+  // The next Save As carries the album's own pictures.
+  p->ClearShown();
+  p->AnswerText("Carried");
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSaveAs"}));
   EXPECT_TRUE(boxes().isEmpty());
-  EXPECT_TRUE(Saved("Closed"));
-  EXPECT_TRUE(album::Album().AlbumSaved);
-  EXPECT_EQ(testenv::ReadFile(dir + "Closed/other.txt"), "the user's");
+  EXPECT_TRUE(Saved("Carried"));
+  for (const QString& f : pictures)
+    EXPECT_EQ(testenv::ReadFile(dir + "Carried/" + f), "picture " + f.toUtf8());
 }
 
 TEST_F(ShellTest, OrdersSaveFirstAndStopOnFailureOrRefusal) {

@@ -17,6 +17,7 @@
 #include "app/upcalls.h"
 #include "app/web_requests.h"
 #include "common/test_env.h"
+#include "platform/fs_util.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -86,7 +87,7 @@ class ShellTest : public ::testing::Test {
     QDir().mkpath(a.AlbumsDir + name);
     QFile::remove(AlbumFile(name));
     // Held as an open holds it.
-    album::HoldAlbumFolder(
+    a.Folder = album::AlbumFolderOwner(
         std::make_shared<const vb::HeldFolder>(a.AlbumsDir + name, vb::HeldFolder::Link::kFollow));
   }
   // Where the album `name` is saved, and whether it was.

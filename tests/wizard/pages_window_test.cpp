@@ -18,9 +18,10 @@ class PagesTest : public WizardWindowTest {
     const QString name = "P" + QString::number(++serial);
     album::Album().PageType = code;
     album::Album().CoverType = cover;
-    ASSERT_TRUE(mainform::CreateAlbumFolder(name));
+    std::shared_ptr<vb::HeldFolder> folder;
+    ASSERT_TRUE(mainform::CreateAlbumFolder(name, &folder));
     LeaveStyleDialog();
-    shell::MakeNewAlbum(name);
+    shell::MakeNewAlbum(name, folder);
     ASSERT_EQ(album::Album().PageType, code);
     p->ClearShown();
   }

@@ -46,9 +46,10 @@ class PathsTest : public WizardWindowTest {
     a.CoverType = "P";
     a.StartMonth = "9";
     a.StartYear = "2030";
-    ASSERT_TRUE(mainform::CreateAlbumFolder("Open"));
+    std::shared_ptr<vb::HeldFolder> folder;
+    ASSERT_TRUE(mainform::CreateAlbumFolder("Open", &folder));
     LeaveStyleDialog();
-    shell::MakeNewAlbum("Open");
+    shell::MakeNewAlbum("Open", folder);
     album::DOMChanged();
     before = OpenAlbum::Now();
     ASSERT_EQ(before.name, "Open");
@@ -236,8 +237,8 @@ TEST_F(PathsTest, ACreationThatFailsBeforeItsFileExistsRemovesOnlyAFolderThisRun
     }
     // The main window makes the album but cannot show it, and closes it.
     wizard::MainWindowCalls calls;
-    calls.createAlbum = [](const QString& name) {
-      EXPECT_FALSE(mainform::CreateAlbum(name, {}).saved);
+    calls.createAlbum = [](const QString& name, std::shared_ptr<const vb::HeldFolder> folder) {
+      EXPECT_FALSE(mainform::CreateAlbum(name, std::move(folder), {}).saved);
       album::Album().AlbumName.clear();
     };
     Then<frmNew1>([](frmNew1& f) {

@@ -69,9 +69,22 @@ void CopyFile(const QString& source, const QString& target, bool overwrite) {
   Changed(target);
 }
 
-bool CopyFileInto(const QString& source, const HeldFolder& folder, const QString& name, bool overwrite,
+namespace {
+
+// Where a copy's source lies: `name` in the folder open as `at`, or with AT_FDCWD a path;
+// none when `name` is "". A link there is followed: the copy is of the file it names.
+struct CopySource {
+  int at;
+  QByteArray name;
+};
+
+// CopyFileInto from `source`.
+bool CopyIntoHeld(const CopySource& source, const HeldFolder& folder, const QString& name, bool overwrite,
                   bool sync) {
-  if (!FileExists(source)) Raise(ErrFileNotFound);
+  struct stat from {};
+  if (source.name.isEmpty() || ::fstatat(source.at, source.name.constData(), &from, 0) != 0 ||
+      S_ISDIR(from.st_mode))
+    Raise(ErrFileNotFound);
   if (!folder.IsOpen()) Raise(ErrPathNotFound);
   const QByteArray entry = QFile::encodeName(name);
   if (entry.isEmpty() || entry.contains('/') || entry == "." || entry == "..") Raise(ErrPathFileAccess);
@@ -79,16 +92,32 @@ bool CopyFileInto(const QString& source, const HeldFolder& folder, const QString
   struct stat there {};
   if (::fstatat(folder.Handle(), entry.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
     // The source itself already (a hard link): that is the copy.
-    if (SameFile(source, there)) return false;
+    if (there.st_dev == from.st_dev && there.st_ino == from.st_ino) return false;
     if (!overwrite) Raise(ErrFileExists);
     if (S_ISDIR(there.st_mode)) Raise(ErrPathFileAccess);
   }
-  const int in = OpenSource(source);
+  const int in = ::openat(source.at, source.name.constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) Raise(ErrPermission);
   // The writer closes its own handle of the folder.
   AtomicWriter out(OwnHandle(folder.Handle()), entry, -1);
   CopyThrough(in, out, sync, overwrite);
   Changed(folder.Path() + "/" + name);
   return true;
+}
+
+}  // namespace
+
+bool CopyFileInto(const QString& source, const HeldFolder& folder, const QString& name, bool overwrite,
+                  bool sync) {
+  return CopyIntoHeld({AT_FDCWD, QFile::encodeName(source)}, folder, name, overwrite, sync);
+}
+
+bool CopyFileInto(const HeldFolder& from, const QString& sourceName, const HeldFolder& folder,
+                  const QString& name, bool overwrite, bool sync) {
+  const QByteArray source = QFile::encodeName(sourceName);
+  const bool plain = !source.contains('/') && source != "." && source != "..";
+  return CopyIntoHeld({from.Handle(), from.IsOpen() && plain ? source : QByteArray()}, folder, name,
+                      overwrite, sync);
 }
 
 void MoveFile(const QString& source, const QString& target) {

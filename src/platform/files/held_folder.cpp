@@ -26,25 +26,27 @@ HeldFolder::HeldFolder(const QString& path, Link link) {
     error_ = errno;
     return;
   }
-  // The entry first, then the folder it leads to, opened below the same handle.
-  struct stat entry {};
+  // The entry first, and the folder it leads to (the folder itself, or the one a link
+  // there names), then that folder opened below the same handle.
+  struct stat entry {
+  }, led{};
   if (name.isEmpty() || ::fstatat(holder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
     error_ = name.isEmpty() ? ENOTDIR : errno;
   } else if (!S_ISDIR(entry.st_mode) && !(link == Link::kFollow && S_ISLNK(entry.st_mode))) {
     error_ = S_ISLNK(entry.st_mode) ? ELOOP : ENOTDIR;
+  } else if (S_ISLNK(entry.st_mode) && ::fstatat(holder, name.constData(), &led, 0) != 0) {
+    error_ = errno;
   } else if (const int injected = Injected("hold")) {
     error_ = injected;
   } else {
+    if (S_ISDIR(entry.st_mode)) led = entry;
     const int nofollow = link == Link::kRefuse ? O_NOFOLLOW : 0;
     fd_ = ::openat(holder, name.constData(), O_RDONLY | O_DIRECTORY | nofollow | O_CLOEXEC);
     error_ = fd_ >= 0 ? 0 : errno;
-    entryDevice_ = entry.st_dev;
-    entryInode_ = entry.st_ino;
-    // A folder found there is the one held: another put in its place between the look
-    // and the open is not.
+    // The folder found there is the one held: another put in its place between the look
+    // and the open (or a link there changed to another) is not.
     struct stat held {};
-    if (fd_ >= 0 && S_ISDIR(entry.st_mode) &&
-        (::fstat(fd_, &held) != 0 || held.st_dev != entry.st_dev || held.st_ino != entry.st_ino)) {
+    if (fd_ >= 0 && (::fstat(fd_, &held) != 0 || held.st_dev != led.st_dev || held.st_ino != led.st_ino)) {
       ::close(fd_);
       fd_ = -1;
       error_ = ENOENT;
@@ -98,8 +100,6 @@ std::unique_ptr<HeldFolder> HeldFolder::Make(const QString& path) {
   made->fd_ = fd;
   made->error_ = fd >= 0 ? 0 : error;
   if (fd < 0) return made;
-  made->entryDevice_ = st.st_dev;
-  made->entryInode_ = st.st_ino;
   (void)Injected("made");
   return made;
 }
@@ -109,15 +109,11 @@ HeldFolder::~HeldFolder() {
 }
 
 bool HeldFolder::IsAt(const QString& path) const {
-  // Without a trailing separator, which would have the entry's look follow a link.
   const QByteArray at = QFile::encodeName(QDir::cleanPath(path));
   struct stat held {
-  }, entry{}, there{};
-  return fd_ >= 0 && ::fstat(fd_, &held) == 0 &&
-         ::fstatat(AT_FDCWD, at.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
-         quint64(entry.st_dev) == entryDevice_ && quint64(entry.st_ino) == entryInode_ &&
-         ::stat(at.constData(), &there) == 0 && S_ISDIR(there.st_mode) && there.st_dev == held.st_dev &&
-         there.st_ino == held.st_ino;
+  }, there{};
+  return fd_ >= 0 && !at.isEmpty() && ::fstat(fd_, &held) == 0 && ::stat(at.constData(), &there) == 0 &&
+         S_ISDIR(there.st_mode) && there.st_dev == held.st_dev && there.st_ino == held.st_ino;
 }
 
 bool HeldFolder::Remove(const QString& name) const {
@@ -184,6 +180,13 @@ bool HeldFolder::Has(const QString& name) const {
   struct stat st {};
   return fd_ >= 0 && !entry.isEmpty() && !entry.contains('/') &&
          ::fstatat(fd_, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool HeldFolder::IsFile(const QString& name) const {
+  const QByteArray entry = QFile::encodeName(name);
+  struct stat st {};
+  return fd_ >= 0 && !entry.isEmpty() && !entry.contains('/') &&
+         ::fstatat(fd_, entry.constData(), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 bool HeldFolder::Read(const QString& name, QByteArray& out, qint64 maxBytes) const {
