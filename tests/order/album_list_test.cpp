@@ -705,6 +705,27 @@ TEST_F(AlbumListTest, AJoinIntoAFolderReachedThroughALinkCopiesIntoTheFolderItNa
 // never written through what was put there, and a failed join's undo removes, below the
 // folder's handle, only the copies it made, then the folder it made if that is empty. What
 // was put in the folder's place stays whole.
+// Nothing in the folder a join made is replaced: a file put there the moment it has its name
+// (the fault hook's "made") is not the join's. Its copy fails with its box, the join is
+// undone, and the file stays as it was.
+TEST_F(AlbumListTest, AJoinIntoTheFolderItMadeReplacesNothingPutThere) {
+  MakeAlbum("M1", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>", {"_1.jpg"});
+  MakeAlbum("M2", "20A4", "", {});
+  const std::thread::id window = std::this_thread::get_id();
+  vb::SetFileFaultHook([&](const char* step) {
+    if (std::this_thread::get_id() == window && QByteArray(step) == "made")
+      testenv::WriteFile(dir + "M1 + M2/_1.jpg", "put there");
+    return 0;
+  });
+  const auto endHook = qScopeGuard([] { vb::SetFileFaultHook({}); });
+  SelectByName({"M1", "M2"});
+  Choose("mnuJoinAlbums");
+  vb::SetFileFaultHook({});
+  EXPECT_EQ(Boxes(), QStringList({"Error copying file '" + dir + "M1/_1.jpg'."}));
+  EXPECT_EQ(QDir(dir + "M1 + M2").entryList(QDir::Files | QDir::Hidden), QStringList{"_1.jpg"});
+  EXPECT_EQ(testenv::ReadFile(dir + "M1 + M2/_1.jpg"), "put there");
+}
+
 TEST_F(AlbumListTest, AJoinNeverCopiesOrUndoesThroughALinkPutInItsFoldersPlace) {
   MakeAlbum(
       "J1", "20A4",
@@ -1310,6 +1331,44 @@ TEST_F(AlbumListTest, AListedAlbumsOrderCleansUpTheFolderItHeldFromItsStart) {
   EXPECT_EQ(QDir(away).entryList(QDir::Files, QDir::Name), (QStringList{"Trip.aml", "_1.jpg"}));
   QFile::remove(trip);
   QDir(away).removeRecursively();
+}
+
+// An order of a listed album holds the album's folder first and reads the album file through
+// it: the folder swapped for a link to a folder of the user's as the file is read (the fault
+// hook's first "read"), the order goes on with the album's own file.
+TEST_F(AlbumListTest, AListedAlbumsOrderReadsItsAlbumThroughTheFolderItHolds) {
+  MakeAlbum("Trip", "20A4", "<PAGE NR=\"1\" BACKGROUND=\"\"><PICTURE FILE=\"_1.jpg\"/></PAGE>", {"_1.jpg"});
+  const testenv::ScratchDir user("orderreadvictim");
+  testenv::WriteFile(user.path() + "/Trip.aml", "the user's Trip.aml");
+  const QString trip = dir + "Trip", away = dir + "Trip.away";
+  const auto tidy = qScopeGuard([&] {
+    vb::SetFileFaultHook({});
+    QFile::remove(trip);
+    QDir(away).removeRecursively();
+  });
+  wizard::ResetWizard();
+  Select({"Trip"});
+  bool shown = false;
+  Then<frmOrderCD>([&](frmOrderCD& f) {
+    shown = true;
+    Click(f.cmdCancel);
+  });
+  const std::thread::id window = std::this_thread::get_id();
+  bool swapped = false;
+  vb::SetFileFaultHook([&](const char* step) {
+    if (std::this_thread::get_id() == window && !swapped && QByteArray(step) == "read") {
+      swapped = true;
+      EXPECT_EQ(::rename(QFile::encodeName(trip).constData(), QFile::encodeName(away).constData()), 0);
+      EXPECT_TRUE(QFile::link(user.path(), trip));
+    }
+    return 0;
+  });
+  Choose("mnuOrderCD");
+  vb::SetFileFaultHook({});
+  EXPECT_TRUE(swapped);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Boxes(), QStringList());
+  EXPECT_EQ(testenv::ReadFile(user.path() + "/Trip.aml"), "the user's Trip.aml");
 }
 
 TEST_F(AlbumListTest, OrderingTheOpenAlbumFromTheListGoesThroughTheMainWindowsOrder) {

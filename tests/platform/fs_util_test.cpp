@@ -630,6 +630,27 @@ TEST(FsUtil, AStagedFileReplacesItsTargetOnlyWhenCommitted) {
   EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden), (QStringList{"f.aml", "link.aml"}));
 }
 
+// A file staged below a folder held takes its name below that folder's handle, wherever the
+// folder's path leads by then: the folder moved away and a link to a folder of the user's,
+// holding files of the same names, put in its place leaves the user's files as they were.
+TEST(FsUtil, AStagedFileInAHeldFolderTakesItsNameThereWhereverItsPathLeads) {
+  const testenv::ScratchDir scratch("fsstagedheld"), user("fsstageduser");
+  const QString album = scratch.path() + "/album", moved = scratch.path() + "/moved";
+  const QString file = album + "/a.aml", staged = album + "/.a.aml.album-studio-staged";
+  testenv::WriteFile(file, "old");
+  testenv::WriteFile(user.path() + "/a.aml", "the user's");
+  testenv::WriteFile(user.path() + "/.a.aml.album-studio-staged", "the user's staged");
+  const vb::HeldFolder held(album);
+  ASSERT_TRUE(vb::StageFile(file, staged, "new", nullptr, &held));
+  ASSERT_TRUE(QDir().rename(album, moved));
+  ASSERT_TRUE(QFile::link(user.path(), album));
+  EXPECT_TRUE(vb::CommitStaged(staged, file, nullptr, {}, &held));
+  EXPECT_EQ(testenv::ReadFile(moved + "/a.aml"), "new");
+  EXPECT_EQ(QDir(moved).entryList(QDir::Files | QDir::Hidden), QStringList{"a.aml"});
+  EXPECT_EQ(testenv::ReadFile(user.path() + "/a.aml"), "the user's");
+  EXPECT_EQ(testenv::ReadFile(user.path() + "/.a.aml.album-studio-staged"), "the user's staged");
+}
+
 // A file of the program's own is written in the folder the program names, never through a
 // link: a link in its place is replaced by the file, and the file the link names, in
 // another folder, stays as it was. A check that refuses what lies there writes nothing.

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
+#include <QProcess>
 #include <QTest>
 
 #include <cerrno>
@@ -18,7 +20,10 @@
 
 #include "album/album_file.h"
 #include "album/album_state.h"
+#include "album/cls_crc.h"
 #include "app/text_table.h"
+#include "common/copy_name_faults.h"
+#include "common/menu_bar.h"
 #include "picture/frm_picture_processor.h"
 #include "platform/fs_util.h"
 #include "shell/frm_brenvix.h"
@@ -28,6 +33,19 @@ using namespace ovtest;
 using picture::PictureProcessor;
 
 namespace {
+
+// The pictures of a folder (the files whose names end in "jpg"), by name, with their bytes.
+QMap<QString, QByteArray> Pictures(const QString& folder) {
+  QMap<QString, QByteArray> pictures;
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+    if (name.toLower().endsWith("jpg")) pictures[name] = testenv::ReadFile(folder + "/" + name);
+  return pictures;
+}
+
+// A copy of a folder, as a restore gives it (`cp -a`).
+void CopyFolder(const QString& from, const QString& to) {
+  ASSERT_EQ(QProcess::execute("cp", {"-a", from, to}), 0);
+}
 
 QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -51,6 +69,19 @@ class AlbumFolderWindow : public PictureEditorWindow {
     ASSERT_TRUE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
     Click(PictureProcessor().cmdOK);
     ASSERT_FALSE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
+  }
+  // Save As from the File menu, with `name` typed (a name asked again finds the queue empty
+  // and cancels); the boxes it showed.
+  QStringList SaveAs(const QString& name) {
+    prompts_->ClearShown();
+    prompts_->AnswerText(name);
+    EXPECT_TRUE(testmenu::Choose(shell::MainWindow(), "mnuFile", {"mnuSaveAs"}));
+    return Boxes();
+  }
+  QStringList Boxes() {
+    QStringList boxes;
+    for (const vb::ShownPrompt& box : prompts_->Shown("MsgBox")) boxes << box.text;
+    return boxes;
   }
   void SaveByKey() {
     auto& w = shell::MainWindow();
@@ -198,4 +229,137 @@ TEST_F(AlbumFolderWindow, TheCopiesWaitingGoWithTheirAlbum) {
   EXPECT_EQ(album::Album().AlbumName, "New20A4");
   EXPECT_TRUE(album::Album().AlbumSaved);
   EXPECT_EQ(syncs, 0);
+}
+
+// Save As carries the album's own pictures, the copy still waiting for the disk among them,
+// from the folder the album holds, wherever its path leads now: the folder renamed away (a
+// failed save's box said the album could not be saved there) with nothing, an empty folder or
+// a link to a folder of the user's at the old name. The new album holds them byte for byte,
+// and nothing of the user's folder.
+TEST_F(AlbumFolderWindow, SaveAsCarriesTheAlbumsOwnPicturesWhereverItsFolderWent) {
+  const char* rows[] = {"nothing", "an empty folder", "a link to the user's folder"};
+  int row = 0;
+  for (const char* at : rows) {
+    SCOPED_TRACE(std::string("at the old name: ") + at);
+    ASSERT_NO_FATAL_FAILURE(OpenWithACopyWaiting());
+    const QString dir = AlbumDir().chopped(1), moved = dir + "-moved";
+    const QMap<QString, QByteArray> own = Pictures(dir);
+    ASSERT_TRUE(own.contains("_1.jpg"));
+    RenameEntry(dir, moved);
+    const testenv::ScratchDir user("saveasuser");
+    testenv::WriteFile(user.path() + "/01.jpg", "the user's own");
+    if (row == 1) {
+      ASSERT_TRUE(QDir().mkpath(dir));
+    } else if (row == 2) {
+      ASSERT_TRUE(QFile::link(user.path(), dir));
+    }
+    const QString name = "Rescue" + QString::number(++row), to = QFileInfo(dir).path() + "/" + name;
+    EXPECT_EQ(SaveAs(name), QStringList());
+    EXPECT_EQ(album::Album().AlbumName, name);
+    EXPECT_TRUE(album::Album().AlbumSaved);
+    EXPECT_EQ(Pictures(to), own);
+    EXPECT_TRUE(testenv::ReadFile(to + "/" + name + ".aml").contains("FILE=\"_1.jpg\""));
+    EXPECT_EQ(Entries(user.path()), QStringList{"01.jpg"});
+    EXPECT_EQ(testenv::ReadFile(user.path() + "/01.jpg"), "the user's own");
+    CloseShownMainWindow();
+    Show({});
+  }
+}
+
+// A folder whose pictures cannot be listed gives a box, never a silent album without its
+// pictures: Save As from it names the folder, and the album is saved all the same.
+TEST_F(AlbumFolderWindow, SaveAsFromAFolderThatCannotBeListedSaysSo) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithACopyWaiting());
+  const QString from = AlbumDir(), to = QFileInfo(from.chopped(1)).path() + "/Unlisted";
+  QStringList boxes;
+  {
+    const testenv::CopyNameFaults unlisted(from, true);
+    boxes = SaveAs("Unlisted");
+  }
+  EXPECT_EQ(boxes, QStringList{"Error copying file '" + from + "'."});
+  EXPECT_EQ(album::Album().AlbumName, "Unlisted");
+  EXPECT_TRUE(QFileInfo::exists(to + "/Unlisted.aml"));
+}
+
+// A save where the album's path leads to the album's own folder again: the folder put back
+// as a copy of itself (a restore, a disk mounted again: a real folder holding the album file
+// as last saved), before or after a picture was placed, or a link made again to the folder
+// itself. The save goes on without a box, into that folder, the copy still waiting carried
+// into it. A link to a copy of the folder, or a copy whose album file changed, is not the
+// album's: the save's box, and nothing written there.
+TEST_F(AlbumFolderWindow, ASaveIntoTheAlbumsOwnFolderPutBackAtItsPathGoesOn) {
+  struct Case {
+    const char* what;
+    bool copiedBeforePlacing;  // the copy lacks the copy waiting
+    int put;                   // 0 the copy, 1 a link to the folder itself, 2 a link to the copy,
+                               // 3 the copy with its album file changed
+    bool saved;
+  } cases[] = {
+      {"a copy made after the picture was placed", false, 0, true},
+      {"a copy made before the picture was placed", true, 0, true},
+      {"a link made again to the folder itself", false, 1, true},
+      {"a link to a copy", false, 2, false},
+      {"a copy whose album file changed", false, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenPageOne();
+    SaveByKey();  // the album file as last saved, with its record
+    ASSERT_TRUE(album::Album().AlbumSaved);
+    const QString dir = AlbumDir().chopped(1), moved = dir + "-moved", copy = dir + "-copy";
+    if (c.copiedBeforePlacing) {
+      ASSERT_NO_FATAL_FAILURE(CopyFolder(dir, copy));
+    }
+    WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
+    ASSERT_NO_FATAL_FAILURE(Place(1, 2));
+    ASSERT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
+    if (!c.copiedBeforePlacing) {
+      ASSERT_NO_FATAL_FAILURE(CopyFolder(dir, copy));
+    }
+    RenameEntry(dir, moved);
+    const QByteArray movedFile = testenv::ReadFile(moved + "/" + QFileInfo(file_).fileName());
+    if (c.put == 1) {
+      ASSERT_TRUE(QFile::link(moved, dir));
+    } else if (c.put == 2) {
+      ASSERT_TRUE(QFile::link(copy, dir));
+    } else {
+      if (c.put == 3) testenv::WriteFile(copy + "/" + QFileInfo(file_).fileName(), "<ALBUM/>");
+      RenameEntry(copy, dir);
+    }
+    const QMap<QString, QByteArray> before = Pictures(c.put == 2 ? copy : dir);
+    prompts_->ClearShown();
+    SaveByKey();
+    if (c.saved) {
+      EXPECT_EQ(Boxes(), QStringList());
+      EXPECT_TRUE(album::Album().AlbumSaved);
+      EXPECT_EQ(album::ReadCrcRecord(file_), album::GetFileCRC(file_));
+      EXPECT_TRUE(testenv::ReadFile(file_).contains("FILE=\"_1.jpg\""));
+      EXPECT_EQ(testenv::ReadFile(dir + "/_1.jpg"), testenv::ReadFile(moved + "/_1.jpg"));
+    } else {
+      EXPECT_EQ(Boxes(), QStringList{"Error saving DOM to '" + file_ + "'."});
+      EXPECT_FALSE(album::Album().AlbumSaved);
+      EXPECT_EQ(Pictures(c.put == 2 ? copy : dir), before);
+      EXPECT_FALSE(testenv::ReadFile(file_).contains("FILE=\"_1.jpg\""));
+      EXPECT_EQ(testenv::ReadFile(moved + "/" + QFileInfo(file_).fileName()), movedFile);
+    }
+    CloseShownMainWindow();
+    Show({});
+  }
+}
+
+// A picture placed while the album's path leads to no folder of its own: nothing is written
+// there, and the box names the copy's file, the first free name of the album's folder.
+TEST_F(AlbumFolderWindow, APlacementWithNowhereToWriteNamesTheCopysFile) {
+  ASSERT_NO_FATAL_FAILURE(OpenWithACopyWaiting());
+  const QString dir = AlbumDir().chopped(1);
+  RenameEntry(dir, dir + "-moved");
+  const testenv::ScratchDir user("placeuser");
+  ASSERT_TRUE(QFile::link(user.path(), dir));
+  prompts_->ClearShown();
+  DragOntoBox(1, 3);
+  ASSERT_TRUE(picture::PictureProcessorLoaded() && PictureProcessor().isVisible());
+  Click(PictureProcessor().cmdOK);
+  EXPECT_EQ(Boxes().filter("Error"), QStringList{"Error saving JPEG file '" + AlbumDir() + "_2.jpg'."});
+  EXPECT_TRUE(Entries(user.path()).isEmpty());
+  EXPECT_EQ(Box(1, 3).attr("FILE"), "");
 }

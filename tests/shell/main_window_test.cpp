@@ -717,7 +717,8 @@ TEST_F(ShellTest, SaveAsNeverWritesTheAlbumFileThroughALinkPutInItsFoldersPlace)
 
 // Save As takes only the folder it made or found. A folder of the user's renamed onto the
 // folder it has just made is not that folder: nothing is copied into it nor written there,
-// the name is asked again with one box, and the old album stays open. A folder found at the
+// the name is asked again with one box, and the old album stays open. Nothing in the folder
+// made is replaced: a file put there meanwhile is not the album's. A folder found at the
 // name that cannot be opened goes on as a failing save: a box for each picture not copied,
 // the failed save's box, the new name and its caption kept. The album keeps the folder that
 // holds its pictures and never holds the new name's by its path: the next saves fail with
@@ -729,7 +730,7 @@ TEST_F(ShellTest, SaveAsTakesOnlyTheFolderItMadeOrFound) {
   const QString dir = testenv::Home() + "/Documents/My Albums/";
   const QStringList pictures = {"01.jpg", "_1.jpg"};
   const auto tidy = qScopeGuard([&] {
-    for (const char* m : {"Former", "Renamed", "Closed", "Carried"}) TakeAway(dir + m);
+    for (const char* m : {"Former", "Renamed", "Renamed2", "Closed", "Carried"}) TakeAway(dir + m);
   });
   const auto former = [&] {
     QDir(dir + "Former").removeRecursively();
@@ -769,6 +770,24 @@ TEST_F(ShellTest, SaveAsTakesOnlyTheFolderItMadeOrFound) {
   EXPECT_EQ(testenv::ReadFile(dir + "Renamed/_1.jpg"), "mine");
   ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
   EXPECT_TRUE(Saved("Former"));
+
+  // A file of the user's put into the folder just made: no copy replaces it (its box), and the
+  // album is saved there all the same.
+  former();
+  p->ClearShown();
+  vb::SetFileFaultHook([&](const char* step) {
+    if (std::this_thread::get_id() == window && std::strcmp(step, "made") == 0)
+      testenv::WriteFile(dir + "Renamed2/_1.jpg", "mine");
+    return 0;
+  });
+  p->AnswerText("Renamed2");
+  chosen = testmenu::Choose(w, "mnuFile", {"mnuSaveAs"});
+  vb::SetFileFaultHook({});
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(boxes(), QStringList{"Error copying file '" + dir + "Former/_1.jpg'."});
+  EXPECT_EQ(testenv::ReadFile(dir + "Renamed2/_1.jpg"), "mine");
+  EXPECT_EQ(testenv::ReadFile(dir + "Renamed2/01.jpg"), "picture 01.jpg");
+  EXPECT_TRUE(Saved("Renamed2"));
 
   // A folder there that cannot be opened (as one without rights, or with no handle left).
   former();
