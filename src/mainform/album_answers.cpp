@@ -136,10 +136,6 @@ bool CheckCRC(const QString& sFile) {
   return Refused(album::CheckCRC(sFile));
 }
 
-bool RefuseAlbumFile(const QString& sFile) {
-  return Refused(album::RefuseAlbumFile(sFile));
-}
-
 bool CheckOldVersion(const vb::XmlDoc& doc) {
   return Refused(album::CheckOldVersion(doc));
 }

@@ -34,7 +34,6 @@ void ReplyNotRead(const QString& procedure, const QByteArray& reply, const vb::S
 // The album's checks, true (the box shown) when they refuse.
 bool CheckAlbumSize(const QString& sFile);
 bool CheckCRC(const QString& sFile);
-bool RefuseAlbumFile(const QString& sFile);
 bool CheckOldVersion(const vb::XmlDoc& doc);
 bool RefuseWhileEditorOpen(album::Gate gate = album::Gate::Elements);
 
