@@ -106,9 +106,10 @@ Answer CheckAlbumSize(const QString& sFile);
 // Refuses the file (ChangedOutside) when a CRC record exists and differs from the file
 // once a stopped save (below) was settled.
 Answer CheckCRC(const QString& sFile);
-// Refuses the file: CheckAlbumSize, then CheckCRC. Opening an album and ordering
-// one from the album list ask this before reading the file; the join keeps to the size
-// and settles a stopped save, without comparing the record.
+// Refuses the file: CheckAlbumSize, then CheckCRC. Opening an album asks this before
+// reading the file (an order from the album list refuses alike as it reads the file,
+// ReadAlbumFile); the join keeps to the size and settles a stopped save, without
+// comparing the record.
 Answer RefuseAlbumFile(const QString& sFile);
 // A save stopped before its rename (a crash, or a failed rename whose old record could
 // not go back) leaves its staged file beside the album file, and its record may name
