@@ -1,0 +1,97 @@
+#pragma once
+// The shown main window with page 1 of the fixture album TwoSidedA4 shown large, for the
+// tests of the edit frame: boxes taken, dragged and sized, and numbers typed into the
+// coordinate panel, all through the window.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTabBar>
+#include <QTest>
+#include <QWindow>
+
+#include "album/album_state.h"
+#include "app/settings_table.h"
+#include "common/shown_region.h"
+#include "overview/overview_test_util.h"
+#include "pageview/page_view.h"
+#include "placement/edit_frame.h"
+#include "placement/live_resize.h"
+#include "platform/forms/forms.h"
+#include "platform/ini_file.h"
+#include "platform/prompts.h"
+#include "shell/album_commands.h"
+#include "shell/frm_brenvix.h"
+
+class EditFrameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ovtest::FreshOverview();
+    testenv::WriteFile(vb::ProgramFile("Text.ini"),
+                       testenv::ReadFile(QString(ALBUM_DATA_DIR) + "/lang/Text.en.ini"));
+    shell::frmBrenvix& w = shell::MainWindow();
+    w.resize(1100, 760);
+    w.show();
+    placement::StartKeepRatio();
+    settings::Run().GridOn = false;
+    settings::Run().GridSizePx = 10;
+    QCoreApplication::processEvents();
+    file_ = ovtest::FixtureAlbum("TwoSidedA4");
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
+    w.SelectTab(1);
+    album::SetCurPage(1);
+    w.SelectTab(2);
+    QCoreApplication::processEvents();
+    ASSERT_GT(pageview::State().fResz, 0);
+    prompts_->ClearShown();
+    ovtest::Reported().clear();
+  }
+  shell::frmBrenvix& W() { return shell::MainWindow(); }
+  // A point of a widget in the window's coordinates.
+  QPoint At(QWidget* wdg, QPoint p) { return wdg->mapTo(&W(), p); }
+  vb::PictureBox& Dyn() { return *placement::Dyn().picDyn; }
+  // A left-button drag through the window from `from` (window coordinates) by `by`.
+  void Drag(QPoint from, QPoint by) {
+    QWindow* win = W().windowHandle();
+    QTest::mousePress(win, Qt::LeftButton, {}, from);
+    QTest::mouseMove(win, from + by / 2);
+    QTest::mouseMove(win, from + by);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, from + by);
+  }
+  // A point of `c` in the window's coordinates that takes presses: `at` of its own, or
+  // its middle; a drawn text takes them on the pixels of its text only.
+  QPoint On(vb::Control& c, QPoint at = {-1, -1}) {
+    QWidget* wdg = c.Widget();
+    if (!wdg) return At(c.Container(), at.x() < 0 ? c.PixelRect().center() : c.PixelRect().topLeft() + at);
+    if (at.x() < 0)
+      at = testshape::ShownRegion(wdg).isEmpty() ? wdg->rect().center()
+                                                 : testshape::ShownRegion(wdg).begin()->center();
+    return At(wdg, at);
+  }
+  void DoubleClick(vb::Control& c, QPoint at = {-1, -1}) {
+    QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, On(c, at));
+    QCoreApplication::processEvents();
+  }
+  void Press(vb::Control& c, Qt::MouseButton button, QPoint at = {-1, -1}) {
+    QTest::mouseClick(W().windowHandle(), button, {}, On(c, at));
+    QCoreApplication::processEvents();
+  }
+  // The pointer moved over `c` with no button down, through the window.
+  void MoveOver(vb::Control& c, QPoint at = {-1, -1}) {
+    QTest::mouseMove(W().windowHandle(), On(c, at));
+    QCoreApplication::processEvents();
+  }
+  // A click on the tab strip's tab i (0 the overview, 1 the page view).
+  void ClickTab(int i) {
+    QTabBar* tabs = W().TabStrip1Tabs;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+    QCoreApplication::processEvents();
+  }
+  void Click(vb::CommandButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    QCoreApplication::processEvents();
+  }
+  vb::XmlNode Page1() { return album::Album().oDOM.root().child(0); }
+  QString file_;
+  vb::ScopedScriptedPrompts prompts_;
+};
