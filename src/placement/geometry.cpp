@@ -36,12 +36,6 @@ QPointF KeepInPagePos(double x, double y, double w, double h, double PW, double 
   return {x, y};
 }
 
-double TypedStart(double start, double size, double page) {
-  if (start + size <= 0) return 0;
-  if (start >= page) return page - size;
-  return start;
-}
-
 std::optional<UnitRect> CommitUnits(double left, double top, double width, double height, float fResz,
                                     float zoomFactor, int borderPx, int tppx, int tppy) {
   if (fResz == 0 || zoomFactor == 0) return std::nullopt;

@@ -24,12 +24,6 @@ struct TrimLines {
 QPointF KeepInPagePos(double x, double y, double w, double h, double PW, double PH, const TrimLines& trim,
                       bool text);
 
-// The start (left or top) a typed place gives an element `size` long on a page `page`
-// long: the typed one while some of the element stays on the page; one that would put
-// it wholly off the page puts it inside against the page's edge on that side instead,
-// where the commit's page bounds would put it.
-double TypedStart(double start, double size, double page);
-
 // An element's rectangle in page units.
 struct UnitRect {
   int left = 0, top = 0, width = 0, height = 0;

@@ -95,22 +95,6 @@ TEST(InPageStart, AnElementKeptInThePageIsStoredInsideIt) {
     EXPECT_EQ(InPageStart(c.start, c.size, 7886), c.want) << c.start << " " << c.size;
 }
 
-// A typed place on a page 9000 twips across: the frame goes where it is typed while some
-// of it stays on the page, and against the page's edge on that side, inside the page, when
-// it would leave the page wholly.
-TEST(TypedStart, AFrameTypedWhollyOffThePageLiesAgainstItsEdge) {
-  struct Case {
-    double start, size, want;
-  } cases[] = {
-      {3000, 1000, 3000}, {-999, 1000, -999},   {8999, 1000, 8999},  // partly off: as typed
-      {-1000, 1000, 0},   {-3.6e13, 1000, 0},                        // wholly before the page
-      {9000, 1000, 8000}, {3.6e13, 1000, 8000},                      // wholly past it
-      {9500, 9600, -600},                                            // larger than the page
-  };
-  for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(TypedStart(c.start, c.size, 9000), c.want) << c.start << " " << c.size;
-}
-
 TEST(Snap, GridRoundingHalvesToEven) {
   EXPECT_EQ(SnapToStep(1130, 150), 1200);
   EXPECT_EQ(SnapToStep(1125, 150), 1200);

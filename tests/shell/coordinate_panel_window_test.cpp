@@ -1,6 +1,8 @@
 // The coordinate panel of the edit frame on the shown page view, driven through the
-// window: numbers typed into its fields, the panel whole in a small box, and numbers the
-// page cannot hold.
+// window: numbers typed into its fields apply as they are typed and are stored by
+// whatever commits the held element, sizes larger than the page are kept by the commit
+// as it keeps any element, and no typed number takes the frame where the album's page
+// units end; the panel shows whole in a small box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -56,20 +58,18 @@ int TextRoom(const QLineEdit* e) {
 
 }  // namespace
 
-TEST_F(EditFrameWindow, TypedSizeAppliesOnEnterAndTheArrowsNudge) {
+TEST_F(EditFrameWindow, AWidthWrittenIntoTheFieldAppliesAtOnceAndTheArrowsNudge) {
   DoubleClick(M().frmPicPage[2]);
   placement::EditFrame& d = placement::Dyn();
-  const double w0 = d.picDyn->Width();
+  // Written as the frame's menu writes its input box's answer: its change applies it.
+  // 10 of the page's 301 print millimetres, on the 10840 twips the page is shown across:
+  // 10 x 10840 / 301 = 360.1 twips.
   d.txtWidth->Text("10");
-  EXPECT_DOUBLE_EQ(d.picDyn->Width(), w0);  // not yet: the number is still being typed
+  EXPECT_NEAR(d.picDyn->Width(), 360.1, 0.1);
   QWidget* editor = d.txtWidth->Editor();
   QApplication::setActiveWindow(&W());
   editor->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), editor);
-  QTest::keyClick(editor, Qt::Key_Enter);
-  // 10 of the page's 301 print millimetres, on the 10840 twips the page is shown across:
-  // 10 x 10840 / 301 = 360.1 twips.
-  EXPECT_NEAR(d.picDyn->Width(), 360.1, 0.1);
   // The arrow keys, pressed while the typed field has the focus, reach the window first
   // and nudge the held box by 15 twips (one pixel).
   struct Nudge {
@@ -85,6 +85,127 @@ TEST_F(EditFrameWindow, TypedSizeAppliesOnEnterAndTheArrowsNudge) {
   }
 }
 
+namespace {
+
+// The PICTURE of page 1 whose BORDERCOLOR is `colour` (a commit moves a box to the end).
+vb::XmlNode BoxOfColour(const QString& colour) {
+  for (const vb::XmlNode& e : album::Album().oDOM.root().child(0).children("PICTURE"))
+    if (e.attr("BORDERCOLOR") == colour) return e;
+  return {};
+}
+
+std::string Geometry(const vb::XmlNode& e) {
+  return QString("LEFT %1 TOP %2 WIDTH %3 HEIGHT %4")
+      .arg(e.attr("LEFT"), e.attr("TOP"), e.attr("WIDTH"), e.attr("HEIGHT"))
+      .toStdString();
+}
+
+}  // namespace
+
+// A number typed into a field applies with each key, Enter or not, so whatever commits
+// the held box next stores it; a field the focus only passes through applies nothing.
+// Box 2 of page 1 (green, empty) is stored at 4200, 400, 2000 x 1500; the page's 301 mm
+// across are shown 10840 twips wide, 1.37458789 twips a unit. A width of 50 mm is
+// 50 x 10840 / 301 = 1800.66 twips, 1800.66 / 1.37458789 = 1310 units; a left of 100 mm
+// 3601.33 twips, 2620 units. The sides not typed keep what was stored.
+TEST_F(EditFrameWindow, ATypedNumberIsStoredByWhateverCommitsNextAndAPassedFieldAppliesNothing) {
+  QWindow* win = W().windowHandle();
+  placement::EditFrame& d = placement::Dyn();
+  struct Road {
+    const char* name;
+    vb::TextBox* field;
+    const char* typed;
+    std::function<void()> then;
+    int page;  // the page shown afterwards
+    const char* stored;
+  } roads[] = {
+      {"width, then the overview tab", d.txtWidth, "50", [&] { ClickTabInWindow(0); }, 1,
+       "LEFT 4200 TOP 400 WIDTH 1310 HEIGHT 1500"},
+      {"width, then Page Down", d.txtWidth, "50",
+       [&] {
+         QTest::keyClick(win, Qt::Key_PageDown);
+         QCoreApplication::processEvents();
+       },
+       2, "LEFT 4200 TOP 400 WIDTH 1310 HEIGHT 1500"},
+      {"width, then a press on another box", d.txtWidth, "50",
+       [&] { Press(M().frmPicPage[1], Qt::LeftButton); }, 1, "LEFT 4200 TOP 400 WIDTH 1310 HEIGHT 1500"},
+      // Tab goes on to the right distance, which still shows the place the box was taken
+      // at; a click into the width leaves it unapplied.
+      {"left, Tab, a click into the width, then the overview tab", d.txtLeft, "100",
+       [&] {
+         QTest::keyClick(d.txtLeft->Editor(), Qt::Key_Tab);
+         EXPECT_EQ(QApplication::focusWidget(), d.txtRight->Editor());
+         QWidget* width = d.txtWidth->Editor();
+         QTest::mouseClick(win, Qt::LeftButton, {}, At(width, width->rect().center()));
+         EXPECT_EQ(QApplication::focusWidget(), width);
+         ClickTabInWindow(0);
+       },
+       1, "LEFT 2620 TOP 400 WIDTH 2000 HEIGHT 1500"},
+  };
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.name);
+    ClickTabInWindow(0);
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
+    album::SetCurPage(1);
+    ClickTabInWindow(1);
+    Reported().clear();
+    DoubleClick(M().frmPicPage[2]);
+    ASSERT_EQ(placement::picDynTag(), "PI2");
+    TypeInto(r.field, r.typed);
+    r.then();
+    EXPECT_EQ(placement::picDynTag(), "");
+    EXPECT_EQ(album::Album().CurPage, r.page);
+    EXPECT_EQ(Geometry(BoxOfColour("00FF00")), r.stored);
+    EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
+  }
+}
+
+// A typed width larger than the page is taken as typed, and the commit keeps the element
+// on the page as it keeps any: an A4 page is 7886 units for 301 mm, shown 10840 twips
+// wide (10840.0001 from its units), 1.37458789 twips a unit, its trim lines 2 mm inside at
+// 72.06 and 10772.94 twips (of the 10845 twips the page frame spans).
+// - The empty text (3500, 5000, 3000 x 400) 296 mm wide: 296 x 10840 / 301 = 10660.07
+//   twips. Kept in the page: 10840.0001 - 10660.07 = 179.93, then its right edge at twice
+//   the trim distance inside the page's, 179.93 - 2 x 67.06 = 45.81; put back at whole
+//   twips, 46 and 10660: LEFT 46 / 1.37458789 = 33, WIDTH 10660 / 1.37458789 = 7755.
+// - Box 2 (4200, 400, 2000 x 1500) 311 mm wide: 11200.13 twips, 8148 units. Wider than
+//   the page, it ends with its right edge on the page's: 10840.0001 - 11200.13 = -360.13
+//   twips, LEFT -262.
+// - Box 2 typed 1300 mm wide: 34059 units, more than an album's 16 bits hold, is not
+//   taken; the 130 mm typed before it stay: 4681.73 twips, 3406 units.
+TEST_F(EditFrameWindow, ATypedWidthBeyondThePageIsKeptOnThePageByTheCommit) {
+  struct Row {
+    const char* name;
+    bool text;
+    const char* typed;
+    const char* stored;
+  } rows[] = {
+      {"text 296 mm", true, "296", "LEFT 33 TOP 5000 WIDTH 7755 HEIGHT 400"},
+      {"picture 311 mm", false, "311", "LEFT -262 TOP 400 WIDTH 8148 HEIGHT 1500"},
+      {"picture 1300 mm", false, "1300", "LEFT 4200 TOP 400 WIDTH 3406 HEIGHT 1500"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ClickTabInWindow(0);
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
+    album::SetCurPage(1);
+    ClickTabInWindow(1);
+    Reported().clear();
+    prompts_->ClearShown();
+    if (r.text)
+      DoubleClick(M().frmTxtPage[2]);
+    else
+      DoubleClick(M().frmPicPage[2]);
+    ASSERT_EQ(placement::picDynTag(), r.text ? "TE2" : "PI2");
+    TypeInto(placement::Dyn().txtWidth, r.typed);
+    ClickTabInWindow(0);
+    ASSERT_EQ(placement::picDynTag(), "");
+    EXPECT_EQ(Geometry(r.text ? Page1().children("TEXT")[1] : BoxOfColour("00FF00")), r.stored);
+    EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
+    EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
+  }
+}
+
 // In a box of 40 x 40 mm, smaller than the coordinate panel, every label and field of
 // the panel shows whole, and each field has the room its value needs.
 TEST_F(EditFrameWindow, CoordinatePanelStaysWholeInANarrowBox) {
@@ -95,12 +216,8 @@ TEST_F(EditFrameWindow, CoordinatePanelStaysWholeInANarrowBox) {
   placement::EditFrame& d = placement::Dyn();
   QApplication::setActiveWindow(&W());
   for (vb::TextBox* field : {d.txtWidth, d.txtHeight}) {
-    QWidget* editor = field->Editor();
-    QTest::mouseClick(win, Qt::LeftButton, {}, At(editor, editor->rect().center()));
-    ASSERT_EQ(QApplication::focusWidget(), editor) << field->Name().toStdString();
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, "40");
-    QTest::keyClick(editor, Qt::Key_Enter);
+    TypeInto(field, "40");
+    ASSERT_EQ(QApplication::focusWidget(), field->Editor()) << field->Name().toStdString();
   }
   // A nudge there and back fills every field again.
   QTest::keyClick(win, Qt::Key_Right);
@@ -129,7 +246,7 @@ TEST_F(EditFrameWindow, CoordinatePanelStaysWholeInANarrowBox) {
 
 // Any number typed into a field of the coordinate panel, however large, small or
 // negative, and committed by a click on the overview tab, leaves the element on its
-// page: nothing is reported, the stored element lies inside its page, and the element
+// page: nothing is reported, the stored element lies on its page, and the element
 // shows and is taken again by a double-click, also once the album is saved and opened
 // again. The elements: an empty box, one with a border of 2 mm, a filled one and an
 // empty text, of an A4 album and of a poster.
@@ -147,16 +264,10 @@ TEST_F(EditFrameWindow, AnyNumberTypedIntoThePanelLeavesTheElementOnItsPage) {
   const char* fields[] = {"txtLeft", "txtRight", "txtTop", "txtBottom", "txtWidth", "txtHeight"};
   const char* values[] = {"100000", "-100000", "0", "0.3", "1e9"};
   QWindow* win = W().windowHandle();
-  W().TabStrip1->show();  // as the start-up shows it
-  const auto clickTab = [&](int i) {
-    QTabBar* tabs = W().TabStrip1Tabs;
-    QTest::mouseClick(win, Qt::LeftButton, {}, At(tabs, tabs->tabRect(i).center()));
-    QCoreApplication::processEvents();
-  };
   const auto open = [&] {
     ASSERT_TRUE(shell::OpenAlbumFile(file_));
     album::SetCurPage(1);
-    clickTab(1);
+    ClickTabInWindow(1);
   };
   // The slot on page 1: a box's place among the page's pictures, which a commit changes;
   // the empty text is the page's second.
@@ -170,13 +281,16 @@ TEST_F(EditFrameWindow, AnyNumberTypedIntoThePanelLeavesTheElementOnItsPage) {
   const auto stored = [&](const Element& e) {
     return Page1().children(QString(e.kind) == "TE" ? "TEXT" : "PICTURE")[size_t(slot(e) - 1)];
   };
-  // Inside its page, at least a unit large.
+  // On its page, at least a unit large: inside it, or, larger than the page, with its far
+  // edge on or inside the page's (where the commit keeps an element larger than its page).
   const auto inPage = [](const vb::XmlNode& x) -> ::testing::AssertionResult {
     const int l = x.attr("LEFT").toInt(), t = x.attr("TOP").toInt(), w = x.attr("WIDTH").toInt(),
               h = x.attr("HEIGHT").toInt();
     const album::ProductSpecs& pr = album::Product();
-    if (l >= 0 && t >= 0 && w >= 1 && h >= 1 && l + w <= pr.PageWidthUnits && t + h <= pr.PageHeightUnits)
-      return ::testing::AssertionSuccess();
+    const auto on = [](int start, int size, int page) {
+      return size >= 1 && start + size <= page && (size > page || start >= 0);
+    };
+    if (on(l, w, pr.PageWidthUnits) && on(t, h, pr.PageHeightUnits)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "stored at " << l << ", " << t << ", " << w << " x " << h;
   };
   // A double-click through the window on a pixel where the window shows the element.
@@ -206,7 +320,7 @@ TEST_F(EditFrameWindow, AnyNumberTypedIntoThePanelLeavesTheElementOnItsPage) {
   for (const char* fixture : {"TwoSidedA4", "Poster"}) {
     for (const Element& e : elements) {
       SCOPED_TRACE(std::string(fixture) + ", " + e.name);
-      clickTab(0);
+      ClickTabInWindow(0);
       file_ = FixtureAlbum(fixture);
       // Texts with a colour and no damaged picture: an opening reports nothing of its
       // own. The poster gets an empty box, a bordered one and an empty text as well.
@@ -231,26 +345,19 @@ TEST_F(EditFrameWindow, AnyNumberTypedIntoThePanelLeavesTheElementOnItsPage) {
         for (const char* value : values) {
           SCOPED_TRACE(std::string(field) + " typed " + value);
           ASSERT_TRUE(take(e));
-          QWidget* editor = placement::Dyn().Field(field)->Editor();
-          QApplication::setActiveWindow(&W());
-          QTest::mouseClick(win, Qt::LeftButton, {}, At(editor, editor->rect().center()));
-          QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-          QTest::keyClicks(editor, value);
-          QTest::keyClick(editor, Qt::Key_Enter);
-          // Held, it stays in sight on the page.
-          ASSERT_TRUE(Dyn().geometry().intersects(M().frmPage[1].rect()));
-          clickTab(0);
+          TypeInto(placement::Dyn().Field(field), value);
+          ClickTabInWindow(0);
           ASSERT_EQ(placement::picDynTag(), "");
           ASSERT_TRUE(sound());
           ASSERT_TRUE(inPage(stored(e)));
-          clickTab(1);
+          ClickTabInWindow(1);
         }
       ASSERT_TRUE(mainform::SaveAlbum(file_));
-      clickTab(0);
+      ClickTabInWindow(0);
       ASSERT_NO_FATAL_FAILURE(open());
       EXPECT_TRUE(inPage(stored(e)));
       ASSERT_TRUE(take(e));
-      clickTab(0);
+      ClickTabInWindow(0);
       EXPECT_TRUE(sound());
     }
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTabBar>
 #include <QTest>
@@ -85,6 +86,24 @@ class EditFrameWindow : public ::testing::Test {
   void ClickTab(int i) {
     QTabBar* tabs = W().TabStrip1Tabs;
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+    QCoreApplication::processEvents();
+  }
+  // A click on the tab strip's tab i through the window, the strip shown as the start-up
+  // shows it.
+  void ClickTabInWindow(int i) {
+    W().TabStrip1->show();
+    QTabBar* tabs = W().TabStrip1Tabs;
+    QTest::mouseClick(W().windowHandle(), Qt::LeftButton, {}, At(tabs, tabs->tabRect(i).center()));
+    QCoreApplication::processEvents();
+  }
+  // `text` typed over what a field of the coordinate panel shows, after a click into it
+  // through the window; no Enter.
+  void TypeInto(vb::TextBox* field, const char* text) {
+    QWidget* editor = field->Editor();
+    QApplication::setActiveWindow(&W());
+    QTest::mouseClick(W().windowHandle(), Qt::LeftButton, {}, At(editor, editor->rect().center()));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
     QCoreApplication::processEvents();
   }
   void Click(vb::CommandButton* b) {
