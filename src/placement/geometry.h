@@ -7,6 +7,7 @@
 #include <QSizeF>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/forms/sizing_border.h"
@@ -68,5 +69,12 @@ std::optional<QSizeF> InnerFrame(double W, double H, int angleDeg);
 // drag (the top corners derive the width, the bottom corners the height).
 void ShapeSizing(int zone, const vb::SizingRect& start, vb::SizingRect& rect, bool gridOn, int gridSizePx,
                  QPoint origin);
+
+// Brings a proposed sizing rectangle back towards `from` (the frame as it stands) just as
+// far as `fits` asks: every side goes back in proportion to its move, so a corner drag
+// keeps its shape, and the side that moved farthest by whole `grain` pixels (a grid step
+// keeps a snapped edge on the grid). `from` when nothing between them fits.
+void StopWhereItFits(const vb::SizingRect& from, vb::SizingRect& rect, int grain,
+                     const std::function<bool(const vb::SizingRect&)>& fits);
 
 }  // namespace placement

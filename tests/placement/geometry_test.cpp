@@ -175,3 +175,28 @@ TEST(ShapeSizing, GridEdgesFromThePageCornerAndCornersKeepTheStartRatio) {
     EXPECT_EQ(r, c.want) << "zone " << c.zone << " grid " << c.grid;
   }
 }
+
+// A drag whose proposed rectangle does not fit (here: wider than 1000 pixels) stops where
+// it still does: an edge at the last pixel, or the last grid step, that fits; a corner
+// with the shape of the drag; the frame as it stands when even that does not fit.
+TEST(StopWhereItFits, AnEdgeStopsAtTheLastPixelOrStepAndACornerKeepsItsShape) {
+  using vb::SizingRect;
+  struct Case {
+    const char* name;
+    SizingRect from, proposed;
+    int grain;
+    SizingRect want;
+  } cases[] = {
+      {"right edge", {0, 0, 500, 300}, {0, 0, 3500, 300}, 1, {0, 0, 1000, 300}},
+      {"right edge on a grid of 7", {0, 0, 500, 300}, {0, 0, 3501, 300}, 7, {0, 0, 995, 300}},
+      {"bottom-right corner", {0, 0, 400, 200}, {0, 0, 3400, 1700}, 1, {0, 0, 1000, 500}},
+      {"top-left corner", {3000, 2000, 3400, 2200}, {0, 500, 3400, 2200}, 1, {2400, 1700, 3400, 2200}},
+      {"smaller than the proposed", {0, 0, 500, 300}, {0, 0, 900, 300}, 1, {0, 0, 900, 300}},
+      {"nothing fits", {0, 0, 1200, 300}, {0, 0, 1500, 300}, 1, {0, 0, 1200, 300}},
+  };
+  for (const Case& c : cases) {
+    SizingRect r = c.proposed;
+    StopWhereItFits(c.from, r, c.grain, [](const SizingRect& x) { return x.Width() <= 1000; });
+    EXPECT_EQ(r, c.want) << c.name << ": " << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
+  }
+}

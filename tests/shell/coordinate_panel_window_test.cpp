@@ -1,8 +1,8 @@
 // The coordinate panel of the edit frame on the shown page view, driven through the
 // window: numbers typed into its fields apply as they are typed and are stored by
 // whatever commits the held element, sizes larger than the page are kept by the commit
-// as it keeps any element, and no typed number takes the frame where the album's page
-// units end; the panel shows whole in a small box.
+// as it keeps any element, and neither a typed number nor a sizing drag takes the frame
+// where the album's page units end; the panel shows whole in a small box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,9 +21,11 @@
 #include "album/product_table.h"
 #include "mainform/album_answers.h"
 #include "overview/overview_test_util.h"
+#include "picture/frm_picture_processor.h"
 #include "placement/edit_frame.h"
 #include "platform/forms/forms.h"
 #include "shell/edit_frame_fixture.h"
+#include "shell/picture_editor_fixture.h"
 
 using namespace ovtest;
 
@@ -204,6 +206,65 @@ TEST_F(EditFrameWindow, ATypedWidthBeyondThePageIsKeptOnThePageByTheCommit) {
     EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
     EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
   }
+}
+
+// A sizing border dragged 3000 pixels past the window's edge stops where the album's page
+// units end (32767), a pixel (10.9 units) short of it at most, and the commit by the
+// overview tab stores the element without a report or a box: the drawn text "Summer
+// 2007" and the empty box 2.
+TEST_F(EditFrameWindow, ASizingDragFarPastTheWindowStopsWhereTheAlbumCanStoreTheElement) {
+  struct Row {
+    const char* name;
+    bool text;
+  } rows[] = {{"drawn text", true}, {"empty box", false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    ClickTabInWindow(0);
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
+    album::SetCurPage(1);
+    ClickTabInWindow(1);
+    Reported().clear();
+    prompts_->ClearShown();
+    if (r.text)
+      DoubleClick(M().txtPage[1]);
+    else
+      DoubleClick(M().frmPicPage[2]);
+    ASSERT_EQ(placement::picDynTag(), r.text ? "TE1" : "PI2");
+    vb::PictureBox& f = Dyn();
+    Drag(At(&f, QPoint(f.width() - 2, f.height() / 2)), QPoint(3000, 0));
+    ClickTabInWindow(0);
+    ASSERT_EQ(placement::picDynTag(), "");
+    EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
+    EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
+    const vb::XmlNode e = r.text ? Page1().children("TEXT")[0] : BoxOfColour("00FF00");
+    EXPECT_GE(e.attr("WIDTH").toInt(), 32767 - 11) << Geometry(e);
+    EXPECT_LE(e.attr("WIDTH").toInt(), 32767) << Geometry(e);
+  }
+}
+
+// The same drag on the drawn text, held while the picture editor is open with a picture
+// dropped on box 3: the editor's OK commits the text before it places the picture, and
+// stores it without a report or a box.
+TEST_F(PictureEditorWindow, ASizingDragFarPastTheWindowIsStoredByTheEditorsOk) {
+  placement::StartKeepRatio();  // as the main window's start-up does
+  OpenPageOne();
+  WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::yellow);
+  DragOntoBox(1, 3);
+  auto& ed = picture::PictureProcessor();
+  ASSERT_TRUE(ed.isVisible());
+  edittest::DoubleClick(M().txtPage(1));
+  ASSERT_EQ(placement::picDynTag(), "TE1");
+  vb::PictureBox& f = *placement::Dyn().picDyn;
+  edittest::Drag(f.mapTo(&shell::MainWindow(), QPoint(f.width() - 2, f.height() / 2)), QPoint(3000, 0));
+  Reported().clear();
+  prompts_->ClearShown();
+  Click(ed.cmdOK);
+  ASSERT_EQ(placement::picDynTag(), "");
+  EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
+  for (const vb::ShownPrompt& b : prompts_->Shown("MsgBox")) ADD_FAILURE() << b.text.toStdString();
+  const vb::XmlNode e = album::Album().oDOM.root().child(0).children("TEXT")[0];
+  EXPECT_GE(e.attr("WIDTH").toInt(), 32767 - 11) << Geometry(e);
+  EXPECT_LE(e.attr("WIDTH").toInt(), 32767) << Geometry(e);
 }
 
 // In a box of 40 x 40 mm, smaller than the coordinate panel, every label and field of

@@ -24,6 +24,39 @@
 #include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 
+namespace edittest {
+
+// A left-button drag through the shown main window from `from` (window coordinates) by
+// `by`.
+inline void Drag(QPoint from, QPoint by) {
+  QWindow* win = shell::MainWindow().windowHandle();
+  QTest::mousePress(win, Qt::LeftButton, {}, from);
+  QTest::mouseMove(win, from + by / 2);
+  QTest::mouseMove(win, from + by);
+  QTest::mouseRelease(win, Qt::LeftButton, {}, from + by);
+}
+
+// A point of `c` in the main window's coordinates that takes presses: `at` of its own, or
+// its middle; a drawn text takes them on the pixels of its text only.
+inline QPoint On(vb::Control& c, QPoint at = {-1, -1}) {
+  QWidget* top = &shell::MainWindow();
+  QWidget* wdg = c.Widget();
+  if (!wdg)
+    return c.Container()->mapTo(top, at.x() < 0 ? c.PixelRect().center() : c.PixelRect().topLeft() + at);
+  if (at.x() < 0)
+    at = testshape::ShownRegion(wdg).isEmpty() ? wdg->rect().center()
+                                               : testshape::ShownRegion(wdg).begin()->center();
+  return wdg->mapTo(top, at);
+}
+
+// A double-click through the shown main window on `c` (see On).
+inline void DoubleClick(vb::Control& c, QPoint at = {-1, -1}) {
+  QTest::mouseDClick(shell::MainWindow().windowHandle(), Qt::LeftButton, {}, On(c, at));
+  QCoreApplication::processEvents();
+}
+
+}  // namespace edittest
+
 class EditFrameWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,28 +84,9 @@ class EditFrameWindow : public ::testing::Test {
   // A point of a widget in the window's coordinates.
   QPoint At(QWidget* wdg, QPoint p) { return wdg->mapTo(&W(), p); }
   vb::PictureBox& Dyn() { return *placement::Dyn().picDyn; }
-  // A left-button drag through the window from `from` (window coordinates) by `by`.
-  void Drag(QPoint from, QPoint by) {
-    QWindow* win = W().windowHandle();
-    QTest::mousePress(win, Qt::LeftButton, {}, from);
-    QTest::mouseMove(win, from + by / 2);
-    QTest::mouseMove(win, from + by);
-    QTest::mouseRelease(win, Qt::LeftButton, {}, from + by);
-  }
-  // A point of `c` in the window's coordinates that takes presses: `at` of its own, or
-  // its middle; a drawn text takes them on the pixels of its text only.
-  QPoint On(vb::Control& c, QPoint at = {-1, -1}) {
-    QWidget* wdg = c.Widget();
-    if (!wdg) return At(c.Container(), at.x() < 0 ? c.PixelRect().center() : c.PixelRect().topLeft() + at);
-    if (at.x() < 0)
-      at = testshape::ShownRegion(wdg).isEmpty() ? wdg->rect().center()
-                                                 : testshape::ShownRegion(wdg).begin()->center();
-    return At(wdg, at);
-  }
-  void DoubleClick(vb::Control& c, QPoint at = {-1, -1}) {
-    QTest::mouseDClick(W().windowHandle(), Qt::LeftButton, {}, On(c, at));
-    QCoreApplication::processEvents();
-  }
+  void Drag(QPoint from, QPoint by) { edittest::Drag(from, by); }
+  QPoint On(vb::Control& c, QPoint at = {-1, -1}) { return edittest::On(c, at); }
+  void DoubleClick(vb::Control& c, QPoint at = {-1, -1}) { edittest::DoubleClick(c, at); }
   void Press(vb::Control& c, Qt::MouseButton button, QPoint at = {-1, -1}) {
     QTest::mouseClick(W().windowHandle(), button, {}, On(c, at));
     QCoreApplication::processEvents();
