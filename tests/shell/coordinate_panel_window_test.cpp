@@ -102,6 +102,13 @@ std::string Geometry(const vb::XmlNode& e) {
       .toStdString();
 }
 
+// Stored as wide as the album's page units hold (32767), or a pixel (10.9 units) less.
+::testing::AssertionResult AtTheLimit(const vb::XmlNode& e) {
+  const int w = e.attr("WIDTH").toInt();
+  if (w <= 32767 && w >= 32767 - 11) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Geometry(e);
+}
+
 }  // namespace
 
 // A number typed into a field applies with each key, Enter or not, so whatever commits
@@ -146,11 +153,7 @@ TEST_F(EditFrameWindow, ATypedNumberIsStoredByWhateverCommitsNextAndAPassedField
   };
   for (const Road& r : roads) {
     SCOPED_TRACE(r.name);
-    ClickTabInWindow(0);
-    ASSERT_TRUE(shell::OpenAlbumFile(file_));
-    album::SetCurPage(1);
-    ClickTabInWindow(1);
-    Reported().clear();
+    ASSERT_NO_FATAL_FAILURE(OpenAgain());
     DoubleClick(M().frmPicPage[2]);
     ASSERT_EQ(placement::picDynTag(), "PI2");
     TypeInto(r.field, r.typed);
@@ -158,7 +161,7 @@ TEST_F(EditFrameWindow, ATypedNumberIsStoredByWhateverCommitsNextAndAPassedField
     EXPECT_EQ(placement::picDynTag(), "");
     EXPECT_EQ(album::Album().CurPage, r.page);
     EXPECT_EQ(Geometry(BoxOfColour("00FF00")), r.stored);
-    EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
+    EXPECT_TRUE(Sound());
   }
 }
 
@@ -188,12 +191,7 @@ TEST_F(EditFrameWindow, ATypedWidthBeyondThePageIsKeptOnThePageByTheCommit) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    ClickTabInWindow(0);
-    ASSERT_TRUE(shell::OpenAlbumFile(file_));
-    album::SetCurPage(1);
-    ClickTabInWindow(1);
-    Reported().clear();
-    prompts_->ClearShown();
+    ASSERT_NO_FATAL_FAILURE(OpenAgain());
     if (r.text)
       DoubleClick(M().frmTxtPage[2]);
     else
@@ -203,8 +201,7 @@ TEST_F(EditFrameWindow, ATypedWidthBeyondThePageIsKeptOnThePageByTheCommit) {
     ClickTabInWindow(0);
     ASSERT_EQ(placement::picDynTag(), "");
     EXPECT_EQ(Geometry(r.text ? Page1().children("TEXT")[1] : BoxOfColour("00FF00")), r.stored);
-    EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
-    EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
+    EXPECT_TRUE(Sound());
   }
 }
 
@@ -219,12 +216,7 @@ TEST_F(EditFrameWindow, ASizingDragFarPastTheWindowStopsWhereTheAlbumCanStoreThe
   } rows[] = {{"drawn text", true}, {"empty box", false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    ClickTabInWindow(0);
-    ASSERT_TRUE(shell::OpenAlbumFile(file_));
-    album::SetCurPage(1);
-    ClickTabInWindow(1);
-    Reported().clear();
-    prompts_->ClearShown();
+    ASSERT_NO_FATAL_FAILURE(OpenAgain());
     if (r.text)
       DoubleClick(M().txtPage[1]);
     else
@@ -234,11 +226,8 @@ TEST_F(EditFrameWindow, ASizingDragFarPastTheWindowStopsWhereTheAlbumCanStoreThe
     Drag(At(&f, QPoint(f.width() - 2, f.height() / 2)), QPoint(3000, 0));
     ClickTabInWindow(0);
     ASSERT_EQ(placement::picDynTag(), "");
-    EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
-    EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
-    const vb::XmlNode e = r.text ? Page1().children("TEXT")[0] : BoxOfColour("00FF00");
-    EXPECT_GE(e.attr("WIDTH").toInt(), 32767 - 11) << Geometry(e);
-    EXPECT_LE(e.attr("WIDTH").toInt(), 32767) << Geometry(e);
+    EXPECT_TRUE(Sound());
+    EXPECT_TRUE(AtTheLimit(r.text ? Page1().children("TEXT")[0] : BoxOfColour("00FF00")));
   }
 }
 
@@ -262,9 +251,7 @@ TEST_F(PictureEditorWindow, ASizingDragFarPastTheWindowIsStoredByTheEditorsOk) {
   ASSERT_EQ(placement::picDynTag(), "");
   EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
   for (const vb::ShownPrompt& b : prompts_->Shown("MsgBox")) ADD_FAILURE() << b.text.toStdString();
-  const vb::XmlNode e = album::Album().oDOM.root().child(0).children("TEXT")[0];
-  EXPECT_GE(e.attr("WIDTH").toInt(), 32767 - 11) << Geometry(e);
-  EXPECT_LE(e.attr("WIDTH").toInt(), 32767) << Geometry(e);
+  EXPECT_TRUE(AtTheLimit(album::Album().oDOM.root().child(0).children("TEXT")[0]));
 }
 
 // In a box of 40 x 40 mm, smaller than the coordinate panel, every label and field of
@@ -372,12 +359,6 @@ TEST_F(EditFrameWindow, AnyNumberTypedIntoThePanelLeavesTheElementOnItsPage) {
       }
     return ::testing::AssertionFailure() << "not shown";
   };
-  const auto sound = [&]() -> ::testing::AssertionResult {
-    if (!Reported().isEmpty()) return ::testing::AssertionFailure() << Reported().join(", ").toStdString();
-    for (const vb::ShownPrompt& b : prompts_->Shown("MsgBox"))
-      return ::testing::AssertionFailure() << "box shown: " << b.text.toStdString();
-    return ::testing::AssertionSuccess();
-  };
   for (const char* fixture : {"TwoSidedA4", "Poster"}) {
     for (const Element& e : elements) {
       SCOPED_TRACE(std::string(fixture) + ", " + e.name);
@@ -409,7 +390,7 @@ TEST_F(EditFrameWindow, AnyNumberTypedIntoThePanelLeavesTheElementOnItsPage) {
           TypeInto(placement::Dyn().Field(field), value);
           ClickTabInWindow(0);
           ASSERT_EQ(placement::picDynTag(), "");
-          ASSERT_TRUE(sound());
+          ASSERT_TRUE(Sound());
           ASSERT_TRUE(inPage(stored(e)));
           ClickTabInWindow(1);
         }
@@ -419,7 +400,7 @@ TEST_F(EditFrameWindow, AnyNumberTypedIntoThePanelLeavesTheElementOnItsPage) {
       EXPECT_TRUE(inPage(stored(e)));
       ASSERT_TRUE(take(e));
       ClickTabInWindow(0);
-      EXPECT_TRUE(sound());
+      EXPECT_TRUE(Sound());
     }
   }
 }

@@ -110,6 +110,24 @@ class EditFrameWindow : public ::testing::Test {
     QTest::mouseClick(W().windowHandle(), Qt::LeftButton, {}, At(tabs, tabs->tabRect(i).center()));
     QCoreApplication::processEvents();
   }
+  // The album opened again with page 1 shown large, through the window's tabs; nothing
+  // reported or shown since.
+  void OpenAgain() {
+    ClickTabInWindow(0);
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));
+    album::SetCurPage(1);
+    ClickTabInWindow(1);
+    ovtest::Reported().clear();
+    prompts_->ClearShown();
+  }
+  // Nothing reported and no message box shown.
+  ::testing::AssertionResult Sound() {
+    if (!ovtest::Reported().isEmpty())
+      return ::testing::AssertionFailure() << ovtest::Reported().join(", ").toStdString();
+    for (const vb::ShownPrompt& b : prompts_->Shown("MsgBox"))
+      return ::testing::AssertionFailure() << "box shown: " << b.text.toStdString();
+    return ::testing::AssertionSuccess();
+  }
   // `text` typed over what a field of the coordinate panel shows, after a click into it
   // through the window; no Enter.
   void TypeInto(vb::TextBox* field, const char* text) {
