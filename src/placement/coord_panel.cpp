@@ -13,7 +13,6 @@
 #include "pageview/page_view.h"
 #include "placement/current_element.h"
 #include "placement/edit_frame.h"
-#include "placement/geometry.h"
 #include "platform/vb.h"
 
 namespace placement {
@@ -93,7 +92,7 @@ void GetWidthHeight() {
 
 void ApplyCoordField(const QString& field) {
   EditState& s = Edit();
-  // A field left because the frame was committed has nothing to move any more.
+  // The panel's own fill applies nothing, nor does a field while nothing is held.
   if (s.CoordUpdating || picDynTag().isEmpty()) return;
   EditFrame& d = Dyn();
   vb::TextBox* box = d.Field(field);
@@ -109,26 +108,32 @@ void ApplyCoordField(const QString& field) {
     if ((across ? p.printW : p.printH) == 0) return;
     const double tw =
         across ? MMToTwips(v, p.printW, p.zoom, p.fitW) : MMToTwips(v, p.printH, p.zoom, p.fitH);
-    // A typed size or place the page cannot hold stops at the page: the frame never gets
-    // larger than the commit can keep inside the page, nor goes wholly off the page.
-    const QSizeF room = HeldRoom();
-    const auto size = [](double want, double most) { return most > 0 ? std::min(want, most) : want; };
-    const auto start = [](double want, double length, double page) {
-      return page > 0 ? TypedStart(want, length, page) : want;
-    };
-    if (field == "txtWidth") {
-      if (tw > 0) f.Width(float(size(tw, room.width())));
-    } else if (field == "txtHeight") {
-      if (tw > 0) f.Height(float(size(tw, room.height())));
-    } else if (field == "txtLeft") {
-      f.Left(float(start(tw, f.Width(), p.pageWTw)));
-    } else if (field == "txtRight") {
-      f.Left(float(start(p.pageWTw - tw - f.Width(), f.Width(), p.pageWTw)));
-    } else if (field == "txtTop") {
-      f.Top(float(start(tw, f.Height(), p.pageHTw)));
-    } else if (field == "txtBottom") {
-      f.Top(float(start(p.pageHTw - tw - f.Height(), f.Height(), p.pageHTw)));
-    }
+    const bool size = field == "txtWidth" || field == "txtHeight";
+    if (size && !(tw > 0)) return;  // the frame takes no size of nothing or less
+    const double value = field == "txtRight"    ? p.pageWTw - tw - f.Width()
+                         : field == "txtBottom" ? p.pageHTw - tw - f.Height()
+                                                : tw;
+    QRectF to(f.Left(), f.Top(), f.Width(), f.Height());
+    if (field == "txtWidth")
+      to.setWidth(value);
+    else if (field == "txtHeight")
+      to.setHeight(value);
+    else if (across)
+      to.moveLeft(value);
+    else
+      to.moveTop(value);
+    // A frame the album's page units cannot hold is not taken: the commit could not
+    // store it.
+    if (!FitsPageUnits(to)) return;
+    // The frame takes the value as a 32-bit float.
+    if (field == "txtWidth")
+      f.Width(float(value));
+    else if (field == "txtHeight")
+      f.Height(float(value));
+    else if (across)
+      f.Left(float(value));
+    else
+      f.Top(float(value));
   });
   s.CoordTyping = false;
 }
@@ -143,19 +148,16 @@ void SetCoordText(const QString& field, const QString& text) {
   if (!DynExists()) return;
   vb::TextBox* box = Dyn().Field(field);
   if (!box) return;
-  box->Text(text);
-  ApplyCoordField(field);
+  box->Text(text);  // its change applies it
 }
 
 void ConnectCoordFields(EditFrame& d) {
   for (vb::TextBox* box : d.Fields()) {
     if (box == d.txtRatio) continue;
     const QString name = box->Name();
-    // A typed size applies as a whole: on Enter or when the field is left.
-    box->Events().KeyDown = [name](int, int& key, int) {
-      if (key == 13) ApplyCoordField(name);
-    };
-    box->Events().LostFocus = [name](int) { ApplyCoordField(name); };
+    // Every change of the text applies: each key typed, a value the menu writes. The
+    // panel's own fill applies nothing (CoordUpdating).
+    box->Events().Change = [name](int) { ApplyCoordField(name); };
   }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The coordinate panel frmCoord with the edit frame: the held element's width,
 // height, ratio and distances from the page edges in millimetres of the printed page.
-// A number typed into a field moves or resizes the frame when the user presses Enter
-// or leaves the field.
+// Every change of a field's text moves or resizes the frame at once: each key typed.
 
 #include <QString>
 
@@ -12,9 +11,11 @@ struct EditFrame;
 
 // Fills the fields from the frame (nothing while a typed value is applied).
 void GetWidthHeight();
-// Applies a field's text to the frame (txtWidth ... txtBottom).
+// Applies a field's text to the frame (txtWidth ... txtBottom); text that is no number,
+// a size of nothing or less, or a frame the album's page units cannot hold leaves the
+// frame as it is.
 void ApplyCoordField(const QString& field);
-// The text of a field, and a text written into it and applied at once (the menu's
+// The text of a field, and a text written into it, which its change applies (the menu's
 // input boxes).
 QString CoordText(const QString& field);
 void SetCoordText(const QString& field, const QString& text);
@@ -35,7 +36,7 @@ constexpr int kPanelGapPx = 2;
 void FollowEditFrame(EditFrame& d);
 // The held text's control shown or hidden (the panel takes its place).
 void SetHeldTextVisible(bool visible);
-// Connects the fields' keys and focus to ApplyCoordField.
+// Connects each field's change to ApplyCoordField.
 void ConnectCoordFields(EditFrame& d);
 
 // Millimetres <-> twips of the page view on one axis.

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <optional>
 
 #include "album/album_doc.h"
 #include "album/album_file.h"
@@ -200,37 +201,39 @@ QSizeF ShownPageTwips() {
   return {vb::TwipsPerPixelX * m.frmPage[page].Width(), vb::TwipsPerPixelY * m.frmPage[page].Height()};
 }
 
-namespace {
-
-// The trim lines laid over the page shown.
-TrimLines ShownTrimLines() {
+void KeepInPage(vb::Control& e) {
   const pageview::ViewControls& c = pageview::Controls();
+  const QSizeF page = ShownPageTwips();
+  const double PW = page.width(), PH = page.height();
   TrimLines tr;
   tr.L = c.linLine[1]->X1();
   tr.T = c.linLine[2]->Y1();
   tr.R = c.linLine[3]->X1();
   tr.B = c.linLine[4]->Y1();
-  return tr;
-}
-
-}  // namespace
-
-QSizeF HeldRoom() {
-  const QSizeF page = ShownPageTwips();
-  if (page.isEmpty() || !picDynTag().startsWith("TE")) return page;
-  const TrimLines tr = ShownTrimLines();
-  const double PW = page.width(), PH = page.height();
-  return {std::max(0.0, PW - 2 * (PW - tr.R) - 2 * tr.L), std::max(0.0, PH - 2 * (PH - tr.B) - 2 * tr.T)};
-}
-
-void KeepInPage(vb::Control& e) {
-  const QSizeF page = ShownPageTwips();
-  const double PW = page.width(), PH = page.height();
-  const TrimLines tr = ShownTrimLines();
   const bool text = picDynTag().startsWith("TE") || e.Name() == "txtPage" || e.Name() == "frmTxtPage";
   const QPointF p = KeepInPagePos(e.Left(), e.Top(), e.Width(), e.Height(), PW, PH, tr, text);
   if (p.x() != e.Left()) e.Left(p.x());
   if (p.y() != e.Top()) e.Top(p.y());
+}
+
+bool FitsPageUnits(const QRectF& frame) {
+  const QString tag = picDynTag();
+  const QString kind = tag.left(2);
+  const int i = tag.mid(2).toInt();
+  const pageview::ViewState& vs = pageview::State();
+  const int px = int(vb::TwipsPerPixelX), py = int(vb::TwipsPerPixelY);
+  // The units as the commit converts them; a value beyond 16 bits raises an overflow.
+  return vb::Trap::Quiet([&] {
+    const int bw = kind == "PI" ? BoxBorderPx(i) : 0;
+    CommitUnits(frame.left(), frame.top(), frame.width(), frame.height(), vs.fResz, vs.ZoomFactor, bw, px,
+                py);
+    if (kind != "RP") return;
+    // A turned box also stores its unturned size, which may be the larger.
+    overview::PageModel& m = overview::Model();
+    const int angle = vb::CInt(vb::Val(m.picPageRot[i].Tag()));
+    if (const std::optional<QSizeF> inner = InnerFrame(frame.width(), frame.height(), angle))
+      CommitUnits(0, 0, inner->width(), inner->height(), vs.fResz, vs.ZoomFactor, BoxBorderPx(i), px, py);
+  });
 }
 
 void Snap2Grid() {

@@ -10,6 +10,7 @@
 // client size.
 
 #include <QRect>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -67,10 +68,11 @@ void Snap2Grid();
 QSizeF ShownPageTwips();
 // Moves an element of the page shown inside the page and clear of its trim area.
 void KeepInPage(vb::Control& element);
-// The largest size the held element can have and still be kept inside the page by the
-// commit: the page shown, for a text the area inside twice the trim distance from each
-// edge. Empty while no page is shown.
-QSizeF HeldRoom();
+// Whether the album's page units (16 bits) hold the held element with the frame at
+// `frame` (twips of the page) as the commit converts it: its place and size and, for a
+// turned box, its unturned size. The commit keeps the frame in the page first, which only
+// brings its place nearer, so it stores every frame that fits.
+bool FitsPageUnits(const QRectF& frame);
 // Takes an element control into the frame: hides the panel, commits what is held,
 // lays the frame over the control, moves it in, disables it, shows the frame, sets
 // the tag and, for pictures, the last accepted size, then EditMode.

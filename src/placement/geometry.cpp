@@ -36,12 +36,6 @@ QPointF KeepInPagePos(double x, double y, double w, double h, double PW, double 
   return {x, y};
 }
 
-double TypedStart(double start, double size, double page) {
-  if (start + size <= 0) return 0;
-  if (start >= page) return page - size;
-  return start;
-}
-
 std::optional<UnitRect> CommitUnits(double left, double top, double width, double height, float fResz,
                                     float zoomFactor, int borderPx, int tppx, int tppy) {
   if (fResz == 0 || zoomFactor == 0) return std::nullopt;
@@ -139,6 +133,35 @@ void ShapeSizing(int zone, const vb::SizingRect& start, vb::SizingRect& r, bool 
       r.bottom = r.top + int(vb::RoundHalfEven((r.right - r.left) / ratio));
       break;
   }
+}
+
+void StopWhereItFits(const vb::SizingRect& from, vb::SizingRect& rect, int grain,
+                     const std::function<bool(const vb::SizingRect&)>& fits) {
+  if (fits(rect)) return;
+  const int far = std::max({std::abs(rect.left - from.left), std::abs(rect.top - from.top),
+                            std::abs(rect.right - from.right), std::abs(rect.bottom - from.bottom)});
+  const int g = std::max(1, grain);
+  // k grains back from the proposed rectangle.
+  const vb::SizingRect proposed = rect;
+  const auto back = [&](int k) {
+    // Whole pixels towards `from`: the farthest side by exactly k grains.
+    const auto side = [&](int to, int at) { return to - int(int64_t(to - at) * k * g / far); };
+    return vb::SizingRect{side(proposed.left, from.left), side(proposed.top, from.top),
+                          side(proposed.right, from.right), side(proposed.bottom, from.bottom)};
+  };
+  int lo = 0, hi = far / g;  // back(lo) does not fit
+  if (hi == 0 || !fits(back(hi))) {
+    rect = from;
+    return;
+  }
+  while (hi - lo > 1) {
+    const int mid = lo + (hi - lo) / 2;
+    if (fits(back(mid)))
+      hi = mid;
+    else
+      lo = mid;
+  }
+  rect = back(hi);
 }
 
 }  // namespace placement

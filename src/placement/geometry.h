@@ -7,6 +7,7 @@
 #include <QSizeF>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/forms/sizing_border.h"
@@ -23,12 +24,6 @@ struct TrimLines {
 // picture bleeds off an edge it comes within the trim distance of, else keeps twice it.
 QPointF KeepInPagePos(double x, double y, double w, double h, double PW, double PH, const TrimLines& trim,
                       bool text);
-
-// The start (left or top) a typed place gives an element `size` long on a page `page`
-// long: the typed one while some of the element stays on the page; one that would put
-// it wholly off the page puts it inside against the page's edge on that side instead,
-// where the commit's page bounds would put it.
-double TypedStart(double start, double size, double page);
 
 // An element's rectangle in page units.
 struct UnitRect {
@@ -74,5 +69,12 @@ std::optional<QSizeF> InnerFrame(double W, double H, int angleDeg);
 // drag (the top corners derive the width, the bottom corners the height).
 void ShapeSizing(int zone, const vb::SizingRect& start, vb::SizingRect& rect, bool gridOn, int gridSizePx,
                  QPoint origin);
+
+// Brings a proposed sizing rectangle back towards `from` (the frame as it stands) just as
+// far as `fits` asks: every side goes back in proportion to its move, so a corner drag
+// keeps its shape, and the side that moved farthest by whole `grain` pixels (a grid step
+// keeps a snapped edge on the grid). `from` when nothing between them fits.
+void StopWhereItFits(const vb::SizingRect& from, vb::SizingRect& rect, int grain,
+                     const std::function<bool(const vb::SizingRect&)>& fits);
 
 }  // namespace placement

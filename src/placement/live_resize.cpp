@@ -270,6 +270,13 @@ void StartKeepRatio() {
       if (page >= 1 && m.frmPage.IsLoaded(page))
         origin = m.frmPage[page].mapToGlobal(m.frmPage[page].ClientOffset());
       ShapeSizing(zone, start, rect, s.GridOn, s.GridSizePx, origin);
+      // The drag stops where the commit could no longer store the element; an edge
+      // snapped to the grid stays on it.
+      const bool corner = zone == vb::kZoneTopLeft || zone == vb::kZoneTopRight ||
+                          zone == vb::kZoneBottomLeft || zone == vb::kZoneBottomRight;
+      const vb::SizingBorder& border = *Dyn().sizing;
+      StopWhereItFits(border.ScreenRect(), rect, s.GridOn && !corner ? s.GridSizePx : 1,
+                      [&](const vb::SizingRect& r) { return FitsPageUnits(border.InContainer(r)); });
     });
   });
 }

@@ -95,22 +95,6 @@ TEST(InPageStart, AnElementKeptInThePageIsStoredInsideIt) {
     EXPECT_EQ(InPageStart(c.start, c.size, 7886), c.want) << c.start << " " << c.size;
 }
 
-// A typed place on a page 9000 twips across: the frame goes where it is typed while some
-// of it stays on the page, and against the page's edge on that side, inside the page, when
-// it would leave the page wholly.
-TEST(TypedStart, AFrameTypedWhollyOffThePageLiesAgainstItsEdge) {
-  struct Case {
-    double start, size, want;
-  } cases[] = {
-      {3000, 1000, 3000}, {-999, 1000, -999},   {8999, 1000, 8999},  // partly off: as typed
-      {-1000, 1000, 0},   {-3.6e13, 1000, 0},                        // wholly before the page
-      {9000, 1000, 8000}, {3.6e13, 1000, 8000},                      // wholly past it
-      {9500, 9600, -600},                                            // larger than the page
-  };
-  for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(TypedStart(c.start, c.size, 9000), c.want) << c.start << " " << c.size;
-}
-
 TEST(Snap, GridRoundingHalvesToEven) {
   EXPECT_EQ(SnapToStep(1130, 150), 1200);
   EXPECT_EQ(SnapToStep(1125, 150), 1200);
@@ -189,5 +173,30 @@ TEST(ShapeSizing, GridEdgesFromThePageCornerAndCornersKeepTheStartRatio) {
     SizingRect r = c.proposed;
     ShapeSizing(c.zone, start, r, c.grid, c.gridPx, origin);
     EXPECT_EQ(r, c.want) << "zone " << c.zone << " grid " << c.grid;
+  }
+}
+
+// A drag whose proposed rectangle does not fit (here: wider than 1000 pixels) stops where
+// it still does: an edge at the last pixel, or the last grid step, that fits; a corner
+// with the shape of the drag; the frame as it stands when even that does not fit.
+TEST(StopWhereItFits, AnEdgeStopsAtTheLastPixelOrStepAndACornerKeepsItsShape) {
+  using vb::SizingRect;
+  struct Case {
+    const char* name;
+    SizingRect from, proposed;
+    int grain;
+    SizingRect want;
+  } cases[] = {
+      {"right edge", {0, 0, 500, 300}, {0, 0, 3500, 300}, 1, {0, 0, 1000, 300}},
+      {"right edge on a grid of 7", {0, 0, 500, 300}, {0, 0, 3501, 300}, 7, {0, 0, 995, 300}},
+      {"bottom-right corner", {0, 0, 400, 200}, {0, 0, 3400, 1700}, 1, {0, 0, 1000, 500}},
+      {"top-left corner", {3000, 2000, 3400, 2200}, {0, 500, 3400, 2200}, 1, {2400, 1700, 3400, 2200}},
+      {"smaller than the proposed", {0, 0, 500, 300}, {0, 0, 900, 300}, 1, {0, 0, 900, 300}},
+      {"nothing fits", {0, 0, 1200, 300}, {0, 0, 1500, 300}, 1, {0, 0, 1200, 300}},
+  };
+  for (const Case& c : cases) {
+    SizingRect r = c.proposed;
+    StopWhereItFits(c.from, r, c.grain, [](const SizingRect& x) { return x.Width() <= 1000; });
+    EXPECT_EQ(r, c.want) << c.name << ": " << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
   }
 }

@@ -58,17 +58,22 @@ SizingRect SizingBorder::ScreenRect() const {
   return {g.x(), g.y(), g.x() + widget_->width(), g.y() + widget_->height()};
 }
 
-void SizingBorder::Apply(const SizingRect& r) {
+QRectF SizingBorder::InContainer(const SizingRect& r) const {
   ContainerWidget* c = control_.Container();
-  if (!c) return;
+  if (!c) return {};
   const QPoint o = c->mapToGlobal(c->ClientOffset());
   const double ux = c->UnitsPerPixelX(), uy = c->UnitsPerPixelY();
-  const double l = (r.left - o.x()) * ux, t = (r.top - o.y()) * uy;
-  const double w = std::max(0, r.Width()) * ux, h = std::max(0, r.Height()) * uy;
+  return {(r.left - o.x()) * ux, (r.top - o.y()) * uy, std::max(0, r.Width()) * ux,
+          std::max(0, r.Height()) * uy};
+}
+
+void SizingBorder::Apply(const SizingRect& r) {
+  if (!control_.Container()) return;
+  const QRectF u = InContainer(r);
   if (mode_ == Mode::Move)
-    control_.Move(l, t);
+    control_.Move(u.left(), u.top());
   else
-    control_.Move(l, t, w, h);
+    control_.Move(u.left(), u.top(), u.width(), u.height());
 }
 
 void SizingBorder::BeginMove() {

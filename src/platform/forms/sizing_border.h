@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 
 #include <functional>
 
@@ -74,6 +75,9 @@ class SizingBorder : public QObject {
 
   // The control's outer rectangle in screen pixels.
   SizingRect ScreenRect() const;
+  // An outer rectangle in screen pixels in the units of the control's container; empty
+  // without a container.
+  QRectF InContainer(const SizingRect& r) const;
   // Applies an outer rectangle in screen pixels to the control (its container's units).
   void Apply(const SizingRect& r);
 
