@@ -30,13 +30,7 @@ bool HoldsAlbumAsSaved(const vb::HeldFolder& folder, const QString& albumFile) {
 // wait); false when one could not be.
 bool CarryWaiting(const vb::HeldFolder& from, const vb::HeldFolder& to, const WaitingCopies& waiting) {
   QStringList names = waiting.names;
-  if (waiting.all) {
-    std::vector<QByteArray> listed;
-    if (!from.Names(&listed)) return false;
-    for (const QByteArray& n : listed)
-      if (const QString name = QFile::decodeName(n); name.toLower().endsWith(QLatin1String("jpg")))
-        names << name;
-  }
+  if (waiting.all && !AlbumPictures(from, &names)) return false;
   for (const QString& name : std::as_const(names)) {
     if (to.Has(name)) continue;
     try {
@@ -50,6 +44,19 @@ bool CarryWaiting(const vb::HeldFolder& from, const vb::HeldFolder& to, const Wa
 }
 
 }  // namespace
+
+bool AlbumPictures(const vb::HeldFolder& folder, QStringList* names) {
+  std::vector<QByteArray> entries;
+  if (!folder.Names(&entries)) return false;
+  QStringList pictures;
+  for (const QByteArray& entry : entries)
+    if (const QString name = QFile::decodeName(entry);
+        name.toLower().endsWith(QLatin1String("jpg")) && folder.IsFile(name))
+      pictures << name;
+  pictures.sort(Qt::CaseInsensitive);
+  *names << pictures;
+  return true;
+}
 
 AlbumFolderOwner::AlbumFolderOwner(std::shared_ptr<const vb::HeldFolder> folder, WaitingCopies waiting)
     : folder_(std::move(folder)), waiting_(std::move(waiting)) {}

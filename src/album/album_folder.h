@@ -24,6 +24,11 @@ struct WaitingCopies {
   bool empty() const { return names.isEmpty() && !all; }
 };
 
+// The album's pictures in the folder held `folder`: its files (a link to a file counts)
+// whose lower-cased names end in "jpg", in name order regardless of letter case, listed
+// below the folder's handle. False when it cannot be listed.
+bool AlbumPictures(const vb::HeldFolder& folder, QStringList* names);
+
 // The one owner of an album's folder. It holds the folder that the command which began the
 // album's work found or made (an open, a new album, Save As, the join, an order), and hands
 // out that folder or nothing: it never holds a folder by its path on its own, but for the

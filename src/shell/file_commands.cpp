@@ -1,10 +1,8 @@
 #include "shell/file_commands.h"
 
-#include <QFile>
-
 #include <utility>
-#include <vector>
 
+#include "album/album_folder.h"
 #include "platform/fs_util.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -40,14 +38,9 @@ bool HasForbiddenChar(const QString& name) {
 
 PictureCopies CopyAlbumPictures(const vb::HeldFolder* from, const vb::HeldFolder& to, bool overwrite) {
   PictureCopies result;
-  std::vector<QByteArray> entries;
-  if (!from || !from->Names(&entries)) return result;
-  result.listed = true;
   QStringList names;
-  for (const QByteArray& entry : entries)
-    if (const QString name = QFile::decodeName(entry); name.toLower().endsWith("jpg") && from->IsFile(name))
-      names << name;
-  names.sort(Qt::CaseInsensitive);
+  if (!from || !album::AlbumPictures(*from, &names)) return result;
+  result.listed = true;
   for (const QString& name : std::as_const(names)) {
     try {
       vb::CopyFileInto(*from, name, to, name, overwrite, false);
