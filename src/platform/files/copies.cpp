@@ -87,7 +87,7 @@ bool CopyIntoHeld(const CopySource& source, const HeldFolder& folder, const QStr
     Raise(ErrFileNotFound);
   if (!folder.IsOpen()) Raise(ErrPathNotFound);
   const QByteArray entry = QFile::encodeName(name);
-  if (entry.isEmpty() || entry.contains('/') || entry == "." || entry == "..") Raise(ErrPathFileAccess);
+  if (!IsEntryName(entry)) Raise(ErrPathFileAccess);
   // What lies at the name, looked at without following a link.
   struct stat there {};
   if (::fstatat(folder.Handle(), entry.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -115,9 +115,8 @@ bool CopyFileInto(const QString& source, const HeldFolder& folder, const QString
 bool CopyFileInto(const HeldFolder& from, const QString& sourceName, const HeldFolder& folder,
                   const QString& name, bool overwrite, bool sync) {
   const QByteArray source = QFile::encodeName(sourceName);
-  const bool plain = !source.contains('/') && source != "." && source != "..";
-  return CopyIntoHeld({from.Handle(), from.IsOpen() && plain ? source : QByteArray()}, folder, name,
-                      overwrite, sync);
+  return CopyIntoHeld({from.Handle(), from.IsOpen() && IsEntryName(source) ? source : QByteArray()}, folder,
+                      name, overwrite, sync);
 }
 
 void MoveFile(const QString& source, const QString& target) {

@@ -21,6 +21,10 @@ void Changed(const QString& path);
 
 // The text of an errno value.
 QString ErrnoText(int e);
+// Whether `entry` names an entry of a folder itself: not empty, no separator, not "." or "..".
+inline bool IsEntryName(const QByteArray& entry) {
+  return !entry.isEmpty() && !entry.contains('/') && entry != "." && entry != "..";
+}
 // A link is followed: the file it names is replaced, the link stays.
 QString Followed(const QString& path);
 // A rename reaches the disk with its folder.

@@ -110,10 +110,10 @@ HeldFolder::~HeldFolder() {
 
 bool HeldFolder::IsAt(const QString& path) const {
   const QByteArray at = QFile::encodeName(QDir::cleanPath(path));
-  struct stat held {
-  }, there{};
-  return fd_ >= 0 && !at.isEmpty() && ::fstat(fd_, &held) == 0 && ::stat(at.constData(), &there) == 0 &&
-         S_ISDIR(there.st_mode) && there.st_dev == held.st_dev && there.st_ino == held.st_ino;
+  quint64 device = 0, inode = 0;
+  struct stat there {};
+  return !at.isEmpty() && Identity(&device, &inode) && ::stat(at.constData(), &there) == 0 &&
+         S_ISDIR(there.st_mode) && quint64(there.st_dev) == device && quint64(there.st_ino) == inode;
 }
 
 bool HeldFolder::Remove(const QString& name) const {
@@ -185,8 +185,8 @@ bool HeldFolder::Has(const QString& name) const {
 bool HeldFolder::IsFile(const QString& name) const {
   const QByteArray entry = QFile::encodeName(name);
   struct stat st {};
-  return fd_ >= 0 && !entry.isEmpty() && !entry.contains('/') &&
-         ::fstatat(fd_, entry.constData(), &st, 0) == 0 && S_ISREG(st.st_mode);
+  return fd_ >= 0 && IsEntryName(entry) && ::fstatat(fd_, entry.constData(), &st, 0) == 0 &&
+         S_ISREG(st.st_mode);
 }
 
 bool HeldFolder::Read(const QString& name, QByteArray& out, qint64 maxBytes) const {

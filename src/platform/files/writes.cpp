@@ -75,7 +75,7 @@ bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const Fil
 NewFile WriteNewFile(const HeldFolder& folder, const QString& name,
                      const std::function<bool(const FileWriter&)>& produce, QString* error) {
   const QByteArray entry = QFile::encodeName(name);
-  if (!folder.IsOpen() || entry.isEmpty() || entry.contains('/') || entry == "." || entry == "..") {
+  if (!folder.IsOpen() || !IsEntryName(entry)) {
     Refused(error, "not a file path");
     return NewFile::kFailed;
   }
@@ -132,7 +132,7 @@ bool WriteOwnFile(const QString& folder, const QString& name,
                   QString* error) {
   auto fail = [&](const QString& why) { return Refused(error, why); };
   const QByteArray file = QFile::encodeName(name);
-  if (file.isEmpty() || file.contains('/') || file == "." || file == "..") return fail("not a file name");
+  if (!IsEntryName(file)) return fail("not a file name");
   if (folder.isEmpty()) return fail("folder not found");
   const int dir = OpenFolder(folder);
   if (dir < 0) return fail("folder not found");
@@ -152,7 +152,7 @@ bool WriteOwnFile(const QString& folder, const QString& name,
 Extension ExtendOwnFile(const QString& folder, const QString& name, const OwnFileSame& same,
                         const std::function<bool(const FileWriter&, QByteArray* last)>& produce) {
   const QByteArray file = QFile::encodeName(name);
-  if (file.isEmpty() || file.contains('/') || file == "." || file == "..") return Extension::kRefused;
+  if (!IsEntryName(file)) return Extension::kRefused;
   const int dir = OpenFolder(folder);
   if (dir < 0) return Extension::kRefused;
   const int fd = ::openat(dir, file.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
