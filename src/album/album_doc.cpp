@@ -80,11 +80,11 @@ Answer DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written) 
 }
 
 Answer DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged, QByteArray* written,
-                const vb::HeldFolder* in) {
+                const vb::HeldFolder* in, vb::StagedLock* lock) {
   bool ok = false;
   try {
     const QByteArray bytes = doc.toBytes();
-    ok = vb::StageFile(path, staged, bytes, nullptr, in);
+    ok = vb::StageFile(path, staged, bytes, nullptr, in, lock);
     if (ok && written) *written = bytes;
   } catch (...) {
     ok = false;

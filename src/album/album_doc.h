@@ -10,7 +10,8 @@
 
 namespace vb {
 class HeldFolder;
-}
+class StagedLock;
+}  // namespace vb
 
 namespace album {
 
@@ -28,9 +29,10 @@ QString ParseErrorText(const vb::XmlParseError& e);
 // file stays as it was. `written` receives the bytes.
 Answer DOMSave(const vb::XmlDoc& doc, const QString& path, QByteArray* written = nullptr);
 // The same, with the bytes left at `staged` beside path (vb::StageFile) for the caller
-// to put in place: path itself is not touched.
+// to put in place: path itself is not touched. `lock` takes the staged file's lock, which
+// the caller holds until its save is done.
 Answer DOMStage(const vb::XmlDoc& doc, const QString& path, const QString& staged, QByteArray* written,
-                const vb::HeldFolder* in = nullptr);
+                const vb::HeldFolder* in = nullptr, vb::StagedLock* lock = nullptr);
 
 // True when the open album names the (lower-case) file: the root's or a page's
 // BACKGROUND, or the FILE of a PICTURE or FIXED_PICTURE, compared lower-cased.

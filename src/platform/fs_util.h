@@ -170,18 +170,66 @@ bool WriteFileAtomicFrom(const QString& path, const std::function<bool(const Fil
 enum class NewFile { kWritten, kTaken, kFailed };
 NewFile WriteNewFile(const HeldFolder& folder, const QString& name,
                      const std::function<bool(const FileWriter&)>& produce, QString* error = nullptr);
-// The same in two steps, for a file that must change together with a record kept
+namespace files {
+struct StagedAccess;
+}
+// A staged file's lock, on an open of the file of its own: the save that staged it holds it
+// from the file's making until the save is done (its rename and whatever must change with
+// it), and a settle of what a stopped save left takes it before it touches the file, so
+// that a staged file stays its save's until it has its name, in this run or another.
+// Released when destroyed.
+class StagedLock {
+ public:
+  StagedLock() = default;
+  StagedLock(StagedLock&& other) noexcept;
+  StagedLock& operator=(StagedLock&& other) noexcept;
+  StagedLock(const StagedLock&) = delete;
+  StagedLock& operator=(const StagedLock&) = delete;
+  ~StagedLock();
+
+  bool Held() const { return fd_ >= 0; }
+  // The staged file's bytes, read through the lock's open; false when they cannot be read.
+  bool Read(QByteArray& out) const;
+  // Removes the staged file's name while it still names the file locked, and tells the
+  // listeners of file changes; false when it stays.
+  bool Remove() const;
+  // Ends the lock (nothing when none is held).
+  void Release();
+
+ private:
+  friend struct files::StagedAccess;
+  int fd_ = -1;   // the locked open of the staged file
+  int dir_ = -1;  // the folder that holds it, an open of the lock's own
+  QByteArray name_;
+  QString folder_;  // the folder's path, for the listeners
+};
+// The same write in two steps, for a file that must change together with a record kept
 // elsewhere. StageFile makes every check of WriteFileAtomic on `path`, then writes the
-// bytes atomically to `staged` (a name beside `path`; an earlier staged file is
-// replaced) with `path`'s permissions; CommitStaged renames `staged` over `path` and
-// syncs the folder. Each leaves `path` as it was when it fails. With `in`, `staged` and
-// `path` (the file a link there names) are names of that folder held: written and renamed
-// below its handle, wherever its path leads now. `stillThere`, when given, is asked right
-// before the rename (after the fault hook's "rename"): false refuses it.
+// bytes atomically to `staged` (a name beside `path`) with `path`'s permissions;
+// CommitStaged renames `staged` over `path` and syncs the folder. Each leaves `path` as it
+// was when it fails. With `in`, `staged` and `path` (the file a link there names) are names
+// of that folder held: written and renamed below its handle, wherever its path leads now.
+// `stillThere`, when given, is asked right before the rename (after the fault hook's
+// "rename"): false refuses it.
+// The staged file is locked from its making (StagedLock) and handed to `lock` when given,
+// to be held until the save is done; it takes its name by a rename that never replaces a
+// staged file another save or settle holds: that one is waited for (the fault hook is
+// asked "noreplace" at each try), up to kStagedWaitMs, and the stage fails after that. One
+// that no one holds (a stopped save's) is replaced, under its own lock.
+inline constexpr int kStagedWaitMs = 10000;
 bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error = nullptr,
-               const HeldFolder* in = nullptr);
+               const HeldFolder* in = nullptr, StagedLock* lock = nullptr);
 bool CommitStaged(const QString& staged, const QString& path, QString* error = nullptr,
                   const std::function<bool()>& stillThere = {}, const HeldFolder* in = nullptr);
+// What TakeStaged found at a staged file's name.
+enum class Staged {
+  kNone,   // no staged file (nothing, or no file of the program's: a link, a folder)
+  kBusy,   // a save under way (or a settle in another run) holds it: left alone
+  kTaken,  // `lock` holds it, and the name still names the file locked
+};
+// Takes the lock of the staged file `staged` without waiting, for a settle of what a
+// stopped save left: the name is looked at again once the lock is had.
+Staged TakeStaged(const QString& staged, StagedLock* lock);
 
 // Writes a file of the program's own (a cache file), `name` in `folder`, as
 // WriteFileAtomicFrom does, but never through a link: the folder is opened once, the
@@ -283,21 +331,19 @@ class FileChangeListening {
 
 // Test seam for disk faults: when set, it is asked before each "read" of
 // ReadFileBytes, each "write", "sync" and "rename" of a file write, each "copies" sync of
-// HeldFolder::Sync, each "noreplace" rename of RenameNoReplaceAt, each "hold" of a
-// HeldFolder (between its look and its open), and before each "open" of a folder that
-// DeleteFolder looked at (the folder itself and each found inside, between its look and
-// its open), and before the "list" of the folder that DeleteFilesIn opened (between its
-// open and its listing) and of each HeldFolder::Names; a non-zero errno value it returns
-// makes that step fail as the system would (ENOSPC, EIO, EACCES; EEXIST at "noreplace":
-// the name is taken). The look for leftovers asks "statx" before it takes the folder's
-// times (a non-zero answer fails that call) and "birth" (a non-zero answer is a file
-// system that keeps no time of birth). It is told "done" once a write of a whole file
-// (WriteOwnFile, ExtendOwnFile, the atomic writes and copies) is over, whatever its
-// outcome, and "made" once HeldFolder::Make gave its folder its name; those answers are
-// not used. Empty = no faults. The hook is asked from whatever thread writes (the
-// picture cache writes from threads of its own). Setting or removing it waits for the
-// calls of the one before that are under way in other threads: once it returns, the old
-// hook is called no more and what it refers to may go.
+// HeldFolder::Sync, each "noreplace" rename of RenameNoReplaceAt and of a staged file's name, each "hold" of
+// a HeldFolder (between its look and its open), and before each "open" of a folder that DeleteFolder looked
+// at (the folder itself and each found inside, between its look and its open), and before the "list" of the
+// folder that DeleteFilesIn opened (between its open and its listing) and of each HeldFolder::Names; a
+// non-zero errno value it returns makes that step fail as the system would (ENOSPC, EIO, EACCES; EEXIST at
+// "noreplace": the name is taken). The look for leftovers asks "statx" before it takes the folder's times (a
+// non-zero answer fails that call) and "birth" (a non-zero answer is a file system that keeps no time of
+// birth). It is told "temp" once a write made its temporary file, before it locks it, "done" once a write of
+// a whole file (WriteOwnFile, ExtendOwnFile, the atomic writes and copies) is over, whatever its outcome, and
+// "made" once HeldFolder::Make gave its folder its name; those answers are not used. Empty = no faults. The
+// hook is asked from whatever thread writes (the picture cache writes from threads of its own). Setting or
+// removing it waits for the calls of the one before that are under way in other threads: once it returns, the
+// old hook is called no more and what it refers to may go.
 using FileFaultHook = std::function<int(const char* step)>;
 void SetFileFaultHook(FileFaultHook hook);
 

@@ -1,11 +1,14 @@
 #include "common/test_env.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QtEndian>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/ini_file.h"
@@ -92,6 +95,22 @@ bool StrictXmlReads(const QString& path) {
   QProcess p;
   p.start("/usr/bin/python3", {"-c", "import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])", path});
   return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+int RunAsAnotherRun(const QString& test, const QStringList& env) {
+  QProcess run;
+  QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+  e.insert(kSharedRoot, Root());
+  for (const QString& pair : env) e.insert(pair.section('=', 0, 0), pair.section('=', 1));
+  run.setProcessEnvironment(e);
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  run.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test});
+  const int code =
+      run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+  // What it said is shown only when it failed.
+  if (code != 0) std::fprintf(stderr, "%s\n", run.readAll().constData());
+  return code;
 }
 
 int ErrorOf(const std::function<void()>& f) {

@@ -49,6 +49,12 @@ QByteArray Be32(quint32 v);
 QByteArray Be64(quint64 v);
 // True when a strict XML 1.0 parser (python's xml.etree, on expat) reads the file.
 bool StrictXmlReads(const QString& path);
+// Another run of the program: the test `test` (a DISABLED_ one) of this executable, run in
+// a process of its own that shares this process's home, settings, data and program folder
+// (nothing of them reset at its start), with `env` added to its environment. Its exit code
+// (0: every check of it passed), -1 when it did not end by itself within a minute.
+inline constexpr char kSharedRoot[] = "ALBUM_TEST_SHARED_ROOT";
+int RunAsAnotherRun(const QString& test, const QStringList& env = {});
 // The run-time error number a call raises (VbError), 0 when it raises none.
 int ErrorOf(const std::function<void()>& f);
 // For the tests that link the widgets (common/windows.cpp):

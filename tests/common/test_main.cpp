@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "common/test_app.h"
@@ -48,9 +49,16 @@ namespace {
 // nothing of one test reaches the next, in whatever order they run.
 class FreshUserData : public ::testing::EmptyTestEventListener {
  public:
-  FreshUserData(QString data, QString config, QString program)
-      : data_(std::move(data)), config_(std::move(config)), program_(std::move(program)) {}
+  FreshUserData(QString data, QString config, QString program, QString home, bool fresh)
+      : data_(std::move(data)),
+        config_(std::move(config)),
+        program_(std::move(program)),
+        home_(std::move(home)),
+        fresh_(fresh) {}
   void OnTestStart(const ::testing::TestInfo&) override {
+    vb::SetUserDataName(QStringLiteral("album-studio"));
+    // Another run of the program shares what the run that started it has.
+    if (!fresh_) return;
     QDir(data_).removeRecursively();
     QDir().mkpath(data_);
     QFile::remove(program_ + QStringLiteral("/Text.ini"));
@@ -58,7 +66,14 @@ class FreshUserData : public ::testing::EmptyTestEventListener {
     // The settings files; the XDG user-dirs file stays.
     for (const QFileInfo& e : QDir(config_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
       QDir(e.absoluteFilePath()).removeRecursively();
-    vb::SetUserDataName(QStringLiteral("album-studio"));
+    // What a case left in the documents and on the desktop (albums, order folders).
+    for (const char* d : {"/Documents", "/Desktop"})
+      for (const QFileInfo& e : QDir(home_ + d).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                              QDir::NoDotAndDotDot))
+        if (e.isDir() && !e.isSymLink())
+          QDir(e.absoluteFilePath()).removeRecursively();
+        else
+          QFile::remove(e.absoluteFilePath());
   }
   void OnTestEnd(const ::testing::TestInfo& info) override {
     testenv::CloseLeftWindows(info.name());
@@ -66,34 +81,41 @@ class FreshUserData : public ::testing::EmptyTestEventListener {
   }
 
  private:
-  QString data_, config_, program_;
+  QString data_, config_, program_, home_;
+  bool fresh_;
 };
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
 
-  QTemporaryDir root(QDir::tempPath() + "/albumtest-XXXXXX");
-  if (!root.isValid()) return 2;
-  testenv::RootRef() = root.path();
-  const QString home = root.path() + "/home";
+  // A tree of its own, or the tree of the run that started this one as another run.
+  const QString shared = qEnvironmentVariable(testenv::kSharedRoot);
+  std::optional<QTemporaryDir> own;
+  if (shared.isEmpty()) {
+    own.emplace(QDir::tempPath() + "/albumtest-XXXXXX");
+    if (!own->isValid()) return 2;
+  }
+  const QString rootPath = shared.isEmpty() ? own->path() : shared;
+  testenv::RootRef() = rootPath;
+  const QString home = rootPath + "/home";
   for (const char* d :
        {"/home/Documents", "/home/Desktop", "/config", "/data", "/cache", "/runtime", "/program"})
-    QDir().mkpath(root.path() + d);
-  QFile::setPermissions(root.path() + "/runtime",
+    QDir().mkpath(rootPath + d);
+  QFile::setPermissions(rootPath + "/runtime",
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
   auto set = [](const char* name, const QString& value) { setenv(name, value.toLocal8Bit().constData(), 1); };
   set("HOME", home);
-  set("XDG_CONFIG_HOME", root.path() + "/config");
-  set("XDG_DATA_HOME", root.path() + "/data");
-  set("XDG_CACHE_HOME", root.path() + "/cache");
-  set("XDG_RUNTIME_DIR", root.path() + "/runtime");
+  set("XDG_CONFIG_HOME", rootPath + "/config");
+  set("XDG_DATA_HOME", rootPath + "/data");
+  set("XDG_CACHE_HOME", rootPath + "/cache");
+  set("XDG_RUNTIME_DIR", rootPath + "/runtime");
   set("QT_QPA_PLATFORM", "offscreen");
   set("LC_ALL", "C.UTF-8");
   set("LANG", "C.UTF-8");
   // Documents and desktop folders as the XDG user-dirs file names them.
-  QFile dirs(root.path() + "/config/user-dirs.dirs");
+  QFile dirs(rootPath + "/config/user-dirs.dirs");
   if (dirs.open(QIODevice::WriteOnly)) {
     dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n");
     dirs.close();
@@ -101,9 +123,9 @@ int main(int argc, char** argv) {
 
   const std::unique_ptr<QCoreApplication> app = testenv::MakeApplication(argc, argv);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  vb::SetAppPath(root.path() + "/program");
-  ::testing::UnitTest::GetInstance()->listeners().Append(
-      new FreshUserData(root.path() + "/data", root.path() + "/config", root.path() + "/program"));
+  vb::SetAppPath(rootPath + "/program");
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshUserData(
+      rootPath + "/data", rootPath + "/config", rootPath + "/program", home, shared.isEmpty()));
 
   return RUN_ALL_TESTS();
 }

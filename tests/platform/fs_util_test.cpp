@@ -2,14 +2,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -651,6 +651,59 @@ TEST(FsUtil, AStagedFileInAHeldFolderTakesItsNameThereWhereverItsPathLeads) {
   EXPECT_EQ(testenv::ReadFile(user.path() + "/.a.aml.album-studio-staged"), "the user's staged");
 }
 
+// A staged file stays its save's until it has its name. While the save holds it, a settle
+// cannot take it; once it has its name there is nothing left to take. What a stopped save
+// left is taken, read and removed by a settle, and a new save waits for the settle rather
+// than replace the file it holds, then replaces it. A settle removes the staged name only
+// while it still names the file it took.
+TEST(FsUtil, AStagedFileStaysItsSavesUntilItHasItsName) {
+  const testenv::ScratchDir scratch("fsstagedlock");
+  const QString d = scratch.path(), p = d + "/f.aml", staged = d + "/.f.aml.album-studio-staged";
+  ASSERT_TRUE(vb::WriteFileAtomic(p, "old"));
+  const auto endHook = qScopeGuard([] { vb::SetFileFaultHook({}); });
+  {
+    vb::StagedLock save, settle;
+    ASSERT_TRUE(vb::StageFile(p, staged, "new", nullptr, nullptr, &save));
+    EXPECT_EQ(vb::TakeStaged(staged, &settle), vb::Staged::kBusy);
+    EXPECT_FALSE(settle.Held());
+    EXPECT_EQ(testenv::ReadFile(staged), "new");
+    ASSERT_TRUE(vb::CommitStaged(staged, p));
+    EXPECT_EQ(vb::TakeStaged(staged, &settle), vb::Staged::kNone);
+  }
+  EXPECT_EQ(testenv::ReadFile(p), "new");
+
+  ASSERT_TRUE(vb::StageFile(p, staged, "stopped"));  // its save stopped: nothing holds it
+  vb::StagedLock settle;
+  ASSERT_EQ(vb::TakeStaged(staged, &settle), vb::Staged::kTaken);
+  QByteArray bytes;
+  ASSERT_TRUE(settle.Read(bytes));
+  EXPECT_EQ(bytes, "stopped");
+  int tries = 0;
+  QByteArrayList seen;  // the staged file's bytes at each try of the new save
+  vb::SetFileFaultHook([&](const char* step) {
+    if (std::strcmp(step, "noreplace") != 0) return 0;
+    seen << testenv::ReadFile(staged);
+    if (++tries == 3) settle.Release();
+    return 0;
+  });
+  vb::StagedLock save;
+  EXPECT_TRUE(vb::StageFile(p, staged, "newer", nullptr, nullptr, &save));
+  vb::SetFileFaultHook({});
+  EXPECT_EQ(seen.mid(0, 3), (QByteArrayList{"stopped", "stopped", "stopped"}));
+  EXPECT_EQ(testenv::ReadFile(staged), "newer");
+  save.Release();
+
+  ASSERT_EQ(vb::TakeStaged(staged, &settle), vb::Staged::kTaken);
+  testenv::WriteFile(d + "/other", "another save's");
+  ASSERT_EQ(::rename(QFile::encodeName(d + "/other").constData(), QFile::encodeName(staged).constData()), 0);
+  EXPECT_FALSE(settle.Remove());
+  EXPECT_EQ(testenv::ReadFile(staged), "another save's");
+  settle.Release();
+  ASSERT_EQ(vb::TakeStaged(staged, &settle), vb::Staged::kTaken);
+  EXPECT_TRUE(settle.Remove());
+  EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden), QStringList{"f.aml"});
+}
+
 // A file of the program's own is written in the folder the program names, never through a
 // link: a link in its place is replaced by the file, and the file the link names, in
 // another folder, stays as it was. A check that refuses what lies there writes nothing.
@@ -832,13 +885,8 @@ constexpr char kSecondRunFolder[] = "ALBUM_TEST_SECOND_RUN_FOLDER";
 // there does (it looks for the leftovers of stopped writes); its exit code says whether it
 // held it.
 int HoldInAnotherRun(const QString& folder) {
-  QProcess run;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(kSecondRunFolder, folder);
-  run.setProcessEnvironment(env);
-  run.start(QCoreApplication::applicationFilePath(),
-            {"--gtest_also_run_disabled_tests", "--gtest_filter=FsUtilSecondRun.DISABLED_HoldsTheFolder"});
-  return run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+  return testenv::RunAsAnotherRun("FsUtilSecondRun.DISABLED_HoldsTheFolder",
+                                  {QString(kSecondRunFolder) + "=" + folder});
 }
 
 }  // namespace
@@ -852,8 +900,9 @@ TEST(FsUtilSecondRun, DISABLED_HoldsTheFolder) {
 }
 
 // A file being written stays its writer's until it has its name: another run that holds
-// the folder for the first time in the moment between the file's close and its rename (the
-// fault hook's "rename") leaves it, and the write succeeds. Each of the writes that stage
+// the folder for the first time in the moment between the file's making and its lock (the
+// fault hook's "temp"), or between its close and its rename ("rename"), leaves it, and the
+// write succeeds. Each of the writes that stage
 // a file and rename it: the album file, a picture copied into the album's folder, a new
 // picture written there.
 TEST(FsUtil, AnotherRunsFirstHoldLeavesAFileBeingWritten) {
@@ -883,21 +932,22 @@ TEST(FsUtil, AnotherRunsFirstHoldLeavesAFileBeingWritten) {
   };
   const auto endHook = qScopeGuard([] { vb::SetFileFaultHook({}); });
   int row = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const QString folder = d + "/album" + QString::number(++row);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const std::thread::id self = std::this_thread::get_id();
-    int held = -2;
-    vb::SetFileFaultHook([&](const char* step) {
-      if (std::this_thread::get_id() == self && QByteArray(step) == "rename" && held == -2)
-        held = HoldInAnotherRun(folder);
-      return 0;
-    });
-    EXPECT_TRUE(c.write(folder));
-    vb::SetFileFaultHook({});
-    EXPECT_EQ(held, 0);
-    EXPECT_EQ(testenv::ReadFile(folder + "/x"), c.bytes);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"x"});
-  }
+  for (const Case& c : cases)
+    for (const char* at : {"temp", "rename"}) {
+      SCOPED_TRACE(std::string(c.what) + " at " + at);
+      const QString folder = d + "/album" + QString::number(++row);
+      ASSERT_TRUE(QDir().mkpath(folder));
+      const std::thread::id self = std::this_thread::get_id();
+      int held = -2;
+      vb::SetFileFaultHook([&](const char* step) {
+        if (std::this_thread::get_id() == self && QByteArray(step) == at && held == -2)
+          held = HoldInAnotherRun(folder);
+        return 0;
+      });
+      EXPECT_TRUE(c.write(folder));
+      vb::SetFileFaultHook({});
+      EXPECT_EQ(held, 0);
+      EXPECT_EQ(testenv::ReadFile(folder + "/x"), c.bytes);
+      EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"x"});
+    }
 }

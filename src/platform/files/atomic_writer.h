@@ -47,6 +47,7 @@ class AtomicWriter {
         temp_.clear();
         return;
       }
+      (void)Injected("temp");
       // Held until the file has its name (Commit): no other instance takes it for a leftover.
       (void)::flock(fd_, LOCK_EX);
     }
@@ -116,6 +117,39 @@ class AtomicWriter {
   // With `sync` false neither the data nor the rename is waited for. With `replace`
   // false an entry at the name is never replaced: Error() is then EEXIST.
   bool Commit(bool sync = true, bool replace = true) {
+    return Finish(sync, [&] {
+      return replace ? ::renameat(dir_, temp_.constData(), dir_, name_.constData()) == 0 : RenameNoReplace();
+    });
+  }
+
+  // Commits the file as a staged file beside its target: it takes its name by
+  // GiveStagedName (never in place of a staged file another save or settle holds), and
+  // `*lock` takes an open of the file of its own that keeps it locked, once it has its name,
+  // until the caller closes it (the save is done).
+  bool CommitStaged(int* lock) {
+    return Finish(true, [&] {
+      *lock = ::fcntl(lock_, F_DUPFD_CLOEXEC, 0);
+      if (*lock < 0) return false;
+      if (GiveStagedName(dir_, temp_.constData(), name_.constData())) return true;
+      const int e = errno;
+      ::close(*lock);
+      *lock = -1;
+      errno = e;
+      return false;
+    });
+  }
+
+  // The errno of the step that failed, 0 when none did.
+  int Error() const { return error_; }
+
+ private:
+  explicit AtomicWriter(const QFileInfo& target)
+      : AtomicWriter(OpenFolder(target.absolutePath()), QFile::encodeName(target.fileName()),
+                     ModeOf(target.absoluteFilePath())) {}
+
+  // Syncs, closes and renames the file by `rename` (false with errno set when it failed).
+  template <class Rename>
+  bool Finish(bool sync, const Rename& rename) {
     if (sync) {
       if (const int e = Injected("sync")) return Fail(e);
       if (::fsync(fd_) != 0) return Fail(errno);
@@ -129,20 +163,11 @@ class AtomicWriter {
     fd_ = -1;
     if (::close(fd) != 0) return Fail(errno);
     if (const int e = Injected("rename")) return Fail(e);
-    if (!(replace ? ::renameat(dir_, temp_.constData(), dir_, name_.constData()) == 0 : RenameNoReplace()))
-      return Fail(errno);
+    if (!rename()) return Fail(errno);
     temp_.clear();
     if (sync) (void)::fsync(dir_);  // the rename reaches the disk with its folder
     return true;
   }
-
-  // The errno of the step that failed, 0 when none did.
-  int Error() const { return error_; }
-
- private:
-  explicit AtomicWriter(const QFileInfo& target)
-      : AtomicWriter(OpenFolder(target.absolutePath()), QFile::encodeName(target.fileName()),
-                     ModeOf(target.absoluteFilePath())) {}
 
   // The temporary file takes the name unless an entry has it.
   bool RenameNoReplace() { return RenameNoReplaceAt(dir_, temp_.constData(), name_.constData()); }

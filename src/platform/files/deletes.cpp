@@ -5,9 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstring>
-
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,24 +81,6 @@ bool RemoveName(int dir, const QString& folder, const QString& name) {
   if (::unlinkat(dir, entry.constData(), 0) != 0) return errno == ENOENT;
   NoteOwnChange(dir);
   Changed(folder + QLatin1Char('/') + name);
-  return true;
-}
-
-// The names in the folder open as `dir` (but "." and ".."), read through a handle of
-// their own opened below it (a duplicate of `dir` would share its place in the listing,
-// and a second listing would find nothing), never by its path; false when it cannot be
-// listed. Taken whole before anything is removed: a listing read while its entries go may
-// pass some over.
-bool NamesIn(int dir, std::vector<QByteArray>* names) {
-  const int listing = OwnHandle(dir);
-  DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
-  if (!d) {
-    if (listing >= 0) ::close(listing);
-    return false;
-  }
-  while (const dirent* e = ::readdir(d))
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names->emplace_back(e->d_name);
-  ::closedir(d);
   return true;
 }
 

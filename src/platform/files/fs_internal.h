@@ -11,6 +11,8 @@
 
 #include <sys/file.h>
 
+#include "platform/fs_util.h"
+
 namespace vb::files {
 
 // errno of an injected fault for this step, 0 when none (SetFileFaultHook).
@@ -85,6 +87,18 @@ bool RemoveLeftoversOnce(int folder, bool anyAge = false);
 void NoteOwnChange(int folder);
 // The program removes the folder open as `folder`: it forgets it.
 void ForgetFolder(int folder);
+
+// A staged file's lock made of its parts: `file`, a locked open of the staged file, and
+// `dir`, an open of the folder that holds it of the lock's own, both closed by the lock;
+// `name`, the file's name there, and `folder`, the folder's path for the listeners.
+struct StagedAccess {
+  static StagedLock Make(int file, int dir, const QByteArray& name, const QString& folder);
+};
+// The staged file open as `temp` in the folder open as `dir` takes the staged name `name`
+// (see StageFile): never in place of a staged file another save or settle holds, which is
+// waited for up to kStagedWaitMs; one no one holds is replaced under its lock. False with
+// errno set when it could not take it.
+bool GiveStagedName(int dir, const char* temp, const char* name);
 
 // RenameNoReplaceAt, with `injected` the fault hook's answer for the rename.
 bool RenameNoReplace(int dir, const char* from, const char* to, int injected);

@@ -1,4 +1,5 @@
-// Paths and handles: what lies at a path, the folder that holds it, a folder opened.
+// Paths and handles: what lies at a path, the folder that holds it, a folder opened and
+// listed.
 
 #include "platform/fs_util.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +77,24 @@ int OpenHolder(const QString& path, QByteArray* name, QString* clean) {
   if (clean) *clean = fi.absoluteFilePath();
   *name = QFile::encodeName(fi.fileName());
   return OpenFolder(fi.absolutePath());
+}
+
+// The names in the folder open as `dir` (but "." and ".."), read through a handle of
+// their own opened below it (a duplicate of `dir` would share its place in the listing,
+// and a second listing would find nothing), never by its path; false when it cannot be
+// listed. Taken whole before anything is removed: a listing read while its entries go may
+// pass some over.
+bool NamesIn(int dir, std::vector<QByteArray>* names) {
+  const int listing = OwnHandle(dir);
+  DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
+  if (!d) {
+    if (listing >= 0) ::close(listing);
+    return false;
+  }
+  while (const dirent* e = ::readdir(d))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names->emplace_back(e->d_name);
+  ::closedir(d);
+  return true;
 }
 
 }  // namespace files

@@ -1,9 +1,12 @@
-// Whole-file writes: atomic, staged, new or the program's own, and extensions in place.
+// Whole-file writes: atomic, staged (see staged.cpp), new or the program's own, and extensions
+// in place.
 
 #include "platform/fs_util.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,9 +29,10 @@ bool Refused(QString* error, const QString& why) {
 }
 
 // Hands what `produce` makes to `f` and makes it the file (as AtomicWriter::Commit does
-// with `sync` and `replace`); *error (if given) says why not.
+// with `sync` and `replace`, or with `stagedLock` as CommitStaged does); *error (if given)
+// says why not.
 bool WriteAll(AtomicWriter& f, const std::function<bool(const FileWriter&)>& produce, QString* error,
-              bool sync = true, bool replace = true) {
+              bool sync = true, bool replace = true, int* stagedLock = nullptr) {
   auto fail = [&](const QString& why) { return Refused(error, why); };
   if (!f.IsOpen()) return fail(f.Why());
   bool written = true;
@@ -36,15 +40,15 @@ bool WriteAll(AtomicWriter& f, const std::function<bool(const FileWriter&)>& pro
       produce([&](const char* data, qint64 size) { return written = written && f.Write(data, size); });
   if (!written) return fail(f.Why());
   if (!made) return fail("the data could not be made");  // the writer takes its file away
-  return f.Commit(sync, replace) || fail(f.Why());
+  return (stagedLock ? f.CommitStaged(stagedLock) : f.Commit(sync, replace)) || fail(f.Why());
 }
 
 // Writes what `produce` hands over to `staged`: the target itself, or the name a save
 // stages it under beside `path` (written like `path`, but never taking its place), below
-// the handle of `in` when given.
+// the handle of `in` when given; the staged file's lock then goes to `lock` when given.
 bool WriteThrough(const QString& path, const QString& staged,
                   const std::function<bool(const FileWriter&)>& produce, QString* error,
-                  const HeldFolder* in = nullptr) {
+                  const HeldFolder* in = nullptr, StagedLock* lock = nullptr) {
   auto fail = [&](const QString& why) { return Refused(error, why); };
   if (const QString why = RefusedTarget(path); !why.isEmpty()) return fail(why);
   if (staged == path) {
@@ -56,9 +60,18 @@ bool WriteThrough(const QString& path, const QString& staged,
   const QFileInfo fi(staged);
   if (fi.isDir()) return fail("not a file path");
   // A staged name is the caller's own: a link found there is not followed but replaced.
-  AtomicWriter f(in ? OwnHandle(in->Handle()) : OpenFolder(fi.absolutePath()),
-                 QFile::encodeName(fi.fileName()), ModeOf(path));
-  return WriteAll(f, produce, error);
+  const int dir = in ? OwnHandle(in->Handle()) : OpenFolder(fi.absolutePath());
+  const int lockDir = OwnHandle(dir);
+  const QByteArray name = QFile::encodeName(fi.fileName());
+  AtomicWriter f(dir, name, ModeOf(path));
+  int held = -1;
+  if (!WriteAll(f, produce, error, true, true, &held)) {
+    if (lockDir >= 0) ::close(lockDir);
+    return false;
+  }
+  StagedLock made = StagedAccess::Make(held, lockDir, name, in ? in->Path() : fi.absolutePath());
+  if (lock) *lock = std::move(made);
+  return true;
 }
 
 }  // namespace
@@ -88,43 +101,11 @@ NewFile WriteNewFile(const HeldFolder& folder, const QString& name,
 }
 
 bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error,
-               const HeldFolder* in) {
+               const HeldFolder* in, StagedLock* lock) {
   if (in && !in->IsOpen()) return Refused(error, "folder not found");
   return WriteThrough(
       path, staged, [&](const FileWriter& write) { return write(bytes.constData(), bytes.size()); }, error,
-      in);
-}
-
-bool CommitStaged(const QString& staged, const QString& path, QString* error,
-                  const std::function<bool()>& stillThere, const HeldFolder* in) {
-  auto fail = [&](int e) {
-    if (error) *error = ErrnoText(e);
-    return false;
-  };
-  if (in) {
-    // Both names in the folder held: renamed below its handle, whatever its path leads to.
-    const QByteArray from = QFile::encodeName(QFileInfo(staged).fileName()),
-                     to = QFile::encodeName(QFileInfo(Followed(path)).fileName());
-    struct stat st {};
-    if (!in->IsOpen() || ::fstatat(in->Handle(), from.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode))
-      return fail(ENOENT);
-    if (const int e = Injected("rename")) return fail(e);
-    if (stillThere && !stillThere()) return fail(ESTALE);
-    if (::renameat(in->Handle(), from.constData(), in->Handle(), to.constData()) != 0) return fail(errno);
-    (void)::fsync(in->Handle());
-    NoteOwnChange(in->Handle());
-    Changed(path);
-    return true;
-  }
-  if (!FileExists(staged)) return fail(ENOENT);
-  const QByteArray target = QFile::encodeName(Followed(path));
-  if (const int e = Injected("rename")) return fail(e);
-  if (stillThere && !stillThere()) return fail(ESTALE);
-  if (::rename(QFile::encodeName(staged).constData(), target.constData()) != 0) return fail(errno);
-  SyncFolderOf(target);
-  Changed(path);
-  return true;
+      in, lock);
 }
 
 bool WriteOwnFile(const QString& folder, const QString& name,

@@ -1,4 +1,5 @@
-// The rename that never replaces what lies at its target.
+// The rename that never replaces what lies at its target, with its stand-in where a file
+// system has none.
 
 #include "platform/fs_util.h"
 
