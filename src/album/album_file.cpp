@@ -255,33 +255,29 @@ Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, AlbumFolderOwn
     if (!folder->Sync(waiting.names, waiting.all)) return Say(Said::SaveFailed, {path});
     waiting = {};
   }
-  // The staged file is made and, whatever stops the save, removed below the folder held
-  // (it may have left its path meanwhile); beside a file that a link in the folder names,
-  // by its path.
+  // The staged file stays this save's until it has its name and its record: its lock,
+  // held to the end of the save, keeps a settle in another run (an open, the album list)
+  // from taking it for a stopped save's. Whatever stops the save, it goes while still the
+  // file this save staged.
   const QString staged = StagedAlbumFile(path);
   const bool inFolder = FolderOf(staged) == at;
-  const auto removeStaged = [&] {
-    if (inFolder)
-      folder->Remove(QFileInfo(staged).fileName());
-    else
-      QFile::remove(staged);
-  };
+  vb::StagedLock lock;
   const auto failed = [&](Said why) { return Say(there() ? why : Said::FolderLeft, {path}); };
   // Looked at again once the copies are synced, before anything of the album file is
   // written: nothing is staged or recorded for a path that leads elsewhere now.
   if (!there()) return Say(Said::FolderLeft, {path});
   QByteArray written;
-  Answer stagedAnswer = DOMStage(doc, path, staged, &written, inFolder ? folder : nullptr);
+  Answer stagedAnswer = DOMStage(doc, path, staged, &written, inFolder ? folder : nullptr, &lock);
   if (!stagedAnswer.ok()) return failed(Said::SaveFailed);
   const QString before = ReadCrcRecord(path);
   if (!WriteCrcRecord(path, CrcText(written))) {
-    removeStaged();
+    lock.Remove();
     return failed(Said::NotSaved);
   }
   if (!vb::CommitStaged(staged, path, nullptr, there, inFolder ? folder : nullptr)) {
     // Should the old record not go back either, the staged file stays, and the next
     // reader settles it (SettlePendingSave): the old file stands.
-    if (WriteCrcRecord(path, before)) removeStaged();
+    if (WriteCrcRecord(path, before)) lock.Remove();
     return failed(Said::SaveFailed);
   }
   return {};
@@ -295,13 +291,18 @@ Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, AlbumFolderOwn
 // record that names neither file, or an album file that is not there (the staged file is
 // then the only copy), is left as it is.
 bool SettlePendingSave(const QString& path) {
-  const QString staged = StagedAlbumFile(path);
-  if (!vb::FileExists(staged) || !QFileInfo(path).isFile()) return false;
+  // A save under way (in this run or another) holds its staged file until it has its name
+  // and its record: it is left alone. What is looked at below is looked at under the lock.
+  vb::StagedLock staged;
+  if (vb::TakeStaged(StagedAlbumFile(path), &staged) != vb::Staged::kTaken || !QFileInfo(path).isFile())
+    return false;
   const QString record = ReadCrcRecord(path), inPlace = GetFileCRC(path);
   if (record.isEmpty() || inPlace.isEmpty()) return false;
-  if (record != inPlace && (GetFileCRC(staged) != record || !WriteCrcRecord(path, inPlace))) return false;
-  QFile::remove(staged);
-  return true;
+  if (record != inPlace) {
+    QByteArray bytes;
+    if (!staged.Read(bytes) || CrcText(bytes) != record || !WriteCrcRecord(path, inPlace)) return false;
+  }
+  return staged.Remove();
 }
 
 Answer CheckCRC(const QString& sFile) {
@@ -321,11 +322,15 @@ Answer RefuseAlbumFile(const QString& sFile) {
 Answer ReadAlbumFile(const vb::HeldFolder& folder, const QString& path, vb::XmlDoc& doc) {
   if (Answer refused = CheckAlbumSize(path); !refused.ok()) return refused;
   SettlePendingSave(path);
+  const QString name = QFileInfo(path).fileName();
   QByteArray read;
-  Answer parsed = DOMLoadFrom(doc, folder, QFileInfo(path).fileName(), &read, kAlbumFileBound);
-  // A file read whose bytes are not the ones last saved is refused before its parse is.
+  Answer parsed = DOMLoadFrom(doc, folder, name, &read, kAlbumFileBound);
+  // Where a record exists, what was read is compared with it before its parse is looked at,
+  // as an open compares it: a missing file has no CRC, an empty one that of no bytes, and a
+  // file that is not the one last saved is refused as changed, whatever else is wrong with it.
   const QString record = ReadCrcRecord(path);
-  if (!read.isEmpty() && !record.isEmpty() && record != CrcText(read)) {
+  const QString found = read.isEmpty() && !folder.IsFile(name) ? QString() : CrcText(read);
+  if (!record.isEmpty() && record != found) {
     doc.clear();
     return Say(Said::ChangedOutside, {path});
   }

@@ -114,10 +114,11 @@ Answer RefuseAlbumFile(const QString& sFile);
 // A save stopped before its rename (a crash, or a failed rename whose old record could
 // not go back) leaves its staged file beside the album file, and its record may name
 // that staged file. Settled without a question: the album file in place stands, its
-// record is written again from it and the staged file is removed. True when such a save
-// was settled (file and record agree); false, without reading the album file, when
-// nothing is staged. Every reader of album files calls it first, through CheckCRC or
-// directly (the listing, the join).
+// record is written again from it and the staged file is removed. A staged file that a save
+// under way holds (in this run or another: it keeps it locked until it has its name and its
+// record) is left alone. True when such a save was settled (file and record agree); false,
+// without reading the album file, when nothing is staged or a save holds it. Every reader of album files
+// calls it first, through CheckCRC or directly (the listing, the join).
 bool SettlePendingSave(const QString& path);
 // Reads the album file `path`, a file of the folder held `folder`, below the folder's
 // handle (wherever its path leads now) into doc: refused as RefuseAlbumFile refuses it

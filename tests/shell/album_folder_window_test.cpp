@@ -9,11 +9,13 @@
 #include <QHash>
 #include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -26,8 +28,10 @@
 #include "common/menu_bar.h"
 #include "picture/frm_picture_processor.h"
 #include "platform/fs_util.h"
+#include "platform/ini_file.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_editor_fixture.h"
+#include "wizard/wizard.h"
 
 using namespace ovtest;
 using picture::PictureProcessor;
@@ -362,4 +366,83 @@ TEST_F(AlbumFolderWindow, APlacementWithNowhereToWriteNamesTheCopysFile) {
   EXPECT_EQ(Boxes().filter("Error"), QStringList{"Error saving JPEG file '" + AlbumDir() + "_2.jpg'."});
   EXPECT_TRUE(Entries(user.path()).isEmpty());
   EXPECT_EQ(Box(1, 3).attr("FILE"), "");
+}
+
+namespace {
+constexpr char kSecondRunAlbum[] = "ALBUM_TEST_SECOND_RUN_ALBUM";
+}  // namespace
+
+// Run by the test below as a second run of the program, sharing the first one's settings:
+// it opens the album (refused or not) and shows the album list of the albums folder that
+// holds it.
+TEST(SecondRun, DISABLED_OpensTheAlbumAndShowsTheAlbumList) {
+  const QString file = qEnvironmentVariable(kSecondRunAlbum);
+  ASSERT_FALSE(file.isEmpty());
+  vb::ScopedScriptedPrompts prompts;
+  vb::ClearIniCache();
+  LoadTextTableStage1();
+  LoadTextTableStage2();
+  (void)album::LoadAlbum(file);
+  album::Album().AlbumsDir = QFileInfo(QFileInfo(file).absolutePath()).absolutePath() + "/";
+  wizard::StartDialog();  // its load lists the albums
+}
+
+// A second run of the program that opens the album or shows the album list at any step of a
+// save of the first (Ctrl+S, a placement then Ctrl+S, Save As) leaves the save under way
+// alone: the save goes on without a box, its file and record agree, nothing staged is left,
+// and nothing refuses the album's next open.
+TEST_F(AlbumFolderWindow, ASecondRunNeverUndoesOrFailsASaveUnderWay) {
+  const std::thread::id window = std::this_thread::get_id();
+  struct Row {
+    const char* what;
+    std::function<void()> open;
+    std::function<void()> save;
+    std::function<QString()> saved;  // the album file the save writes
+  } rows[] = {
+      {"Ctrl+S", [&] { OpenPageOne(); }, [&] { SaveByKey(); }, [&] { return file_; }},
+      {"a placement then Ctrl+S", [&] { OpenWithACopyWaiting(); }, [&] { SaveByKey(); },
+       [&] { return file_; }},
+      {"Save As", [&] { OpenWithACopyWaiting(); }, [&] { EXPECT_EQ(SaveAs("Second"), QStringList()); },
+       [&] { return AlbumDir() + "../Second/Second.aml"; }},
+  };
+  const auto endHook = qScopeGuard([] { vb::SetFileFaultHook({}); });
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    // The steps the window's thread meets in the save that nothing disturbs.
+    std::vector<std::pair<QByteArray, int>> steps;
+    {
+      ASSERT_NO_FATAL_FAILURE(row.open());
+      QHash<QByteArray, int> seen;
+      vb::SetFileFaultHook([&](const char* step) {
+        if (std::this_thread::get_id() == window) steps.emplace_back(step, ++seen[step]);
+        return 0;
+      });
+      row.save();
+      vb::SetFileFaultHook({});
+      ASSERT_TRUE(album::Album().AlbumSaved);
+    }
+    for (const auto& [step, nth] : steps) {
+      SCOPED_TRACE(step.toStdString() + " " + std::to_string(nth));
+      ASSERT_NO_FATAL_FAILURE(row.open());
+      const QString saved = QDir::cleanPath(row.saved());
+      int count = 0, ran = -2;
+      vb::SetFileFaultHook([&](const char* at) {
+        if (std::this_thread::get_id() == window && at == step && ++count == nth)
+          ran = testenv::RunAsAnotherRun("SecondRun.DISABLED_OpensTheAlbumAndShowsTheAlbumList",
+                                         {QString(kSecondRunAlbum) + "=" + saved});
+        return 0;
+      });
+      prompts_->ClearShown();
+      row.save();
+      vb::SetFileFaultHook({});
+      EXPECT_EQ(ran, 0);
+      EXPECT_EQ(Boxes(), QStringList()) << Boxes().join('|').toStdString();
+      EXPECT_TRUE(album::Album().AlbumSaved);
+      EXPECT_FALSE(shell::MainWindow().windowTitle().endsWith(album::ChangeMark()));
+      EXPECT_EQ(album::ReadCrcRecord(saved), album::GetFileCRC(saved));
+      EXPECT_TRUE(Entries(QFileInfo(saved).absolutePath()).filter(".album-studio-").isEmpty());
+      // Its open is refused by no one: file and record agree.
+      EXPECT_TRUE(album::RefuseAlbumFile(saved).ok());
+    }
+  }
 }
