@@ -199,6 +199,51 @@ TEST_F(AlbumListTest, AnOrderedSampleIsRefusedAndTheDialogStaysOpen) {
   EXPECT_TRUE(p->Shown("Modal").empty());
 }
 
+// A listed album whose file was changed, emptied or removed after its record was stored (and
+// the list filled) is refused by its record before anything of it is parsed: the box of a file changed
+// outside the program, and the list stays open. Without a record, a file that cannot be read gives its parse
+// box, and the list goes.
+TEST_F(AlbumListTest, AListedAlbumsOrderComparesItsRecordFirst) {
+  struct Case {
+    const char* what;
+    QByteArray file;  // what the album file holds then; "-" when it is removed
+    bool recorded;
+    bool refusedAsChanged;
+  } cases[] = {
+      {"changed", "<ALBUM PAGETYPE=\"20A4\" VERSION=\"2.9a\"/>", true, true},
+      {"emptied", "", true, true},
+      {"removed", "-", true, true},
+      {"emptied, never recorded", "", false, false},
+  };
+  int row = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString name = "Trip" + QString::number(++row);  // records are never removed
+    MakeBook(name);
+    const QString file = album::AlbumPath(dir, name);
+    if (c.recorded) {
+      ASSERT_TRUE(album::WriteCrcRecord(file, album::GetFileCRC(file)));
+    }
+    wizard::ResetWizard();
+    Select({name});
+    QPointer<frmWizard> shown(&List());
+    // After the list was filled.
+    if (c.file == "-")
+      ASSERT_TRUE(QFile::remove(file));
+    else
+      testenv::WriteFile(file, c.file);
+    p->ClearShown();
+    Choose("mnuOrderCD");
+    const QString changed =
+        file + " " + GetFromINI("frmBrenvix", "CheckCRC1") + "\n" + GetFromINI("frmBrenvix", "CheckCRC2");
+    EXPECT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(Boxes().value(0) == changed, c.refusedAsChanged) << Boxes().value(0).toStdString();
+    EXPECT_EQ(shown && !shown->Unloaded(), c.refusedAsChanged);
+    EXPECT_TRUE(p->Shown("Modal").empty());
+    QDir(dir + name).removeRecursively();
+  }
+}
+
 TEST_F(AlbumListTest, JoinsAlbumsIntoANewAlbumWithCopiesOfTheirPictures) {
   // Spring has a numeric default background; Summer two pages sharing a background and
   // a picture used twice.
