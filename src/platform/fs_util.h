@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -329,21 +330,45 @@ class FileChangeListening {
 // Registers `listener`; it is told of changes while the registration returned is held.
 [[nodiscard]] FileChangeListening ListenToFileChanges(FileChangeListener listener);
 
+// A lock held across runs of the program, and across threads of one, around a read,
+// change and write of a file that they share: the exclusive lock (flock) of the file
+// `path`, made empty when missing. The system lets it go when its holder ends, however it
+// ends (a kill), so that a run that died holding it never blocks another. The file stays:
+// were it removed, a run still waiting on it and one that made it anew would each hold a
+// lock of its own. Another holder is waited for up to `wait`, and the fault hook is told
+// "locked" each time the lock is found held (the answer not used). Not held when the wait
+// ran out or the file could not be made or locked (something other than a file is there).
+class FileLock {
+ public:
+  FileLock(const QString& path, std::chrono::milliseconds wait);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 // Test seam for disk faults: when set, it is asked before each "read" of
 // ReadFileBytes, each "write", "sync" and "rename" of a file write, each "copies" sync of
-// HeldFolder::Sync, each "noreplace" rename of RenameNoReplaceAt and of a staged file's name, each "hold" of
-// a HeldFolder (between its look and its open), and before each "open" of a folder that DeleteFolder looked
-// at (the folder itself and each found inside, between its look and its open), and before the "list" of the
-// folder that DeleteFilesIn opened (between its open and its listing) and of each HeldFolder::Names; a
-// non-zero errno value it returns makes that step fail as the system would (ENOSPC, EIO, EACCES; EEXIST at
-// "noreplace": the name is taken). The look for leftovers asks "statx" before it takes the folder's times (a
-// non-zero answer fails that call) and "birth" (a non-zero answer is a file system that keeps no time of
-// birth). It is told "temp" once a write made its temporary file, before it locks it, "done" once a write of
-// a whole file (WriteOwnFile, ExtendOwnFile, the atomic writes and copies) is over, whatever its outcome, and
-// "made" once HeldFolder::Make gave its folder its name; those answers are not used. Empty = no faults. The
-// hook is asked from whatever thread writes (the picture cache writes from threads of its own). Setting or
-// removing it waits for the calls of the one before that are under way in other threads: once it returns, the
-// old hook is called no more and what it refers to may go.
+// HeldFolder::Sync, each "noreplace" rename of RenameNoReplaceAt and of a staged file's
+// name, each "hold" of a HeldFolder (between its look and its open), and before each "open"
+// of a folder that DeleteFolder looked at (the folder itself and each found inside, between
+// its look and its open), and before the "list" of the folder that DeleteFilesIn opened
+// (between its open and its listing) and of each HeldFolder::Names; a non-zero errno value
+// it returns makes that step fail as the system would (ENOSPC, EIO, EACCES; EEXIST at
+// "noreplace": the name is taken). The look for leftovers asks "statx" before it takes the
+// folder's times (a non-zero answer fails that call) and "birth" (a non-zero answer is a
+// file system that keeps no time of birth). It is told "temp" once a write made its
+// temporary file, before it locks it, "done" once a write of a whole file (WriteOwnFile,
+// ExtendOwnFile, the atomic writes and copies) is over, whatever its outcome, "made" once
+// HeldFolder::Make gave its folder its name, and "locked" each time a FileLock found its
+// lock held by another; those answers are not used. Empty = no faults. The hook is asked
+// from whatever thread writes (the picture cache writes from threads of its own). Setting
+// or removing it waits for the calls of the one before that are under way in other
+// threads: once it returns, the old hook is called no more and what it refers to may go.
 using FileFaultHook = std::function<int(const char* step)>;
 void SetFileFaultHook(FileFaultHook hook);
 

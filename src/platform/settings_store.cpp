@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QStandardPaths>
 
+#include <atomic>
+
 #include "platform/fs_util.h"
 
 namespace vb {
@@ -21,6 +23,8 @@ QString FolderName(const QString& app) {
   if (s.isEmpty() || s == "." || s == "..") s = "_" + s;
   return s;
 }
+
+std::atomic<std::chrono::milliseconds> g_lockWait{std::chrono::seconds(5)};
 
 enum class StoreState { Missing, Read, Unreadable, Damaged };
 
@@ -72,6 +76,9 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 bool SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
   const QString path = SettingsFilePath(app);
   QDir().mkpath(QFileInfo(path).absolutePath());
+  // The file is read under the lock: a value another run wrote a moment ago is in it.
+  const FileLock lock(path + ".lock", g_lockWait.load());
+  if (!lock.Held()) return false;
   StoreState state = StoreState::Missing;
   QJsonObject all = ReadAll(path, &state);
   // A file that cannot be read now may hold every setting: it is never overwritten.
@@ -82,6 +89,10 @@ bool SaveSetting(const QString& app, const QString& section, const QString& key,
   sec.insert(key, value);
   all.insert(section, sec);
   return WriteFileAtomic(path, QJsonDocument(all).toJson(QJsonDocument::Indented));
+}
+
+std::chrono::milliseconds SetSettingsLockWait(std::chrono::milliseconds wait) {
+  return g_lockWait.exchange(wait);
 }
 
 }  // namespace vb

@@ -97,15 +97,19 @@ bool StrictXmlReads(const QString& path) {
   return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-int RunAsAnotherRun(const QString& test, const QStringList& env) {
-  QProcess run;
+void StartAnotherRun(QProcess& run, const QString& test, const QStringList& env) {
   QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
   e.insert(kSharedRoot, Root());
   for (const QString& pair : env) e.insert(pair.section('=', 0, 0), pair.section('=', 1));
   run.setProcessEnvironment(e);
-  run.setProcessChannelMode(QProcess::MergedChannels);
   run.start(QCoreApplication::applicationFilePath(),
             {"--gtest_also_run_disabled_tests", "--gtest_filter=" + test});
+}
+
+int RunAsAnotherRun(const QString& test, const QStringList& env) {
+  QProcess run;
+  run.setProcessChannelMode(QProcess::MergedChannels);
+  StartAnotherRun(run, test, env);
   const int code =
       run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
   // What it said is shown only when it failed.

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QMessageBox;
+class QProcess;
 
 namespace testenv {
 
@@ -55,6 +56,8 @@ bool StrictXmlReads(const QString& path);
 // (0: every check of it passed), -1 when it did not end by itself within a minute.
 inline constexpr char kSharedRoot[] = "ALBUM_TEST_SHARED_ROOT";
 int RunAsAnotherRun(const QString& test, const QStringList& env = {});
+// The same run started in `run` (its channels as the caller set them), not waited for.
+void StartAnotherRun(QProcess& run, const QString& test, const QStringList& env = {});
 // The run-time error number a call raises (VbError), 0 when it raises none.
 int ErrorOf(const std::function<void()>& f);
 // For the tests that link the widgets (common/windows.cpp):

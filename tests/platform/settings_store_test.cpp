@@ -1,6 +1,9 @@
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -80,4 +83,106 @@ TEST(SettingsStore, UnreadableFileIsNeverOverwritten) {
   vb::SetFileFaultHook([](const char* step) { return QByteArray(step) == "read" ? EIO : 0; });
   EXPECT_FALSE(SaveSetting("StoreUnreadable", "Settings", "Zoom", "2"));
   vb::SetFileFaultHook({});
+}
+
+namespace {
+
+// What another run of the program is told: whether it holds its write at the rename.
+constexpr char kOtherRunHolds[] = "ALBUM_TEST_OTHER_RUN_HOLDS";
+
+// Starts another run of the program that stores the album "/a/A.aml"'s record "NEW" in
+// the settings it shares with this run; it says "waits" on its error output when it finds
+// the store locked and, told to hold, "holds" at its rename, where it stays until it is
+// killed.
+void StartOtherRun(QProcess& run, bool holds) {
+  run.setReadChannel(QProcess::StandardError);
+  testenv::StartAnotherRun(run, "SettingsStoreOtherRun.DISABLED_StoresARecord",
+                           holds ? QStringList{QString(kOtherRunHolds) + "=1"} : QStringList{});
+}
+
+// Whether the run says `word` before it ends.
+bool Says(QProcess& run, const QByteArray& word) {
+  QByteArray said;
+  for (;;) {
+    const bool more = run.state() != QProcess::NotRunning && run.waitForReadyRead(60000);
+    said += run.readAllStandardError();
+    if (said.contains(word)) return true;
+    if (!more) return false;
+  }
+}
+
+// Whether the run has ended, waited for when it has not.
+bool Ended(QProcess& run) {
+  return run.state() == QProcess::NotRunning || run.waitForFinished(60000);
+}
+
+void Say(const char* word) {
+  std::fputs(word, stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+// Run by the tests below as another run of the program.
+TEST(SettingsStoreOtherRun, DISABLED_StoresARecord) {
+  const bool holds = qEnvironmentVariableIsSet(kOtherRunHolds);
+  bool said = false;
+  vb::SetFileFaultHook([&](const char* step) {
+    if (QByteArray(step) == "locked" && !said) {
+      said = true;
+      Say("waits\n");
+    }
+    if (QByteArray(step) != "rename" || !holds) return 0;
+    Say("holds\n");
+    while (std::fgetc(stdin) != EOF) {
+    }
+    return EIO;
+  });
+  EXPECT_TRUE(SaveSetting("Shared", "CRC", "/a/A.aml", "NEW"));
+  vb::SetFileFaultHook({});
+}
+
+// Another run stores an album's record while this one writes another setting: it read the
+// file before this write is in it, and this one read it before its record was. Each keeps
+// what the other wrote, so the record is never put back to the one before.
+TEST(SettingsStore, AnotherRunsWriteMeanwhileIsKept) {
+  ASSERT_TRUE(SaveSetting("Shared", "CRC", "/a/A.aml", "OLD"));
+  QProcess other;
+  bool started = false;
+  vb::SetFileFaultHook([&](const char* step) {
+    // Staged and about to take the file's name: the other run writes, or waits for it.
+    if (QByteArray(step) == "rename" && !started) {
+      started = true;
+      StartOtherRun(other, false);
+      Says(other, "waits");
+    }
+    return 0;
+  });
+  EXPECT_TRUE(SaveSetting("Shared", "Settings", "LastMap", "/pictures"));
+  vb::SetFileFaultHook({});
+  ASSERT_TRUE(Ended(other));
+  EXPECT_EQ(other.exitCode(), 0);
+  EXPECT_EQ(GetSetting("Shared", "CRC", "/a/A.aml"), "NEW");
+  EXPECT_EQ(GetSetting("Shared", "Settings", "LastMap"), "/pictures");
+}
+
+// A write that another run holds fails once the wait is over and leaves the file as it
+// was; once that run is killed, nothing holds the store.
+TEST(SettingsStore, AnotherRunsHoldFailsTheWriteUntilItEnds) {
+  const QString path = vb::SettingsFilePath("Shared");
+  ASSERT_TRUE(SaveSetting("Shared", "Settings", "LastMap", "/pictures"));
+  const QByteArray stored = testenv::ReadFile(path);
+  QProcess other;
+  StartOtherRun(other, true);
+  ASSERT_TRUE(Says(other, "holds"));
+  const auto wait = vb::SetSettingsLockWait(std::chrono::milliseconds(50));
+  const auto restore = qScopeGuard([&] { vb::SetSettingsLockWait(wait); });
+  EXPECT_FALSE(SaveSetting("Shared", "Settings", "LastMap", "/elsewhere"));
+  EXPECT_EQ(testenv::ReadFile(path), stored);
+
+  other.kill();
+  ASSERT_TRUE(Ended(other));
+  EXPECT_TRUE(SaveSetting("Shared", "Settings", "LastMap", "/elsewhere"));
+  EXPECT_EQ(GetSetting("Shared", "Settings", "LastMap"), "/elsewhere");
+  EXPECT_EQ(GetSetting("Shared", "CRC", "/a/A.aml", "none"), "none");
 }
