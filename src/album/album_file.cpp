@@ -66,8 +66,6 @@ bool KnownPageType(const QString& pageType) {
 }
 
 AlbumRefusal CheckBoxSizes(const vb::XmlDoc& doc, int pageWidthUnits, int pageHeightUnits) {
-  const double reach = double(kMaxBoxReachInPages) * std::max(pageWidthUnits, pageHeightUnits);
-  if (reach <= 0) return {};
   static const QString kMeasures[] = {QStringLiteral("LEFT"),   QStringLiteral("TOP"),
                                       QStringLiteral("WIDTH"),  QStringLiteral("HEIGHT"),
                                       QStringLiteral("WIDTH2"), QStringLiteral("HEIGHT2")};
@@ -77,8 +75,8 @@ AlbumRefusal CheckBoxSizes(const vb::XmlDoc& doc, int pageWidthUnits, int pageHe
     for (const vb::XmlNode& e : page.children())
       for (const QString& m : kMeasures) {
         const QString v = e.attr(m);
-        // Read as the views read it; the negated test also refuses what is no number.
-        if (!v.isEmpty() && !(std::abs(vb::Val(v)) <= reach))
+        // Read as the views read it.
+        if (!v.isEmpty() && !BoxMeasureFits(vb::Val(v), pageWidthUnits, pageHeightUnits))
           return {AlbumFault::BoxTooLarge,
                   {QString::number(p), e.name(), m, v, QString::number(kMaxBoxReachInPages)}};
       }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "album/album_answer.h"
+#include "album/album_bounds.h"
 #include "album/album_folder.h"
 #include "album/album_rules.h"
 #include "album/album_state.h"
@@ -89,17 +90,6 @@ QString AlbumRefusalText(const AlbumRefusal& refusal);
 // from the path (…/name/name.aml). Showing it is the caller's.
 LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape = {});
 
-// The most bytes an album file may hold. The largest album the products allow has 100
-// pages (a LUX album of 50 leaves, the CM booklets), and no page holds more than the
-// poster's pictures, the calendars' texts and the calendar grid's fixed boxes; a box's
-// element with its attributes, a full source path and its text stays far below 2 KB.
-// That bound lies many times above any album the program writes, and is the same for
-// listing and opening a file.
-inline constexpr int kMostAlbumPages = 100;
-inline constexpr qint64 kMostBoxBytes = 2048;
-inline constexpr qint64 kAlbumFileBound =
-    kMostAlbumPages * qint64(kMostPictureSlots + kMostTextSlots + kFixedPictureSlots + kFixedTextSlots) *
-    kMostBoxBytes;
 // Refuses the file (AlbumTooLarge) when it holds more than kAlbumFileBound bytes;
 // nothing of it was read.
 Answer CheckAlbumSize(const QString& sFile);
@@ -129,12 +119,9 @@ Answer ReadAlbumFile(const vb::HeldFolder& folder, const QString& path, vb::XmlD
 Answer CheckOldVersion(const vb::XmlDoc& doc);
 Answer CheckOldVersion();
 
-// How far the boxes of a page may reach: a position or size (LEFT, TOP, WIDTH,
-// HEIGHT, WIDTH2, HEIGHT2) beyond this many times the page's larger side comes
-// from a damaged file (the views would make surfaces of that size).
-constexpr int kMaxBoxReachInPages = 4;
-// No fault when every box of the document's pages stays within that reach of a page of
-// pageWidthUnits x pageHeightUnits, else the first box beyond it.
+// No fault when every box of the document's pages stays within the reach an album file
+// may hold (BoxMeasureFits) on a page of pageWidthUnits x pageHeightUnits, else the first
+// box beyond it.
 AlbumRefusal CheckBoxSizes(const vb::XmlDoc& doc, int pageWidthUnits, int pageHeightUnits);
 
 // True when the page-type code is one of the products the program knows.

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "album/album_file.h"
+#include "album/album_bounds.h"
 #include "album/album_state.h"
 #include "album/cls_crc.h"
 #include "platform/fs_util.h"

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "album/album_state.h"
 #include "album/product_table.h"
@@ -113,27 +115,29 @@ void ApplyCoordField(const QString& field) {
     const double value = field == "txtRight"    ? p.pageWTw - tw - f.Width()
                          : field == "txtBottom" ? p.pageHTw - tw - f.Height()
                                                 : tw;
+    // The frame takes the value as a 32-bit float, and its twips count in 32 bits.
+    const float taken = float(value);
+    if (!(std::abs(taken) <= float(std::numeric_limits<int32_t>::max()))) return;
     QRectF to(f.Left(), f.Top(), f.Width(), f.Height());
     if (field == "txtWidth")
-      to.setWidth(value);
+      to.setWidth(taken);
     else if (field == "txtHeight")
-      to.setHeight(value);
+      to.setHeight(taken);
     else if (across)
-      to.moveLeft(value);
+      to.moveLeft(taken);
     else
-      to.moveTop(value);
-    // A frame the album's page units cannot hold is not taken: the commit could not
-    // store it.
-    if (!FitsPageUnits(to)) return;
-    // The frame takes the value as a 32-bit float.
+      to.moveTop(taken);
+    // Judged as the commit stores it, once kept in the page: a place off the page is
+    // taken (the commit brings it back), a size the album cannot hold is not.
+    if (!CommitStores(to)) return;
     if (field == "txtWidth")
-      f.Width(float(value));
+      f.Width(taken);
     else if (field == "txtHeight")
-      f.Height(float(value));
+      f.Height(taken);
     else if (across)
-      f.Left(float(value));
+      f.Left(taken);
     else
-      f.Top(float(value));
+      f.Top(taken);
   });
   s.CoordTyping = false;
 }

@@ -12,8 +12,8 @@ struct EditFrame;
 // Fills the fields from the frame (nothing while a typed value is applied).
 void GetWidthHeight();
 // Applies a field's text to the frame (txtWidth ... txtBottom); text that is no number,
-// a size of nothing or less, or a frame the album's page units cannot hold leaves the
-// frame as it is.
+// a size of nothing or less, or one the commit would not store (CommitStores, a place
+// judged once kept in the page) leaves the frame as it is.
 void ApplyCoordField(const QString& field);
 // The text of a field, and a text written into it, which its change applies (the menu's
 // input boxes).

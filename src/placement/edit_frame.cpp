@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "album/album_bounds.h"
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
@@ -201,39 +202,64 @@ QSizeF ShownPageTwips() {
   return {vb::TwipsPerPixelX * m.frmPage[page].Width(), vb::TwipsPerPixelY * m.frmPage[page].Height()};
 }
 
-void KeepInPage(vb::Control& e) {
+namespace {
+
+// Where KeepInPage puts an element whose rectangle is `r` (twips of the page shown).
+QPointF KeptInPage(const QRectF& r, bool text) {
   const pageview::ViewControls& c = pageview::Controls();
   const QSizeF page = ShownPageTwips();
-  const double PW = page.width(), PH = page.height();
   TrimLines tr;
   tr.L = c.linLine[1]->X1();
   tr.T = c.linLine[2]->Y1();
   tr.R = c.linLine[3]->X1();
   tr.B = c.linLine[4]->Y1();
+  return KeepInPagePos(r.left(), r.top(), r.width(), r.height(), page.width(), page.height(), tr, text);
+}
+
+}  // namespace
+
+void KeepInPage(vb::Control& e) {
   const bool text = picDynTag().startsWith("TE") || e.Name() == "txtPage" || e.Name() == "frmTxtPage";
-  const QPointF p = KeepInPagePos(e.Left(), e.Top(), e.Width(), e.Height(), PW, PH, tr, text);
+  const QPointF p = KeptInPage(QRectF(e.Left(), e.Top(), e.Width(), e.Height()), text);
   if (p.x() != e.Left()) e.Left(p.x());
   if (p.y() != e.Top()) e.Top(p.y());
 }
 
-bool FitsPageUnits(const QRectF& frame) {
+bool CommitStores(const QRectF& frame) {
   const QString tag = picDynTag();
   const QString kind = tag.left(2);
   const int i = tag.mid(2).toInt();
   const pageview::ViewState& vs = pageview::State();
+  const album::ProductSpecs& pr = album::Product();
   const int px = int(vb::TwipsPerPixelX), py = int(vb::TwipsPerPixelY);
+  bool held = true;
+  const auto hold = [&](const std::optional<UnitRect>& u) {
+    if (u)
+      for (const int v : {u->left, u->top, u->width, u->height})
+        held = held && album::BoxMeasureFits(v, pr.PageWidthUnits, pr.PageHeightUnits);
+  };
+  // The frame as the commit keeps it in the page: only its place moves.
+  const QPointF at = KeptInPage(frame, kind == "TE");
   // The units as the commit converts them; a value beyond 16 bits raises an overflow.
-  return vb::Trap::Quiet([&] {
+  const bool converted = vb::Trap::Quiet([&] {
+    if (kind == "TE") {
+      // A text goes back at whole twips first.
+      const int L = R(at.x()), T = R(at.y());
+      hold(CommitUnits(L, T, R(at.x() + frame.width()) - L, R(at.y() + frame.height()) - T, vs.fResz,
+                       vs.ZoomFactor));
+      return;
+    }
     const int bw = kind == "PI" ? BoxBorderPx(i) : 0;
-    CommitUnits(frame.left(), frame.top(), frame.width(), frame.height(), vs.fResz, vs.ZoomFactor, bw, px,
-                py);
+    hold(CommitUnits(at.x(), at.y(), frame.width(), frame.height(), vs.fResz, vs.ZoomFactor, bw, px, py));
     if (kind != "RP") return;
     // A turned box also stores its unturned size, which may be the larger.
     overview::PageModel& m = overview::Model();
     const int angle = vb::CInt(vb::Val(m.picPageRot[i].Tag()));
     if (const std::optional<QSizeF> inner = InnerFrame(frame.width(), frame.height(), angle))
-      CommitUnits(0, 0, inner->width(), inner->height(), vs.fResz, vs.ZoomFactor, BoxBorderPx(i), px, py);
+      hold(CommitUnits(0, 0, inner->width(), inner->height(), vs.fResz, vs.ZoomFactor, BoxBorderPx(i), px,
+                       py));
   });
+  return converted && held;
 }
 
 void Snap2Grid() {
@@ -254,9 +280,13 @@ void Snap2Grid() {
     const auto& files = album::Plan().PicFiles;
     const bool emptyBox = i >= 0 && size_t(i) < files.size() && files[size_t(i)].isEmpty();
     if (kind == "TE" || ((kind == "PI" || kind == "RP") && emptyBox)) {
-      // A snapped size is never below one step.
-      f.Width(std::max<double>(sx, SnapToStep(f.Width(), sx)));
-      f.Height(std::max<double>(sy, SnapToStep(f.Height(), sy)));
+      // A snapped size is never below one step, nor above what the commit stores.
+      double w = std::max<double>(sx, SnapToStep(f.Width(), sx));
+      if (w > sx && !CommitStores(QRectF(f.Left(), f.Top(), w, f.Height()))) w -= sx;
+      f.Width(w);
+      double h = std::max<double>(sy, SnapToStep(f.Height(), sy));
+      if (h > sy && !CommitStores(QRectF(f.Left(), f.Top(), f.Width(), h))) h -= sy;
+      f.Height(h);
     }
   });
 }

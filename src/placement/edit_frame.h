@@ -68,11 +68,13 @@ void Snap2Grid();
 QSizeF ShownPageTwips();
 // Moves an element of the page shown inside the page and clear of its trim area.
 void KeepInPage(vb::Control& element);
-// Whether the album's page units (16 bits) hold the held element with the frame at
-// `frame` (twips of the page) as the commit converts it: its place and size and, for a
-// turned box, its unturned size. The commit keeps the frame in the page first, which only
-// brings its place nearer, so it stores every frame that fits.
-bool FitsPageUnits(const QRectF& frame);
+// Whether the commit stores the held element with the frame at `frame` (twips of the
+// page) so that the album opens again: with the frame kept in the page as the commit
+// keeps it (which moves only its place), every value it writes (place, size and, for a
+// turned box, the unturned size) fits the album's 16-bit page units and the reach an
+// album file may hold (album::BoxMeasureFits). The frame takes no size, typed, dragged
+// or snapped, that the commit would not store.
+bool CommitStores(const QRectF& frame);
 // Takes an element control into the frame: hides the panel, commits what is held,
 // lays the frame over the control, moves it in, disables it, shows the frame, sets
 // the tag and, for pictures, the last accepted size, then EditMode.

@@ -276,7 +276,7 @@ void StartKeepRatio() {
                           zone == vb::kZoneBottomLeft || zone == vb::kZoneBottomRight;
       const vb::SizingBorder& border = *Dyn().sizing;
       StopWhereItFits(border.ScreenRect(), rect, s.GridOn && !corner ? s.GridSizePx : 1,
-                      [&](const vb::SizingRect& r) { return FitsPageUnits(border.InContainer(r)); });
+                      [&](const vb::SizingRect& r) { return CommitStores(border.InContainer(r)); });
     });
   });
 }

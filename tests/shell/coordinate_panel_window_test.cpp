@@ -1,8 +1,9 @@
 // The coordinate panel of the edit frame on the shown page view, driven through the
 // window: numbers typed into its fields apply as they are typed and are stored by
-// whatever commits the held element, sizes larger than the page are kept by the commit
-// as it keeps any element, and neither a typed number nor a sizing drag takes the frame
-// where the album's page units end; the panel shows whole in a small box.
+// whatever commits the held element, sizes and places beyond the page are kept on it by
+// the commit as it keeps any element, and neither a typed size, a sizing drag nor the
+// grid's snap takes the frame where the album saved would no longer open; the panel
+// shows whole in a small box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -102,10 +103,11 @@ std::string Geometry(const vb::XmlNode& e) {
       .toStdString();
 }
 
-// Stored as wide as the album's page units hold (32767), or a pixel (10.9 units) less.
-::testing::AssertionResult AtTheLimit(const vb::XmlNode& e) {
+// Stored as wide as an A4 album file may hold (four times the page's 7886 units: 31544),
+// or a pixel (10.9 units) less.
+::testing::AssertionResult AtTheBound(const vb::XmlNode& e) {
   const int w = e.attr("WIDTH").toInt();
-  if (w <= 32767 && w >= 32767 - 11) return ::testing::AssertionSuccess();
+  if (w <= 31544 && w >= 31544 - 11) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << Geometry(e);
 }
 
@@ -165,10 +167,11 @@ TEST_F(EditFrameWindow, ATypedNumberIsStoredByWhateverCommitsNextAndAPassedField
   }
 }
 
-// A typed width larger than the page is taken as typed, and the commit keeps the element
-// on the page as it keeps any: an A4 page is 7886 units for 301 mm, shown 10840 twips
-// wide (10840.0001 from its units), 1.37458789 twips a unit, its trim lines 2 mm inside at
-// 72.06 and 10772.94 twips (of the 10845 twips the page frame spans).
+// A typed size larger than the page is taken as typed, and the commit keeps the element
+// on the page as it keeps any; a typed place off the page is taken too, and the commit
+// brings the element back. An A4 page is 7886 x 5620 units for 301 x 214 mm, shown
+// 10840 twips wide (10840.0001 from its units), 1.37458789 twips a unit, its trim lines
+// 2 mm inside at 72.06 and 10772.94 twips (of the 10845 twips the page frame spans).
 // - The empty text (3500, 5000, 3000 x 400) 296 mm wide: 296 x 10840 / 301 = 10660.07
 //   twips. Kept in the page: 10840.0001 - 10660.07 = 179.93, then its right edge at twice
 //   the trim distance inside the page's, 179.93 - 2 x 67.06 = 45.81; put back at whole
@@ -176,82 +179,127 @@ TEST_F(EditFrameWindow, ATypedNumberIsStoredByWhateverCommitsNextAndAPassedField
 // - Box 2 (4200, 400, 2000 x 1500) 311 mm wide: 11200.13 twips, 8148 units. Wider than
 //   the page, it ends with its right edge on the page's: 10840.0001 - 11200.13 = -360.13
 //   twips, LEFT -262.
-// - Box 2 typed 1300 mm wide: 34059 units, more than an album's 16 bits hold, is not
-//   taken; the 130 mm typed before it stay: 4681.73 twips, 3406 units.
-TEST_F(EditFrameWindow, ATypedWidthBeyondThePageIsKeptOnThePageByTheCommit) {
+// - Box 2 typed 1240 mm wide (32487 units) or high (32564): more than four times the
+//   page's larger side, which an album file may not hold, so the frame does not take it;
+//   the 124 mm typed before it stay, 3249 units across, 3256 down.
+// - Box 2 typed 1300 or 2000 mm from the left (34059 or 52399 units), as 1000 mm: the
+//   commit puts it on the page's right edge, LEFT 7886 - 2000 = 5886.
+// - Box 2 typed 1204 mm wide, 43360.3 twips, 31544 units, as wide as the album may hold,
+//   with a grid of 3 pixels (45 twips) and committed by a double-click on the frame,
+//   which snaps its size: 963.56 steps round to 964, 43380 twips, 31559 units, more than
+//   the album holds; the size goes a step down, 43335 twips, 31526 units, and the box
+//   ends on the page's right edge, LEFT 7886 - 31526 = -23640. Its top snaps from 549.8
+//   to 540 twips, 393 units; its height stays on its pixel and keeps its 1500 units.
+// Each is saved and opens again as stored.
+TEST_F(EditFrameWindow, ATypedNumberBeyondThePageIsKeptOnThePageByTheCommit) {
   struct Row {
     const char* name;
     bool text;
+    const char* field;
     const char* typed;
     const char* stored;
+    int gridPx = 0;  // committed by a double-click on the frame with a grid of that pitch
   } rows[] = {
-      {"text 296 mm", true, "296", "LEFT 33 TOP 5000 WIDTH 7755 HEIGHT 400"},
-      {"picture 311 mm", false, "311", "LEFT -262 TOP 400 WIDTH 8148 HEIGHT 1500"},
-      {"picture 1300 mm", false, "1300", "LEFT 4200 TOP 400 WIDTH 3406 HEIGHT 1500"},
+      {"text 296 mm wide", true, "txtWidth", "296", "LEFT 33 TOP 5000 WIDTH 7755 HEIGHT 400"},
+      {"picture 311 mm wide", false, "txtWidth", "311", "LEFT -262 TOP 400 WIDTH 8148 HEIGHT 1500"},
+      {"picture 1240 mm wide", false, "txtWidth", "1240", "LEFT 4200 TOP 400 WIDTH 3249 HEIGHT 1500"},
+      {"picture 1240 mm high", false, "txtHeight", "1240", "LEFT 4200 TOP 400 WIDTH 2000 HEIGHT 3256"},
+      {"picture 1000 mm from the left", false, "txtLeft", "1000", "LEFT 5886 TOP 400 WIDTH 2000 HEIGHT 1500"},
+      {"picture 1300 mm from the left", false, "txtLeft", "1300", "LEFT 5886 TOP 400 WIDTH 2000 HEIGHT 1500"},
+      {"picture 2000 mm from the left", false, "txtLeft", "2000", "LEFT 5886 TOP 400 WIDTH 2000 HEIGHT 1500"},
+      {"picture 1204 mm wide, grid", false, "txtWidth", "1204", "LEFT -23640 TOP 393 WIDTH 31526 HEIGHT 1500",
+       3},
+  };
+  const auto stored = [&](bool text) {
+    return Geometry(text ? Page1().children("TEXT")[1] : BoxOfColour("00FF00"));
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
+    file_ = FixtureAlbum("TwoSidedA4");  // each row saves its own
     ASSERT_NO_FATAL_FAILURE(OpenAgain());
     if (r.text)
       DoubleClick(M().frmTxtPage[2]);
     else
       DoubleClick(M().frmPicPage[2]);
     ASSERT_EQ(placement::picDynTag(), r.text ? "TE2" : "PI2");
-    TypeInto(placement::Dyn().txtWidth, r.typed);
-    ClickTabInWindow(0);
+    TypeInto(placement::Dyn().Field(r.field), r.typed);
+    if (r.gridPx != 0) {
+      settings::Run().GridOn = true;
+      settings::Run().GridSizePx = int16_t(r.gridPx);
+      DoubleClick(Dyn(), QPoint(260, Dyn().height() / 2));  // right of the panel
+      settings::Run().GridOn = false;
+      settings::Run().GridSizePx = 10;
+    } else {
+      ClickTabInWindow(0);
+    }
     ASSERT_EQ(placement::picDynTag(), "");
-    EXPECT_EQ(Geometry(r.text ? Page1().children("TEXT")[1] : BoxOfColour("00FF00")), r.stored);
+    EXPECT_EQ(stored(r.text), r.stored);
     EXPECT_TRUE(Sound());
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain());
+    EXPECT_EQ(stored(r.text), r.stored);
   }
 }
 
-// A sizing border dragged 3000 pixels past the window's edge stops where the album's page
-// units end (32767), a pixel (10.9 units) short of it at most, and the commit by the
-// overview tab stores the element without a report or a box: the drawn text "Summer
-// 2007" and the empty box 2.
+// A sizing border dragged 3000 pixels past the window's edge stops where an album file
+// may hold the element (four times the page's larger side), a pixel (10.9 units) short
+// of it at most. The commit by the overview tab stores the element without a report or a
+// box, and the album saved opens again: the drawn text "Summer 2007" and the empty box 2.
 TEST_F(EditFrameWindow, ASizingDragFarPastTheWindowStopsWhereTheAlbumCanStoreTheElement) {
-  struct Row {
-    const char* name;
-    bool text;
-  } rows[] = {{"drawn text", true}, {"empty box", false}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
+  for (const bool text : {true, false}) {
+    SCOPED_TRACE(text ? "drawn text" : "empty box");
+    file_ = FixtureAlbum("TwoSidedA4");  // each saves its own
     ASSERT_NO_FATAL_FAILURE(OpenAgain());
-    if (r.text)
+    if (text)
       DoubleClick(M().txtPage[1]);
     else
       DoubleClick(M().frmPicPage[2]);
-    ASSERT_EQ(placement::picDynTag(), r.text ? "TE1" : "PI2");
+    ASSERT_EQ(placement::picDynTag(), text ? "TE1" : "PI2");
     vb::PictureBox& f = Dyn();
     Drag(At(&f, QPoint(f.width() - 2, f.height() / 2)), QPoint(3000, 0));
     ClickTabInWindow(0);
     ASSERT_EQ(placement::picDynTag(), "");
     EXPECT_TRUE(Sound());
-    EXPECT_TRUE(AtTheLimit(r.text ? Page1().children("TEXT")[0] : BoxOfColour("00FF00")));
+    const auto stored = [&] { return text ? Page1().children("TEXT")[0] : BoxOfColour("00FF00"); };
+    EXPECT_TRUE(AtTheBound(stored()));
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain());
+    EXPECT_TRUE(AtTheBound(stored()));
   }
 }
 
-// The same drag on the drawn text, held while the picture editor is open with a picture
-// dropped on box 3: the editor's OK commits the text before it places the picture, and
-// stores it without a report or a box.
+// The same drag on the drawn text and on the empty box 2, held while the picture editor
+// is open with a picture dropped on box 3: the editor's OK commits the element before it
+// places the picture, and stores it without a report or a box; the album saved opens
+// again.
 TEST_F(PictureEditorWindow, ASizingDragFarPastTheWindowIsStoredByTheEditorsOk) {
   placement::StartKeepRatio();  // as the main window's start-up does
-  OpenPageOne();
-  WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::yellow);
-  DragOntoBox(1, 3);
-  auto& ed = picture::PictureProcessor();
-  ASSERT_TRUE(ed.isVisible());
-  edittest::DoubleClick(M().txtPage(1));
-  ASSERT_EQ(placement::picDynTag(), "TE1");
-  vb::PictureBox& f = *placement::Dyn().picDyn;
-  edittest::Drag(f.mapTo(&shell::MainWindow(), QPoint(f.width() - 2, f.height() / 2)), QPoint(3000, 0));
-  Reported().clear();
-  prompts_->ClearShown();
-  Click(ed.cmdOK);
-  ASSERT_EQ(placement::picDynTag(), "");
-  EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
-  for (const vb::ShownPrompt& b : prompts_->Shown("MsgBox")) ADD_FAILURE() << b.text.toStdString();
-  EXPECT_TRUE(AtTheLimit(album::Album().oDOM.root().child(0).children("TEXT")[0]));
+  for (const bool text : {true, false}) {
+    SCOPED_TRACE(text ? "drawn text" : "empty box");
+    OpenPageOne();
+    WriteJpeg(pics_ + "/a.jpg", 800, 600, Qt::yellow);
+    DragOntoBox(1, 3);
+    auto& ed = picture::PictureProcessor();
+    ASSERT_TRUE(ed.isVisible());
+    if (text)
+      edittest::DoubleClick(M().txtPage(1));
+    else
+      edittest::DoubleClick(M().frmPicPage(2));
+    ASSERT_EQ(placement::picDynTag(), text ? "TE1" : "PI2");
+    vb::PictureBox& f = *placement::Dyn().picDyn;
+    edittest::Drag(f.mapTo(&shell::MainWindow(), QPoint(f.width() - 2, f.height() / 2)), QPoint(3000, 0));
+    Reported().clear();
+    prompts_->ClearShown();
+    Click(ed.cmdOK);
+    ASSERT_EQ(placement::picDynTag(), "");
+    EXPECT_TRUE(Reported().isEmpty()) << Reported().join(", ").toStdString();
+    const auto stored = [&] {
+      return text ? album::Album().oDOM.root().child(0).children("TEXT")[0] : BoxOfColour("00FF00");
+    };
+    EXPECT_TRUE(AtTheBound(stored()));
+    ASSERT_NO_FATAL_FAILURE(CtrlS());
+    ASSERT_TRUE(album::Album().AlbumSaved);
+    ASSERT_TRUE(shell::OpenAlbumFile(file_));  // not refused
+    EXPECT_TRUE(AtTheBound(stored()));
+  }
 }
 
 // In a box of 40 x 40 mm, smaller than the coordinate panel, every label and field of

@@ -120,6 +120,14 @@ class EditFrameWindow : public ::testing::Test {
     ovtest::Reported().clear();
     prompts_->ClearShown();
   }
+  // Saved by Ctrl+S through the window, then opened again as OpenAgain opens it.
+  void SaveAndOpenAgain() {
+    QApplication::setActiveWindow(&W());
+    QTest::keyClick(W().windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(album::Album().AlbumSaved);
+    ASSERT_NO_FATAL_FAILURE(OpenAgain());
+  }
   // Nothing reported and no message box shown.
   ::testing::AssertionResult Sound() {
     if (!ovtest::Reported().isEmpty())

@@ -66,6 +66,14 @@ class PictureEditorWindow : public ::testing::Test {
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
     QCoreApplication::processEvents();
   }
+  // Ctrl+S on the main window, made the active window first.
+  void CtrlS() {
+    auto& w = shell::MainWindow();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+  }
   vb::XmlNode Box(int page, int k) {
     return album::Album().oDOM.root().child(page - 1).children("PICTURE")[k - 1];
   }

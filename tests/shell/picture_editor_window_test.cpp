@@ -1064,11 +1064,7 @@ TEST_F(PlacementWindow, CopiesTakeTheFirstFreeNumberAsTheFolderChanges) {
 
   // Removed outside, then the album file written in the folder by Ctrl+S.
   removedOutside("_2.jpg");
-  auto& w = shell::MainWindow();
-  w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  QTest::keyClick(w.windowHandle(), Qt::Key_S, Qt::ControlModifier);
-  QCoreApplication::processEvents();
+  ASSERT_NO_FATAL_FAILURE(CtrlS());
   ASSERT_TRUE(album::Album().AlbumSaved);
   placedAs("_2.jpg");
 

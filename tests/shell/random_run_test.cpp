@@ -512,8 +512,13 @@ class RandomRun : public ShellTest {
     for (int k = 0; k < 3; ++k) QApplication::processEvents();
   }
   QString ElementOutsideItsPage() {
-    const int pw = album::Product().PageWidthUnits, ph = album::Product().PageHeightUnits;
-    if (pw <= 0 || ph <= 0) return {};
+    const album::ProductSpecs& pr = album::Product();
+    const int pw = pr.PageWidthUnits, ph = pr.PageHeightUnits;
+    if (pw <= 0 || ph <= 0 || pr.PrintWidthMM <= 0 || pr.PrintHeightMM <= 0) return {};
+    // A text keeps twice the trim distance (2 mm) from every edge; the trim lines lie on
+    // whole pixels, so a text counts as larger than the room between those limits a trim
+    // distance early.
+    const double roomW = pw - 6 * 2.0 * pw / pr.PrintWidthMM, roomH = ph - 6 * 2.0 * ph / pr.PrintHeightMM;
     int p = 0;
     for (const vb::XmlNode& page : album::Album().oDOM.root().children("PAGE")) {
       ++p;
@@ -523,11 +528,14 @@ class RandomRun : public ShellTest {
         const double w = vb::Val(e.attr("WIDTH")), h = vb::Val(e.attr("HEIGHT"));
         // Kept in the page: a box no larger than its page lies inside it; a larger one
         // (an edge drag is bounded only by the opposite edge) is moved, never shrunk, and
-        // sticks out over the page's near edge only.
-        const auto inPage = [](double start, double size, double page) {
-          return size <= page ? start >= 0 && start + size <= page : start <= 0 && start + size <= page;
+        // sticks out over the page's near edge only. A text larger than its room ends
+        // with its far edge on the far limit, inside the page, wherever its near edge
+        // falls.
+        const auto inPage = [](double start, double size, double page, double room) {
+          return size <= room ? start >= 0 && start + size <= page : start + size <= page;
         };
-        if (w < 1 || h < 1 || !inPage(l, w, pw) || !inPage(t, h, ph))
+        const bool text = e.name() == "TEXT";
+        if (w < 1 || h < 1 || !inPage(l, w, pw, text ? roomW : pw) || !inPage(t, h, ph, text ? roomH : ph))
           return QString("page %1: %2 at %3,%4 size %5x%6 (page %7x%8)")
               .arg(p)
               .arg(e.name())
