@@ -698,13 +698,6 @@ TEST_F(AlbumListTest, AJoinIntoAFolderReachedThroughALinkCopiesIntoTheFolderItNa
   }
 }
 
-// Another process of the user's moves the joined album's folder away while the join
-// copies, and puts in its place a link to a folder of the user's, or a folder of its own,
-// holding files named like the join's copies. The copies go on into the folder the join
-// made or found (also through a link that was there before the join), the album file is
-// never written through what was put there, and a failed join's undo removes, below the
-// folder's handle, only the copies it made, then the folder it made if that is empty. What
-// was put in the folder's place stays whole.
 // Nothing in the folder a join made is replaced: a file put there the moment it has its name
 // (the fault hook's "made") is not the join's. Its copy fails with its box, the join is
 // undone, and the file stays as it was.
@@ -726,6 +719,13 @@ TEST_F(AlbumListTest, AJoinIntoTheFolderItMadeReplacesNothingPutThere) {
   EXPECT_EQ(testenv::ReadFile(dir + "M1 + M2/_1.jpg"), "put there");
 }
 
+// Another process of the user's moves the joined album's folder away while the join
+// copies, and puts in its place a link to a folder of the user's, or a folder of its own,
+// holding files named like the join's copies. The copies go on into the folder the join
+// made or found (also through a link that was there before the join), the album file is
+// never written through what was put there, and a failed join's undo removes, below the
+// folder's handle, only the copies it made, then the folder it made if that is empty. What
+// was put in the folder's place stays whole.
 TEST_F(AlbumListTest, AJoinNeverCopiesOrUndoesThroughALinkPutInItsFoldersPlace) {
   MakeAlbum(
       "J1", "20A4",
