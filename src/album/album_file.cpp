@@ -284,6 +284,7 @@ Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, AlbumFolderOwn
     if (WriteCrcRecord(path, before)) removeStaged();
     return failed(Said::SaveFailed);
   }
+  owner.KeepAlbumFile(path, written);
   return {};
 }
 
@@ -318,17 +319,20 @@ Answer RefuseAlbumFile(const QString& sFile) {
   return CheckCRC(sFile);
 }
 
-Answer ReadAlbumFile(const vb::HeldFolder& folder, const QString& path, vb::XmlDoc& doc) {
+Answer ReadAlbumFile(AlbumFolderOwner& folder, const QString& path, vb::XmlDoc& doc) {
   if (Answer refused = CheckAlbumSize(path); !refused.ok()) return refused;
   SettlePendingSave(path);
   QByteArray read;
-  Answer parsed = DOMLoadFrom(doc, folder, QFileInfo(path).fileName(), &read, kAlbumFileBound);
+  static const vb::HeldFolder kNone{QString()};  // none held: nothing can be read
+  const vb::HeldFolder* held = folder.Held();
+  Answer parsed = DOMLoadFrom(doc, held ? *held : kNone, QFileInfo(path).fileName(), &read, kAlbumFileBound);
   // A file read whose bytes are not the ones last saved is refused before its parse is.
   const QString record = ReadCrcRecord(path);
   if (!read.isEmpty() && !record.isEmpty() && record != CrcText(read)) {
     doc.clear();
     return Say(Said::ChangedOutside, {path});
   }
+  if (parsed.ok()) folder.KeepAlbumFile(path, read);
   return parsed;
 }
 
@@ -364,13 +368,16 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   // same file ("a//b", "./") must not escape the check.
   const QString path = AlbumPath(albumsDir, name);
   // The album's folder, held from here on the way its path leads (a link there followed
-  // once): the album's saves go into it, or nowhere.
+  // once, and kept as the way to it): the album's saves go into it, or into the album's own
+  // folder its owner finds again at the path, or nowhere. The owner keeps the bytes read.
   AlbumFolderOwner folder(
       std::make_shared<const vb::HeldFolder>(FolderOf(path), vb::HeldFolder::Link::kFollow));
   if (Answer refused = RefuseAlbumFile(path); !refused.ok()) return refuse(std::move(refused));
   vb::XmlDoc fresh;
-  if (Answer parsed = DOMLoad(fresh, path); !parsed.ok())
+  QByteArray read;
+  if (Answer parsed = DOMLoad(fresh, path, &read); !parsed.ok())
     return refuse(std::move(parsed), LoadResult::Damaged);
+  folder.KeepAlbumFile(path, read);
   if (Answer old = CheckOldVersion(fresh); !old.ok()) return refuse(std::move(old));
   const vb::XmlNode root = fresh.root();
   const QString pageType = root.attr(QStringLiteral("PAGETYPE"));

@@ -1333,6 +1333,48 @@ TEST_F(AlbumListTest, AListedAlbumsOrderCleansUpTheFolderItHeldFromItsStart) {
   QDir(away).removeRecursively();
 }
 
+// The album's folder moved away while the order dialog is open, and a copy of it put back at
+// its path (as a restore gives it): the order's save writes the order number into the
+// album's own file there, and the clean-up after the order removes the unused copy from that
+// folder too. The folder moved away stays as it was. So for the album open in the main window
+// and for a listed album.
+TEST_F(AlbumListTest, AnOrdersCleanUpGoesIntoTheFolderItsSaveWroteTo) {
+  testenv::LocalWebService web({"--submit-reply", "<ORDER TYPE=\"OK\">W-1</ORDER>"});
+  testenv::LocalOrderFtp ftp;
+  ASSERT_TRUE(web.running() && ftp.running());
+  UseServices(web.port(), ftp.port());
+  for (const bool open : {true, false}) {
+    const QString name = open ? "Opened" : "Listed", folder = dir + name, moved = folder + "-moved";
+    SCOPED_TRACE(name.toStdString());
+    MakeBook(name);  // _2.jpg unused
+    const QByteArray unordered = testenv::ReadFile(album::AlbumPath(dir, name));
+    Then<frmOrderInternet>([&](frmOrderInternet& f) {
+      ASSERT_TRUE(QDir().rename(folder, moved));
+      ASSERT_TRUE(testenv::CopyTree(moved, folder));
+      f.txtFirst->Text("Jan");
+      f.txtLast->Text("Smit");
+      f.txtMail->Text("jan@x.nl");
+      Click(f.cmdOK);
+    });
+    if (open) {
+      ASSERT_NO_FATAL_FAILURE(Open(name));
+      Main().show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
+      Click(Main().Toolbar1->widgetForAction(Main().ToolButton(10)));
+    } else {
+      wizard::ResetWizard();
+      Select({name});
+      Choose("mnuOrderInternet");
+    }
+    EXPECT_EQ(Boxes(), QStringList{GetFromINI("frmOrderInternet", "OK")});
+    EXPECT_EQ(RootOf(name, "ORDER"), "W-1");
+    EXPECT_EQ(FilesOf(name), (QStringList{name + ".aml", "_1.jpg"}));
+    EXPECT_EQ(FilesOf(name + "-moved"), (QStringList{name + ".aml", "_1.jpg", "_2.jpg"}));
+    EXPECT_EQ(testenv::ReadFile(moved + "/" + name + ".aml"), unordered);
+    p->ClearShown();
+  }
+}
+
 // An order of a listed album holds the album's folder first and reads the album file through
 // it: the folder swapped for a link to a folder of the user's as the file is read (the fault
 // hook's first "read"), the order goes on with the album's own file.
