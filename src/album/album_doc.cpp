@@ -61,8 +61,8 @@ QString ParseErrorText(const vb::XmlParseError& e) {
   return t;
 }
 
-Answer DOMLoad(vb::XmlDoc& doc, const QString& path) {
-  return LoadWith(doc, QStringLiteral("modGlobal:DOMLoad"), [&] { return doc.load(path); });
+Answer DOMLoad(vb::XmlDoc& doc, const QString& path, QByteArray* read) {
+  return LoadWith(doc, QStringLiteral("modGlobal:DOMLoad"), [&] { return doc.load(path, read); });
 }
 
 Answer DOMLoadFrom(vb::XmlDoc& doc, const vb::HeldFolder& folder, const QString& name, QByteArray* read,

@@ -16,8 +16,8 @@ class StagedLock;
 namespace album {
 
 // Parses a file / a text into doc. On failure answers ParseError with the parser's
-// record; doc is then empty.
-Answer DOMLoad(vb::XmlDoc& doc, const QString& path);
+// record; doc is then empty. *read (when given) takes the file's bytes.
+Answer DOMLoad(vb::XmlDoc& doc, const QString& path, QByteArray* read = nullptr);
 Answer DOMLoadXML(vb::XmlDoc& doc, const QString& xml);
 // The file `name` of the folder held (vb::XmlDoc::load), its bytes in *read.
 Answer DOMLoadFrom(vb::XmlDoc& doc, const vb::HeldFolder& folder, const QString& name, QByteArray* read,

@@ -278,6 +278,7 @@ Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, AlbumFolderOwn
     if (WriteCrcRecord(path, before)) lock.Remove();
     return failed(Said::SaveFailed);
   }
+  owner.KeepAlbumFile(path, written);
   return {};
 }
 
@@ -317,21 +318,24 @@ Answer RefuseAlbumFile(const QString& sFile) {
   return CheckCRC(sFile);
 }
 
-Answer ReadAlbumFile(const vb::HeldFolder& folder, const QString& path, vb::XmlDoc& doc) {
+Answer ReadAlbumFile(AlbumFolderOwner& folder, const QString& path, vb::XmlDoc& doc) {
   if (Answer refused = CheckAlbumSize(path); !refused.ok()) return refused;
   SettlePendingSave(path);
   const QString name = QFileInfo(path).fileName();
   QByteArray read;
-  Answer parsed = DOMLoadFrom(doc, folder, name, &read, kAlbumFileBound);
+  static const vb::HeldFolder kNone{QString()};  // none held: nothing can be read
+  const vb::HeldFolder& held = folder.Held() ? *folder.Held() : kNone;
+  Answer parsed = DOMLoadFrom(doc, held, name, &read, kAlbumFileBound);
   // Where a record exists, what was read is compared with it before its parse is looked at,
   // as an open compares it: a missing file has no CRC, an empty one that of no bytes, and a
   // file that is not the one last saved is refused as changed, whatever else is wrong with it.
   const QString record = ReadCrcRecord(path);
-  const QString found = read.isEmpty() && !folder.IsFile(name) ? QString() : CrcText(read);
+  const QString found = read.isEmpty() && !held.IsFile(name) ? QString() : CrcText(read);
   if (!record.isEmpty() && record != found) {
     doc.clear();
     return Say(Said::ChangedOutside, {path});
   }
+  if (parsed.ok()) folder.KeepAlbumFile(path, read);
   return parsed;
 }
 
@@ -367,13 +371,16 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   // same file ("a//b", "./") must not escape the check.
   const QString path = AlbumPath(albumsDir, name);
   // The album's folder, held from here on the way its path leads (a link there followed
-  // once): the album's saves go into it, or nowhere.
+  // once, and kept as the way to it): the album's saves go into it, or into the album's own
+  // folder its owner finds again at the path, or nowhere. The owner keeps the bytes read.
   AlbumFolderOwner folder(
       std::make_shared<const vb::HeldFolder>(FolderOf(path), vb::HeldFolder::Link::kFollow));
   if (Answer refused = RefuseAlbumFile(path); !refused.ok()) return refuse(std::move(refused));
   vb::XmlDoc fresh;
-  if (Answer parsed = DOMLoad(fresh, path); !parsed.ok())
+  QByteArray read;
+  if (Answer parsed = DOMLoad(fresh, path, &read); !parsed.ok())
     return refuse(std::move(parsed), LoadResult::Damaged);
+  folder.KeepAlbumFile(path, read);
   if (Answer old = CheckOldVersion(fresh); !old.ok()) return refuse(std::move(old));
   const vb::XmlNode root = fresh.root();
   const QString pageType = root.attr(QStringLiteral("PAGETYPE"));

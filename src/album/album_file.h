@@ -35,7 +35,8 @@ Answer SaveAlbumTo(const QString& sDst, AlbumFolderOwner& folder);
 // Writes doc to the album file `path` with its CRC record, the one way every album
 // file is written: the file and its record never disagree, also after a failure or a
 // crash. Not ok when either could not be stored (SaveFailed: the file, NotSaved: its
-// record); the file and record on disk are then the ones from before.
+// record); the file and record on disk are then the ones from before. Once written, the
+// owner keeps the file's bytes as the album's (KeepAlbumFile).
 // The album file goes only into the folder `folder` hands out for `path`
 // (AlbumFolderOwner::ToWrite): nothing is written when it hands out none (FolderLeft). Its
 // copies waiting are brought to the disk first, so that no album file names a picture that
@@ -110,11 +111,11 @@ Answer RefuseAlbumFile(const QString& sFile);
 // without reading the album file, when nothing is staged or a save holds it. Every reader of album files
 // calls it first, through CheckCRC or directly (the listing, the join).
 bool SettlePendingSave(const QString& path);
-// Reads the album file `path`, a file of the folder held `folder`, below the folder's
-// handle (wherever its path leads now) into doc: refused as RefuseAlbumFile refuses it
-// (AlbumTooLarge, ChangedOutside, a stopped save settled first), ParseError when it cannot
-// be read or parsed.
-Answer ReadAlbumFile(const vb::HeldFolder& folder, const QString& path, vb::XmlDoc& doc);
+// Reads the album file `path`, a file of the folder `folder` holds, below the folder's
+// handle (wherever its path leads now) into doc, and tells the owner: refused as
+// RefuseAlbumFile refuses it (AlbumTooLarge, ChangedOutside, a stopped save settled first),
+// ParseError when it cannot be read (no folder held) or parsed.
+Answer ReadAlbumFile(AlbumFolderOwner& folder, const QString& path, vb::XmlDoc& doc);
 // Refuses the album in doc (OldVersion: VERSION empty, not a digit, or below 2).
 Answer CheckOldVersion(const vb::XmlDoc& doc);
 Answer CheckOldVersion();

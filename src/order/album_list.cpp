@@ -108,12 +108,13 @@ void OrderListed(wizard::frmWizard& w, bool internet) {
   a.albumsDir = album::Album().AlbumsDir;
   a.albumName = name;
   const QString f = a.File();
-  // The album's folder is held first (a link there followed once), and the album file read
-  // through it: the order number goes into this album's own file, with its CRC record, and
-  // the unused copies go, there or nowhere.
-  const auto held = std::make_shared<const vb::HeldFolder>(a.Folder(), vb::HeldFolder::Link::kFollow);
+  // The album's folder is held first (a link there followed once) by the one owner the order
+  // borrows, and the album file read through it: the order number goes into this album's own
+  // file, with its CRC record, and the unused copies go, where the owner says or nowhere.
+  auto folder = std::make_shared<album::AlbumFolderOwner>(
+      std::make_shared<const vb::HeldFolder>(a.Folder(), vb::HeldFolder::Link::kFollow));
   auto doc = std::make_shared<vb::XmlDoc>();
-  const album::Answer read = album::ReadAlbumFile(*held, f, *doc);
+  const album::Answer read = album::ReadAlbumFile(*folder, f, *doc);
   if (mainform::Refused(read)) {
     // A file that could not be read or parsed ends the album list too.
     if (read.said == album::Said::ParseError) wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
@@ -128,8 +129,8 @@ void OrderListed(wizard::frmWizard& w, bool internet) {
   }
   a.coverType = root.attr(QStringLiteral("COVER"));
   a.doc = doc.get();
-  a.heldFolder = held;
-  auto folder = std::make_shared<album::AlbumFolderOwner>(held);
+  a.folder = folder.get();
+  a.listedFolder = folder;
   a.save = [doc, f, folder] { return mainform::WriteAlbumFile(*doc, f, *folder); };
   wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
   if (internet)
@@ -181,19 +182,24 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   const QString target = dir + newName;
   std::shared_ptr<vb::HeldFolder> held;
   if (!mainform::CreateAlbumFolder(newName, &held) || !held) return;
-  // The copies go into the folder held open, never through a link put in its place
-  // meanwhile: the folder made here as it was made, or one found there (through a link
-  // that was there, followed once), while the name still leads to it.
-  const vb::HeldFolder& folder = *held;
+  // The one owner of the new album's folder: the folder made here as it was made, or one
+  // found there (through a link that was there, followed once). The copies go into the
+  // folder it holds, never through a link put in its place meanwhile, while the name still
+  // leads to it; they reach the disk all at once before the album file that names them,
+  // which goes only where the owner says.
+  album::AlbumFolderOwner joinedFolder(std::move(held), {{}, true});
+  const vb::HeldFolder* const folder = joinedFolder.Held();
   QStringList made;                                 // names of the files this join wrote
   std::vector<std::pair<QString, QString>> copies;  // each source file and its copy
-  // A failed join is undone below the folder's handle: what it wrote goes, then a folder it
-  // made, if nothing else is in it. Whatever was put in its place stays whole.
+  // A failed join is undone below the folder's handle, while the owner holds it: what it
+  // wrote goes, then a folder it made, if nothing else is in it. Whatever was put in its
+  // place stays whole.
   auto undo = [&] {
-    for (const QString& name : made) folder.Remove(name);
-    if (folder.Made()) folder.RemoveIfEmpty();
+    if (!folder || joinedFolder.Held() != folder) return;
+    for (const QString& name : made) folder->Remove(name);
+    if (folder->Made()) folder->RemoveIfEmpty();
   };
-  if (!folder.IsOpen() || !folder.IsAt(target)) {
+  if (!folder || !folder->IsAt(target)) {
     ShowFailure(Failure::CopyFile, {target});
     return undo();
   }
@@ -206,8 +212,8 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
       // that name, a link there as itself; into the folder made here nothing is replaced:
       // whatever came there is not the join's. Synced all at once before the album file
       // names them. What was there before stays when the join is undone.
-      const bool there = folder.Has(newValue);
-      if (vb::CopyFileInto(from, folder, newValue, !folder.Made(), false) && !there) made << newValue;
+      const bool there = folder->Has(newValue);
+      if (vb::CopyFileInto(from, *folder, newValue, !folder->Made(), false) && !there) made << newValue;
     } catch (const vb::VbError&) {
       ShowFailure(Failure::CopyFile, {from});
       return false;
@@ -256,9 +262,6 @@ void mnuJoinAlbums_Click(wizard::frmWizard& w) {
   root.setAttr(QStringLiteral("PICCOUNT"), backgrounds + pictures);
   root.setAttr(QStringLiteral("PAGETYPE"), plan.pageType);
   const QString file = album::AlbumPath(dir, newName);
-  // The copies are on the disk before the album file that names them is written, and that
-  // file goes only into the folder the copies are in.
-  album::AlbumFolderOwner joinedFolder(held, {{}, true});
   if (!mainform::WriteAlbumFile(joined, file, joinedFolder)) return undo();
   // The copies' miniatures and reduced copies come from the sources' caches: the first
   // open decodes nothing.

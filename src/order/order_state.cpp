@@ -27,7 +27,7 @@ OrderAlbum OpenAlbumOrder() {
   a.albumName = st.AlbumName;
   a.coverType = st.CoverType;
   a.save = [] { return mainform::SaveAlbum(album::AlbumPath()); };
-  a.heldFolder = st.Folder.Shared();
+  a.folder = &st.Folder;
   return a;
 }
 
@@ -84,11 +84,11 @@ void DeleteUnusedPictures(const OrderAlbum& a) {
   // Listed and removed below one open of the album folder, each as the entry it is: a link
   // goes as the link, and no file's permissions change.
   const auto unused = [&a](const QString& f) { return IsProgramPicture(f) && !UsesPicture(a, f.toLower()); };
-  // In the folder held since the order began, wherever its path leads now.
-  if (a.heldFolder)
-    vb::DeleteFilesIn(*a.heldFolder, unused);
-  else
+  if (!a.folder) {
     vb::DeleteFilesIn(a.Folder(), unused);
+  } else if (const vb::HeldFolder* held = a.folder->Held()) {
+    vb::DeleteFilesIn(*held, unused);
+  }
 }
 
 }  // namespace order

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/fs_util.h"
+#include "album/album_folder.h"
 #include "platform/ftp_client.h"
 #include "platform/xml_doc.h"
 
@@ -22,8 +22,11 @@ struct OrderAlbum {
   // Writes the album file with the ORDER just set in doc; false when it was not saved
   // (its box was shown).
   std::function<bool()> save;
-  // The album's folder, held since the order began (the one the open album holds).
-  std::shared_ptr<const vb::HeldFolder> heldFolder;
+  // The one owner of the album's folder, borrowed and asked at the moment the album file is
+  // written and the unused copies are cleaned: the open album's (Album().Folder), or the one
+  // the listed album's order made (kept by `listedFolder`). None: the folder by its path.
+  album::AlbumFolderOwner* folder = nullptr;
+  std::shared_ptr<album::AlbumFolderOwner> listedFolder;
   QString Folder() const { return albumsDir + albumName; }
   QString File() const;
 };
@@ -56,7 +59,8 @@ QStringList UsedPictures(const OrderAlbum& a, const QStringList& folderFiles, bo
 // After a successful order: deletes the unused picture files the program made in the
 // album folder (numbered backgrounds and "_n.jpg" copies); no other file. Each goes as the
 // entry it is (a link as the link, never changing what it names), read-only or not; below
-// the folder held since the order began, wherever its path leads now.
+// the folder the album's folder owner holds now (where the order's save wrote the album
+// file, else the folder held since the order began), wherever its path leads now.
 void DeleteUnusedPictures(const OrderAlbum& a);
 
 }  // namespace order

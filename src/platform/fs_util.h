@@ -67,6 +67,12 @@ class HeldFolder {
   bool Made() const { return made_; }
   // The folder's absolute, clean path when it was opened (a link in it not resolved).
   const QString& Path() const { return path_; }
+  // The device and inode of the folder that lay at the path itself (a folder, not a link)
+  // when it was looked at, whether it could be opened or not; false when none lay there.
+  bool Found(quint64* device, quint64* inode) const;
+  // With kFollow, when a link lay at the path: the path it named, as LinkTarget tells it
+  // (kept only while it leads to the folder held, when one is); "" otherwise.
+  const QString& Way() const { return way_; }
   // Whether `path` leads to the folder held now, however it is reached (the folder's own
   // entry, a link made again to it): a folder or a link to another put in its place is not.
   bool IsAt(const QString& path) const;
@@ -106,7 +112,13 @@ class HeldFolder {
   int fd_ = -1;
   int error_ = ENOENT;
   bool made_ = false;
+  bool found_ = false;
+  quint64 foundDevice_ = 0, foundInode_ = 0;
+  QString way_;
 };
+// The path the link at `path` names, absolute and clean (a relative text taken from the
+// folder that holds the link); "" when no link lies there.
+QString LinkTarget(const QString& path);
 // CopyFile into the folder held: the copy is made as `name` below the folder's handle (a
 // temporary file there renamed onto `name`), whatever lies at the folder's path now, and
 // told to the listeners as the folder's path and `name`. An entry at `name` that already

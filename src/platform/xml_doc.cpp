@@ -472,9 +472,11 @@ XmlDoc XmlDoc::FromNode(const XmlNode& node, bool deep) {
   return d;
 }
 
-bool XmlDoc::load(const QString& path) {
+bool XmlDoc::load(const QString& path, QByteArray* read) {
   QByteArray bytes;
-  return ReadFileBytes(path, bytes) ? loadBytes(bytes) : unreadable();
+  const bool ok = ReadFileBytes(path, bytes);
+  if (read) *read = bytes;
+  return ok ? loadBytes(bytes) : unreadable();
 }
 
 bool XmlDoc::load(const HeldFolder& folder, const QString& name, QByteArray* read, qint64 maxBytes) {

@@ -149,8 +149,9 @@ class XmlDoc {
   // A new document holding a copy of node (deep or only the element and its attributes).
   static XmlDoc FromNode(const XmlNode& node, bool deep = true);
 
-  // Parsing. On failure the document is empty and parseError() tells why.
-  bool load(const QString& path);
+  // Parsing. On failure the document is empty and parseError() tells why. *read (when
+  // given) takes the bytes read ("" when the file could not be read).
+  bool load(const QString& path, QByteArray* read = nullptr);
   // The file `name` of the folder held, read below its handle (a link there not followed);
   // *read (when given) takes the bytes read ("" when the file could not be read, or holds
   // more than `maxBytes`, < 0: any size).

@@ -104,12 +104,17 @@ void frmBrenvix::mnuSaveAs_Click() {
       if (!copies.listed) ShowFailure(Failure::CopyFile, {from});
       for (const QString& name : std::as_const(copies.failed)) ShowFailure(Failure::CopyFile, {from + name});
     });
-    // The copies reach the disk with one sync, before the album file that names them.
+    // The copies reach the disk with one sync, before the album file that names them. A
+    // folder found here that could not be held takes nothing of the album yet: the album
+    // keeps the folder that holds its pictures, so that the next Save As still carries them,
+    // and goes on into the one found here once it can be held, the pictures carried there.
     album::AlbumFolderOwner next(folder, {{}, true});
+    if (!folder->IsOpen()) a.Folder.MoveTo(*folder);
+    album::AlbumFolderOwner& owner = folder->IsOpen() ? next : a.Folder;
     album::Answer saved;
     t(7, [&] {
       placement::CommitHeld();  // the frame's moves go into the file
-      saved = album::SaveAlbumTo(album::AlbumPath(a.AlbumsDir, answer), next);
+      saved = album::SaveAlbumTo(album::AlbumPath(a.AlbumsDir, answer), owner);
     });
     if (folder->IsOpen() && saved.said == album::Said::FolderLeft) {
       mainform::Refused(saved);
@@ -117,8 +122,6 @@ void frmBrenvix::mnuSaveAs_Click() {
     }
     // From here on the album is the new one, whether its file can be written or not: the
     // old album stays exactly as it was last saved, and a later save writes the new one.
-    // A folder that could not be held takes nothing of the album: it keeps the folder that
-    // holds its pictures, so that the next Save As still carries them.
     a.AlbumName = answer;
     a.AlbumHome = a.AlbumsDir;
     if (folder->IsOpen()) a.Folder = std::move(next);

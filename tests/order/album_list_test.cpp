@@ -743,13 +743,6 @@ TEST_F(AlbumListTest, AJoinIntoAFolderReachedThroughALinkCopiesIntoTheFolderItNa
   }
 }
 
-// Another process of the user's moves the joined album's folder away while the join
-// copies, and puts in its place a link to a folder of the user's, or a folder of its own,
-// holding files named like the join's copies. The copies go on into the folder the join
-// made or found (also through a link that was there before the join), the album file is
-// never written through what was put there, and a failed join's undo removes, below the
-// folder's handle, only the copies it made, then the folder it made if that is empty. What
-// was put in the folder's place stays whole.
 // Nothing in the folder a join made is replaced: a file put there the moment it has its name
 // (the fault hook's "made") is not the join's. Its copy fails with its box, the join is
 // undone, and the file stays as it was.
@@ -771,6 +764,13 @@ TEST_F(AlbumListTest, AJoinIntoTheFolderItMadeReplacesNothingPutThere) {
   EXPECT_EQ(testenv::ReadFile(dir + "M1 + M2/_1.jpg"), "put there");
 }
 
+// Another process of the user's moves the joined album's folder away while the join
+// copies, and puts in its place a link to a folder of the user's, or a folder of its own,
+// holding files named like the join's copies. The copies go on into the folder the join
+// made or found (also through a link that was there before the join), the album file is
+// never written through what was put there, and a failed join's undo removes, below the
+// folder's handle, only the copies it made, then the folder it made if that is empty. What
+// was put in the folder's place stays whole.
 TEST_F(AlbumListTest, AJoinNeverCopiesOrUndoesThroughALinkPutInItsFoldersPlace) {
   MakeAlbum(
       "J1", "20A4",
@@ -1376,6 +1376,48 @@ TEST_F(AlbumListTest, AListedAlbumsOrderCleansUpTheFolderItHeldFromItsStart) {
   EXPECT_EQ(QDir(away).entryList(QDir::Files, QDir::Name), (QStringList{"Trip.aml", "_1.jpg"}));
   QFile::remove(trip);
   QDir(away).removeRecursively();
+}
+
+// The album's folder moved away while the order dialog is open, and a copy of it put back at
+// its path (as a restore gives it): the order's save writes the order number into the
+// album's own file there, and the clean-up after the order removes the unused copy from that
+// folder too. The folder moved away stays as it was. So for the album open in the main window
+// and for a listed album.
+TEST_F(AlbumListTest, AnOrdersCleanUpGoesIntoTheFolderItsSaveWroteTo) {
+  testenv::LocalWebService web({"--submit-reply", "<ORDER TYPE=\"OK\">W-1</ORDER>"});
+  testenv::LocalOrderFtp ftp;
+  ASSERT_TRUE(web.running() && ftp.running());
+  UseServices(web.port(), ftp.port());
+  for (const bool open : {true, false}) {
+    const QString name = open ? "Opened" : "Listed", folder = dir + name, moved = folder + "-moved";
+    SCOPED_TRACE(name.toStdString());
+    MakeBook(name);  // _2.jpg unused
+    const QByteArray unordered = testenv::ReadFile(album::AlbumPath(dir, name));
+    Then<frmOrderInternet>([&](frmOrderInternet& f) {
+      ASSERT_TRUE(QDir().rename(folder, moved));
+      ASSERT_TRUE(testenv::CopyTree(moved, folder));
+      f.txtFirst->Text("Jan");
+      f.txtLast->Text("Smit");
+      f.txtMail->Text("jan@x.nl");
+      Click(f.cmdOK);
+    });
+    if (open) {
+      ASSERT_NO_FATAL_FAILURE(Open(name));
+      Main().show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main()));
+      Click(Main().Toolbar1->widgetForAction(Main().ToolButton(10)));
+    } else {
+      wizard::ResetWizard();
+      Select({name});
+      Choose("mnuOrderInternet");
+    }
+    EXPECT_EQ(Boxes(), QStringList{GetFromINI("frmOrderInternet", "OK")});
+    EXPECT_EQ(RootOf(name, "ORDER"), "W-1");
+    EXPECT_EQ(FilesOf(name), (QStringList{name + ".aml", "_1.jpg"}));
+    EXPECT_EQ(FilesOf(name + "-moved"), (QStringList{name + ".aml", "_1.jpg", "_2.jpg"}));
+    EXPECT_EQ(testenv::ReadFile(moved + "/" + name + ".aml"), unordered);
+    p->ClearShown();
+  }
 }
 
 // An order of a listed album holds the album's folder first and reads the album file through

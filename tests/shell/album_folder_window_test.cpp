@@ -16,9 +16,12 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "album/album_file.h"
 #include "album/album_state.h"
@@ -26,9 +29,11 @@
 #include "app/text_table.h"
 #include "common/copy_name_faults.h"
 #include "common/menu_bar.h"
+#include "mainform/album_answers.h"
 #include "picture/frm_picture_processor.h"
 #include "platform/fs_util.h"
 #include "platform/ini_file.h"
+#include "shell/album_commands.h"
 #include "shell/frm_brenvix.h"
 #include "shell/picture_editor_fixture.h"
 #include "wizard/wizard.h"
@@ -101,6 +106,35 @@ class AlbumFolderWindow : public PictureEditorWindow {
     Place(1, 2);
     ASSERT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
     ASSERT_FALSE(album::Album().Folder.Waiting().empty());
+  }
+  // Ctrl+S with the copy "_1.jpg" waiting, the album's folder moved to `moved` and `there`
+  // what its path leads to now. Saved: no box, the album file naming the copy written there
+  // and recorded, the copy carried there from the folder moved. Refused: the save's box, and
+  // nothing of `there` changed. The folder moved keeps its album file, unless `there` is it.
+  void SaveAndExpect(bool saved, const QString& there, const QString& moved) {
+    const QString name = QFileInfo(file_).fileName();
+    const QStringList entries = Entries(there);
+    const QMap<QString, QByteArray> pictures = Pictures(there);
+    const QByteArray thereFile = testenv::ReadFile(there + "/" + name),
+                     movedFile = testenv::ReadFile(moved + "/" + name);
+    prompts_->ClearShown();
+    SaveByKey();
+    if (saved) {
+      EXPECT_EQ(Boxes(), QStringList());
+      EXPECT_TRUE(album::Album().AlbumSaved);
+      EXPECT_EQ(album::ReadCrcRecord(file_), album::GetFileCRC(file_));
+      EXPECT_TRUE(testenv::ReadFile(there + "/" + name).contains("FILE=\"_1.jpg\""));
+      EXPECT_EQ(testenv::ReadFile(there + "/_1.jpg"), testenv::ReadFile(moved + "/_1.jpg"));
+    } else {
+      EXPECT_EQ(Boxes(), QStringList{"Error saving DOM to '" + file_ + "'."});
+      EXPECT_FALSE(album::Album().AlbumSaved);
+      EXPECT_EQ(Entries(there), entries);
+      EXPECT_EQ(Pictures(there), pictures);
+      EXPECT_EQ(testenv::ReadFile(there + "/" + name), thereFile);
+    }
+    if (QFileInfo(there).canonicalFilePath() != QFileInfo(moved).canonicalFilePath()) {
+      EXPECT_EQ(testenv::ReadFile(moved + "/" + name), movedFile);
+    }
   }
 };
 
@@ -287,10 +321,11 @@ TEST_F(AlbumFolderWindow, SaveAsFromAFolderThatCannotBeListedSaysSo) {
 
 // A save where the album's path leads to the album's own folder again: the folder put back
 // as a copy of itself (a restore, a disk mounted again: a real folder holding the album file
-// as last saved), before or after a picture was placed, or a link made again to the folder
-// itself. The save goes on without a box, into that folder, the copy still waiting carried
-// into it. A link to a copy of the folder, or a copy whose album file changed, is not the
-// album's: the save's box, and nothing written there.
+// as last saved, or for an album never saved here, as it was read), before or after a
+// picture was placed, or a link made again to the folder itself. The save goes on without a
+// box, into that folder, the copy still waiting carried into it. A link to a copy of the
+// folder, or a copy whose album file changed, is not the album's: the save's box, and nothing
+// written there.
 TEST_F(AlbumFolderWindow, ASaveIntoTheAlbumsOwnFolderPutBackAtItsPathGoesOn) {
   struct Case {
     const char* what;
@@ -298,18 +333,24 @@ TEST_F(AlbumFolderWindow, ASaveIntoTheAlbumsOwnFolderPutBackAtItsPathGoesOn) {
     int put;                   // 0 the copy, 1 a link to the folder itself, 2 a link to the copy,
                                // 3 the copy with its album file changed
     bool saved;
+    bool recorded = true;  // saved here once before: its CRC record names its file
   } cases[] = {
       {"a copy made after the picture was placed", false, 0, true},
       {"a copy made before the picture was placed", true, 0, true},
       {"a link made again to the folder itself", false, 1, true},
       {"a link to a copy", false, 2, false},
       {"a copy whose album file changed", false, 3, false},
+      {"a copy of an album never saved here", false, 0, true, false},
+      {"a copy of an album never saved here, its album file changed", false, 3, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     OpenPageOne();
-    SaveByKey();  // the album file as last saved, with its record
-    ASSERT_TRUE(album::Album().AlbumSaved);
+    if (c.recorded) {
+      SaveByKey();  // the album file as last saved, with its record
+      ASSERT_TRUE(album::Album().AlbumSaved);
+    }
+    ASSERT_EQ(album::ReadCrcRecord(file_).isEmpty(), !c.recorded);
     const QString dir = AlbumDir().chopped(1), moved = dir + "-moved", copy = dir + "-copy";
     if (c.copiedBeforePlacing) {
       ASSERT_NO_FATAL_FAILURE(CopyFolder(dir, copy));
@@ -321,7 +362,6 @@ TEST_F(AlbumFolderWindow, ASaveIntoTheAlbumsOwnFolderPutBackAtItsPathGoesOn) {
       ASSERT_NO_FATAL_FAILURE(CopyFolder(dir, copy));
     }
     RenameEntry(dir, moved);
-    const QByteArray movedFile = testenv::ReadFile(moved + "/" + QFileInfo(file_).fileName());
     if (c.put == 1) {
       ASSERT_TRUE(QFile::link(moved, dir));
     } else if (c.put == 2) {
@@ -330,22 +370,125 @@ TEST_F(AlbumFolderWindow, ASaveIntoTheAlbumsOwnFolderPutBackAtItsPathGoesOn) {
       if (c.put == 3) testenv::WriteFile(copy + "/" + QFileInfo(file_).fileName(), "<ALBUM/>");
       RenameEntry(copy, dir);
     }
-    const QMap<QString, QByteArray> before = Pictures(c.put == 2 ? copy : dir);
+    SaveAndExpect(c.saved, c.put == 2 ? copy : dir, moved);
+    CloseShownMainWindow();
+    Show({});
+  }
+}
+
+// An album opened through a link in the albums folder: that link, still there or made again
+// to the same place (here by a relative text), is the way to the album's folder. A save
+// after the folder behind it was put back as a copy of itself goes on without a box, into
+// that copy, the copy still waiting carried into it. The link turned to a copy elsewhere, or
+// an empty folder or a folder of the user's behind it, is not the album's: the save's box,
+// and nothing written there.
+TEST_F(AlbumFolderWindow, ASaveThroughTheLinkTheAlbumWasOpenedByGoesOnIntoItsFolderPutBack) {
+  enum Behind { kTheCopy, kAnEmptyFolder, kTheUsersFolder };
+  enum Way { kTheLink, kTheLinkMadeAgain, kALinkToTheCopy };
+  struct Case {
+    const char* what;
+    Behind behind;  // what lies at the link's place once the folder there was moved away
+    Way way;        // what lies at the album's path
+    bool saved;
+  } cases[] = {
+      {"a copy behind the link", kTheCopy, kTheLink, true},
+      {"a copy behind the link made again", kTheCopy, kTheLinkMadeAgain, true},
+      {"the link turned to a copy elsewhere", kTheCopy, kALinkToTheCopy, false},
+      {"an empty folder behind the link", kAnEmptyFolder, kTheLink, false},
+      {"a folder of the user's behind the link", kTheUsersFolder, kTheLink, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    file_ = ovtest::FixtureAlbum("TwoSidedA4");
+    const QString dir = AlbumDir().chopped(1), name = QFileInfo(file_).fileName();
+    const QString outside = testenv::NewDir(QString("outside%1").arg(++n)), real = outside + "/TwoSidedA4";
+    const QString moved = real + "-moved", copy = outside + "/copy";
+    RenameEntry(dir, real);
+    ASSERT_TRUE(QFile::link(real, dir));
+    ShowPageLarge(file_);
+    SaveByKey();  // the album file as last saved, with its record
+    ASSERT_TRUE(album::Album().AlbumSaved);
+    WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
+    ASSERT_NO_FATAL_FAILURE(Place(1, 2));
+    ASSERT_EQ(Box(1, 2).attr("FILE"), "_1.jpg");
+    ASSERT_NO_FATAL_FAILURE(CopyFolder(real, copy));
+    RenameEntry(real, moved);
+    if (c.way == kALinkToTheCopy) {
+      ASSERT_TRUE(QFile::remove(dir));
+      ASSERT_TRUE(QFile::link(copy, dir));
+    } else if (c.behind == kTheCopy) {
+      RenameEntry(copy, real);
+    } else if (c.behind == kAnEmptyFolder) {
+      ASSERT_TRUE(QDir().mkpath(real));
+    } else {
+      const QString user = testenv::NewDir(QString("user%1").arg(n));
+      for (const QString& f : {name, QString("_1.jpg")}) testenv::WriteFile(user + "/" + f, "the user's");
+      RenameEntry(user, real);
+    }
+    if (c.way == kTheLinkMadeAgain) {
+      ASSERT_TRUE(QFile::remove(dir));
+      const QByteArray relative = QFile::encodeName(QDir(QFileInfo(dir).path()).relativeFilePath(real));
+      ASSERT_FALSE(relative.startsWith('/'));
+      ASSERT_EQ(::symlink(relative.constData(), QFile::encodeName(dir).constData()), 0)
+          << std::strerror(errno);
+    }
+    SaveAndExpect(c.saved, c.way == kALinkToTheCopy ? copy : real, moved);
+    CloseShownMainWindow();
+    Show({});
+  }
+}
+
+// An album whose folder could not be held when it was opened or made (no rights, or no
+// handle left: the fault hook's "hold" answering EACCES or EMFILE) never saves through a
+// link to a folder of the user's put at its name: the save's box, and nothing written there.
+// With its own folder back at its name, which can be held now, the save goes on into it.
+TEST_F(AlbumFolderWindow, AnAlbumWhoseFolderCouldNotBeHeldSavesOnlyIntoThatFolder) {
+  struct Case {
+    const char* what;
+    int error;
+  } cases[] = {{"an album opened", EACCES}, {"a new album made", EMFILE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vb::SetFileFaultHook([&c](const char* step) { return std::strcmp(step, "hold") == 0 ? c.error : 0; });
+    const auto endHook = qScopeGuard([] { vb::SetFileFaultHook({}); });
+    if (c.error == EACCES) {
+      OpenPageOne();
+    } else {
+      // The folder of the album's name is there, as the user made it.
+      album::AlbumState& st = album::Album();
+      st.AlbumsDir = testenv::NewDir("madealbums") + "/";
+      st.PageType = "20A4";
+      st.CoverType = "P";
+      ASSERT_TRUE(QDir().mkpath(st.AlbumsDir + "Made"));
+      std::shared_ptr<vb::HeldFolder> found;
+      ASSERT_TRUE(mainform::CreateAlbumFolder("Made", &found));
+      shell::MakeNewAlbum("Made", found);
+      file_ = album::AlbumPath();
+    }
+    vb::SetFileFaultHook({});
+    ASSERT_EQ(album::Album().Folder.Held(), nullptr);
+    const QString dir = AlbumDir().chopped(1), moved = dir + "-moved";
+    const QStringList own = Entries(dir);
+    const testenv::ScratchDir user("heldnotvictim");
+    testenv::WriteFile(user.path() + "/_1.jpg", "the user's");
+    RenameEntry(dir, moved);
+    ASSERT_TRUE(QFile::link(user.path(), dir));
     prompts_->ClearShown();
     SaveByKey();
-    if (c.saved) {
-      EXPECT_EQ(Boxes(), QStringList());
-      EXPECT_TRUE(album::Album().AlbumSaved);
-      EXPECT_EQ(album::ReadCrcRecord(file_), album::GetFileCRC(file_));
-      EXPECT_TRUE(testenv::ReadFile(file_).contains("FILE=\"_1.jpg\""));
-      EXPECT_EQ(testenv::ReadFile(dir + "/_1.jpg"), testenv::ReadFile(moved + "/_1.jpg"));
-    } else {
-      EXPECT_EQ(Boxes(), QStringList{"Error saving DOM to '" + file_ + "'."});
-      EXPECT_FALSE(album::Album().AlbumSaved);
-      EXPECT_EQ(Pictures(c.put == 2 ? copy : dir), before);
-      EXPECT_FALSE(testenv::ReadFile(file_).contains("FILE=\"_1.jpg\""));
-      EXPECT_EQ(testenv::ReadFile(moved + "/" + QFileInfo(file_).fileName()), movedFile);
-    }
+    EXPECT_EQ(Boxes(), QStringList{"Error saving DOM to '" + file_ + "'."});
+    EXPECT_EQ(Entries(user.path()), QStringList{"_1.jpg"});
+    EXPECT_EQ(testenv::ReadFile(user.path() + "/_1.jpg"), "the user's");
+    EXPECT_EQ(Entries(moved), own);
+
+    ASSERT_TRUE(QFile::remove(dir));
+    RenameEntry(moved, dir);
+    prompts_->ClearShown();
+    SaveByKey();
+    EXPECT_EQ(Boxes(), QStringList());
+    EXPECT_TRUE(album::Album().AlbumSaved);
+    EXPECT_EQ(album::ReadCrcRecord(file_), album::GetFileCRC(file_));
+    EXPECT_NE(album::Album().Folder.Held(), nullptr);
     CloseShownMainWindow();
     Show({});
   }

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "album/cls_crc.h"
 #include "album/product_table.h"
 #include "app/error_reporter.h"
 #include "app/settings_table.h"
@@ -722,15 +723,17 @@ TEST_F(ShellTest, SaveAsNeverWritesTheAlbumFileThroughALinkPutInItsFoldersPlace)
 // name that cannot be opened goes on as a failing save: a box for each picture not copied,
 // the failed save's box, the new name and its caption kept. The album keeps the folder that
 // holds its pictures and never holds the new name's by its path: the next saves fail with
-// their box (also with a link to a folder of the user's put at the name), and the next Save
-// As carries the pictures.
+// their box while that folder still cannot be opened, and with a link to a folder of the
+// user's put at the name. Once the folder found there opens, it is the album's: the next
+// save goes on into it, with the album's pictures, and the next Save As carries them.
 TEST_F(ShellTest, SaveAsTakesOnlyTheFolderItMadeOrFound) {
   vb::ScopedScriptedPrompts p;
   frmBrenvix& w = Start();
   const QString dir = testenv::Home() + "/Documents/My Albums/";
   const QStringList pictures = {"01.jpg", "_1.jpg"};
   const auto tidy = qScopeGuard([&] {
-    for (const char* m : {"Former", "Renamed", "Renamed2", "Closed", "Carried"}) TakeAway(dir + m);
+    for (const char* m : {"Former", "Renamed", "Renamed2", "Closed", "Closed-away", "Carried"})
+      TakeAway(dir + m);
   });
   const auto former = [&] {
     QDir(dir + "Former").removeRecursively();
@@ -806,24 +809,43 @@ TEST_F(ShellTest, SaveAsTakesOnlyTheFolderItMadeOrFound) {
   EXPECT_EQ(w.windowTitle(), "Album Studio - Closed (A4 - 297x210mm)");
   EXPECT_FALSE(album::Album().AlbumSaved);
   const QString saveBox = "Error saving DOM to '" + dir + "Closed/Closed.aml'.";
+  const QStringList closedEntries = {"other.txt"};
+  const auto entries = [](const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+  };
+  // The folder still cannot be opened.
   p->ClearShown();
-  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
+  vb::SetFileFaultHook([&](const char* step) { return std::strcmp(step, "hold") == 0 ? EMFILE : 0; });
+  chosen = testmenu::Choose(w, "mnuFile", {"mnuSave"});
+  vb::SetFileFaultHook({});
+  ASSERT_TRUE(chosen);
   EXPECT_EQ(boxes(), QStringList{saveBox});
   EXPECT_FALSE(Saved("Closed"));
   EXPECT_FALSE(album::Album().AlbumSaved);
-  EXPECT_EQ(QDir(dir + "Closed").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"other.txt"});
-  // A link to a folder of the user's at the name.
+  EXPECT_EQ(entries(dir + "Closed"), closedEntries);
+  // A link to a folder of the user's at the name, the folder found there moved away.
   const testenv::ScratchDir linked("saveasclosedlink");
   testenv::WriteFile(linked.path() + "/01.jpg", "the user's picture");
-  TakeAway(dir + "Closed");
+  ASSERT_TRUE(QDir().rename(dir + "Closed", dir + "Closed-away"));
   ASSERT_TRUE(QFile::link(linked.path(), dir + "Closed"));
   p->ClearShown();
   ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
   EXPECT_EQ(boxes(), QStringList{saveBox});
-  EXPECT_EQ(QDir(linked.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-            QStringList{"01.jpg"});
+  EXPECT_EQ(entries(linked.path()), QStringList{"01.jpg"});
   EXPECT_EQ(testenv::ReadFile(linked.path() + "/01.jpg"), "the user's picture");
+  EXPECT_EQ(entries(dir + "Closed-away"), closedEntries);
+  // The folder found at the name back, and open now.
+  ASSERT_TRUE(QFile::remove(dir + "Closed"));
+  ASSERT_TRUE(QDir().rename(dir + "Closed-away", dir + "Closed"));
+  p->ClearShown();
+  ASSERT_TRUE(testmenu::Choose(w, "mnuFile", {"mnuSave"}));
+  EXPECT_TRUE(boxes().isEmpty());
+  EXPECT_TRUE(Saved("Closed"));
+  EXPECT_TRUE(album::Album().AlbumSaved);
+  EXPECT_EQ(album::ReadCrcRecord(AlbumFile("Closed")), album::GetFileCRC(AlbumFile("Closed")));
+  for (const QString& f : pictures)
+    EXPECT_EQ(testenv::ReadFile(dir + "Closed/" + f), "picture " + f.toUtf8());
+  EXPECT_EQ(testenv::ReadFile(dir + "Closed/other.txt"), "the user's");
   // The next Save As carries the album's own pictures.
   p->ClearShown();
   p->AnswerText("Carried");

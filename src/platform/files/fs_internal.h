@@ -43,6 +43,9 @@ int ModeOf(const QString& path);
 // *clean (when given) takes `path`'s absolute, clean form. < 0 when the folder cannot be
 // opened.
 int OpenHolder(const QString& path, QByteArray* name, QString* clean = nullptr);
+// The path the link `name` of the folder open as `dir`, whose path is `folder`, names
+// (LinkTarget); "" when it is no link.
+QString LinkTargetAt(int dir, const QByteArray& name, const QString& folder);
 
 // The temporary file of a write: "." + the target's name + kTempMarker + 16 random hex
 // digits + ".tmp", beside the target; a folder HeldFolder::Make makes takes the same shape

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -30,8 +31,18 @@ HeldFolder::HeldFolder(const QString& path, Link link) {
   // there names), then that folder opened below the same handle.
   struct stat entry {
   }, led{};
-  if (name.isEmpty() || ::fstatat(holder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
-    error_ = name.isEmpty() ? ENOTDIR : errno;
+  const bool looked =
+      !name.isEmpty() && ::fstatat(holder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
+  const int lookError = looked ? 0 : name.isEmpty() ? ENOTDIR : errno;
+  if (looked && S_ISDIR(entry.st_mode)) {
+    found_ = true;
+    foundDevice_ = quint64(entry.st_dev);
+    foundInode_ = quint64(entry.st_ino);
+  } else if (looked && S_ISLNK(entry.st_mode) && link == Link::kFollow) {
+    way_ = LinkTargetAt(holder, name, QFileInfo(path_).absolutePath());
+  }
+  if (!looked) {
+    error_ = lookError;
   } else if (!S_ISDIR(entry.st_mode) && !(link == Link::kFollow && S_ISLNK(entry.st_mode))) {
     error_ = S_ISLNK(entry.st_mode) ? ELOOP : ENOTDIR;
   } else if (S_ISLNK(entry.st_mode) && ::fstatat(holder, name.constData(), &led, 0) != 0) {
@@ -53,6 +64,8 @@ HeldFolder::HeldFolder(const QString& path, Link link) {
     }
   }
   ::close(holder);
+  // The link's path is the way to the folder held only while it leads there.
+  if (fd_ >= 0 && !way_.isEmpty() && !IsAt(way_)) way_.clear();
   if (fd_ >= 0) RemoveLeftoversOnce(fd_);
 }
 
@@ -172,6 +185,13 @@ bool HeldFolder::Identity(quint64* device, quint64* inode) const {
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
   *device = quint64(st.st_dev);
   *inode = quint64(st.st_ino);
+  return true;
+}
+
+bool HeldFolder::Found(quint64* device, quint64* inode) const {
+  if (!found_) return false;
+  *device = foundDevice_;
+  *inode = foundInode_;
   return true;
 }
 

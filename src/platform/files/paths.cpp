@@ -97,7 +97,32 @@ bool NamesIn(int dir, std::vector<QByteArray>* names) {
   return true;
 }
 
+QString LinkTargetAt(int dir, const QByteArray& name, const QString& folder) {
+  QByteArray text(256, Qt::Uninitialized);
+  for (;;) {
+    const ssize_t n = ::readlinkat(dir, name.constData(), text.data(), size_t(text.size()));
+    if (n <= 0) return {};
+    if (n < text.size()) {
+      text.truncate(n);
+      break;
+    }
+    text.resize(text.size() * 2);
+  }
+  return QDir::cleanPath(QDir(folder).absoluteFilePath(QFile::decodeName(text)));
+}
+
 }  // namespace files
+
+QString LinkTarget(const QString& path) {
+  QByteArray name;
+  QString clean;
+  const int holder = path.isEmpty() ? -1 : OpenHolder(path, &name, &clean);
+  if (holder < 0) return {};
+  const QString target =
+      name.isEmpty() ? QString() : LinkTargetAt(holder, name, QFileInfo(clean).absolutePath());
+  ::close(holder);
+  return target;
+}
 
 bool FileExists(const QString& path) {
   if (path.isEmpty()) return false;
