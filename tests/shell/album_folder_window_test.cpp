@@ -92,13 +92,6 @@ class AlbumFolderWindow : public PictureEditorWindow {
     for (const vb::ShownPrompt& box : prompts_->Shown("MsgBox")) boxes << box.text;
     return boxes;
   }
-  void SaveByKey() {
-    auto& w = shell::MainWindow();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTest::keyClick(w.windowHandle(), Qt::Key_S, Qt::ControlModifier);
-    QCoreApplication::processEvents();
-  }
   // The album page 1 shown with a picture just placed in box 2 as "_1.jpg".
   void OpenWithACopyWaiting() {
     OpenPageOne();
@@ -118,7 +111,7 @@ class AlbumFolderWindow : public PictureEditorWindow {
     const QByteArray thereFile = testenv::ReadFile(there + "/" + name),
                      movedFile = testenv::ReadFile(moved + "/" + name);
     prompts_->ClearShown();
-    SaveByKey();
+    CtrlS();
     if (saved) {
       EXPECT_EQ(Boxes(), QStringList());
       EXPECT_TRUE(album::Album().AlbumSaved);
@@ -154,7 +147,7 @@ TEST_F(AlbumFolderWindow, ASaveWhosePathLeadsElsewhereWritesNothingThereAndFails
       if (std::this_thread::get_id() == window) steps.emplace_back(step, ++seen[step]);
       return 0;
     });
-    SaveByKey();
+    CtrlS();
     vb::SetFileFaultHook({});
     ASSERT_TRUE(album::Album().AlbumSaved);
     ASSERT_EQ(steps.back().first, "rename");  // the album file's
@@ -187,7 +180,7 @@ TEST_F(AlbumFolderWindow, ASaveWhosePathLeadsElsewhereWritesNothingThereAndFails
       return 0;
     });
     prompts_->ClearShown();
-    SaveByKey();
+    CtrlS();
     vb::SetFileFaultHook({});
     ASSERT_TRUE(swapped);
     QStringList boxes;
@@ -217,7 +210,7 @@ TEST_F(AlbumFolderWindow, ASaveWhosePathLeadsElsewhereWritesNothingThereAndFails
       return 0;
     });
     prompts_->ClearShown();
-    SaveByKey();
+    CtrlS();
     vb::SetFileFaultHook({});
     EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
     EXPECT_TRUE(album::Album().AlbumSaved);
@@ -253,7 +246,7 @@ TEST_F(AlbumFolderWindow, TheCopiesWaitingGoWithTheirAlbum) {
   OpenPageOne();
   syncs = 0;
   vb::SetFileFaultHook(countSyncs);
-  SaveByKey();
+  CtrlS();
   vb::SetFileFaultHook({});
   EXPECT_TRUE(album::Album().AlbumSaved);
   EXPECT_EQ(syncs, 0);
@@ -347,7 +340,7 @@ TEST_F(AlbumFolderWindow, ASaveIntoTheAlbumsOwnFolderPutBackAtItsPathGoesOn) {
     SCOPED_TRACE(c.what);
     OpenPageOne();
     if (c.recorded) {
-      SaveByKey();  // the album file as last saved, with its record
+      CtrlS();  // the album file as last saved, with its record
       ASSERT_TRUE(album::Album().AlbumSaved);
     }
     ASSERT_EQ(album::ReadCrcRecord(file_).isEmpty(), !c.recorded);
@@ -407,7 +400,7 @@ TEST_F(AlbumFolderWindow, ASaveThroughTheLinkTheAlbumWasOpenedByGoesOnIntoItsFol
     RenameEntry(dir, real);
     ASSERT_TRUE(QFile::link(real, dir));
     ShowPageLarge(file_);
-    SaveByKey();  // the album file as last saved, with its record
+    CtrlS();  // the album file as last saved, with its record
     ASSERT_TRUE(album::Album().AlbumSaved);
     WriteJpeg(pics_ + "/a.jpg", 400, 300, Qt::red);
     ASSERT_NO_FATAL_FAILURE(Place(1, 2));
@@ -475,7 +468,7 @@ TEST_F(AlbumFolderWindow, AnAlbumWhoseFolderCouldNotBeHeldSavesOnlyIntoThatFolde
     RenameEntry(dir, moved);
     ASSERT_TRUE(QFile::link(user.path(), dir));
     prompts_->ClearShown();
-    SaveByKey();
+    CtrlS();
     EXPECT_EQ(Boxes(), QStringList{"Error saving DOM to '" + file_ + "'."});
     EXPECT_EQ(Entries(user.path()), QStringList{"_1.jpg"});
     EXPECT_EQ(testenv::ReadFile(user.path() + "/_1.jpg"), "the user's");
@@ -484,7 +477,7 @@ TEST_F(AlbumFolderWindow, AnAlbumWhoseFolderCouldNotBeHeldSavesOnlyIntoThatFolde
     ASSERT_TRUE(QFile::remove(dir));
     RenameEntry(moved, dir);
     prompts_->ClearShown();
-    SaveByKey();
+    CtrlS();
     EXPECT_EQ(Boxes(), QStringList());
     EXPECT_TRUE(album::Album().AlbumSaved);
     EXPECT_EQ(album::ReadCrcRecord(file_), album::GetFileCRC(file_));
@@ -542,8 +535,8 @@ TEST_F(AlbumFolderWindow, ASecondRunNeverUndoesOrFailsASaveUnderWay) {
     std::function<void()> save;
     std::function<QString()> saved;  // the album file the save writes
   } rows[] = {
-      {"Ctrl+S", [&] { OpenPageOne(); }, [&] { SaveByKey(); }, [&] { return file_; }},
-      {"a placement then Ctrl+S", [&] { OpenWithACopyWaiting(); }, [&] { SaveByKey(); },
+      {"Ctrl+S", [&] { OpenPageOne(); }, [&] { CtrlS(); }, [&] { return file_; }},
+      {"a placement then Ctrl+S", [&] { OpenWithACopyWaiting(); }, [&] { CtrlS(); },
        [&] { return file_; }},
       {"Save As", [&] { OpenWithACopyWaiting(); }, [&] { EXPECT_EQ(SaveAs("Second"), QStringList()); },
        [&] { return AlbumDir() + "../Second/Second.aml"; }},
