@@ -29,5 +29,9 @@ inline constexpr int kMaxBoxReachInPages = 4;
 // pageWidthUnits x pageHeightUnits. A page without a size bounds nothing; a value that
 // is no number never fits.
 bool BoxMeasureFits(double v, int pageWidthUnits, int pageHeightUnits);
+// Whether a box of w x h page units turned by `degrees` stays within that reach: the turned
+// box's bounding box, never smaller than the box itself, as a turn stores it (a unit more
+// for its rounding).
+bool TurnedBoxFits(double w, double h, int degrees, int pageWidthUnits, int pageHeightUnits);
 
 }  // namespace album

@@ -1,10 +1,12 @@
 #include "picture/box_commands.h"
 
+#include "album/album_bounds.h"
 #include "album/album_doc.h"
 #include "album/album_file.h"
 #include "album/album_state.h"
 #include "album/editor_gate.h"
 #include "album/page_plan.h"
+#include "album/product_table.h"
 #include "app/control_helpers.h"
 #include "app/text_table.h"
 #include "app/upcalls.h"
@@ -103,6 +105,15 @@ void WriteTurnedGeometry(overview::PageModel& m, int i, vb::XmlNode e) {
   e.setAttr(QStringLiteral("HEIGHT"), Units(i, pic.Height()));
   e.setAttr(QStringLiteral("WIDTH2"), Units(i, a.width));
   e.setAttr(QStringLiteral("HEIGHT2"), Units(i, a.height));
+}
+
+// Whether box i turned by `angle` stays within what an album file may hold.
+bool TurnFits(overview::PageModel& m, int i, int angle) {
+  const Area a = PictureArea(m.frmPicPage[i], m.shpPicPage[i]);
+  const int page = album::PageOfSlot(i, album::PicSlots());
+  const album::ProductSpecs& pr = album::Product();
+  return album::TurnedBoxFits(album::TwipsToPageUnits(a.width, page), album::TwipsToPageUnits(a.height, page),
+                              angle, pr.PageWidthUnits, pr.PageHeightUnits);
 }
 
 // Boxes b + 1 ... b + n of a page to the front in document order, then the page's
@@ -226,6 +237,8 @@ void mnuRotFig_Click() {
   int n = 0;
   t(5, [&] { n = RotationAngle(*number); });
   if (n == c) return;
+  // A turn whose box the album could not store (its open would refuse it) is not made.
+  if (n != 0 && HasScale(i) && !TurnFits(m, i, n)) return;
   if (n == 0) {
     t(7, [&] { m.UnloadTurnedView(i); });
     t(14, [&] {

@@ -46,7 +46,8 @@ class BoxCommands : public ShownMainWindow {
   void ShowFixture(const QString& name) { Show(FixtureAlbum(name)); }
   // An A4 album whose first page holds the given PICTURE markup.
   void ShowPage(const QString& pictures) {
-    const QString dir = testenv::NewDir("own") + "/Own/";
+    static int serial = 0;  // an album of its own each time: a saved one has its record
+    const QString dir = testenv::NewDir("own" + QString::number(++serial)) + "/Own/";
     QDir().mkpath(dir);
     testenv::WriteFile(
         dir + "Own.aml",
@@ -264,6 +265,30 @@ TEST_F(BoxCommands, ADecimalAngleTurnsByTheNearestWholeDegrees) {
     shell::MainWindow().SelectTab(1);
   }
   QLocale::setDefault(before);
+}
+
+// A box so large that turned by 45 degrees its bounding box would go past what an album
+// file may hold (four times the page's larger side) is left as it is, without a word; a
+// turn it can take is made, and the album saved after it opens again.
+TEST_F(BoxCommands, ATurnTheAlbumCouldNotStoreLeavesTheBoxAsItIs) {
+  struct Case {
+    const char* answer;
+    const char* rotation;  // "" when the box stays as it is
+  } cases[] = {{"45", ""}, {"10", "10"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ShowPage(
+        "<PICTURE LEFT=\"-10000\" TOP=\"-10000\" WIDTH=\"23000\" HEIGHT=\"23000\" FILE=\"\" SOURCE=\"\"/>");
+    ASSERT_NO_FATAL_FAILURE(TurnByMenu(1, c.answer));
+    EXPECT_TRUE(prompts_->Shown("MsgBox").empty());
+    EXPECT_EQ(Box(1).attr("ROTATION"), c.rotation);
+    EXPECT_EQ(M().frmPicPageRot.IsLoaded(1), *c.rotation != 0);
+    EXPECT_EQ(album::Album().AlbumSaved, *c.rotation == 0);
+    shell::MainWindow().mnuSave_Click();
+    EXPECT_TRUE(album::Album().AlbumSaved);
+    EXPECT_TRUE(album::LoadAlbum(file_).loaded());
+    shell::MainWindow().SelectTab(1);
+  }
 }
 
 TEST_F(BoxCommands, AnAngleThatChangesNothingLeavesNoChangeMark) {
