@@ -536,8 +536,7 @@ TEST_F(AlbumFolderWindow, ASecondRunNeverUndoesOrFailsASaveUnderWay) {
     std::function<QString()> saved;  // the album file the save writes
   } rows[] = {
       {"Ctrl+S", [&] { OpenPageOne(); }, [&] { CtrlS(); }, [&] { return file_; }},
-      {"a placement then Ctrl+S", [&] { OpenWithACopyWaiting(); }, [&] { CtrlS(); },
-       [&] { return file_; }},
+      {"a placement then Ctrl+S", [&] { OpenWithACopyWaiting(); }, [&] { CtrlS(); }, [&] { return file_; }},
       {"Save As", [&] { OpenWithACopyWaiting(); }, [&] { EXPECT_EQ(SaveAs("Second"), QStringList()); },
        [&] { return AlbumDir() + "../Second/Second.aml"; }},
   };
