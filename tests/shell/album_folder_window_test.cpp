@@ -526,50 +526,70 @@ TEST(SecondRun, DISABLED_OpensTheAlbumAndShowsTheAlbumList) {
 // A second run of the program that opens the album or shows the album list at any step of a
 // save of the first (Ctrl+S, a placement then Ctrl+S, Save As) leaves the save under way
 // alone: the save goes on without a box, its file and record agree, nothing staged is left,
-// and nothing refuses the album's next open.
+// and nothing refuses the album's next open. The album is saved again and again, the second
+// run started at the first step the window's thread meets in the first save, at the second
+// in the next, and so on, until a save meets fewer steps.
 TEST_F(AlbumFolderWindow, ASecondRunNeverUndoesOrFailsASaveUnderWay) {
   const std::thread::id window = std::this_thread::get_id();
   struct Row {
     const char* what;
     std::function<void()> open;
-    std::function<void()> save;
-    std::function<QString()> saved;  // the album file the save writes
+    std::function<void(int k)> before;   // what the user does before the k-th save
+    std::function<QString(int k)> save;  // the k-th save; the album file it writes
   } rows[] = {
-      {"Ctrl+S", [&] { OpenPageOne(); }, [&] { CtrlS(); }, [&] { return file_; }},
-      {"a placement then Ctrl+S", [&] { OpenWithACopyWaiting(); }, [&] { CtrlS(); }, [&] { return file_; }},
-      {"Save As", [&] { OpenWithACopyWaiting(); }, [&] { EXPECT_EQ(SaveAs("Second"), QStringList()); },
-       [&] { return AlbumDir() + "../Second/Second.aml"; }},
+      {"Ctrl+S", [&] { OpenPageOne(); }, [](int) {},
+       [&](int) {
+         CtrlS();
+         return file_;
+       }},
+      {"a placement then Ctrl+S", [&] { OpenPageOne(); },
+       [&](int k) {
+         WriteJpeg(pics_ + QString("/p%1.jpg").arg(k, 3, 10, QChar('0')), 400, 300, Qt::red);
+         Place(k, 2);
+       },
+       [&](int) {
+         CtrlS();
+         return file_;
+       }},
+      // The album's pictures but the copy waiting go first: each Save As copies that one.
+      {"Save As",
+       [&] {
+         OpenWithACopyWaiting();
+         for (const char* f : {"01.jpg", "02.jpg", "03.jpg", "bad.jpg"}) QFile::remove(AlbumDir() + f);
+       },
+       [](int) {},
+       [&](int k) {
+         const QString name = "Second" + QString::number(k);
+         EXPECT_EQ(SaveAs(name), QStringList());
+         return album::AlbumPath(album::Album().AlbumsDir, name);
+       }},
   };
   const auto endHook = qScopeGuard([] { vb::SetFileFaultHook({}); });
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    // The steps the window's thread meets in the save that nothing disturbs.
-    std::vector<std::pair<QByteArray, int>> steps;
-    {
-      ASSERT_NO_FATAL_FAILURE(row.open());
-      QHash<QByteArray, int> seen;
-      vb::SetFileFaultHook([&](const char* step) {
-        if (std::this_thread::get_id() == window) steps.emplace_back(step, ++seen[step]);
-        return 0;
-      });
-      row.save();
-      vb::SetFileFaultHook({});
-      ASSERT_TRUE(album::Album().AlbumSaved);
-    }
-    for (const auto& [step, nth] : steps) {
-      SCOPED_TRACE(step.toStdString() + " " + std::to_string(nth));
-      ASSERT_NO_FATAL_FAILURE(row.open());
-      const QString saved = QDir::cleanPath(row.saved());
-      int count = 0, ran = -2;
+    ASSERT_NO_FATAL_FAILURE(row.open());
+    for (int k = 1; k < 200; ++k) {
+      ASSERT_NO_FATAL_FAILURE(row.before(k));
+      QString saved;
+      int met = 0, ran = -2;
+      QByteArray step;
       vb::SetFileFaultHook([&](const char* at) {
-        if (std::this_thread::get_id() == window && at == step && ++count == nth)
+        if (std::this_thread::get_id() == window && ++met == k) {
+          step = at;
           ran = testenv::RunAsAnotherRun("SecondRun.DISABLED_OpensTheAlbumAndShowsTheAlbumList",
                                          {QString(kSecondRunAlbum) + "=" + saved});
+        }
         return 0;
       });
+      // The file the save writes, known before it begins (Save As takes the name typed).
+      saved = row.what == QByteArray("Save As")
+                  ? album::AlbumPath(album::Album().AlbumsDir, "Second" + QString::number(k))
+                  : file_;
       prompts_->ClearShown();
-      row.save();
+      EXPECT_EQ(QDir::cleanPath(row.save(k)), QDir::cleanPath(saved));
       vb::SetFileFaultHook({});
+      if (met < k) break;  // every step of the save had its second run
+      SCOPED_TRACE("step " + std::to_string(k) + ": " + step.toStdString());
       EXPECT_EQ(ran, 0);
       EXPECT_EQ(Boxes(), QStringList()) << Boxes().join('|').toStdString();
       EXPECT_TRUE(album::Album().AlbumSaved);
