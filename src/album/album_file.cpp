@@ -267,8 +267,8 @@ Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, AlbumFolderOwn
   QByteArray written;
   Answer stagedAnswer = DOMStage(doc, path, staged, &written, inFolder ? folder : nullptr, &lock);
   if (!stagedAnswer.ok()) return failed(Said::SaveFailed);
-  const QString before = ReadCrcRecord(path);
-  if (!WriteCrcRecord(path, CrcText(written))) {
+  const QString before = ReadCrcRecord(path), crc = CrcText(written);
+  if (!WriteCrcRecord(path, crc)) {
     lock.Remove();
     return failed(Said::NotSaved);
   }
@@ -278,7 +278,7 @@ Answer WriteAlbumFile(const vb::XmlDoc& doc, const QString& path, AlbumFolderOwn
     if (WriteCrcRecord(path, before)) lock.Remove();
     return failed(Said::SaveFailed);
   }
-  owner.KeepAlbumFile(path, written);
+  owner.KeepAlbumFile(path, crc);
   return {};
 }
 
@@ -299,7 +299,8 @@ bool SettlePendingSave(const QString& path) {
   if (record.isEmpty() || inPlace.isEmpty()) return false;
   if (record != inPlace) {
     QByteArray bytes;
-    if (!staged.Read(bytes) || CrcText(bytes) != record || !WriteCrcRecord(path, inPlace)) return false;
+    if (!staged.Read(bytes, kAlbumFileBound) || CrcText(bytes) != record || !WriteCrcRecord(path, inPlace))
+      return false;
   }
   return staged.Remove();
 }
@@ -335,7 +336,7 @@ Answer ReadAlbumFile(AlbumFolderOwner& folder, const QString& path, vb::XmlDoc& 
     doc.clear();
     return Say(Said::ChangedOutside, {path});
   }
-  if (parsed.ok()) folder.KeepAlbumFile(path, read);
+  if (parsed.ok()) folder.KeepAlbumFile(path, found);
   return parsed;
 }
 
@@ -380,7 +381,7 @@ LoadOutcome LoadAlbum(const QString& sSrc, const ShapeCheck& checkShape) {
   QByteArray read;
   if (Answer parsed = DOMLoad(fresh, path, &read); !parsed.ok())
     return refuse(std::move(parsed), LoadResult::Damaged);
-  folder.KeepAlbumFile(path, read);
+  folder.KeepAlbumFile(path, CrcText(read));
   if (Answer old = CheckOldVersion(fresh); !old.ok()) return refuse(std::move(old));
   const vb::XmlNode root = fresh.root();
   const QString pageType = root.attr(QStringLiteral("PAGETYPE"));

@@ -76,9 +76,9 @@ void AlbumFolderOwner::MoveTo(const vb::HeldFolder& found) {
   Choose(found);
 }
 
-void AlbumFolderOwner::KeepAlbumFile(const QString& albumFile, const QByteArray& bytes) {
+void AlbumFolderOwner::KeepAlbumFile(const QString& albumFile, const QString& crc) {
   keptFile_ = albumFile;
-  keptCrc_ = CrcText(bytes);
+  keptCrc_ = crc;
 }
 
 const vb::HeldFolder* AlbumFolderOwner::Held() const {

@@ -66,8 +66,8 @@ class AlbumFolderOwner {
   // of the album is written there.
   const vb::HeldFolder* ToWrite(const QString& albumFile);
 
-  // The album file `albumFile` as the album just read or wrote it.
-  void KeepAlbumFile(const QString& albumFile, const QByteArray& bytes);
+  // The album file `albumFile` as the album just read or wrote it: the CRC text of its bytes.
+  void KeepAlbumFile(const QString& albumFile, const QString& crc);
   // The album goes on at the path of `found`, a folder that Save As found there but could not
   // hold: the folder held now stays where its pictures come from until that one is held.
   void MoveTo(const vb::HeldFolder& found);

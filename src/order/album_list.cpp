@@ -130,7 +130,6 @@ void OrderListed(wizard::frmWizard& w, bool internet) {
   a.coverType = root.attr(QStringLiteral("COVER"));
   a.doc = doc.get();
   a.folder = folder.get();
-  a.listedFolder = folder;
   a.save = [doc, f, folder] { return mainform::WriteAlbumFile(*doc, f, *folder); };
   wizard::LeaveWindow(&w, wizard::StepExit::Cancel, true);
   if (internet)

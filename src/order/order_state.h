@@ -24,9 +24,9 @@ struct OrderAlbum {
   std::function<bool()> save;
   // The one owner of the album's folder, borrowed and asked at the moment the album file is
   // written and the unused copies are cleaned: the open album's (Album().Folder), or the one
-  // the listed album's order made (kept by `listedFolder`). None: the folder by its path.
+  // the listed album's order made (kept alive by `save`, which writes through it). None: the
+  // folder by its path.
   album::AlbumFolderOwner* folder = nullptr;
-  std::shared_ptr<album::AlbumFolderOwner> listedFolder;
   QString Folder() const { return albumsDir + albumName; }
   QString File() const;
 };

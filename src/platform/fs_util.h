@@ -201,8 +201,9 @@ class StagedLock {
   ~StagedLock();
 
   bool Held() const { return fd_ >= 0; }
-  // The staged file's bytes, read through the lock's open; false when they cannot be read.
-  bool Read(QByteArray& out) const;
+  // The staged file's bytes, read through the lock's open; false when they cannot be read
+  // or are more than `maxBytes` (refused before they are read).
+  bool Read(QByteArray& out, qint64 maxBytes) const;
   // Removes the staged file's name while it still names the file locked, and tells the
   // listeners of file changes; false when it stays.
   bool Remove() const;
@@ -227,9 +228,9 @@ class StagedLock {
 // The staged file is locked from its making (StagedLock) and handed to `lock` when given,
 // to be held until the save is done; it takes its name by a rename that never replaces a
 // staged file another save or settle holds: that one is waited for (the fault hook is
-// asked "noreplace" at each try), up to kStagedWaitMs, and the stage fails after that. One
+// asked "noreplace" at each try), up to kStagedWait, and the stage fails after that. One
 // that no one holds (a stopped save's) is replaced, under its own lock.
-inline constexpr int kStagedWaitMs = 10000;
+inline constexpr std::chrono::milliseconds kStagedWait{10000};
 bool StageFile(const QString& path, const QString& staged, const QByteArray& bytes, QString* error = nullptr,
                const HeldFolder* in = nullptr, StagedLock* lock = nullptr);
 bool CommitStaged(const QString& staged, const QString& path, QString* error = nullptr,

@@ -676,7 +676,7 @@ TEST(FsUtil, AStagedFileStaysItsSavesUntilItHasItsName) {
   vb::StagedLock settle;
   ASSERT_EQ(vb::TakeStaged(staged, &settle), vb::Staged::kTaken);
   QByteArray bytes;
-  ASSERT_TRUE(settle.Read(bytes));
+  ASSERT_TRUE(settle.Read(bytes, 1 << 20));
   EXPECT_EQ(bytes, "stopped");
   int tries = 0;
   QByteArrayList seen;  // the staged file's bytes at each try of the new save

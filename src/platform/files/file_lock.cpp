@@ -2,9 +2,6 @@
 
 #include "platform/fs_util.h"
 
-#include <algorithm>
-#include <thread>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -41,21 +38,16 @@ FileLock::FileLock(const QString& path, std::chrono::milliseconds wait) {
     ::close(fd);
     return;
   }
-  // The system offers no wait with a bound: the lock is tried, and tried again after a
-  // pause that grows, until it is had or the bound is reached.
-  const auto until = std::chrono::steady_clock::now() + wait;
-  std::chrono::milliseconds pause = 1ms;
+  BoundedWait pause(wait);
   for (;;) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       fd_ = fd;
       return;
     }
     if (errno == EINTR) continue;
-    const auto now = std::chrono::steady_clock::now();
-    if (errno != EWOULDBLOCK || now >= until) break;
+    if (errno != EWOULDBLOCK || pause.Over()) break;
     (void)Injected("locked");
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, until - now));
-    pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    pause.Pause();
   }
   ::close(fd);
 }

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include <sys/file.h>
@@ -91,6 +94,26 @@ void NoteOwnChange(int folder);
 // The program removes the folder open as `folder`: it forgets it.
 void ForgetFolder(int folder);
 
+// A wait with a bound, for a lock another run holds: Pause sleeps a moment that grows (1 ms
+// at first, 50 ms at most), never past the bound, and Over tells when the bound is reached.
+// The system offers no wait with a bound on a lock (flock), so the lock is tried again
+// after each pause.
+class BoundedWait {
+ public:
+  explicit BoundedWait(std::chrono::milliseconds bound) : until_(std::chrono::steady_clock::now() + bound) {}
+  bool Over() const { return std::chrono::steady_clock::now() >= until_; }
+  void Pause() {
+    const auto left = until_ - std::chrono::steady_clock::now();
+    if (left > left.zero())
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause_, left));
+    pause_ = std::min(pause_ * 2, std::chrono::milliseconds(50));
+  }
+
+ private:
+  std::chrono::steady_clock::time_point until_;
+  std::chrono::milliseconds pause_{1};
+};
+
 // A staged file's lock made of its parts: `file`, a locked open of the staged file, and
 // `dir`, an open of the folder that holds it of the lock's own, both closed by the lock;
 // `name`, the file's name there, and `folder`, the folder's path for the listeners.
@@ -99,7 +122,7 @@ struct StagedAccess {
 };
 // The staged file open as `temp` in the folder open as `dir` takes the staged name `name`
 // (see StageFile): never in place of a staged file another save or settle holds, which is
-// waited for up to kStagedWaitMs; one no one holds is replaced under its lock. False with
+// waited for up to kStagedWait; one no one holds is replaced under its lock. False with
 // errno set when it could not take it.
 bool GiveStagedName(int dir, const char* temp, const char* name);
 

@@ -13,8 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -56,8 +54,7 @@ StagedLock StagedAccess::Make(int file, int dir, const QByteArray& name, const Q
 }
 
 bool GiveStagedName(int dir, const char* temp, const char* name) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kStagedWaitMs);
+  BoundedWait wait(kStagedWait);
   for (;;) {
     if (RenameNoReplace(dir, temp, name, Injected("noreplace"))) return true;
     if (errno != EEXIST) return false;
@@ -82,11 +79,11 @@ bool GiveStagedName(int dir, const char* temp, const char* name) {
       ::close(old);
     }
     // Held by a save or a settle under way (or gone a moment ago): waited for.
-    if (Clock::now() >= until) {
+    if (wait.Over()) {
       errno = EWOULDBLOCK;
       return false;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    wait.Pause();
   }
 }
 
@@ -119,9 +116,9 @@ void StagedLock::Release() {
   fd_ = dir_ = -1;
 }
 
-bool StagedLock::Read(QByteArray& out) const {
+bool StagedLock::Read(QByteArray& out, qint64 maxBytes) const {
   struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) return false;
   QByteArray bytes(qsizetype(st.st_size), Qt::Uninitialized);
   if (!ReadAt(fd_, bytes.data(), bytes.size(), 0)) return false;
   out = std::move(bytes);
